@@ -1,0 +1,64 @@
+# zud_folder(): the one rule every source folder follows.
+#
+#   zud_folder(LIBRARY <target> TEST <name>
+#              [WINDOWS_SOURCES a.cpp ...] [WINDOWS_TESTS a_test.cpp ...]
+#              [TEST_LIBS ...])
+#
+# Every *.cpp of the folder that is not a test or a fuzz target joins
+# <target>; *_test.cpp files make up the folder's one test program <name>;
+# *_fuzz.cpp files each become a libFuzzer target when ZUD_FUZZ is on.
+# Files named in WINDOWS_SOURCES / WINDOWS_TESTS are Windows code and are
+# left out of the host build.
+
+set(ZUD_WARNINGS -Wall -Wextra)
+
+function(zud_folder)
+  cmake_parse_arguments(Z "" "LIBRARY;TEST" "WINDOWS_SOURCES;WINDOWS_TESTS;TEST_LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB all CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
+  set(srcs)
+  set(tests)
+  set(fuzzers)
+  foreach(f IN LISTS all)
+    if(f MATCHES "_fuzz\\.cpp$")
+      list(APPEND fuzzers ${f})
+      continue()
+    endif()
+    if(NOT ZUD_WINDOWS)
+      if(f IN_LIST Z_WINDOWS_SOURCES OR f IN_LIST Z_WINDOWS_TESTS)
+        continue()
+      endif()
+    endif()
+    if(f MATCHES "_test\\.cpp$")
+      list(APPEND tests ${dir}/${f})
+    else()
+      list(APPEND srcs ${dir}/${f})
+    endif()
+  endforeach()
+
+  if(srcs)
+    target_sources(${Z_LIBRARY} PRIVATE ${srcs})
+    set_source_files_properties(${srcs} TARGET_DIRECTORY ${Z_LIBRARY}
+                                PROPERTIES COMPILE_OPTIONS "${ZUD_WARNINGS}")
+  endif()
+
+  if(tests AND NOT ZUD_FUZZ AND NOT ZUD_BENCH)
+    add_executable(${Z_TEST} ${tests})
+    target_compile_options(${Z_TEST} PRIVATE ${ZUD_WARNINGS})
+    target_link_libraries(${Z_TEST} PRIVATE ${Z_LIBRARY} ${Z_TEST_LIBS} GTest::gtest_main)
+    target_compile_definitions(${Z_TEST} PRIVATE ZUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               ZUD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(ZUD_REGISTER_TESTS)
+      add_test(NAME ${Z_TEST} COMMAND ${Z_TEST} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+  endif()
+
+  if(ZUD_FUZZ)
+    foreach(f IN LISTS fuzzers)
+      get_filename_component(name ${f} NAME_WE)
+      add_executable(${name} ${dir}/${f})
+      target_link_libraries(${name} PRIVATE ${Z_LIBRARY} ${Z_TEST_LIBS})
+      target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    endforeach()
+  endif()
+endfunction()

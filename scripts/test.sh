@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The one test command: bootstrap, build the three presets, run the host
+# tests natively and the win64 tests under Wine (with its own Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+bash scripts/bootstrap.sh
+
+JOBS=${JOBS:-$(nproc)}
+for preset in host win64 win32; do
+  echo "== configure and build: $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+done
+
+echo "== host tests"
+ctest --preset host -j "$JOBS"
+
+echo "== win64 tests under Wine"
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+[[ -x $WINE ]] || { echo "Wine 64-bit is missing: $WINE" >&2; exit 1; }
+[[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
+export WINEPREFIX=$ROOT/out/win64/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINESERVER
+
+XVFB_PID=
+cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and tells us which.
+DISPLAY_FILE=$(mktemp)
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$DISPLAY_FILE" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [[ -s $DISPLAY_FILE ]] && break; sleep 0.1; done
+[[ -s $DISPLAY_FILE ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$DISPLAY_FILE")
+rm -f "$DISPLAY_FILE"
+
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  mkdir -p "$WINEPREFIX"
+  "$WINE" wineboot -i >/dev/null 2>&1
+  "$WINESERVER" -w
+fi
+# Keep one server up for the whole run so the parallel tests share it, and
+# start Wine's background services now with their output going nowhere:
+# started by the first test they would inherit its output pipe and CTest
+# would wait for them forever.
+"$WINESERVER" -p
+"$WINE" wineboot >/dev/null 2>&1 </dev/null
+
+ctest --preset win64 -j "$JOBS"
