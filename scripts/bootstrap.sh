@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang ccache
+  cmake ninja-build g++ clang libclang-rt-14-dev ccache
   g++-mingw-w64-x86-64 g++-mingw-w64-i686
   zlib1g-dev libz-mingw-w64-dev
   googletest libbenchmark-dev
