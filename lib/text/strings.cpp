@@ -35,13 +35,19 @@ char* AllocBlock(int32_t len) {
 }
 
 // Resizes a unique block; the kept bytes stay, added bytes are not touched.
+// A block is always at least BlockBytes(length) long, so a shrink that the
+// allocator refuses may keep the larger block.
 char* ResizeUnique(char* p, int32_t len) {
   StrHeader* h = Str::Hdr(p);
-  if (BlockBytes(len) != BlockBytes(h->Length)) {
-    void* m = std::realloc(h, BlockBytes(len));
-    if (!m) throw EOutOfMemory();
-    h = static_cast<StrHeader*>(m);
-    p = reinterpret_cast<char*>(h + 1);
+  size_t want = BlockBytes(len);
+  if (want != BlockBytes(h->Length)) {
+    void* m = std::realloc(h, want);
+    if (m) {
+      h = static_cast<StrHeader*>(m);
+      p = reinterpret_cast<char*>(h + 1);
+    } else if (len > h->Length) {
+      throw EOutOfMemory();
+    }
   }
   h->Length = len;
   p[len] = 0;
@@ -55,7 +61,9 @@ void SetLengthRaw(Str& s, int32_t len) {
   }
   char* p = const_cast<char*>(s.Ptr());
   if (p && Str::Hdr(p)->RefCount == 1) {
-    char* q = ResizeUnique(s.Detach(), len);
+    // Resize before letting go: on failure S keeps its value.
+    char* q = ResizeUnique(p, len);
+    s.Detach();
     s.Attach(q);
     return;
   }
@@ -72,7 +80,7 @@ using namespace strimpl;
 Str::Str(const char* z) {
   if (z && *z) {
     size_t n = std::strlen(z);
-    p_ = AllocBlock(static_cast<int32_t>(n));
+    p_ = AllocBlock(CheckedLen64(static_cast<int64_t>(n)));
     std::memcpy(p_, z, n);
   }
 }
@@ -137,12 +145,18 @@ Str operator+(const Str& a, const Str& b) {
   std::memcpy(p + la, b.Ptr(), static_cast<size_t>(lb));
   return r;
 }
-Str operator+(const Str& a, const char* b) { return a + Str(b); }
-Str operator+(const char* a, const Str& b) { return Str(a) + b; }
+Str operator+(const Str& a, const char* b) {
+  return a + Str(b);
+}
+Str operator+(const char* a, const Str& b) {
+  return Str(a) + b;
+}
 
 // ---- routines of the unit ----
 
-int32_t StrLength(const Str& S) noexcept { return S.Length(); }
+int32_t StrLength(const Str& S) noexcept {
+  return S.Length();
+}
 
 int32_t PCharLength(const char* P) noexcept {
   return P ? static_cast<int32_t>(std::strlen(P)) : 0;
@@ -154,7 +168,9 @@ int32_t BufTextLength(const char* P, int32_t Max) noexcept {
   return z ? static_cast<int32_t>(static_cast<const char*>(z) - P) : Max;
 }
 
-const char* PCharOrEmpty(const char* P) noexcept { return P ? P : ""; }
+const char* PCharOrEmpty(const char* P) noexcept {
+  return P ? P : "";
+}
 
 void SetStrLength(Str& S, int32_t Len) {
   int32_t old = S.Length();
@@ -164,19 +180,31 @@ void SetStrLength(Str& S, int32_t Len) {
   if (Len > old) std::memset(S.p_ + old, 0, static_cast<size_t>(Len - old));
 }
 
-void ClearStr(Str& S) { S.Attach(nullptr); }
+void ClearStr(Str& S) {
+  S.Attach(nullptr);
+}
 
 void GrowStr(Str& S, int32_t Delta) {
   int64_t n = int64_t(S.Length()) + Delta;
   SetStrLength(S, n <= 0 ? 0 : CheckedLen64(n));
 }
 
-void ReleaseStr(const char* S) noexcept { Str::Release(const_cast<char*>(S)); }
-void DropStrRef(char* S) noexcept { Str::Release(S); }
-void AddStrRef(const char* S) noexcept { Str::AddRef(const_cast<char*>(S)); }
+void ReleaseStr(const char* S) noexcept {
+  Str::Release(const_cast<char*>(S));
+}
+void DropStrRef(char* S) noexcept {
+  Str::Release(S);
+}
+void AddStrRef(const char* S) noexcept {
+  Str::AddRef(const_cast<char*>(S));
+}
 
-void AssignStrRef(Str& Dest, const Str& Src) { Dest = Src; }
-void AssignStr(const Str& Src, Str& Dest) { Dest = Src; }
+void AssignStrRef(Str& Dest, const Str& Src) {
+  Dest = Src;
+}
+void AssignStr(const Str& Src, Str& Dest) {
+  Dest = Src;
+}
 
 void DuplicateStr(const Str& S, Str& Dest) {
   Dest = Str(S.Ptr(), S.Length()); // a new block even when S is unique
@@ -187,9 +215,13 @@ void SetStrFilled(int32_t Len, uint8_t Fill, Str& S) {
   if (!S.Empty()) std::memset(S.Unique(), Fill, static_cast<size_t>(S.Length()));
 }
 
-void SetStrZeroed(int32_t Len, Str& S) { SetStrFilled(Len, 0, S); }
+void SetStrZeroed(int32_t Len, Str& S) {
+  SetStrFilled(Len, 0, S);
+}
 
-void UniqueStr(Str& S) { S.Unique(); }
+void UniqueStr(Str& S) {
+  S.Unique();
+}
 
 void FixStrLength(Str& S) {
   if (S.Empty()) return;
@@ -206,16 +238,30 @@ const void* SetStrFromBuf(const void* Buf, int32_t Len, Str& S) {
   return Buf ? static_cast<const char*>(Buf) + Len : nullptr;
 }
 
-void SetStrFromPChar(const char* P, Str& S) { S = Str(P); }
+void SetStrFromPChar(const char* P, Str& S) {
+  S = Str(P);
+}
 
 void SetStrFromBufZ(const char* Buf, int32_t Max, Str& S) {
   S = Str(Buf, BufTextLength(Buf, Max));
 }
 
-void SetStrChar(char C, Str& S) { S = Str(&C, 1); }
+void SetStrChar(char C, Str& S) {
+  S = Str(&C, 1);
+}
 
 void SetShortStrLen(char* P, uint8_t Len) noexcept {
   if (P) reinterpret_cast<unsigned char*>(P)[-1] = Len;
+}
+
+void SetShortStrLen(ShortStr& S, uint8_t Len) noexcept {
+  S.Len = Len;
+}
+
+void SetShortStr(ShortStr& S, std::string_view Text) noexcept {
+  size_t n = Text.size() < sizeof(S.Text) ? Text.size() : sizeof(S.Text);
+  if (n) std::memcpy(S.Text, Text.data(), n);
+  S.Len = static_cast<uint8_t>(n);
 }
 
 const char* GetMultiSzItem(const char* List, int32_t Index, TMultiSzItem& Item) noexcept {
@@ -236,4 +282,6 @@ void MultiSzItemStr(const char* List, int32_t Index, Str& S) {
   S = Str(it.Address, it.Length);
 }
 
-char* NewStrBuf(int32_t Len) { return AllocBlock(Len); }
+char* NewStrBuf(int32_t Len) {
+  return AllocBlock(Len);
+}
