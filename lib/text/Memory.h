@@ -280,3 +280,99 @@ void UnlockList(TLockedList& List);
 
 void SetIntArrayLength(int32_t*& Array, int32_t Count);
 void FreeIntArray(int32_t*& Array);
+
+// ---- Byte-range comparison, search and bulk replace ----
+// Texts are byte ranges (address and length); positions are 0-based. Case
+// tables hold signed deltas per byte (c + delta[c] is the other case);
+// ClassTable class bits per byte. Null selects the library's table.
+
+enum : uint32_t {
+  cmpCaseSensitive = 0x01,
+  cmpWords = 0x02,      // compare word by word; bits 8-15 are the word scanner's mode
+  cmpEmptyEqual = 0x04, // two empty ranges count as equal
+  srchCaseSensitive = 0x01,
+  srchBackwards = 0x02,
+  srchNoOverlap = 0x20, // continue behind each occurrence
+};
+
+// Relation: 0 nothing compared, 1 equal, 2 the first sorts before, 3 after.
+// Positions are counted from each range's base.
+struct TCompareResult {
+  int32_t Relation;
+  int32_t PosA, PosB;
+  int32_t WordPosB, WordLenB, WordPosA, WordLenA;
+};
+
+struct TMatchInfo {
+  int32_t MatchPos, MatchLen, WordStart, WordLen; // all -1 when nothing was found
+};
+
+struct TSearchState {
+  uint32_t Flags;
+  int32_t PatternLen;
+  int32_t Remaining; // positions still to scan; negative: to the end
+  int32_t ScanPos;   // where the scan resumes
+  int32_t TextLen;
+  const uint8_t* Pattern;
+  const uint8_t* Text;
+  int32_t MatchPos, MatchLen, WordStart, WordLen;
+  const int8_t* CaseTable;
+};
+
+// Returns true to go on, false to stop. WordStart and WordLen are 0 and -1.
+using TMatchCallback = bool (*)(void* Data, int32_t Remaining, int32_t ScanPos, int32_t WordLen,
+                                int32_t WordStart, int32_t MatchLen, int32_t MatchPos);
+using TReplaceProgress = void (*)(void* UserData, int32_t Position);
+// 6 replace, 8 replace this and all further ones, 3 stop, others skip.
+using TReplaceConfirm = int32_t (*)(void* UserData, int32_t WordLen, int32_t WordStart,
+                                    int32_t MatchLen, int32_t MatchPos);
+
+void CompareRanges(const void* A, int32_t LenA, int32_t StartA, const void* B, int32_t LenB,
+                   int32_t StartB, int32_t MaxLen, uint32_t Flags, const int8_t* CaseTable,
+                   TCompareResult& Result);
+void SearchBytes(const void* Text, int32_t TextLen, int32_t Start, int32_t Count,
+                 const void* Pattern, int32_t PatternLen, uint32_t Flags, const int8_t* CaseTable,
+                 TMatchCallback Callback, void* Data);
+// Appends each occurrence's position to Positions (items of 1, 2 or 4
+// bytes; other sizes give 0); returns the number of occurrences. A position
+// that does not fit the item raises EIntOverflow and leaves Positions as it was.
+int32_t CollectMatches(const void* Text, const void* Pattern, int32_t TextLen, int32_t Start,
+                       int32_t Count, int32_t PatternLen, uint32_t Flags, const int8_t* CaseTable,
+                       TMemBufInfo& Positions);
+// A null State uses a state record of the calling thread.
+void FindFirstMatch(TMatchInfo& Out, const int8_t* CaseTable, TSearchState* State, uint32_t Flags,
+                    int32_t PatternLen, int32_t Count, int32_t Start, int32_t TextLen,
+                    const void* Pattern, const void* Text);
+void FindNextMatch(TSearchState* State, TMatchInfo& Out);
+void FindTextMatch(const void* Text, const Str& Pattern, int32_t TextLen, int32_t Start,
+                   int32_t Count, uint32_t Flags, TSearchState* State, const int8_t* CaseTable,
+                   TMatchInfo& Out);
+// Replaces the occurrences of OldText in the byte buffer, left to right
+// (right to left with srchBackwards); replaced text is never searched
+// again. Returns the number of replacements.
+int32_t ReplaceAllMatches(void* UserData, TReplaceProgress OnProgress, TReplaceConfirm OnConfirm,
+                          uint32_t Flags, int32_t NewLen, int32_t OldLen, int32_t Count,
+                          int32_t Start, const void* NewText, const void* OldText,
+                          TMemBufInfo& Buffer);
+
+struct TWordInfo {
+  int32_t Start; // offset from the base; -1 when there is no word
+  int32_t Length;
+  bool LineBreak; // a carriage-return word
+};
+// Mode & 7: 0 the first word, 1 the word after the one at Position, 2 the
+// last word before End, 3 the word before the one at Position, 4 the word at
+// Position (or the nearest one). Higher bits filter the character classes.
+TWordInfo ScanWord(const void* Base, const void* End, int32_t Position, uint32_t Mode,
+                   const uint8_t* ClassTable);
+bool FindWordAt(const void* Text, int32_t Length, int32_t Position, uint32_t Mode, TWordInfo& Word);
+
+struct TLineInfo {
+  int32_t Start;  // -1 when there is no such line
+  int32_t Length; // without the CR LF
+  int32_t Number; // 0-based, with mode bit 0x80; else -1
+};
+// Mode & 15: 0 the line at Position, 1 the one before, 2 the one after, 3
+// Lines lines further, 4 the first, 5 the last. Lines end at CR LF pairs.
+void LocateLine(TLineInfo& Line, uint32_t Mode, int32_t Lines, int32_t Position, int32_t Length,
+                const void* Text);
