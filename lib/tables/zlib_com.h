@@ -1,0 +1,46 @@
+// Whole-buffer zlib compression and decompression with a progress callback
+// that may stop the work.
+#pragma once
+
+#include <cstdint>
+
+#include "text/Exceptions.h"
+
+// Raised when a zlib call returns a negative code; both are caught inside
+// the two routines below, so neither ever leaves them.
+class ECompressionError : public Exception {
+public:
+  ECompressionError() : Exception("error") {}
+};
+class EDecompressionError : public Exception {
+public:
+  EDecompressionError() : Exception("error") {}
+};
+
+// Percent = Done div (Total div 100); a false result stops the work.
+using TCompressProgress = bool (*)(int32_t Percent, int32_t Done, int32_t Total, void* User);
+
+// Arms the progress callback for exactly one following call of
+// CompressWithProgress or DecompressWithProgress, which clears it again.
+void SetCompressProgress(TCompressProgress Callback, void* User, int32_t Total);
+
+// Deflates Length bytes at level 9 into a new block (standard zlib stream).
+// On failure (or when the callback stops it) Output is null and
+// OutputLength 0. The block is a library heap block (FreeZBlock or MemFree).
+bool CompressWithProgress(const void* Data, int32_t Length, void*& Output, int32_t& OutputLength);
+
+// Inflates one zlib stream. With ExpectedSize > 0 and a non-null Output the
+// caller's block of ExpectedSize bytes is filled and never grown: a stream
+// that yields more fails without writing past it. Otherwise a block of our
+// own is allocated, grown as needed and shrunk to the produced size; it is
+// freed again on failure. Own output never grows past InflateLimit bytes.
+bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSize, void*& Output,
+                            int32_t& OutputLength);
+
+// Releases a block made by the two routines above and sets P to null.
+void FreeZBlock(void*& P) noexcept;
+
+// Upper bound of what one inflation may produce into a block of its own; a
+// stream that would yield more fails. Outside data (project files, appended
+// containers) is never trusted to say how much it unpacks to.
+extern int32_t InflateLimit;
