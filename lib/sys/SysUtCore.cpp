@@ -199,7 +199,8 @@ int64_t WalkDescendants(const TProcessEntry* Entries, int32_t Count, uint32_t Se
     changed = false;
     for (int32_t i = 0; i < Count; ++i) {
       const TProcessEntry& e = Entries[i];
-      if (taken[i] || e.ParentId == 0) continue;
+      // The launcher never waits for itself.
+      if (taken[i] || e.ParentId == 0 || e.ProcessId == SelfId) continue;
       // Before the chain has left the launcher, a child of the started
       // program continues it as well (the started program may have ended).
       const bool follows =
