@@ -376,3 +376,76 @@ struct TLineInfo {
 // Lines lines further, 4 the first, 5 the last. Lines end at CR LF pairs.
 void LocateLine(TLineInfo& Line, uint32_t Mode, int32_t Lines, int32_t Position, int32_t Length,
                 const void* Text);
+
+// ---- Range sets ----
+// A sorted set of disjoint index ranges over an index space of Extent
+// indexes, each range with two values, held in a reference-counted byte
+// string (empty: no set): a 16-byte header, then 16 bytes per range. Range
+// sets are values: assignment shares, every change first makes the string
+// unique. Ranges that touch are merged into the first (which keeps its
+// values) unless Value1 of either has rangeKeepApart set.
+
+using TRangeSet = Str;
+
+struct TRangeSetHeader {
+  uint32_t RangeCount;
+  int32_t Reserved1; // stays 0
+  int32_t Extent;    // indexes 0 .. Extent - 1
+  int32_t Reserved2; // stays 0
+};
+
+struct TRangeItem {
+  int32_t First, Last; // inclusive
+  uint32_t Value1, Value2;
+};
+
+// In Value1: the range is never merged with its neighbours, and adding it
+// replaces what it covers.
+constexpr uint32_t rangeKeepApart = 0x80000000u;
+
+struct TRangeFind {
+  const TRangeItem* Range; // the range holding the index, or null
+  int32_t RangeIndex;      // its index, or that of the first range after it; -1 when none
+  const TRangeItem* Last;  // where the search stopped (the final range when none follows)
+  int32_t LastIndex;
+};
+
+// Visitor answers of ForEachRange.
+enum : uint32_t {
+  rangeVisitFound = 0,
+  rangeVisitNext = 0x10000,
+  rangeVisitAgain = 0x20000, // the visitor removed the range: look at the same index again
+  rangeVisitStop = 0x80000000u,
+};
+using TRangeVisitProc = uint32_t (*)(TRangeSet& Set, TRangeItem* Range, void* Data);
+
+void NewRangeSet(TRangeSet& Set);
+void FreeRangeSet(TRangeSet& Set);
+void AssignRangeSet(TRangeSet& Dest, const TRangeSet& Source);
+void CopyRangeSet(const TRangeSet& Source, TRangeSet& Dest);
+int32_t RangeSetCount(const TRangeSet& Set);
+int32_t RangeSetExtent(const TRangeSet& Set);
+const TRangeItem* GetRangeItem(const TRangeSet& Set, int32_t N);
+void ReserveRangeSet(TRangeSet& Set, int32_t Size);
+void ExtendRangeSet(TRangeSet& Set, int32_t Count);
+// Changes the extent by Delta at Position (negative: the end).
+void OpenRangeSpan(TRangeSet& Set, int32_t Position, int32_t Delta);
+// False when no span remains inside the extent.
+bool ClampRangeSpan(const TRangeSet& Set, int32_t& First, int32_t& Last);
+void FindRange(const TRangeSet& Set, int32_t Index, TRangeFind& Where);
+void AddRangeEx(TRangeSet& Set, int32_t First, int32_t Last, uint32_t Value1, uint32_t Value2);
+void AddRange(TRangeSet& Set, int32_t First, int32_t Last);
+void RemoveRangeSpan(TRangeSet& Set, int32_t First, int32_t Last);
+void AddRangeSet(TRangeSet& Dest, const TRangeSet& Source);
+void SubtractRangeSet(TRangeSet& Dest, const TRangeSet& Source);
+// The indexes in exactly one of A and B, over the larger of both extents.
+void RangeSetSymmetricDifference(const TRangeSet& A, const TRangeSet& B, TRangeSet& Result);
+void InsertRangeSpan(TRangeSet& Set, int32_t Position, int32_t Count, const TRangeSet& Source);
+void CopyRangeSpan(const TRangeSet& Set, int32_t Start, int32_t Count, TRangeSet& Dest);
+void InitRangeSetForStr(const Str& Text, TRangeSet& Set, uint32_t Value1, uint32_t Value2);
+bool GetRangeText(const Str& Text, const TRangeSet& Set, int32_t N, const TRangeItem** Range,
+                  Str& Part);
+// Calls Visit for the ranges from StartIndex on; returns the range the
+// visitor found (and its index in FoundIndex), or null.
+TRangeItem* ForEachRange(TRangeSet& Set, int32_t StartIndex, TRangeVisitProc Visit, void* Data,
+                         int32_t* FoundIndex = nullptr);
