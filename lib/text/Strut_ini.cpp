@@ -149,7 +149,8 @@ bool LocateIniEntry(const Str& Text, const Str& Section, const Str& Key, const T
     Loc.InsertPos = contentEnd;
   else if (Loc.HeaderPos < 0)
     Loc.InsertPos = bodyEnd;
-  if (!wantKey) return true;
+  // Under option 0x100 a key is never found: reads give nothing, writes add.
+  if (!wantKey) return Key.Empty();
   int32_t count = static_cast<int32_t>(hits.size());
   if (count == 0) return false;
   int32_t k;
@@ -301,10 +302,15 @@ void SetIniValue(Str& Text, const Str& Section, const Str& Key, const Str& Value
                       syn.LineBreak);
         return;
       }
+      if (!value.Empty()) {
+        // The new line takes the old one's place, its line break kept, so
+        // that an empty line behind it stays where it was.
+        Splice(Text, loc.KeyLineStart, loc.KeyLineLength, line.c_str(), line.Length());
+        return;
+      }
       TLines L(Text, syn.LineBreak);
       int32_t end = L.Next(loc.KeyLineStart + loc.KeyLineLength);
       Splice(Text, loc.KeyLineStart, end - loc.KeyLineStart, nullptr, 0);
-      if (!value.Empty()) InsertIniLine(Text, line, loc.KeyLineStart, syn.LineBreak);
       return;
     }
     if (!value.Empty()) InsertIniLine(Text, line, loc.InsertPos, syn.LineBreak);

@@ -363,7 +363,10 @@ void SortTokenItems(Str& List, uint32_t Flags, const TTknInfo& Info) {
       cmp(t + it[2 * i], t + it[2 * j], it[2 * i + 1], it[2 * j + 1], 0, cf, nullptr, o);
       if (o.Relation != swapWhen) continue;
       ExchangeItems(List, it, i, j);
+      // Exchanged texts may join into new delimiters: the list is split
+      // again and its count may change.
       SplitTokenList(List, f, Info, it);
+      n = CountOf(it);
     }
   }
 }

@@ -262,6 +262,11 @@ TEST(TokenList, SortAndMove) {
   Str w("delta;Al;charlie;B");
   SortTokenItems(w, 0, semi);
   EXPECT_EQ(w, "Al;B;charlie;delta");
+  // Found by fuzzing: exchanged items that join into a new delimiter change
+  // the item count in the middle of the sort.
+  Str joined("VVV*VV\xa0VVVVVVVVV");
+  SortTokenItems(joined, 2, Tkn("VV"));
+  EXPECT_EQ(joined.Length(), 16);
   Str m("a;b;c");
   MoveTokenItem(m, 0, -1, 0, semi);
   EXPECT_EQ(m, "c;b;a");
