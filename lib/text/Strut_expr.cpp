@@ -633,7 +633,8 @@ void FloatToStrDot(Str& Text, double Value) {
 void FormatByteSize(Str& Text, uint64_t Size) {
   long double x = static_cast<long double>(Size);
   int count = 0;
-  while (x >= 1024) {
+  // Gb is the largest unit: dividing further would show terabytes as "Gb".
+  while (x >= 1024 && count < 3) {
     x /= 1024;
     ++count;
   }
