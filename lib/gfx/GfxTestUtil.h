@@ -21,14 +21,22 @@
 
 namespace gfxtest {
 
+// One scratch folder per test run, removed when the program ends.
 inline std::filesystem::path ScratchDir() {
-  static const std::filesystem::path Dir = [] {
-    auto D = std::filesystem::temp_directory_path() /
+  struct TDir {
+    std::filesystem::path Path;
+    TDir() {
+      Path = std::filesystem::temp_directory_path() /
              ("zud_gfx_test_" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::create_directories(D);
-    return D;
-  }();
-  return Dir;
+      std::filesystem::create_directories(Path);
+    }
+    ~TDir() {
+      std::error_code Ec;
+      std::filesystem::remove_all(Path, Ec);
+    }
+  };
+  static const TDir Dir;
+  return Dir.Path;
 }
 
 inline std::string Scratch(const std::string& Name) {
