@@ -8,20 +8,6 @@
 
 namespace strimpl {
 
-// Blocks are sized by class: the capacity is a function of the length alone
-// (header + text + terminator rounded up to a quarter-octave step), so a
-// unique string that grows by small steps reallocates only when it crosses a
-// class, which keeps appends in a loop amortised linear without storing a
-// capacity in the fixed two-field header.
-size_t BlockBytes(int32_t len) noexcept {
-  size_t need = sizeof(StrHeader) + static_cast<size_t>(len) + 1;
-  if (need <= 32) return 32;
-  // Round up to the next of {4,5,6,7} * 2^k.
-  size_t top = size_t(1) << (63 - __builtin_clzll(need)); // highest power of 2 <= need
-  size_t step = top / 4;
-  return (need + step - 1) / step * step;
-}
-
 char* AllocBlock(int32_t len) {
   if (len < 1) return nullptr;
   void* m = std::malloc(BlockBytes(len));
@@ -153,10 +139,6 @@ Str operator+(const char* a, const Str& b) {
 }
 
 // ---- routines of the unit ----
-
-int32_t StrLength(const Str& S) noexcept {
-  return S.Length();
-}
 
 int32_t PCharLength(const char* P) noexcept {
   return P ? static_cast<int32_t>(std::strlen(P)) : 0;

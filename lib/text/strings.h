@@ -131,7 +131,9 @@ Str operator+(const char* a, const Str& b);
 
 // ---- Part of the unit: lengths, sizing, sharing, copies ----
 
-int32_t StrLength(const Str& S) noexcept;
+inline int32_t StrLength(const Str& S) noexcept {
+  return S.Length();
+}
 int32_t PCharLength(const char* P) noexcept;
 int32_t BufTextLength(const char* P, int32_t Max) noexcept;
 const char* PCharOrEmpty(const char* P) noexcept;
@@ -188,7 +190,7 @@ void DropStrRef(char* S) noexcept;
 
 int32_t InsertStr(Str& S, const Str& Src, int32_t Pos);
 int32_t InsertSubStr(Str& S, const Str& Src, int32_t Pos, int32_t SrcStart, int32_t SrcCount);
-int32_t AppendStr(Str& S, const Str& Src);
+int32_t AppendStr(Str& S, const Str& Src); // inline, below
 int32_t InsertBuf(Str& S, int32_t Pos, int32_t Len, const void* Buf);
 int32_t DeleteStrRange(Str& S, int32_t Start, int32_t Count, uint32_t Options);
 int32_t ReplaceStrRangeSub(Str& S, const Str& Src, int32_t Pos, int32_t Count, int32_t SrcStart,
@@ -338,3 +340,45 @@ int32_t ExpandEscapes(Str& S, int32_t Start, int32_t Count, char Esc, uint32_t M
 // Returns the number of directory names replaced by "...", 0 when none could
 // be, -1 when Path already fits; option 0x1 removes names from the end.
 int32_t CutStrToLength(Str& Path, int32_t MaxLen, uint32_t Options);
+
+// ---- Inline parts of the engine ----
+
+namespace strimpl {
+
+// Blocks are sized by class: the capacity is a function of the length alone
+// (header + text + terminator rounded up to a quarter-octave step), so a
+// unique string that grows by small steps reallocates only when it crosses a
+// class, which keeps appends in a loop amortised linear without storing a
+// capacity in the fixed two-field header.
+inline size_t BlockBytes(int32_t len) noexcept {
+  size_t need = sizeof(StrHeader) + static_cast<size_t>(len) + 1;
+  if (need <= 32) return 32;
+  // Round up to the next of {4,5,6,7} * 2^k: a step of a quarter of the
+  // highest power of 2 not above need.
+  int shift = 61 - __builtin_clzll(need);
+  size_t mask = (size_t(1) << shift) - 1;
+  return (need + mask) & ~mask;
+}
+
+int32_t AppendSlow(Str& S, const Str& Src);
+
+} // namespace strimpl
+
+// Building a text piece by piece is the common case: a unique S that stays
+// within its block class costs one copy and no call.
+inline int32_t AppendStr(Str& S, const Str& Src) {
+  const char* src = Src.Ptr();
+  char* p = const_cast<char*>(S.Ptr());
+  if (src && p && src != p && Str::Hdr(p)->RefCount == 1) {
+    int32_t len = Str::Hdr(p)->Length, n = Str::Hdr(src)->Length;
+    if (n <= INT32_MAX - 64 - len &&
+        sizeof(StrHeader) + static_cast<size_t>(len) + static_cast<size_t>(n) + 1 <=
+            strimpl::BlockBytes(len)) {
+      std::memcpy(p + len, src, static_cast<size_t>(n));
+      Str::Hdr(p)->Length = len + n;
+      p[len + n] = 0;
+      return 0;
+    }
+  }
+  return strimpl::AppendSlow(S, Src);
+}

@@ -94,21 +94,7 @@ int32_t InsertStr(Str& S, const Str& Src, int32_t Pos) {
   return InsertSubStr(S, Src, Pos, 0, -1);
 }
 
-int32_t AppendStr(Str& S, const Str& Src) {
-  // The common case of building a text piece by piece: a unique S that
-  // grows within its block class costs one copy.
-  int32_t n = Src.Length();
-  int32_t len = S.Length();
-  if (n && len && S.RefCount() == 1 && Src.Ptr() != S.Ptr()) {
-    int32_t nl = CheckedLen(len, n);
-    if (BlockBytes(nl) == BlockBytes(len)) {
-      char* p = const_cast<char*>(S.Ptr());
-      std::memcpy(p + len, Src.Ptr(), static_cast<size_t>(n));
-      Str::Hdr(p)->Length = nl;
-      p[nl] = 0;
-      return 0;
-    }
-  }
+int32_t strimpl::AppendSlow(Str& S, const Str& Src) {
   return InsertSubStr(S, Src, -1, 0, -1);
 }
 

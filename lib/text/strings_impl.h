@@ -10,7 +10,6 @@
 
 namespace strimpl {
 
-size_t BlockBytes(int32_t len) noexcept;
 char* AllocBlock(int32_t len);
 char* ResizeUnique(char* p, int32_t len);
 // Resizes S (made unique) without zeroing what growing adds; for engine

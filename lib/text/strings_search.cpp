@@ -1,4 +1,5 @@
 // Search, wildcard matching and replacement on strings.
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -73,6 +74,37 @@ struct Pattern {
   bool At(const uchar* s, int32_t i) const { return First(s[i]) && Rest(s + i); }
 };
 
+// Candidate scan: the first i in [from, to) where s[i] equals c0 and, when
+// c1 >= 0, s[i + 1] equals c1, both compared with the bits of fold set in
+// text and key. The case tables only pair characters that differ in bit 0x20,
+// so fold 0x20 finds both case forms; the result may be a false candidate
+// (the caller checks it) but no real match is passed over. Eight positions
+// are tested at a time; with c1 the caller guarantees that s[to] is readable.
+int32_t ScanCandidates(const uchar* s, int32_t from, int32_t to, uchar c0, int c1, uchar fold) {
+  const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const uint64_t f = fold * ones, k0 = uint64_t(c0 | fold) * ones;
+  const uint64_t k1 = uint64_t((c1 < 0 ? 0 : c1) | fold) * ones;
+  int32_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= to; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      uint64_t v = (w | f) ^ k0; // zero bytes where c0 is
+      uint64_t m = (v - ones) & ~v & highs;
+      if (c1 >= 0 && m) {
+        std::memcpy(&w, s + i + 1, 8);
+        v = (w | f) ^ k1;
+        m &= (v - ones) & ~v & highs;
+      }
+      // Every real zero byte is flagged; a flag above one may be false.
+      if (m) return i + __builtin_ctzll(m) / 8;
+    }
+  }
+  for (; i < to; ++i)
+    if ((s[i] | fold) == (c0 | fold) && (c1 < 0 || (s[i + 1] | fold) == (c1 | fold))) return i;
+  return -1;
+}
+
 struct FilterCall {
   TFindFilter Fn;
   void* Data;
@@ -98,7 +130,7 @@ int32_t FindPattern(const uchar* s, int32_t len, const Window& w, const Pattern&
     return -1;
   }
   int32_t stop = w.Hi() - 1 < lastStart ? w.Hi() - 1 : lastStart;
-  if (!m.ICase && !m.Neg) {
+  if (m.F0Alt == m.F0 && !m.Neg) {
     // Plain search: locate the first character with a byte scan.
     int32_t i = w.Start;
     while (i <= stop) {
@@ -107,6 +139,17 @@ int32_t FindPattern(const uchar* s, int32_t len, const Window& w, const Pattern&
       i = static_cast<int32_t>(static_cast<const uchar*>(f) - s);
       if (m.Rest(s + i) && accept(i)) return i;
       ++i;
+    }
+    return -1;
+  }
+  if (m.ICase && !m.Neg) {
+    // The first character has case (else F0Alt == F0 and the byte scan
+    // above ran): both forms are found together.
+    int c1 = m.N > 1 ? m.P[1] : -1;
+    for (int32_t i = w.Start; i <= stop; ++i) {
+      i = ScanCandidates(s, i, stop + 1, m.F0, c1, 0x20);
+      if (i < 0) return -1;
+      if (m.At(s, i) && accept(i)) return i;
     }
     return -1;
   }
@@ -140,7 +183,8 @@ int32_t FindChar(const Str& S, int32_t Start, int32_t Count, char C, uint32_t Op
   uchar c = static_cast<uchar>(C);
   uchar alt = (Options & soCase) ? OtherCase(CaseTbl(Options), c) : c;
   bool neg = Options & soNot;
-  if (!neg && alt == c && !w.Back) {
+  if (!neg && !w.Back) {
+    if (alt != c) return ScanCandidates(s, w.Start, w.Hi(), c, -1, 0x20);
     const void* f = std::memchr(s + w.Start, c, static_cast<size_t>(w.Count));
     return f ? static_cast<int32_t>(static_cast<const uchar*>(f) - s) : -1;
   }

@@ -314,7 +314,7 @@ TEST(StrSearch, SearchAndReplaceAgreeWithAPlainModel) {
   };
   const uint32_t opts[] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 6};
   for (int iter = 0; iter < 3000; ++iter) {
-    std::string s = text(1 + rng() % 12), sub = text(1 + rng() % 3);
+    std::string s = text(1 + rng() % 40), sub = text(1 + rng() % 3);
     int32_t n = static_cast<int32_t>(s.size());
     int32_t start = static_cast<int32_t>(rng() % n);
     int32_t count = static_cast<int32_t>(rng() % (n + 2)) - 1;
