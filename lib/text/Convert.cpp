@@ -1,37 +1,13 @@
 // Numbers with units.
 #include "text/Convert.h"
 
-#include <cmath>
+#include <span>
 #include <cstdio>
 
+#include "text/Matut.h"
 #include "text/Strut.h"
 
 namespace {
-
-constexpr double Tolerance = 0.00001;
-
-// Moves Value, given in unit UnitIndex, to the unit in which its magnitude
-// is at least 1 and below the next factor.
-int32_t ScaleValueToUnit(double& Value, int32_t MinIndex, int32_t UnitIndex, int32_t MaxIndex,
-                         const int32_t* Factors) {
-  if (Value == 0 || !Factors || MinIndex < 0) return UnitIndex;
-  double x = std::fabs(Value);
-  bool neg = Value < 0;
-  if (x < 1 - Tolerance) {
-    while (UnitIndex > MinIndex && x < 1 - Tolerance) {
-      --UnitIndex;
-      x *= Factors[UnitIndex];
-    }
-  } else {
-    while (UnitIndex < MaxIndex && Factors[UnitIndex + 1] > 0 &&
-           x > Factors[UnitIndex + 1] - Tolerance) {
-      ++UnitIndex;
-      x /= Factors[UnitIndex];
-    }
-  }
-  Value = neg ? -x : x;
-  return UnitIndex;
-}
 
 ZSTR_CONST(KeyB, "b")
 ZSTR_CONST(KeyG, "g")
@@ -103,7 +79,8 @@ void FormatWithUnit(const Str& Key, int32_t Digits, bool Fraction, Str& Text,
   TConvFound found;
   int32_t unit = -1;
   if (FindConvRec(Key, Table, found) && found.BaseIndex >= 0)
-    unit = ScaleValueToUnit(Value, 0, found.BaseIndex, found.LastIndex, found.Rec->Items.Factors);
+    unit = ScaleToUnit(Value, 0, found.BaseIndex, found.LastIndex,
+                       std::span<const int32_t>(found.Rec->Items.Factors));
   if (Digits < 1) Digits = 1;
   if (Digits > 18) Digits = 18;
   char buf[64];

@@ -493,28 +493,7 @@ bool ParseDecimal(const char* p, int32_t len, double& v) {
 char FormatDecimalSeparator = '.';
 
 bool strut::MatchesMaskText(const Str& S, const Str& Mask, bool IgnoreCase) {
-  const uint8_t* s = reinterpret_cast<const uint8_t*>(S.c_str());
-  const uint8_t* m = reinterpret_cast<const uint8_t*>(Mask.c_str());
-  int32_t ns = S.Length(), nm = Mask.Length();
-  if (ns == 0 || nm == 0) return false;
-  int32_t i = 0, j = 0, starJ = -1, starI = 0;
-  while (i < ns) {
-    if (j < nm && m[j] == '*') {
-      starJ = ++j;
-      starI = i;
-    } else if (j < nm && (m[j] == '?' || m[j] == s[i] ||
-                          (IgnoreCase && LowerAscii(m[j]) == LowerAscii(s[i])))) {
-      ++i;
-      ++j;
-    } else if (starJ >= 0) {
-      j = starJ;
-      i = ++starI;
-    } else {
-      return false;
-    }
-  }
-  while (j < nm && m[j] == '*') ++j;
-  return j == nm;
+  return MatchesMask(S, 0, -1, Mask, IgnoreCase ? 2 : 0) == 1;
 }
 
 void AddValueToken(const Str& Value, TStrArray& ValueList, Str& Token) {

@@ -2,29 +2,13 @@
 // other Strut files share.
 #include <cstring>
 
+#include "text/CharTbls.h"
 #include "text/Strut_impl.h"
 
 namespace strut {
 
 bool IsNameChar(uint8_t c) noexcept {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  switch (c) {
-  case '^':
-  case '?':
-  case '_':
-  case '#':
-  case '@':
-  case '~':
-  case '*':
-  case '-':
-  case 0x8A:
-  case 0x8C:
-  case 0x9A:
-  case 0x9C:
-  case 0x9F:
-  case 0xB5: return true;
-  default: return c >= 0xC0 && c != 0xD7 && c != 0xF7;
-  }
+  return ClassTable[c] & 0x01;
 }
 
 void Splice(Str& S, int32_t Pos, int32_t DelLen, const char* Ins, int32_t InsLen) {
