@@ -20,7 +20,9 @@ inline int64_t BytePos(int32_t Index, int32_t ItemSize) {
 void CheckNewSize(const TMemBufInfo& b, int64_t NewSize) {
   if (NewSize < 0) NewSize = 0;
   int32_t n = CheckedBufSize(NewSize, b.Capacity);
-  if (n > 0 && b.ItemSize > 1 && n % b.ItemSize != 0) EmmRaiseError(SmmBadSize);
+  int32_t s = b.ItemSize;
+  if (n > 0 && s > 1 && ((s & (s - 1)) == 0 ? (n & (s - 1)) : n % s) != 0)
+    EmmRaiseError(SmmBadSize);
   if (IsFixed(b) && n > b.Capacity) EmmRaiseOutOfSpace(SmmOutOfSpace, n, b.Capacity);
 }
 
@@ -83,13 +85,14 @@ void InitByteBuf(TMemBufInfo& Buffer) {
 void SetBufSize(TMemBufInfo& Buffer, int32_t NewSize) {
   if (NewSize < 0) NewSize = 0;
   CheckNewSize(Buffer, NewSize);
-  if (!IsFixed(Buffer)) {
-    int32_t cap = NewSize == 0
-                      ? 0
-                      : CheckedBufSize(Buffer.GrowBy > 1 ? (int64_t(NewSize) + Buffer.GrowBy - 1) /
-                                                               Buffer.GrowBy * Buffer.GrowBy
-                                                         : NewSize,
-                                       Buffer.Capacity);
+  // The capacity stays while the size lies in its last growth step (the
+  // capacity being a multiple of the step).
+  int32_t step = Buffer.GrowBy > 1 ? Buffer.GrowBy : 1;
+  bool sameStep = Buffer.Data && NewSize > Buffer.Capacity - step && NewSize <= Buffer.Capacity;
+  if (!IsFixed(Buffer) && !sameStep) {
+    int32_t cap =
+        NewSize == 0 ? 0
+                     : CheckedBufSize((int64_t(NewSize) + step - 1) / step * step, Buffer.Capacity);
     if (cap != Buffer.Capacity || (cap > 0 && !Buffer.Data)) {
       if (Buffer.OnResize) {
         Buffer.OnResize(Buffer, cap, Buffer.Flags);
@@ -265,6 +268,17 @@ inline int32_t InsertIndex(const TMemBufInfo& b, int32_t Index) {
 int32_t InsertBufItem(TMemBufInfo& Buffer, int32_t Index, const void* Source) {
   if (Buffer.ItemSize <= 0) return -1;
   int32_t at = InsertIndex(Buffer, Index);
+  if (at == Buffer.Count && Buffer.Data && Buffer.Capacity - Buffer.Size >= Buffer.ItemSize) {
+    // Appending inside the allocated step: nothing moves or reallocates.
+    uint8_t* p = Buffer.Data + Buffer.Size;
+    if (Source)
+      std::memmove(p, Source, size_t(Buffer.ItemSize));
+    else
+      std::memset(p, 0, size_t(Buffer.ItemSize));
+    Buffer.Size += Buffer.ItemSize;
+    ++Buffer.Count;
+    return at;
+  }
   InsertBytes(Buffer.ItemSize, Buffer.ItemSize, at, Source, Buffer);
   return at;
 }

@@ -205,8 +205,11 @@ void AddRangeEx(TRangeSet& Set, int32_t First, int32_t Last, uint32_t Value1, ui
   if (!ClampRangeSpan(Set, First, Last)) return;
   if (Value1 & rangeKeepApart) RemoveRangeSpan(Set, First, Last);
   Edit e(Set);
-  int32_t at = LowerBound(e.items, e.count, First);
-  if (at < e.count && e.items[at].First <= First) ++at; // behind the range holding First
+  int32_t at = e.count; // sets are mostly built in index order: behind the last range
+  if (at > 0 && e.items[at - 1].Last >= First) {
+    at = LowerBound(e.items, e.count, First);
+    if (at < e.count && e.items[at].First <= First) ++at; // behind the range holding First
+  }
   e.Insert(at, {First, Last, Value1, Value2});
   e.Normalize(at, true);
 }

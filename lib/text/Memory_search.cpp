@@ -151,19 +151,30 @@ struct Finder {
     return true;
   }
 
+  // Next position >= i in i..to holding c, or to + 1.
+  static int32_t Next(const uint8_t* t, int32_t i, int32_t to, uint8_t c) {
+    if (i > to) return to + 1;
+    const void* q = std::memchr(t + i, c, size_t(to - i + 1));
+    return q ? int32_t(static_cast<const uint8_t*>(q) - t) : to + 1;
+  }
+
+  // Where the two cases of the first byte occur next; kept across calls,
+  // since a forward scan only moves up.
+  int32_t n0 = -1, n1 = -1, cachedTo = -1;
+
   // First occurrence starting in from..to, scanning upward; -1 when none.
-  int32_t Forward(int32_t from, int32_t to) const {
+  // The two cases of the first byte are looked for separately with memchr,
+  // each search repeated only once the scan has passed its hit.
+  int32_t Forward(int32_t from, int32_t to) {
     if (to > tlen - plen) to = tlen - plen;
+    if (to != cachedTo) n0 = n1 = -1, cachedTo = to;
+    if (c0 == c1) n1 = to + 1;
     int32_t i = from;
     while (i <= to) {
-      if (c0 == c1) {
-        const void* q = std::memchr(t + i, c0, size_t(to - i + 1));
-        if (!q) return -1;
-        i = int32_t(static_cast<const uint8_t*>(q) - t);
-      } else {
-        while (i <= to && t[i] != c0 && t[i] != c1) ++i;
-        if (i > to) return -1;
-      }
+      if (n0 < i) n0 = Next(t, i, to, c0);
+      if (n1 < i) n1 = Next(t, i, to, c1);
+      i = n0 < n1 ? n0 : n1;
+      if (i > to) return -1;
       if (MatchAt(i)) return i;
       ++i;
     }
@@ -354,8 +365,9 @@ void FindTextMatch(const void* Text, const Str& Pattern, int32_t TextLen, int32_
                  Text);
 }
 
-// The occurrences are found in the unchanged text and the result is built
-// in one pass, so the cost stays linear however many occurrences change the
+// The occurrences are found in the unchanged text, then the buffer is
+// rewritten in place in one pass (forwards when it shrinks, backwards after
+// growing it), so the cost stays linear however many occurrences change the
 // length. The callbacks see the positions an edit in place would give.
 int32_t ReplaceAllMatches(void* UserData, TReplaceProgress OnProgress, TReplaceConfirm OnConfirm,
                           uint32_t Flags, int32_t NewLen, int32_t OldLen, int32_t Count,
@@ -388,47 +400,53 @@ int32_t ReplaceAllMatches(void* UserData, TReplaceProgress OnProgress, TReplaceC
   if (hits.empty()) return 0;
   if (backwards) std::reverse(hits.begin(), hits.end());
 
-  int64_t total = Buffer.Size + int64_t(hits.size()) * (int64_t(NewLen) - OldLen);
-  int32_t newSize = CheckedBufSize(total, Buffer.Capacity);
-  auto build = [&](uint8_t* out) {
-    const uint8_t* in = Buffer.Data;
-    int32_t from = 0;
-    for (int32_t h : hits) {
-      size_t keep = size_t(h - from);
-      std::memcpy(out, in + from, keep);
-      out += keep;
-      if (NewLen > 0) {
-        if (NewText)
-          std::memcpy(out, NewText, size_t(NewLen));
-        else
-          std::memset(out, 0, size_t(NewLen));
-      }
-      out += NewLen;
-      from = h + OldLen;
-    }
-    std::memcpy(out, in + from, size_t(Buffer.Size - from));
-  };
-  if (!(Buffer.Flags & bufFixed) && !Buffer.OnResize) {
-    TMemBufInfo fresh;
-    InitItemBuf(fresh, 0, Buffer.ItemSize, Buffer.Flags);
-    fresh.GrowBy = Buffer.GrowBy;
-    SetBufSize(fresh, newSize); // raises before the buffer changes
-    if (newSize > 0) build(fresh.Data);
-    ClearBuf(Buffer);
-    Buffer = fresh;
-  } else {
-    void* tmp = AllocBlock(newSize);
-    build(static_cast<uint8_t*>(tmp));
-    try {
-      SetBufSize(Buffer, newSize);
-    } catch (...) {
-      FreeBlock(tmp);
-      throw;
-    }
-    if (newSize > 0) std::memcpy(Buffer.Data, tmp, size_t(newSize));
-    FreeBlock(tmp);
+  int32_t oldSize = Buffer.Size;
+  int32_t n = int32_t(hits.size());
+  int32_t newSize =
+      CheckedBufSize(oldSize + int64_t(n) * (int64_t(NewLen) - OldLen), Buffer.Capacity);
+  if (newSize > 0 && Buffer.ItemSize > 1 && newSize % Buffer.ItemSize != 0)
+    EmmRaiseError(SmmBadSize); // before anything moves
+  // The new text may lie in the buffer that is about to change.
+  std::vector<uint8_t> aside;
+  auto* nt = static_cast<const uint8_t*>(NewText);
+  if (nt && NewLen > 0 && nt + NewLen > Buffer.Data && nt < Buffer.Data + Buffer.Capacity) {
+    aside.assign(nt, nt + NewLen);
+    nt = aside.data();
   }
-  return int32_t(hits.size());
+  auto put = [&](uint8_t* at) {
+    if (NewLen <= 0) return;
+    if (nt)
+      std::memcpy(at, nt, size_t(NewLen));
+    else
+      std::memset(at, 0, size_t(NewLen));
+  };
+  if (NewLen <= OldLen) {
+    uint8_t* d = Buffer.Data;
+    int64_t w = hits[0];
+    for (int32_t i = 0; i < n; ++i) {
+      put(d + w);
+      w += NewLen;
+      int32_t from = hits[size_t(i)] + OldLen;
+      int32_t to = i + 1 < n ? hits[size_t(i) + 1] : oldSize;
+      if (NewLen != OldLen) std::memmove(d + w, d + from, size_t(to - from));
+      w += to - from;
+    }
+    SetBufSize(Buffer, newSize);
+  } else {
+    SetBufSize(Buffer, newSize); // raises before the buffer changes
+    uint8_t* d = Buffer.Data;
+    int64_t w = newSize, r = oldSize;
+    for (int32_t i = n - 1; i >= 0; --i) {
+      int32_t from = hits[size_t(i)] + OldLen;
+      int64_t len = r - from;
+      w -= len;
+      std::memmove(d + w, d + from, size_t(len));
+      w -= NewLen;
+      put(d + w);
+      r = hits[size_t(i)];
+    }
+  }
+  return n;
 }
 
 TWordInfo ScanWord(const void* Base, const void* End, int32_t Position, uint32_t Mode,

@@ -302,6 +302,20 @@ TEST(ReplaceAll, BuffersThatCannotTakeTheResult) {
   ReplaceAllMatches(nullptr, nullptr, nullptr, 0, 3, 2, -1, 0, "<->", b.Data, b);
   EXPECT_EQ(Text(b), "<->-<->-<->");
   ClearBuf(b);
+  // So may the new text, which the buffer's growth would move away.
+  b = Bytes("xyz-a-a");
+  ReplaceAllMatches(nullptr, nullptr, nullptr, srchCaseSensitive, 3, 1, -1, 0, b.Data, "a", b);
+  EXPECT_EQ(Text(b), "xyz-xyz-xyz");
+  ClearBuf(b);
+
+  // A result that is no whole number of items is refused before anything moves.
+  TMemBufInfo items;
+  InitItemBuf(items, 4, 2, 0);
+  InsertBytes(4, 1, 0, "abcd", items);
+  EXPECT_THROW(ReplaceAllMatches(nullptr, nullptr, nullptr, 0, 0, 1, -1, 0, "", "b", items),
+               EmmError);
+  EXPECT_EQ(Text(items), "abcd");
+  ClearBuf(items);
 }
 
 TEST(Words, ScanModesAndClasses) {
