@@ -328,7 +328,7 @@ int32_t ExpandEscapes(Str& S, int32_t Start, int32_t Count, char Esc, uint32_t M
   }
   if (!changed) return 0;
   if (i < len) out.append(reinterpret_cast<const char*>(s + i), static_cast<size_t>(len - i));
-  S = Str(std::string_view(out));
+  S = Str(out.data(), CheckedLen64(static_cast<int64_t>(out.size())));
   return 0;
 }
 
@@ -366,6 +366,6 @@ int32_t CutStrToLength(Str& Path, int32_t MaxLen, uint32_t Options) {
   out += "...";
   out += sep;
   out.append(p + resumeAt, static_cast<size_t>(len - resumeAt));
-  Path = Str(std::string_view(out));
+  Path = Str(out.data(), CheckedLen64(static_cast<int64_t>(out.size())));
   return removed;
 }
