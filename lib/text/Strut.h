@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "text/Memory.h"
 #include "text/strings.h"
 
 // ======================================================================
@@ -73,30 +74,20 @@ void GetIdName(int32_t Id, const void* Table, Str& Name);
 // Text comparison
 // ======================================================================
 
-// Outcome of a comparison: Relation 1 equal, 2 the first sorts before, 3
-// after, 0 nothing compared; where it stopped in each text; the word fields
-// are those of a word-mode comparison.
-struct TTextCompareOutcome {
-  int32_t Relation;
-  int32_t PosA;
-  int32_t PosB;
-  int32_t WordPosB;
-  int32_t WordLenB;
-  int32_t WordPosA;
-  int32_t WordLenA;
-};
+// Outcomes are the memory unit's TCompareResult: Relation 1 equal, 2 the
+// first sorts before, 3 after, 0 nothing compared, with the stop positions.
 
 // Compare flags: 0x01 case-sensitive, 0x04 two empty texts are equal,
 // 0x08 ignore white space at both ends, 0x10 prefix, 0x30 suffix, 0x20 alone
 // counts Start1 from the end.
 using TCompareBufsFunc = bool (*)(const void* Buf1, const void* Buf2, int32_t Len1, int32_t Len2,
                                   int32_t Start1, uint32_t Flags, const void* CompareInfo,
-                                  TTextCompareOutcome& Outcome);
+                                  TCompareResult& Outcome);
 
 bool CompareBufsEx(const void* Buf1, const void* Buf2, int32_t Len1, int32_t Len2, int32_t Start1,
-                   uint32_t Flags, const void* CompareInfo, TTextCompareOutcome& Outcome);
+                   uint32_t Flags, const void* CompareInfo, TCompareResult& Outcome);
 bool CompareStrEx(const Str& S1, const Str& S2, int32_t Start, uint32_t Flags,
-                  TTextCompareOutcome& Outcome);
+                  TCompareResult& Outcome);
 bool CompareBufs(const void* Buf1, const void* Buf2, int32_t Len1, int32_t Len2, uint32_t Flags);
 bool SameStrEx(const Str& S1, const Str& S2, uint32_t Flags);
 bool SameStr(const Str& S1, const Str& S2);
@@ -311,6 +302,8 @@ void StripAccelChars(const Str& Caption, Str& Text);
 void ReplaceAllText(Str& Text, const Str& Old, const Str& New, uint32_t Flags);
 const char* SkipWhiteSpace(const char* Address, int32_t Count, int32_t Step);
 void StrFromPackedChars(uint32_t Packed, Str& Text);
+// The memory unit's word scanner over the whole of Text.
+bool FindWordInText(const Str& Text, int32_t Position, uint32_t Mode, TWordInfo& Word);
 
 // String arrays: slots of strings that the array owns.
 int32_t AddStrToStrArray(TStrArray& Array, const Str& Text);

@@ -189,7 +189,7 @@ bool Compute(const TOperator& op, const Str& left, const Str& right, TEvalContex
     if (op.Kind == opMatch) {
       r = MatchesMaskText(a, b, !op.CaseSensitive);
     } else {
-      TTextCompareOutcome o;
+      TCompareResult o;
       CompareStrEx(a, b, 0, 4 | (op.CaseSensitive ? 1 : 0), o);
       switch (op.Kind) {
       case opGe: r = o.Relation == 1 || o.Relation == 3; break;
@@ -683,6 +683,10 @@ void StrFromPackedChars(uint32_t Packed, Str& Text) {
     ++n;
   }
   Text = Str(c, n);
+}
+
+bool FindWordInText(const Str& Text, int32_t Position, uint32_t Mode, TWordInfo& Word) {
+  return FindWordAt(Text.c_str(), Text.Length(), Position, Mode, Word);
 }
 
 int32_t AddStrToStrArray(TStrArray& Array, const Str& Text) {

@@ -208,6 +208,10 @@ TEST(TextHelpers, SmallRoutines) {
   EXPECT_EQ(SkipWhiteSpace(t, 7, 1), t + 4);
   EXPECT_EQ(SkipWhiteSpace(t + 6, 7, -1), t + 4);
   EXPECT_EQ(SkipWhiteSpace(t, 3, 1), nullptr);
+  TWordInfo w;
+  ASSERT_TRUE(FindWordInText(Str("hello big world"), 8, 4, w));
+  EXPECT_EQ(w.Start, 6);
+  EXPECT_EQ(w.Length, 3);
   StrFromPackedChars(0x00434241, s);
   EXPECT_EQ(s, "ABC");
   TStrArray a;

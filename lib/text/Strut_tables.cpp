@@ -178,39 +178,6 @@ bool MatchAt(const uint8_t* t, const uint8_t* n, int32_t len, bool ignoreCase) {
   return true;
 }
 
-// The byte-range comparison engine: case-blind folds A-Z to a-z.
-void CompareRanges(const uint8_t* A, int32_t LenA, int32_t StartA, const uint8_t* B, int32_t LenB,
-                   int32_t StartB, uint32_t Flags, TTextCompareOutcome& R) {
-  R = {0, 0, 0, -1, 0, -1, 0};
-  if (LenA == 0 && LenB == 0) {
-    if (Flags & 0x04) R.Relation = 1;
-    return;
-  }
-  if (!A || !B || StartA < 0 || StartB < 0 || LenA <= 0 || LenB <= 0 || StartA > LenA ||
-      StartB > LenB)
-    return;
-  int32_t na = LenA - StartA, nb = LenB - StartB;
-  int32_t rel = na == nb ? 1 : (na < nb ? 2 : 3);
-  int32_t n = na < nb ? na : nb;
-  bool exact = Flags & 0x01;
-  for (int32_t i = 0; i < n; ++i) {
-    uint8_t a = A[StartA + i], b = B[StartB + i];
-    if (a == b) continue;
-    if (!exact) {
-      a = LowerAscii(a);
-      b = LowerAscii(b);
-      if (a == b) continue;
-    }
-    R.Relation = a < b ? 2 : 3;
-    R.PosA = StartA + i;
-    R.PosB = StartB + i;
-    return;
-  }
-  R.Relation = rel;
-  R.PosA = StartA + n;
-  R.PosB = StartB + n;
-}
-
 } // namespace
 
 const uint8_t* const BoolStrTable = BoolTableData.Data;
@@ -273,7 +240,7 @@ void GetIdName(int32_t Id, const void* Table, Str& Name) {
 }
 
 bool CompareBufsEx(const void* Buf1, const void* Buf2, int32_t Len1, int32_t Len2, int32_t Start1,
-                   uint32_t Flags, const void* /*CompareInfo*/, TTextCompareOutcome& Outcome) {
+                   uint32_t Flags, const void* /*CompareInfo*/, TCompareResult& Outcome) {
   const uint8_t* a = static_cast<const uint8_t*>(Buf1);
   const uint8_t* b = static_cast<const uint8_t*>(Buf2);
   if (Len1 < 0) Len1 = 0;
@@ -290,19 +257,21 @@ bool CompareBufsEx(const void* Buf1, const void* Buf2, int32_t Len1, int32_t Len
   } else if (Flags & 0x20) {
     Start1 = Len1 - Start1 - 1;
   }
-  CompareRanges(a, Len1, Start1, b, Len2, 0, Flags, Outcome);
+  // The engine's own bits: case, word mode, empty equal and the word
+  // scanner's mode in bits 8-15.
+  CompareRanges(a, Len1, Start1, b, Len2, 0, -1, Flags & ~0x38u, nullptr, Outcome);
   return Outcome.Relation == 1;
 }
 
 bool CompareStrEx(const Str& S1, const Str& S2, int32_t Start, uint32_t Flags,
-                  TTextCompareOutcome& Outcome) {
+                  TCompareResult& Outcome) {
   return CompareBufsEx(S1.c_str(), S2.c_str(), S1.Length(), S2.Length(), Start, Flags, nullptr,
                        Outcome);
 }
 
 bool CompareBufs(const void* Buf1, const void* Buf2, int32_t Len1, int32_t Len2, uint32_t Flags) {
   if (Len1 <= 0 && Len2 <= 0) return true;
-  TTextCompareOutcome o;
+  TCompareResult o;
   return CompareBufsEx(Buf1 ? Buf1 : "", Buf2 ? Buf2 : "", Len1, Len2, 0, Flags, nullptr, o);
 }
 

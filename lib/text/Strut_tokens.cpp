@@ -231,7 +231,7 @@ int32_t FindTokenItemEx(const Str& List, const Str& Item, uint32_t Flags, const 
   for (int32_t i = 0; i < n; ++i) {
     int32_t l = it[2 * i + 1];
     if (l < 0) continue;
-    TTextCompareOutcome o{};
+    TCompareResult o{};
     cmp(t + it[2 * i], Item.c_str(), l, Item.Length(), 0, cf, Info.SearchInfo, o);
     if (o.Relation != 1) continue;
     Pos.Index = i;
@@ -358,7 +358,7 @@ void SortTokenItems(Str& List, uint32_t Flags, const TTknInfo& Info) {
   int32_t n = CountOf(it);
   for (int32_t i = 0; i < n; ++i) {
     for (int32_t j = i + 1; j < n; ++j) {
-      TTextCompareOutcome o{};
+      TCompareResult o{};
       const char* t = List.c_str();
       cmp(t + it[2 * i], t + it[2 * j], it[2 * i + 1], it[2 * j + 1], 0, cf, nullptr, o);
       if (o.Relation != swapWhen) continue;

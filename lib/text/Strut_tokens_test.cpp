@@ -80,7 +80,7 @@ TEST(TextCompare, OptionsOfTheFrontEnd) {
   for (const Case& c : cases)
     EXPECT_EQ(SameStrEx(Str(c.a), Str(c.b), c.flags), c.same)
         << c.a << " / " << c.b << " " << c.flags;
-  TTextCompareOutcome o;
+  TCompareResult o;
   CompareStrEx(Str("abc"), Str("abd"), 0, 0, o);
   EXPECT_EQ(o.Relation, 2);
   EXPECT_EQ(o.PosA, 2);
@@ -280,7 +280,7 @@ TEST(TokenList, CustomCompareRoutine) {
   // Lines compared by their part before the first '='.
   TTknInfo lines = Tkn("\r\n");
   lines.Compare = [](const void* b1, const void* b2, int32_t l1, int32_t l2, int32_t s, uint32_t f,
-                     const void* ci, TTextCompareOutcome& o) {
+                     const void* ci, TCompareResult& o) {
     auto keyLen = [](const void* b, int32_t l) {
       const void* e = std::memchr(b, '=', static_cast<size_t>(l));
       return e ? static_cast<int32_t>(static_cast<const char*>(e) - static_cast<const char*>(b))
