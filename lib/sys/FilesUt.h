@@ -153,6 +153,8 @@ bool MakePackRecord(const Str& Name, const void* Content, uint32_t ContentSize,
 
 #ifdef _WIN32
 
+struct TMemBufInfo;
+
 // ---- Opening, reading and writing ----
 
 // Mode word of OpenFileByMode, from bit 0: read, write, share read, share
@@ -187,16 +189,24 @@ int32_t WriteFileAt(HANDLE Handle, int64_t Position, int32_t BufferOffset, int32
                     uint32_t SeekFlags, const void* Buffer);
 // Count < 0: to the end of the file. Text receives the bytes actually read
 // (never more than the file holds from the position); the result is their
-// number, -1 when the seek failed. A short read leaves the last file error.
+// number, -1 when the seek failed. Fewer bytes than Count set the last file
+// error (ERROR_HANDLE_EOF at the end of the file).
 int32_t ReadFileRange(HANDLE Handle, int64_t Start, int32_t Count, uint32_t SeekFlags, Str& Text);
 // The whole file; empty when it cannot be opened or read.
 void ReadFileToStr(const Str& Name, uint32_t Mode, Str& Text);
+// A new zero-filled library heap block (MemFree) holding the whole file;
+// Size is the number of bytes read. Data null and Size 0 when the file
+// cannot be opened (an empty file also gives null data, but true).
+bool ReadWholeFile(const Str& Name, void*& Data, int32_t& Size, uint32_t Mode);
+// The same into a byte buffer, which takes the block over.
+bool ReadFileToBuf(const Str& Name, TMemBufInfo& Buf, uint32_t Mode);
 // Opens with Mode, writes Count bytes of Data + DataOffset at the start and
 // cuts the file behind them. 0 on success, -1 when the file cannot be
 // opened, else the system error.
 int32_t WriteFileData(const Str& Name, const void* Data, int32_t DataOffset, int32_t Count,
                       uint32_t Mode);
 int32_t WriteStrToFile(const Str& Name, const Str& Text, uint32_t Mode);
+int32_t WriteBufToFile(const Str& Name, const TMemBufInfo& Buf, uint32_t Mode);
 
 // ---- Deleting, copying, attributes ----
 
@@ -241,6 +251,8 @@ void GetFileSize64(const Str& Name, uint64_t& Size);
 uint32_t GetFileSize32(const Str& Name);
 // The 12-byte stamp of Name (last-write time, attributes).
 bool GetFileStamp(const Str& Name, uint8_t (&Stamp)[FileStampSize]);
+// Grows a library heap block by the 12 bytes of Name's stamp.
+bool AppendFileStamp(void*& Data, int32_t& Size, const Str& Name);
 // Sets the time, then the attributes of Name from a stamp.
 bool RestoreFileStamp(const Str& Name, const uint8_t* Stamp);
 
