@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -341,6 +342,35 @@ TEST(MemBuf, IntItemsOfEverySize) {
     EXPECT_EQ(v, 0x12345678u & (size == 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1));
     ClearBuf(b);
   }
+}
+
+namespace {
+
+std::vector<int32_t> HookCalls;
+void Hook(TMemBufInfo& b, int32_t capacity, uint32_t flags) {
+  EXPECT_EQ(flags, 0x48u);
+  HookCalls.push_back(capacity);
+  if (capacity == 0) {
+    std::free(b.Data);
+    b.Data = nullptr;
+  } else {
+    b.Data = static_cast<uint8_t*>(std::realloc(b.Data, size_t(capacity)));
+  }
+}
+
+} // namespace
+
+TEST(MemBuf, ResizeHookReplacesTheHeap) {
+  TMemBufInfo b;
+  InitItemBuf(b, 4, 2, 0x48, Hook);
+  HookCalls.clear();
+  InsertBytes(6, 1, 0, "abcdef", b); // 3 items: one step of 8 bytes
+  InsertBytes(4, 1, 0, "wxyz", b);   // 10 bytes: two steps
+  EXPECT_EQ(Text(b), "wxyzabcdef");
+  DeleteBufItems(b, 0, 3);
+  ClearBuf(b);
+  EXPECT_EQ(HookCalls, (std::vector<int32_t>{8, 16, 8, 0}));
+  EXPECT_EQ(b.Data, nullptr);
 }
 
 // ---- Guarded entry list ----
