@@ -80,6 +80,13 @@ void SplitFolderMask(const Str& Path, Str& Folder, Str& Mask, uint32_t Options);
 
 bool IsAbsolutePath(const Str& Path, uint32_t Options);
 bool HasPathRoot(const Str& Path, uint32_t Options);
+// The names other units call these by.
+inline bool HasPathNamePart(const Str& Path, uint32_t Options) {
+  return HasPathRoot(Path, Options);
+}
+inline void GetPathLevels(const Str& Path, int32_t Level, uint32_t Options, Str& Result) {
+  GetPathLevel(Path, Level, Options, Result);
+}
 bool ContainsAbsolutePath(const Str& Text, uint32_t Options);
 bool IsPathSeparator(char C, uint32_t Options);
 bool EndsWithSeparator(const Str& Path, uint32_t Options);
