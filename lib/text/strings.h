@@ -129,7 +129,7 @@ Str operator+(const char* a, const Str& b);
     return s;                                                                                      \
   }
 
-// ---- Part of the unit: lengths, sizing, sharing, copies ----
+// ---- Lengths, sizing, sharing, copies ----
 
 inline int32_t StrLength(const Str& S) noexcept {
   return S.Length();
@@ -157,7 +157,7 @@ void SetStrChar(char C, Str& S);
 // Short string: a length byte followed by room for 255 characters.
 struct ShortStr {
   uint8_t Len = 0;
-  char Text[255];
+  char Text[255] = {};
   std::string_view View() const noexcept { return std::string_view(Text, Len); }
 };
 // Writes the length byte of a short string. The raw form takes the address of
