@@ -94,7 +94,7 @@ struct RunResult {
   int Code;
   std::string Output;
 };
-inline RunResult Run(const std::string& Command) {
+inline RunResult RunCommand(const std::string& Command) {
   RunResult r{-1, {}};
   FILE* p = popen((Command + " 2>&1").c_str(), "r");
   if (!p) return r;

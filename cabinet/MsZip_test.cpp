@@ -84,7 +84,8 @@ Bytes ZDeflate(const uint8_t* P, size_t N, const Bytes* Dictionary) {
 
 // LSB-first bit writer for hand-made deflate streams.
 struct BitWriter {
-  Bytes Out{'C', 'K'};
+  Bytes Out = Bytes(2, 'C');
+  BitWriter() { Out[1] = 'K'; }
   uint32_t Acc = 0;
   int N = 0;
   void Put(uint32_t V, int Bits) {
@@ -269,8 +270,10 @@ TEST(MsZip, DamagedFramesAreRefused) {
     good = k.Compress(text.data(), text.size());
   }
   auto stored = [](uint16_t Len, uint16_t NLen, size_t Have) {
-    Bytes b{'C', 'K', 1, uint8_t(Len), uint8_t(Len >> 8), uint8_t(NLen), uint8_t(NLen >> 8)};
-    b.resize(b.size() + Have, 'x');
+    Bytes b(7 + Have, 'x');
+    const uint8_t head[7] = {
+        'C', 'K', 1, uint8_t(Len), uint8_t(Len >> 8), uint8_t(NLen), uint8_t(NLen >> 8)};
+    std::copy(head, head + 7, b.begin());
     return b;
   };
   BitWriter over; // dynamic header whose code-length code is over-subscribed
