@@ -46,6 +46,9 @@ struct THuffTable {
   int32_t MaxCode[18] = {};
   int32_t ValOffset[18] = {};
   uint16_t Look[1 << LookBits] = {}; // (length << 8) | symbol; 0: longer code
+  // AC symbols whose code and value bits fit the look-ahead together:
+  // (value << 8) | (run << 4) | total length; 0 when they do not.
+  int32_t FastAc[1 << LookBits] = {};
   bool Build();
 };
 
@@ -84,6 +87,14 @@ bool THuffTable::Build() {
       for (uint32_t K = 0; K < (1u << (LookBits - L)); ++K)
         Look[First + K] = static_cast<uint16_t>((L << 8) | Vals[P]);
     }
+  for (uint32_t I = 0; I < (1u << LookBits); ++I) {
+    FastAc[I] = 0;
+    const int L = Look[I] >> 8, Sym = Look[I] & 0xFF, Run = Sym >> 4, Size = Sym & 15;
+    if (!L || !Size || L + Size > LookBits) continue;
+    int32_t V = static_cast<int32_t>(((I << L) & ((1u << LookBits) - 1)) >> (LookBits - Size));
+    if (V < (1 << (Size - 1))) V -= (1 << Size) - 1;
+    FastAc[I] = V * 256 + (Run << 4) + L + Size;
+  }
   return true;
 }
 
@@ -257,7 +268,7 @@ private:
       Bits_ -= N;
     }
   }
-  int DecodeSymbol(const THuffTable& T);
+  [[gnu::always_inline]] inline int DecodeSymbol(const THuffTable& T);
   int32_t GetBits(int S) {
     if (S == 0) return 0;
     if (Bits_ < S) Fill();
@@ -271,7 +282,7 @@ private:
   int ScanMarkerInData();
   void DecodeScan(); // into the coefficient buffers
   void DecodeStreamingScan(uint8_t* Bits);
-  bool DecodeMcuSequential(int16_t* const* Blocks, int Count);
+  bool DecodeMcuSequential(int16_t* const* Blocks, int Count, bool* HasAc = nullptr);
   bool DecodeMcuProgressive(int16_t* const* Blocks, int Count);
   void RestartCheck() {
     if (RestartInterval_) {
@@ -596,7 +607,7 @@ void TJpegDecoder::Fill() {
   }
 }
 
-int TJpegDecoder::DecodeSymbol(const THuffTable& T) {
+inline int TJpegDecoder::DecodeSymbol(const THuffTable& T) {
   if (Bits_ < 16) Fill();
   const uint16_t E = T.Look[Acc_ >> (64 - LookBits)];
   if (E) {
@@ -664,7 +675,7 @@ void TJpegDecoder::ProcessRestart() {
   NextRestart_ = (NextRestart_ + 1) & 7;
 }
 
-bool TJpegDecoder::DecodeMcuSequential(int16_t* const* Blocks, int Count) {
+bool TJpegDecoder::DecodeMcuSequential(int16_t* const* Blocks, int Count, bool* HasAc) {
   RestartCheck();
   if (Insufficient_) return false;
   int B = 0;
@@ -681,8 +692,16 @@ bool TJpegDecoder::DecodeMcuSequential(int16_t* const* Blocks, int Count) {
       C.DcPred =
           static_cast<int32_t>(static_cast<uint32_t>(C.DcPred) + static_cast<uint32_t>(Diff));
       Blk[0] = static_cast<int16_t>(C.DcPred);
-      for (int Z = 1; Z < 64; ++Z) {
+      int Z = 1;
+      for (; Z < 64; ++Z) {
         if (Bits_ < 32) Fill();
+        const int32_t F = Ac.FastAc[Acc_ >> (64 - LookBits)];
+        if (F) {
+          Z += (F >> 4) & 15;
+          Consume(F & 15);
+          Blk[NaturalOrder[Z]] = static_cast<int16_t>(F >> 8);
+          continue;
+        }
         S = DecodeSymbol(Ac);
         const int R = S >> 4;
         S &= 15;
@@ -696,6 +715,7 @@ bool TJpegDecoder::DecodeMcuSequential(int16_t* const* Blocks, int Count) {
           Z += 15;
         }
       }
+      if (HasAc) HasAc[B] = Z > 1;
     }
   }
   return true;
@@ -846,17 +866,25 @@ void TJpegDecoder::DecodeStreamingScan(uint8_t* Bits) {
       for (int I = 0; I < ScanComps_; ++I)
         N += ScanComps_ == 1 ? 1 : Comps_[ScanComp_[I]].H * Comps_[ScanComp_[I]].V;
       std::memset(Store, 0, sizeof(int16_t) * 64 * N);
-      DecodeMcuSequential(Blocks, N);
+      bool HasAc[10] = {};
+      DecodeMcuSequential(Blocks, N, HasAc);
       int B = 0;
       for (int I = 0; I < ScanComps_; ++I) {
         TComponent& C = Comps_[ScanComp_[I]];
         const uint16_t* Q = Quant_[C.Tq];
         for (int V = 0; V < C.V; ++V)
-          for (int H = 0; H < C.H; ++H, ++B)
-            IdctIslow(Blocks[B], Q,
-                      C.Plane.data() + static_cast<size_t>(V * 8) * C.PlaneStride +
-                          static_cast<size_t>(MX * C.H + H) * 8,
-                      C.PlaneStride);
+          for (int H = 0; H < C.H; ++H, ++B) {
+            uint8_t* Dst = C.Plane.data() + static_cast<size_t>(V * 8) * C.PlaneStride +
+                           static_cast<size_t>(MX * C.H + H) * 8;
+            if (HasAc[B]) {
+              IdctIslow(Blocks[B], Q, Dst, C.PlaneStride);
+            } else {
+              // Only a DC term: the block is flat, as the full transform would make it.
+              const int64_t Dc = static_cast<int64_t>(Blocks[B][0]) * Q[0] * 4;
+              const uint8_t Val = IdctRange.T[((Dc + 16) >> 5) & 1023];
+              for (int R = 0; R < 8; ++R) std::memset(Dst + R * C.PlaneStride, Val, 8);
+            }
+          }
       }
     }
     OutputBand(MY, Bits);
@@ -881,14 +909,34 @@ void TJpegDecoder::IdctBand(int McuRow) {
   }
 }
 
+// Sample clamp for colour conversion: index v + 384 for v in -384..639.
+struct TClampTable {
+  uint8_t T[1024];
+  TClampTable() {
+    for (int I = 0; I < 1024; ++I) T[I] = Clamp255(I - 384);
+  }
+};
+const TClampTable ClampTab;
+
 template <int F>
 void YccRow(const uint8_t* Y, const uint8_t* Cb, const uint8_t* Cr, uint8_t* O, int W) {
-  for (int X = 0; X < W; ++X) {
+  const uint8_t* L = ClampTab.T + 384;
+  int X = 0;
+  for (int C = 0; X + F <= W; ++C) {
+    const int CbV = Cb[C], CrV = Cr[C];
+    const int Bt = Ycc.CbB[CbV], Gt = (Ycc.CbG[CbV] + Ycc.CrG[CrV]) >> 16, Rt = Ycc.CrR[CrV];
+    for (int K = 0; K < F; ++K, ++X, O += 3) {
+      const int Yv = Y[X];
+      O[0] = L[Yv + Bt];
+      O[1] = L[Yv + Gt];
+      O[2] = L[Yv + Rt];
+    }
+  }
+  for (; X < W; ++X, O += 3) {
     const int Yv = Y[X], CbV = Cb[X / F], CrV = Cr[X / F];
-    O[0] = Clamp255(Yv + Ycc.CbB[CbV]);
-    O[1] = Clamp255(Yv + ((Ycc.CbG[CbV] + Ycc.CrG[CrV]) >> 16));
-    O[2] = Clamp255(Yv + Ycc.CrR[CrV]);
-    O += 3;
+    O[0] = L[Yv + Ycc.CbB[CbV]];
+    O[1] = L[Yv + ((Ycc.CbG[CbV] + Ycc.CrG[CrV]) >> 16)];
+    O[2] = L[Yv + Ycc.CrR[CrV]];
   }
 }
 
