@@ -180,16 +180,28 @@ TEST_F(FilesUtIo, TimesRoundTripAndKeepTime) {
     EXPECT_EQ(CompareFileTime(&back, &when), 0) << options;
   }
   // Option 1 with bit 31 is the local time of the file's own date, as the
-  // system converts it.
-  HANDLE h = CreateFileA(f.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  FILETIME raw;
-  ASSERT_TRUE(GetFileTime(h, nullptr, nullptr, &raw));
-  CloseHandle(h);
-  SYSTEMTIME rawSt, local, mine;
-  FileTimeToSystemTime(&raw, &rawSt);
-  ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &rawSt, &local));
-  ASSERT_TRUE(GetFileSysTime(f, mine, 0x80000001u));
-  EXPECT_EQ(CompareSystemTime(mine, local), 0);
+  // system converts it: in winter and in summer (run under a TZ with
+  // daylight saving to see the difference).
+  for (WORD month : {2, 7}) {
+    SYSTEMTIME utcSt = {2015, month, 0, 10, 12, 0, 0, 0};
+    FILETIME utc;
+    ASSERT_TRUE(SystemTimeToFileTime(&utcSt, &utc));
+    HANDLE h = CreateFileA(f.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &utc));
+    CloseHandle(h);
+    SYSTEMTIME local, mine;
+    ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utcSt, &local));
+    ASSERT_TRUE(GetFileSysTime(f, mine, 0x80000001u));
+    EXPECT_EQ(CompareSystemTime(mine, local), 0) << month;
+    // Without bit 31 the current daylight state counts, as the system's
+    // own conversion of file times does.
+    FILETIME currentLocal;
+    ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &currentLocal));
+    FILETIME mineFt;
+    ASSERT_TRUE(GetFileTimeByName(f, mineFt, 1));
+    EXPECT_EQ(CompareFileTime(&mineFt, &currentLocal), 0) << month;
+  }
 
   ASSERT_TRUE(CopyFileKeepTime(f, g));
   FILETIME a, b;
@@ -198,6 +210,7 @@ TEST_F(FilesUtIo, TimesRoundTripAndKeepTime) {
   EXPECT_EQ(CompareFileTime(&a, &b), 0);
 
   Str text, date;
+  SYSTEMTIME mine;
   GetFileTimeText(f, 4, text);
   GetFileSysTime(f, mine, 0);
   SystemDateText(mine, date);
