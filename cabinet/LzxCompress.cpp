@@ -1,0 +1,1099 @@
+// LZX compressor: binary-tree match finder, cost-driven bounded optimal
+// parse, block splitting and the frame writer. A folder is one stream; every
+// 32768 uncompressed bytes become one frame handed to the output routine.
+#include "cabinet/Lzx.h"
+#include "cabinet/LzxTables.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace {
+
+using namespace lzx;
+
+constexpr uint32_t kOutBufSize = TLzxCompressor::FrameSize + TLzxCompressor::OutputReserve;
+constexpr uint32_t kWindowSlack = 4353;
+constexpr uint32_t kTreeRoots = 65536;
+constexpr uint32_t kMaxSyms = 65536;
+constexpr uint32_t kMaxMatches = 32768;
+// A match this long is taken without weighing alternatives, and ends a tree walk.
+constexpr uint32_t kLongMatch = 50;
+constexpr uint32_t kParseWindow = 3836;
+#ifndef LZX_WALK
+#define LZX_WALK 32
+#endif
+// Candidates visited per tree walk at most: binary-tree walks of repetitive
+// data can otherwise grow without bound.
+constexpr uint32_t kMaxWalk = LZX_WALK;
+constexpr uint32_t kFirstRefresh = 10000;
+constexpr uint32_t kRefreshStep = 4096;
+// Pending-buffer limits: room checks, the restart trigger and the forced block.
+constexpr uint32_t kSymRoom = 65527, kMatchRoom = 32759;
+constexpr uint32_t kRestartSyms = 0xFE00, kRestartMatches = 0x7E00;
+constexpr uint32_t kForceSyms = 65528, kForceMatches = 32760;
+constexpr uint32_t kStretch = 1024;
+constexpr uint32_t kLiteralStep = 0xFFFFFFFF;
+constexpr uint32_t kMaxBlockLength = 0xFFFFFF;
+// Positions are rebased before they can run out of 32 bits.
+constexpr uint32_t kRebaseAt = 0x80000000u;
+
+struct ParseNode {
+  int32_t cost;
+  uint32_t len; // step that reached this node: 1 literal, else match length
+  uint32_t off; // offset of that step in LZX form (0..2 repeated offsets)
+  uint32_t r[3];
+};
+
+// Code lengths of a Huffman code over freq[0..n), limited to maxLen bits.
+// A code with one used element gets a second, so that it is complete.
+void BuildLengths(const uint32_t* freq, uint32_t n, uint32_t maxLen, uint8_t* lens) {
+  struct Leaf {
+    uint32_t f, s;
+  };
+  Leaf leaves[kMaxMainElements];
+  uint32_t m = 0;
+  for (uint32_t i = 0; i < n; i++) {
+    lens[i] = 0;
+    if (freq[i]) leaves[m++] = {freq[i], i};
+  }
+  if (m == 0) return;
+  if (m == 1) leaves[m++] = {1, leaves[0].s == 0 ? 1u : 0u};
+  std::sort(leaves, leaves + m,
+            [](const Leaf& a, const Leaf& b) { return a.f != b.f ? a.f < b.f : a.s < b.s; });
+  // Two-queue Huffman construction: leaves in order, internal nodes as made.
+  uint32_t weight[kMaxMainElements];
+  uint32_t parent[2 * kMaxMainElements];
+  uint32_t li = 0, ni = 0;
+  for (uint32_t k = 0; k + 1 < m; k++) {
+    uint32_t sum = 0;
+    for (int c = 0; c < 2; c++) {
+      if (li < m && (ni >= k || leaves[li].f <= weight[ni])) {
+        sum += leaves[li].f;
+        parent[li++] = m + k;
+      } else {
+        sum += weight[ni];
+        parent[m + ni++] = m + k;
+      }
+    }
+    weight[k] = sum;
+  }
+  uint32_t depth[2 * kMaxMainElements];
+  uint32_t root = m + m - 2;
+  depth[root] = 0;
+  for (uint32_t k = root; k-- > m;) depth[k] = depth[parent[k]] + 1;
+  uint32_t count[33] = {};
+  for (uint32_t i = 0; i < m; i++) {
+    uint32_t d = depth[parent[i]] + 1;
+    count[d > maxLen ? maxLen : d]++;
+  }
+  auto kraft = [&] {
+    uint32_t sum = 0;
+    for (uint32_t l = 1; l <= maxLen; l++) sum += count[l] << (maxLen - l);
+    return sum;
+  };
+  while (kraft() > (1u << maxLen)) {
+    count[maxLen]--;
+    uint32_t j = maxLen - 1;
+    while (count[j] == 0) j--;
+    count[j]--;
+    count[j + 1] += 2;
+  }
+  // Longest codes to the rarest elements.
+  uint32_t li2 = 0;
+  for (uint32_t l = maxLen; l >= 1; l--)
+    for (uint32_t c = 0; c < count[l]; c++) lens[leaves[li2++].s] = static_cast<uint8_t>(l);
+}
+
+void MakeCodes(const uint8_t* lens, uint32_t n, uint16_t* codes) {
+  uint32_t count[17] = {};
+  for (uint32_t i = 0; i < n; i++) count[lens[i]]++;
+  count[0] = 0;
+  uint32_t next[17];
+  uint32_t code = 0;
+  for (uint32_t l = 1; l <= 16; l++) {
+    next[l] = code;
+    code = (code + count[l]) << 1;
+  }
+  for (uint32_t i = 0; i < n; i++) codes[i] = lens[i] ? static_cast<uint16_t>(next[lens[i]]++) : 0;
+}
+
+inline uint32_t BitLength(uint32_t c) {
+  return c ? 32 - static_cast<uint32_t>(__builtin_clz(c)) : 0;
+}
+
+} // namespace
+
+struct TLzxCompressor::Encoder {
+  uint32_t maxInput;
+  TCabFrameSink sink;
+  void* sinkContext;
+
+  uint32_t W, wmask, P, slots, mainElements;
+
+  // Window buffer: win[i] holds stream position bufBase + i.
+  uint8_t* win;
+  uint32_t winSize;
+  uint32_t bufBase;
+  uint32_t streamStart; // position of the stream's first byte (frames count from it)
+  uint32_t refFloor;    // no match reaches before this position
+  uint32_t dataEnd;     // position after the last byte taken in
+  uint32_t parsePos;    // first position not yet covered by a symbol
+  uint32_t oldestPos;   // oldest position still in the buffer
+  uint32_t blockStart;  // position of the next block's first byte
+  uint32_t insertLimit; // positions below it have 50 bytes of look-ahead
+  uint32_t insertedTo;  // positions below it are in the trees (or passed over)
+
+  // Match finder: a binary tree per two-byte prefix, children per position.
+  uint32_t* roots;
+  uint32_t* son; // left and right child of position p at 2 * (p mod W) and the next
+  uint32_t matchOff[kMaxMatch + 1]; // offset (LZX form) per length at the last search
+
+  // Pending symbols.
+  uint8_t* sym;     // literal byte or match length - 2
+  uint8_t* isMatch; // per symbol
+  uint32_t* offs;   // per match, LZX form
+  uint16_t* elem;   // main-tree element per symbol, for block splitting
+  uint32_t numSyms, numMatches;
+  uint32_t parserR[3], writerR[3];
+
+  uint32_t mainFreq[kMaxMainElements], lenFreq[kLengthElements], alignFreq[kAlignedElements];
+  uint8_t mainLen[kMaxMainElements], lenLen[kLengthElements], alignLen[kAlignedElements];
+  uint8_t prevMain[kMaxMainElements], prevLen[kLengthElements];
+  uint16_t mainCode[kMaxMainElements], lenCode[kLengthElements], alignCode[kAlignedElements];
+  uint8_t mainCost[kMaxMainElements], lenCost[kLengthElements];
+  uint32_t countedSyms, countedMatches; // pending symbols already in the counts
+
+  // Output: the frame being built.
+  uint8_t* out;
+  uint32_t outPos;
+  uint64_t bitAcc;
+  uint32_t bitCount; // bits waiting in bitAcc, below 16 between calls
+  uint32_t frameUncompressed;
+  int32_t error;
+
+  int32_t translationSize;
+  bool headerWritten;
+  uint32_t e8Position;
+  uint32_t chunks;
+
+  uint32_t refreshPoint;
+  uint32_t splitCount;
+  bool recount;
+  bool restartAllowed;
+  bool ended; // a short chunk or a flush ended the stream; only reset goes on
+
+  ParseNode* nodes;
+  uint32_t* pathLen;
+  uint32_t* pathOff;
+
+  const uint8_t* At(uint32_t pos) const { return win + (pos - bufBase); }
+
+  // ---- streams --------------------------------------------------------------
+
+  void Reset() {
+    std::memset(roots, 0, kTreeRoots * sizeof(uint32_t));
+    bufBase = 0;
+    streamStart = refFloor = dataEnd = parsePos = blockStart = insertedTo = W;
+    insertLimit = W;
+    oldestPos = 0;
+    numSyms = numMatches = 0;
+    for (int i = 0; i < 3; i++) parserR[i] = writerR[i] = 1;
+    std::memset(mainFreq, 0, sizeof(mainFreq));
+    std::memset(lenFreq, 0, sizeof(lenFreq));
+    std::memset(prevMain, 0, sizeof(prevMain));
+    std::memset(prevLen, 0, sizeof(prevLen));
+    for (uint32_t i = 0; i < kMaxMainElements; i++) mainCost[i] = i < kNumChars ? 8 : 9;
+    for (uint32_t i = 0; i < kLengthElements; i++) lenCost[i] = 6;
+    countedSyms = countedMatches = 0;
+    outPos = 0;
+    bitAcc = 0;
+    bitCount = 0;
+    frameUncompressed = 0;
+    error = CabCodecOk;
+    translationSize = 0;
+    headerWritten = false;
+    e8Position = 0;
+    chunks = 0;
+    refreshPoint = kFirstRefresh;
+    splitCount = 0;
+    recount = true;
+    restartAllowed = true;
+    ended = false;
+  }
+
+  // ---- bit output -----------------------------------------------------------
+
+  void PutWord(uint32_t w) {
+    if (outPos + 2 > kOutBufSize) {
+      error = CabCodecDamaged;
+      return;
+    }
+    out[outPos] = static_cast<uint8_t>(w);
+    out[outPos + 1] = static_cast<uint8_t>(w >> 8);
+    outPos += 2;
+  }
+  inline void PutBits(uint32_t v, uint32_t n) {
+    bitAcc = (bitAcc << n) | v;
+    bitCount += n;
+    while (bitCount >= 16) {
+      bitCount -= 16;
+      PutWord(static_cast<uint32_t>(bitAcc >> bitCount) & 0xFFFF);
+    }
+  }
+  void PutByte(uint8_t b) {
+    if (outPos + 1 > kOutBufSize) {
+      error = CabCodecDamaged;
+      return;
+    }
+    out[outPos++] = b;
+  }
+  void AlignBits() {
+    if (bitCount) PutBits(0, 16 - bitCount);
+  }
+  // Hands out the frame built so far.
+  void FinishFrame(uint32_t uncompressed) {
+    AlignBits();
+    if (error == CabCodecOk && sink(sinkContext, out, static_cast<int32_t>(outPos),
+                                    static_cast<int32_t>(uncompressed)) != 0)
+      error = CabCodecAborted;
+    outPos = 0;
+    frameUncompressed = 0;
+    splitCount = 0;
+  }
+  // Counts uncompressed bytes written; a full frame is handed out.
+  inline void Covered(uint32_t n) {
+    frameUncompressed += n;
+    if (frameUncompressed == kFrameSize) FinishFrame(kFrameSize);
+  }
+
+  // ---- x86 call translation -------------------------------------------------
+
+  void TranslateE8(uint8_t* data, uint32_t n) {
+    if (n <= kE8Tail) return;
+    int64_t size = translationSize;
+    uint32_t limit = n - kE8Tail;
+    for (uint32_t i = 0; i < limit; i++) {
+      const void* hit = std::memchr(data + i, 0xE8, limit - i);
+      if (!hit) break;
+      i = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - data);
+      uint8_t* p = data + i + 1;
+      int64_t c = static_cast<int64_t>(e8Position) + i;
+      int64_t d = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                       (static_cast<uint32_t>(p[3]) << 24));
+      int64_t v;
+      if (c + d >= 0 && c + d < size) {
+        v = c + d;
+      } else if (c + d >= size && d < size) {
+        v = d - size;
+      } else {
+        i += 4;
+        continue;
+      }
+      uint32_t u = static_cast<uint32_t>(v);
+      p[0] = static_cast<uint8_t>(u);
+      p[1] = static_cast<uint8_t>(u >> 8);
+      p[2] = static_cast<uint8_t>(u >> 16);
+      p[3] = static_cast<uint8_t>(u >> 24);
+      i += 4;
+    }
+  }
+
+  // ---- match finder ---------------------------------------------------------
+
+  static inline uint32_t Extend(const uint8_t* a, const uint8_t* b, uint32_t len, uint32_t limit) {
+    while (len + 8 <= limit) {
+      uint64_t x, y;
+      std::memcpy(&x, a + len, 8);
+      std::memcpy(&y, b + len, 8);
+      if (x != y) return len + static_cast<uint32_t>(__builtin_ctzll(x ^ y) >> 3);
+      len += 8;
+    }
+    while (len < limit && a[len] == b[len]) len++;
+    return len;
+  }
+
+  // Walks the tree of p's two-byte prefix. With insert, p becomes the root
+  // and the old tree is split below it. Fills matchOff[2..] for lengths up to
+  // `cut` when record is set; returns the longest length found (uncut).
+  uint32_t Walk(uint32_t p, bool insert, uint32_t cmpLimit, bool record, uint32_t cut) {
+    const uint8_t* cp = At(p);
+    uint32_t h = cp[0] | (cp[1] << 8);
+    uint32_t cur = roots[h];
+    if (insert) roots[h] = p;
+    uint32_t* pl = &son[2 * (p & wmask)];
+    uint32_t* pr = pl + 1;
+    uint32_t lenL = 2, lenR = 2;
+    uint32_t best = 1;
+    uint32_t maxDist = W - 4;
+    // Positions held back at a chunk end are inserted after the window slid,
+    // when their oldest candidates may already have left the buffer.
+    uint32_t floor = refFloor > bufBase ? refFloor : bufBase;
+    for (uint32_t depth = kMaxWalk;; depth--) {
+      if (p - cur >= maxDist || cur < floor || depth == 0) {
+        if (insert) *pl = *pr = 0;
+        break;
+      }
+      const uint8_t* cc = At(cur);
+      // The node's links are needed next: fetch them while the bytes compare.
+      __builtin_prefetch(&son[2 * (cur & wmask)]);
+      uint32_t len = Extend(cp, cc, lenL < lenR ? lenL : lenR, cmpLimit);
+      if (len > best) {
+        if (record) {
+          uint32_t o = p - cur + 2;
+          uint32_t top = len < cut ? len : cut;
+          for (uint32_t k = best + 1; k <= top; k++) matchOff[k] = o;
+        }
+        best = len;
+      }
+      if (len >= kLongMatch || len >= cmpLimit) {
+        if (insert) {
+          *pl = son[2 * (cur & wmask)];
+          *pr = son[2 * (cur & wmask) + 1];
+        }
+        break;
+      }
+      if (cc[len] < cp[len]) {
+        uint32_t* node = &son[2 * (cur & wmask)];
+        if (insert) {
+          *pl = cur;
+          pl = node + 1;
+        }
+        cur = node[1];
+        lenL = len;
+      } else {
+        uint32_t* node = &son[2 * (cur & wmask)];
+        if (insert) {
+          *pr = cur;
+          pr = node;
+        }
+        cur = node[0];
+        lenR = len;
+      }
+    }
+    return best;
+  }
+
+  // Longest match length a symbol at p may have.
+  uint32_t CutAt(uint32_t p) const {
+    uint32_t o = (p - streamStart) & (kFrameSize - 1);
+    uint32_t cut = kFrameSize - 1 - o;
+    if (cut > kMaxMatch) cut = kMaxMatch;
+    if (cut > dataEnd - p) cut = dataEnd - p;
+    return cut;
+  }
+
+  // Finds the matches at p (with the repeated offsets r); returns the longest
+  // usable length, matchOff[2..it] holding the offset per length.
+  uint32_t FindMatches(uint32_t p, const uint32_t* r) {
+    uint32_t avail = dataEnd - p;
+    if (avail < 2) return 0;
+    bool insert = p < insertLimit;
+    if (insert) insertedTo = p + 1;
+    uint32_t cut = CutAt(p);
+    uint32_t cmpLimit = avail < kMaxMatch ? avail : kMaxMatch;
+    uint32_t best = Walk(p, insert, cmpLimit, true, cut);
+    uint32_t L = best < cut ? best : cut;
+    if (L < 2) return 0;
+    // Repeated offsets, each compared up to L bytes.
+    const uint8_t* cp = At(p);
+    uint32_t reach = 1;
+    for (uint32_t i = 0; i < 3; i++) {
+      uint32_t d = r[i];
+      if (d == 0 || d > p - refFloor) continue;
+      uint32_t m = Extend(cp, cp - d, 0, L);
+      if (m == L) {
+        for (uint32_t k = 2; k <= L; k++) matchOff[k] = i;
+        reach = L;
+      } else if (m > reach) {
+        for (uint32_t k = reach + 1 > 2 ? reach + 1 : 2; k <= m; k++) matchOff[k] = i;
+        reach = m;
+      }
+      if (i == 0 && m > kLongMatch) break;
+    }
+    return L;
+  }
+
+  // Puts p into its tree without recording matches (it is covered by a match).
+  void Visit(uint32_t p, bool insert) {
+    if (p >= insertLimit) return; // too little look-ahead: inserted at the next call
+    if (insert) Walk(p, true, kLongMatch, false, 0);
+    insertedTo = p + 1;
+  }
+
+  void InsertCovered(uint32_t p, uint32_t len, uint32_t distance) {
+    if (distance == 1 && len > 16) {
+      Visit(p + 1, true);
+      for (uint32_t q = p + 2; q < p + len; q++) Visit(q, false);
+      return;
+    }
+    for (uint32_t q = p + 1; q < p + len; q++) Visit(q, true);
+  }
+
+  // ---- costs and trees ------------------------------------------------------
+
+  uint32_t ElementOf(uint32_t i, uint32_t& mi) const {
+    if (!isMatch[i]) return sym[i];
+    uint32_t s = SlotOf(offs[mi++]);
+    uint32_t lh = sym[i] < kPrimaryLengths ? sym[i] : kPrimaryLengths;
+    return kNumChars + 8 * s + lh;
+  }
+
+  void Count(uint32_t from, uint32_t to, uint32_t mi, uint32_t* mf, uint32_t* lf) const {
+    for (uint32_t i = from; i < to; i++) {
+      bool m = isMatch[i];
+      mf[ElementOf(i, mi)]++;
+      if (m && sym[i] >= kPrimaryLengths) lf[sym[i] - kPrimaryLengths]++;
+    }
+  }
+
+  uint32_t MatchesBefore(uint32_t n) const {
+    uint32_t m = 0;
+    for (uint32_t i = 0; i < n; i++) m += isMatch[i];
+    return m;
+  }
+
+  void SetCosts(const uint8_t* ml, const uint8_t* ll) {
+    for (uint32_t i = 0; i < mainElements; i++)
+      mainCost[i] = ml[i] ? ml[i] : (i < kNumChars ? 11 : 12);
+    for (uint32_t s = 34; s < slots; s++) mainCost[kNumChars + 8 * s] = 100;
+    for (uint32_t i = 0; i < kLengthElements; i++) lenCost[i] = ll[i] ? ll[i] : 8;
+  }
+
+  void RefreshCosts() {
+    if (recount) {
+      std::memset(mainFreq, 0, sizeof(mainFreq));
+      std::memset(lenFreq, 0, sizeof(lenFreq));
+      countedSyms = countedMatches = 0;
+      recount = false;
+    }
+    Count(countedSyms, numSyms, countedMatches, mainFreq, lenFreq);
+    countedMatches += MatchesBetween(countedSyms, numSyms);
+    countedSyms = numSyms;
+    uint8_t ml[kMaxMainElements], ll[kLengthElements];
+    BuildLengths(mainFreq, mainElements, 16, ml);
+    BuildLengths(lenFreq, kLengthElements, 16, ll);
+    SetCosts(ml, ll);
+  }
+
+  uint32_t MatchesBetween(uint32_t a, uint32_t b) const {
+    uint32_t m = 0;
+    for (uint32_t i = a; i < b; i++) m += isMatch[i];
+    return m;
+  }
+
+  // Estimated coded size in bytes of the counted symbols under the given lengths.
+  uint32_t EstimateBytes(const uint32_t* mf, const uint32_t* lf, const uint8_t* ml,
+                         const uint8_t* ll) const {
+    uint64_t bits = 1200;
+    for (uint32_t i = 0; i < kNumChars; i++) bits += static_cast<uint64_t>(mf[i]) * ml[i];
+    for (uint32_t i = kNumChars; i < mainElements; i++)
+      bits += static_cast<uint64_t>(mf[i]) * (ml[i] + kSlots.extra[(i - kNumChars) >> 3]);
+    for (uint32_t i = 0; i < kLengthElements; i++) bits += static_cast<uint64_t>(lf[i]) * ll[i];
+    uint64_t bytes = (bits + 7) / 8;
+    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+  }
+
+  uint32_t Estimate() {
+    uint8_t ml[kMaxMainElements], ll[kLengthElements];
+    BuildLengths(mainFreq, mainElements, 16, ml);
+    BuildLengths(lenFreq, kLengthElements, 16, ll);
+    uint32_t e = EstimateBytes(mainFreq, lenFreq, ml, ll);
+    SetCosts(ml, ll);
+    return e;
+  }
+
+  // ---- block splitting ------------------------------------------------------
+
+  uint32_t stretchCount[2][kMaxMainElements];
+
+  int32_t Difference(uint32_t a, uint32_t b) {
+    for (uint32_t i = 0; i < kStretch; i++) {
+      stretchCount[0][elem[a + i]]++;
+      stretchCount[1][elem[b + i]]++;
+    }
+    int32_t sum = 0;
+    auto take = [&](uint32_t e) {
+      uint32_t c1 = stretchCount[0][e], c2 = stretchCount[1][e];
+      if (c1 == UINT32_MAX) return; // already taken
+      int32_t b1 = static_cast<int32_t>(BitLength(c1)), b2 = static_cast<int32_t>(BitLength(c2));
+      sum += std::abs(b1 * b1 - b2 * b2);
+      stretchCount[0][e] = UINT32_MAX;
+    };
+    for (uint32_t i = 0; i < kStretch; i++) take(elem[a + i]);
+    for (uint32_t i = 0; i < kStretch; i++) take(elem[b + i]);
+    for (uint32_t i = 0; i < kStretch; i++) {
+      stretchCount[0][elem[a + i]] = 0;
+      stretchCount[1][elem[a + i]] = 0;
+      stretchCount[0][elem[b + i]] = 0;
+      stretchCount[1][elem[b + i]] = 0;
+    }
+    return sum;
+  }
+
+  void ComputeElements(uint32_t n) {
+    uint32_t mi = 0;
+    for (uint32_t i = 0; i < n; i++) elem[i] = static_cast<uint16_t>(ElementOf(i, mi));
+  }
+
+  // Where the block over symbols [0, n) should end.
+  uint32_t SplitPoint(uint32_t n, bool countSplit) {
+    if (n < 6144 || splitCount >= 4) return n;
+    ComputeElements(n);
+    for (uint32_t q = 3 * kStretch; q - kStretch + 4096 < n; q += kStretch) {
+      if (Difference(q - kStretch, q) <= 1400) continue;
+      if (Difference(q - 2 * kStretch, q + kStretch) <= 1400) continue;
+      if (Difference(q - 3 * kStretch, q + 2 * kStretch) <= 1400) continue;
+      int32_t bestDiff = -1;
+      uint32_t bestT = 0;
+      for (uint32_t t = q - 512; t < q + 1536; t += 64) {
+        int32_t d = Difference(t - kStretch, t);
+        if (d > bestDiff) {
+          bestDiff = d;
+          bestT = t;
+        }
+      }
+      if (bestDiff >= 1700 && bestT >= 4096) {
+        if (countSplit) splitCount++;
+        return bestT;
+      }
+    }
+    return n;
+  }
+
+  // ---- block writer ---------------------------------------------------------
+
+  static void UpdateR(uint32_t* r, uint32_t off) {
+    if (off == 0) return;
+    if (off == 1) {
+      std::swap(r[0], r[1]);
+    } else if (off == 2) {
+      std::swap(r[0], r[2]);
+    } else {
+      r[2] = r[1];
+      r[1] = r[0];
+      r[0] = off - 2;
+    }
+  }
+
+  void WriteLengths(const uint8_t* lens, uint8_t* prev, uint32_t first, uint32_t last) {
+    // Pretree symbols with their extra bits, then the pretree itself.
+    uint8_t psym[2 * kMaxMainElements];
+    uint8_t pextra[2 * kMaxMainElements];
+    uint8_t pbits[2 * kMaxMainElements];
+    uint32_t np = 0;
+    uint32_t freq[kPretreeElements] = {};
+    auto add = [&](uint32_t s, uint32_t extra, uint32_t nbits) {
+      psym[np] = static_cast<uint8_t>(s);
+      pextra[np] = static_cast<uint8_t>(extra);
+      pbits[np++] = static_cast<uint8_t>(nbits);
+      freq[s]++;
+    };
+    for (uint32_t i = first; i < last;) {
+      uint32_t r = 0;
+      while (i + 1 + r < last && lens[i + 1 + r] == lens[i]) r++;
+      uint32_t delta = (prev[i] + 17 - lens[i]) % 17;
+      if (r < 4) {
+        add(delta, 0, 0);
+        i++;
+      } else if (lens[i] == 0) {
+        uint32_t c = r < 51 ? r : 51;
+        if (c < 20) {
+          add(17, c - 4, 4);
+        } else {
+          add(18, c - 20, 5);
+        }
+        i += c;
+      } else {
+        uint32_t c = r < 5 ? r : 5;
+        add(19, c - 4, 1);
+        add(delta, 0, 0);
+        i += c;
+      }
+    }
+    uint8_t plen[kPretreeElements];
+    uint16_t pcode[kPretreeElements];
+    BuildLengths(freq, kPretreeElements, 15, plen);
+    MakeCodes(plen, kPretreeElements, pcode);
+    for (uint32_t i = 0; i < kPretreeElements; i++) PutBits(plen[i], 4);
+    for (uint32_t i = 0; i < np; i++) {
+      PutBits(pcode[psym[i]], plen[psym[i]]);
+      if (pbits[i]) PutBits(pextra[i], pbits[i]);
+    }
+    for (uint32_t i = first; i < last; i++) prev[i] = lens[i];
+  }
+
+  // Writes one block from the front of the pending symbols.
+  void WriteBlock() {
+    uint32_t n = SplitPoint(numSyms, true);
+    std::memset(mainFreq, 0, sizeof(mainFreq));
+    std::memset(lenFreq, 0, sizeof(lenFreq));
+    std::memset(alignFreq, 0, sizeof(alignFreq));
+    uint32_t length = 0, matches = 0, mi = 0;
+    for (uint32_t i = 0; i < n; i++) {
+      uint32_t l = isMatch[i] ? sym[i] + kMinMatch : 1;
+      if (length + l > kMaxBlockLength) {
+        n = i;
+        break;
+      }
+      length += l;
+      if (isMatch[i]) {
+        uint32_t o = offs[mi];
+        if (o > 15) alignFreq[o & 7]++;
+        matches++;
+      }
+      mainFreq[ElementOf(i, mi)]++;
+      if (isMatch[i] && sym[i] >= kPrimaryLengths) lenFreq[sym[i] - kPrimaryLengths]++;
+    }
+    uint32_t alignSum = 0, alignMax = 0;
+    for (uint32_t i = 0; i < kAlignedElements; i++) {
+      alignSum += alignFreq[i];
+      alignMax = std::max(alignMax, alignFreq[i]);
+    }
+    uint32_t type = (matches >= 100 && alignMax > alignSum / 5) ? kAligned : kVerbatim;
+    BuildLengths(mainFreq, mainElements, 16, mainLen);
+    BuildLengths(lenFreq, kLengthElements, 16, lenLen);
+    if (EstimateBytes(mainFreq, lenFreq, mainLen, lenLen) >= length && blockStart >= oldestPos)
+      type = kUncompressed;
+
+    PutBits(type, 3);
+    PutBits(length >> 16, 8);
+    PutBits((length >> 8) & 0xFF, 8);
+    PutBits(length & 0xFF, 8);
+
+    uint32_t r[3] = {writerR[0], writerR[1], writerR[2]};
+    mi = 0;
+    for (uint32_t i = 0; i < n; i++)
+      if (isMatch[i]) UpdateR(r, offs[mi++]);
+
+    if (type == kUncompressed) {
+      PutBits(0, 16 - bitCount); // 1 to 16 bits to the next 16-bit boundary
+      for (uint32_t k = 0; k < 3; k++)
+        for (uint32_t b = 0; b < 4; b++) PutByte(static_cast<uint8_t>(r[k] >> (8 * b)));
+      uint32_t pos = blockStart, left_ = length;
+      while (left_ > 0) {
+        uint32_t run = std::min(left_, kFrameSize - frameUncompressed);
+        if (outPos + run > kOutBufSize) {
+          error = CabCodecDamaged;
+        } else {
+          std::memcpy(out + outPos, At(pos), run);
+          outPos += run;
+        }
+        pos += run;
+        left_ -= run;
+        Covered(run);
+      }
+      if (length & 1) PutByte(0);
+    } else {
+      if (type == kAligned) {
+        BuildLengths(alignFreq, kAlignedElements, 7, alignLen);
+        MakeCodes(alignLen, kAlignedElements, alignCode);
+        for (uint32_t i = 0; i < kAlignedElements; i++) PutBits(alignLen[i], 3);
+      }
+      WriteLengths(mainLen, prevMain, 0, kNumChars);
+      WriteLengths(mainLen, prevMain, kNumChars, mainElements);
+      WriteLengths(lenLen, prevLen, 0, kLengthElements);
+      MakeCodes(mainLen, mainElements, mainCode);
+      MakeCodes(lenLen, kLengthElements, lenCode);
+      WriteSymbols(n, type == kAligned);
+    }
+    for (int k = 0; k < 3; k++) writerR[k] = r[k];
+
+    // Keep what is left for the next block.
+    uint32_t restSyms = numSyms - n, restMatches = numMatches - matches;
+    std::memmove(sym, sym + n, restSyms);
+    std::memmove(isMatch, isMatch + n, restSyms);
+    std::memmove(offs, offs + matches, restMatches * sizeof(uint32_t));
+    numSyms = restSyms;
+    numMatches = restMatches;
+    countedSyms = countedMatches = 0;
+    blockStart += length;
+    SetCosts(mainLen, lenLen);
+  }
+
+  void WriteSymbols(uint32_t n, bool aligned) {
+    uint32_t mi = 0;
+    for (uint32_t i = 0; i < n; i++) {
+      if (!isMatch[i]) {
+        uint32_t b = sym[i];
+        PutBits(mainCode[b], mainLen[b]);
+        Covered(1);
+        continue;
+      }
+      uint32_t o = offs[mi++];
+      uint32_t s = SlotOf(o);
+      uint32_t lh = sym[i] < kPrimaryLengths ? sym[i] : kPrimaryLengths;
+      uint32_t e = kNumChars + 8 * s + lh;
+      PutBits(mainCode[e], mainLen[e]);
+      if (lh == kPrimaryLengths) {
+        uint32_t f = sym[i] - kPrimaryLengths;
+        PutBits(lenCode[f], lenLen[f]);
+      }
+      if (s >= 3) {
+        uint32_t extra = kSlots.extra[s];
+        uint32_t v = o - kSlots.base[s];
+        if (aligned && extra >= 3) {
+          if (extra > 3) PutBits(v >> 3, extra - 3);
+          PutBits(alignCode[v & 7], alignLen[v & 7]);
+        } else if (extra) {
+          PutBits(v, extra);
+        }
+      }
+      Covered(sym[i] + kMinMatch);
+    }
+  }
+
+  void ForcedBlock() {
+    WriteBlock();
+    recount = true;
+    refreshPoint = numSyms >= kRefreshStep ? numSyms + kRefreshStep : kRefreshStep;
+    restartAllowed = false;
+  }
+
+  // ---- restart --------------------------------------------------------------
+
+  // Throws away the trial parse of the stream's start, keeping its statistics
+  // as costs, and parses again from the stream start.
+  bool Restart() {
+    if (!restartAllowed) return false;
+    restartAllowed = false;
+    if (oldestPos > streamStart) return false;
+    uint32_t split = SplitPoint(numSyms, false);
+    std::memset(mainFreq, 0, sizeof(mainFreq));
+    std::memset(lenFreq, 0, sizeof(lenFreq));
+    Count(0, split, 0, mainFreq, lenFreq);
+    uint8_t ml[kMaxMainElements], ll[kLengthElements];
+    BuildLengths(mainFreq, mainElements, 16, ml);
+    BuildLengths(lenFreq, kLengthElements, 16, ll);
+    SetCosts(ml, ll);
+    std::memset(roots, 0, kTreeRoots * sizeof(uint32_t));
+    for (int i = 0; i < 3; i++) parserR[i] = 1;
+    numSyms = numMatches = 0;
+    countedSyms = countedMatches = 0;
+    recount = true;
+    refreshPoint = split;
+    parsePos = insertedTo = streamStart;
+    return true;
+  }
+
+  // ---- parser ---------------------------------------------------------------
+
+  void AppendLiteral(uint32_t p) {
+    sym[numSyms] = *At(p);
+    isMatch[numSyms++] = 0;
+  }
+  void AppendMatch(uint32_t len, uint32_t off) {
+    sym[numSyms] = static_cast<uint8_t>(len - kMinMatch);
+    isMatch[numSyms++] = 1;
+    offs[numMatches++] = off;
+  }
+
+  // Steps 5 and 6 after symbols were appended.
+  void AfterAppend() {
+    if (numSyms >= refreshPoint) {
+      RefreshCosts();
+      refreshPoint += kRefreshStep;
+    }
+    if (restartAllowed && (numSyms >= kRestartSyms || numMatches >= kRestartMatches)) {
+      if (!Restart()) ForcedBlock();
+      return;
+    }
+    if (numSyms >= kForceSyms || numMatches >= kForceMatches) ForcedBlock();
+  }
+
+  uint32_t Distance(uint32_t off, const uint32_t* r) const { return off < 3 ? r[off] : off - 2; }
+
+  void TakeLongMatch(uint32_t p, uint32_t len, uint32_t off) {
+    uint32_t d = Distance(off, parserR);
+    AppendMatch(len, off);
+    InsertCovered(p, len, d);
+    UpdateR(parserR, off);
+    parsePos = p + len;
+  }
+
+  inline void Relax(uint32_t from, uint32_t to, int32_t cost, uint32_t len, uint32_t off) {
+    ParseNode& t = nodes[to];
+    if (cost >= t.cost) return;
+    const ParseNode& f = nodes[from];
+    t.cost = cost;
+    t.len = len;
+    t.off = off;
+    t.r[0] = f.r[0];
+    t.r[1] = f.r[1];
+    t.r[2] = f.r[2];
+    if (off != kLiteralStep) UpdateR(t.r, off);
+  }
+
+  void OptimalParse(uint32_t p0, uint32_t L) {
+    nodes[0].cost = 0;
+    nodes[0].len = 0;
+    for (int i = 0; i < 3; i++) nodes[0].r[i] = parserR[i];
+    uint32_t filled = 0;
+    auto touch = [&](uint32_t j) {
+      while (filled < j) nodes[++filled].cost = INT32_MAX;
+    };
+    uint32_t q = 0, farthest = 0;
+    uint32_t tailLen = 0, tailOff = 0;
+    for (;;) {
+      if (q > 0) {
+        L = FindMatches(p0 + q, nodes[q].r);
+        if (L >= 2 && (L > kLongMatch || q + L >= kParseWindow + 1)) {
+          tailLen = L;
+          tailOff = matchOff[L];
+          break;
+        }
+      }
+      int32_t base = nodes[q].cost;
+      touch(q + (L > 1 ? L : 1));
+      Relax(q, q + 1, base + mainCost[*At(p0 + q)], 1, kLiteralStep);
+      if (L >= 2) {
+        for (uint32_t k = 2; k <= L;) {
+          uint32_t o = matchOff[k];
+          uint32_t s = o < 3 ? o : SlotOf(o);
+          int32_t c0 = base + kSlots.extra[s];
+          const uint8_t* mc = mainCost + kNumChars + 8 * s;
+          // Lengths sharing this offset.
+          uint32_t k2 = k;
+          while (k2 < L && matchOff[k2 + 1] == o) k2++;
+          for (; k <= k2; k++) {
+            int32_t c = k <= 8 ? c0 + mc[k - 2] : c0 + mc[7] + lenCost[k - 9];
+            Relax(q, q + k, c, k, o);
+          }
+        }
+        if (L > 2 || matchOff[2] < 2048) farthest = std::max(farthest, q + L);
+      }
+      q++;
+      if (q >= farthest) break;
+    }
+    // Walk the cheapest path back from q.
+    uint32_t np = 0;
+    for (uint32_t i = q; i > 0; i -= nodes[i].len) {
+      pathLen[np] = nodes[i].len;
+      pathOff[np++] = nodes[i].off;
+    }
+    uint32_t addSyms = np + (tailLen ? 1 : 0);
+    uint32_t addMatches = tailLen ? 1 : 0;
+    for (uint32_t i = 0; i < np; i++) addMatches += pathOff[i] != kLiteralStep;
+    if (numSyms + addSyms > kSymRoom || numMatches + addMatches > kMatchRoom) {
+      ForcedBlock();
+      if (error) return;
+    }
+    uint32_t pos = p0;
+    for (uint32_t i = np; i-- > 0;) {
+      if (pathOff[i] == kLiteralStep) {
+        AppendLiteral(pos);
+      } else {
+        AppendMatch(pathLen[i], pathOff[i]);
+      }
+      pos += pathLen[i];
+    }
+    for (int i = 0; i < 3; i++) parserR[i] = nodes[q].r[i];
+    parsePos = pos;
+    if (tailLen) TakeLongMatch(pos, tailLen, tailOff);
+    AfterAppend();
+  }
+
+  void Parse() {
+    while (parsePos < dataEnd && error == CabCodecOk) {
+      uint32_t p = parsePos;
+      uint32_t L = FindMatches(p, parserR);
+      if (L < 2) {
+        AppendLiteral(p);
+        parsePos = p + 1;
+        AfterAppend();
+      } else if (L >= kLongMatch) {
+        TakeLongMatch(p, L, matchOff[L]);
+        AfterAppend();
+      } else {
+        OptimalParse(p, L);
+      }
+    }
+  }
+
+  // ---- window ---------------------------------------------------------------
+
+  void Slide() {
+    uint32_t keep = parsePos - W;
+    std::memmove(win, At(keep), dataEnd - keep);
+    bufBase = keep;
+    oldestPos = keep;
+    if (bufBase >= kRebaseAt) Rebase();
+  }
+
+  // Moves every position down by a multiple of W (children stay in their
+  // slots) so that positions stay far from 2^32.
+  void Rebase() {
+    uint32_t delta = (bufBase - W) & ~wmask;
+    auto fix = [&](uint32_t& x) { x = x >= bufBase ? x - delta : 0; };
+    for (uint32_t i = 0; i < kTreeRoots; i++) fix(roots[i]);
+    for (uint32_t i = 0; i < 2 * W; i++) fix(son[i]);
+    refFloor = std::max(refFloor, bufBase) - delta;
+    streamStart -= delta; // only differences to it matter
+    bufBase -= delta;
+    oldestPos -= delta;
+    dataEnd -= delta;
+    parsePos -= delta;
+    blockStart -= delta;
+    insertLimit -= delta;
+    insertedTo -= delta;
+  }
+
+  // ---- entry points ---------------------------------------------------------
+
+  int32_t Compress(const uint8_t* input, uint32_t n, int32_t translation, int32_t& estimate) {
+    if (!headerWritten) {
+      translationSize = translation;
+      if (translationSize != 0) {
+        PutBits(1, 1);
+        PutBits(static_cast<uint32_t>(translationSize) >> 16, 16);
+        PutBits(static_cast<uint32_t>(translationSize) & 0xFFFF, 16);
+      } else {
+        PutBits(0, 1);
+      }
+      headerWritten = true;
+    }
+    if (n > 0) {
+      uint8_t* dst = win + (dataEnd - bufBase);
+      std::memcpy(dst, input, n);
+      if (chunks < kE8MaxFrames && translationSize != 0) TranslateE8(dst, n);
+      e8Position += n;
+      chunks++;
+      dataEnd += n;
+      insertLimit = dataEnd - (kLongMatch - 1);
+      // Positions held back at the end of the last chunk now have look-ahead.
+      while (insertedTo < parsePos && insertedTo < insertLimit) {
+        uint32_t p = insertedTo;
+        Walk(p, true, kLongMatch, false, 0);
+        insertedTo = p + 1;
+      }
+      Parse();
+      if (n < kFrameSize) {
+        ended = true;
+        if (Restart()) Parse();
+      }
+      if (parsePos - bufBase >= W + P) {
+        if (Restart()) Parse();
+        Slide();
+      }
+    }
+    if (error != CabCodecOk) {
+      estimate = 0;
+      return error;
+    }
+    estimate = static_cast<int32_t>(std::min<uint32_t>(Estimate(), INT32_MAX));
+    return CabCodecOk;
+  }
+
+  int32_t Flush() {
+    while (numSyms > 0 && error == CabCodecOk) WriteBlock();
+    if (frameUncompressed > 0) FinishFrame(frameUncompressed);
+    ended = true;
+    return error;
+  }
+};
+
+int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t SecondPartition,
+                               const TCabAlloc& Memory, int32_t& OutputSize, TCabFrameSink Sink,
+                               void* SinkContext, TLzxCompressor** Handle) {
+  if (InputSize <= 0 || InputSize > FrameSize) InputSize = FrameSize;
+  OutputSize = InputSize + OutputReserve;
+  if (Handle) *Handle = nullptr;
+  if (WindowBits(WindowSize) == 0) return CabCodecBadConfig;
+  if (!Handle) return CabCodecOk;
+  if (!Sink) return CabCodecBadCall;
+  uint32_t P = SecondPartition / kFrameSize * kFrameSize;
+  if (P < kFrameSize) P = kFrameSize;
+  if (P > (1u << 24)) P = 1u << 24;
+
+  TLzxCompressor* c = CabNew<TLzxCompressor>(Memory, Memory);
+  if (!c) return CabCodecNoMemory;
+  void* mem = Memory.Alloc(static_cast<uint32_t>(sizeof(Encoder)));
+  if (!mem) {
+    CabDelete(Memory, c);
+    return CabCodecNoMemory;
+  }
+  std::memset(mem, 0, sizeof(Encoder));
+  Encoder* e = new (mem) Encoder();
+  c->E_ = e;
+  e->maxInput = static_cast<uint32_t>(InputSize);
+  e->sink = Sink;
+  e->sinkContext = SinkContext;
+  e->W = WindowSize;
+  e->wmask = WindowSize - 1;
+  e->P = P;
+  e->slots = SlotCount(WindowSize);
+  e->mainElements = kNumChars + 8 * e->slots;
+  e->winSize = WindowSize + P + kWindowSlack;
+  const uint32_t nodeCount = kParseWindow + kMaxMatch + 8;
+  auto get = [&](uint32_t size) { return Memory.Alloc(size); };
+  e->win = static_cast<uint8_t*>(get(e->winSize));
+  e->roots = static_cast<uint32_t*>(get(kTreeRoots * sizeof(uint32_t)));
+  e->son = static_cast<uint32_t*>(get(2 * WindowSize * sizeof(uint32_t)));
+  e->sym = static_cast<uint8_t*>(get(kMaxSyms));
+  e->isMatch = static_cast<uint8_t*>(get(kMaxSyms));
+  e->offs = static_cast<uint32_t*>(get(kMaxMatches * sizeof(uint32_t)));
+  e->elem = static_cast<uint16_t*>(get(kMaxSyms * sizeof(uint16_t)));
+  e->out = static_cast<uint8_t*>(get(kOutBufSize));
+  e->nodes = static_cast<ParseNode*>(get(nodeCount * sizeof(ParseNode)));
+  e->pathLen = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
+  e->pathOff = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
+  if (!e->win || !e->roots || !e->son || !e->sym || !e->isMatch || !e->offs || !e->elem ||
+      !e->out || !e->nodes || !e->pathLen || !e->pathOff) {
+    CabDelete(Memory, c);
+    return CabCodecNoMemory;
+  }
+  std::memset(e->win, 0, e->winSize);
+  std::memset(e->son, 0, 2 * WindowSize * sizeof(uint32_t));
+  e->Reset();
+  c->Signature_ = SignatureValue;
+  *Handle = c;
+  return CabCodecOk;
+}
+
+TLzxCompressor::~TLzxCompressor() {
+  if (E_) {
+    void* blocks[] = {E_->win,  E_->roots, E_->son,   E_->sym,     E_->isMatch, E_->offs,
+                      E_->elem, E_->out,   E_->nodes, E_->pathLen, E_->pathOff};
+    for (void* b : blocks)
+      if (b) Memory_.Free(b);
+    E_->~Encoder();
+    Memory_.Free(E_);
+    E_ = nullptr;
+  }
+  Signature_ = 0;
+}
+
+int32_t TLzxCompressor::Compress(const uint8_t* Input, int32_t InputSize, uint8_t* Output,
+                                 int32_t OutputSize, int32_t& ResultSize) {
+  return CompressChunk(Input, InputSize, Output, OutputSize, TranslationSize, ResultSize);
+}
+
+int32_t TLzxCompressor::CompressChunk(const uint8_t* Input, int32_t InputSize, uint8_t* Output,
+                                      int32_t OutputSize, int32_t Translation,
+                                      int32_t& ResultSize) {
+  ResultSize = 0;
+  if (Signature_ != SignatureValue) return CabCodecBadCall;
+  Encoder* e = E_;
+  int64_t need = static_cast<int64_t>(e->maxInput) + OutputReserve;
+  if (InputSize < 0 || static_cast<uint32_t>(InputSize) > e->maxInput || !Output ||
+      OutputSize < need || (InputSize > 0 && !Input))
+    return CabCodecBadCall;
+  if (e->error != CabCodecOk) return e->error;
+  // After a short chunk or a flush the frames no longer line up with new
+  // chunks: such a stream must be reset first.
+  if (e->ended && InputSize > 0) return CabCodecBadCall;
+  return e->Compress(Input, static_cast<uint32_t>(InputSize), Translation, ResultSize);
+}
+
+int32_t TLzxCompressor::FlushOutput() {
+  if (Signature_ != SignatureValue) return CabCodecBadCall;
+  if (E_->error != CabCodecOk) return E_->error;
+  return E_->Flush();
+}
+
+int32_t TLzxCompressor::Reset() {
+  if (Signature_ != SignatureValue) return CabCodecBadCall;
+  E_->Reset();
+  return CabCodecOk;
+}

@@ -1,0 +1,352 @@
+#include "cabinet/Lzx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "cabinet/LzxTables.h"
+#include "cabinet/LzxTestSupport.h"
+
+using namespace lzxtest;
+
+namespace {
+
+constexpr uint16_t LzxType(int Bits) {
+  return uint16_t(0x0003 | (Bits << 8));
+}
+
+// An x86-64 executable from the cross toolchain, or none.
+Bytes ExecutableSample() {
+  for (const char* p : {"/usr/x86_64-w64-mingw32/lib/zlib1.dll",
+                        "/usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll"}) {
+    if (std::filesystem::exists(p)) return lzxtest::ReadAll(p);
+  }
+  return {};
+}
+
+// Bytes that look like x86 code: many E8 calls with small relative targets.
+Bytes CallHeavy(size_t N, uint32_t Seed) {
+  Bytes b = lzxtest::TextBytes(N, Seed);
+  for (size_t i = 0; i + 5 <= N; i += 13) {
+    b[i] = 0xE8;
+    int32_t rel = int32_t((i * 2654435761u) % 4000) - 2000;
+    std::memcpy(&b[i + 1], &rel, 4);
+  }
+  return b;
+}
+
+// The corpus every window size must carry: kinds of data and the sizes
+// around frame boundaries.
+std::vector<CabFile> Corpus() {
+  std::vector<CabFile> c;
+  c.push_back({"zeros.bin", Bytes(100000, 0)});
+  c.push_back({"random.bin", lzxtest::RandomBytes(70000, 1)});
+  c.push_back({"text.txt", lzxtest::TextBytes(150000, 2)});
+  c.push_back({"calls.bin", CallHeavy(90000, 3)});
+  c.push_back({"mixed.bin", lzxtest::MixedBytes(120000, 4)});
+  Bytes exe = ExecutableSample();
+  if (!exe.empty()) c.push_back({"sample.dll", exe});
+  for (size_t n : {size_t(1), size_t(32768), size_t(32769), size_t(65536), size_t(65537)})
+    c.push_back({"size" + std::to_string(n) + ".bin", lzxtest::TextBytes(n, uint32_t(n))});
+  return c;
+}
+
+} // namespace
+
+// Our stream must pass every outside reader and come back identical, and our
+// own decompressor must restore it, at every window size.
+TEST(LzxCabinet, OutsideToolsAndOurDecoderRestoreTheCorpusAtEveryWindowSize) {
+  std::vector<CabFile> files = Corpus();
+  Bytes stream = Concat(files);
+  lzxtest::TempDir dir("lzx");
+  for (int bits = 15; bits <= 21; bits++) {
+    SCOPED_TRACE(testing::Message() << "window bits " << bits);
+    Frames frames = LzxPack(stream, bits);
+    ASSERT_FALSE(frames.empty());
+    Bytes back;
+    ASSERT_TRUE(LzxUnpack(frames, bits, back));
+    ASSERT_TRUE(back == stream);
+
+#ifndef _WIN32
+    std::string cab = dir / ("w" + std::to_string(bits) + ".cab");
+    lzxtest::WriteAll(cab, BuildCabinet(LzxType(bits), files, frames));
+    auto t = lzxtest::Run("cabextract -t " + lzxtest::Quote(cab));
+    EXPECT_EQ(t.Code, 0) << t.Output;
+    auto z = lzxtest::Run("7zz t " + lzxtest::Quote(cab));
+    EXPECT_EQ(z.Code, 0) << z.Output;
+    auto b = lzxtest::Run("bsdtar -tf " + lzxtest::Quote(cab));
+    EXPECT_EQ(b.Code, 0) << b.Output;
+    std::string out = dir / ("x" + std::to_string(bits));
+    auto x = lzxtest::Run("cabextract -q -d " + lzxtest::Quote(out) + " " + lzxtest::Quote(cab));
+    ASSERT_EQ(x.Code, 0) << x.Output;
+    for (const CabFile& f : files)
+      EXPECT_TRUE(lzxtest::ReadAll(out + "/" + f.Name) == f.Data) << f.Name;
+#endif
+  }
+}
+
+// Data repeating with a period just under the window: the positions held back
+// at every chunk end are inserted after the window slid, next to candidates
+// that have just left the buffer. They must be passed over, not read.
+TEST(LzxStream, RepeatsJustUnderTheWindowAcrossWindowSlides) {
+  for (int bits : {15, 16}) {
+    Bytes unit = lzxtest::RandomBytes((1u << bits) - 10, uint32_t(bits));
+    Bytes data;
+    while (data.size() < 300000) data.insert(data.end(), unit.begin(), unit.end());
+    Frames f = LzxPack(data, bits);
+    Bytes back;
+    ASSERT_TRUE(LzxUnpack(f, bits, back)) << bits;
+    EXPECT_TRUE(back == data) << bits;
+    size_t packed = 0;
+    for (const Frame& fr : f) packed += fr.Data.size();
+    EXPECT_LT(packed, data.size() / 4) << "the repeats were not found at window bits " << bits;
+  }
+}
+
+// A long incompressible stream is written as uncompressed blocks cut where
+// the pending symbols fill up, of any parity. After an odd one, its filler
+// byte puts the next block's bit stream at an odd offset of its frame, and
+// the next uncompressed header aligns to 16 bits counted from there.
+TEST(LzxStream, UncompressedBlockAfterAnOddOneDecodes) {
+  Bytes data = lzxtest::RandomBytes(400000, 77);
+  for (int bits : {15, 21}) {
+    Frames f = LzxPack(data, bits);
+    Bytes back;
+    ASSERT_TRUE(LzxUnpack(f, bits, back)) << bits;
+    EXPECT_TRUE(back == data) << bits;
+  }
+}
+
+TEST(LzxStream, FramesCoverExactly32768BytesEachButTheLast) {
+  struct Case {
+    size_t size;
+    std::vector<int32_t> frames;
+  } cases[] = {{70000, {32768, 32768, 4464}}, {32768, {32768}}, {32769, {32768, 1}}, {5, {5}}};
+  for (const Case& c : cases) {
+    Frames f = LzxPack(Bytes(c.size, 0), 21);
+    std::vector<int32_t> sizes;
+    for (const Frame& x : f) sizes.push_back(x.Uncompressed);
+    EXPECT_EQ(sizes, c.frames) << c.size;
+  }
+}
+
+// After Reset the next chunk starts a new stream: the same data give the same
+// frames again, and they decode on a decoder that was reset in between.
+TEST(LzxStream, ResetStartsAFreshStreamOnBothSides) {
+  Bytes data = lzxtest::MixedBytes(80000, 11);
+  Frames frames;
+  int32_t in = 0, out = 0;
+  TLzxCompressor* c = nullptr;
+  ASSERT_EQ(TLzxCompressor::Create(in, 1u << 16, TLzxCompressor::SecondPartitionSize, kMemory, out,
+                                   CollectFrame, &frames, &c),
+            CabCodecOk);
+  ASSERT_EQ(FeedStream(c, data, TLzxCompressor::TranslationSize), CabCodecOk);
+  Frames first = frames;
+  frames.clear();
+  ASSERT_EQ(c->Reset(), CabCodecOk);
+  ASSERT_EQ(FeedStream(c, data, TLzxCompressor::TranslationSize), CabCodecOk);
+  CabDelete(kMemory, c);
+  ASSERT_EQ(frames.size(), first.size());
+  for (size_t i = 0; i < frames.size(); i++) EXPECT_TRUE(frames[i].Data == first[i].Data) << i;
+
+  int32_t block = 0, compressed = 0;
+  TLzxDecompressor* d = nullptr;
+  ASSERT_EQ(TLzxDecompressor::Create(block, 1u << 16, kMemory, compressed, &d), CabCodecOk);
+  Bytes buf(32768);
+  for (int round = 0; round < 2; round++) {
+    Bytes back;
+    for (const Frame& f : frames) {
+      int32_t n = f.Uncompressed;
+      ASSERT_EQ(d->Decompress(f.Data.data(), int32_t(f.Data.size()), buf.data(), n), CabCodecOk);
+      back.insert(back.end(), buf.begin(), buf.begin() + n);
+    }
+    EXPECT_TRUE(back == data) << round;
+    d->Reset();
+  }
+  CabDelete(kMemory, d);
+}
+
+// Without a translation size the stream header says so and E8 bytes pass as
+// they are; outside readers agree.
+TEST(LzxStream, NoTranslationLeavesCallBytesAlone) {
+  Bytes data(40000);
+  for (size_t i = 0; i < data.size(); i++) data[i] = (i % 7 == 0) ? 0xE8 : uint8_t(i * 13);
+  Frames f = LzxPack(data, 17, 0);
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f[0].Data[1] & 0x80, 0); // first bit of the first 16-bit word
+  Bytes back;
+  ASSERT_TRUE(LzxUnpack(f, 17, back));
+  EXPECT_TRUE(back == data);
+#ifndef _WIN32
+  lzxtest::TempDir dir("lzx0");
+  std::string cab = dir / "t0.cab";
+  lzxtest::WriteAll(cab, BuildCabinet(LzxType(17), {{"calls.bin", data}}, f));
+  auto x =
+      lzxtest::Run("cabextract -q -d " + lzxtest::Quote(dir / "x") + " " + lzxtest::Quote(cab));
+  ASSERT_EQ(x.Code, 0) << x.Output;
+  EXPECT_TRUE(lzxtest::ReadAll(dir / "x/calls.bin") == data);
+#endif
+}
+
+TEST(LzxStream, MisuseAndARefusingSinkAreReported) {
+  int32_t in = 0, out = 0;
+  TLzxCompressor* c = nullptr;
+  for (uint32_t w : {1u << 14, 1u << 22, (1u << 16) + 1})
+    EXPECT_EQ(TLzxCompressor::Create(in, w, 0, kMemory, out, CollectFrame, nullptr, &c),
+              CabCodecBadConfig)
+        << w;
+  EXPECT_EQ(TLzxCompressor::Create(in, 1u << 21, 0, kMemory, out, CollectFrame, nullptr, nullptr),
+            CabCodecOk);
+  EXPECT_EQ(in, 32768);
+  EXPECT_EQ(out, 32768 + 6144);
+
+  // Data after the short last chunk of a stream would not line up with frames.
+  Frames frames;
+  ASSERT_EQ(TLzxCompressor::Create(in, 1u << 15, 0, kMemory, out, CollectFrame, &frames, &c),
+            CabCodecOk);
+  Bytes data = lzxtest::TextBytes(32768, 5);
+  Bytes buf(static_cast<size_t>(out));
+  int32_t estimate = 0;
+  EXPECT_EQ(c->Compress(data.data(), 1000, buf.data(), out, estimate), CabCodecOk);
+  EXPECT_GT(estimate, 0);
+  EXPECT_EQ(c->Compress(data.data(), 32768, buf.data(), out, estimate), CabCodecBadCall);
+  EXPECT_EQ(c->Compress(data.data(), 32768, buf.data(), out - 1, estimate), CabCodecBadCall);
+  EXPECT_EQ(c->Reset(), CabCodecOk);
+  EXPECT_EQ(c->Compress(data.data(), 32768, buf.data(), out, estimate), CabCodecOk);
+  CabDelete(kMemory, c);
+
+  // A sink that refuses stops the stream until it is reset.
+  auto refuse = [](void*, const uint8_t*, int32_t, int32_t) -> int32_t { return 1; };
+  ASSERT_EQ(TLzxCompressor::Create(in, 1u << 15, 0, kMemory, out, refuse, nullptr, &c), CabCodecOk);
+  Bytes random = lzxtest::RandomBytes(32768 * 3, 6);
+  int32_t r = CabCodecOk;
+  for (int i = 0; i < 3 && r == CabCodecOk; i++)
+    r = c->Compress(random.data() + 32768 * i, 32768, buf.data(), out, estimate);
+  if (r == CabCodecOk) r = c->FlushOutput();
+  EXPECT_EQ(r, CabCodecAborted);
+  EXPECT_EQ(c->FlushOutput(), CabCodecAborted);
+  EXPECT_EQ(c->Reset(), CabCodecOk);
+  EXPECT_EQ(c->Compress(random.data(), 100, buf.data(), out, estimate), CabCodecOk);
+  CabDelete(kMemory, c);
+}
+
+namespace {
+
+// Writes LZX bits: most significant first, in little-endian 16-bit words.
+struct BitWriter {
+  Bytes out;
+  uint32_t acc = 0, n = 0;
+  void Put(uint32_t v, uint32_t bits) {
+    for (uint32_t i = bits; i-- > 0;) {
+      acc = (acc << 1) | ((v >> i) & 1);
+      if (++n == 16) {
+        out.push_back(uint8_t(acc));
+        out.push_back(uint8_t(acc >> 8));
+        acc = n = 0;
+      }
+    }
+  }
+  Bytes Done() {
+    while (n) Put(0, 1);
+    return out;
+  }
+};
+
+// Sends tree lengths through a pretree in which symbols 0-11 have 4-bit and
+// 12-19 have 5-bit codes (or, with a broken pretree, 4 bits for all).
+void PutLengths(BitWriter& w, const std::vector<uint8_t>& lens, bool brokenPretree = false) {
+  uint32_t code[20], len[20];
+  for (uint32_t s = 0; s < 20; s++) len[s] = brokenPretree || s < 12 ? 4 : 5;
+  for (uint32_t s = 0; s < 12; s++) code[s] = s;
+  for (uint32_t s = 12; s < 20; s++) code[s] = 24 + (s - 12);
+  for (uint32_t s = 0; s < 20; s++) w.Put(len[s], 4);
+  for (uint8_t l : lens) {
+    uint32_t sym = (17 - l) % 17; // delta against a previous length of 0
+    w.Put(code[sym], len[sym]);
+  }
+}
+
+// A frame holding one verbatim block (window 2^15, 30 slots) whose main tree
+// has two codes of one bit: literal 'A' (0) and a 2-byte match at distance 1
+// (1). Symbols: a string of '0'/'1' characters.
+Bytes HandMadeFrame(const std::string& Symbols, uint32_t BlockType = 1,
+                    bool BrokenPretree = false) {
+  BitWriter w;
+  w.Put(0, 1); // no translation
+  w.Put(BlockType, 3);
+  uint32_t length = 0;
+  for (char s : Symbols) length += s == '0' ? 1 : 2;
+  w.Put(length, 24);
+  std::vector<uint8_t> main(256 + 8 * 30, 0), lengths(249, 0);
+  main['A'] = 1;
+  main[256 + 8 * 3 + 0] = 1; // slot 3 (distance 1), length header 0 (2 bytes)
+  PutLengths(w, std::vector<uint8_t>(main.begin(), main.begin() + 256), BrokenPretree);
+  PutLengths(w, std::vector<uint8_t>(main.begin() + 256, main.end()));
+  PutLengths(w, lengths);
+  for (char s : Symbols) w.Put(s == '0' ? 0 : 1, 1);
+  return w.Done();
+}
+
+int32_t DecodeOne(const Bytes& Frame, int32_t Size, Bytes* Out = nullptr) {
+  int32_t block = 0, compressed = 0;
+  TLzxDecompressor* d = nullptr;
+  EXPECT_EQ(TLzxDecompressor::Create(block, 1u << 15, kMemory, compressed, &d), CabCodecOk);
+  Bytes buf(32768);
+  int32_t n = Size;
+  int32_t r = d->Decompress(Frame.data(), int32_t(Frame.size()), buf.data(), n);
+  if (Out) Out->assign(buf.begin(), buf.begin() + n);
+  CabDelete(kMemory, d);
+  return r;
+}
+
+} // namespace
+
+TEST(LzxDecoder, HandMadeFramesDecodeOrAreDamage) {
+  Bytes out;
+  ASSERT_EQ(DecodeOne(HandMadeFrame("0101"), 6, &out), CabCodecOk);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "AAAAAA");
+
+  const Bytes good = HandMadeFrame("0101");
+  struct Case {
+    const char* what;
+    Bytes frame;
+    int32_t size;
+  } cases[] = {
+      {"match before the stream start", HandMadeFrame("10"), 3},
+      {"block type 0", HandMadeFrame("0101", 0), 6},
+      {"block type 5", HandMadeFrame("0101", 5), 6},
+      {"oversubscribed pretree", HandMadeFrame("0101", 1, true), 6},
+      {"frame cut inside the trees", Bytes(good.begin(), good.begin() + 40), 6},
+      {"more output than the block holds", HandMadeFrame("0101"), 7},
+      {"match past the frame end", HandMadeFrame("0101"), 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeOne(c.frame, c.size), CabCodecDamaged) << c.what;
+  EXPECT_EQ(DecodeOne(HandMadeFrame("0101"), 32769), CabCodecBadSize);
+}
+
+// Damaged copies of real frames: every result is success or damage, and
+// memory checkers see no stray access.
+TEST(LzxDecoder, MutatedFramesNeverReadOrWriteOutOfBounds) {
+  Bytes data = lzxtest::MixedBytes(100000, 21);
+  Frames good = LzxPack(data, 16);
+  std::mt19937 rng(5);
+  Bytes buf(32768);
+  int32_t block = 0, compressed = 0;
+  TLzxDecompressor* d = nullptr;
+  ASSERT_EQ(TLzxDecompressor::Create(block, 1u << 16, kMemory, compressed, &d), CabCodecOk);
+  for (int round = 0; round < 200; round++) {
+    d->Reset();
+    for (const Frame& f : good) {
+      Bytes m = f.Data;
+      if (rng() % 2 && !m.empty()) m[rng() % m.size()] ^= uint8_t(1 << (rng() % 8));
+      if (rng() % 8 == 0) m.resize(rng() % (m.size() + 1));
+      Bytes exact(m); // an allocation of the exact size
+      int32_t n = f.Uncompressed;
+      int32_t r = d->Decompress(exact.data(), int32_t(exact.size()), buf.data(), n);
+      ASSERT_TRUE(r == CabCodecOk || r == CabCodecDamaged) << r;
+      if (r != CabCodecOk) break;
+    }
+  }
+  CabDelete(kMemory, d);
+}
