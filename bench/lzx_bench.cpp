@@ -23,6 +23,7 @@
 #include "cabinet/LzxTestSupport.h"
 
 namespace fs = std::filesystem;
+using lzxtest::Bytes;
 
 namespace {
 
