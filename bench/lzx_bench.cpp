@@ -27,6 +27,16 @@ using lzxtest::Bytes;
 
 namespace {
 
+// Joins texts by appending (GCC 12 warns falsely about "literal" + std::string).
+template <class... T> std::string Cat(const T&... Parts) {
+  std::string s;
+  (s.append(Parts), ...);
+  return s;
+}
+std::string Num(size_t N) {
+  return std::to_string(N);
+}
+
 struct Stream {
   std::string kind;
   Bytes data;
@@ -132,7 +142,7 @@ void BM_LzxCompress(benchmark::State& State) {
     }
     double secs = Seconds(t);
     lzxFrames[bits] = std::move(all);
-    Record(State, "LZX " + std::to_string(bits), out, secs);
+    Record(State, Cat("LZX ", Num(size_t(bits))), out, secs);
   }
 }
 
@@ -163,8 +173,7 @@ void BM_MsZipStandIn(benchmark::State& State) {
 std::string TempDir() {
   static std::string dir = [] {
     std::string d =
-        (fs::temp_directory_path() / ("lzxbench-" + std::to_string(std::random_device{}())))
-            .string();
+        (fs::temp_directory_path() / Cat("lzxbench-", Num(std::random_device{}()))).string();
     fs::create_directories(d);
     return d;
   }();
@@ -185,13 +194,13 @@ size_t RunSize(const std::string& Command) {
 void BM_Xz9(benchmark::State& State) {
   std::vector<std::string> files;
   for (size_t i = 0; i < Corpus().size(); i++) {
-    files.push_back(TempDir() + "/stream" + std::to_string(i));
+    files.push_back(Cat(TempDir(), "/stream", Num(i)));
     lzxtest::WriteAll(files.back(), Corpus()[i].data);
   }
   for (auto _ : State) {
     double t = CpuNow();
     size_t out = 0;
-    for (const std::string& f : files) out += RunSize("xz -9 -T1 -c '" + f + "'");
+    for (const std::string& f : files) out += RunSize(Cat("xz -9 -T1 -c '", f, "'"));
     Record(State, "xz -9 (other format)", out, Seconds(t));
   }
 }
@@ -232,7 +241,7 @@ void BM_LzxDecompress(benchmark::State& State) {
       State.SkipWithError("decompression failed");
       break;
     }
-    results["our LZX " + std::to_string(bits) + " decompression"] = {n, secs};
+    results[Cat("our LZX ", Num(size_t(bits)), " decompression")] = {n, secs};
     State.counters["MB/s"] = double(n) / 1e6 / secs;
   }
   CabDelete(lzxtest::kMemory, d);
@@ -246,21 +255,21 @@ void BM_CabextractTest(benchmark::State& State) {
   }
   std::string cabs;
   for (size_t i = 0; i < Corpus().size(); i++) {
-    std::string cab = TempDir() + "/w" + std::to_string(bits) + "_" + std::to_string(i) + ".cab";
+    std::string cab = Cat(TempDir(), "/w", Num(size_t(bits)), "_", Num(i), ".cab");
     lzxtest::WriteAll(cab, lzxtest::BuildCabinet(uint16_t(3 | (bits << 8)),
-                                                 {{"s" + std::to_string(i), Corpus()[i].data}},
+                                                 {{Cat("s", Num(i)), Corpus()[i].data}},
                                                  lzxFrames[bits][i]));
-    cabs += " '" + cab + "'";
+    cabs += Cat(" '", cab, "'");
   }
   for (auto _ : State) {
     double t = CpuNow();
-    int rc = std::system(("cabextract -q -t" + cabs + " > /dev/null").c_str());
+    int rc = std::system(Cat("cabextract -q -t", cabs, " > /dev/null").c_str());
     double secs = Seconds(t);
     if (rc != 0) {
       State.SkipWithError("cabextract -t failed");
       return;
     }
-    results["cabextract -t LZX " + std::to_string(bits)] = {CorpusBytes(), secs};
+    results[Cat("cabextract -t LZX ", Num(size_t(bits)))] = {CorpusBytes(), secs};
     State.counters["MB/s"] = double(CorpusBytes()) / 1e6 / secs;
   }
 }
