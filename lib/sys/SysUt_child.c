@@ -11,7 +11,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-int main(int argc, char** argv) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show) {
+  int argc = __argc;
+  char** argv = __argv;
+  (void)instance;
+  (void)previous;
+  (void)line;
+  (void)show;
   if (argc >= 3 && strcmp(argv[1], "exit") == 0) return atoi(argv[2]);
   if (argc >= 4 && strcmp(argv[1], "sleep") == 0) {
     Sleep((DWORD)atoi(argv[2]));
@@ -19,14 +25,14 @@ int main(int argc, char** argv) {
   }
   if (argc >= 4 && strcmp(argv[1], "spawn") == 0) {
     char self[MAX_PATH];
-    char line[2 * MAX_PATH];
+    char command[2 * MAX_PATH];
     STARTUPINFOA si;
     PROCESS_INFORMATION pi;
     if (!GetModuleFileNameA(NULL, self, MAX_PATH)) return 90;
-    snprintf(line, sizeof line, "\"%s\" sleep %s %s", self, argv[2], argv[3]);
+    snprintf(command, sizeof command, "\"%s\" sleep %s %s", self, argv[2], argv[3]);
     memset(&si, 0, sizeof si);
     si.cb = sizeof si;
-    if (!CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return 91;
+    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return 91;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return 7;

@@ -33,7 +33,9 @@ Str ChildProgram() {
 Str ChildCopy(const char* Name) {
   Str temp;
   GetTempFolder(temp);
-  Str dir = temp + "sysut launch";
+  char unique[32];
+  std::snprintf(unique, sizeof unique, "sysut launch %lu", GetCurrentProcessId());
+  Str dir = temp + unique;
   CreateDirectoryA(dir.c_str(), nullptr);
   Str copy = dir + "\\" + Name;
   EXPECT_TRUE(CopyFileA(ChildProgram().c_str(), copy.c_str(), FALSE)) << copy.c_str();
@@ -407,7 +409,9 @@ void WriteFileText(const Str& Path, const char* Text) {
 TEST_F(SysUtTest, FolderWatchCallsBackOnceForABurst) {
   Str temp;
   GetTempFolder(temp);
-  const Str dir = temp + "sysut watch";
+  char unique[32];
+  std::snprintf(unique, sizeof unique, "sysut watch %lu", GetCurrentProcessId());
+  const Str dir = temp + unique;
   CreateDirectoryA(dir.c_str(), nullptr);
   TWatchProbe probe{};
   probe.Called = CreateEventA(nullptr, FALSE, FALSE, nullptr);
