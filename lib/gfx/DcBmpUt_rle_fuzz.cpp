@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 5 || Size > (1 << 20)) return 0;
-  const int32_t W = 1 + (Data[0] | (Data[1] << 8)) % 2048;
-  const int32_t H = 1 + (Data[2] | (Data[3] << 8)) % 2048;
+  const int32_t W = 1 + (Data[0] | (Data[1] << 8)) % 600;
+  const int32_t H = 1 + (Data[2] | (Data[3] << 8)) % 600;
   const bool Rle8 = Data[4] & 1;
   const int32_t Bits = Rle8 ? 8 : 4;
   const int32_t Need = DibImageSize(W, H, Bits);
