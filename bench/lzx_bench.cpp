@@ -3,9 +3,9 @@
 // executables and DLLs, ELF programs, C headers, already-compressed files,
 // zeros and random bytes (at least 50 MB). Every kind is one folder stream.
 //
-// MSZIP stand-in: zlib level 9, one raw deflate stream per 32 KB block with the
-// previous full block as preset dictionary (as MSZIP frames refer back), plus
-// the 2 bytes "CK" per block.
+// MSZIP: the cabinet library's own compressor, and as a second reference zlib
+// level 9, one raw deflate stream per 32 KB block with the previous full block
+// as preset dictionary (as MSZIP frames refer back), plus "CK" per block.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <zlib.h>
@@ -21,6 +21,7 @@
 
 #include "cabinet/Lzx.h"
 #include "cabinet/LzxTestSupport.h"
+#include "cabinet/MsZipCompressor.h"
 
 namespace fs = std::filesystem;
 using lzxtest::Bytes;
@@ -170,6 +171,34 @@ void BM_MsZipStandIn(benchmark::State& State) {
   }
 }
 
+void BM_MsZip(benchmark::State& State) {
+  for (auto _ : State) {
+    double t = CpuNow();
+    size_t out = 0;
+    int32_t in = 0, outSize = 0;
+    TMsZipCompressor* c = nullptr;
+    if (TMsZipCompressor::Create(in, lzxtest::kMemory, outSize, &c) != CabCodecOk) {
+      State.SkipWithError("no MSZIP compressor");
+      return;
+    }
+    Bytes buf(static_cast<size_t>(outSize));
+    for (const Stream& s : Corpus()) {
+      c->Reset();
+      for (size_t at = 0; at < s.data.size(); at += 32768) {
+        int32_t n = int32_t(std::min<size_t>(32768, s.data.size() - at)), size = 0;
+        if (c->Compress(s.data.data() + at, n, buf.data(), outSize, size) != CabCodecOk) {
+          State.SkipWithError("MSZIP failed");
+          CabDelete(lzxtest::kMemory, c);
+          return;
+        }
+        out += size_t(size) + 8; // with the data-block header
+      }
+    }
+    CabDelete(lzxtest::kMemory, c);
+    Record(State, "MSZIP (our compressor)", out, Seconds(t));
+  }
+}
+
 std::string TempDir() {
   static std::string dir = [] {
     std::string d =
@@ -274,6 +303,7 @@ void BM_CabextractTest(benchmark::State& State) {
   }
 }
 
+BENCHMARK(BM_MsZip)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MsZipStandIn)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_LzxCompress)->Arg(15)->Arg(18)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Xz9)->Iterations(1)->Unit(benchmark::kSecond);
@@ -290,6 +320,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   std::printf("\n%-34s %12s %8s %9s\n", "", "bytes", "% in", "MB/s");
   size_t mszip =
+      results.count("MSZIP (our compressor)") ? results["MSZIP (our compressor)"].out : 0;
+  size_t zlib9 =
       results.count("MSZIP stand-in (zlib -9)") ? results["MSZIP stand-in (zlib -9)"].out : 0;
   for (const auto& [name, r] : results) {
     bool decomp = name.find("decompression") != std::string::npos || name.find("cabextract") == 0;
@@ -301,6 +333,8 @@ int main(int argc, char** argv) {
                 double(decomp ? r.out : CorpusBytes()) / 1e6 / r.seconds);
     if (!decomp && mszip && name.rfind("LZX", 0) == 0)
       std::printf("   %.1f%% of MSZIP", 100.0 * double(r.out) / double(mszip));
+    if (!decomp && zlib9 && name.rfind("LZX", 0) == 0)
+      std::printf(", %.1f%% of zlib -9", 100.0 * double(r.out) / double(zlib9));
     std::printf("\n");
   }
   std::error_code ec;
