@@ -350,3 +350,29 @@ TEST(LzxDecoder, MutatedFramesNeverReadOrWriteOutOfBounds) {
   }
   CabDelete(kMemory, d);
 }
+
+// Tiny streams: one byte (a main tree with one used element, which still
+// gets two codes) and data without matches of 9 bytes or more (an empty
+// length tree). Outside readers must accept both.
+TEST(LzxCabinet, SingleSymbolAndEmptyLengthTreesAreAccepted) {
+  Bytes shortMatches; // "abc" and a new byte: matches of 3 bytes only
+  for (int k = 0; k < 80; k++) shortMatches.insert(shortMatches.end(), {'a', 'b', 'c', uint8_t(k)});
+  std::vector<Bytes> streams = {Bytes{'x'}, shortMatches};
+  TempDir dir("lzxtiny");
+  for (size_t i = 0; i < streams.size(); i++) {
+    Frames f = LzxPack(streams[i], 15);
+    Bytes back;
+    ASSERT_TRUE(LzxUnpack(f, 15, back)) << i;
+    EXPECT_TRUE(back == streams[i]) << i;
+#ifndef _WIN32
+    std::string cab = dir / ("t" + std::to_string(i) + ".cab");
+    WriteAll(cab, BuildCabinet(LzxType(15), {{"f.bin", streams[i]}}, f));
+    std::string out = dir / ("x" + std::to_string(i));
+    auto x = lzxtest::Run("cabextract -q -d " + Quote(out) + " " + Quote(cab));
+    ASSERT_EQ(x.Code, 0) << x.Output;
+    EXPECT_TRUE(ReadAll(out + "/f.bin") == streams[i]) << i;
+    auto z = lzxtest::Run("7zz t " + Quote(cab));
+    EXPECT_EQ(z.Code, 0) << z.Output;
+#endif
+  }
+}
