@@ -136,6 +136,7 @@ struct TestWriter {
 // Extracts one entry of a cabinet file into memory; empty optional on failure.
 inline bool ExtractEntry(const std::string& Cab, const std::string& Entry, Bytes& Out,
                          TFDISession_FileInfo* Info = nullptr) {
+  BindCabinetEngine();
   TFDISession_FileInfo info;
   TCabMappedFile m;
   bool ok = CabinetExtractFile(Str(Cab), Str(Entry), Str(), info, &m, nullptr, 0);

@@ -1,0 +1,158 @@
+// Limits of the writer: cabinet sizes, disks, and the format's 16- and 32-bit
+// fields.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "cabinet/CabTestCab.h"
+
+using namespace cabtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Numbered(const char* Prefix, size_t N) {
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), "%s%zu", Prefix, N);
+  return buf;
+}
+
+// The first cabinet of the set that holds the entry.
+bool ExtractFromSet(const std::vector<std::string>& Set, const std::string& Entry, Bytes& Out) {
+  for (auto& cab : Set)
+    if (ExtractEntry(cab, Entry, Out)) return true;
+  return false;
+}
+
+} // namespace
+
+TEST(CabWriterLimits, SmallLimitsKeepEveryCabinetWithin) {
+  for (int32_t limit : {1200, 3000, 10000, 33000, 70000}) {
+    SCOPED_TRACE(limit);
+    TempDir dir("small");
+    std::vector<Bytes> data;
+    TestWriter w(dir / "S", limit);
+    for (size_t i = 0; i < 8; ++i) {
+      data.push_back(i % 3 == 0 ? RandomBytes(9000 + 7000 * i, uint32_t(i))
+                                : MixedBytes(5000 + 11000 * i, uint32_t(i)));
+      WriteAll(dir / Numbered("f", i), data.back());
+      ASSERT_EQ(w.Add(dir / Numbered("f", i), Numbered("entry", i), int32_t(i % 2)), 1)
+          << w.S.Error.Code;
+    }
+    w.Finish();
+    ASSERT_GE(w.Completed.size(), 2u);
+    for (size_t k = 0; k < w.Completed.size(); ++k) {
+      uintmax_t size = fs::file_size(w.Completed[k]);
+      EXPECT_LE(size, uintmax_t(limit)) << w.Completed[k];
+      // A split fills its cabinet: no cabinet gets only the crumbs of a disk.
+      if (k + 1 < w.Completed.size()) {
+        EXPECT_GT(size, uintmax_t(limit) * 3 / 4) << w.Completed[k];
+      }
+    }
+    for (size_t i = 0; i < data.size(); ++i) {
+      Bytes out;
+      ASSERT_TRUE(ExtractFromSet(w.Completed, Numbered("entry", i), out)) << i;
+      EXPECT_EQ(out, data[i]) << i;
+    }
+  }
+}
+
+TEST(CabWriterLimits, LimitBelowTheFixedPartsIsRefused) {
+  TempDir dir("tiny");
+  WriteAll(dir / "f", TextBytes(3000, 1));
+  TestWriter w(dir / "T", 60);
+  EXPECT_EQ(w.Add(dir / "f", std::string(200, 'n')), 0);
+  EXPECT_EQ(w.S.Error.Code, FciErrFormatLimit);
+  EXPECT_TRUE(w.Completed.empty()) << "no cabinet beyond its limit was written";
+}
+
+TEST(CabWriterLimits, AskedNextCabinetSharesTheDisk) {
+  // A cabinet closed on request leaves room on its disk; the next cabinet
+  // gets that room, the one after it a fresh disk.
+  TempDir dir("ask");
+  WriteAll(dir / "a", RandomBytes(20000, 1));
+  WriteAll(dir / "b", RandomBytes(150000, 2));
+  TestWriter w(dir / "D", 100000);
+  ASSERT_EQ(w.Add(dir / "a", "a", 0), 1);
+  ASSERT_EQ(
+      CabEngine.FciFlushCabinet(w.S.Handle, true, w.S.Routines.NextCabinet, w.S.Routines.Status),
+      1);
+  ASSERT_EQ(w.Completed.size(), 1u);
+  const uintmax_t first = fs::file_size(w.Completed[0]);
+  ASSERT_EQ(w.Add(dir / "b", "b", 0), 1);
+  w.Finish();
+  ASSERT_EQ(w.Completed.size(), 3u);
+  EXPECT_LE(first + fs::file_size(w.Completed[1]), 100000u);
+  EXPECT_GT(first + fs::file_size(w.Completed[1]), 99000u);
+  EXPECT_LE(fs::file_size(w.Completed[2]), 100000u);
+  Bytes out;
+  ASSERT_TRUE(ExtractFromSet(w.Completed, "b", out));
+  EXPECT_EQ(out, RandomBytes(150000, 2));
+}
+
+TEST(CabWriterLimits, IncompressibleBlocksStayWithin32KPlus12) {
+  TempDir dir("incomp");
+  Bytes data = RandomBytes(200000, 5);
+  WriteAll(dir / "r", data);
+  TestWriter w(dir / "r.cab", 0, 0);
+  ASSERT_EQ(w.Add(dir / "r", "r", 1), 1);
+  w.Finish();
+  ParsedCab c = ParseCab(ReadAll(dir / "r.cab"));
+  ASSERT_TRUE(c.Ok);
+  ASSERT_EQ(c.Folders.size(), 1u);
+  for (auto& b : c.Folders[0].Blocks) EXPECT_LE(b.Cb, 32768 + 12);
+  Bytes out;
+  ASSERT_TRUE(ExtractEntry(dir / "r.cab", "r", out));
+  EXPECT_EQ(out, data);
+}
+
+namespace {
+
+// Routines that pretend: a source of endless zeros, files that swallow.
+TCabHandle FakeOpen(const char*, int32_t, int32_t, int32_t*, void*) {
+  return 1;
+}
+int32_t FakeRead(TCabHandle H, void* Buf, int32_t N, int32_t*, void*) {
+  if (H != 2) return 0;
+  std::memset(Buf, 0, size_t(N));
+  return N;
+}
+int32_t FakeWrite(TCabHandle, const void*, int32_t N, int32_t*, void*) {
+  return N;
+}
+int32_t FakeClose(TCabHandle, int32_t*, void*) {
+  return 0;
+}
+int32_t FakeSeek(TCabHandle, int32_t, int32_t, int32_t*, void*) {
+  return 0;
+}
+int32_t FakeDelete(const char*, int32_t*, void*) {
+  return 0;
+}
+bool FakeTemp(char* Buf, int32_t, void*) {
+  std::strcpy(Buf, "temp");
+  return true;
+}
+TCabHandle EndlessSource(const char*, uint16_t* D, uint16_t* T, uint16_t* A, int32_t*, void*) {
+  *D = *T = *A = 0;
+  return 2;
+}
+
+} // namespace
+
+TEST(CabWriterLimits, SizesOf2GBAreRefusedNotWrapped) {
+  TCabError err{};
+  TCabParams p{};
+  p.FolderThreshold = 0x7FFFFFFF;
+  p.SizeLimit = 0x7FFFFFFF;
+  TFciHandle h = FciCreate(
+      &err, nullptr, [](uint32_t n) { return std::malloc(n); }, [](void* b) { std::free(b); },
+      FakeOpen, FakeRead, FakeWrite, FakeClose, FakeSeek, FakeDelete, FakeTemp, &p, nullptr);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(FciAddFile(h, "endless", "big.bin", false, nullptr, nullptr, EndlessSource, 0), 0);
+  EXPECT_EQ(err.Code, FciErrFormatLimit);
+  EXPECT_EQ(err.Flag, 1);
+  FciDestroy(h);
+}
