@@ -99,8 +99,7 @@ TEST(GraphUt, Colours) {
   EXPECT_EQ(BlendColors(0x00FF0000, 0x00000000, 1, 3), 0x00AA0000u); // 255 - 85
   EXPECT_EQ(InkToRgb(0x80000000, 100), 0u);                          // level below the black level
   EXPECT_EQ(InkToRgb(0x00000000, 0), 0x00FFFFFFu);
-  EXPECT_EQ(InkToRgb(0x20102030, 255),
-            ((0xDF - 0x30) << 0 | (0xDF - 0x20) << 8 | (0xDF - 0x10) << 16));
+  EXPECT_EQ(InkToRgb(0x20102030, 255), (0xDFu - 0x30) | (0xDFu - 0x20) << 8 | (0xDFu - 0x10) << 16);
   EXPECT_EQ(InkToRgb(0x00000000, 128), 0x00FFFFFFu); // scaled by 255 / 128
 }
 

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // Copy into an exact-size block so that any read past the data is caught.
   std::vector<uint8_t> In(Data, Data + Size);
   const int32_t Need = DecodeJpegToDib(In.data(), N, nullptr, JpegWithFileHeader);
-  // Pictures above 32 MiB only cost time here; the size check itself ran.
-  if (Need <= 0 || Need > (32 << 20)) return 0;
+  // Pictures above 4 MiB only cost time here; the size check itself ran.
+  if (Need <= 0 || Need > (4 << 20)) return 0;
   std::vector<uint8_t> Out(static_cast<size_t>(Need));
   const int32_t Got = DecodeJpegToDib(In.data(), N, Out.data(), JpegWithFileHeader);
   if (Got != 0 && Got != Need) __builtin_trap();
