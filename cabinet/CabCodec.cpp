@@ -3,12 +3,19 @@
 #include <cstring>
 
 #include "cabinet/CabFormat.h"
+#include "cabinet/Lzx.h"
 #include "cabinet/MsZipCompressor.h"
 #include "cabinet/MsZipDecompressor.h"
+#include "cabinet/Quantum.h"
 
 namespace {
 
 constexpr int32_t BlockSize = cabfmt::MaxBlockSize;
+
+// 2 to the power of the type's window bits (LZX).
+uint32_t WindowSize(uint16_t Type) {
+  return 1u << cabfmt::CompressionWindowBits(Type);
+}
 
 // Type 0: the data are the bytes themselves.
 class TStoredCompressor final : public TCabCompressor {
@@ -65,8 +72,16 @@ int32_t CabCreateCompressor(TCabCompressorSetup& Setup, TCabCompressor** Handle)
     if (Handle) *Handle = c;
     return r;
   }
-  // LZX (window bits 15 to 21, frames through Setup.Sink, Streaming = true)
-  // plugs in here.
+  case cabfmt::tcompTYPE_LZX: {
+    // One stream per folder; frames reach the writer through the sink.
+    TLzxCompressor* c = nullptr;
+    int32_t r = TLzxCompressor::Create(
+        Setup.InputSize, WindowSize(Setup.Type), TLzxCompressor::SecondPartitionSize, Setup.Memory,
+        Setup.OutputSize, Setup.Sink, Setup.SinkContext, Handle ? &c : nullptr);
+    Setup.Streaming = true;
+    if (Handle) *Handle = c;
+    return r;
+  }
   default: return CabCodecUnsupported;
   }
 }
@@ -88,7 +103,21 @@ int32_t CabCreateDecompressor(TCabDecompressorSetup& Setup, TCabDecompressor** H
     if (Handle) *Handle = d;
     return r;
   }
-  // Quantum (window bits 10 to 21) and LZX (15 to 21) plug in here.
+  case cabfmt::tcompTYPE_QUANTUM: {
+    TQuantumDecompressor* d = nullptr;
+    int32_t r = TQuantumDecompressor::Create(
+        Setup.BlockSize, cabfmt::CompressionWindowBits(Setup.Type), Setup.ProcessorKind,
+        Setup.Memory, Setup.CompressedSize, Handle ? &d : nullptr);
+    if (Handle) *Handle = d;
+    return r;
+  }
+  case cabfmt::tcompTYPE_LZX: {
+    TLzxDecompressor* d = nullptr;
+    int32_t r = TLzxDecompressor::Create(Setup.BlockSize, WindowSize(Setup.Type), Setup.Memory,
+                                         Setup.CompressedSize, Handle ? &d : nullptr);
+    if (Handle) *Handle = d;
+    return r;
+  }
   default: return CabCodecUnsupported;
   }
 }

@@ -33,7 +33,7 @@ CabSet MakeSet(const TempDir& Dir, int32_t Compression, int32_t Limit) {
   for (auto& [name, data] : set.Files) {
     std::string src = (Dir.Path() / "src" / name).string();
     WriteAll(src, data);
-    EXPECT_EQ(w.Add(src, name, Compression), 1) << name;
+    EXPECT_EQ(CabinetAddFile(w.S, Str(src), Str(name), 0, Compression, 21), 1) << name;
   }
   w.Finish();
   set.Cabinets = w.Completed;
@@ -51,7 +51,7 @@ TEST(CabTools, OurCabinetsPassTheOutsideTools) {
   struct Case {
     int32_t Compression;
     int32_t Limit;
-  } cases[] = {{0, 0}, {1, 0}, {0, 65536}, {1, 65536}};
+  } cases[] = {{0, 0}, {1, 0}, {3, 0}, {0, 65536}, {1, 65536}, {3, 65536}};
   for (auto& k : cases) {
     SCOPED_TRACE("compression " + std::to_string(k.Compression) + " limit " +
                  std::to_string(k.Limit));

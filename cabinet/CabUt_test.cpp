@@ -386,3 +386,58 @@ TEST(CabPlaceholder, StripLeavesTheOtherFilesIntact) {
     ClearBuf(junk);
   }
 }
+
+TEST(CabSession, CompressionRunsMakeFoldersOfTheirType) {
+  TempDir dir("types");
+  std::vector<Bytes> data = {TextBytes(40000, 1), MixedBytes(90000, 2), TextBytes(5000, 3)};
+  TestWriter w(dir / "t.cab", 0, 0);
+  const int32_t compression[] = {1, 3, 1};
+  for (size_t i = 0; i < data.size(); ++i) {
+    WriteAll(dir / Numbered("s", i), data[i]);
+    ASSERT_EQ(CabinetAddFile(w.S, Str(dir / Numbered("s", i)), Str(Numbered("e", i)), 0,
+                             compression[i], 21),
+              1)
+        << w.S.Error.Code;
+  }
+  w.Finish();
+  ParsedCab c = ParseCab(ReadAll(dir / "t.cab"));
+  ASSERT_TRUE(c.Ok);
+  ASSERT_EQ(c.Folders.size(), 3u);
+  EXPECT_EQ(c.Folders[0].Type, 1);
+  EXPECT_EQ(c.Folders[1].Type, 0x1503);
+  EXPECT_EQ(c.Folders[2].Type, 1);
+  for (size_t i = 0; i < data.size(); ++i) {
+    Bytes out;
+    ASSERT_TRUE(ExtractEntry(dir / "t.cab", Numbered("e", i), out)) << i;
+    EXPECT_EQ(out, data[i]);
+  }
+}
+
+TEST(CabSession, OneEntryCabinetOfAString) {
+  TempDir dir("string");
+  Bytes text = TextBytes(70000, 4);
+  TMemBufInfo buf;
+  InitByteBuf(buf);
+  SetBufSize(buf, int32_t(text.size()));
+  std::memcpy(buf.Data, text.data(), text.size());
+  Str path(dir / "HLPHTM.ifn");
+  ASSERT_TRUE(CabinetCompressString(path, Str("HLPHTM"), buf));
+  EXPECT_EQ(path, Str(dir / "HLPHTM.ifn"));
+  TMemBufInfo back;
+  InitByteBuf(back);
+  ASSERT_TRUE(CabinetExtractToString(path, Str("hlphtm"), back));
+  EXPECT_EQ(Bytes(back.Data, back.Data + back.Size), text);
+  ParsedCab c = ParseCab(ReadAll(dir / "HLPHTM.ifn"));
+  ASSERT_EQ(c.Folders.size(), 1u);
+  EXPECT_EQ(c.Folders[0].Type, 0x1503);
+
+  // A cabinet that cannot be made leaves the file that was there.
+  Bytes before = ReadAll(dir / "HLPHTM.ifn");
+  EXPECT_FALSE(CabinetCompressString(path, Str(std::string(300, 'n')), buf));
+  EXPECT_EQ(ReadAll(dir / "HLPHTM.ifn"), before);
+  size_t files = 0;
+  for (auto& e : fs::directory_iterator(dir.Path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+  ClearBuf(buf);
+  ClearBuf(back);
+}
