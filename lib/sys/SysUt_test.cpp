@@ -320,6 +320,58 @@ TEST_F(SysUtTest, ExecuteWaitsForTheProgramItHandsOverTo) {
 }
 
 namespace {
+// Handles this process holds, from the system's handle table (the count
+// that GetProcessHandleCount gives is not kept by Wine).
+int OwnHandleCount() {
+  struct TEntry {
+    ULONG OwnerPid;
+    BYTE ObjectType;
+    BYTE Flags;
+    USHORT Value;
+    void* Object;
+    ULONG Access;
+  };
+  using TQuery = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+  auto query = reinterpret_cast<TQuery>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return -1;
+  std::vector<char> buf(1 << 20);
+  for (;;) {
+    ULONG ret = 0;
+    const LONG status = query(16, buf.data(), static_cast<ULONG>(buf.size()), &ret);
+    if (status == static_cast<LONG>(0xC0000004) && buf.size() < (1u << 28)) {
+      buf.resize(buf.size() * 2);
+      continue;
+    }
+    if (status != 0) return -1;
+    break;
+  }
+  const ULONG count = *reinterpret_cast<const ULONG*>(buf.data());
+  const auto* e = reinterpret_cast<const TEntry*>(buf.data() + sizeof(void*));
+  int n = 0;
+  for (ULONG i = 0; i < count; ++i)
+    if (e[i].OwnerPid == GetCurrentProcessId()) ++n;
+  return n;
+}
+} // namespace
+
+TEST_F(SysUtTest, LaunchesLeaveNoHandlesBehind) {
+  // Every handle the launcher opens (the process, its thread, the
+  // descendant, the snapshots) is closed again: after a first launch has
+  // loaded what it needs, further launches do not grow the handle count.
+  const Str child = ChildProgram();
+  ExecuteAndWait(child, Str("spawn 100 1"), Str(), 0);
+  ExecuteAndWait(child, Str("exit 1"), Str(), ExecShell);
+  const int before = OwnHandleCount();
+  ASSERT_GT(before, 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(ExecuteAndWait(child, Str("spawn 1200 4"), Str(), 0), 4u);
+    EXPECT_EQ(ExecuteAndWait(child, Str("exit 2"), Str(), ExecShell), 2u);
+  }
+  EXPECT_LE(OwnHandleCount(), before);
+}
+
+namespace {
 int IdleCalls = 0;
 bool StopAfterThree(intptr_t Data) {
   ++IdleCalls;
