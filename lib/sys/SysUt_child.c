@@ -4,8 +4,11 @@
  *   SysUt_child spawn MS N         starts "sleep MS N" of its own file and
  *                                  ends at once with 7 (a program that hands
  *                                  over to another, as a setup stub does)
+ *   SysUt_child locked MS N        as sleep, but nobody may open the process
+ *   SysUt_child spawnlocked MS N W starts "locked MS N", waits W ms, ends with 7
  */
 #include <windows.h>
+#include <aclapi.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,18 +26,31 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show)
     Sleep((DWORD)atoi(argv[2]));
     return atoi(argv[3]);
   }
-  if (argc >= 4 && strcmp(argv[1], "spawn") == 0) {
+  if (argc >= 4 && strcmp(argv[1], "locked") == 0) {
+    /* An empty access list: no other process may open this one. */
+    ACL acl;
+    InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+    if (SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL,
+                        NULL, &acl, NULL) != ERROR_SUCCESS)
+      return 92;
+    Sleep((DWORD)atoi(argv[2]));
+    return atoi(argv[3]);
+  }
+  if (argc >= 4 && (strcmp(argv[1], "spawn") == 0 || strcmp(argv[1], "spawnlocked") == 0)) {
+    const int locked = strcmp(argv[1], "spawnlocked") == 0;
     char self[MAX_PATH];
     char command[2 * MAX_PATH];
     STARTUPINFOA si;
     PROCESS_INFORMATION pi;
     if (!GetModuleFileNameA(NULL, self, MAX_PATH)) return 90;
-    snprintf(command, sizeof command, "\"%s\" sleep %s %s", self, argv[2], argv[3]);
+    snprintf(command, sizeof command, "\"%s\" %s %s %s", self, locked ? "locked" : "sleep", argv[2],
+             argv[3]);
     memset(&si, 0, sizeof si);
     si.cb = sizeof si;
     if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return 91;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    if (locked && argc >= 5) Sleep((DWORD)atoi(argv[4]));
     return 7;
   }
   return 99;

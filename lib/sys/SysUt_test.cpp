@@ -371,6 +371,16 @@ TEST_F(SysUtTest, LaunchesLeaveNoHandlesBehind) {
   EXPECT_LE(OwnHandleCount(), before);
 }
 
+TEST_F(SysUtTest, UnopenableDescendantGivesTheStartedProgramsExitCode) {
+  // The second program refuses to be opened: the launcher waits for the
+  // started one instead and returns its real exit code (not "still
+  // active"), then deletes the file.
+  const Str copy = ChildCopy("locked.exe");
+  const uint32_t code = ExecuteAndWait(copy, Str("spawnlocked 1200 42 1500"), Str(), ExecDelete);
+  EXPECT_EQ(code, 7u);
+  EXPECT_FALSE(FileExists(copy));
+}
+
 namespace {
 int IdleCalls = 0;
 bool StopAfterThree(intptr_t Data) {
