@@ -520,22 +520,31 @@ struct TMsZipCompressor::State {
 
   // Longest match at StrStart along the chain from Cur; the first of equal
   // lengths wins. Only matches longer than the previous one count.
+  static uint16_t Load16(const uint8_t* P) {
+    uint16_t v;
+    std::memcpy(&v, P, 2);
+    return v;
+  }
+
   int32_t LongestMatch(uint32_t Cur) {
     int32_t chain = MaxChain;
     const uint8_t* scan = Window + StrStart;
     int32_t bestLen = PrevLength;
     uint32_t nice = std::min<uint32_t>(MaxMatch, Lookahead);
     uint32_t limit = StrStart > MaxDist ? StrStart - MaxDist : 0;
+    // A candidate can only win when it matches the first two bytes and the
+    // two bytes that end a longer match than the best so far.
+    const uint16_t scanStart = Load16(scan);
+    uint16_t scanEnd = Load16(scan + bestLen - 1);
     do {
       const uint8_t* match = Window + Cur;
-      if (match[bestLen] != scan[bestLen] || match[bestLen - 1] != scan[bestLen - 1] ||
-          match[0] != scan[0] || match[1] != scan[1])
-        continue;
+      if (Load16(match + bestLen - 1) != scanEnd || Load16(match) != scanStart) continue;
       int32_t len = int32_t(MatchLen(scan, match, nice));
       if (len > bestLen) {
         MatchStart = Cur;
         bestLen = len;
         if (uint32_t(len) >= nice) break;
+        scanEnd = Load16(scan + bestLen - 1);
       }
     } while ((Cur = Prev[Cur & WMask]) > limit && --chain != 0);
     return std::min<int32_t>(bestLen, int32_t(Lookahead));
