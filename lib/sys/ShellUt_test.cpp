@@ -55,8 +55,13 @@ HWND MakeWindow() {
 // Runs on the thread's own timer inside a modal loop: ends a menu, or
 // cancels a dialog of this thread.
 int TimerFired = 0;
+HRESULT ComWhileMenuOpen = E_FAIL;
 void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR Id, DWORD) {
   ++TimerFired;
+  // S_FALSE: COM is still initialised on this thread while the menu's
+  // objects are in use.
+  ComWhileMenuOpen = CoInitialize(nullptr);
+  if (SUCCEEDED(ComWhileMenuOpen)) CoUninitialize();
   KillTimer(nullptr, Id);
   EndMenu();
 }
@@ -148,6 +153,9 @@ TEST_F(ShellUtTest, SpecialFoldersAndBrowser) {
 TEST_F(ShellUtTest, ContextMenuOnCallersMenu) {
   HWND w = MakeWindow();
   if (!w) GTEST_SKIP() << "no display";
+  // Nothing on this thread holds COM: the routine's own use decides.
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  CoUninitialize();
   const auto oldProc = GetWindowLongPtrA(w, GWLP_WNDPROC);
   Str temp;
   GetTempFolder(temp);
@@ -161,7 +169,10 @@ TEST_F(ShellUtTest, ContextMenuOnCallersMenu) {
   const UINT_PTR t = SetTimer(nullptr, 0, 300, EndMenuSoon);
   ShowShellContextMenu(file, w, menu);
   KillTimer(nullptr, t);
-  EXPECT_EQ(TimerFired, 1);             // the menu was shown, then ended
+  EXPECT_EQ(TimerFired, 1);               // the menu was shown, then ended
+  EXPECT_EQ(ComWhileMenuOpen, S_FALSE);   // with COM up all the time
+  EXPECT_EQ(CoInitialize(nullptr), S_OK); // and released afterwards
+  CoUninitialize();
   EXPECT_TRUE(IsMenu(menu));            // the caller's menu survives
   EXPECT_GT(GetMenuItemCount(menu), 0); // and holds the shell's items
   EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), oldProc);
