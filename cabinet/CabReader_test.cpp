@@ -288,3 +288,33 @@ TEST(CabReader, WrongNextCabinetIsRefused) {
     EXPECT_EQ(o.Retries, (std::vector<int32_t>{0, k.Error}));
   }
 }
+
+TEST(CabReader, IsCabinetReportsTheHeader) {
+  Bytes good = GoodCabinet();
+  Disk = {{"g.cab", good}};
+  TCabError err{};
+  TFdiHandle h = FdiCreate([](uint32_t n) { return std::malloc(n); }, [](void* p) { std::free(p); },
+                           Open, Read, Write, Close, Seek, 1, &err);
+  TFdiCabinetInfo info{};
+  TCabHandle f = Open("g.cab", 0, 0);
+  EXPECT_TRUE(FdiIsCabinet(h, f, &info));
+  Close(f);
+  EXPECT_EQ(info.CabinetSize, good.size());
+  EXPECT_EQ(info.FolderCount, 2);
+  EXPECT_EQ(info.FileCount, 3);
+  EXPECT_EQ(info.SetId, 7);
+  EXPECT_EQ(info.HasNext, 0u);
+  Bytes v14 = good;
+  v14[CFHEADER_versionMinor] = 4;
+  Disk["v.cab"] = v14;
+  f = Open("v.cab", 0, 0);
+  EXPECT_FALSE(FdiIsCabinet(h, f, &info));
+  Close(f);
+  EXPECT_EQ(err.Code, FdiErrUnknownVersion);
+  Disk["n.cab"] = Bytes(10, 'M');
+  f = Open("n.cab", 0, 0);
+  EXPECT_FALSE(FdiIsCabinet(h, f, &info));
+  Close(f);
+  EXPECT_EQ(err.Code, FdiErrNotACabinet);
+  FdiDestroy(h);
+}

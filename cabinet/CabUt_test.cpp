@@ -330,6 +330,11 @@ TEST(CabSession, CabinetNamesByFlags) {
     TestWriter w(c.Path, 0, c.Flags);
     EXPECT_EQ(w.Path, Str(std::string("C:\\Out\\") + c.Want[0][0]))
         << "the path comes back as the first cabinet's";
+    Str current;
+    CabinetCurrentFileName(w.S, current);
+    EXPECT_EQ(current, Str(c.Want[0][0]));
+    EXPECT_EQ(CabinetAtOutputPath(w.S), std::string(c.Path).ends_with(c.Want[0][0]))
+        << "only a first cabinet named as the output path is at it";
     for (int32_t i = 1; i < 3; ++i) {
       TCabParams p = w.S.Params;
       p.CabinetIndex = i;

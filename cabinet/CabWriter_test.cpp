@@ -156,3 +156,41 @@ TEST(CabWriterLimits, SizesOf2GBAreRefusedNotWrapped) {
   EXPECT_EQ(err.Flag, 1);
   FciDestroy(h);
 }
+
+TEST(CabWriterLimits, ReserveAreasAndExplicitFolders) {
+  // The session layer never asks for reserves; the writer still lays them
+  // out so that the reader and cabextract find everything.
+  TempDir dir("reserve");
+  Bytes a = TextBytes(50000, 1), b = MixedBytes(40000, 2);
+  WriteAll(dir / "a", a);
+  WriteAll(dir / "b", b);
+  TestWriter w(dir / "r.cab", 0, 0);
+  ASSERT_EQ(CabEngine.FciDestroy(w.S.Handle), 1);
+  w.S.Params.HeaderReserve = 20;
+  w.S.Params.FolderReserve = 4;
+  w.S.Params.DataReserve = 8;
+  const TCabWriterRoutines& r = w.S.Routines;
+  w.S.Handle = FciCreate(&w.S.Error, r.FilePlaced, r.Alloc, r.Free, r.Open, r.Read, r.Write,
+                         r.Close, r.Seek, r.Delete, r.TempName, &w.S.Params, &w.S);
+  ASSERT_NE(w.S.Handle, nullptr);
+  ASSERT_EQ(w.Add(dir / "a", "a.txt"), 1);
+  ASSERT_EQ(FciFlushFolder(w.S.Handle, r.NextCabinet, r.Status), 1);
+  ASSERT_EQ(w.Add(dir / "b", "b.bin"), 1);
+  w.Finish();
+  Bytes cab = ReadAll(dir / "r.cab");
+  ASSERT_GT(cab.size(), 40u);
+  EXPECT_EQ(cabfmt::Get16(&cab[cabfmt::CFHEADER_flags]) & cabfmt::cfhdrRESERVE_PRESENT, 4);
+  EXPECT_EQ(cabfmt::Get16(&cab[cabfmt::CFHEADER_cbCFHeader]), 20);
+  EXPECT_EQ(cab[cabfmt::CFHEADER_cbCFFolder], 4);
+  EXPECT_EQ(cab[cabfmt::CFHEADER_cbCFData], 8);
+  EXPECT_EQ(cabfmt::Get16(&cab[cabfmt::CFHEADER_cFolders]), 2) << "the explicit folder flush";
+  Bytes out;
+  ASSERT_TRUE(ExtractEntry(dir / "r.cab", "a.txt", out));
+  EXPECT_EQ(out, a);
+  ASSERT_TRUE(ExtractEntry(dir / "r.cab", "b.bin", out));
+  EXPECT_EQ(out, b);
+#ifndef _WIN32
+  RunResult t = RunCommand("/usr/bin/cabextract -t " + Quote(dir / "r.cab"));
+  EXPECT_EQ(t.Code, 0) << t.Output;
+#endif
+}
