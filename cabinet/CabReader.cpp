@@ -230,7 +230,7 @@ struct TFdiReader {
 
     const int64_t coffFiles = Get32(Hdr + CFHEADER_coffFiles);
     if (FirstFolderPos + int64_t(FolderCount) * FolderEntrySize > FileSize ||
-        coffFiles < FirstFolderPos || coffFiles + int64_t(FileCount) * (CFFILE_size + 2) > FileSize)
+        coffFiles < FirstFolderPos || coffFiles + int64_t(FileCount) * (CFFILE_size + 1) > FileSize)
       return Fail(FdiErrCorruptCabinet);
     if (!WalkSeek(coffFiles)) return Fail(FdiErrCorruptCabinet);
     FilesLeft = FileCount;
@@ -330,14 +330,17 @@ struct TFdiReader {
   bool NextBlock() {
     if (BlockValid) BlockOffset += BlockLen;
     BlockValid = false;
-    if (BlocksLeft == 0 && !GoNextCabinet()) return false;
+    // Only the last folder of a cabinet goes on in the next one.
+    if (BlocksLeft == 0 && (FolderIdx + 1 != FolderCount || !GoNextCabinet()))
+      return Failed() ? false : Fail(FdiErrCorruptCabinet);
     int32_t compressed = 0, uncompressed = 0;
     if (!ReadBlock(0, compressed, uncompressed)) return false;
     int32_t have = compressed;
     // A block cut at the end of a cabinet continues with the first block of
     // the next one; the last part carries the whole block's size.
     while (uncompressed == 0) {
-      if (BlocksLeft != 0 || !GoNextCabinet()) return Failed() ? false : Fail(FdiErrCorruptCabinet);
+      if (BlocksLeft != 0 || FolderIdx + 1 != FolderCount || !GoNextCabinet())
+        return Failed() ? false : Fail(FdiErrCorruptCabinet);
       if (!ReadBlock(have, compressed, uncompressed)) return false;
       have += compressed;
     }
