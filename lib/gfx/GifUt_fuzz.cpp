@@ -18,10 +18,11 @@ public:
     BITMAPINFOHEADER H;
     std::memcpy(&H, F.Header, sizeof H);
     if (DibHeaderSizeOf(H) != F.HeaderSize || DibImageSizeOf(H) != F.BitsSize) __builtin_trap();
-    // Both ends and a sample in between: enough for the sanitizer to see a
-    // block smaller than it claims, without walking frames of 256 MiB.
+    // Both ends and one byte per MiB between: enough for the sanitizer to see
+    // a block smaller than it claims, without touching every page of a large
+    // frame.
     uint32_t Sum = 0;
-    for (int32_t I = 0; I < F.BitsSize; I += I < 4096 || F.BitsSize - I < 4096 ? 1 : 4093)
+    for (int32_t I = 0; I < F.BitsSize; I += I < 4096 || F.BitsSize - I < 4096 ? 1 : (1 << 20))
       Sum += F.Bits[I];
     Checksum += Sum;
     return Index < 0 ? Count++ : Index;
