@@ -331,11 +331,16 @@ TEST(Png, DamagedDataIsRefused) {
   };
   // zlib streams of the filtered rows (stored blocks).
   auto Stored = [](std::vector<uint8_t> Raw) {
-    std::vector<uint8_t> Z = {0x78, 0x01, 0x01};
     const uint16_t N = static_cast<uint16_t>(Raw.size());
-    Z.insert(Z.end(), {static_cast<uint8_t>(N), static_cast<uint8_t>(N >> 8),
-                       static_cast<uint8_t>(~N), static_cast<uint8_t>(~N >> 8)});
-    Z.insert(Z.end(), Raw.begin(), Raw.end());
+    std::vector<uint8_t> Z = {0x78,
+                              0x01,
+                              0x01,
+                              static_cast<uint8_t>(N),
+                              static_cast<uint8_t>(N >> 8),
+                              static_cast<uint8_t>(~N),
+                              static_cast<uint8_t>(~N >> 8)};
+    Z.resize(7 + Raw.size());
+    std::copy(Raw.begin(), Raw.end(), Z.begin() + 7);
     uint32_t A = 1, B = 0;
     for (uint8_t C : Raw) A = (A + C) % 65521, B = (B + A) % 65521;
     const uint32_t Adler = (B << 16) | A;
