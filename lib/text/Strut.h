@@ -300,6 +300,21 @@ extern char FormatDecimalSeparator;
 void FormatByteSize(Str& Text, uint64_t Size);
 void StripAccelChars(const Str& Caption, Str& Text);
 void ReplaceAllText(Str& Text, const Str& Old, const Str& New, uint32_t Flags);
+
+// Edit state of the memory unit's bulk replace engine over a string
+// variable: Buffer views the string's characters, and growing it grows the
+// string (never beyond Limit). FinishStrEdit gives the string its final
+// length. The variable must outlive the edit.
+struct TStrEditInfo {
+  TMemBufInfo Buffer;     // Data, Size (length) and Capacity over the text
+  int32_t Limit = 0;      // largest length the edit may reach
+  int32_t WorkLength = 0; // length while the edit runs
+  int32_t Step = 1;
+  int32_t Position = 0;
+  Str* Target = nullptr;
+};
+void InitStrEditInfo(TStrEditInfo& Info, Str& Text, int32_t Limit);
+void FinishStrEdit(TStrEditInfo& Info, Str& Text);
 const char* SkipWhiteSpace(const char* Address, int32_t Count, int32_t Step);
 void StrFromPackedChars(uint32_t Packed, Str& Text);
 // The memory unit's word scanner over the whole of Text.

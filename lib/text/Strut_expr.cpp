@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "text/Strut_impl.h"
 
@@ -645,27 +646,52 @@ void StripAccelChars(const Str& Caption, Str& Text) {
   Text = out;
 }
 
+namespace {
+// Growing the engine's buffer grows the string behind it; the string's
+// block is the buffer's storage, so no copy is made.
+void StrEditResize(TMemBufInfo& Buffer, int32_t NewCapacity, uint32_t) {
+  auto& info = reinterpret_cast<TStrEditInfo&>(Buffer); // Buffer is the first member
+  if (NewCapacity > info.Limit) EmmRaiseOutOfSpace(SmmOutOfSpace, NewCapacity, info.Limit);
+  int32_t keep = Buffer.Size;
+  SetStrLength(*info.Target, NewCapacity);
+  if (NewCapacity > keep && NewCapacity > 0)
+    std::memset(info.Target->Unique() + keep, 0, size_t(NewCapacity - keep));
+  Buffer.Data = reinterpret_cast<uint8_t*>(info.Target->Unique());
+}
+} // namespace
+
+void InitStrEditInfo(TStrEditInfo& Info, Str& Text, int32_t Limit) {
+  static_assert(std::is_standard_layout_v<TStrEditInfo>);
+  Info = TStrEditInfo();
+  int32_t len = Text.Length();
+  Info.Buffer.Data = reinterpret_cast<uint8_t*>(Text.Unique());
+  Info.Buffer.Size = len;
+  Info.Buffer.Capacity = len;
+  Info.Buffer.Count = len;
+  Info.Buffer.ItemSize = 1;
+  Info.Buffer.OnResize = StrEditResize;
+  Info.Limit = Limit < len ? len : Limit;
+  Info.WorkLength = len;
+  Info.Target = &Text;
+}
+
+void FinishStrEdit(TStrEditInfo& Info, Str& Text) {
+  SetStrLength(Text, Info.Buffer.Size);
+  Info.Buffer.Data = reinterpret_cast<uint8_t*>(const_cast<char*>(Text.Ptr()));
+  Info.Buffer.Capacity = Info.Buffer.Size;
+  Info.WorkLength = Info.Buffer.Size;
+}
+
 void ReplaceAllText(Str& Text, const Str& Old, const Str& New, uint32_t Flags) {
   if (Text.Empty() || Old.Empty()) return;
-  std::vector<int32_t> occ;
-  CollectOccurrences(Text.c_str(), Text.Length(), Old.c_str(), Old.Length(), !(Flags & 1), occ);
-  if (occ.empty()) return;
-  int64_t newLen = Text.Length() + int64_t(occ.size()) * (New.Length() - Old.Length());
-  if (newLen > INT32_MAX - 64) throw EIntOverflow();
-  Str out(nullptr, static_cast<int32_t>(newLen));
-  char* d = out.Unique();
-  const char* s = Text.c_str();
-  int32_t from = 0;
-  size_t o = 0;
-  for (int32_t p : occ) {
-    std::memcpy(d + o, s + from, static_cast<size_t>(p - from));
-    o += static_cast<size_t>(p - from);
-    std::memcpy(d + o, New.c_str(), static_cast<size_t>(New.Length()));
-    o += static_cast<size_t>(New.Length());
-    from = p + Old.Length();
-  }
-  std::memcpy(d + o, s + from, static_cast<size_t>(Text.Length() - from));
-  Text = out;
+  Str keepNew(New); // New may be Text itself, whose block the edit changes
+  if (keepNew.Ptr() == Text.Ptr()) keepNew = Str(New.Ptr(), New.Length());
+  Str keepOld(Old.Ptr() == Text.Ptr() ? Str(Old.Ptr(), Old.Length()) : Old);
+  TStrEditInfo info;
+  InitStrEditInfo(info, Text, INT32_MAX - 64);
+  ReplaceAllMatches(nullptr, nullptr, nullptr, Flags, keepNew.Length(), keepOld.Length(), -1, 0,
+                    keepNew.Ptr(), keepOld.Ptr(), info.Buffer);
+  FinishStrEdit(info, Text);
 }
 
 const char* SkipWhiteSpace(const char* Address, int32_t Count, int32_t Step) {

@@ -204,6 +204,22 @@ TEST(TextHelpers, SmallRoutines) {
   Str r3("aa");
   ReplaceAllText(r3, Str("a"), Str("ab"), 0);
   EXPECT_EQ(r3, "abab");
+  // The edit works in the string's own block: a shared holder keeps its
+  // text, and the pattern or replacement may be the target itself.
+  Str r4("abcabc"), shared(r4);
+  ReplaceAllText(r4, Str("bc"), r4, 0);
+  EXPECT_EQ(r4, "aabcabcaabcabc");
+  EXPECT_EQ(shared, "abcabc");
+  ReplaceAllText(shared, shared, Str("z"), 0);
+  EXPECT_EQ(shared, "z");
+  Str r5("xx");
+  TStrEditInfo info;
+  InitStrEditInfo(info, r5, 3);
+  EXPECT_THROW(SetBufSize(info.Buffer, 4), EmmOutOfSpace);
+  SetBufSize(info.Buffer, 3);
+  info.Buffer.Data[2] = 'y';
+  FinishStrEdit(info, r5);
+  EXPECT_EQ(r5, "xxy");
   const char* t = "  \t x  ";
   EXPECT_EQ(SkipWhiteSpace(t, 7, 1), t + 4);
   EXPECT_EQ(SkipWhiteSpace(t + 6, 7, -1), t + 4);
