@@ -446,3 +446,32 @@ TEST(CabSession, OneEntryCabinetOfAString) {
   ClearBuf(buf);
   ClearBuf(back);
 }
+
+TEST(CabSession, PortableRoutineSetsWorkEverywhere) {
+  // On Windows the disk sets are Win32; the C-file sets must work there too.
+  BindCabinetEngine();
+  TempDir dir("portable");
+  Bytes a = TextBytes(60000, 7), b = RandomBytes(9000, 8);
+  WriteAll(dir / "a", a);
+  WriteAll(dir / "b", b);
+  TFCISession s;
+  Str path((dir.Path() / "sub" / "p.cab").string());
+  ASSERT_EQ(CabinetOpenSession(s, path, Str(), 0, 9000000, 0, 1, 0, nullptr, nullptr, nullptr,
+                               CabinetPortableWriterRoutines()),
+            -1);
+  ASSERT_EQ(CabinetAddFile(s, Str(dir / "a"), Str("a"), 0, 1, 0), 1);
+  ASSERT_EQ(CabinetAddFile(s, Str(dir / "b"), Str("b"), 1, 0, 0), 1);
+  ASSERT_EQ(CabinetFlushSession(s), 1);
+  ASSERT_EQ(CabinetCloseSession(s), -1);
+  EXPECT_TRUE(fs::exists(dir.Path() / "sub" / "p.cab")) << "missing folders are made";
+  for (auto& [name, data] : std::map<std::string, Bytes>{{"a", a}, {"b", b}}) {
+    TFDISession_FileInfo info;
+    TCabMappedFile m;
+    ASSERT_TRUE(CabinetExtract(path.c_str(), Str(name), Str(), info, &m,
+                               CabinetPortableReaderRoutines(), nullptr, 0))
+        << name;
+    EXPECT_EQ(Bytes(m.View, m.View + m.ViewSize), data);
+    EXPECT_EQ(info.Attributes & 0x40, name == "b" ? 0x40u : 0u);
+    CabUnmapFile(m);
+  }
+}

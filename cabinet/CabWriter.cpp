@@ -7,14 +7,15 @@
 // cabinet of the set. A cabinet is written from its three temporary files
 // (folder entries, file entries, data blocks) when it is closed.
 //
-// Departures from the letter of the format's reference writer, all for
-// soundness: room and limits are compared as signed 64-bit numbers (an
-// exhausted cabinet takes no more data instead of all of it); a next cabinet
-// inherits the room left on its disk only when that room can hold a
-// cabinet's fixed parts, otherwise it starts a fresh disk with the full
-// limit; a cabinet whose fixed parts alone exceed its limit is refused with
-// FciErrFormatLimit; sizes of 2 GB and more and counts above 65535 are
-// refused with FciErrFormatLimit instead of wrapping.
+// Every cabinet keeps its size limit: room and limits are signed 64-bit
+// numbers (an exhausted cabinet takes no more data, rather than all of it as
+// an unsigned comparison would give); a next cabinet inherits the room left
+// on its disk only when that room can hold a cabinet's fixed parts, else it
+// starts a fresh disk with the full limit; a cabinet whose fixed parts alone
+// exceed its limit is refused (FciErrFormatLimit). Sizes of 2 GB and more and
+// counts above 65535 are refused the same way instead of wrapping. Whether a
+// file runs on into the next cabinet is judged by its offset in the whole
+// folder, also in the second and later cabinets of a spanned folder.
 #include <cstring>
 #include <new>
 
