@@ -148,8 +148,13 @@ inline int32_t GdiObjectCount() {
     uint8_t Type, Flags;
     uint64_t User;
   };
-  const uint8_t* Peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
-  const TEntry* Table = *reinterpret_cast<TEntry* const*>(Peb + 0xF8);
+  using TQuery = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  const auto Query = reinterpret_cast<TQuery>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+  PROCESS_BASIC_INFORMATION Info{};
+  if (!Query || Query(GetCurrentProcess(), 0, &Info, sizeof Info, nullptr) != 0) return 0;
+  const uint8_t* Peb = reinterpret_cast<const uint8_t*>(Info.PebBaseAddress);
+  const TEntry* Table = *reinterpret_cast<TEntry* const*>(Peb + (sizeof(void*) == 8 ? 0xF8 : 0x94));
   if (!Table) return 0;
   int32_t Count = 0;
   for (int I = 0; I < 65536; ++I)
