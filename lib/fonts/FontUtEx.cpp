@@ -2,6 +2,7 @@
 // added as a font of this process.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "fonts/FontUt.h"
 #include "fonts/FontUtEx.h"
@@ -39,18 +40,32 @@ TFontFileFace MakeFace(const ENUMLOGFONTEXA* Elf, const NEWTEXTMETRICEXA* Metric
   return f;
 }
 
+// An exception must not unwind through the system's enumeration: it is
+// kept and raised again behind it.
+struct CollectContext {
+  std::vector<TFontFileFace>& Faces;
+  std::exception_ptr Error;
+};
+
 int CALLBACK CollectFace(const LOGFONTA* Lf, const TEXTMETRICA* Tm, DWORD Type, LPARAM User) {
-  auto* faces = reinterpret_cast<std::vector<TFontFileFace>*>(User);
-  faces->push_back(MakeFace(reinterpret_cast<const ENUMLOGFONTEXA*>(Lf),
-                            reinterpret_cast<const NEWTEXTMETRICEXA*>(Tm), Type));
-  return 1;
+  auto& ctx = *reinterpret_cast<CollectContext*>(User);
+  try {
+    ctx.Faces.push_back(MakeFace(reinterpret_cast<const ENUMLOGFONTEXA*>(Lf),
+                                 reinterpret_cast<const NEWTEXTMETRICEXA*>(Tm), Type));
+    return 1;
+  } catch (...) {
+    ctx.Error = std::current_exception();
+    return 0;
+  }
 }
 
 void EnumFaces(HDC DC, const Str& Face, std::vector<TFontFileFace>& Faces) {
   LOGFONTA lf{};
   lf.lfCharSet = DEFAULT_CHARSET;
   std::memcpy(lf.lfFaceName, Face.c_str(), std::min<size_t>(Face.Length(), LF_FACESIZE - 1));
-  EnumFontFamiliesExA(DC, &lf, CollectFace, reinterpret_cast<LPARAM>(&Faces), 0);
+  CollectContext ctx{Faces, nullptr};
+  EnumFontFamiliesExA(DC, &lf, CollectFace, reinterpret_cast<LPARAM>(&ctx), 0);
+  if (ctx.Error) std::rethrow_exception(ctx.Error);
 }
 
 void ReadOutline(HDC DC, TFontFileFace& Face) {

@@ -1,5 +1,6 @@
 // The filtered search over the installed fonts, and the names of font files.
 #include <cstring>
+#include <exception>
 
 #include "fonts/FontUt.h"
 #include "sys/FilesUt.h"
@@ -55,8 +56,14 @@ void AppendResult(TMemBufInfo& Buf, const ENUMLOGFONTEXA& Font) {
   WriteBufItemBytes(Buf, index, 0, &Font, n);
 }
 
-int CALLBACK FontProc(const LOGFONTA* Lf, const TEXTMETRICA*, DWORD Type, LPARAM User) {
-  auto& f = *reinterpret_cast<TFontFilter*>(User);
+// What the enumeration callbacks share. An exception must not unwind
+// through the system's enumeration: it is kept and raised again behind it.
+struct FindContext {
+  TFontFilter& Filter;
+  std::exception_ptr Error;
+};
+
+int Match(TFontFilter& f, const LOGFONTA* Lf, DWORD Type) {
   if (!(Type & f.Flags & 7)) return 1;
   uint32_t want = f.Flags;
   bool bold = Lf->lfWeight >= FW_BOLD;
@@ -81,8 +88,19 @@ int CALLBACK FontProc(const LOGFONTA* Lf, const TEXTMETRICA*, DWORD Type, LPARAM
   return 0;
 }
 
+int CALLBACK FontProc(const LOGFONTA* Lf, const TEXTMETRICA*, DWORD Type, LPARAM User) {
+  auto& ctx = *reinterpret_cast<FindContext*>(User);
+  try {
+    return Match(ctx.Filter, Lf, Type);
+  } catch (...) {
+    ctx.Error = std::current_exception();
+    ctx.Filter.Continue = false;
+    return 0;
+  }
+}
+
 int CALLBACK FamilyProc(const LOGFONTA* Lf, const TEXTMETRICA*, DWORD, LPARAM User) {
-  auto& f = *reinterpret_cast<TFontFilter*>(User);
+  auto& f = reinterpret_cast<FindContext*>(User)->Filter;
   LOGFONTA lf{};
   std::memcpy(lf.lfFaceName, Lf->lfFaceName, LF_FACESIZE);
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
@@ -139,8 +157,10 @@ bool FindFonts(TFontFilter& Filter) {
   LOGFONTA lf{};
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfPitchAndFamily = DEFAULT_PITCH;
-  EnumFontFamiliesExA(screen.DC, &lf, FamilyProc, reinterpret_cast<LPARAM>(&Filter), 0);
+  FindContext ctx{Filter, nullptr};
+  EnumFontFamiliesExA(screen.DC, &lf, FamilyProc, reinterpret_cast<LPARAM>(&ctx), 0);
   Filter.DC = nullptr;
+  if (ctx.Error) std::rethrow_exception(ctx.Error);
   return Filter.MatchCount != 0;
 }
 

@@ -161,6 +161,24 @@ TEST_F(FontObjects, CreatedFromHandles) {
   DeleteObject(mono);
 }
 
+// Sizes scale with the system font's height against the neutral 16.
+TEST_F(FontObjects, ScaleToFont) {
+  const int32_t saved = FontUtDialogBaseUnits;
+  const struct {
+    int32_t Units, Value, Scaled;
+  } cases[] = {{MAKELONG(8, 16), 74, 74},
+               {MAKELONG(8, 20), 74, 93},
+               {MAKELONG(6, 13), 22, 18},
+               {MAKELONG(8, 20), -10, -13}};
+  for (const auto& c : cases) {
+    FontUtDialogBaseUnits = c.Units;
+    int32_t v = c.Value;
+    ScaleToFont(v);
+    EXPECT_EQ(v, c.Scaled) << c.Value;
+  }
+  FontUtDialogBaseUnits = saved;
+}
+
 class FontSearch : public ::testing::Test {};
 
 TEST_F(FontSearch, FaceTypeAndStyleFilters) {
