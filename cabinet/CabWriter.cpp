@@ -9,13 +9,16 @@
 //
 // Every cabinet keeps its size limit: room and limits are signed 64-bit
 // numbers (an exhausted cabinet takes no more data, rather than all of it as
-// an unsigned comparison would give); a next cabinet inherits the room left
-// on its disk only when that room can hold a cabinet's fixed parts, else it
-// starts a fresh disk with the full limit; a cabinet whose fixed parts alone
-// exceed its limit is refused (FciErrFormatLimit). Sizes of 2 GB and more and
-// counts above 65535 are refused the same way instead of wrapping. Whether a
-// file runs on into the next cabinet is judged by its offset in the whole
-// folder, also in the second and later cabinets of a spanned folder.
+// an unsigned comparison would give); a cabinet left open keeps room for the
+// next-cabinet names its header gets when it is closed; a next cabinet
+// inherits the room left on its disk only when that room can hold a
+// cabinet's fixed parts, else it starts a fresh disk with the full limit; a
+// cabinet whose fixed parts alone exceed its limit is refused
+// (FciErrFormatLimit). Sizes of 2 GB and more and counts above 65535 are
+// refused the same way instead of wrapping. Whether a file runs on into the
+// next cabinet is judged by its offset in the whole folder, also in the
+// second and later cabinets of a spanned folder.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -37,6 +40,8 @@ constexpr int64_t MaxCabinetBytes = 0x7FFFFFFF;
 // A folder's uncompressed stream: 65535 blocks of 32768 bytes at most.
 constexpr int64_t MaxFolderBytes = int64_t(0xFFFF) * MaxBlockSize;
 constexpr int32_t MaxHeaderReserve = 60000;
+// The most a cabinet's next-cabinet and next-disk names take in its header.
+constexpr int64_t NextNamesReserve = 2 * (MaxNameLength + 1);
 
 struct TTempFile {
   int64_t Size;      // bytes written so far
@@ -85,6 +90,7 @@ struct TFciWriter {
   uint8_t* In;
   int32_t Fill;
   uint8_t* Out;
+  uint8_t* Held; // the last whole block placed in a cabinet, until the next one is placed
 
   // Cabinet stage: the cabinet being built.
   TTempFile CabData, CabFiles, CabFolders;
@@ -204,7 +210,8 @@ struct TFciWriter {
     Comp = nullptr;
     if (In) Free(In);
     if (Out) Free(Out);
-    In = Out = nullptr;
+    if (Held) Free(Held);
+    In = Out = Held = nullptr;
     Fill = 0;
     Streaming = false;
     Type = tcompBAD;
@@ -243,8 +250,9 @@ struct TFciWriter {
     OutSize = setup.OutputSize;
     Streaming = setup.Streaming;
     Out = static_cast<uint8_t*>(Alloc(uint32_t(OutSize)));
+    Held = static_cast<uint8_t*>(Alloc(uint32_t(OutSize)));
     In = static_cast<uint8_t*>(Alloc(uint32_t(InSize)));
-    if (!Out || !In) {
+    if (!Out || !Held || !In) {
       FreeCodec();
       return Fail(FciErrAllocFail);
     }
@@ -493,11 +501,16 @@ struct TFciWriter {
                   NextNamesSize();
       if (!CallStatus(FciStatusFolder, 0, E)) return false;
       int64_t room = int64_t(Cur.SizeLimit) - E;
-      bool closing = room < 0 || Ask;
+      // A cabinet that stays open keeps room for the names of the cabinet
+      // after it, which its header gets when it is closed; one that would
+      // keep less is closed now, with part of the folder going on.
+      const bool forNames = !Ask && room >= 0 && room < NextNamesReserve;
+      const bool closing = Ask || room < 0 || forNames;
       if (closing) {
         E -= NextNamesSize();
         if (!AskNextCabinet(E)) return false;
-        room = int64_t(Cur.SizeLimit) - (E + NextNamesSize());
+        const int64_t exact = int64_t(Cur.SizeLimit) - (E + NextNamesSize());
+        room = forNames ? std::min(exact, room - NextNamesReserve) : exact;
       }
       // Bytes this cabinet has for the folder's data blocks.
       const int64_t limit = room + FolderData.Size;
@@ -549,6 +562,17 @@ struct TFciWriter {
     uint32_t blocks = 0;
     int64_t here = 0; // uncompressed bytes whose blocks end in this cabinet
     int64_t taken = 0;
+    // The last whole block is held back: when the folder goes on in the next
+    // cabinet but the block after it gets no byte here, the held block is cut
+    // instead, so that a cabinet always ends a continued folder with a cut
+    // block (readers such as libmspack count on it).
+    int32_t heldCb = -1, heldUncomp = 0;
+    auto putHeld = [&]() {
+      if (heldCb < 0) return true;
+      bool ok = WriteBlock(CabData, Held, heldCb, heldUncomp, true);
+      heldCb = -1;
+      return ok;
+    };
     if (!RewindTemp(FolderData)) return fail();
     uint8_t hdr[CFDATA_size + 255];
     for (;;) {
@@ -565,19 +589,35 @@ struct TFciWriter {
       int64_t before = taken;
       taken += DataHeaderSize + cb;
       if (taken <= Limit) {
-        if (!WriteBlock(CabData, Out, cb, uncomp, true)) return fail();
+        if (!putHeld()) return fail();
+        std::memcpy(Held, Out, size_t(cb));
+        heldCb = cb;
+        heldUncomp = uncomp;
         ++blocks;
         here += uncomp;
       } else if (before + DataHeaderSize < Limit) {
+        if (!putHeld()) return fail();
         int32_t first = int32_t(Limit - DataHeaderSize - before);
         if (!WriteBlock(CabData, Out, first, 0, true)) return fail();
         ++blocks;
         if (!WriteBlock(leftData, Out + first, cb - first, uncomp, false)) return fail();
       } else {
+        if (heldCb > 0) {
+          // The held block's last byte goes on with the rest of the folder.
+          const int32_t first = heldCb - 1;
+          if (!WriteBlock(CabData, Held, first, 0, true) ||
+              !WriteBlock(leftData, Held + first, 1, heldUncomp, false))
+            return fail();
+          here -= heldUncomp;
+          heldCb = -1;
+        } else if (!putHeld()) {
+          return fail();
+        }
         if (!WriteBlock(leftData, Out, cb, uncomp, false)) return fail();
       }
       if (!CallStatus(FciStatusFolder, taken, E)) return fail();
     }
+    if (!putHeld()) return fail();
     if (blocks > 0xFFFF || FolderCount >= 0xFFFF) {
       fail();
       return Fail(FciErrFormatLimit);

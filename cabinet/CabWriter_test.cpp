@@ -46,9 +46,10 @@ TEST(CabWriterLimits, SmallLimitsKeepEveryCabinetWithin) {
     for (size_t k = 0; k < w.Completed.size(); ++k) {
       uintmax_t size = fs::file_size(w.Completed[k]);
       EXPECT_LE(size, uintmax_t(limit)) << w.Completed[k];
-      // A split fills its cabinet: no cabinet gets only the crumbs of a disk.
+      // A split fills its cabinet, but for the room kept for the names of
+      // a next cabinet: no cabinet gets only the crumbs of a disk.
       if (k + 1 < w.Completed.size()) {
-        EXPECT_GT(size, uintmax_t(limit) * 3 / 4) << w.Completed[k];
+        EXPECT_GT(size + 600, uintmax_t(limit)) << w.Completed[k];
       }
     }
     for (size_t i = 0; i < data.size(); ++i) {
@@ -193,4 +194,47 @@ TEST(CabWriterLimits, ReserveAreasAndExplicitFolders) {
   RunResult t = RunCommand("/usr/bin/cabextract -t " + Quote(dir / "r.cab"));
   EXPECT_EQ(t.Code, 0) << t.Output;
 #endif
+}
+
+TEST(CabWriterLimits, ClosedCabinetsKeepLimitAndEndInACutBlock) {
+  // 1: a folder flushed while its cabinet stays open leaves 3 bytes; the
+  //    names of the next cabinet, written when the cabinet closes later,
+  //    must still fit.
+  // 2: the first block fills the cabinet but for 5 bytes, too few for any
+  //    of the next block; the set must still end the cabinet in a cut block.
+  struct Case {
+    const char* Name;
+    int32_t Limit;
+    std::vector<std::pair<int32_t, int32_t>> Files; // size, compression
+  } cases[] = {
+      {"names after an open flush", 36 + 8 + 18 + 8 + 2000 + 3, {{2000, 0}, {3000, 1}}},
+      {"no byte for the next block", 36 + 8 + 8 + 18 + 8 + 32768 + 5, {{40000, 0}}},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TempDir dir("close");
+    TestWriter w(dir / "S", k.Limit);
+    std::vector<Bytes> data;
+    for (size_t i = 0; i < k.Files.size(); ++i) {
+      data.push_back(RandomBytes(size_t(k.Files[i].first), uint32_t(i)));
+      WriteAll(dir / Numbered("f", i), data.back());
+      ASSERT_EQ(w.Add(dir / Numbered("f", i), "f", k.Files[i].second), 1) << w.S.Error.Code;
+    }
+    w.Finish();
+    ASSERT_GE(w.Completed.size(), 2u);
+    for (size_t c = 0; c < w.Completed.size(); ++c) {
+      Bytes b = ReadAll(w.Completed[c]);
+      EXPECT_LE(b.size(), size_t(k.Limit)) << w.Completed[c];
+      ParsedCab p = ParseCab(b);
+      ASSERT_TRUE(p.Ok);
+      if (c + 1 < w.Completed.size()) {
+        ASSERT_FALSE(p.Folders.empty());
+        EXPECT_EQ(p.Folders.back().Blocks.back().Uncomp, 0) << w.Completed[c];
+      }
+    }
+#ifndef _WIN32
+    RunResult t = RunCommand("/usr/bin/cabextract -t " + Quote(w.Completed[0]));
+    EXPECT_EQ(t.Code, 0) << t.Output;
+#endif
+  }
 }
