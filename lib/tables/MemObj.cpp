@@ -613,6 +613,48 @@ uint32_t TMMemStream::GetSortFlags() const {
   return (FSortFlags & 0xF0000000u) | (SortKey & 0x0FFFFFFFu);
 }
 
+// Where the keys lie when each record holds its key at one offset; the
+// scans then address keys directly instead of asking for each one.
+struct TMMemStream::TKeyAccess {
+  const TMMemStream& T;
+  bool Fixed = false;
+  const uint8_t* Data = nullptr;
+  intptr_t Stride = 0;
+  int32_t Offset = 0, Size = 0;
+  bool Search;
+  TKeyAccess(const TMMemStream& Table, bool ForSearch) : T(Table), Search(ForSearch) {
+    Fixed = T.KeyLayout(ForSearch, Offset, Size) && T.FRecords.Data && T.FRecords.ItemSize > 0;
+    Data = T.FRecords.Data;
+    Stride = T.FRecords.ItemSize;
+  }
+  const void* Key(int32_t Rec) const {
+    if (Fixed) return Data + Rec * Stride + Offset;
+    return Search ? T.SearchKeyAddress(Rec) : T.SortKeyAddress(Rec);
+  }
+  int32_t KeySize(int32_t Rec) const {
+    if (Fixed) return Size;
+    return Search ? T.SearchKeySize(Rec) : T.SortKeySize(Rec);
+  }
+  // Integer keys of 4 bytes compared plainly: the comparison can be made
+  // inline with the result CompareTypedKeys would give.
+  bool PlainInts(TCompareProc Cmp, uint32_t Flags) const {
+    uint32_t type = Flags & 0xFFFF;
+    return Fixed && Size == 4 && Cmp == CompareTypedKeys &&
+           (type == ftInteger || type == ftBoolean) && !(Flags & (fsBitsShared | fsBitsDisjoint));
+  }
+  int32_t Int(int32_t Rec) const {
+    int32_t v;
+    std::memcpy(&v, Data + Rec * Stride + Offset, 4);
+    return v;
+  }
+};
+
+bool TMMemStream::KeyLayout(bool, int32_t& Offset, int32_t& Size) const {
+  Offset = 0;
+  Size = FRecords.ItemSize;
+  return true;
+}
+
 void TMMemStream::Sort() {
   int32_t n = RecordCount();
   if (n == 0) return;
@@ -623,20 +665,30 @@ void TMMemStream::Sort() {
     // keys are gathered first so that the comparisons make no virtual calls.
     const uint32_t flags = GetSortFlags();
     const bool desc = (flags & sfDescending) != 0;
-    struct TKey {
-      const void* P;
-      int32_t Size;
-      uint32_t Rec;
-    };
-    std::vector<TKey> keys(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-      keys[size_t(i)] = {SortKeyAddress(i), SortKeySize(i), uint32_t(i)};
-    std::stable_sort(keys.begin(), keys.end(), [&](const TKey& a, const TKey& b) {
-      int32_t c = cmp(a.P, b.P, a.Size, flags, b.Size);
-      return desc ? c > 0 : c < 0;
-    });
+    const TKeyAccess keys(*this, false);
     std::vector<uint32_t> order(static_cast<size_t>(n));
-    for (size_t i = 0; i < order.size(); ++i) order[i] = keys[i].Rec;
+    if (keys.PlainInts(cmp, flags)) {
+      std::vector<std::pair<int32_t, uint32_t>> v(static_cast<size_t>(n));
+      for (int32_t i = 0; i < n; ++i) v[size_t(i)] = {keys.Int(i), uint32_t(i)};
+      if (desc)
+        std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first > b.first; });
+      else
+        std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first < b.first; });
+      for (size_t i = 0; i < order.size(); ++i) order[i] = v[i].second;
+    } else {
+      struct TKey {
+        const void* P;
+        int32_t Size;
+        uint32_t Rec;
+      };
+      std::vector<TKey> v(static_cast<size_t>(n));
+      for (int32_t i = 0; i < n; ++i) v[size_t(i)] = {keys.Key(i), keys.KeySize(i), uint32_t(i)};
+      std::stable_sort(v.begin(), v.end(), [&](const TKey& a, const TKey& b) {
+        int32_t c = cmp(a.P, b.P, a.Size, flags, b.Size);
+        return desc ? c > 0 : c < 0;
+      });
+      for (size_t i = 0; i < order.size(); ++i) order[i] = v[i].Rec;
+    }
     FIndex.Assign(order.data(), n);
     Notify(scReordered);
   }
@@ -688,6 +740,10 @@ int32_t TMMemStream::FindInsertRow(int32_t RecNo) const {
   const int32_t sizeA = SortKeySize(RecNo);
   const uint32_t flags = GetSortFlags();
   const bool desc = (flags & sfDescending) != 0;
+  const TKeyAccess keys(*this, false);
+  const bool ints = keys.PlainInts(cmp, flags) && sizeA == 4;
+  int32_t keyInt = 0;
+  if (ints) std::memcpy(&keyInt, key, 4);
   // Probes in strides that shrink by four: Last is the last row known not
   // to sort after the key; the answer is the first row that does.
   int32_t probe = 0, last = 0, stride = m / 2;
@@ -699,7 +755,13 @@ int32_t TMMemStream::FindInsertRow(int32_t RecNo) const {
       continue;
     }
     int32_t rec = int32_t(FIndex.Get(probe));
-    int32_t c = cmp(key, SortKeyAddress(rec), sizeA, flags, SortKeySize(rec));
+    int32_t c;
+    if (ints) {
+      int32_t b = keys.Int(rec);
+      c = (keyInt > b) - (keyInt < b);
+    } else {
+      c = cmp(key, keys.Key(rec), sizeA, flags, keys.KeySize(rec));
+    }
     if (desc) c = -c;
     if (c < 0) {
       if (stride == 0) return probe;
@@ -734,19 +796,39 @@ int32_t TMMemStream::LinearSearch(TSearchLocator* Locator, const void* Key, int3
   if (back) dir = -dir;
   int32_t found = -1;
   if (Compare) {
-    while (left > 0 && row >= 0 && row < m) {
-      int32_t rec = int32_t(FIndex.Get(row));
-      int32_t c = Compare(Key, SearchKeyAddress(rec), KeyLength, Flags, SearchKeySize(rec));
-      --left;
-      if (c == 0) {
-        found = row;
-        row += step;
-        break;
+    const TKeyAccess keys(*this, true);
+    const bool ints = keys.PlainInts(Compare, Flags) && Key && KeyLength >= 4;
+    int32_t keyInt = 0;
+    if (ints) std::memcpy(&keyInt, Key, 4);
+    // Rows show records in any physical order: a block of rows has its
+    // keys fetched from memory together before they are compared.
+    constexpr int32_t kBlock = 64;
+    uint32_t recs[kBlock];
+    bool done = false;
+    while (!done && left > 0 && row >= 0 && row < m) {
+      const int32_t n = std::min({left, kBlock, back ? row + 1 : m - row});
+      for (int32_t k = 0; k < n; ++k) {
+        recs[k] = FIndex.Get(row + step * k);
+        if (keys.Fixed) __builtin_prefetch(keys.Key(int32_t(recs[k])));
       }
-      row += step;
-      if (dir != 0 && (c < 0 ? -1 : 1) == dir) {
-        left = 0;
-        break;
+      for (int32_t k = 0; k < n && !done; ++k) {
+        const int32_t rec = int32_t(recs[k]);
+        int32_t c;
+        if (ints) {
+          int32_t b = keys.Int(rec);
+          c = (keyInt > b) - (keyInt < b);
+        } else {
+          c = Compare(Key, keys.Key(rec), KeyLength, Flags, keys.KeySize(rec));
+        }
+        --left;
+        if (c == 0) {
+          found = row;
+          done = true;
+        } else if (dir != 0 && (c < 0 ? -1 : 1) == dir) {
+          left = 0;
+          done = true;
+        }
+        row += step;
       }
     }
   }
@@ -916,24 +998,23 @@ void TMMemStream::TakeRecords(int32_t RecordBytes, int32_t Count, const uint8_t*
   FSavedIndex.clear();
 }
 
-void TMMemStream::SaveRecordPart(std::vector<uint8_t>& Out, int32_t SavedSize,
-                                 const std::vector<uint8_t>* SavedRecords) const {
+int64_t TMMemStream::SavedRecordPartSize(int32_t SavedSize) const {
+  return 12 + int64_t(RecordCount()) * (int64_t(SavedSize) + 4);
+}
+
+void TMMemStream::WriteRecordPart(TSavedWriter& Out, int32_t SavedSize,
+                                  const uint8_t* SavedRecords) const {
   const int32_t n = RecordCount();
-  PutU32(Out, uint32_t(SavedSize));
-  PutU32(Out, uint32_t(n));
-  if (SavedRecords) {
-    Out.insert(Out.end(), SavedRecords->begin(), SavedRecords->end());
-  } else if (FRecords.Data && FRecords.Size > 0) {
-    Out.insert(Out.end(), FRecords.Data, FRecords.Data + FRecords.Size);
-  }
-  PutOrder(Out, FIndex);
-  PutU32(Out, FSorted ? 1 : 0);
+  Out.U32(uint32_t(SavedSize));
+  Out.U32(uint32_t(n));
+  Out.Bytes(SavedRecords, SavedRecords ? size_t(n) * size_t(SavedSize) : 0);
+  Out.Order(FIndex);
+  Out.U32(FSorted ? 1 : 0);
 }
 
 void TMMemStream::SaveToBuffer(TMemBufInfo& Buffer) const {
-  std::vector<uint8_t> out;
-  SaveRecordPart(out, FRecords.ItemSize, nullptr);
-  AppendSaved(Buffer, out);
+  TSavedWriter out{GrowSaved(Buffer, SavedRecordPartSize(FRecords.ItemSize))};
+  WriteRecordPart(out, FRecords.ItemSize, FRecords.Data);
 }
 
 bool TMMemStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Position) {

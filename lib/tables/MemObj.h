@@ -27,6 +27,7 @@
 class TMMemStream;
 class TMLineStream;
 struct TFixField;
+struct TSavedWriter;
 
 // ---- Change flags handed to listeners ----
 enum : uint32_t {
@@ -255,6 +256,10 @@ public:
   virtual const void* SearchKeyAddress(int32_t RecNo) const { return RecordAddress(RecNo); }
   virtual int32_t SearchKeySize(int32_t RecNo) const { return RecordSize(RecNo); }
   virtual int32_t FindInsertRow(int32_t RecNo) const;
+  // When every record holds its sort key (Search false) or search key at
+  // one Offset, of Size bytes: true, and the scans address the keys
+  // directly. A class that moves the keys elsewhere answers false.
+  virtual bool KeyLayout(bool Search, int32_t& Offset, int32_t& Size) const;
   int32_t SortedRowOf(int32_t RecNo) const { return FSorted ? FindInsertRow(RecNo) : RecNo; }
   // The row scan shared by the field and line searches: the first row from
   // the locator (or from the start or end) whose search key Compare calls
@@ -297,6 +302,7 @@ public:
   virtual void Assign(const TMMemStream* Source, bool CopyListeners);
 
 protected:
+  struct TKeyAccess;
   TMemBufInfo FRecords;
   TRowIndex FIndex;
   std::vector<uint32_t> FSavedIndex;
@@ -334,9 +340,10 @@ protected:
   // caller), replacing what the table held.
   void TakeRecords(int32_t RecordBytes, int32_t Count, const uint8_t* Data,
                    const std::vector<uint32_t>& Order);
-  // Appends the record-table part for records laid out as given.
-  void SaveRecordPart(std::vector<uint8_t>& Out, int32_t SavedSize,
-                      const std::vector<uint8_t>* SavedRecords) const;
+  // The record-table part of the saved form for records of SavedSize bytes
+  // (SavedRecords: the records as saved, RecordCount of them).
+  int64_t SavedRecordPartSize(int32_t SavedSize) const;
+  void WriteRecordPart(TSavedWriter& Out, int32_t SavedSize, const uint8_t* SavedRecords) const;
 };
 
 // Appends any table's saved form.
@@ -489,6 +496,7 @@ public:
   int32_t SortKeySize(int32_t RecNo) const override;
   const void* SearchKeyAddress(int32_t RecNo) const override;
   int32_t SearchKeySize(int32_t RecNo) const override;
+  bool KeyLayout(bool Search, int32_t& Offset, int32_t& Size) const override;
   void SaveToBuffer(TMemBufInfo& Buffer) const override;
   bool LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Position) override;
   using TMMemStream::LoadFromBufferAt;
@@ -597,13 +605,17 @@ public:
   bool DeleteRow(int32_t Row) override { return DeleteLine(Row); }
   void Clear() override;
   uint32_t GetSortFlags() const override;
+  bool KeyLayout(bool, int32_t&, int32_t&) const override { return false; }
   void SaveToBuffer(TMemBufInfo& Buffer) const override;
-  void SaveToBytes(std::vector<uint8_t>& Out) const;
   bool LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Position) override;
   using TMMemStream::LoadFromBufferAt;
 
 private:
   std::vector<uint32_t> FOffsets;
+  friend class TMFldStream; // writes its string table
+
+  int64_t SavedSize() const;
+  void WriteSaved(TSavedWriter& Out) const;
 };
 
 std::unique_ptr<TMLineStream> CloneLineStream(const TMLineStream& Source, bool CopyListeners);

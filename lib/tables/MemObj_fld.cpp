@@ -753,6 +753,18 @@ int32_t TMFldStream::SearchKeySize(int32_t) const {
   return FSearchFieldDef.Size;
 }
 
+bool TMFldStream::KeyLayout(bool Search, int32_t& Offset, int32_t& Size) const {
+  const TFixField* d = Search ? &FSearchFieldDef : FieldDef(FSortField) ? &FSortFieldDef : nullptr;
+  if (!d) { // the whole record
+    Offset = 0;
+    Size = FRecords.ItemSize;
+    return true;
+  }
+  Offset = d->Offset;
+  Size = d->Size;
+  return KeyInRecord(*d);
+}
+
 bool TMFldStream::Find(int32_t Field, int32_t& Row, TSearchLocator* Locator, const void* Key,
                        int32_t Type, uint32_t Flags) {
   Row = -1;

@@ -8,10 +8,6 @@
 
 #include "tables/MemObj.h"
 
-inline void PutU32(std::vector<uint8_t>& Out, uint32_t V) {
-  uint8_t b[4] = {uint8_t(V), uint8_t(V >> 8), uint8_t(V >> 16), uint8_t(V >> 24)};
-  Out.insert(Out.end(), b, b + 4);
-}
 inline void PutU32At(void* P, uint32_t V) {
   uint8_t* b = static_cast<uint8_t*>(P);
   b[0] = uint8_t(V);
@@ -31,10 +27,24 @@ inline int32_t StrCellLength(const uint8_t* Cell) {
   return s ? Str::Hdr(s)->Length : 0;
 }
 
-// The row order as saved: one word per row.
-void PutOrder(std::vector<uint8_t>& Out, const TRowIndex& Order);
-// Appends saved bytes to a caller's byte buffer.
-void AppendSaved(TMemBufInfo& Buffer, const std::vector<uint8_t>& Bytes);
+// Writes a saved table into room made for it beforehand.
+struct TSavedWriter {
+  uint8_t* P;
+  void U32(uint32_t V) {
+    PutU32At(P, V);
+    P += 4;
+  }
+  void Bytes(const void* Source, size_t Count) {
+    if (Count > 0) std::memcpy(P, Source, Count);
+    P += Count;
+  }
+  // The row order: one word per row.
+  void Order(const TRowIndex& Order);
+};
+
+// Makes room for Bytes more bytes at the end of a byte buffer; returns
+// where they begin.
+uint8_t* GrowSaved(TMemBufInfo& Buffer, int64_t Bytes);
 
 // Reads outside bytes: every take is checked against what remains.
 class TSavedReader {

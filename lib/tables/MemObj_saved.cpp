@@ -6,16 +6,14 @@
 #include "tables/MemObj_impl.h"
 #include "text/Misc.h"
 
-void PutOrder(std::vector<uint8_t>& Out, const TRowIndex& Order) {
-  size_t at = Out.size();
-  Out.resize(at + 4 * size_t(Order.Count()));
-  uint8_t* p = Out.data() + at;
-  for (int32_t r = 0; r < Order.Count(); ++r, p += 4) PutU32At(p, Order.Get(r));
+void TSavedWriter::Order(const TRowIndex& Order) {
+  for (int32_t r = 0; r < Order.Count(); ++r, P += 4) PutU32At(P, Order.Get(r));
 }
 
-void AppendSaved(TMemBufInfo& Buffer, const std::vector<uint8_t>& Bytes) {
-  if (Bytes.empty()) return;
-  InsertBytes(CheckedBufSize(int64_t(Bytes.size())), 1, -1, Bytes.data(), Buffer);
+uint8_t* GrowSaved(TMemBufInfo& Buffer, int64_t Bytes) {
+  const int32_t old = Buffer.Size;
+  SetBufSize(Buffer, CheckedBufSize(int64_t(old) + Bytes));
+  return Buffer.Data + old;
 }
 
 bool ReadOrder(TSavedReader& R, int32_t Count, std::vector<uint32_t>& Order) {
@@ -46,21 +44,22 @@ bool ReadRecordPart(TSavedReader& R, TSavedRecordPart& Part) {
 
 // ---- Line tables ----
 
-void TMLineStream::SaveToBytes(std::vector<uint8_t>& Out) const {
-  const int32_t lines = LineCount();
-  PutU32(Out, uint32_t(FRecords.Size));
-  PutU32(Out, uint32_t(lines));
-  if (FRecords.Data && FRecords.Size > 0)
-    Out.insert(Out.end(), FRecords.Data, FRecords.Data + FRecords.Size);
-  PutOrder(Out, FIndex);
-  for (uint32_t start : FOffsets) PutU32(Out, start);
-  PutU32(Out, FSorted ? 1 : 0);
+int64_t TMLineStream::SavedSize() const {
+  return 12 + int64_t(FRecords.Size) + 8 * int64_t(LineCount());
+}
+
+void TMLineStream::WriteSaved(TSavedWriter& Out) const {
+  Out.U32(uint32_t(FRecords.Size));
+  Out.U32(uint32_t(LineCount()));
+  Out.Bytes(FRecords.Data, size_t(FRecords.Data ? FRecords.Size : 0));
+  Out.Order(FIndex);
+  for (uint32_t start : FOffsets) Out.U32(start);
+  Out.U32(FSorted ? 1 : 0);
 }
 
 void TMLineStream::SaveToBuffer(TMemBufInfo& Buffer) const {
-  std::vector<uint8_t> out;
-  SaveToBytes(out);
-  AppendSaved(Buffer, out);
+  TSavedWriter out{GrowSaved(Buffer, SavedSize())};
+  WriteSaved(out);
 }
 
 bool TMLineStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Position) {
@@ -184,7 +183,8 @@ void TMFldStream::SaveToBuffer(TMemBufInfo& Buffer) const {
     rec = CheckedInt32(rec + savedSize[size_t(i)]);
   }
   const int32_t s = int32_t(rec);
-  std::vector<uint8_t> records(static_cast<size_t>(CheckedBufSize(int64_t(n) * s)));
+  // Every byte of the saved records belongs to a cell and is written below.
+  std::unique_ptr<uint8_t[]> records(new uint8_t[size_t(CheckedBufSize(int64_t(n) * s)) + 1]);
 
   // The string table: line 0 is the empty line, then per field its name and
   // the texts of its cells in physical order.
@@ -223,7 +223,7 @@ void TMFldStream::SaveToBuffer(TMemBufInfo& Buffer) const {
     if (d.Type == ftString || d.Type == ftBuffer || d.Type == ftRunTime) SetFieldRoutines(own);
     cell.resize(size_t(d.Size));
     for (int32_t r = 0; r < n; ++r) {
-      uint8_t* out = records.data() + size_t(r) * size_t(s) + size_t(savedOffset[size_t(i)]);
+      uint8_t* out = records.get() + size_t(r) * size_t(s) + size_t(savedOffset[size_t(i)]);
       if (d.Size > 0) std::memcpy(cell.data(), RecordAddress(r) + d.Offset, cell.size());
       if (own.SaveCell) own.SaveCell(cell.data(), own, strings);
       if (d.Type == ftString || d.Type == ftRunTime)
@@ -240,13 +240,13 @@ void TMFldStream::SaveToBuffer(TMemBufInfo& Buffer) const {
     if (!extra.empty()) std::memcpy(entry + 40, extra.data(), extra.size());
   }
 
-  std::vector<uint8_t> out;
-  SaveRecordPart(out, s, &records);
-  PutU32(out, uint32_t(entrySize));
-  PutU32(out, uint32_t(fields));
-  out.insert(out.end(), schema.begin(), schema.end());
-  strings.SaveToBytes(out);
-  AppendSaved(Buffer, out);
+  TSavedWriter out{
+      GrowSaved(Buffer, SavedRecordPartSize(s) + 8 + int64_t(schema.size()) + strings.SavedSize())};
+  WriteRecordPart(out, s, records.get());
+  out.U32(uint32_t(entrySize));
+  out.U32(uint32_t(fields));
+  out.Bytes(schema.data(), schema.size());
+  strings.WriteSaved(out);
 }
 
 bool TMFldStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Position) {

@@ -285,6 +285,37 @@ TEST(MemStream, SortIsStableAndFollowsTheFlags) {
   EXPECT_EQ(plain.Values(), (std::vector<int32_t>{1, 2, 3}));
 }
 
+// Plain integer keys are compared inline; a comparator that merely wraps
+// CompareTypedKeys takes the general way. Both must agree everywhere.
+TEST(MemStream, InlineIntegerKeysAgreeWithTheComparator) {
+  static TCompareProc wrapped = [](const void* a, const void* b, int32_t sa, uint32_t f,
+                                   int32_t sb) { return CompareTypedKeys(a, b, sa, f, sb); };
+  for (uint32_t flags : {0u, uint32_t(sfDescending)}) {
+    TIntTable fast, slow;
+    slow.SetComparator(wrapped);
+    fast.SetSortFlags(flags);
+    slow.SetSortFlags(flags);
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i) {
+      int32_t v = int32_t(rng() % 50) - 25;
+      fast.Add(v);
+      slow.Add(v);
+    }
+    fast.SetSorted(true);
+    slow.SetSorted(true);
+    ASSERT_EQ(Order(fast), Order(slow));
+    for (int i = 0; i < 300; ++i) {
+      int32_t v = int32_t(rng() % 60) - 30;
+      ASSERT_EQ(fast.Add(v), slow.Add(v));
+    }
+    int32_t key = 7;
+    TSearchLocator a, b;
+    for (int i = 0; i < 5; ++i)
+      ASSERT_EQ(fast.LinearSearch(&a, &key, 4, ftInteger, CompareTypedKeys),
+                slow.LinearSearch(&b, &key, 4, ftInteger, wrapped));
+  }
+}
+
 TEST(MemStream, WriteRecordBytesReplacesOnlyInSortedTables) {
   TIntTable t;
   for (int v : {10, 20, 30, 40}) t.Add(v);
