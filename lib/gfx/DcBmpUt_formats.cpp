@@ -362,6 +362,54 @@ uint32_t BmpFileCompression(int32_t BitCount, uint32_t Compression) {
   return BI_RGB;
 }
 
+bool EncodeRleDib(const void* Bits, int32_t Width, int32_t Height, int32_t BitCount,
+                  std::vector<uint8_t>& Out) {
+  Out.clear();
+  const int32_t Row = DibRowBytes(Width, BitCount);
+  if (!Bits || Width <= 0 || Height <= 0 || (BitCount != 8 && BitCount != 4) || Row < 0 ||
+      DibImageSize(Width, Height, BitCount) < 0)
+    return false;
+  const uint8_t* B = static_cast<const uint8_t*>(Bits);
+  for (int32_t Y = 0; Y < Height; ++Y) {
+    const uint8_t* R = B + static_cast<int64_t>(Y) * Row;
+    auto Pixel = [&](int32_t X) -> uint8_t {
+      return BitCount == 8 ? R[X] : static_cast<uint8_t>((X & 1) ? R[X >> 1] & 15 : R[X >> 1] >> 4);
+    };
+    int32_t X = 0;
+    while (X < Width) {
+      int32_t Run = 1;
+      while (X + Run < Width && Run < 255 && Pixel(X + Run) == Pixel(X)) ++Run;
+      if (BitCount == 4 || Run >= 3 || Width - X < 3) {
+        // An encoded run; at 4 bits both nibbles of the value are the pixel.
+        const uint8_t V = Pixel(X);
+        Out.push_back(static_cast<uint8_t>(Run));
+        Out.push_back(BitCount == 8 ? V : static_cast<uint8_t>(V << 4 | V));
+        X += Run;
+        continue;
+      }
+      // An absolute run up to the next run of three, padded to 16 bits.
+      int32_t N = 0;
+      while (X + N < Width && N < 255) {
+        if (X + N + 2 < Width && Pixel(X + N) == Pixel(X + N + 1) &&
+            Pixel(X + N) == Pixel(X + N + 2))
+          break;
+        ++N;
+      }
+      if (N < 3) N = std::min(3, Width - X);
+      Out.push_back(0);
+      Out.push_back(static_cast<uint8_t>(N));
+      for (int32_t I = 0; I < N; ++I) Out.push_back(Pixel(X + I));
+      if (N & 1) Out.push_back(0);
+      X += N;
+    }
+    Out.push_back(0); // end of line
+    Out.push_back(0);
+  }
+  Out.push_back(0); // end of bitmap
+  Out.push_back(1);
+  return true;
+}
+
 int32_t MakeBmpFileData(Str& Buffer, const BITMAPINFOHEADER* Header, int32_t HeaderSize,
                         const void* Bits, int32_t BitsSize) {
   Buffer = Str();

@@ -396,26 +396,71 @@ TEST(BmpFileWriting, ImageMagickReadsTheWrittenPixels) {
       {8, MakeDib(W, H, 8, Table16, Idx16)},         {24, MakeDib(W, H, 24, {}, Colours)},
       {32, MakeDib(W, H, 32, {}, Colours)},
   };
-  for (const auto& C : Cases) {
-    TDib D = C.Dib;
-    Str File;
-    const int32_t N = MakeBmpFileData(File, D.Header(), D.HeaderSize, D.Bits(),
-                                      static_cast<int32_t>(D.Header()->biSizeImage));
+  // ImageMagick reads the file and gives the pattern's pixels.
+  auto CheckWith = [&](const Str& File, int32_t N, int Bits) {
     ASSERT_EQ(N, File.Length());
     EXPECT_EQ(DetectImageType(File.Ptr(), N), imgBmpFile);
     const std::string Path = gfxtest::Scratch("w.bmp"), Raw = gfxtest::Scratch("w.rgb");
     gfxtest::WriteAll(Path, std::vector<uint8_t>(File.Ptr(), File.Ptr() + N));
     ASSERT_TRUE(gfxtest::Run(std::string(Convert) + " " + Path + " -depth 8 rgb:" + Raw));
     const std::vector<uint8_t> Got = gfxtest::ReadAll(Raw);
-    ASSERT_EQ(Got.size(), static_cast<size_t>(W * H * 3)) << C.Bits;
+    ASSERT_EQ(Got.size(), static_cast<size_t>(W * H * 3)) << Bits;
     int Bad = 0;
     for (int I = 0; I < W * H; ++I) {
       const int X = I % W, Y = I / W;
-      const uint32_t Want = C.Bits == 1 ? Pat2(X, Y) : C.Bits <= 8 ? Pat16(X, Y) : Pat64(X, Y);
+      const uint32_t Want = Bits == 1 ? Pat2(X, Y) : Bits <= 8 ? Pat16(X, Y) : Pat64(X, Y);
       if (Rgb(Got[3 * I], Got[3 * I + 1], Got[3 * I + 2]) != Want) ++Bad;
     }
-    EXPECT_EQ(Bad, 0) << C.Bits << " bits";
+    EXPECT_EQ(Bad, 0) << Bits << " bits";
+  };
+  for (const auto& C : Cases) {
+    TDib D = C.Dib;
+    Str File;
+    const int32_t N = MakeBmpFileData(File, D.Header(), D.HeaderSize, D.Bits(),
+                                      static_cast<int32_t>(D.Header()->biSizeImage));
+    CheckWith(File, N, C.Bits);
+    if (C.Bits != 4 && C.Bits != 8) continue;
+    // The same pixels run-length encoded.
+    std::vector<uint8_t> Rle;
+    ASSERT_TRUE(EncodeRleDib(D.Bits(), W, H, C.Bits, Rle));
+    BITMAPINFOHEADER RH = *D.Header();
+    RH.biCompression = C.Bits == 8 ? BI_RLE8 : BI_RLE4;
+    RH.biSizeImage = static_cast<DWORD>(Rle.size());
+    std::vector<uint8_t> Head(D.Data.begin(), D.Data.begin() + D.HeaderSize);
+    std::memcpy(Head.data(), &RH, sizeof RH);
+    Str RleFile;
+    const int32_t RN = MakeBmpFileData(RleFile, reinterpret_cast<BITMAPINFOHEADER*>(Head.data()),
+                                       D.HeaderSize, Rle.data(), Size(Rle));
+    CheckWith(RleFile, RN, C.Bits);
   }
+}
+
+TEST(BmpFileWriting, RunLengthEncodingOfEveryRowShape) {
+  // Runs, lone pixels, pairs and absolute stretches of every length, odd widths.
+  for (int Bits : {8, 4})
+    for (int W : {1, 2, 3, 5, 17, 300}) {
+      const int H = 3;
+      std::vector<uint32_t> Idx;
+      for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+          Idx.push_back(
+              static_cast<uint32_t>(((X / (1 + Y)) * 7 + (X % 5 == 0)) % (Bits == 8 ? 256 : 16)));
+      std::vector<uint32_t> Table(Bits == 8 ? 256 : 16, 0);
+      TDib D = MakeDib(W, H, Bits, Table, Idx);
+      std::vector<uint8_t> Rle, Back(D.Header()->biSizeImage, 0xEE);
+      ASSERT_TRUE(EncodeRleDib(D.Bits(), W, H, Bits, Rle));
+      ASSERT_TRUE(DecodeRleDib(Rle.data(), Size(Rle), Back.data(), Size(Back), W,
+                               Bits == 8 ? BI_RLE8 : BI_RLE4, Bits, H));
+      int Bad = 0;
+      for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+          Bad += ReadPixelAt(Back.data(), X, Y, true, Bits, H, W) !=
+                 ReadPixelAt(D.Bits(), X, Y, true, Bits, H, W);
+      EXPECT_EQ(Bad, 0) << Bits << " bits, width " << W;
+    }
+  std::vector<uint8_t> Out;
+  uint8_t Px[4] = {};
+  EXPECT_FALSE(EncodeRleDib(Px, 1, 1, 24, Out));
 }
 
 TEST(IconWriting, IcotoolAndImageMagickReadTheWrittenIcon) {

@@ -137,6 +137,11 @@ bool DecodePng(const void* Data, int32_t Size, TPngPicture& Out);
 // The compression kept for a bit count: RLE8 only at 8 bits and RLE4 only at
 // 4 bits (each turns into the other for the other depth), else none.
 uint32_t BmpFileCompression(int32_t BitCount, uint32_t Compression);
+// Run-length encodes bottom-up rows (DibRowBytes apart) of 8-bit (RLE8) or
+// 4-bit (RLE4) indices, ending with the end-of-bitmap mark. False for other
+// bit counts or bad sizes.
+bool EncodeRleDib(const void* Bits, int32_t Width, int32_t Height, int32_t BitCount,
+                  std::vector<uint8_t>& Out);
 // Buffer := bitmap file data of a DIB: the 14-byte file header, the header
 // with its colour table (HeaderSize bytes) and BitsSize bytes of bits.
 // Returns the file size, 0 for bad arguments.

@@ -106,7 +106,8 @@ $ICOTOOL -c -o img_multi.ico -b 4 "$WORK/i16.png" -b 8 "$WORK/i32.png" -b 32 "$W
 $ICOTOOL -c --cursor -X 3 -Y 4 -o img_arrow.cur "$WORK/i32.png"
 
 # Three frames: 30 ms, 40 ms at (4, 2) with transparency restoring the
-# previous picture, 50 ms cleared to the background; played twice.
+# previous picture, 50 ms cleared to the background; ImageMagick stores
+# "-loop 2" as a NETSCAPE2.0 count of 1.
 $C -dispose none -delay 3 "$WORK/g0.pam" \
   -dispose previous -delay 4 -page +4+2 "$WORK/g1.pam" \
   -dispose background -delay 5 -page +0+0 "$WORK/g2.pam" \
