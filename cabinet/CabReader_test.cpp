@@ -36,7 +36,12 @@ int32_t Read(TCabHandle H, void* Buf, int32_t N) {
   h->Pos += n;
   return int32_t(n);
 }
-int32_t Write(TCabHandle, const void*, int32_t N) {
+// What each extracted file received, by its name.
+std::map<std::string, Bytes> Written;
+std::string Current;
+int32_t Write(TCabHandle, const void* Buf, int32_t N) {
+  auto* b = static_cast<const uint8_t*>(Buf);
+  Written[Current].insert(Written[Current].end(), b, b + N);
   return N;
 }
 int32_t Close(TCabHandle H) {
@@ -61,7 +66,11 @@ struct Outcome {
 
 TCabHandle Notify(int32_t Kind, TFdiNotification* N) {
   auto& o = *static_cast<Outcome*>(N->pv);
-  if (Kind == FdiNotifyCopyFile) return 1; // any non-zero handle: Write ignores it
+  if (Kind == FdiNotifyCopyFile) {
+    Current = N->psz1;
+    Written[Current].clear();
+    return 1; // any non-zero handle
+  }
   if (Kind == FdiNotifyCloseFile) return ++o.Files, 1;
   if (Kind == FdiNotifyNextCabinet) {
     o.Retries.push_back(N->fdie);
@@ -287,6 +296,30 @@ TEST(CabReader, WrongNextCabinetIsRefused) {
     EXPECT_FALSE(o.Ok);
     EXPECT_EQ(o.Retries, (std::vector<int32_t>{0, k.Error}));
   }
+}
+
+TEST(CabReader, AnEarlierFileRestartsItsFolder) {
+  // The first two entries swapped: the walk reads b.bin, then goes back to
+  // the start of the folder for a.txt.
+  TempDir dir("restart");
+  Bytes a = TextBytes(70000, 1), b = MixedBytes(30000, 2);
+  WriteAll(dir / "a", a);
+  WriteAll(dir / "b", b);
+  TestWriter w(dir / "g.cab", 0, 0);
+  ASSERT_EQ(w.Add(dir / "a", "a.txt", 1), 1);
+  ASSERT_EQ(w.Add(dir / "b", "b.bin", 1), 1);
+  w.Finish();
+  Bytes cab = ReadAll(dir / "g.cab");
+  const uint32_t files = Get32(&cab[CFHEADER_coffFiles]);
+  const size_t entry = CFFILE_size + 6; // both names have five characters
+  std::swap_ranges(cab.begin() + files, cab.begin() + files + long(entry),
+                   cab.begin() + files + long(entry));
+  Disk = {{"s.cab", cab}};
+  Written.clear();
+  Outcome o = ReadCabinet("s.cab");
+  EXPECT_TRUE(o.Ok) << o.Error;
+  EXPECT_EQ(Written["a.txt"], a);
+  EXPECT_EQ(Written["b.bin"], b);
 }
 
 TEST(CabReader, IsCabinetReportsTheHeader) {
