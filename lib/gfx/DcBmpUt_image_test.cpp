@@ -245,6 +245,25 @@ TEST(BmpImage, DrawingStillImages) {
     EXPECT_EQ(Bad, 0);
     EXPECT_EQ(P[5 * 40 + 34], Grey);
   }
+  {
+    TCanvas C(40, 20, Grey); // stretched to twice its size
+    I->Tile = false;
+    I->Width = 26;
+    I->Height = 14;
+    ASSERT_TRUE(DrawBmpImage(I, C.B.DC, nullptr, false));
+    const std::vector<uint32_t> P = C.Pixels();
+    int Far = 0, Outside = 0;
+    for (int Y = 0; Y < 20; ++Y)
+      for (int X = 0; X < 40; ++X) {
+        const bool In = X >= 3 && X < 29 && Y >= 2 && Y < 16;
+        const uint32_t Got = P[static_cast<size_t>(Y) * 40 + X];
+        if (!In) Outside += Got != Grey;
+        // Halftone stretching may blend at the edges of the source pixels.
+        if (In) Far += ChannelDiff(Got, Pat16((X - 3) / 2, (Y - 2) / 2)) > 128;
+      }
+    EXPECT_EQ(Outside, 0);
+    EXPECT_LT(Far, 26 * 14 / 10);
+  }
   FreeBmpImage(I);
 
   // A transparent picture over the background captured from the window.
@@ -425,5 +444,61 @@ TEST(BmpImage, DrawingSkipsWorkTheWorkerHoldsAndRetriesLater) {
   EXPECT_TRUE(DrawBmpImage(I, Out.B.DC, nullptr, true));
   EXPECT_EQ(Out.Pixels()[0], Pat16(0, 0)) << "the next paint recomposes";
   EXPECT_FALSE(RegionTouchesRect(I->ImageDirty, RECT{0, 0, 13, 7}));
+  FreeBmpImage(I);
+}
+
+TEST(BmpImage, FramesDrawnDirectly) {
+  const std::vector<uint8_t> D = Fixture("img_b4.bmp");
+  for (uint32_t Options : {0u, static_cast<uint32_t>(ldOnDemandAll)}) {
+    TBmpImage* I = CreateBmpImage(nullptr, nullptr);
+    ASSERT_GE(LoadBmpImageFromMemory(D.data(), static_cast<int32_t>(D.size()), Options, 0, Pal(3),
+                                     0, I, -1, BmpPresets[4]),
+              0);
+    auto Shown = [](int X, int Y) { return Pat16(X, Y) == Pal(3) ? Grey : Pat16(X, Y); };
+    TCanvas C(16, 10, Grey);
+    int Selected = 0;
+    static int* Counter;
+    Counter = &Selected;
+    TFrameDrawResult R;
+    const RECT Clip = {0, 0, 8, 8};
+    ASSERT_TRUE(DrawBmpFrameOnto(
+        I, 0, C.B.DC, [](TBmpImage*, TBmpFrame*) { ++*Counter; }, &R, 1, 2, &Clip));
+    EXPECT_EQ(Selected, 1);
+    EXPECT_EQ(R.Frame, BmpImageFrame(I, 0));
+    EXPECT_TRUE(R.Rect.left == 2 && R.Rect.top == 1 && R.Rect.right == 8 && R.Rect.bottom == 8);
+    std::vector<uint32_t> P = C.Pixels();
+    EXPECT_EQ(P[3 * 16 + 5], Shown(3, 2));
+    EXPECT_EQ(P[3 * 16 + 9], Grey) << "outside the clip";
+    EXPECT_EQ(BmpImageFrame(I, 0)->Colour.Bitmap == nullptr, Options != 0)
+        << "bitmaps rendered for the drawing are released";
+    ASSERT_TRUE(DrawBmpImageFrame(I, 0, C.B.DC, nullptr, 2, 1));
+    P = C.Pixels();
+    int Bad = 0;
+    for (int Y = 0; Y < 7; ++Y)
+      for (int X = 0; X < 13; ++X) Bad += P[static_cast<size_t>(Y + 1) * 16 + X + 2] != Shown(X, Y);
+    EXPECT_EQ(Bad, 0) << Options;
+    EXPECT_FALSE(DrawBmpImageFrame(I, 1, C.B.DC, nullptr, 0, 0));
+    FreeBmpImage(I);
+  }
+  TBmpImage* I = CreateBmpImage(nullptr, nullptr);
+  LoadBmpImageFromMemory(D.data(), static_cast<int32_t>(D.size()), 0, 0, Pal(3), 0, I, -1,
+                         BmpPresets[4]);
+  TBmpFrame& F = *BmpImageFrame(I, 0);
+  EXPECT_EQ(BmpImageByteSize(I), F.Colour.ByteSize);
+  EXPECT_GE(F.Colour.ByteSize, 13 * 7);
+  TBmpFrame Info;
+  ASSERT_TRUE(GetBmpImageFrameInfo(I, 0, Info));
+  EXPECT_EQ(Info.Colour.Bitmap, F.Colour.Bitmap);
+  EXPECT_FALSE(GetBmpImageFrameInfo(I, 1, Info));
+  EXPECT_EQ(Info.Colour.Bitmap, nullptr);
+  TCanvas A(13, 7, Grey), B(13, 7, Grey);
+  DrawMemBitmapAt(F.Colour, A.B.DC, nullptr, 0, 0); // opaque: black where transparent
+  DrawFrameMaskedAt(F, B.B.DC, nullptr, 0, 0);
+  const std::vector<uint32_t> PA = A.Pixels(), PB = B.Pixels();
+  for (int K = 0; K < 13 * 7; ++K) {
+    const bool Clear = Pat16(K % 13, K / 13) == Pal(3);
+    EXPECT_EQ(PA[K], Clear ? 0u : Pat16(K % 13, K / 13)) << K;
+    EXPECT_EQ(PB[K], Clear ? Grey : Pat16(K % 13, K / 13)) << K;
+  }
   FreeBmpImage(I);
 }

@@ -142,6 +142,23 @@ TEST(ImageLoading, PackedDibsAndDamagedBitmapFiles) {
       -1);
 }
 
+TEST(ImageLoading, FramesStraightFromBitmapFileData) {
+  std::vector<uint8_t> File = Fixture("img_b4.bmp");
+  TBmpFrame F;
+  EXPECT_EQ(LoadFrameFromDIB(File.data(), Size(File), 0, 0, Pal(3), nullptr, F, BmpPresets[4]),
+            Size(File))
+      << "the file size field";
+  ASSERT_NE(F.Mask.Bitmap, nullptr);
+  EXPECT_EQ(CountBad(ColourOf(F), 13, 7,
+                     [](int X, int Y) { return Pat16(X, Y) == Pal(3) ? 0u : Pat16(X, Y); }),
+            0);
+  FreeBmpFrame(F);
+  const uint32_t Past = static_cast<uint32_t>(File.size()) + 4;
+  std::memcpy(&File[10], &Past, 4);
+  EXPECT_EQ(LoadFrameFromDIB(File.data(), Size(File), 0, 0, clNone, nullptr, F, BmpPresets[4]), 0);
+  EXPECT_EQ(F.Colour.Bitmap, nullptr);
+}
+
 TEST(ImageLoading, IconsCursorsAndTheirMasks) {
   const std::vector<uint8_t> Ico = Fixture("img_multi.ico");
   TImage Img;
