@@ -239,7 +239,10 @@ struct TBmpImage {
 };
 
 TBmpImage* CreateBmpImage(TBmpImageNotify OnChange, void* ChangeUser);
-// Stops and joins the worker (if any), then destroys the image.
+// Stops and joins the worker (if any), then destroys the image; the
+// worker's thread handle is closed. Called from the worker's own callback,
+// the worker destroys the image when it leaves. Not to be called from
+// OnChange or OnAfterDraw, which run while the image's locks are held.
 void FreeBmpImage(TBmpImage* Image);
 void StopBmpImage(TBmpImage* Image);
 void DestroyBmpImage(TBmpImage* Image);
@@ -279,7 +282,8 @@ bool BmpImageFrameStep(uint32_t Code, TBmpImage* Image, void* User);
 // A DrawProc for AnimateBmpImage: DrawUser is the owner's window, which is
 // posted BmpImageRepaintMessage() with the image in lParam; the window's
 // thread then repaints (and calls DrawBmpImage). Posting to a window that
-// is gone does nothing.
+// is gone does nothing. A request may arrive after the image was freed:
+// the window checks lParam with IsBmpImage before using it.
 bool BmpImageRepaintProc(TBmpImage* Image, void* DrawUser);
 UINT BmpImageRepaintMessage();
 
