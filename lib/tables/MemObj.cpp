@@ -419,7 +419,6 @@ void TMMemStream::SetBufferFlags(uint32_t Flags) {
   // Whether the block is a caller's area is the buffer's own state: it
   // decides who frees the block, so it is not taken from the options.
   FRecords.Flags = (Flags & 0xFFFF & ~bufFixed) | (FRecords.Flags & bufFixed);
-  FIndexFlags = Flags & 0xFFFF & ~bufFixed;
 }
 
 int32_t TMMemStream::PositionOfRecord(int32_t RecNo) const {

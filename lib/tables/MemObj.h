@@ -306,7 +306,6 @@ protected:
   TMemBufInfo FRecords;
   TRowIndex FIndex;
   std::vector<uint32_t> FSavedIndex;
-  bool FHasSavedIndex = false;
   std::vector<TStreamListener> FListeners;
   bool FSorted = false;
   int32_t FSilentCount = 0;
@@ -314,7 +313,6 @@ protected:
   uint32_t FSortFlags = 0;
   bool FSavedSorted = false;
   uint32_t FSavedSortFlags = 0, FSavedSortKey = 0;
-  uint32_t FIndexFlags = bufLibrary;
 
   // Hooks.
   virtual void Deleted(int32_t Row, int32_t RecNo);
@@ -598,7 +596,6 @@ public:
   bool LocateOffset(int32_t ByteOffset, TRecordLocation& Where) const override;
   void SetRecordSize(int32_t) override {}
   void UpdateRecordCount() override {}
-  void SetBufferFlags(uint32_t Flags) override;
   // Lines are inserted as lines only.
   int32_t InsertRecords(int32_t, int32_t, const void*) override { return -1; }
   int32_t InsertRecordAt(int32_t, const void*) override { return -1; }

@@ -128,8 +128,11 @@ void SaveBuffer(void* Cell, const TFixField&, TMLineStream& Strings) {
 
 // The cell's address, size, capacity and hook are reset and its fixed bit
 // cleared; step, item size and other flags stay. The line's bytes are
-// copied into a block of exactly their size, whatever step the cell names.
+// copied into a block of exactly their size. A step beyond any the system
+// uses (a damaged file) would make the next store of the cell allocate that
+// much: such a step becomes 0.
 void LoadBuffer(void* Cell, const TFixField&, const TMLineStream& Strings) {
+  constexpr int32_t kMaxStep = 1 << 20;
   uint32_t line = GetU32At(Cell);
   TMemBufInfo b = CellBuf(Cell);
   b.Data = nullptr;
@@ -137,6 +140,7 @@ void LoadBuffer(void* Cell, const TFixField&, const TMLineStream& Strings) {
   b.OnResize = nullptr;
   b.Flags &= ~bufFixed;
   if (b.ItemSize < 0) b.ItemSize = 0;
+  if (b.GrowBy < 0 || b.GrowBy > kMaxStep) b.GrowBy = 0;
   if (line != 0 && line < uint32_t(Strings.LineCount())) {
     int32_t n = int32_t(line), len = Strings.LineLength(n);
     if (len > 0 && (b.ItemSize <= 1 || len % b.ItemSize == 0)) {

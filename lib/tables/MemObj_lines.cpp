@@ -76,10 +76,6 @@ bool TMLineStream::LocateOffset(int32_t ByteOffset, TRecordLocation& Where) cons
   return true;
 }
 
-void TMLineStream::SetBufferFlags(uint32_t Flags) {
-  TMFixStream::SetBufferFlags(Flags);
-}
-
 // The new line takes line number Row (the end for any row outside the
 // table) and its text goes where that line's text began, so that the
 // starts stay in line-number order whatever order the rows show.

@@ -1,5 +1,6 @@
 // The saved form of record, field and line tables, written and read back.
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include "tables/MemObj.h"
@@ -130,11 +131,8 @@ int32_t FixedSavedSize(int32_t Type) {
   }
 }
 
-// The words of a buffer cell behind its line number, as saved.
-struct TSavedBuf {
-  int32_t Size, Capacity, GrowBy, Count, ItemSize;
-  uint32_t Flags;
-};
+// A buffer cell's line number takes the place of its data address.
+static_assert(offsetof(TMemBufInfo, Data) == 0);
 
 void PackBufferCell(const uint8_t* Cell, uint8_t* Saved) {
   TMemBufInfo b;

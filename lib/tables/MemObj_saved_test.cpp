@@ -354,8 +354,9 @@ TEST(SavedTables, DamagedInputIsRefused) {
 }
 
 TEST(SavedTables, BufferCellsFromOutside) {
-  // A buffer cell whose step is huge is loaded into a block of exactly its
-  // bytes; its item size must divide them; line 0 gives an empty buffer.
+  // A buffer cell of a step no buffer uses is loaded with step 0 into a
+  // block of exactly its bytes; its item size must divide them; line 0
+  // gives an empty buffer.
   TMFldStream t;
   t.AddField(Str("B"), ftBuffer);
   t.SetBufferCell(0, t.AppendRecord(nullptr), 4, "wxyz");
@@ -373,10 +374,17 @@ TEST(SavedTables, BufferCellsFromOutside) {
     EXPECT_EQ(b->Capacity, 4);
     EXPECT_EQ(b->Flags, 0x100u);
     EXPECT_EQ(std::memcmp(b->Data, "wxyz", 4), 0);
-    // Saved again with the capacity its step gives and without the fixed bit.
-    std::memcpy(big.data() + kCell + 8, U32(0x40000000).data(), 4);
+    EXPECT_EQ(b->GrowBy, 0);
+    TBuf grown(Txt("0123456789"));
+    u.SetCell(0, 0, &grown.b, ftBuffer);
+    EXPECT_EQ(u.BufferCell(0, 0)->Capacity, 10);
+    // Saved again without the step and the fixed bit.
+    TMFldStream back;
+    pos = 0;
+    ASSERT_TRUE(Load(back, big, pos));
+    std::memcpy(big.data() + kGrow, U32(0).data(), 4);
     std::memcpy(big.data() + kFlags, U32(0x100).data(), 4);
-    EXPECT_EQ(Saved(u), big);
+    EXPECT_EQ(Saved(back), big);
   }
   {
     Bytes odd = image;
