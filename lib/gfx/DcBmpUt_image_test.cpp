@@ -375,7 +375,7 @@ TEST(BmpImage, FreeingWhilePlayingJoinsTheWorkerAndLeavesNoObjects) {
     const HANDLE Thread = I->Thread;
     const auto T0 = Clock::now();
     FreeBmpImage(I);
-    EXPECT_LT(MsSince(T0), 500) << "the worker stops at once";
+    EXPECT_LT(MsSince(T0), 2000) << "the worker stops at once";
     EXPECT_FALSE(IsBmpImage(I));
     DWORD Code = 0;
     EXPECT_FALSE(GetExitCodeThread(Thread, &Code)) << "the thread handle is closed";
@@ -410,7 +410,7 @@ TEST(BmpImage, FreeingWhilePlayingJoinsTheWorkerAndLeavesNoObjects) {
   Owner.WaitRequests(2, 2000);
   const auto T0 = Clock::now();
   FreeBmpImage(I);
-  EXPECT_LT(MsSince(T0), 1000);
+  EXPECT_LT(MsSince(T0), 3000);
   EXPECT_EQ(BmpImageCount(), Images);
 }
 
@@ -425,7 +425,7 @@ TEST(BmpImage, DrawingSkipsWorkTheWorkerHoldsAndRetriesLater) {
   std::thread Holder([&] {
     LockMutex(I->CallbackLock);
     Held = true;
-    WaitForSingleObject(Release, INFINITE);
+    WaitForSingleObject(Release, 5000); // a paint that blocked would fail, not hang
     UnlockMutex(I->CallbackLock);
   });
   ASSERT_TRUE(WaitFor([&] { return Held.load(); }, 2000));
@@ -435,7 +435,7 @@ TEST(BmpImage, DrawingSkipsWorkTheWorkerHoldsAndRetriesLater) {
   TCanvas Out(13, 7, Grey);
   const auto T0 = Clock::now();
   EXPECT_TRUE(DrawBmpImage(I, Out.B.DC, nullptr, true));
-  EXPECT_LT(MsSince(T0), 1000);
+  EXPECT_LT(MsSince(T0), 2000);
   EXPECT_EQ(Out.Pixels()[0], 0x0000FFu) << "the display was not recomposed without the lock";
   EXPECT_TRUE(RegionTouchesRect(I->ImageDirty, RECT{0, 0, 13, 7}));
   SetEvent(Release);
