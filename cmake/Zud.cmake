@@ -45,6 +45,12 @@ function(zud_folder)
   if(tests AND NOT ZUD_FUZZ AND NOT ZUD_BENCH)
     add_executable(${Z_TEST} ${tests})
     target_compile_options(${Z_TEST} PRIVATE ${ZUD_WARNINGS})
+    # Test code is mostly GoogleTest macros: optimising it costs CI minutes
+    # and buys nothing, while the code under test keeps the preset's level.
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_compile_options(${Z_TEST} PRIVATE -O0)
+    endif()
+    target_precompile_headers(${Z_TEST} PRIVATE <gtest/gtest.h>)
     target_link_libraries(${Z_TEST} PRIVATE ${Z_LIBRARY} ${Z_TEST_LIBS} GTest::gtest_main)
     target_compile_definitions(${Z_TEST} PRIVATE ZUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                ZUD_BINARY_DIR="${CMAKE_BINARY_DIR}")
