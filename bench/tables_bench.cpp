@@ -1,7 +1,7 @@
 // Field tables at 250,000 and 1,000,000 rows: sorted inserts, a bulk sort,
-// linear lookups and a save/load round, beside the standard containers
-// doing the same work. Sort and insert should grow as n log n, lookups
-// and the saved form as n: four times the rows, under five times the time.
+// linear lookups, the saved form and clearing, beside the standard
+// containers doing the same work. Sort and insert should grow as n log n,
+// the others as n: four times the rows, under five times the time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,7 +103,7 @@ void BM_Sort(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Sort)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sort)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_PeerStableSort(benchmark::State& state) {
   const std::vector<int32_t> keys = Keys(state.range(0));
@@ -161,22 +161,56 @@ void BM_PeerFindIf(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerFindIf)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveLoad(benchmark::State& state) {
+// The saved form: writing a table into a byte buffer and reading it back.
+void BM_Save(benchmark::State& state) {
   const std::vector<int32_t> keys = Keys(state.range(0));
   TMFldStream t;
   Fill(t, keys, true);
+  TMemBufInfo buf;
+  InitByteBufGrow(buf, 1 << 20);
   for (auto _ : state) {
-    TMemBufInfo buf;
-    InitByteBufGrow(buf, 1 << 20);
+    SetBufSize(buf, 0);
     t.SaveToBuffer(buf);
+  }
+  state.counters["bytes"] = double(buf.Size);
+  ClearBuf(buf);
+}
+BENCHMARK(BM_Save)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_Load(benchmark::State& state) {
+  const std::vector<int32_t> keys = Keys(state.range(0));
+  TMemBufInfo buf;
+  InitByteBufGrow(buf, 1 << 20);
+  {
+    TMFldStream t;
+    Fill(t, keys, true);
+    t.SaveToBuffer(buf);
+  }
+  for (auto _ : state) {
     TMFldStream u;
     int32_t pos = 0;
     if (!u.LoadFromBuffer(buf, pos)) state.SkipWithError("load failed");
-    state.counters["bytes"] = double(buf.Size);
-    ClearBuf(buf);
+    state.PauseTiming(); // releasing the table is not loading it
+    u.Clear();
+    state.ResumeTiming();
+  }
+  ClearBuf(buf);
+}
+BENCHMARK(BM_Load)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Clearing deletes row by row (each deletion is announced), releasing
+// every cell.
+void BM_Clear(benchmark::State& state) {
+  const std::vector<int32_t> keys = Keys(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TMFldStream t;
+    Fill(t, keys, true);
+    state.ResumeTiming();
+    t.Clear();
   }
 }
-BENCHMARK(BM_SaveLoad)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Clear)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -66,11 +66,28 @@ void TRowIndex::RebuildTree() {
   FHintStart = 0;
 }
 
+int32_t TRowIndex::Prefix(int32_t Leaves) const {
+  int32_t sum = 0;
+  for (size_t i = size_t(Leaves); i > 0; i -= i & (~i + 1)) sum += FTree[i];
+  return sum;
+}
+
 void TRowIndex::SplitLeaf(int32_t Leaf) {
   std::vector<uint32_t>& v = FLeaves[size_t(Leaf)];
-  // An append-only leaf (the last one) splits off just its overflow, so that
-  // tables built by appending keep full leaves.
-  size_t at = size_t(Leaf) + 1 == FLeaves.size() ? kLeafMax : v.size() / 2;
+  if (size_t(Leaf) + 1 == FLeaves.size()) {
+    // The last leaf grows by appending: it splits off just its overflow
+    // (so that tables built by appending keep full leaves), and the counts
+    // of the leaves before it stay as they are.
+    std::vector<uint32_t> tail(v.begin() + std::ptrdiff_t(kLeafMax), v.end());
+    v.resize(kLeafMax);
+    TreeAdd(Leaf, -int32_t(tail.size()));
+    const size_t k = FLeaves.size() + 1; // 1-based place of the new leaf
+    const int32_t moved = int32_t(tail.size());
+    FLeaves.push_back(std::move(tail));
+    FTree.push_back(moved + Prefix(int32_t(k - 1)) - Prefix(int32_t(k - (k & (~k + 1)))));
+    return;
+  }
+  size_t at = v.size() / 2;
   std::vector<uint32_t> tail(v.begin() + std::ptrdiff_t(at), v.end());
   v.resize(at);
   FLeaves.insert(FLeaves.begin() + Leaf + 1, std::move(tail));
@@ -79,6 +96,13 @@ void TRowIndex::SplitLeaf(int32_t Leaf) {
 
 void TRowIndex::RemoveLeaf(int32_t Leaf) {
   if (FLeaves.size() <= 1) return;
+  if (size_t(Leaf) + 1 == FLeaves.size()) {
+    // The counts of the leaves before the last one do not include it.
+    FLeaves.pop_back();
+    FTree.pop_back();
+    FHintLeaf = FHintStart = 0;
+    return;
+  }
   FLeaves.erase(FLeaves.begin() + Leaf);
   RebuildTree();
 }
@@ -470,10 +494,16 @@ int32_t TMMemStream::InsertPhysical(int32_t RecNo, int32_t Count, const void* Da
 
 void TMMemStream::RemovePhysical(int32_t RecNo) {
   int32_t n = RecordCount();
-  if (FRecords.ItemSize > 0)
-    DeleteBufItem(FRecords, RecNo);
-  else
+  if (FRecords.ItemSize <= 0) {
     FRecords.Count = n - 1;
+  } else if (FClearing && RecNo == n - 1) {
+    // The whole block goes at the end of the clearing: the last record is
+    // dropped without resizing the block each time.
+    FRecords.Size -= FRecords.ItemSize;
+    FRecords.Count = n - 1;
+  } else {
+    DeleteBufItem(FRecords, RecNo);
+  }
   if (RecNo < n - 1) FIndex.Shift(uint32_t(RecNo) + 1, -1);
 }
 

@@ -172,6 +172,7 @@ private:
   uint32_t GetSlow(int32_t Row) const;
   void Locate(int32_t Row, int32_t& Leaf, int32_t& Offset) const;
   void TreeAdd(int32_t Leaf, int32_t Delta);
+  int32_t Prefix(int32_t Leaves) const; // entries in the first Leaves leaves
   void RebuildTree();
   void SplitLeaf(int32_t Leaf);
   void RemoveLeaf(int32_t Leaf);
@@ -309,6 +310,7 @@ protected:
   std::vector<TStreamListener> FListeners;
   bool FSorted = false;
   int32_t FSilentCount = 0;
+  bool FClearing = false; // deleting every row before the buffer is emptied
   TCompareProc FComparator = CompareNone;
   uint32_t FSortFlags = 0;
   bool FSavedSorted = false;

@@ -686,6 +686,10 @@ int32_t TMFldStream::WriteRecordRaw(int32_t RecNo, int32_t Offset, const void* S
 
 void TMFldStream::Clear() {
   ResetOrder();
+  struct TClearing {
+    bool& Flag;
+    ~TClearing() { Flag = false; }
+  } clearing{FClearing = true};
   for (int32_t r = RowCount() - 1; r >= 0; --r)
     if (r < RowCount()) DeleteRow(r);
   // Rows a listener refused to give up go with the table all the same;

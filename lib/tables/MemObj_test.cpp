@@ -90,7 +90,23 @@ TEST(RowIndex, MatchesPlainVectorThroughRandomEdits) {
     }
   }
   EXPECT_GT(peak, 4096u); // several leaves, split many times
-  // Removing everything from the front empties the leaves one by one.
+  // Appending past a leaf, then removing from the back and from the front,
+  // empties the last leaves and the first ones one by one.
+  for (uint32_t v = 0; v < 5000; ++v) {
+    ix.Insert(ix.Count(), v);
+    ref.push_back(v);
+  }
+  for (int i = 0; i < 7000 && !ref.empty(); ++i) {
+    ix.Remove(ix.Count() - 1);
+    ref.pop_back();
+    if (!ref.empty()) {
+      int32_t at = pick(ref.size());
+      ASSERT_EQ(ix.Get(at), ref[size_t(at)]);
+    }
+  }
+  std::vector<uint32_t> copy;
+  ix.CopyTo(copy);
+  ASSERT_EQ(copy, ref);
   while (ix.Count() > 0) ix.Remove(0);
   ix.Insert(0, 5);
   EXPECT_EQ(ix.Get(0), 5u);
