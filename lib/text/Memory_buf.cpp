@@ -86,9 +86,11 @@ void SetBufSize(TMemBufInfo& Buffer, int32_t NewSize) {
   if (NewSize < 0) NewSize = 0;
   CheckNewSize(Buffer, NewSize);
   // The capacity stays while the size lies in its last growth step (the
-  // capacity being a multiple of the step).
+  // capacity being a multiple of the step). Size 0 always releases the
+  // block, also when the step grew beyond the capacity.
   int32_t step = Buffer.GrowBy > 1 ? Buffer.GrowBy : 1;
-  bool sameStep = Buffer.Data && NewSize > Buffer.Capacity - step && NewSize <= Buffer.Capacity;
+  bool sameStep = Buffer.Data && NewSize > 0 && NewSize > Buffer.Capacity - step &&
+                  NewSize <= Buffer.Capacity;
   if (!IsFixed(Buffer) && !sameStep) {
     int32_t cap =
         NewSize == 0 ? 0

@@ -71,6 +71,17 @@ TEST(MemBuf, DeletingAllItemsFreesTheBlock) {
   EXPECT_EQ(b.Capacity, 0);
 }
 
+TEST(MemBuf, SizeZeroFreesEvenWhenTheStepOutgrewTheCapacity) {
+  TMemBufInfo b;
+  InitByteBuf(b);
+  SetBufSize(b, 4);
+  ASSERT_NE(b.Data, nullptr);
+  b.GrowBy = 1024; // a caller changing the step after the block exists
+  SetBufSize(b, 0);
+  EXPECT_EQ(b.Data, nullptr);
+  EXPECT_EQ(b.Capacity, 0);
+}
+
 TEST(MemBuf, SizeErrorsLeaveTheBufferAsItWas) {
   TMemBufInfo b = IntBuf(3);
   EXPECT_THROW(SetBufSize(b, 6), EmmError);
