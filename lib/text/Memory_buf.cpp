@@ -89,8 +89,8 @@ void SetBufSize(TMemBufInfo& Buffer, int32_t NewSize) {
   // capacity being a multiple of the step). Size 0 always releases the
   // block, also when the step grew beyond the capacity.
   int32_t step = Buffer.GrowBy > 1 ? Buffer.GrowBy : 1;
-  bool sameStep = Buffer.Data && NewSize > 0 && NewSize > Buffer.Capacity - step &&
-                  NewSize <= Buffer.Capacity;
+  bool sameStep =
+      Buffer.Data && NewSize > 0 && NewSize > Buffer.Capacity - step && NewSize <= Buffer.Capacity;
   if (!IsFixed(Buffer) && !sameStep) {
     int32_t cap =
         NewSize == 0 ? 0
