@@ -24,7 +24,7 @@
 #include "cabinet/MsZipCompressor.h"
 
 namespace fs = std::filesystem;
-using lzxtest::Bytes;
+using cabtest::Bytes;
 
 namespace {
 
@@ -58,7 +58,7 @@ void Gather(Bytes& Out, const std::string& Root, size_t Limit, bool (*Want)(cons
   std::sort(files.begin(), files.end());
   for (const fs::path& p : files) {
     if (Out.size() >= Limit) break;
-    Bytes b = lzxtest::ReadAll(p);
+    Bytes b = cabtest::ReadAll(p);
     if (b.size() > Limit - Out.size()) b.resize(Limit - Out.size());
     Out.insert(Out.end(), b.begin(), b.end());
   }
@@ -89,7 +89,7 @@ std::vector<Stream>& Corpus() {
            [](const fs::path& p) { return p.extension() == ".gz"; });
     c.push_back(std::move(gz));
     c.push_back({"zeros", Bytes(3 * MB, 0)});
-    c.push_back({"random", lzxtest::RandomBytes(3 * MB, 42)});
+    c.push_back({"random", cabtest::RandomBytes(3 * MB, 42)});
     return c;
   }();
   return corpus;
@@ -106,7 +106,7 @@ struct Result {
   double seconds = 0;
 };
 std::map<std::string, Result> results;
-std::map<int, std::vector<lzxtest::Frames>> lzxFrames; // per window, per stream
+std::map<int, std::vector<cabtest::Frames>> lzxFrames; // per window, per stream
 
 // CPU seconds of this process and its finished children: the machine may be
 // shared, and every coder measured here runs on one core.
@@ -135,10 +135,10 @@ void BM_LzxCompress(benchmark::State& State) {
   int bits = int(State.range(0));
   for (auto _ : State) {
     double t = CpuNow();
-    std::vector<lzxtest::Frames> all;
+    std::vector<cabtest::Frames> all;
     size_t out = 0;
     for (const Stream& s : Corpus()) {
-      all.push_back(lzxtest::LzxPack(s.data, bits));
+      all.push_back(cabtest::LzxPack(s.data, bits));
       for (const auto& f : all.back()) out += f.Data.size() + 8; // with the data-block header
     }
     double secs = Seconds(t);
@@ -177,7 +177,7 @@ void BM_MsZip(benchmark::State& State) {
     size_t out = 0;
     int32_t in = 0, outSize = 0;
     TMsZipCompressor* c = nullptr;
-    if (TMsZipCompressor::Create(in, lzxtest::kMemory, outSize, &c) != CabCodecOk) {
+    if (TMsZipCompressor::Create(in, cabtest::kMemory, outSize, &c) != CabCodecOk) {
       State.SkipWithError("no MSZIP compressor");
       return;
     }
@@ -188,13 +188,13 @@ void BM_MsZip(benchmark::State& State) {
         int32_t n = int32_t(std::min<size_t>(32768, s.data.size() - at)), size = 0;
         if (c->Compress(s.data.data() + at, n, buf.data(), outSize, size) != CabCodecOk) {
           State.SkipWithError("MSZIP failed");
-          CabDelete(lzxtest::kMemory, c);
+          CabDelete(cabtest::kMemory, c);
           return;
         }
         out += size_t(size) + 8; // with the data-block header
       }
     }
-    CabDelete(lzxtest::kMemory, c);
+    CabDelete(cabtest::kMemory, c);
     Record(State, "MSZIP (our compressor)", out, Seconds(t));
   }
 }
@@ -224,7 +224,7 @@ void BM_Xz9(benchmark::State& State) {
   std::vector<std::string> files;
   for (size_t i = 0; i < Corpus().size(); i++) {
     files.push_back(Cat(TempDir(), "/stream", Num(i)));
-    lzxtest::WriteAll(files.back(), Corpus()[i].data);
+    cabtest::WriteAll(files.back(), Corpus()[i].data);
   }
   for (auto _ : State) {
     double t = CpuNow();
@@ -242,7 +242,7 @@ void BM_LzxDecompress(benchmark::State& State) {
   }
   int32_t block = 0, compressed = 0;
   TLzxDecompressor* d = nullptr;
-  if (TLzxDecompressor::Create(block, 1u << bits, lzxtest::kMemory, compressed, &d) != CabCodecOk) {
+  if (TLzxDecompressor::Create(block, 1u << bits, cabtest::kMemory, compressed, &d) != CabCodecOk) {
     State.SkipWithError("no decompressor");
     return;
   }
@@ -264,7 +264,7 @@ void BM_LzxDecompress(benchmark::State& State) {
     double secs = Seconds(t);
     for (size_t i = 0; i < Corpus().size() && ok; i++) {
       Bytes back;
-      ok = lzxtest::LzxUnpack(lzxFrames[bits][i], bits, back) && back == Corpus()[i].data;
+      ok = cabtest::LzxUnpack(lzxFrames[bits][i], bits, back) && back == Corpus()[i].data;
     }
     if (!ok) {
       State.SkipWithError("decompression failed");
@@ -273,7 +273,7 @@ void BM_LzxDecompress(benchmark::State& State) {
     results[Cat("our LZX ", Num(size_t(bits)), " decompression")] = {n, secs};
     State.counters["MB/s"] = double(n) / 1e6 / secs;
   }
-  CabDelete(lzxtest::kMemory, d);
+  CabDelete(cabtest::kMemory, d);
 }
 
 void BM_CabextractTest(benchmark::State& State) {
@@ -285,7 +285,7 @@ void BM_CabextractTest(benchmark::State& State) {
   std::string cabs;
   for (size_t i = 0; i < Corpus().size(); i++) {
     std::string cab = Cat(TempDir(), "/w", Num(size_t(bits)), "_", Num(i), ".cab");
-    lzxtest::WriteAll(cab, lzxtest::BuildCabinet(uint16_t(3 | (bits << 8)),
+    cabtest::WriteAll(cab, cabtest::BuildCabinet(uint16_t(3 | (bits << 8)),
                                                  {{Cat("s", Num(i)), Corpus()[i].data}},
                                                  lzxFrames[bits][i]));
     cabs += Cat(" '", cab, "'");

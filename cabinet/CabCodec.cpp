@@ -1,6 +1,7 @@
 #include "cabinet/CabCodec.h"
 
 #include <cstring>
+#include <utility>
 
 #include "cabinet/CabFormat.h"
 #include "cabinet/Lzx.h"
@@ -52,36 +53,43 @@ private:
   int32_t Max_;
 };
 
+// A stored block has one size on both sides: Size (0 or above 32768 gives
+// 32768) is taken for the block and for OtherSize. With a null Handle only
+// the sizes are reported.
+template <class Stored, class Base>
+int32_t CreateStored(int32_t& Size, int32_t& OtherSize, const TCabAlloc& Memory, Base** Handle) {
+  if (Size <= 0 || Size > BlockSize) Size = BlockSize;
+  OtherSize = Size;
+  if (!Handle) return CabCodecOk;
+  *Handle = CabNew<Stored>(Memory, Size);
+  return *Handle ? CabCodecOk : CabCodecNoMemory;
+}
+
+// Calls Codec::Create with Args and a handle of its own type, or none when
+// the caller only asks for the sizes.
+template <class Codec, class Base, class... A> int32_t CreateCodec(Base** Handle, A&&... Args) {
+  Codec* c = nullptr;
+  int32_t r = Codec::Create(std::forward<A>(Args)..., Handle ? &c : nullptr);
+  if (Handle) *Handle = c;
+  return r;
+}
+
 } // namespace
 
 int32_t CabCreateCompressor(TCabCompressorSetup& Setup, TCabCompressor** Handle) {
   if (Handle) *Handle = nullptr;
   Setup.Streaming = false;
   switch (cabfmt::CompressionMethod(Setup.Type)) {
-  case cabfmt::tcompTYPE_NONE: {
-    if (Setup.InputSize <= 0 || Setup.InputSize > BlockSize) Setup.InputSize = BlockSize;
-    Setup.OutputSize = Setup.InputSize;
-    if (!Handle) return CabCodecOk;
-    *Handle = CabNew<TStoredCompressor>(Setup.Memory, Setup.InputSize);
-    return *Handle ? CabCodecOk : CabCodecNoMemory;
-  }
-  case cabfmt::tcompTYPE_MSZIP: {
-    TMsZipCompressor* c = nullptr;
-    int32_t r = TMsZipCompressor::Create(Setup.InputSize, Setup.Memory, Setup.OutputSize,
-                                         Handle ? &c : nullptr);
-    if (Handle) *Handle = c;
-    return r;
-  }
-  case cabfmt::tcompTYPE_LZX: {
+  case cabfmt::tcompTYPE_NONE:
+    return CreateStored<TStoredCompressor>(Setup.InputSize, Setup.OutputSize, Setup.Memory, Handle);
+  case cabfmt::tcompTYPE_MSZIP:
+    return CreateCodec<TMsZipCompressor>(Handle, Setup.InputSize, Setup.Memory, Setup.OutputSize);
+  case cabfmt::tcompTYPE_LZX:
     // One stream per folder; frames reach the writer through the sink.
-    TLzxCompressor* c = nullptr;
-    int32_t r = TLzxCompressor::Create(
-        Setup.InputSize, WindowSize(Setup.Type), TLzxCompressor::SecondPartitionSize, Setup.Memory,
-        Setup.OutputSize, Setup.Sink, Setup.SinkContext, Handle ? &c : nullptr);
     Setup.Streaming = true;
-    if (Handle) *Handle = c;
-    return r;
-  }
+    return CreateCodec<TLzxCompressor>(Handle, Setup.InputSize, WindowSize(Setup.Type),
+                                       TLzxCompressor::SecondPartitionSize, Setup.Memory,
+                                       Setup.OutputSize, Setup.Sink, Setup.SinkContext);
   default: return CabCodecUnsupported;
   }
 }
@@ -89,35 +97,19 @@ int32_t CabCreateCompressor(TCabCompressorSetup& Setup, TCabCompressor** Handle)
 int32_t CabCreateDecompressor(TCabDecompressorSetup& Setup, TCabDecompressor** Handle) {
   if (Handle) *Handle = nullptr;
   switch (cabfmt::CompressionMethod(Setup.Type)) {
-  case cabfmt::tcompTYPE_NONE: {
-    if (Setup.BlockSize <= 0 || Setup.BlockSize > BlockSize) Setup.BlockSize = BlockSize;
-    Setup.CompressedSize = Setup.BlockSize;
-    if (!Handle) return CabCodecOk;
-    *Handle = CabNew<TStoredDecompressor>(Setup.Memory, Setup.BlockSize);
-    return *Handle ? CabCodecOk : CabCodecNoMemory;
-  }
-  case cabfmt::tcompTYPE_MSZIP: {
-    TMsZipDecompressor* d = nullptr;
-    int32_t r = TMsZipDecompressor::Create(Setup.BlockSize, Setup.Memory, Setup.CompressedSize,
-                                           Handle ? &d : nullptr);
-    if (Handle) *Handle = d;
-    return r;
-  }
-  case cabfmt::tcompTYPE_QUANTUM: {
-    TQuantumDecompressor* d = nullptr;
-    int32_t r = TQuantumDecompressor::Create(
-        Setup.BlockSize, cabfmt::CompressionWindowBits(Setup.Type), Setup.ProcessorKind,
-        Setup.Memory, Setup.CompressedSize, Handle ? &d : nullptr);
-    if (Handle) *Handle = d;
-    return r;
-  }
-  case cabfmt::tcompTYPE_LZX: {
-    TLzxDecompressor* d = nullptr;
-    int32_t r = TLzxDecompressor::Create(Setup.BlockSize, WindowSize(Setup.Type), Setup.Memory,
-                                         Setup.CompressedSize, Handle ? &d : nullptr);
-    if (Handle) *Handle = d;
-    return r;
-  }
+  case cabfmt::tcompTYPE_NONE:
+    return CreateStored<TStoredDecompressor>(Setup.BlockSize, Setup.CompressedSize, Setup.Memory,
+                                             Handle);
+  case cabfmt::tcompTYPE_MSZIP:
+    return CreateCodec<TMsZipDecompressor>(Handle, Setup.BlockSize, Setup.Memory,
+                                           Setup.CompressedSize);
+  case cabfmt::tcompTYPE_QUANTUM:
+    return CreateCodec<TQuantumDecompressor>(
+        Handle, Setup.BlockSize, cabfmt::CompressionWindowBits(Setup.Type), Setup.ProcessorKind,
+        Setup.Memory, Setup.CompressedSize);
+  case cabfmt::tcompTYPE_LZX:
+    return CreateCodec<TLzxDecompressor>(Handle, Setup.BlockSize, WindowSize(Setup.Type),
+                                         Setup.Memory, Setup.CompressedSize);
   default: return CabCodecUnsupported;
   }
 }

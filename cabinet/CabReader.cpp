@@ -104,6 +104,18 @@ struct TFdiReader {
   }
   bool Failed() const { return Error && Error->Flag; }
 
+  // The note of the cabinet-info and next-cabinet notifications: the next
+  // cabinet's names, the cabinet folder and the set.
+  void CabinetNote(const char* Cab, const char* Disk, uint16_t Set, uint16_t Index) {
+    std::memset(&N, 0, sizeof(N));
+    N.psz1 = Cab;
+    N.psz2 = Disk;
+    N.psz3 = Folder;
+    N.pv = Context;
+    N.setID = Set;
+    N.iCabinet = Index;
+  }
+
   void CloseCabinet() {
     if (HFiles != CabInvalidHandle) Close(HFiles);
     if (HData != CabInvalidHandle) Close(HData);
@@ -235,13 +247,7 @@ struct TFdiReader {
     if (!WalkSeek(coffFiles)) return Fail(FdiErrCorruptCabinet);
     FilesLeft = FileCount;
 
-    std::memset(&N, 0, sizeof(N));
-    N.psz1 = NextCab;
-    N.psz2 = NextDisk;
-    N.psz3 = Folder;
-    N.pv = Context;
-    N.setID = SetId;
-    N.iCabinet = CabIndex;
+    CabinetNote(NextCab, NextDisk, SetId, CabIndex);
     if (Notify(FdiNotifyCabinetInfo, &N) == -1) return Fail(FdiErrUserAbort);
     return true;
   }
@@ -371,13 +377,7 @@ struct TFdiReader {
     CloseCabinet();
     int32_t lastError = 0;
     for (;;) {
-      std::memset(&N, 0, sizeof(N));
-      N.psz1 = nextCab;
-      N.psz2 = nextDisk;
-      N.psz3 = Folder;
-      N.pv = Context;
-      N.setID = set;
-      N.iCabinet = index;
+      CabinetNote(nextCab, nextDisk, set, index);
       N.fdie = lastError;
       if (Notify(FdiNotifyNextCabinet, &N) == -1) return Fail(FdiErrUserAbort);
       Folder[NameBufSize - 1] = 0;

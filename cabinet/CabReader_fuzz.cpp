@@ -36,7 +36,9 @@ int32_t Read(TCabHandle H, void* Buf, int32_t N) {
   h->Pos += n;
   return int32_t(n);
 }
-int32_t Write(TCabHandle, const void*, int32_t N) { return N; }
+int32_t Write(TCabHandle, const void*, int32_t N) {
+  return N;
+}
 int32_t Close(TCabHandle H) {
   delete reinterpret_cast<Handle*>(H);
   return 0;

@@ -2,6 +2,7 @@
 // files and outside commands.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,13 @@ inline Bytes ReadAll(const std::filesystem::path& P) {
 inline void WriteAll(const std::filesystem::path& P, const Bytes& B) {
   std::ofstream f(P, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(B.data()), std::streamsize(B.size()));
+}
+
+// Prefix and number (concatenating to std::to_string trips a GCC 12 warning).
+inline std::string Numbered(const char* Prefix, size_t N) {
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), "%s%zu", Prefix, N);
+  return buf;
 }
 
 // A fresh folder under the system temporary folder, removed with the object.

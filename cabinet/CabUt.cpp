@@ -7,6 +7,7 @@
 
 #include "cabinet/CabFormat.h"
 #include "cabinet/CabUtPrivate.h"
+#include "sys/FilesUt.h"
 #include "text/Strut.h"
 
 using namespace cabfmt;
@@ -210,7 +211,7 @@ int32_t CabinetOpenSession(TFCISession& Session, Str& Path, const Str& InfoText,
   Session.Routines.Naming = OnNaming;
 
   Str folder, name;
-  cabut::SplitPath(Path, folder, name);
+  SplitFolderMask(Path, folder, name, 0);
   int32_t dot = -1;
   for (int32_t i = name.Length() - 1; i >= 0; --i)
     if (name[i] == '.') {
@@ -299,7 +300,7 @@ void CabinetCurrentName(const TFCISession& Session, Str& Name) {
 
 void CabinetCurrentFileName(const TFCISession& Session, Str& Name) {
   Str folder, file;
-  cabut::SplitPath(Session.Info.OutputPath, folder, file);
+  SplitFolderMask(Session.Info.OutputPath, folder, file, 0);
   const Str& cur = Session.Info.CurrentCabinet;
   if (!folder.Empty() && cur.Length() > folder.Length() &&
       cabut::SamePathText(Str(cur.c_str(), folder.Length()), folder)) {
@@ -331,7 +332,7 @@ void CabinetRemovePlaceholder(const Str& FileName) {
   CabinetStripFirstFile(image);
   if (image.Size != before) {
     Str folder, name, temp;
-    cabut::SplitPath(FileName, folder, name);
+    SplitFolderMask(FileName, folder, name, 0);
     if (cabut::NewTempName(folder.Empty() ? Str(".") : folder, "~", temp)) {
       if (cabut::WriteWholeFile(temp, image.Data, image.Size))
         cabut::ReplaceFileWith(temp, FileName);
@@ -344,7 +345,7 @@ void CabinetRemovePlaceholder(const Str& FileName) {
 
 bool CabinetCompressString(Str& Path, const Str& EntryName, const TMemBufInfo& Buffer) {
   Str folder, name, temp;
-  cabut::SplitPath(Path, folder, name);
+  SplitFolderMask(Path, folder, name, 0);
   if (!cabut::NewTempName(folder.Empty() ? Str(".") : folder, "~", temp)) return false;
   TFCISession session;
   Str out = temp;
@@ -470,7 +471,7 @@ bool CabinetExtract(const void* Cabinet, const Str& EntryName, const Str& DestFi
   if (ok && !s.DestFile.Empty()) {
     // The destination is replaced as a whole, never left with old bytes behind.
     Str folder, name, temp;
-    cabut::SplitPath(s.DestFile, folder, name);
+    SplitFolderMask(s.DestFile, folder, name, 0);
     ok = cabut::NewTempName(folder.Empty() ? Str(".") : folder, "~", temp) &&
          cabut::WriteWholeFile(temp, s.Output->View, s.Output->ViewSize);
     ok = ok ? cabut::ReplaceFileWith(temp, s.DestFile) : (cabut::DeleteFileAnyway(temp), false);

@@ -10,13 +10,16 @@
 
 namespace cabut {
 
-bool IsSep(char C);
-// Folder (with its trailing separator, empty for a bare name) and last element.
-void SplitPath(const Str& Path, Str& Folder, Str& Name);
+// Paths are split with SplitFolderMask of sys/FilesUt.h (either separator,
+// a drive counts as a folder). Joining and comparing stay here: on the host
+// a folder gets '/' and names keep their case, where FilesUt's routines add
+// '\\', fold case and refuse what is not a valid Windows path.
 void AddTrailingSep(Str& Folder);
 Str JoinPath(const Str& Folder, const Str& Name);
 // Separators of both kinds alike; letters in either case on Windows.
 bool SamePathText(const Str& A, const Str& B);
+// Creates the missing folders above the file Name.
+void MakeParentFolders(const char* Name);
 
 // A name that does not exist yet in Folder (the temporary folder when
 // empty): Prefix and a unique part.
@@ -38,7 +41,9 @@ uint32_t RegisterMemoryCabinet(const uint8_t* Data, int32_t Size);
 void ReleaseMemoryCabinet(uint32_t Id);
 bool FindMemoryCabinet(const char* Name, const uint8_t*& Data, int32_t& Size);
 
-// The output routines common to every reader set.
+// The output routines common to every reader set, and the preparation of
+// the disk sets: the engine gets the cabinet's name and folder apart.
+void PrepareDiskSource(TFDISession& Session);
 TCabHandle OpenOutput(TFDISession& Session);
 int32_t CloseOutput(TFDISession& Session);
 int32_t KeepOutput(TFDISession& Session);

@@ -13,17 +13,11 @@ FILE* F(TCabHandle H) {
   return reinterpret_cast<FILE*>(H);
 }
 
-void MakeParentFolders(const char* Name) {
-  std::error_code ec;
-  auto parent = std::filesystem::path(Name).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-}
-
 TCabHandle OpenC(const char* Name, int32_t Flags, int32_t* Error) {
   FILE* f = nullptr;
   const bool write = Flags & (CabOpenWriteOnly | CabOpenReadWrite | CabOpenCreate);
   if (Flags & CabOpenCreate) {
-    MakeParentFolders(Name);
+    cabut::MakeParentFolders(Name);
     std::error_code ec;
     if (Flags & CabOpenExclusive) {
       // A new file only: never one that exists already.
@@ -117,14 +111,6 @@ TCabHandle WOpenInfo(const char* Name, uint16_t* Date, uint16_t* Time, uint16_t*
 
 // ---- Reader set ----
 
-void RPrepare(TFDISession& Session) {
-  Str folder, name;
-  cabut::SplitPath(Str(static_cast<const char*>(Session.Info.Source)), folder, name);
-  Session.Info.Text[0] = name;
-  Session.Info.Text[2] = folder;
-  Session.Info.NamePtr = Session.Info.Text[0].c_str();
-  Session.Info.PathPtr = Session.Info.Text[2].c_str();
-}
 TCabHandle ROpen(const char* Name, int32_t, int32_t) {
   return OpenC(Name, 0, nullptr);
 }
@@ -144,7 +130,7 @@ const TCabWriterRoutines PortableWriterSet = {&cabut::EngineAlloc,
                                               &WOpenInfo,
                                               &CabinetNoOp};
 
-const TCabReaderRoutines PortableReaderSet = {&RPrepare,
+const TCabReaderRoutines PortableReaderSet = {&cabut::PrepareDiskSource,
                                               &cabut::EngineAlloc,
                                               &cabut::EngineFree,
                                               &ROpen,

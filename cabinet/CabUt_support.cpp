@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cabinet/CabUtPrivate.h"
+#include "sys/FilesUt.h"
 #include "text/Memory.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +25,6 @@ constexpr char NativeSep = '\\';
 constexpr char NativeSep = '/';
 #endif
 
-int32_t LastSep(const Str& Path) {
-  for (int32_t i = Path.Length() - 1; i >= 0; --i)
-    if (IsSep(char(Path[i]))) return i;
-  return -1;
-}
-
 char Fold(char C) {
 #ifdef _WIN32
   if (C >= 'A' && C <= 'Z') return char(C - 'A' + 'a');
@@ -39,21 +34,8 @@ char Fold(char C) {
 
 } // namespace
 
-bool IsSep(char C) {
-  return C == '/' || C == '\\';
-}
-
-void SplitPath(const Str& Path, Str& Folder, Str& Name) {
-  int32_t cut = LastSep(Path) + 1;
-  // "C:name": the drive is the folder.
-  if (cut == 0 && Path.Length() >= 2 && Path[1] == ':') cut = 2;
-  Str folder(Path.c_str(), cut);
-  Name = Str(Path.c_str() + cut, Path.Length() - cut);
-  Folder = folder;
-}
-
 void AddTrailingSep(Str& Folder) {
-  if (Folder.Empty() || IsSep(char(Folder[Folder.Length() - 1]))) return;
+  if (Folder.Empty() || IsPathSeparator(char(Folder[Folder.Length() - 1]), 0)) return;
   if (Folder.Length() == 2 && Folder[1] == ':') return;
   Folder += NativeSep;
 }
@@ -70,6 +52,12 @@ bool SamePathText(const Str& A, const Str& B) {
   for (int32_t i = 0; i < A.Length(); ++i)
     if (Fold(char(A[i])) != Fold(char(B[i]))) return false;
   return true;
+}
+
+void MakeParentFolders(const char* Name) {
+  std::error_code ec;
+  auto parent = fs::path(Name).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
 }
 
 bool NewTempName(const Str& Folder, const char* Prefix, Str& Path) {
@@ -230,6 +218,15 @@ bool FindMemoryCabinet(const char* Name, const uint8_t*& Data, int32_t& Size) {
 }
 
 // ---- Output of an extraction ----
+
+void PrepareDiskSource(TFDISession& Session) {
+  Str folder, name;
+  SplitFolderMask(Str(static_cast<const char*>(Session.Info.Source)), folder, name, 0);
+  Session.Info.Text[0] = name;
+  Session.Info.Text[2] = folder;
+  Session.Info.NamePtr = Session.Info.Text[0].c_str();
+  Session.Info.PathPtr = Session.Info.Text[2].c_str();
+}
 
 TCabHandle OpenOutput(TFDISession& Session) {
   Session.WritePosition = 0;

@@ -11,13 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// prefix + number (concatenating to std::to_string trips a GCC 12 warning).
-std::string Numbered(const char* Prefix, size_t N) {
-  char buf[64];
-  std::snprintf(buf, sizeof(buf), "%s%zu", Prefix, N);
-  return buf;
-}
-
 struct Sample {
   std::string Name;
   Bytes Data;

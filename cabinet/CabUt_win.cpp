@@ -1,21 +1,12 @@
 // The disk routine sets over Win32 files.
 #include <windows.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "cabinet/CabUtPrivate.h"
 
 namespace {
 
 HANDLE H(TCabHandle Handle) {
   return reinterpret_cast<HANDLE>(Handle);
-}
-
-void MakeParentFolders(const char* Name) {
-  std::error_code ec;
-  auto parent = std::filesystem::path(Name).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 }
 
 // The engine's open flags on CreateFileA: write access with 0x001, 0x002 or
@@ -27,7 +18,7 @@ TCabHandle OpenWin(const char* Name, int32_t Flags, int32_t* Error) {
   const DWORD share = (Flags & CabOpenExclusive) ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
   DWORD disposition = OPEN_EXISTING;
   if (Flags & CabOpenCreate) {
-    MakeParentFolders(Name);
+    cabut::MakeParentFolders(Name);
     if (Flags & CabOpenExclusive)
       disposition = CREATE_NEW;
     else if (Flags & CabOpenTruncate)
@@ -131,14 +122,6 @@ TCabHandle WOpenInfo(const char* Name, uint16_t* Date, uint16_t* Time, uint16_t*
 
 // ---- Reader set ----
 
-void RPrepare(TFDISession& Session) {
-  Str folder, name;
-  cabut::SplitPath(Str(static_cast<const char*>(Session.Info.Source)), folder, name);
-  Session.Info.Text[0] = name;
-  Session.Info.Text[2] = folder;
-  Session.Info.NamePtr = Session.Info.Text[0].c_str();
-  Session.Info.PathPtr = Session.Info.Text[2].c_str();
-}
 TCabHandle ROpen(const char* Name, int32_t, int32_t) {
   return OpenWin(Name, 0, nullptr);
 }
@@ -167,7 +150,7 @@ const TCabWriterRoutines Win32WriterSet = {&cabut::EngineAlloc,
                                            &WOpenInfo,
                                            &CabinetNoOp};
 
-const TCabReaderRoutines Win32ReaderSet = {&RPrepare,
+const TCabReaderRoutines Win32ReaderSet = {&cabut::PrepareDiskSource,
                                            &cabut::EngineAlloc,
                                            &cabut::EngineFree,
                                            &ROpen,

@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Numbered(const char* Prefix, size_t N) {
-  char buf[64];
-  std::snprintf(buf, sizeof(buf), "%s%zu", Prefix, N);
-  return buf;
-}
-
 // The first cabinet of the set that holds the entry.
 bool ExtractFromSet(const std::vector<std::string>& Set, const std::string& Entry, Bytes& Out) {
   for (auto& cab : Set)

@@ -107,16 +107,9 @@ void BuildLengths(const uint32_t* freq, uint32_t n, uint32_t maxLen, uint8_t* le
 }
 
 void MakeCodes(const uint8_t* lens, uint32_t n, uint16_t* codes) {
-  uint32_t count[17] = {};
-  for (uint32_t i = 0; i < n; i++) count[lens[i]]++;
-  count[0] = 0;
-  uint32_t next[17];
-  uint32_t code = 0;
-  for (uint32_t l = 1; l <= 16; l++) {
-    next[l] = code;
-    code = (code + count[l]) << 1;
-  }
-  for (uint32_t i = 0; i < n; i++) codes[i] = lens[i] ? static_cast<uint16_t>(next[lens[i]]++) : 0;
+  CanonicalCodes cc(lens, n);
+  for (uint32_t i = 0; i < n; i++)
+    codes[i] = lens[i] ? static_cast<uint16_t>(cc.Next[lens[i]]++) : 0;
 }
 
 inline uint32_t BitLength(uint32_t c) {
@@ -271,33 +264,17 @@ struct TLzxCompressor::Encoder {
   // ---- x86 call translation -------------------------------------------------
 
   void TranslateE8(uint8_t* data, uint32_t n) {
-    if (n <= kE8Tail) return;
-    int64_t size = translationSize;
-    uint32_t limit = n - kE8Tail;
-    for (uint32_t i = 0; i < limit; i++) {
-      const void* hit = std::memchr(data + i, 0xE8, limit - i);
-      if (!hit) break;
-      i = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - data);
-      uint8_t* p = data + i + 1;
-      int64_t c = static_cast<int64_t>(e8Position) + i;
-      int64_t d = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
-                                       (static_cast<uint32_t>(p[3]) << 24));
-      int64_t v;
+    const int64_t size = translationSize;
+    MapE8Operands(data, n, e8Position, [size](int64_t c, int64_t d, int32_t& v) {
       if (c + d >= 0 && c + d < size) {
-        v = c + d;
+        v = static_cast<int32_t>(c + d);
       } else if (c + d >= size && d < size) {
-        v = d - size;
+        v = static_cast<int32_t>(d - size);
       } else {
-        i += 4;
-        continue;
+        return false;
       }
-      uint32_t u = static_cast<uint32_t>(v);
-      p[0] = static_cast<uint8_t>(u);
-      p[1] = static_cast<uint8_t>(u >> 8);
-      p[2] = static_cast<uint8_t>(u >> 16);
-      p[3] = static_cast<uint8_t>(u >> 24);
-      i += 4;
-    }
+      return true;
+    });
   }
 
   // ---- match finder ---------------------------------------------------------

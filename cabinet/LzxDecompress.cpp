@@ -27,27 +27,18 @@ template <uint32_t NSyms, uint32_t TableBits> struct DecodeTable {
   // Builds the table from lens[0..n). False when the lengths do not form a
   // complete code; all lengths 0 give an empty table (any use is damage).
   bool Build(uint32_t n) {
-    uint32_t count[17] = {};
-    for (uint32_t i = 0; i < n; i++) count[lens[i]]++;
-    count[0] = 0;
+    CanonicalCodes cc(lens, n);
     uint32_t kraft = 0;
-    for (uint32_t l = 1; l <= 16; l++) kraft += count[l] << (16 - l);
+    for (uint32_t l = 1; l <= 16; l++) kraft += cc.Count[l] << (16 - l);
     Clear();
     empty = kraft == 0;
     if (empty) return true;
     if (kraft != 65536) return false;
-    // First code of each length, canonical order.
-    uint32_t next[17];
-    uint32_t code = 0;
-    for (uint32_t l = 1; l <= 16; l++) {
-      next[l] = code;
-      code = (code + count[l]) << 1;
-    }
     uint32_t nodes = 0;
     for (uint32_t s = 0; s < n; s++) {
       uint32_t l = lens[s];
       if (l == 0) continue;
-      uint32_t c = next[l]++;
+      uint32_t c = cc.Next[l]++;
       if (l <= TableBits) {
         uint32_t first = c << (TableBits - l);
         uint32_t fill = 1u << (TableBits - l);
@@ -395,32 +386,18 @@ struct TLzxDecompressor::Decoder {
   }
 
   void UndoE8(uint8_t* data, uint32_t n) {
-    if (n <= kE8Tail) return;
-    uint32_t limit = n - kE8Tail;
-    int32_t size = translationSize;
-    for (uint32_t i = 0; i < limit; i++) {
-      const void* hit = std::memchr(data + i, 0xE8, limit - i);
-      if (!hit) break;
-      i = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - data);
-      int32_t c = static_cast<int32_t>(e8Position + i);
-      uint8_t* p = data + i + 1;
-      int32_t v = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
-                                       (static_cast<uint32_t>(p[3]) << 24));
+    const int32_t size = translationSize;
+    MapE8Operands(data, n, e8Position, [size](int64_t position, int32_t v, int32_t& result) {
+      const int32_t c = static_cast<int32_t>(position);
       if (v >= 0 && v < size) {
-        v -= c;
+        result = v - c;
       } else if (v < 0 && v >= -c) {
-        v += size;
+        result = v + size;
       } else {
-        i += 4;
-        continue;
+        return false;
       }
-      uint32_t u = static_cast<uint32_t>(v);
-      p[0] = static_cast<uint8_t>(u);
-      p[1] = static_cast<uint8_t>(u >> 8);
-      p[2] = static_cast<uint8_t>(u >> 16);
-      p[3] = static_cast<uint8_t>(u >> 24);
-      i += 4;
-    }
+      return true;
+    });
   }
 };
 

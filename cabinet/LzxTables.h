@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace lzx {
 
@@ -68,6 +69,50 @@ inline uint32_t SlotOf(uint32_t o) {
     return 2 * hi + ((o >> (hi - 1)) & 1);
   }
   return 36 + ((o - (1u << 18)) >> 17);
+}
+
+// Canonical Huffman codes of code lengths up to 16 bits: how many elements
+// have each length (Count[0] stays 0) and the first code of each length.
+struct CanonicalCodes {
+  uint32_t Count[17] = {};
+  uint32_t Next[17] = {};
+
+  CanonicalCodes(const uint8_t* lens, uint32_t n) {
+    for (uint32_t i = 0; i < n; i++) Count[lens[i]]++;
+    Count[0] = 0;
+    uint32_t code = 0;
+    for (uint32_t l = 1; l <= 16; l++) {
+      Next[l] = code;
+      code = (code + Count[l]) << 1;
+    }
+  }
+};
+
+// The x86 call translation's walk over one frame's data[0, n): every E8
+// byte before the last kE8Tail bytes and its 32-bit little-endian operand.
+// map(position, operand, result) gets the E8 byte's position in the stream
+// (start + its offset) and returns true with the operand to store instead.
+// The walk goes on behind the operand either way.
+template <class F> inline void MapE8Operands(uint8_t* data, uint32_t n, uint32_t start, F map) {
+  if (n <= kE8Tail) return;
+  uint32_t limit = n - kE8Tail;
+  for (uint32_t i = 0; i < limit; i++) {
+    const void* hit = std::memchr(data + i, 0xE8, limit - i);
+    if (!hit) break;
+    i = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - data);
+    uint8_t* p = data + i + 1;
+    const int32_t operand = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                                 (static_cast<uint32_t>(p[3]) << 24));
+    int32_t result;
+    if (map(static_cast<int64_t>(start) + i, operand, result)) {
+      uint32_t u = static_cast<uint32_t>(result);
+      p[0] = static_cast<uint8_t>(u);
+      p[1] = static_cast<uint8_t>(u >> 8);
+      p[2] = static_cast<uint8_t>(u >> 16);
+      p[3] = static_cast<uint8_t>(u >> 24);
+    }
+    i += 4;
+  }
 }
 
 } // namespace lzx

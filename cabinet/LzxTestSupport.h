@@ -5,136 +5,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "cabinet/CabCodecTestUtil.h"
+#include "cabinet/CabFormat.h"
+#include "cabinet/CabTestUtil.h"
 #include "cabinet/Lzx.h"
 
-namespace lzxtest {
-
-using Bytes = std::vector<uint8_t>;
-
-// ---- sample data, files and outside commands ----
-
-inline Bytes RandomBytes(size_t N, uint32_t Seed) {
-  std::mt19937 rng(Seed);
-  Bytes b(N);
-  for (auto& c : b) c = uint8_t(rng());
-  return b;
-}
-
-// Words from a small vocabulary: compressible, not trivially.
-inline Bytes TextBytes(size_t N, uint32_t Seed) {
-  static const char* words[] = {"folder ", "the ",   "data ",   "block ", "setup ", "install ",
-                                "file\n",  "name, ", "window ", "size ",  "=",      "0x1F "};
-  std::mt19937 rng(Seed);
-  Bytes b;
-  while (b.size() < N) {
-    const char* w = words[rng() % (sizeof(words) / sizeof(words[0]))];
-    while (*w && b.size() < N) b.push_back(uint8_t(*w++));
-  }
-  return b;
-}
-
-// Stretches of text, zeros, random bytes and regular structure.
-inline Bytes MixedBytes(size_t N, uint32_t Seed) {
-  std::mt19937 rng(Seed);
-  Bytes b;
-  while (b.size() < N) {
-    size_t n = std::min<size_t>(N - b.size(), 1000 + rng() % 20000);
-    Bytes part;
-    switch (rng() % 4) {
-    case 0: part = TextBytes(n, rng()); break;
-    case 1: part.assign(n, 0); break;
-    case 2: part = RandomBytes(n, rng()); break;
-    default:
-      for (size_t i = 0; i < n; ++i) part.push_back(uint8_t((i * 7) ^ (i >> 5)));
-      break;
-    }
-    b.insert(b.end(), part.begin(), part.end());
-  }
-  return b;
-}
-
-inline Bytes ReadAll(const std::filesystem::path& P) {
-  std::ifstream f(P, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const std::filesystem::path& P, const Bytes& B) {
-  std::ofstream f(P, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(B.data()), std::streamsize(B.size()));
-}
-
-// A fresh folder under the temporary folder, removed with the object.
-class TempDir {
-public:
-  explicit TempDir(const std::string& Tag) {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("zudlzx-" + Tag + "-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& Name) const { return (path_ / Name).string(); }
-
-private:
-  std::filesystem::path path_;
-};
-
-#ifndef _WIN32
-struct RunResult {
-  int Code;
-  std::string Output;
-};
-// Runs a shell command: its exit code and everything it printed.
-inline RunResult Run(const std::string& Command) {
-  RunResult r{-1, {}};
-  FILE* p = popen((Command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.Output.append(buf, n);
-  int st = pclose(p);
-  r.Code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-inline std::string Quote(const std::string& S) {
-  std::string q = "'";
-  for (char c : S) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-#endif
-
-inline void* TestAlloc(uint32_t Size) {
-  return std::malloc(Size ? Size : 1);
-}
-inline void TestFree(void* Block) {
-  std::free(Block);
-}
-inline const TCabAlloc kMemory{TestAlloc, TestFree};
-
-struct Frame {
-  Bytes Data;
-  int32_t Uncompressed;
-};
-using Frames = std::vector<Frame>;
-
-inline int32_t CollectFrame(void* Context, const uint8_t* Data, int32_t Size,
-                            int32_t Uncompressed) {
-  static_cast<Frames*>(Context)->push_back({Bytes(Data, Data + Size), Uncompressed});
-  return 0;
-}
+namespace cabtest {
 
 // Feeds Data to the compressor in chunks of 32768 bytes and flushes.
 inline int32_t FeedStream(TLzxCompressor* C, const Bytes& Data, int32_t Translation) {
@@ -165,22 +45,11 @@ inline Frames LzxPack(const Bytes& Data, int WindowBits,
 
 // Expands frames with our decompressor; false on any failure.
 inline bool LzxUnpack(const Frames& F, int WindowBits, Bytes& Out) {
-  Out.clear();
   int32_t block = 0, compressed = 0;
   TLzxDecompressor* d = nullptr;
   if (TLzxDecompressor::Create(block, 1u << WindowBits, kMemory, compressed, &d) != CabCodecOk)
     return false;
-  bool ok = true;
-  Bytes buf(TLzxDecompressor::MaxBlock);
-  for (const Frame& f : F) {
-    int32_t n = f.Uncompressed;
-    if (d->Decompress(f.Data.data(), int32_t(f.Data.size()), buf.data(), n) != CabCodecOk ||
-        n != f.Uncompressed) {
-      ok = false;
-      break;
-    }
-    Out.insert(Out.end(), buf.begin(), buf.begin() + n);
-  }
+  bool ok = UnpackFrames(d, F, Out);
   CabDelete(kMemory, d);
   return ok;
 }
@@ -190,30 +59,11 @@ struct CabFile {
   Bytes Data;
 };
 
-inline void Put16(uint8_t* P, uint32_t V) {
-  P[0] = uint8_t(V);
-  P[1] = uint8_t(V >> 8);
-}
-inline void Put32(uint8_t* P, uint32_t V) {
-  Put16(P, V);
-  Put16(P + 2, V >> 16);
-}
-
-// The published cabinet checksum: little-endian 32-bit words XORed into the
-// seed, then the 1 to 3 remaining bytes as one more word, first byte highest.
-inline uint32_t CabChecksum(const uint8_t* P, size_t N, uint32_t Seed) {
-  uint32_t sum = Seed;
-  size_t i = 0;
-  for (; i + 4 <= N; i += 4)
-    sum ^= P[i] | (P[i + 1] << 8) | (P[i + 2] << 16) | (uint32_t(P[i + 3]) << 24);
-  uint32_t last = 0;
-  for (; i < N; i++) last = (last << 8) | P[i];
-  return sum ^ last;
-}
-
 // One cabinet, one folder of compression Type whose stream is the files'
 // data in order, stored as the given data blocks (with checksums).
 inline Bytes BuildCabinet(uint16_t Type, const std::vector<CabFile>& Files, const Frames& Blocks) {
+  using cabfmt::Put16;
+  using cabfmt::Put32;
   size_t filesSize = 0;
   for (const CabFile& f : Files) filesSize += 16 + f.Name.size() + 1;
   uint32_t coffFiles = 36 + 8;
@@ -247,7 +97,7 @@ inline Bytes BuildCabinet(uint16_t Type, const std::vector<CabFile>& Files, cons
     uint8_t h[8] = {};
     Put16(h + 4, uint32_t(b.Data.size()));
     Put16(h + 6, uint32_t(b.Uncompressed));
-    Put32(h, CabChecksum(h + 4, 4, CabChecksum(b.Data.data(), b.Data.size(), 0)));
+    Put32(h, cabfmt::BlockChecksum(h, 8, b.Data.data(), int32_t(b.Data.size())));
     cab.insert(cab.end(), h, h + 8);
     cab.insert(cab.end(), b.Data.begin(), b.Data.end());
   }
@@ -261,4 +111,23 @@ inline Bytes Concat(const std::vector<CabFile>& Files) {
   return all;
 }
 
-} // namespace lzxtest
+#ifndef _WIN32
+// Writes Image as Cab for the outside readers to judge: cabextract must
+// restore every one of Files into OutDir and 7-Zip must test it clean.
+// Empty when they do, else what went wrong.
+inline std::string OutsideReadersRestore(const std::string& Cab, const Bytes& Image,
+                                         const std::string& OutDir,
+                                         const std::vector<CabFile>& Files) {
+  WriteAll(Cab, Image);
+  RunResult x = RunCommand("cabextract -q -d " + Quote(OutDir) + " " + Quote(Cab));
+  if (x.Code != 0) return "cabextract failed: " + x.Output;
+  std::string problems;
+  for (const CabFile& f : Files)
+    if (ReadAll(OutDir + "/" + f.Name) != f.Data) problems += "cabextract changed " + f.Name + "\n";
+  RunResult z = RunCommand("7zz t " + Quote(Cab));
+  if (z.Code != 0) problems += "7zz failed: " + z.Output;
+  return problems;
+}
+#endif
+
+} // namespace cabtest

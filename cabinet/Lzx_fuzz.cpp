@@ -9,27 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "cabinet/CabCodecTestUtil.h"
 #include "cabinet/Lzx.h"
 
 namespace {
 
-void* Alloc(uint32_t Size) {
-  return std::malloc(Size ? Size : 1);
-}
-void Free(void* Block) {
-  std::free(Block);
-}
-const TCabAlloc kMemory{Alloc, Free};
-
-struct Frame {
-  std::vector<uint8_t> data;
-  int32_t size;
-};
-
-int32_t Collect(void* Context, const uint8_t* Data, int32_t Size, int32_t Uncompressed) {
-  static_cast<std::vector<Frame>*>(Context)->push_back({{Data, Data + Size}, Uncompressed});
-  return 0;
-}
+using namespace cabtest;
 
 // Codecs live across inputs (made once per window size, reset per input):
 // making a 2 MB window for every input would starve the fuzzer.
@@ -46,34 +31,17 @@ TLzxDecompressor* Decoder(uint32_t Window) {
 }
 
 void Decode(const uint8_t* In, size_t Size, uint32_t Window) {
-  TLzxDecompressor* d = Decoder(Window);
-  std::vector<uint8_t> out(32768);
-  size_t pos = 0;
-  while (pos + 4 <= Size) {
-    size_t clen = In[pos] | (In[pos + 1] << 8);
-    int32_t ulen = int32_t((In[pos + 2] | (In[pos + 3] << 8)) % 32769);
-    pos += 4;
-    if (clen > Size - pos) clen = Size - pos;
-    uint8_t* frame = static_cast<uint8_t*>(std::malloc(clen ? clen : 1));
-    std::memcpy(frame, In + pos, clen);
-    int32_t n = ulen;
-    int32_t r = d->Decompress(frame, int32_t(clen), out.data(), n);
-    std::free(frame);
-    pos += clen;
-    if (r == CabCodecOk && n != ulen) std::abort();
-    if (r != CabCodecOk && r != CabCodecDamaged) std::abort();
-    if (r != CabCodecOk) d->Reset();
-  }
+  FeedFuzzFrames(Decoder(Window), In, Size, true);
 }
 
 void RoundTrip(const uint8_t* In, size_t Size, uint32_t Window) {
-  static std::vector<Frame> frames;
+  static Frames frames;
   static TLzxCompressor* compressors[22] = {};
   uint32_t bits = 31 - uint32_t(__builtin_clz(Window));
   int32_t inSize = 0, outSize = 0;
   if (!compressors[bits] &&
       TLzxCompressor::Create(inSize, Window, TLzxCompressor::SecondPartitionSize, kMemory, outSize,
-                             Collect, &frames, &compressors[bits]) != CabCodecOk)
+                             CollectFrame, &frames, &compressors[bits]) != CabCodecOk)
     std::abort();
   TLzxCompressor* c = compressors[bits];
   c->Reset();
@@ -86,17 +54,11 @@ void RoundTrip(const uint8_t* In, size_t Size, uint32_t Window) {
   }
   if (c->FlushOutput() != CabCodecOk) std::abort();
 
-  TLzxDecompressor* d = Decoder(Window);
   const size_t compressed = TLzxDecompressor::MaxBlock + TLzxDecompressor::InputReserve;
+  for (const Frame& f : frames)
+    if (f.Data.size() > compressed) std::abort();
   std::vector<uint8_t> back;
-  std::vector<uint8_t> buf(32768);
-  for (const Frame& f : frames) {
-    if (f.data.size() > compressed) std::abort();
-    int32_t n = f.size;
-    if (d->Decompress(f.data.data(), int32_t(f.data.size()), buf.data(), n) != CabCodecOk)
-      std::abort();
-    back.insert(back.end(), buf.begin(), buf.begin() + n);
-  }
+  if (!UnpackFrames(Decoder(Window), frames, back)) std::abort();
   if (back.size() != Size || (Size && std::memcmp(back.data(), In, Size) != 0)) std::abort();
 }
 

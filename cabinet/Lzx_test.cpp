@@ -8,7 +8,7 @@
 #include "cabinet/LzxTables.h"
 #include "cabinet/LzxTestSupport.h"
 
-using namespace lzxtest;
+using namespace cabtest;
 
 namespace {
 
@@ -20,14 +20,14 @@ constexpr uint16_t LzxType(int Bits) {
 Bytes ExecutableSample() {
   for (const char* p : {"/usr/x86_64-w64-mingw32/lib/zlib1.dll",
                         "/usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll"}) {
-    if (std::filesystem::exists(p)) return lzxtest::ReadAll(p);
+    if (std::filesystem::exists(p)) return ReadAll(p);
   }
   return {};
 }
 
 // Bytes that look like x86 code: many E8 calls with small relative targets.
 Bytes CallHeavy(size_t N, uint32_t Seed) {
-  Bytes b = lzxtest::TextBytes(N, Seed);
+  Bytes b = TextBytes(N, Seed);
   for (size_t i = 0; i + 5 <= N; i += 13) {
     b[i] = 0xE8;
     int32_t rel = int32_t((i * 2654435761u) % 4000) - 2000;
@@ -41,14 +41,14 @@ Bytes CallHeavy(size_t N, uint32_t Seed) {
 std::vector<CabFile> Corpus() {
   std::vector<CabFile> c;
   c.push_back({"zeros.bin", Bytes(100000, 0)});
-  c.push_back({"random.bin", lzxtest::RandomBytes(70000, 1)});
-  c.push_back({"text.txt", lzxtest::TextBytes(150000, 2)});
+  c.push_back({"random.bin", RandomBytes(70000, 1)});
+  c.push_back({"text.txt", TextBytes(150000, 2)});
   c.push_back({"calls.bin", CallHeavy(90000, 3)});
-  c.push_back({"mixed.bin", lzxtest::MixedBytes(120000, 4)});
+  c.push_back({"mixed.bin", MixedBytes(120000, 4)});
   Bytes exe = ExecutableSample();
   if (!exe.empty()) c.push_back({"sample.dll", exe});
   for (size_t n : {size_t(1), size_t(32768), size_t(32769), size_t(65536), size_t(65537)})
-    c.push_back({"size" + std::to_string(n) + ".bin", lzxtest::TextBytes(n, uint32_t(n))});
+    c.push_back({"size" + std::to_string(n) + ".bin", TextBytes(n, uint32_t(n))});
   return c;
 }
 
@@ -59,7 +59,7 @@ std::vector<CabFile> Corpus() {
 TEST(LzxCabinet, OutsideToolsAndOurDecoderRestoreTheCorpusAtEveryWindowSize) {
   std::vector<CabFile> files = Corpus();
   Bytes stream = Concat(files);
-  lzxtest::TempDir dir("lzx");
+  TempDir dir("lzx");
   for (int bits = 15; bits <= 21; bits++) {
     SCOPED_TRACE(testing::Message() << "window bits " << bits);
     Frames frames = LzxPack(stream, bits);
@@ -70,18 +70,13 @@ TEST(LzxCabinet, OutsideToolsAndOurDecoderRestoreTheCorpusAtEveryWindowSize) {
 
 #ifndef _WIN32
     std::string cab = dir / ("w" + std::to_string(bits) + ".cab");
-    lzxtest::WriteAll(cab, BuildCabinet(LzxType(bits), files, frames));
-    auto t = lzxtest::Run("cabextract -t " + lzxtest::Quote(cab));
+    EXPECT_EQ(OutsideReadersRestore(cab, BuildCabinet(LzxType(bits), files, frames),
+                                    dir / ("x" + std::to_string(bits)), files),
+              "");
+    auto t = RunCommand("cabextract -t " + Quote(cab));
     EXPECT_EQ(t.Code, 0) << t.Output;
-    auto z = lzxtest::Run("7zz t " + lzxtest::Quote(cab));
-    EXPECT_EQ(z.Code, 0) << z.Output;
-    auto b = lzxtest::Run("bsdtar -tf " + lzxtest::Quote(cab));
+    auto b = RunCommand("bsdtar -tf " + Quote(cab));
     EXPECT_EQ(b.Code, 0) << b.Output;
-    std::string out = dir / ("x" + std::to_string(bits));
-    auto x = lzxtest::Run("cabextract -q -d " + lzxtest::Quote(out) + " " + lzxtest::Quote(cab));
-    ASSERT_EQ(x.Code, 0) << x.Output;
-    for (const CabFile& f : files)
-      EXPECT_TRUE(lzxtest::ReadAll(out + "/" + f.Name) == f.Data) << f.Name;
 #endif
   }
 }
@@ -91,7 +86,7 @@ TEST(LzxCabinet, OutsideToolsAndOurDecoderRestoreTheCorpusAtEveryWindowSize) {
 // that have just left the buffer. They must be passed over, not read.
 TEST(LzxStream, RepeatsJustUnderTheWindowAcrossWindowSlides) {
   for (int bits : {15, 16}) {
-    Bytes unit = lzxtest::RandomBytes((1u << bits) - 10, uint32_t(bits));
+    Bytes unit = RandomBytes((1u << bits) - 10, uint32_t(bits));
     Bytes data;
     while (data.size() < 300000) data.insert(data.end(), unit.begin(), unit.end());
     Frames f = LzxPack(data, bits);
@@ -109,7 +104,7 @@ TEST(LzxStream, RepeatsJustUnderTheWindowAcrossWindowSlides) {
 // byte puts the next block's bit stream at an odd offset of its frame, and
 // the next uncompressed header aligns to 16 bits counted from there.
 TEST(LzxStream, UncompressedBlockAfterAnOddOneDecodes) {
-  Bytes data = lzxtest::RandomBytes(400000, 77);
+  Bytes data = RandomBytes(400000, 77);
   for (int bits : {15, 21}) {
     Frames f = LzxPack(data, bits);
     Bytes back;
@@ -134,7 +129,7 @@ TEST(LzxStream, FramesCoverExactly32768BytesEachButTheLast) {
 // After Reset the next chunk starts a new stream: the same data give the same
 // frames again, and they decode on a decoder that was reset in between.
 TEST(LzxStream, ResetStartsAFreshStreamOnBothSides) {
-  Bytes data = lzxtest::MixedBytes(80000, 11);
+  Bytes data = MixedBytes(80000, 11);
   Frames frames;
   int32_t in = 0, out = 0;
   TLzxCompressor* c = nullptr;
@@ -153,14 +148,9 @@ TEST(LzxStream, ResetStartsAFreshStreamOnBothSides) {
   int32_t block = 0, compressed = 0;
   TLzxDecompressor* d = nullptr;
   ASSERT_EQ(TLzxDecompressor::Create(block, 1u << 16, kMemory, compressed, &d), CabCodecOk);
-  Bytes buf(32768);
   for (int round = 0; round < 2; round++) {
     Bytes back;
-    for (const Frame& f : frames) {
-      int32_t n = f.Uncompressed;
-      ASSERT_EQ(d->Decompress(f.Data.data(), int32_t(f.Data.size()), buf.data(), n), CabCodecOk);
-      back.insert(back.end(), buf.begin(), buf.begin() + n);
-    }
+    ASSERT_TRUE(UnpackFrames(d, frames, back)) << round;
     EXPECT_TRUE(back == data) << round;
     d->Reset();
   }
@@ -179,13 +169,11 @@ TEST(LzxStream, NoTranslationLeavesCallBytesAlone) {
   ASSERT_TRUE(LzxUnpack(f, 17, back));
   EXPECT_TRUE(back == data);
 #ifndef _WIN32
-  lzxtest::TempDir dir("lzx0");
-  std::string cab = dir / "t0.cab";
-  lzxtest::WriteAll(cab, BuildCabinet(LzxType(17), {{"calls.bin", data}}, f));
-  auto x =
-      lzxtest::Run("cabextract -q -d " + lzxtest::Quote(dir / "x") + " " + lzxtest::Quote(cab));
-  ASSERT_EQ(x.Code, 0) << x.Output;
-  EXPECT_TRUE(lzxtest::ReadAll(dir / "x/calls.bin") == data);
+  TempDir dir("lzx0");
+  const std::vector<CabFile> files = {{"calls.bin", data}};
+  EXPECT_EQ(
+      OutsideReadersRestore(dir / "t0.cab", BuildCabinet(LzxType(17), files, f), dir / "x", files),
+      "");
 #endif
 }
 
@@ -205,7 +193,7 @@ TEST(LzxStream, MisuseAndARefusingSinkAreReported) {
   Frames frames;
   ASSERT_EQ(TLzxCompressor::Create(in, 1u << 15, 0, kMemory, out, CollectFrame, &frames, &c),
             CabCodecOk);
-  Bytes data = lzxtest::TextBytes(32768, 5);
+  Bytes data = TextBytes(32768, 5);
   Bytes buf(static_cast<size_t>(out));
   int32_t estimate = 0;
   EXPECT_EQ(c->Compress(data.data(), 1000, buf.data(), out, estimate), CabCodecOk);
@@ -219,7 +207,7 @@ TEST(LzxStream, MisuseAndARefusingSinkAreReported) {
   // A sink that refuses stops the stream until it is reset.
   auto refuse = [](void*, const uint8_t*, int32_t, int32_t) -> int32_t { return 1; };
   ASSERT_EQ(TLzxCompressor::Create(in, 1u << 15, 0, kMemory, out, refuse, nullptr, &c), CabCodecOk);
-  Bytes random = lzxtest::RandomBytes(32768 * 3, 6);
+  Bytes random = RandomBytes(32768 * 3, 6);
   int32_t r = CabCodecOk;
   for (int i = 0; i < 3 && r == CabCodecOk; i++)
     r = c->Compress(random.data() + 32768 * i, 32768, buf.data(), out, estimate);
@@ -328,7 +316,7 @@ TEST(LzxDecoder, HandMadeFramesDecodeOrAreDamage) {
 // Damaged copies of real frames: every result is success or damage, and
 // memory checkers see no stray access.
 TEST(LzxDecoder, MutatedFramesNeverReadOrWriteOutOfBounds) {
-  Bytes data = lzxtest::MixedBytes(100000, 21);
+  Bytes data = MixedBytes(100000, 21);
   Frames good = LzxPack(data, 16);
   std::mt19937 rng(5);
   Bytes buf(32768);
@@ -365,14 +353,12 @@ TEST(LzxCabinet, SingleSymbolAndEmptyLengthTreesAreAccepted) {
     ASSERT_TRUE(LzxUnpack(f, 15, back)) << i;
     EXPECT_TRUE(back == streams[i]) << i;
 #ifndef _WIN32
-    std::string cab = dir / ("t" + std::to_string(i) + ".cab");
-    WriteAll(cab, BuildCabinet(LzxType(15), {{"f.bin", streams[i]}}, f));
-    std::string out = dir / ("x" + std::to_string(i));
-    auto x = lzxtest::Run("cabextract -q -d " + Quote(out) + " " + Quote(cab));
-    ASSERT_EQ(x.Code, 0) << x.Output;
-    EXPECT_TRUE(ReadAll(out + "/f.bin") == streams[i]) << i;
-    auto z = lzxtest::Run("7zz t " + Quote(cab));
-    EXPECT_EQ(z.Code, 0) << z.Output;
+    const std::vector<CabFile> files = {{"f.bin", streams[i]}};
+    EXPECT_EQ(OutsideReadersRestore(dir / ("t" + std::to_string(i) + ".cab"),
+                                    BuildCabinet(LzxType(15), files, f),
+                                    dir / ("x" + std::to_string(i)), files),
+              "")
+        << i;
 #endif
   }
 }

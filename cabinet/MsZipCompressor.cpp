@@ -309,28 +309,20 @@ struct TMsZipCompressor::State {
     GenCodes(T);
   }
 
-  // Counts the run codes that will send the lengths of T.
-  void ScanTree(TTree& T) {
+  // Cuts the code lengths of T into the runs they are sent in: Run(Len,
+  // Count, PrevLen, MinCount) for each run of Count equal lengths, where a
+  // run shorter than MinCount goes out length by length.
+  template <class F> static void ForEachLengthRun(const TTree& T, F Run) {
     int32_t prevlen = -1;
     int32_t nextlen = T.Len[0];
     int32_t count = 0;
     int32_t maxCount = 7, minCount = 4;
     if (nextlen == 0) maxCount = 138, minCount = 3;
-    T.Len[T.MaxCode + 1] = 0xFFFF; // guard
     for (int32_t n = 0; n <= T.MaxCode; ++n) {
       int32_t curlen = nextlen;
       nextlen = T.Len[n + 1];
       if (++count < maxCount && curlen == nextlen) continue;
-      if (count < minCount) {
-        BL.Freq[curlen] = uint16_t(BL.Freq[curlen] + count);
-      } else if (curlen != 0) {
-        if (curlen != prevlen) ++BL.Freq[curlen];
-        ++BL.Freq[Rep3To6];
-      } else if (count <= 10) {
-        ++BL.Freq[RepZ3To10];
-      } else {
-        ++BL.Freq[RepZ11To138];
-      }
+      Run(curlen, count, prevlen, minCount);
       count = 0;
       prevlen = curlen;
       if (nextlen == 0)
@@ -342,18 +334,27 @@ struct TMsZipCompressor::State {
     }
   }
 
+  // Counts the run codes that will send the lengths of T.
+  void ScanTree(TTree& T) {
+    T.Len[T.MaxCode + 1] = 0xFFFF; // guard
+    ForEachLengthRun(T, [&](int32_t curlen, int32_t count, int32_t prevlen, int32_t minCount) {
+      if (count < minCount) {
+        BL.Freq[curlen] = uint16_t(BL.Freq[curlen] + count);
+      } else if (curlen != 0) {
+        if (curlen != prevlen) ++BL.Freq[curlen];
+        ++BL.Freq[Rep3To6];
+      } else if (count <= 10) {
+        ++BL.Freq[RepZ3To10];
+      } else {
+        ++BL.Freq[RepZ11To138];
+      }
+    });
+  }
+
   void SendCode(int32_t C, const TTree& T) { SendBits(T.Code[C], T.Len[C]); }
 
   void SendTree(const TTree& T) {
-    int32_t prevlen = -1;
-    int32_t nextlen = T.Len[0];
-    int32_t count = 0;
-    int32_t maxCount = 7, minCount = 4;
-    if (nextlen == 0) maxCount = 138, minCount = 3;
-    for (int32_t n = 0; n <= T.MaxCode; ++n) {
-      int32_t curlen = nextlen;
-      nextlen = T.Len[n + 1];
-      if (++count < maxCount && curlen == nextlen) continue;
+    ForEachLengthRun(T, [&](int32_t curlen, int32_t count, int32_t prevlen, int32_t minCount) {
       if (count < minCount) {
         do SendCode(curlen, BL);
         while (--count != 0);
@@ -371,15 +372,7 @@ struct TMsZipCompressor::State {
         SendCode(RepZ11To138, BL);
         SendBits(uint32_t(count - 11), 7);
       }
-      count = 0;
-      prevlen = curlen;
-      if (nextlen == 0)
-        maxCount = 138, minCount = 3;
-      else if (curlen == nextlen)
-        maxCount = 6, minCount = 3;
-      else
-        maxCount = 7, minCount = 4;
-    }
+    });
   }
 
   int32_t BuildBLTree() {

@@ -4,22 +4,11 @@
 // a buffer of its own exact size.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
+#include "cabinet/CabCodecTestUtil.h"
 #include "cabinet/Quantum.h"
 
-namespace {
-
-void* Alloc(uint32_t Size) {
-  return std::malloc(Size ? Size : 1);
-}
-void Free(void* Block) {
-  std::free(Block);
-}
-const TCabAlloc kMemory{Alloc, Free};
-
-} // namespace
+using cabtest::kMemory;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;
@@ -34,21 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   TQuantumDecompressor* d = decoders[bits];
   d->Reset();
-  std::vector<uint8_t> out(32768);
-  size_t pos = 1;
-  while (pos + 4 <= Size) {
-    size_t clen = Data[pos] | (Data[pos + 1] << 8);
-    int32_t ulen = int32_t((Data[pos + 2] | (Data[pos + 3] << 8)) % 32769);
-    pos += 4;
-    if (clen > Size - pos) clen = Size - pos;
-    uint8_t* frame = static_cast<uint8_t*>(std::malloc(clen ? clen : 1));
-    std::memcpy(frame, Data + pos, clen);
-    int32_t n = ulen;
-    int32_t r = d->Decompress(frame, int32_t(clen), out.data(), n);
-    std::free(frame);
-    pos += clen;
-    if (r == CabCodecOk && n != ulen) std::abort();
-    if (r != CabCodecOk && r != CabCodecDamaged) std::abort();
-  }
+  cabtest::FeedFuzzFrames(d, Data + 1, Size - 1, false);
   return 0;
 }

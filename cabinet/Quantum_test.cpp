@@ -6,7 +6,7 @@
 
 #include "cabinet/LzxTestSupport.h"
 
-using namespace lzxtest;
+using namespace cabtest;
 
 namespace {
 
@@ -244,30 +244,19 @@ TQuantumDecompressor* MakeDecoder(int Bits) {
 bool QuantumUnpack(const Frames& F, int Bits, Bytes& Out) {
   TQuantumDecompressor* d = MakeDecoder(Bits);
   if (!d) return false;
-  Bytes buf(32768);
-  bool ok = true;
-  Out.clear();
-  for (const Frame& f : F) {
-    int32_t n = f.Uncompressed;
-    if (d->Decompress(f.Data.data(), int32_t(f.Data.size()), buf.data(), n) != CabCodecOk ||
-        n != f.Uncompressed) {
-      ok = false;
-      break;
-    }
-    Out.insert(Out.end(), buf.begin(), buf.begin() + n);
-  }
+  bool ok = UnpackFrames(d, F, Out);
   CabDelete(kMemory, d);
   return ok;
 }
 
 std::vector<CabFile> QuantumCorpus() {
-  Bytes text = lzxtest::TextBytes(60000, 7);
+  Bytes text = TextBytes(60000, 7);
   Bytes repeat = text; // far repeats reach back across blocks
   repeat.resize(30000);
   return {{"text.txt", text},
-          {"mixed.bin", lzxtest::MixedBytes(50000, 8)},
+          {"mixed.bin", MixedBytes(50000, 8)},
           {"again.txt", repeat},
-          {"tail.bin", lzxtest::RandomBytes(777, 9)}};
+          {"tail.bin", RandomBytes(777, 9)}};
 }
 
 } // namespace
@@ -278,7 +267,7 @@ std::vector<CabFile> QuantumCorpus() {
 TEST(QuantumDecoder, MatchesOutsideReadersOnEncodedCabinets) {
   std::vector<CabFile> files = QuantumCorpus();
   Bytes stream = Concat(files);
-  lzxtest::TempDir dir("qtm");
+  TempDir dir("qtm");
   for (int bits : {10, 15, 21}) {
     SCOPED_TRACE(testing::Message() << "window bits " << bits);
     Frames frames = QuantumEncoder(bits).Encode(stream);
@@ -286,15 +275,10 @@ TEST(QuantumDecoder, MatchesOutsideReadersOnEncodedCabinets) {
     ASSERT_TRUE(QuantumUnpack(frames, bits, back));
     ASSERT_TRUE(back == stream);
 #ifndef _WIN32
-    std::string cab = dir / ("q" + std::to_string(bits) + ".cab");
-    lzxtest::WriteAll(cab, BuildCabinet(QuantumType(bits), files, frames));
-    std::string out = dir / ("x" + std::to_string(bits));
-    auto x = lzxtest::Run("cabextract -q -d " + lzxtest::Quote(out) + " " + lzxtest::Quote(cab));
-    ASSERT_EQ(x.Code, 0) << x.Output;
-    for (const CabFile& f : files)
-      EXPECT_TRUE(lzxtest::ReadAll(out + "/" + f.Name) == f.Data) << f.Name;
-    auto z = lzxtest::Run("7zz t " + lzxtest::Quote(cab));
-    EXPECT_EQ(z.Code, 0) << z.Output;
+    EXPECT_EQ(OutsideReadersRestore(dir / ("q" + std::to_string(bits) + ".cab"),
+                                    BuildCabinet(QuantumType(bits), files, frames),
+                                    dir / ("x" + std::to_string(bits)), files),
+              "");
 #endif
   }
 }
@@ -327,7 +311,7 @@ TEST(QuantumDecoder, MatchPastTheBlockAndMissingDataAreDamage) {
             CabCodecDamaged);
   CabDelete(kMemory, d);
 
-  Bytes text = lzxtest::TextBytes(5000, 3);
+  Bytes text = TextBytes(5000, 3);
   Frames tf = QuantumEncoder(15).Encode(text);
   d = MakeDecoder(15);
   n = 5000;

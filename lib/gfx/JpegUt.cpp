@@ -144,9 +144,39 @@ inline uint8_t Clamp255(int32_t V) {
   return static_cast<uint8_t>(V < 0 ? 0 : (V > 255 ? 255 : V));
 }
 
+// One 8-point pass of the accurate integer inverse DCT on the inputs X:
+// Y receives the outputs scaled by 2^ConstBits, before the pass's rounding
+// shift.
+constexpr int IdctConstBits = 13;
+inline void Idct8(const int64_t (&X)[8], int64_t (&Y)[8]) {
+  int64_t Z2 = X[2], Z3 = X[6];
+  int64_t Z1 = (Z2 + Z3) * 4433;
+  int64_t T2 = Z1 + Z3 * -15137, T3 = Z1 + Z2 * 6270;
+  int64_t T0 = (X[0] + X[4]) * (1 << IdctConstBits), T1 = (X[0] - X[4]) * (1 << IdctConstBits);
+  const int64_t T10 = T0 + T3, T13 = T0 - T3, T11 = T1 + T2, T12 = T1 - T2;
+  T0 = X[7], T1 = X[5], T2 = X[3], T3 = X[1];
+  Z1 = T0 + T3;
+  Z2 = T1 + T2;
+  Z3 = T0 + T2;
+  int64_t Z4 = T1 + T3;
+  const int64_t Z5 = (Z3 + Z4) * 9633;
+  T0 *= 2446, T1 *= 16819, T2 *= 25172, T3 *= 12299;
+  Z1 *= -7373, Z2 *= -20995, Z3 *= -16069, Z4 *= -3196;
+  Z3 += Z5, Z4 += Z5;
+  T0 += Z1 + Z3, T1 += Z2 + Z4, T2 += Z2 + Z3, T3 += Z1 + Z4;
+  Y[0] = T10 + T3;
+  Y[7] = T10 - T3;
+  Y[1] = T11 + T2;
+  Y[6] = T11 - T2;
+  Y[2] = T12 + T1;
+  Y[5] = T12 - T1;
+  Y[3] = T13 + T0;
+  Y[4] = T13 - T0;
+}
+
 // Accurate integer inverse DCT of one block into Out (Stride bytes apart).
 void IdctIslow(const int16_t* In, const uint16_t* Q, uint8_t* Out, int Stride) {
-  constexpr int ConstBits = 13, Pass1Bits = 2;
+  constexpr int Pass1Bits = 2;
   int32_t Ws[64];
   for (int C = 0; C < 8; ++C) {
     const int16_t* I = In + C;
@@ -157,72 +187,28 @@ void IdctIslow(const int16_t* In, const uint16_t* Q, uint8_t* Out, int Stride) {
       for (int K = 0; K < 8; ++K) W[8 * K] = Dc;
       continue;
     }
-    int64_t Z2 = I[16] * Qc[16], Z3 = I[48] * Qc[48];
-    int64_t Z1 = (Z2 + Z3) * 4433;
-    int64_t T2 = Z1 + Z3 * -15137, T3 = Z1 + Z2 * 6270;
-    Z2 = I[0] * Qc[0];
-    Z3 = I[32] * Qc[32];
-    int64_t T0 = (Z2 + Z3) * (1 << ConstBits), T1 = (Z2 - Z3) * (1 << ConstBits);
-    const int64_t T10 = T0 + T3, T13 = T0 - T3, T11 = T1 + T2, T12 = T1 - T2;
-    T0 = I[56] * Qc[56];
-    T1 = I[40] * Qc[40];
-    T2 = I[24] * Qc[24];
-    T3 = I[8] * Qc[8];
-    Z1 = T0 + T3;
-    Z2 = T1 + T2;
-    Z3 = T0 + T2;
-    int64_t Z4 = T1 + T3;
-    const int64_t Z5 = (Z3 + Z4) * 9633;
-    T0 *= 2446, T1 *= 16819, T2 *= 25172, T3 *= 12299;
-    Z1 *= -7373, Z2 *= -20995, Z3 *= -16069, Z4 *= -3196;
-    Z3 += Z5, Z4 += Z5;
-    T0 += Z1 + Z3, T1 += Z2 + Z4, T2 += Z2 + Z3, T3 += Z1 + Z4;
-    constexpr int S = ConstBits - Pass1Bits;
+    int64_t X[8], Y[8];
+    for (int K = 0; K < 8; ++K) X[K] = I[8 * K] * Qc[8 * K];
+    Idct8(X, Y);
+    constexpr int S = IdctConstBits - Pass1Bits;
     constexpr int64_t R = int64_t(1) << (S - 1);
-    W[0] = static_cast<int32_t>((T10 + T3 + R) >> S);
-    W[56] = static_cast<int32_t>((T10 - T3 + R) >> S);
-    W[8] = static_cast<int32_t>((T11 + T2 + R) >> S);
-    W[48] = static_cast<int32_t>((T11 - T2 + R) >> S);
-    W[16] = static_cast<int32_t>((T12 + T1 + R) >> S);
-    W[40] = static_cast<int32_t>((T12 - T1 + R) >> S);
-    W[24] = static_cast<int32_t>((T13 + T0 + R) >> S);
-    W[32] = static_cast<int32_t>((T13 - T0 + R) >> S);
+    for (int K = 0; K < 8; ++K) W[8 * K] = static_cast<int32_t>((Y[K] + R) >> S);
   }
   const uint8_t* Range = IdctRange.T;
   for (int Row = 0; Row < 8; ++Row) {
     const int32_t* W = Ws + 8 * Row;
     uint8_t* O = Out + Row * Stride;
-    constexpr int S = ConstBits + Pass1Bits + 3;
+    constexpr int S = IdctConstBits + Pass1Bits + 3;
     constexpr int64_t R = int64_t(1) << (S - 1);
     if (!W[1] && !W[2] && !W[3] && !W[4] && !W[5] && !W[6] && !W[7]) {
       const uint8_t V = Range[((static_cast<int64_t>(W[0]) + 16) >> 5) & 1023];
       std::memset(O, V, 8);
       continue;
     }
-    int64_t Z2 = W[2], Z3 = W[6];
-    int64_t Z1 = (Z2 + Z3) * 4433;
-    int64_t T2 = Z1 + Z3 * -15137, T3 = Z1 + Z2 * 6270;
-    int64_t T0 = (static_cast<int64_t>(W[0]) + W[4]) * (1 << ConstBits);
-    int64_t T1 = (static_cast<int64_t>(W[0]) - W[4]) * (1 << ConstBits);
-    const int64_t T10 = T0 + T3, T13 = T0 - T3, T11 = T1 + T2, T12 = T1 - T2;
-    T0 = W[7], T1 = W[5], T2 = W[3], T3 = W[1];
-    Z1 = T0 + T3;
-    Z2 = T1 + T2;
-    Z3 = T0 + T2;
-    int64_t Z4 = T1 + T3;
-    const int64_t Z5 = (Z3 + Z4) * 9633;
-    T0 *= 2446, T1 *= 16819, T2 *= 25172, T3 *= 12299;
-    Z1 *= -7373, Z2 *= -20995, Z3 *= -16069, Z4 *= -3196;
-    Z3 += Z5, Z4 += Z5;
-    T0 += Z1 + Z3, T1 += Z2 + Z4, T2 += Z2 + Z3, T3 += Z1 + Z4;
-    O[0] = Range[((T10 + T3 + R) >> S) & 1023];
-    O[7] = Range[((T10 - T3 + R) >> S) & 1023];
-    O[1] = Range[((T11 + T2 + R) >> S) & 1023];
-    O[6] = Range[((T11 - T2 + R) >> S) & 1023];
-    O[2] = Range[((T12 + T1 + R) >> S) & 1023];
-    O[5] = Range[((T12 - T1 + R) >> S) & 1023];
-    O[3] = Range[((T13 + T0 + R) >> S) & 1023];
-    O[4] = Range[((T13 - T0 + R) >> S) & 1023];
+    int64_t X[8], Y[8];
+    for (int K = 0; K < 8; ++K) X[K] = W[K];
+    Idct8(X, Y);
+    for (int K = 0; K < 8; ++K) O[K] = Range[((Y[K] + R) >> S) & 1023];
   }
 }
 

@@ -6,19 +6,11 @@
 #include <random>
 #include <string>
 
-namespace {
+#include "sys/TimeUt_testutil.h"
 
-TSysTime T(int Y, int Mo, int D, int H = 0, int Mi = 0, int S = 0, int Ms = 0) {
-  TSysTime t{};
-  t.Year = static_cast<uint16_t>(Y);
-  t.Month = static_cast<uint16_t>(Mo);
-  t.Day = static_cast<uint16_t>(D);
-  t.Hour = static_cast<uint16_t>(H);
-  t.Minute = static_cast<uint16_t>(Mi);
-  t.Second = static_cast<uint16_t>(S);
-  t.Milliseconds = static_cast<uint16_t>(Ms);
-  return t;
-}
+using namespace timetest;
+
+namespace {
 
 std::string Text(const TSysTime& t) {
   Str s;
@@ -26,22 +18,6 @@ std::string Text(const TSysTime& t) {
   return std::string(s.View());
 }
 
-// A yearly rule: the n-th (5 = last) weekday of a month at an hour.
-TSysTime Rule(int Month, int Weekday, int N, int Hour) {
-  TSysTime t{};
-  t.Month = static_cast<uint16_t>(Month);
-  t.DayOfWeek = static_cast<uint16_t>(Weekday);
-  t.Day = static_cast<uint16_t>(N);
-  t.Hour = static_cast<uint16_t>(Hour);
-  return t;
-}
-
-// Central Europe: daylight from the last Sunday of March 02:00 to the last
-// Sunday of October 03:00.
-const TZoneRules Berlin{-60, Rule(10, 0, 5, 3), 0, Rule(3, 0, 5, 2), -60};
-// Eastern Australia: daylight from the first Sunday of October 02:00 to the
-// first Sunday of April 03:00, over the new year.
-const TZoneRules Sydney{-600, Rule(4, 0, 1, 3), 0, Rule(10, 0, 1, 2), -60};
 // A zone without daylight saving.
 const TZoneRules Tokyo{-540, TSysTime{}, 0, TSysTime{}, 0};
 
@@ -49,9 +25,9 @@ const TZoneRules Tokyo{-540, TSysTime{}, 0, TSysTime{}, 0};
 
 TEST(TimeCore, TicksAgreeWithTheCLibrary) {
   uint64_t ticks = 1;
-  ASSERT_TRUE(SysTimeToTicks(T(1601, 1, 1), ticks));
+  ASSERT_TRUE(SysTimeToTicks(SysTime(1601, 1, 1), ticks));
   EXPECT_EQ(ticks, 0u);
-  ASSERT_TRUE(SysTimeToTicks(T(1970, 1, 1), ticks));
+  ASSERT_TRUE(SysTimeToTicks(SysTime(1970, 1, 1), ticks));
   EXPECT_EQ(ticks, 116444736000000000ull);
   // Random instants from 1970 to 2100, checked against gmtime.
   std::mt19937_64 rng(42);
@@ -85,21 +61,22 @@ TEST(TimeCore, TicksAgreeWithTheCLibrary) {
 
 TEST(TimeCore, InvalidTimesAreRefused) {
   uint64_t t;
-  const TSysTime bad[] = {
-      T(2023, 2, 29),       T(2100, 2, 29),          T(1600, 12, 31),
-      T(30828, 1, 1),       T(2024, 0, 1),           T(2024, 13, 1),
-      T(2024, 4, 31),       T(2024, 1, 0),           T(2024, 1, 1, 24),
-      T(2024, 1, 1, 0, 60), T(2024, 1, 1, 0, 0, 60), T(2024, 1, 1, 0, 0, 0, 1000)};
+  const TSysTime bad[] = {SysTime(2023, 2, 29),          SysTime(2100, 2, 29),
+                          SysTime(1600, 12, 31),         SysTime(30828, 1, 1),
+                          SysTime(2024, 0, 1),           SysTime(2024, 13, 1),
+                          SysTime(2024, 4, 31),          SysTime(2024, 1, 0),
+                          SysTime(2024, 1, 1, 24),       SysTime(2024, 1, 1, 0, 60),
+                          SysTime(2024, 1, 1, 0, 0, 60), SysTime(2024, 1, 1, 0, 0, 0, 1000)};
   for (const TSysTime& b : bad) EXPECT_FALSE(SysTimeToTicks(b, t)) << Text(b);
-  EXPECT_TRUE(SysTimeToTicks(T(2024, 2, 29), t));
-  EXPECT_TRUE(SysTimeToTicks(T(2000, 2, 29), t));
-  EXPECT_TRUE(SysTimeToTicks(T(30827, 12, 31, 23, 59, 59, 999), t));
+  EXPECT_TRUE(SysTimeToTicks(SysTime(2024, 2, 29), t));
+  EXPECT_TRUE(SysTimeToTicks(SysTime(2000, 2, 29), t));
+  EXPECT_TRUE(SysTimeToTicks(SysTime(30827, 12, 31, 23, 59, 59, 999), t));
   TSysTime st;
   EXPECT_FALSE(TicksToSysTime(0x8000000000000000ull, st));
 }
 
 TEST(TimeCore, CompareClearAndShift) {
-  TSysTime a = T(2024, 5, 6, 7, 8, 9, 10), b = a;
+  TSysTime a = SysTime(2024, 5, 6, 7, 8, 9, 10), b = a;
   b.DayOfWeek = 3;
   EXPECT_EQ(CompareSysTime(a, b), 0); // the day of the week is not compared
   b.Milliseconds = 11;
@@ -122,10 +99,10 @@ TEST(TimeCore, CompareClearAndShift) {
     std::string Want;
   };
   const Case cases[] = {
-      {T(2023, 12, 31, 23, 30), 45, "2024/01/01 00:15:00"},
-      {T(2024, 3, 1, 0, 10), -20, "2024/02/29 23:50:00"},
-      {T(2024, 1, 1), 60 * 24 * 366, "2025/01/01 00:00:00"},
-      {T(2024, 1, 1), -2147483647 - 1, "-"}, // before 1601: refused, unchanged
+      {SysTime(2023, 12, 31, 23, 30), 45, "2024/01/01 00:15:00"},
+      {SysTime(2024, 3, 1, 0, 10), -20, "2024/02/29 23:50:00"},
+      {SysTime(2024, 1, 1), 60 * 24 * 366, "2025/01/01 00:00:00"},
+      {SysTime(2024, 1, 1), -2147483647 - 1, "-"}, // before 1601: refused, unchanged
   };
   for (const Case& c : cases) {
     TSysTime t = c.From;
@@ -140,9 +117,9 @@ TEST(TimeCore, CompareClearAndShift) {
 }
 
 TEST(TimeCore, TextForms) {
-  EXPECT_EQ(Text(T(2009, 3, 5, 7, 8, 9)), "2009/03/05 07:08:09");
+  EXPECT_EQ(Text(SysTime(2009, 3, 5, 7, 8, 9)), "2009/03/05 07:08:09");
   Str s;
-  FormatSysTime("%d-%d-%d %d.%d.%d", T(2024, 1, 2, 3, 4, 5), s);
+  FormatSysTime("%d-%d-%d %d.%d.%d", SysTime(2024, 1, 2, 3, 4, 5), s);
   EXPECT_EQ(s, "2024-1-2 3.4.5");
 
   struct Case {
@@ -150,22 +127,22 @@ TEST(TimeCore, TextForms) {
     TSysTime Want;
   };
   const Case cases[] = {
-      {"2024/01/02 10:20:30", T(2024, 1, 2, 10, 20, 30)},
-      {"2024-01-02T10:20:30.250", T(2024, 1, 2, 10, 20, 30, 250)},
-      {"x2024y 7", T(2024, 7, 0)},
-      {"1 2 3 4 5 6 7 8 9", T(1, 2, 3, 4, 5, 6, 7)}, // further numbers are ignored
-      {"", T(0, 0, 0)},
-      {"date: -", T(0, 0, 0)},
-      {"  +5/ 6", T(5, 6, 0)},
+      {"2024/01/02 10:20:30", SysTime(2024, 1, 2, 10, 20, 30)},
+      {"2024-01-02T10:20:30.250", SysTime(2024, 1, 2, 10, 20, 30, 250)},
+      {"x2024y 7", SysTime(2024, 7, 0)},
+      {"1 2 3 4 5 6 7 8 9", SysTime(1, 2, 3, 4, 5, 6, 7)}, // further numbers are ignored
+      {"", SysTime(0, 0, 0)},
+      {"date: -", SysTime(0, 0, 0)},
+      {"  +5/ 6", SysTime(5, 6, 0)},
   };
   for (const Case& c : cases) {
-    TSysTime t = T(9, 9, 9, 9, 9, 9, 9);
+    TSysTime t = SysTime(9, 9, 9, 9, 9, 9, 9);
     t.DayOfWeek = 4;
     SysTimeFromText(c.In, t);
     EXPECT_EQ(CompareSysTime(t, c.Want), 0) << c.In << " -> " << Text(t);
     EXPECT_EQ(t.DayOfWeek, 0) << c.In;
   }
-  TSysTime t = T(1, 1, 1);
+  TSysTime t = SysTime(1, 1, 1);
   SysTimeFromText(nullptr, t);
   EXPECT_TRUE(IsSysTimeEmpty(t));
 }
@@ -177,13 +154,13 @@ TEST(TimeCore, TransitionRules) {
     std::string Want;
   };
   const Case cases[] = {
-      {Rule(3, 0, 5, 2), 2024, "2024/03/31 02:00:00"},
-      {Rule(10, 0, 5, 3), 2024, "2024/10/27 03:00:00"},
-      {Rule(10, 0, 1, 2), 2024, "2024/10/06 02:00:00"},
-      {Rule(4, 0, 1, 3), 2024, "2024/04/07 03:00:00"},
+      {YearlyRule(3, 0, 5, 2), 2024, "2024/03/31 02:00:00"},
+      {YearlyRule(10, 0, 5, 3), 2024, "2024/10/27 03:00:00"},
+      {YearlyRule(10, 0, 1, 2), 2024, "2024/10/06 02:00:00"},
+      {YearlyRule(4, 0, 1, 3), 2024, "2024/04/07 03:00:00"},
       // February 2015 has four Sundays: the "fifth" is the fourth.
-      {Rule(2, 0, 5, 0), 2015, "2015/02/22 00:00:00"},
-      {Rule(2, 6, 2, 1), 2024, "2024/02/10 01:00:00"}, // second Saturday
+      {YearlyRule(2, 0, 5, 0), 2015, "2015/02/22 00:00:00"},
+      {YearlyRule(2, 6, 2, 1), 2024, "2024/02/10 01:00:00"}, // second Saturday
   };
   for (const Case& c : cases) {
     TSysTime d;
@@ -193,7 +170,7 @@ TEST(TimeCore, TransitionRules) {
   }
   TSysTime d;
   EXPECT_FALSE(ResolveTransition(TSysTime{}, 2024, d));
-  TSysTime absolute = T(2024, 3, 10, 2); // a date with a year stands as it is
+  TSysTime absolute = SysTime(2024, 3, 10, 2); // a date with a year stands as it is
   ASSERT_TRUE(ResolveTransition(absolute, 2030, d));
   EXPECT_EQ(Text(d), "2024/03/10 02:00:00");
   EXPECT_EQ(d.DayOfWeek, 0);
@@ -213,33 +190,33 @@ struct ZoneCase {
 TEST(TimeCore, ZoneConversionInBothHemispheres) {
   const ZoneCase cases[] = {
       // UTC to local.
-      {"Berlin", &Berlin, T(2024, 1, 15, 12), 0, "2024/01/15 13:00:00", 1},
-      {"Berlin", &Berlin, T(2024, 7, 15, 12), 0, "2024/07/15 14:00:00", 2},
-      {"Berlin", &Berlin, T(2024, 3, 31, 0, 59), 0, "2024/03/31 01:59:00", 1},
-      {"Berlin", &Berlin, T(2024, 3, 31, 1, 0), 0, "2024/03/31 03:00:00", 2},
-      {"Berlin", &Berlin, T(2024, 10, 27, 0, 59), 0, "2024/10/27 02:59:00", 2},
-      {"Berlin", &Berlin, T(2024, 10, 27, 1, 0), 0, "2024/10/27 02:00:00", 1},
-      {"Sydney", &Sydney, T(2024, 1, 15, 0), 0, "2024/01/15 11:00:00", 2},
-      {"Sydney", &Sydney, T(2023, 12, 31, 13), 0, "2024/01/01 00:00:00", 2},
-      {"Sydney", &Sydney, T(2024, 7, 15, 0), 0, "2024/07/15 10:00:00", 1},
-      {"Sydney", &Sydney, T(2024, 4, 6, 15, 59), 0, "2024/04/07 02:59:00", 2},
-      {"Sydney", &Sydney, T(2024, 4, 6, 16, 0), 0, "2024/04/07 02:00:00", 1},
-      {"Sydney", &Sydney, T(2024, 10, 5, 15, 59), 0, "2024/10/06 01:59:00", 1},
-      {"Sydney", &Sydney, T(2024, 10, 5, 16, 0), 0, "2024/10/06 03:00:00", 2},
-      {"Tokyo", &Tokyo, T(2024, 7, 15, 0), 0, "2024/07/15 09:00:00", 0},
+      {"Berlin", &Berlin, SysTime(2024, 1, 15, 12), 0, "2024/01/15 13:00:00", 1},
+      {"Berlin", &Berlin, SysTime(2024, 7, 15, 12), 0, "2024/07/15 14:00:00", 2},
+      {"Berlin", &Berlin, SysTime(2024, 3, 31, 0, 59), 0, "2024/03/31 01:59:00", 1},
+      {"Berlin", &Berlin, SysTime(2024, 3, 31, 1, 0), 0, "2024/03/31 03:00:00", 2},
+      {"Berlin", &Berlin, SysTime(2024, 10, 27, 0, 59), 0, "2024/10/27 02:59:00", 2},
+      {"Berlin", &Berlin, SysTime(2024, 10, 27, 1, 0), 0, "2024/10/27 02:00:00", 1},
+      {"Sydney", &Sydney, SysTime(2024, 1, 15, 0), 0, "2024/01/15 11:00:00", 2},
+      {"Sydney", &Sydney, SysTime(2023, 12, 31, 13), 0, "2024/01/01 00:00:00", 2},
+      {"Sydney", &Sydney, SysTime(2024, 7, 15, 0), 0, "2024/07/15 10:00:00", 1},
+      {"Sydney", &Sydney, SysTime(2024, 4, 6, 15, 59), 0, "2024/04/07 02:59:00", 2},
+      {"Sydney", &Sydney, SysTime(2024, 4, 6, 16, 0), 0, "2024/04/07 02:00:00", 1},
+      {"Sydney", &Sydney, SysTime(2024, 10, 5, 15, 59), 0, "2024/10/06 01:59:00", 1},
+      {"Sydney", &Sydney, SysTime(2024, 10, 5, 16, 0), 0, "2024/10/06 03:00:00", 2},
+      {"Tokyo", &Tokyo, SysTime(2024, 7, 15, 0), 0, "2024/07/15 09:00:00", 0},
       // Local to UTC.
-      {"Berlin", &Berlin, T(2024, 7, 15, 14), 1, "2024/07/15 12:00:00", 2},
-      {"Berlin", &Berlin, T(2024, 12, 24, 18), 1, "2024/12/24 17:00:00", 1},
-      {"Sydney", &Sydney, T(2024, 1, 15, 11), 1, "2024/01/15 00:00:00", 2},
-      {"Sydney", &Sydney, T(2024, 12, 25, 11), 1, "2024/12/25 00:00:00", 2},
-      {"Sydney", &Sydney, T(2024, 7, 15, 10), 1, "2024/07/15 00:00:00", 1},
-      {"Sydney", &Sydney, T(2024, 10, 6, 3, 0), 1, "2024/10/05 16:00:00", 2},
-      {"Tokyo", &Tokyo, T(2024, 7, 15, 9), 1, "2024/07/15 00:00:00", 0},
+      {"Berlin", &Berlin, SysTime(2024, 7, 15, 14), 1, "2024/07/15 12:00:00", 2},
+      {"Berlin", &Berlin, SysTime(2024, 12, 24, 18), 1, "2024/12/24 17:00:00", 1},
+      {"Sydney", &Sydney, SysTime(2024, 1, 15, 11), 1, "2024/01/15 00:00:00", 2},
+      {"Sydney", &Sydney, SysTime(2024, 12, 25, 11), 1, "2024/12/25 00:00:00", 2},
+      {"Sydney", &Sydney, SysTime(2024, 7, 15, 10), 1, "2024/07/15 00:00:00", 1},
+      {"Sydney", &Sydney, SysTime(2024, 10, 6, 3, 0), 1, "2024/10/05 16:00:00", 2},
+      {"Tokyo", &Tokyo, SysTime(2024, 7, 15, 9), 1, "2024/07/15 00:00:00", 0},
       // Daylight saving ignored; only the daylight difference applied.
-      {"Sydney", &Sydney, T(2024, 1, 15, 0), 4, "2024/01/15 10:00:00", 2},
-      {"Sydney", &Sydney, T(2024, 1, 15, 0), 8, "2024/01/15 01:00:00", 2},
-      {"Sydney", &Sydney, T(2024, 7, 15, 0), 8, "2024/07/15 00:00:00", 1},
-      {"Berlin", &Berlin, T(2024, 7, 15, 14), 1 | 8, "2024/07/15 13:00:00", 2},
+      {"Sydney", &Sydney, SysTime(2024, 1, 15, 0), 4, "2024/01/15 10:00:00", 2},
+      {"Sydney", &Sydney, SysTime(2024, 1, 15, 0), 8, "2024/01/15 01:00:00", 2},
+      {"Sydney", &Sydney, SysTime(2024, 7, 15, 0), 8, "2024/07/15 00:00:00", 1},
+      {"Berlin", &Berlin, SysTime(2024, 7, 15, 14), 1 | 8, "2024/07/15 13:00:00", 2},
   };
   for (const ZoneCase& c : cases) {
     TZoneConv conv{};
@@ -256,7 +233,7 @@ TEST(TimeCore, ZoneBiasesWithoutShifting) {
   TZoneConv conv{};
   conv.Zone = Sydney;
   conv.ZoneId = 1; // the system is in standard time now
-  TSysTime t = T(2024, 1, 15, 0);
+  TSysTime t = SysTime(2024, 1, 15, 0);
   ASSERT_TRUE(ConvertZone(t, conv, TzBiasesOnly));
   EXPECT_EQ(Text(t), "2024/01/15 00:00:00");
   // UTC to local negates the biases: local = UTC + 600 + 60.
@@ -268,12 +245,12 @@ TEST(TimeCore, ZoneBiasesWithoutShifting) {
   conv = TZoneConv{};
   conv.Zone = Berlin;
   conv.ZoneId = 2;
-  t = T(2024, 7, 1, 12);
+  t = SysTime(2024, 7, 1, 12);
   ASSERT_TRUE(ConvertZone(t, conv, TzLocalToUtc | TzBiasesOnly));
   EXPECT_EQ(Text(t), "2024/07/01 12:00:00");
   EXPECT_EQ(conv.TotalBias, -120);
   EXPECT_EQ(conv.ZoneIdBias, -60);
 
-  TSysTime bad = T(2024, 2, 30);
+  TSysTime bad = SysTime(2024, 2, 30);
   EXPECT_FALSE(ConvertZone(bad, conv, 0));
 }

@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "sys/SysUt.h"
+#include "sys/TimeUt_testutil.h"
 
 namespace {
 
 SYSTEMTIME ST(int Y, int Mo, int D, int H = 0, int Mi = 0, int S = 0) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(Y);
-  t.wMonth = static_cast<WORD>(Mo);
-  t.wDay = static_cast<WORD>(D);
-  t.wHour = static_cast<WORD>(H);
-  t.wMinute = static_cast<WORD>(Mi);
-  t.wSecond = static_cast<WORD>(S);
+  const TSysTime c = timetest::SysTime(Y, Mo, D, H, Mi, S);
+  SYSTEMTIME t;
+  std::memcpy(&t, &c, sizeof t);
   return t;
 }
 
@@ -26,41 +24,22 @@ std::string Sort(const SYSTEMTIME& t) {
   return std::string(s.View());
 }
 
-SYSTEMTIME Rule(int Month, int N, int Hour) {
-  SYSTEMTIME t{};
-  t.wMonth = static_cast<WORD>(Month);
-  t.wDayOfWeek = 0; // Sunday
-  t.wDay = static_cast<WORD>(N);
-  t.wHour = static_cast<WORD>(Hour);
-  return t;
-}
-
-TIME_ZONE_INFORMATION Zone(LONG Bias, SYSTEMTIME Std, SYSTEMTIME Dl) {
+TIME_ZONE_INFORMATION WinZone(const TZoneRules& r) {
   TIME_ZONE_INFORMATION z{};
-  z.Bias = Bias;
-  z.StandardDate = Std;
-  z.DaylightDate = Dl;
-  z.DaylightBias = -60;
+  z.Bias = r.Bias;
+  std::memcpy(&z.StandardDate, &r.StandardDate, sizeof(SYSTEMTIME));
+  z.StandardBias = r.StandardBias;
+  std::memcpy(&z.DaylightDate, &r.DaylightDate, sizeof(SYSTEMTIME));
+  z.DaylightBias = r.DaylightBias;
   return z;
 }
 
-TZoneRules Rules(const TIME_ZONE_INFORMATION& z) {
-  TZoneRules r{};
-  r.Bias = z.Bias;
-  std::memcpy(&r.StandardDate, &z.StandardDate, sizeof(SYSTEMTIME));
-  r.StandardBias = z.StandardBias;
-  std::memcpy(&r.DaylightDate, &z.DaylightDate, sizeof(SYSTEMTIME));
-  r.DaylightBias = z.DaylightBias;
-  return r;
-}
-
-bool NearTransition(const SYSTEMTIME& Local, const TIME_ZONE_INFORMATION& Z) {
+bool NearTransition(const SYSTEMTIME& Local, const TZoneRules& Z) {
   // Wall times within two hours of a switch are skipped or repeated: there
   // the local-to-UTC direction has no single answer.
-  for (const SYSTEMTIME* r : {&Z.StandardDate, &Z.DaylightDate}) {
-    TSysTime rule, d;
-    std::memcpy(&rule, r, sizeof rule);
-    if (!ResolveTransition(rule, Local.wYear, d)) continue;
+  for (const TSysTime* rule : {&Z.StandardDate, &Z.DaylightDate}) {
+    TSysTime d;
+    if (!ResolveTransition(*rule, Local.wYear, d)) continue;
     uint64_t a, b;
     TSysTime l;
     std::memcpy(&l, &Local, sizeof l);
@@ -105,14 +84,17 @@ TEST(TimeUt, CalendarCoreMatchesWindows) {
 }
 
 TEST(TimeUt, ZoneConversionMatchesWindowsInBothHemispheres) {
-  const TIME_ZONE_INFORMATION zones[] = {
-      Zone(-60, Rule(10, 5, 3), Rule(3, 5, 2)),  // central Europe
-      Zone(-600, Rule(4, 1, 3), Rule(10, 1, 2)), // eastern Australia
-      Zone(180, Rule(2, 3, 0), Rule(10, 3, 0)),  // a southern zone west of Greenwich
-      Zone(300, Rule(11, 1, 2), Rule(3, 2, 2)),  // eastern North America
+  using namespace timetest;
+  const TZoneRules zones[] = {
+      Berlin,
+      Sydney,
+      // A southern zone west of Greenwich, and eastern North America.
+      DaylightZone(180, YearlyRule(2, 0, 3, 0), YearlyRule(10, 0, 3, 0)),
+      DaylightZone(300, YearlyRule(11, 0, 1, 2), YearlyRule(3, 0, 2, 2)),
   };
   std::mt19937 rng(5);
-  for (const auto& z : zones) {
+  for (const TZoneRules& rules : zones) {
+    const TIME_ZONE_INFORMATION z = WinZone(rules);
     SCOPED_TRACE(z.Bias);
     for (int i = 0; i < 1500; ++i) {
       // Random UTC minutes from 2020 to 2030, denser around the new year.
@@ -123,7 +105,7 @@ TEST(TimeUt, ZoneConversionMatchesWindowsInBothHemispheres) {
       SYSTEMTIME want{};
       ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(&z, &utc, &want));
       TZoneConv conv{};
-      conv.Zone = Rules(z);
+      conv.Zone = rules;
       TSysTime t;
       std::memcpy(&t, &utc, sizeof t);
       ASSERT_TRUE(ConvertZone(t, conv, 0));
@@ -131,11 +113,11 @@ TEST(TimeUt, ZoneConversionMatchesWindowsInBothHemispheres) {
       std::memcpy(&got, &t, sizeof got);
       ASSERT_EQ(Sort(got), Sort(want)) << "UTC " << Sort(utc);
 
-      if (NearTransition(want, z)) continue;
+      if (NearTransition(want, rules)) continue;
       SYSTEMTIME wantUtc{};
       ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(&z, &want, &wantUtc));
       conv = TZoneConv{};
-      conv.Zone = Rules(z);
+      conv.Zone = rules;
       std::memcpy(&t, &want, sizeof t);
       ASSERT_TRUE(ConvertZone(t, conv, TzLocalToUtc));
       std::memcpy(&got, &t, sizeof got);

@@ -93,7 +93,9 @@ bool CanBeginOp(uint8_t c) {
   }
 }
 
+// The operator at t[i] (i < hi), or null.
 const TOperator* MatchOperator(const uint8_t* t, int32_t i, int32_t hi) {
+  if (t[i] >= 0x80 || !CanBeginOp(t[i])) return nullptr;
   for (const TOperator& op : Operators) {
     if (i + op.Len > hi) continue;
     bool ok = true;
@@ -271,10 +273,6 @@ bool Pass(Str& S, uint8_t Class, TEvalContext& ctx) {
     int32_t hi = S.Length();
     if (TokenAt(t, i, hi, ctx.Values) >= 0) {
       i += 4;
-      continue;
-    }
-    if (t[i] >= 0x80 || !CanBeginOp(t[i])) {
-      ++i;
       continue;
     }
     const TOperator* op = MatchOperator(t, i, hi);
@@ -512,10 +510,6 @@ int32_t HasStringComparison(const Str& Text) {
   const uint8_t* t = reinterpret_cast<const uint8_t*>(Text.c_str());
   int32_t hi = Text.Length();
   for (int32_t i = 0; i < hi;) {
-    if (t[i] >= 0x80 || !CanBeginOp(t[i])) {
-      ++i;
-      continue;
-    }
     const TOperator* op = MatchOperator(t, i, hi);
     if (!op) {
       ++i;
