@@ -141,8 +141,10 @@ void BM_Lookup(benchmark::State& state) {
 BENCHMARK(BM_Lookup)
     ->Args({250000, 1})
     ->Args({1000000, 1})
+    ->Args({4000000, 1})
     ->Args({250000, 0})
     ->Args({1000000, 0})
+    ->Args({4000000, 0})
     ->ArgNames({"rows", "sorted"})
     ->Unit(benchmark::kMicrosecond);
 
@@ -159,7 +161,33 @@ void BM_PeerFindIf(benchmark::State& state) {
     benchmark::DoNotOptimize(it);
   }
 }
-BENCHMARK(BM_PeerFindIf)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerFindIf)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMicrosecond);
+
+// The standard containers' form of a sorted table's scan: records kept in
+// the order they were added, a sorted index over them, the index walked
+// in order and each record's key read through it. The same memory pattern
+// as BM_Lookup with sorted:1, so it shows what the hardware allows.
+void BM_PeerIndexedScan(benchmark::State& state) {
+  const std::vector<int32_t> keys = Keys(state.range(0));
+  std::vector<std::pair<int32_t, std::string>> v;
+  for (int32_t k : keys) v.emplace_back(k, "item name");
+  std::vector<uint32_t> index(v.size());
+  for (uint32_t i = 0; i < index.size(); ++i) index[i] = i;
+  std::stable_sort(index.begin(), index.end(),
+                   [&](uint32_t a, uint32_t b) { return v[a].first < v[b].first; });
+  size_t i = 0;
+  for (auto _ : state) {
+    int32_t key = keys[(i += 7919) % keys.size()];
+    auto it =
+        std::find_if(index.begin(), index.end(), [&](uint32_t r) { return v[r].first == key; });
+    benchmark::DoNotOptimize(it);
+  }
+}
+BENCHMARK(BM_PeerIndexedScan)
+    ->Arg(250000)
+    ->Arg(1000000)
+    ->Arg(4000000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The saved form: writing a table into a byte buffer and reading it back.
 void BM_Save(benchmark::State& state) {
