@@ -349,13 +349,12 @@ int32_t CompareTypedKeys(const void* KeyA, const void* KeyB, int32_t SizeA, uint
   case ftString:
     return CompareByteKeys(StrKey(KeyA, SizeA), StrKey(KeyB, SizeB),
                            (Flags & sfCaseSensitive) != 0);
+  // Raw bytes and buffers ignore ASCII letter case always; only texts
+  // (type 2) take the case-sensitive flag.
   case ftBytes:
     return CompareByteKeys({static_cast<const uint8_t*>(KeyA), SizeA},
-                           {static_cast<const uint8_t*>(KeyB), SizeB},
-                           (Flags & sfCaseSensitive) != 0);
-  case ftBuffer:
-    return CompareByteKeys(BufKey(KeyA, SizeA), BufKey(KeyB, SizeB),
-                           (Flags & sfCaseSensitive) != 0);
+                           {static_cast<const uint8_t*>(KeyB), SizeB}, false);
+  case ftBuffer: return CompareByteKeys(BufKey(KeyA, SizeA), BufKey(KeyB, SizeB), false);
   case ftSystemTime: {
     if (!KeyA || !KeyB || SizeA < 16 || SizeB < 16) return 0;
     static const int order[] = {0, 1, 3, 4, 5, 6, 7}; // the day of the week (2) is not compared

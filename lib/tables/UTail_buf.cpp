@@ -1,6 +1,8 @@
 // Named-block container: adding, replacing, deleting and reading blocks of a
 // container held in a growable byte buffer.
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "tables/UTail.h"
 #include "tables/zlib_com.h"
@@ -35,6 +37,18 @@ bool Inflate(const TTailBlockInfo& Info, TMemBufInfo& Out) {
   return ok;
 }
 
+// Data handed in may lie inside the container itself (a block copied to
+// another name): growing the buffer would move it away under the copy, so
+// such bytes are taken aside first.
+const void* TakeAside(const TMemBufInfo& Buf, const void* Data, int32_t Length,
+                      std::vector<uint8_t>& Copy) {
+  const uint8_t* p = static_cast<const uint8_t*>(Data);
+  if (!p || Length <= 0 || !Buf.Data) return Data;
+  if (std::less<>()(p, Buf.Data) || !std::less<>()(p, Buf.Data + Buf.Size)) return Data;
+  Copy.assign(p, p + Length);
+  return Copy.data();
+}
+
 } // namespace
 
 uint8_t* TailFindMarkerIn(const TMemBufInfo& Buf) noexcept {
@@ -66,6 +80,8 @@ uint8_t* TailAddBlock(TMemBufInfo& Buf, const Str& Name, const void* Data, int32
   int64_t n = Name.Length();
   int64_t d = int64_t(DataLength) + Extra;
   int64_t total = 4 + n + 4 + d + 4;
+  std::vector<uint8_t> aside;
+  Data = TakeAside(Buf, Data, DataLength, aside);
   // A terminator is dropped before the new block: the list's zero word, or
   // nothing right behind a freshly appended marker.
   bool dropLast = true;
@@ -100,6 +116,8 @@ uint8_t* TailReplaceBlock(TMemBufInfo& Buf, const Str& Name, uint32_t Flags, int
     return nullptr;
   }
   if (Extra < 0) Extra = 0;
+  std::vector<uint8_t> aside;
+  Data = TakeAside(Buf, Data, DataLength, aside);
   int32_t dataPos = static_cast<int32_t>(base + info.DataOffset);
   int64_t d = int64_t(DataLength) + Extra;
   CheckedBufSize(int64_t(Buf.Size) + d - info.DataLength);
@@ -141,7 +159,15 @@ uint8_t* TailAddString(TMemBufInfo& Buf, const Str& Name, const Str& Text, uint3
 }
 
 uint8_t* TailSetString(TMemBufInfo& Buf, const Str& Name, const Str& Text, uint32_t Flags) {
-  return TailSetBlock(Buf, Name, Text.Ptr(), Text.Length(), (Flags & tfWithZero) ? 1 : 0, Flags);
+  uint8_t* r =
+      TailSetBlock(Buf, Name, Text.Ptr(), Text.Length(), (Flags & tfWithZero) ? 1 : 0, Flags);
+  // A shrunk block keeps the old bytes behind the new text, so the
+  // terminator that option 4 stores is written explicitly.
+  TTailBlockInfo info;
+  if ((Flags & tfWithZero) && TailFindBlockIn(Buf, Name, Flags, info) &&
+      info.DataLength > Text.Length())
+    info.DataAddress[Text.Length()] = 0;
+  return r;
 }
 
 uint8_t* TailAddInteger(TMemBufInfo& Buf, const Str& Name, int32_t Value, uint32_t Flags) {

@@ -194,6 +194,31 @@ TEST(UTail, ReplaceShrinksAndGrowsInPlace) {
   }
 }
 
+TEST(UTail, WritesFromTheContainerItselfAndStringTerminators) {
+  // A block copied to another name from its place in the same container:
+  // the buffer grows (and moves) while the bytes are being copied.
+  TBuf c;
+  TailAddString(c.b, Str("A"), Str("payload"), 0);
+  TTailBlockInfo info;
+  ASSERT_TRUE(TailFindBlockIn(c.b, Str("A"), 0, info));
+  ASSERT_NE(TailAddBlock(c.b, Str("B"), info.DataAddress, 7, 1 << 20, 0), nullptr);
+  ASSERT_TRUE(TailFindBlockIn(c.b, Str("B"), 0, info));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(info.DataAddress), 7), "payload");
+  ASSERT_TRUE(TailFindBlockIn(c.b, Str("A"), 0, info));
+  ASSERT_NE(TailReplaceBlock(c.b, Str("A"), 0, 4, 1 << 21, info.DataAddress + 3), nullptr);
+  ASSERT_TRUE(TailFindBlockIn(c.b, Str("A"), 0, info));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(info.DataAddress), 4), "load");
+
+  // Option 4 stores the terminator also when the value shrinks in place.
+  TailAddString(c.b, Str("S"), Str("a long value"), tfWithZero);
+  TailSetString(c.b, Str("S"), Str("ab"), tfWithZero);
+  ASSERT_TRUE(TailFindBlockIn(c.b, Str("S"), 0, info));
+  EXPECT_EQ(Bytes(info.DataAddress, info.DataAddress + info.DataLength), (Bytes{'a', 'b', 0}));
+  TailSetString(c.b, Str("S"), Str(""), tfWithZero);
+  ASSERT_TRUE(TailFindBlockIn(c.b, Str("S"), 0, info));
+  EXPECT_EQ(Bytes(info.DataAddress, info.DataAddress + info.DataLength), (Bytes{0}));
+}
+
 TEST(UTail, NamesCaseAndIntegers) {
   TBuf c;
   TailAddString(c.b, Str("info"), Str("260"), 0);
