@@ -194,10 +194,10 @@ int32_t ReadFileAt(HANDLE Handle, int64_t Position, int32_t BufferOffset, int32_
                    uint32_t SeekFlags, void* Buffer);
 int32_t WriteFileAt(HANDLE Handle, int64_t Position, int32_t BufferOffset, int32_t Count,
                     uint32_t SeekFlags, const void* Buffer);
-// Count < 0: to the end of the file. Text receives the bytes actually read
-// (never more than the file holds from the position); the result is their
-// number, -1 when the seek failed. Fewer bytes than Count set the last file
-// error (ERROR_HANDLE_EOF at the end of the file).
+// Count < 0: to the end of the file. Text gets the length Count and the
+// bytes read from its start (zeros behind a short read); the result is the
+// number of bytes read, -1 (Text empty) when the seek failed. Fewer bytes
+// than Count set the last file error (ERROR_HANDLE_EOF at the end of the file).
 int32_t ReadFileRange(HANDLE Handle, int64_t Start, int32_t Count, uint32_t SeekFlags, Str& Text);
 // The whole file; empty when it cannot be opened or read.
 void ReadFileToStr(const Str& Name, uint32_t Mode, Str& Text);

@@ -141,26 +141,27 @@ int32_t ReadFileRange(HANDLE Handle, int64_t Start, int32_t Count, uint32_t Seek
   }
   int64_t pos = 0;
   if (!SeekTo(Handle, Start, SeekFlags, &pos)) return -1;
-  // Never more than the file holds from here: a count beyond the end would
-  // only allocate bytes that no read fills.
   int64_t left = BytesLeft(Handle, pos);
-  int64_t want = Count < 0 ? left : (left >= 0 && left < Count ? left : Count);
-  if (want < 0) {
+  if (left < 0) {
     NoteLastError();
     return -1;
   }
-  if (want > INT32_MAX - 64) {
+  int64_t length = Count < 0 ? left : Count;
+  if (length > INT32_MAX - 64) {
     NoteError(ERROR_NOT_ENOUGH_MEMORY);
     return -1;
   }
-  // Fewer bytes than asked: the result tells how many, the error why.
-  if (Count >= 0 && want < Count) NoteError(ERROR_HANDLE_EOF);
-  if (want == 0) return 0;
+  // Callers read fixed layouts at known offsets: the text keeps the length
+  // asked for, zero-filled behind a short read, and the result tells how
+  // many bytes came from the file.
+  int64_t want = left < length ? left : length;
+  if (want < length) NoteError(ERROR_HANDLE_EOF);
+  if (length == 0) return 0;
   Str buf;
-  SetStrLength(buf, static_cast<int32_t>(want));
-  int32_t got =
-      ReadFully(Handle, reinterpret_cast<uint8_t*>(buf.Unique()), static_cast<int32_t>(want));
-  if (got < want) SetStrLength(buf, got);
+  SetStrLength(buf, static_cast<int32_t>(length));
+  int32_t got = want > 0 ? ReadFully(Handle, reinterpret_cast<uint8_t*>(buf.Unique()),
+                                     static_cast<int32_t>(want))
+                         : 0;
   Text = buf;
   return got;
 }
@@ -170,7 +171,9 @@ void ReadFileToStr(const Str& Name, uint32_t Mode, Str& Text) {
   HANDLE h = OpenFileByMode(Name, Mode);
   if (h == INVALID_HANDLE_VALUE) return;
   HandleScope scope(h);
-  ReadFileRange(h, 0, -1, SeekFromStart, Text);
+  int32_t got = ReadFileRange(h, 0, -1, SeekFromStart, Text);
+  // A read that broke off gives what was read, not zeros in its place.
+  if (got < Text.Length()) SetStrLength(Text, got < 0 ? 0 : got);
 }
 
 bool ReadWholeFile(const Str& Name, void*& Data, int32_t& Size, uint32_t Mode) {

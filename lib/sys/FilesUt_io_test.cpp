@@ -95,13 +95,13 @@ TEST_F(FilesUtIo, RangesAndShortReads) {
   EXPECT_EQ(S(t), "456789");
   EXPECT_EQ(ReadFileRange(h, -3, -1, SeekFromEnd, t), 3);
   EXPECT_EQ(S(t), "789");
-  // A short read gives exactly the bytes that are there and says so.
-  EXPECT_EQ(ReadFileRange(h, 6, 100, SeekFromStart, t), 4);
-  EXPECT_EQ(t.Length(), 4);
-  EXPECT_EQ(S(t), "6789");
+  // A short read keeps the length asked for, zeros behind the bytes that
+  // are there, and says how many there were.
+  EXPECT_EQ(ReadFileRange(h, 6, 8, SeekFromStart, t), 4);
+  EXPECT_EQ(S(t), std::string("6789\0\0\0\0", 8));
   EXPECT_EQ(GetLastFileError(), static_cast<uint32_t>(ERROR_HANDLE_EOF));
   EXPECT_EQ(ReadFileRange(h, 20, 5, SeekFromStart, t), 0);
-  EXPECT_TRUE(t.Empty());
+  EXPECT_EQ(S(t), std::string(5, '\0'));
   EXPECT_EQ(ReadFileRange(INVALID_HANDLE_VALUE, 0, 5, SeekFromStart, t), -1);
 
   char buf[8] = "-------";
