@@ -72,6 +72,15 @@ void CutRange(const std::vector<int32_t>& It, int32_t First, int32_t Last, int32
   CutLen = e - s;
 }
 
+// What the position record reports as the cut of one item: the item with the
+// delimiter in front of it; item 0 takes the one behind it instead.
+void ItemCutRange(const std::vector<int32_t>& It, int32_t Index, int32_t& CutStart,
+                  int32_t& CutLen) {
+  if (Index == 0) return CutRange(It, 0, 0, CutStart, CutLen);
+  CutStart = It[2 * (Index - 1)] + RealLen(It[2 * (Index - 1) + 1]);
+  CutLen = It[2 * Index] + RealLen(It[2 * Index + 1]) - CutStart;
+}
+
 int32_t ResolveIndex(int32_t Index, int32_t Count, uint32_t Flags) {
   if (Flags & tkFromEnd) Index = Count - 1 - Index;
   if (Flags & tkClamp) Index = Index < 0 ? 0 : (Index >= Count ? Count - 1 : Index);
@@ -170,7 +179,7 @@ void GetTokenItemPos(const Str& List, int32_t Index, uint32_t Flags, const TTknI
   if (Index < 0 || Index >= n) return;
   Pos.Start = it[2 * Index];
   Pos.Length = it[2 * Index + 1];
-  CutRange(it, Index, Index, Pos.CutStart, Pos.CutLength);
+  ItemCutRange(it, Index, Pos.CutStart, Pos.CutLength);
 }
 
 void GetTokenItemRange(Str& List, int32_t First, int32_t Count, uint32_t Flags,
@@ -237,7 +246,7 @@ int32_t FindTokenItemEx(const Str& List, const Str& Item, uint32_t Flags, const 
     Pos.Index = i;
     Pos.Start = it[2 * i];
     Pos.Length = l;
-    CutRange(it, i, i, Pos.CutStart, Pos.CutLength);
+    ItemCutRange(it, i, Pos.CutStart, Pos.CutLength);
     return i;
   }
   return -1;

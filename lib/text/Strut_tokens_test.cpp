@@ -138,6 +138,21 @@ TEST(TokenList, GetWithIndexOptionsAndDelete) {
   EXPECT_EQ(pos.CutStart, 5);
   EXPECT_EQ(pos.CutLength, 3);
   EXPECT_EQ(pos.Count, 3);
+  // The cut takes the delimiter in front of the item, for item 0 the one
+  // behind it, and for a lone item only the item.
+  struct CutCase {
+    const char* list;
+    int32_t index, cutStart, cutLength;
+  } cuts[] = {{"ab;cd;ef", 1, 2, 3}, {"ab;cd;ef", 0, 0, 3}, {"ab", 0, 0, 2}};
+  for (const CutCase& c : cuts) {
+    GetTokenItemPos(Str(c.list), c.index, 0, semi, pos);
+    EXPECT_EQ(pos.CutStart, c.cutStart) << c.list << " " << c.index;
+    EXPECT_EQ(pos.CutLength, c.cutLength) << c.list << " " << c.index;
+  }
+  TTokenItemPos found;
+  EXPECT_EQ(FindTokenItemEx(Str("ab;cd;ef"), Str("CD"), 0, semi, nullptr, found), 1);
+  EXPECT_EQ(found.CutStart, 2);
+  EXPECT_EQ(found.CutLength, 3);
 }
 
 TEST(TokenList, Ranges) {
