@@ -121,6 +121,11 @@ void RealizeWindowPalette(HWND Window, HPALETTE Palette, bool Background, bool U
 uint32_t ResolveKeyColour(uint32_t Spec, const void* Bits, int32_t Width, bool TopDown,
                           HPALETTE Palette, int32_t BitCount, int32_t Height);
 uint32_t MemBitmapKeyColour(HDC DC, uint32_t Spec);
+struct TBmpFrame;
+// The colour a rendered frame shows at X, Y: its transparent colour where the
+// mask marks the pixel transparent (clNone when the mask cannot be read),
+// else the colour bitmap's pixel (the transparent colour when unreadable).
+uint32_t FramePixel(const TBmpFrame& Frame, int32_t X, int32_t Y);
 int32_t BitmapToRegionData(HBITMAP Bitmap, uint32_t& KeySpec, std::vector<uint8_t>& Block,
                            bool Invert);
 HRGN BitmapToRegion(HBITMAP Bitmap, uint32_t& KeySpec, std::vector<uint8_t>& Block, bool Invert);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/DcBmpUt.h"
+#include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/GraphUt.h"
 #include "gfx/GrphObjs.h"
 
@@ -195,6 +196,17 @@ uint32_t MemBitmapKeyColour(HDC DC, uint32_t Spec) {
   SplitPixelRef(Spec, X, Y);
   const COLORREF C = DC ? GetPixel(DC, X, Y) : CLR_INVALID;
   return C == CLR_INVALID ? clNone : C;
+}
+
+uint32_t FramePixel(const TBmpFrame& Frame, int32_t X, int32_t Y) {
+  const uint32_t Transparent = Frame.Colour.TransparentColour;
+  if (Transparent != clNone) {
+    const COLORREF M = Frame.Mask.DC ? GetPixel(Frame.Mask.DC, X, Y) : CLR_INVALID;
+    if (M == CLR_INVALID) return clNone;
+    if (M != 0) return Transparent;
+  }
+  const COLORREF C = Frame.Colour.DC ? GetPixel(Frame.Colour.DC, X, Y) : CLR_INVALID;
+  return C == CLR_INVALID ? Transparent : C;
 }
 
 int32_t BitmapToRegionData(HBITMAP Bitmap, uint32_t& KeySpec, std::vector<uint8_t>& Block,

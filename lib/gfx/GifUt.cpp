@@ -45,8 +45,8 @@ private:
   }
   static uint16_t U16(const uint8_t* B) { return static_cast<uint16_t>(B[0] | (B[1] << 8)); }
   void ClearControl() { Disposal_ = HasTransparency_ = Delay_ = TransparentIndex_ = 0; }
-  bool ReadColorTable(int32_t SizeCode, std::vector<RGBQUAD>& Table);
-  bool SkipSubBlocks();
+  bool ReadGifColorTable(int32_t SizeCode, std::vector<RGBQUAD>& Table);
+  bool SkipGifSubBlocks();
   void ReadExtension();
   bool ReadOneImage(); // false: stop reading
 
@@ -64,7 +64,7 @@ private:
   std::vector<uint8_t> Compressed_, Decoded_, Header_;
 };
 
-bool TGifReader::ReadColorTable(int32_t SizeCode, std::vector<RGBQUAD>& Table) {
+bool TGifReader::ReadGifColorTable(int32_t SizeCode, std::vector<RGBQUAD>& Table) {
   const int32_t Count = 2 << SizeCode;
   const uint8_t* B;
   if (!Take(3 * Count, B)) return false;
@@ -73,7 +73,7 @@ bool TGifReader::ReadColorTable(int32_t SizeCode, std::vector<RGBQUAD>& Table) {
   return true;
 }
 
-bool TGifReader::SkipSubBlocks() {
+bool TGifReader::SkipGifSubBlocks() {
   while (Left_ > 0) {
     int32_t Size = *P_++;
     --Left_;
@@ -102,7 +102,7 @@ void TGifReader::ReadExtension() {
   if (!Take(1, B)) return;
   const uint8_t Label = *B;
   if (Label == 0xFE) { // comment
-    SkipSubBlocks();
+    SkipGifSubBlocks();
     return;
   }
   if (!Take(1, B)) return;
@@ -123,7 +123,7 @@ void TGifReader::ReadExtension() {
     // Application and plain-text blocks, and any unknown extension, carry
     // sub-blocks; passing them over keeps their bytes from being read as
     // block introducers.
-    SkipSubBlocks();
+    SkipGifSubBlocks();
   }
 }
 
@@ -139,7 +139,7 @@ bool TGifReader::ReadOneImage() {
   int32_t Bits = GlobalBits_;
   const bool HasLocal = Packed & 0x80;
   if (HasLocal) {
-    if (!ReadColorTable(Packed & 7, Local)) return false;
+    if (!ReadGifColorTable(Packed & 7, Local)) return false;
     Palette = &Local;
     Bits = (Packed & 7) + 1;
   } else if (Bits == 0) {
@@ -234,7 +234,7 @@ int32_t TGifReader::Run() {
     BackIndex_ = D[5];
     ScreenSizeCode_ = D[4] & 7;
     if (D[4] & 0x80) {
-      if (ReadColorTable(ScreenSizeCode_, Global_)) {
+      if (ReadGifColorTable(ScreenSizeCode_, Global_)) {
         GlobalBits_ = ScreenSizeCode_ + 1;
         if (BackIndex_ < static_cast<int32_t>(Global_.size())) {
           const RGBQUAD& E = Global_[BackIndex_];

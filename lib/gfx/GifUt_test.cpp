@@ -417,8 +417,17 @@ TEST(LZW, DecodesAndRefusesDamage) {
   // Without an end code the decoding stops when the bits are used up.
   In = Pack({{8, 4}, {3, 4}}); // root 3: 4-bit codes fill the byte exactly
   EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 4, 8, 3, 12, 100), 1);
+  // At the largest width the table stops growing and the width stays: root 2
+  // with at most 3-bit codes defines 6 and 7 only, and 7 still expands.
+  In = Pack({{4, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {7, 3}, {5, 3}});
+  EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 3, 8, 2, 3, 100), 6);
+  // MaxWidth 0 sets no limit: after code 7 is defined the codes are 4 bits wide.
+  In = Pack({{4, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 4}, {5, 4}});
+  EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 3, 8, 2, 0, 100), 4);
+  EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 3, 8, 2, 3, 100),
+            7); // read as 3-bit codes
   // Parameters that cannot work.
-  EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 3, 8, 2, 0, 100), -1);
+  EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 3, 8, 2, 17, 100), -1);
   EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 2, 8, 2, 12, 100), -1);
   EXPECT_EQ(LzwDecode(In.data(), int32_t(In.size()), Out, 3, 8, 0, 12, 100), -1);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/DcBmpUt.h"
+#include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/GraphUt.h"
 
 namespace {
@@ -125,5 +126,41 @@ TEST(GrphObjs, BitmapToRegionCoversTheOtherColours) {
   EXPECT_TRUE(PtInRegion(Rgn, 0, 0));
   EXPECT_FALSE(PtInRegion(Rgn, 2, 1));
   DeleteGdiObject(Rgn);
+  // A key that is not grey: the bitmap's pixels store blue first.
+  Key = 0x0000FF;
+  Rgn = BitmapToRegion(Bmp, Key, Block, true);
+  ASSERT_NE(Rgn, nullptr);
+  GetRgnBox(Rgn, &Box);
+  EXPECT_TRUE(EqualRect(&Box, &Square));
+  DeleteGdiObject(Rgn);
   DeleteGdiObject(Bmp);
+}
+
+TEST(GrphObjs, FramePixelHonoursTheMask) {
+  HDC Screen = GetDC(nullptr);
+  TBmpFrame F;
+  F.Colour.DC = NewMemDC(Screen);
+  F.Colour.Bitmap = CreateCompatibleBitmap(Screen, 4, 1);
+  ReleaseDC(nullptr, Screen);
+  F.Mask.DC = NewMemDC(nullptr);
+  F.Mask.Bitmap = CreateBitmap(4, 1, 1, 1, nullptr);
+  HGDIOBJ OldC = SelectObject(F.Colour.DC, F.Colour.Bitmap);
+  HGDIOBJ OldM = SelectObject(F.Mask.DC, F.Mask.Bitmap);
+  for (int X = 0; X < 4; ++X) {
+    SetPixel(F.Colour.DC, X, 0, 0x123456);
+    SetPixel(F.Mask.DC, X, 0, X == 1 ? 0xFFFFFF : 0);
+  }
+  // Without a transparent colour the mask is not consulted.
+  EXPECT_EQ(FramePixel(F, 1, 0), 0x123456u);
+  EXPECT_EQ(FramePixel(F, 9, 0), clNone);
+  F.Colour.TransparentColour = 0x00FF00;
+  EXPECT_EQ(FramePixel(F, 0, 0), 0x123456u);
+  EXPECT_EQ(FramePixel(F, 1, 0), 0x00FF00u); // masked: the transparent colour
+  EXPECT_EQ(FramePixel(F, 9, 0), clNone);    // the mask cannot be read there
+  SelectObject(F.Mask.DC, OldM);
+  SelectObject(F.Colour.DC, OldC);
+  DeleteMemDC(F.Mask.DC);
+  DeleteMemDC(F.Colour.DC);
+  DeleteGdiObject(F.Mask.Bitmap);
+  DeleteGdiObject(F.Colour.Bitmap);
 }

@@ -22,6 +22,7 @@ int32_t LzwDecode(const uint8_t* Input, int32_t InputSize, std::vector<uint8_t>&
                   int64_t MaxElements) {
   Output.clear();
   if (OutputBits == 0) OutputBits = RootBits;
+  if (MaxWidth == 0) MaxWidth = 16;
   if (RootBits < 1 || RootBits > 12 || MaxWidth < 1 || MaxWidth > 16 || InitialWidth <= RootBits ||
       InitialWidth > MaxWidth || OutputBits < 1 || OutputBits > 8)
     return -1;

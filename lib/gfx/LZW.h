@@ -11,9 +11,11 @@
 // when below 8 bits. At most MaxElements elements are produced; output
 // beyond them, a code beyond the next free code and a first code after a
 // clear code that is no literal end the decoding, keeping what was decoded.
+// MaxWidth 0 sets no limit of its own: the width grows up to 16 bits, the
+// widest code the decoder reads.
 // Returns the number of output bytes (Output is sized to it), 0 for an empty
 // input, -1 when the parameters are refused (RootBits outside 1..12, MaxWidth
-// outside 1..16 or below InitialWidth, InitialWidth not above RootBits,
+// outside 0..16 or below InitialWidth, InitialWidth not above RootBits,
 // OutputBits above 8).
 int32_t LzwDecode(const uint8_t* Input, int32_t InputSize, std::vector<uint8_t>& Output,
                   int32_t InitialWidth, int32_t OutputBits, int32_t RootBits, int32_t MaxWidth,
