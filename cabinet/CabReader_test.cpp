@@ -351,3 +351,72 @@ TEST(CabReader, IsCabinetReportsTheHeader) {
   EXPECT_EQ(err.Code, FdiErrNotACabinet);
   FdiDestroy(h);
 }
+
+TEST(CabReader, WalkOfASetFollowsOnlyTheLastEntryOfItsCabinet) {
+  // The first cabinet ends in a cut block, whose bytes count only in the
+  // second: a and b both run on into it. c begins in the second cabinet and
+  // d runs on into the third.
+  TempDir dir("walk");
+  std::map<std::string, Bytes> data = {{"a", RandomBytes(60000, 1)},
+                                       {"b", RandomBytes(20000, 2)},
+                                       {"c", RandomBytes(3000, 3)},
+                                       {"d", RandomBytes(60000, 4)}};
+  TestWriter w(dir / "Set", 65536);
+  for (auto& [name, bytes] : data) {
+    WriteAll(dir.Path() / name, bytes);
+    ASSERT_EQ(w.Add(dir / name, name, 0), 1);
+  }
+  w.Finish();
+  ASSERT_EQ(w.Completed.size(), 3u);
+  Disk.clear();
+  for (size_t i = 0; i < 3; ++i)
+    Disk[std::filesystem::path(w.Completed[i]).filename().string()] = ReadAll(w.Completed[i]);
+
+  struct Walk {
+    std::string Skip;                  // names answered 0 at their copy notification
+    std::vector<std::string> Copied;   // completed files, in order
+    std::vector<std::string> Partial;  // files continued from an earlier cabinet
+    std::vector<std::string> Cabinets; // cabinet-opened notifications: next cabinet names
+  };
+  auto notify = [](int32_t Kind, TFdiNotification* N) -> TCabHandle {
+    auto& k = *static_cast<Walk*>(N->pv);
+    switch (Kind) {
+    case FdiNotifyCabinetInfo: k.Cabinets.push_back(N->psz1); return 0;
+    case FdiNotifyPartialFile: k.Partial.push_back(N->psz1); return 0;
+    case FdiNotifyCopyFile:
+      if (k.Skip.find(N->psz1) != std::string::npos) return 0;
+      Current = N->psz1;
+      Written[Current].clear();
+      return 1;
+    case FdiNotifyCloseFile: k.Copied.push_back(N->psz1); return 1;
+    default: return 0;
+    }
+  };
+  struct Case {
+    const char* Start;
+    const char* Skip;
+    std::vector<std::string> Copied, Partial;
+    size_t CabinetsOpened;
+  } cases[] = {
+      {"Set.001", "", {"a", "b"}, {}, 2}, // stops at c, the first to begin in Set.002
+      {"Set.001", "a", {"b"}, {}, 2},     // a's continuation is passed over too
+      {"Set.001", "b", {"a"}, {}, 2},     // b is offered again in Set.002, then c ends it
+      {"Set.001", "ab", {}, {}, 1},       // nothing needs the second cabinet
+      {"Set.002", "", {"c", "d"}, {"a", "b"}, 2},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(std::string(k.Start) + " skipping " + k.Skip);
+    Written.clear();
+    TCabError err{};
+    TFdiHandle h =
+        FdiCreate([](uint32_t n) { return std::malloc(n); }, [](void* p) { std::free(p); }, Open,
+                  Read, Write, Close, Seek, 1, &err);
+    Walk walk{k.Skip, {}, {}, {}};
+    EXPECT_TRUE(FdiCopy(h, k.Start, "", 0, notify, nullptr, &walk)) << err.Code;
+    FdiDestroy(h);
+    EXPECT_EQ(walk.Copied, k.Copied);
+    EXPECT_EQ(walk.Partial, k.Partial);
+    EXPECT_EQ(walk.Cabinets.size(), k.CabinetsOpened);
+    for (auto& name : walk.Copied) EXPECT_EQ(Written[name], data[name]) << name;
+  }
+}

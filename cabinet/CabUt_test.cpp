@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "cabinet/CabTestCab.h"
@@ -387,27 +388,31 @@ TEST(CabPlaceholder, StripLeavesTheOtherFilesIntact) {
 
 TEST(CabSession, CompressionRunsMakeFoldersOfTheirType) {
   TempDir dir("types");
-  std::vector<Bytes> data = {TextBytes(40000, 1), MixedBytes(90000, 2), TextBytes(5000, 3)};
+  struct Run {
+    Bytes Data;
+    int32_t Compression, WindowBits;
+    uint16_t Type; // the folder's type: the window bits count for LZX only
+  } runs[] = {{TextBytes(40000, 1), 1, 21, 1},
+              {MixedBytes(90000, 2), 3, 21, 0x1503},
+              {TextBytes(5000, 3), 1, 21, 1},
+              {MixedBytes(50000, 4), 3, 15, 0x0F03}};
   TestWriter w(dir / "t.cab", 0, 0);
-  const int32_t compression[] = {1, 3, 1};
-  for (size_t i = 0; i < data.size(); ++i) {
-    WriteAll(dir / Numbered("s", i), data[i]);
+  for (size_t i = 0; i < std::size(runs); ++i) {
+    WriteAll(dir / Numbered("s", i), runs[i].Data);
     ASSERT_EQ(CabinetAddFile(w.S, Str(dir / Numbered("s", i)), Str(Numbered("e", i)), 0,
-                             compression[i], 21),
+                             runs[i].Compression, runs[i].WindowBits),
               1)
         << w.S.Error.Code;
   }
   w.Finish();
   ParsedCab c = ParseCab(ReadAll(dir / "t.cab"));
   ASSERT_TRUE(c.Ok);
-  ASSERT_EQ(c.Folders.size(), 3u);
-  EXPECT_EQ(c.Folders[0].Type, 1);
-  EXPECT_EQ(c.Folders[1].Type, 0x1503);
-  EXPECT_EQ(c.Folders[2].Type, 1);
-  for (size_t i = 0; i < data.size(); ++i) {
+  ASSERT_EQ(c.Folders.size(), std::size(runs));
+  for (size_t i = 0; i < std::size(runs); ++i) {
+    EXPECT_EQ(c.Folders[i].Type, runs[i].Type) << i;
     Bytes out;
     ASSERT_TRUE(ExtractEntry(dir / "t.cab", Numbered("e", i), out)) << i;
-    EXPECT_EQ(out, data[i]);
+    EXPECT_EQ(out, runs[i].Data);
   }
 }
 
