@@ -166,12 +166,15 @@ void* NewMemBlock(void*& Block, int32_t Size) {
 
 void* ResizeMemBlockCopy(void*& Block, int32_t Size, const void* Source) {
   // A source inside the block itself would be left behind when the block
-  // moves: copy it aside first.
+  // moves: copy it aside first. Only the bytes up to the block's end are
+  // the source's; growing past them fills zeros.
   std::vector<uint8_t> aside;
   auto* s = static_cast<const uint8_t*>(Source);
   auto* b = static_cast<const uint8_t*>(Block);
   if (s && b && Size > 0 && s >= b && s < b + MemSize(Block)) {
-    aside.assign(s, s + Size);
+    const int64_t have = std::min<int64_t>(Size, b + MemSize(Block) - s);
+    aside.assign(size_t(Size), 0);
+    std::memcpy(aside.data(), s, size_t(have));
     Source = aside.data();
   }
   ResizeMemBlock(Block, Size);

@@ -60,6 +60,10 @@ TEST(MemoryBlocks, ResizeNewCopyAndFree) {
   // Copy from inside the block itself, shifted: overlap-safe.
   ResizeMemBlockCopy(b, 8, static_cast<char*>(b) + 4);
   EXPECT_EQ(std::memcmp(b, "456789ab", 8), 0);
+  // Growing from a source inside the block: only the block's own bytes
+  // are copied (nothing is read behind it), the rest reads as zeros.
+  ResizeMemBlockCopy(b, 32, static_cast<char*>(b) + 4);
+  EXPECT_EQ(std::memcmp(b, "89ab\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32), 0);
   char* c = nullptr;
   NewMemBlockCopy(c, 3, "xyz");
   EXPECT_EQ(std::memcmp(c, "xyz", 3), 0);
