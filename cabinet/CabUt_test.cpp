@@ -374,6 +374,12 @@ TEST(CabPlaceholder, StripLeavesTheOtherFilesIntact) {
     ASSERT_TRUE(ExtractEntry(dir / "p.cab", "a.txt", out));
     EXPECT_EQ(out, a);
     EXPECT_FALSE(ExtractEntry(dir / "p.cab", "~", out));
+#ifndef _WIN32
+    // Offsets, counts and the shortened block (checksum 0) pass an outside reader.
+    RunResult t = RunCommand("/usr/bin/cabextract -t " + Quote(dir / "p.cab"));
+    EXPECT_EQ(t.Code, 0) << t.Output;
+    EXPECT_NE(t.Output.find("All done, no errors"), std::string::npos) << t.Output;
+#endif
     // A second strip finds no stored placeholder of the old kind at the
     // start of a compressed folder and leaves the file alone.
     TMemBufInfo junk;
