@@ -719,3 +719,52 @@ void ReleaseRenderedFrame(TBmpFrame& Frame) {
   FreeMemBitmap(Frame.Mask);
   Frame.Rendered = false;
 }
+
+// ---- Names of the uninstaller's windows ----
+
+int32_t GetBmpImageFrameCount(TBmpImage* Image) {
+  return BmpImageFrameCount(Image);
+}
+
+int32_t GetBmpImageCurrentFrame(TBmpImage* Image) {
+  TBmpImage* I = Valid(Image);
+  return I && I->Thread ? I->CurrentIndex.load() : -1;
+}
+
+void GetBmpImageDrawnRect(TBmpImage* Image, RECT& Rect) {
+  ClearRect(Rect);
+  if (TBmpImage* I = Valid(Image)) Rect = I->Placement;
+}
+
+void GetBmpImageFramesRect(TBmpImage* Image, RECT& Rect) {
+  ClearRect(Rect);
+  if (TBmpImage* I = Valid(Image)) Rect = I->FrameBounds;
+}
+
+TBmpFrame* InsertBmpImageFrame(TBmpImage* Image, int32_t& Index) {
+  return AddBmpImageFrame(Image, Index);
+}
+
+void FinishBmpImageLoad(TBmpImage* Image) {
+  RecalcBmpImageBounds(Image);
+}
+
+void UpdateBmpImageLayout(TBmpImage* Image) {
+  UpdateBmpImagePlacement(Image);
+}
+
+void SetBmpImageDisplayRect(TBmpImage* Image, const RECT& Rect) {
+  TBmpImage* I = Valid(Image);
+  if (!I) return;
+  // An inverted rectangle counts as size 0: the image's own size.
+  const int32_t W = std::max(RectWidth(Rect), 0), H = std::max(RectHeight(Rect), 0);
+  TLockScope D(I->DrawLock);
+  if (I->X == Rect.left && I->Y == Rect.top && I->Width == W && I->Height == H) return;
+  I->X = Rect.left, I->Y = Rect.top, I->Width = W, I->Height = H;
+  UpdatePlacementLocked(I);
+}
+
+HANDLE StartBmpImageAnimation(TBmpImage* Image, TBmpDrawProc Callback, void* UserValue,
+                              uint32_t Mode, bool StepByHand) {
+  return AnimateBmpImage(Image, Callback, UserValue, Mode, StepByHand);
+}

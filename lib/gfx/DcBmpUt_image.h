@@ -308,6 +308,25 @@ void ReleaseRenderedFrame(TBmpFrame& Frame);
 // Number of live images (for leak checks).
 int32_t BmpImageCount();
 
+// ---- The image object under the names the uninstaller's windows use ----
+
+int32_t GetBmpImageFrameCount(TBmpImage* Image); // BmpImageFrameCount
+// The frame the worker is showing; -1 without a worker or between runs.
+int32_t GetBmpImageCurrentFrame(TBmpImage* Image);
+// Placement: where the image was last placed in its window (cleared first).
+void GetBmpImageDrawnRect(TBmpImage* Image, RECT& Rect);
+// FrameBounds: the union of the frame rectangles (cleared first).
+void GetBmpImageFramesRect(TBmpImage* Image, RECT& Rect);
+TBmpFrame* InsertBmpImageFrame(TBmpImage* Image, int32_t& Index); // AddBmpImageFrame
+void FinishBmpImageLoad(TBmpImage* Image);                        // RecalcBmpImageBounds
+void UpdateBmpImageLayout(TBmpImage* Image);                      // UpdateBmpImagePlacement
+// X, Y, Width and Height from Rect (a width or height of 0: the image's own);
+// the placement is recomputed when any of them changed.
+void SetBmpImageDisplayRect(TBmpImage* Image, const RECT& Rect);
+// AnimateBmpImage; StepByHand makes every step wait for a signal.
+HANDLE StartBmpImageAnimation(TBmpImage* Image, TBmpDrawProc Callback, void* UserValue,
+                              uint32_t Mode, bool StepByHand);
+
 // ---- Loading ----
 
 // Load options.
@@ -365,5 +384,22 @@ int32_t MemBitmapToBmpFile(Str& Buffer, const uint8_t*& Bits, int32_t BitCount,
 // bitmap's depth); a frame without mask is opaque. Returns the size, 0 for
 // other bit counts.
 int32_t FrameToBitmapData(Str& Buffer, int32_t BitCount, uint32_t Options, const TBmpFrame& Frame);
+
+// The same routines under the names the uninstaller's windows use.
+inline bool BuildFrameFromDib(TBmpFrame& Frame, const void* Header, const void* Pixels,
+                              uint32_t Mode, int32_t TotalSize, int32_t FrameIndex,
+                              uint32_t Options, TBmpPreset Preset, uint32_t TransparentColour,
+                              int32_t BitCount, const void* MaskBits = nullptr,
+                              const BITMAPINFOHEADER* MaskHeader = nullptr) {
+  return SetFrameSource(Frame, Header, Pixels, Mode, TotalSize, FrameIndex, Options, Preset,
+                        TransparentColour, BitCount, MaskBits, MaskHeader);
+}
+// MemBitmapToBmpFile at the bitmap's own depth, uncompressed; Size receives
+// the file size too.
+inline int32_t MemBitmapToFileImage(Str& Buffer, int32_t& Size, const TMemBitmap& Bitmap) {
+  const uint8_t* Bits = nullptr;
+  Size = MemBitmapToBmpFile(Buffer, Bits, 0, Bitmap, 0);
+  return Size;
+}
 
 #endif

@@ -208,6 +208,38 @@ TEST(BmpImage, FrameListAndBounds) {
   EXPECT_EQ(BmpImageCount(), Live - 1);
 }
 
+TEST(BmpImage, DisplayRectMovesThePlacementAndTellsTheOwnerOnce) {
+  int32_t Changes = 0;
+  TBmpImage* I = CreateBmpImage([](TBmpImage*, void* U) { ++*static_cast<int32_t*>(U); }, &Changes);
+  int32_t At = -1;
+  TBmpFrame* F = InsertBmpImageFrame(I, At);
+  ASSERT_NE(F, nullptr);
+  CreateScreenBitmap(10, 8, F->Colour);
+  F->X = 2, F->Y = 1;
+  FinishBmpImageLoad(I);
+  RECT R;
+  GetBmpImageFramesRect(I, R);
+  EXPECT_TRUE(SameRect(R, RECT{2, 1, 12, 9}));
+  EXPECT_EQ(GetBmpImageCurrentFrame(I), -1) << "no worker shows a frame";
+
+  SetBmpImageDisplayRect(I, RECT{5, 6, 5, 6}); // size 0: the image's own
+  GetBmpImageDrawnRect(I, R);
+  EXPECT_TRUE(SameRect(R, RECT{5, 6, 17, 15}));
+  EXPECT_EQ(I->Display.Info.bmWidth, 12);
+  const int32_t After = Changes;
+  EXPECT_GE(After, 1);
+  SetBmpImageDisplayRect(I, RECT{5, 6, 5, 6});
+  EXPECT_EQ(Changes, After) << "the same rectangle changes nothing";
+  SetBmpImageDisplayRect(I, RECT{0, 0, 30, 20});
+  GetBmpImageDrawnRect(I, R);
+  EXPECT_TRUE(SameRect(R, RECT{0, 0, 30, 20}));
+  EXPECT_EQ(I->Display.Info.bmWidth, 30);
+  EXPECT_EQ(Changes, After + 1);
+  FreeBmpImage(I);
+  GetBmpImageDrawnRect(I, R);
+  EXPECT_TRUE(SameRect(R, RECT{})) << "a freed image gives an empty rectangle";
+}
+
 TEST(BmpImage, DrawingStillImages) {
   TBmpImage* I = LoadFixture("img_b24.bmp");
   I->X = 3, I->Y = 2;

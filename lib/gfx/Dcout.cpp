@@ -627,18 +627,26 @@ void TileMemBitmap(HDC DestDC, const TMemBitmap& Bitmap, const RECT* Clip, const
 
 // ---- Unit conversions ----
 
+// Rounded half to even; results beyond the 32-bit range are held at its
+// ends instead of wrapping to the other sign.
+static int32_t RoundUnits(double R) {
+  if (std::isnan(R)) return 0;
+  R = std::nearbyint(R);
+  if (R >= 2147483647.0) return INT32_MAX;
+  if (R <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(R);
+}
+
 int32_t UnitsToPixels(int32_t Value, bool Horizontal, float UnitsPerInch) {
   const float Res = static_cast<float>(Horizontal ? ScreenPixelsX : ScreenPixelsY);
   if (UnitsPerInch == 0) return 0;
-  const double R = static_cast<double>(static_cast<float>(Value)) * Res / UnitsPerInch;
-  return static_cast<int32_t>(std::nearbyint(R));
+  return RoundUnits(static_cast<double>(static_cast<float>(Value)) * Res / UnitsPerInch);
 }
 
 int32_t PixelsToUnits(int32_t Value, bool Horizontal, float UnitsPerInch) {
   const float Res = static_cast<float>(Horizontal ? ScreenPixelsX : ScreenPixelsY);
   if (Res == 0) return 0;
-  const double R = static_cast<double>(static_cast<float>(Value)) * UnitsPerInch / Res;
-  return static_cast<int32_t>(std::nearbyint(R));
+  return RoundUnits(static_cast<double>(static_cast<float>(Value)) * UnitsPerInch / Res);
 }
 
 int32_t MmToPixels(int32_t Value, bool Horizontal) {

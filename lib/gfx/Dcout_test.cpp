@@ -395,6 +395,10 @@ TEST_F(Dcout, RegionsAndUnitConversions) {
   const int32_t Res = ScreenPixelsX;
   EXPECT_EQ(UnitsToPixels(1, true, static_cast<float>(2 * Res)), 0) << "halves to even";
   EXPECT_EQ(UnitsToPixels(3, true, static_cast<float>(2 * Res)), 2);
+  // Results beyond 32 bits stay at the range's ends rather than flip sign.
+  EXPECT_EQ(MmToPixels(INT32_MAX, true), INT32_MAX);
+  EXPECT_EQ(MmToPixels(INT32_MIN, true), INT32_MIN);
+  EXPECT_EQ(PixelsToTwips(INT32_MAX, false), INT32_MAX);
 }
 
 TEST_F(Dcout, EveryObjectMadeForACallIsDeleted) {
