@@ -181,9 +181,10 @@ void GetBmpFrameRect(const TBmpFrame& Frame, RECT& Rect);
 
 // ---- Resources ----
 
-// Presets 7 and 8 only; true when a bitmap resulted.
+// Presets 7 and 8 only (7, mapped to the display, when none is named); true
+// when a bitmap resulted.
 bool LoadResourceBitmap(HINSTANCE Instance, const char* Name, TMemBitmap& Bitmap,
-                        TBmpPreset Preset);
+                        TBmpPreset Preset = BmpPresets[7]);
 void LoadResourceFrame(HINSTANCE Instance, const char* Name, uint32_t TransparentColour,
                        TBmpFrame& Frame);
 void LoadResourceFrameOwnPalette(HINSTANCE Instance, const char* Name, uint32_t TransparentColour,

@@ -319,7 +319,7 @@ TEST(Renderer, BitmapResources) {
   ASSERT_NE(Lib, nullptr);
   const char* Name = MAKEINTRESOURCEA(120); // the standard toolbar images
   TMemBitmap Ref, Dib;
-  ASSERT_TRUE(LoadResourceBitmap(Lib, Name, Ref, BmpPresets[7]));
+  ASSERT_TRUE(LoadResourceBitmap(Lib, Name, Ref));
   EXPECT_GT(Ref.Info.bmWidth, 0);
   ASSERT_TRUE(LoadResourceBitmap(Lib, Name, Dib, BmpPresets[8]));
   EXPECT_NE(Dib.Bits, nullptr);
