@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fonts/DCTxtOut.h"
+#include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
 
 int32_t ReadTextFontData(HDC DC, TTextCharWidths& Widths, TEXTMETRICA& Metrics, bool& RightToLeft) {
@@ -220,4 +221,23 @@ void DrawTextWithEffects(HDC DC, const Str& Text, const RECT& Rect, const TTextP
     draw(Params.ShadowRect, Params.ShadowColor);
   draw(Params.MainRect, Params.TextColor);
   SetTextColor(DC, old);
+}
+
+bool SetSolidFill(TTextFill& Fill, uint32_t Colour) {
+  if (Fill.Colours[0] == Colour && Fill.Colours[1] == Colour) return false;
+  Fill.Colours[0] = Fill.Colours[1] = Colour;
+  return true;
+}
+
+void FillWithFill(HDC DC, const RECT& Area, const RECT& Extent, const TTextFill& Fill) {
+  if (Fill.Colours[0] == clNone) return;
+  if (Fill.Colours[1] == Fill.Colours[0] || Fill.Colours[1] == clNone) {
+    FillRectColor(DC, Area, Fill.Colours[0]);
+    return;
+  }
+  const int saved = SaveDC(DC);
+  IntersectClipRect(DC, Area.left, Area.top, Area.right, Area.bottom);
+  GradientFill(DC, Extent, Fill.Colours[0], Fill.Colours[1], Fill.Steps, Fill.MaxBand,
+               Fill.Horizontal);
+  RestoreDC(DC, saved);
 }

@@ -170,4 +170,21 @@ void SetTextRects(const RECT& Rect, TTextParams& Params);
 // what was drawn.
 void DrawTextWithEffects(HDC DC, const Str& Text, const RECT& Rect, const TTextParams& Params,
                          uint32_t ExtraFlags, RECT& Drawn);
+
+// A background fill: one flat colour when both colours are equal, else a
+// banded gradient (GradientFill) from the first colour to the second
+// across the extent it is drawn over.
+struct TTextFill {
+  uint32_t Colours[2] = {0, 0};
+  int32_t Steps = 64;
+  int32_t MaxBand = 0;
+  bool Horizontal = false;
+};
+
+// Makes the fill one flat colour; true when the record changed.
+bool SetSolidFill(TTextFill& Fill, uint32_t Colour);
+// A flat fill fills Area; a gradient is drawn over Extent, clipped to Area,
+// with the DC's state restored afterwards. A first colour of clNone draws
+// nothing.
+void FillWithFill(HDC DC, const RECT& Area, const RECT& Extent, const TTextFill& Fill);
 #endif

@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fonts/DCTxtOut.h"
 #include "fonts/FontUt.h"
+#include "gfx/Dcout.h"
 
 namespace {
 
@@ -337,6 +339,43 @@ TEST_F(TextOutput, ShadowedText) {
   EXPECT_GT(red, 0);
   EXPECT_GT(black, 0);
   EXPECT_EQ(Inked(drawn, false), 0);
+}
+
+TEST_F(TextOutput, BackgroundFills) {
+  TTextFill fill;
+  EXPECT_TRUE(SetSolidFill(fill, RGB(255, 0, 0)));
+  EXPECT_FALSE(SetSolidFill(fill, RGB(255, 0, 0))); // unchanged
+  const RECT area{10, 20, 60, 50};
+  FillWithFill(DC, area, RECT{0, 0, W, H}, fill);
+  GdiFlush();
+  EXPECT_EQ(Pixels[30 * W + 30] & 0xFFFFFF, 0xFF0000u); // 0x00RRGGBB in the DIB
+  EXPECT_EQ(Inked(area, false), 0);
+
+  // A gradient spans the extent, but only the area gets painted: its
+  // columns equal those of the same gradient drawn over the whole extent.
+  Clear();
+  fill.Colours[0] = RGB(0, 0, 0);
+  fill.Colours[1] = RGB(0, 0, 255);
+  fill.Horizontal = true;
+  const RECT extent{0, 0, 200, H}, strip{120, 0, 160, H};
+  FillWithFill(DC, strip, extent, fill);
+  GdiFlush();
+  EXPECT_EQ(Inked(strip, false), 0);
+  std::vector<uint32_t> got(Pixels + 100 * W + 120, Pixels + 100 * W + 160);
+  Clear();
+  GradientFill(DC, extent, fill.Colours[0], fill.Colours[1], fill.Steps, fill.MaxBand, true);
+  GdiFlush();
+  EXPECT_EQ(got, std::vector<uint32_t>(Pixels + 100 * W + 120, Pixels + 100 * W + 160));
+  EXPECT_NE(got.front(), got.back()); // a gradient, not one colour
+  // The clip set for the gradient is gone again.
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(DC, rgn), 0);
+  DeleteObject(rgn);
+
+  Clear();
+  SetSolidFill(fill, clNone);
+  FillWithFill(DC, area, extent, fill);
+  EXPECT_EQ(Inked(RECT{0, 0, W, H}, true), 0);
 }
 
 } // namespace
