@@ -55,12 +55,6 @@ bool DibFits(const BITMAPINFOHEADER* Header, int32_t HeaderSize, int32_t BitsSiz
   return BitsSize >= Pixels;
 }
 
-void* CopyBlock(const void* Source, int32_t Size) {
-  void* Block = MemAlloc(Size);
-  std::memcpy(Block, Source, static_cast<size_t>(Size));
-  return Block;
-}
-
 bool RenderOneBitmap(TBmpFrame& F) {
   RenderDibSized(F.Bits, reinterpret_cast<const BITMAPINFO*>(F.Header), F.BitsSize,
                  F.SourceBitCount, 0, F.SourceTransparent, F.SourcePalette, F.Colour, &F.Mask,
@@ -223,21 +217,34 @@ bool SetFrameSource(TBmpFrame& Frame, const void* Source, const void* Bits, uint
   Frame.BitsSize = BitsSize > 0 ? BitsSize : DibImageSizeOf(*Header);
   uint32_t Own = 0;
   if ((Options & ldOnDemandAll) || ((Options & ldOnDemandLater) && Index > 0)) {
-    // Private copies: the frame is rendered when it is drawn.
-    Frame.Header = static_cast<const BITMAPINFOHEADER*>(CopyBlock(Frame.Header, Frame.HeaderSize));
-    Own |= srcOwnsHeader;
-    if (Frame.BitsSize > 0) {
-      Frame.Bits = CopyBlock(Frame.Bits, Frame.BitsSize);
-      Own |= srcOwnsBits;
-    }
-    if (Frame.MaskHeader) {
-      Frame.MaskHeader =
-          static_cast<const BITMAPINFOHEADER*>(CopyBlock(Frame.MaskHeader, Frame.MaskHeaderSize));
-      Own |= srcOwnsMaskHeader;
-    }
-    if (Frame.MaskBits && Frame.MaskBitsSize > 0) {
-      Frame.MaskBits = CopyBlock(Frame.MaskBits, Frame.MaskBitsSize);
-      Own |= srcOwnsMaskBits;
+    // Private copies: the frame is rendered when it is drawn. A copy the
+    // heap refuses fails the whole frame, the copies made so far freed.
+    bool Copied = true;
+    auto Copy = [&](const void* Source, int32_t Size, uint32_t Flag) -> const void* {
+      void* Block = Copied ? MemAlloc(Size) : nullptr;
+      if (!Block) {
+        Copied = false;
+        return Source;
+      }
+      std::memcpy(Block, Source, static_cast<size_t>(Size));
+      Own |= Flag;
+      return Block;
+    };
+    Frame.Header =
+        static_cast<const BITMAPINFOHEADER*>(Copy(Frame.Header, Frame.HeaderSize, srcOwnsHeader));
+    if (Frame.BitsSize > 0) Frame.Bits = Copy(Frame.Bits, Frame.BitsSize, srcOwnsBits);
+    if (Frame.MaskHeader)
+      Frame.MaskHeader = static_cast<const BITMAPINFOHEADER*>(
+          Copy(Frame.MaskHeader, Frame.MaskHeaderSize, srcOwnsMaskHeader));
+    if (Frame.MaskBits && Frame.MaskBitsSize > 0)
+      Frame.MaskBits = Copy(Frame.MaskBits, Frame.MaskBitsSize, srcOwnsMaskBits);
+    if (!Copied) {
+      Frame.SourceFlags = Kind | Own;
+      FreeBmpFrameSources(Frame);
+      Frame.Header = Frame.MaskHeader = nullptr;
+      Frame.Bits = Frame.MaskBits = nullptr;
+      Frame.SourceFlags = 0;
+      return false;
     }
     Frame.SourceFlags = Kind | Own;
     return true;
