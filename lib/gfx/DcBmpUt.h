@@ -59,7 +59,7 @@ typedef bool (*TPixelCallback)(TPixelCursor& Cursor, void* Data);
 void ForEachPixel(void* Bits, int32_t Width, int32_t Height, void* Data, TPixelCallback Callback,
                   const RECT* ClipRect, bool TopDown, int32_t BitCount);
 
-// ---- Transparent-colour specifications ----
+// ---- Transparent colours: a colour, a palette index or a pixel position ----
 // Below 0x40000000 a COLORREF; bit 30 a palette index; bit 31 alone a pixel
 // position (MakePixelRef); clNone for none.
 

@@ -88,7 +88,7 @@ enum : uint32_t {
 struct TBmpFrame {
   TMemBitmap Colour = {};
   TMemBitmap Mask = {};                // monochrome, 1 = transparent; empty when opaque
-  uint32_t TransparentColour = clNone; // specification the mask is built from
+  uint32_t TransparentColour = clNone; // the colour, index or pixel the mask is built from
   uint32_t BackColour = clNone;        // used on disposal; clNone: the image's
   int32_t Delay = {};                  // ms; -1: the animation stops here
   int32_t Disposal = {};               // 0/1 leave, 2 background, 3 previous picture

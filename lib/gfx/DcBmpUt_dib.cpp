@@ -244,7 +244,7 @@ void ForEachPixel(void* Bits, int32_t Width, int32_t Height, void* Data, TPixelC
     }
 }
 
-// ---- Transparent-colour specifications ----
+// ---- Transparent colours: a colour, a palette index or a pixel position ----
 
 uint32_t MakePixelRef(int32_t X, int32_t Y) {
   return (static_cast<uint32_t>(Y) << 16) | (static_cast<uint32_t>(X) & 0xFFFF) | 0x80000000u;
