@@ -7,8 +7,8 @@
 # Every *.cpp of the folder that is not a test or a fuzz target joins
 # <target>; *_test.cpp files make up the folder's one test program <name>;
 # *_fuzz.cpp files each become a libFuzzer target when ZUD_FUZZ is on.
-# Files named in WINDOWS_SOURCES / WINDOWS_TESTS are Windows code and are
-# left out of the host build.
+# Files named in WINDOWS_SOURCES / WINDOWS_TESTS, and every *_win.cpp and
+# *_win_test.cpp, are Windows code and are left out of the host build.
 
 set(ZUD_WARNINGS -Wall -Wextra)
 
@@ -25,7 +25,7 @@ function(zud_folder)
       continue()
     endif()
     if(NOT ZUD_WINDOWS)
-      if(f IN_LIST Z_WINDOWS_SOURCES OR f IN_LIST Z_WINDOWS_TESTS)
+      if(f IN_LIST Z_WINDOWS_SOURCES OR f IN_LIST Z_WINDOWS_TESTS OR f MATCHES "_win(_test)?\\.cpp$")
         continue()
       endif()
     endif()
