@@ -1,0 +1,9 @@
+#pragma once
+// The builder's utility unit: one header over its topics, so that a caller
+// includes the unit and each topic grows in its own files.
+#include "project/UZUD_181_Utils_texts.h"    // project texts and settings
+#include "project/UZUD_181_Utils_enums.h"    // setting enumerations and converters
+#include "project/UZUD_181_Utils_modes.h"    // install modes and item conditions
+#include "project/UZUD_181_Utils_changes.h"  // rename log
+#include "project/UZUD_181_Utils_strings.h"  // text, path, reference and list helpers
+#include "project/UZUD_181_Utils_fonts.h"    // font specifications and charsets
