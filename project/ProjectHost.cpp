@@ -4,7 +4,9 @@ TProjectHost ProjectHost;
 
 void ResetProjectHost() {
   ProjectHost = TProjectHost();
-  ProjectHost.SetModified = [] {};
+  ProjectHost.SetModified = [](bool) {};
+  ProjectHost.ExpandProjectVariables = [](Str&) {};
+  ProjectHost.ShowFolderFilesPanel = [] {};
 }
 
 namespace {
@@ -13,4 +15,4 @@ namespace {
 struct THeadlessStart {
   THeadlessStart() { ResetProjectHost(); }
 } HeadlessStart;
-}  // namespace
+} // namespace

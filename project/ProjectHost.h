@@ -9,8 +9,18 @@
 #include "text/strings.h"
 
 struct TProjectHost {
-  // The main form's SetModified: the project has unsaved changes.
-  std::function<void()> SetModified;
+  // ---- Project texts and settings ----
+
+  // The main form's SetModified: true when the project gets unsaved
+  // changes, false when it has just been saved or loaded. The main form
+  // ignores it until start-up has finished and while a project is read.
+  std::function<void(bool Modified)> SetModified;
+  // Expands the variable references of Text against the project settings
+  // (headless: Text stays as it is).
+  std::function<void(Str& Text)> ExpandProjectVariables;
+  // Shows the folder panel of the files-by-folder view again, so that it
+  // reflects a changed local source folder (headless: nothing).
+  std::function<void()> ShowFolderFilesPanel;
 };
 
 // The host of this process; starts with the headless defaults.
