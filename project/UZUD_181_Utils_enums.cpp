@@ -1,6 +1,8 @@
 #include "project/UZUD_181_Utils_enums.h"
 
 #include "project/UZUD_181_Utils_enums_tables.h"
+#include "project/UZUD_181_Utils_strings.h"
+#include "sys/FilesUt.h"
 #include "text/Strut.h"
 
 namespace {
@@ -41,6 +43,7 @@ ZUD_STR_TABLE(Color)
 ZUD_STR_TABLE(HotKeyKey)
 ZUD_STR_TABLE(HotKeyModifier)
 ZUD_STR_TABLE(FolderVar)
+ZUD_STR_TABLE(FolderRoot)
 
 // The OS rows as two string tables: by caption and by tag.
 constexpr size_t OSRowCount = sizeof(OSVersionRows) / sizeof(OSVersionRows[0]);
@@ -367,4 +370,27 @@ Str HotKeyKeyText(int32_t Value) {
 }
 Str HotKeyModifierText(int32_t Value) {
   return HotKeyModifiersToText(Value);
+}
+
+bool IsFolderRootName(const Str& Name) {
+  Str n;
+  StripVariableDelimiters(Name, n);
+  return FromText(n, FolderRootBytes.Data, 0) != 0;
+}
+
+int32_t GetFolderVarId(const Str& Name, int32_t Default) {
+  Str n;
+  StripVariableDelimiters(Name, n);
+  return FromText(n, FolderVarTable, Default);
+}
+
+bool IsTargetFolderVar(const Str& Name) {
+  return GetFolderVarId(Name, 0) == 1;
+}
+
+bool StartsWithTargetFolder(const Str& Path) {
+  Str first;
+  GetPathLevel(Path, 0, PathNoValidate, first);
+  RemoveTrailingSeparator(first, 0);
+  return IsTargetFolderVar(first);
 }

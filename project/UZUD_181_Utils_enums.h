@@ -190,4 +190,15 @@ ZUD_ENUM_TO_TEXT(HotKeyModifiersToText) // the high byte
 ZUD_ENUM_TO_TEXT(HotKeyKeyText)
 ZUD_ENUM_TO_TEXT(HotKeyModifierText)
 
+// Folder roots and folder variables of the item tables. The current
+// variable delimiters around a name are ignored; letters in either case.
+bool IsFolderRootName(const Str& Name);
+// The id of a folder-variable root ("@T" 1, "@W" 2, ... "@QUICKLAUNCH" 19,
+// "..." 14, ".." 13); Default for other names.
+int32_t GetFolderVarId(const Str& Name, int32_t Default = 0);
+// The name is the target folder "@T".
+bool IsTargetFolderVar(const Str& Name);
+// The first level of Path is the target folder.
+bool StartsWithTargetFolder(const Str& Path);
+
 #undef ZUD_ENUM_TO_TEXT

@@ -217,3 +217,41 @@ TEST(Enums, NamedColoursMatchImageMagick) {
   }
 }
 #endif
+
+TEST(Enums, FolderRootsAndFolderVariables) {
+  struct Case {
+    const char* name;
+    bool root;
+    int32_t id; // with the default -1
+  } cases[] = {
+      {"@T", true, 1},
+      {"\xAB@t\xBB", true, 1},
+      {"\xAB@SMFOLDER\xBB", true, 9},
+      {"@COMMON_SMFOLDER", false, 18},
+      {"@COMMON_SMPROGRAMS", false, 15},
+      {"\xAB@HKLM\xBB", true, 0},
+      {"@HKDD", true, -1},
+      {"...", false, 14},
+      {"..", false, 13},
+      {"@QUICKLAUNCH", false, 19},
+      {"\xAB@T", false, -1}, // no closing delimiter: not stripped
+      {"@TX", false, -1},
+      {"", false, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsFolderRootName(c.name), c.root) << c.name;
+    EXPECT_EQ(GetFolderVarId(c.name, -1), c.id) << c.name;
+  }
+  EXPECT_EQ(GetFolderVarId("@Nothing"), 0);
+  EXPECT_TRUE(IsTargetFolderVar("\xAB@T\xBB"));
+  EXPECT_FALSE(IsTargetFolderVar("\xAB@W\xBB"));
+
+  struct PathCase {
+    const char* path;
+    bool target;
+  } paths[] = {
+      {"\xAB@T\xBB\\bin\\app.exe", true}, {"\xAB@T\xBB", true},       {"\xAB@t\xBB\\", true},
+      {"\xAB@W\xBB\\bin", false},         {"bin\\\xAB@T\xBB", false}, {"", false},
+  };
+  for (const PathCase& c : paths) EXPECT_EQ(StartsWithTargetFolder(c.path), c.target) << c.path;
+}
