@@ -4,14 +4,15 @@
 #include <cstdio>
 
 #include "project/ProjectHost.h"
+#include "project/UZUD_181_Utils_strings.h"
 
 namespace {
 
-// "$" followed by eight hexadecimal digits.
-Str HexText(uint32_t Number, bool Lower = false) {
-  char buf[12];
-  std::snprintf(buf, sizeof buf, Lower ? "$%08x" : "$%08X", static_cast<unsigned>(Number));
-  return Str(buf);
+// "$" followed by eight upper-case hexadecimal digits.
+Str HexText(uint32_t Number) {
+  Str t;
+  HexDollar8(static_cast<int32_t>(Number), t);
+  return t;
 }
 
 Str DecimalText(int32_t Number) {
@@ -170,9 +171,8 @@ void WriteColonKeyHex(Str& Value, const Str& Key, uint32_t Number) {
 }
 
 void WriteColonKeyLines(Str& Value, const Str& Key, const Str& Text) {
-  Str t = Text;
-  ReplaceStr(t, "\r\n", "\x1A", 0);
-  ReplaceStr(t, "\n", "\x10", 0);
+  Str t;
+  EncodeLineBreaks(Text, t);
   WriteColonKey(Value, Key, t);
 }
 
@@ -578,7 +578,9 @@ int32_t GetExtensionsMode() {
 }
 
 void SetExtensionsMode(int32_t Value) {
-  WriteProjectSetting(keyExtensionsMode, HexText(static_cast<uint32_t>(Value), true));
+  Str t;
+  FormatHex8(Value, "$", t);
+  WriteProjectSetting(keyExtensionsMode, t);
 }
 
 void GetLocalSourceFolder(Str& Path) {
