@@ -7,6 +7,12 @@ void ResetProjectHost() {
   ProjectHost.SetModified = [](bool) {};
   ProjectHost.ExpandProjectVariables = [](Str&) {};
   ProjectHost.ShowFolderFilesPanel = [] {};
+  ProjectHost.RegReadUserString = [](const Str&, const Str&, Str& Value) {
+    Value = Str();
+    return false;
+  };
+  ProjectHost.RegWriteUserString = [](const Str&, const Str&, const Str&) { return false; };
+  ProjectHost.ResolveSysColor = [](int32_t Colour) { return Colour; };
 }
 
 namespace {

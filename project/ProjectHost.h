@@ -21,6 +21,17 @@ struct TProjectHost {
   // Shows the folder panel of the files-by-folder view again, so that it
   // reflects a changed local source folder (headless: nothing).
   std::function<void()> ShowFolderFilesPanel;
+
+  // ---- Builder settings and system colours (font specifications) ----
+
+  // The string value Name of the key KeyPath under HKEY_CURRENT_USER; false
+  // when there is none (headless: no registry, false).
+  std::function<bool(const Str& KeyPath, const Str& Name, Str& Value)> RegReadUserString;
+  // Writes it, creating the key (headless: nothing written, false).
+  std::function<bool(const Str& KeyPath, const Str& Name, const Str& Value)> RegWriteUserString;
+  // A colour with a system colour (negative: its index in the low byte)
+  // turned into its COLORREF (headless: the value as it is).
+  std::function<int32_t(int32_t Colour)> ResolveSysColor;
 };
 
 // The host of this process; starts with the headless defaults.

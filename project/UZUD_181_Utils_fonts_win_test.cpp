@@ -1,0 +1,49 @@
+// Font specifications in the builder's registry settings, with the system's
+// registry and colours behind the project host.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "project/ProjectHost.h"
+#include "project/UZUD_181_Utils_fonts.h"
+#include "project/UZUD_181_Utils_texts.h"
+
+TEST(FontSpecsWine, RegistrySettingsAndSystemColours) {
+  UseSystemFontServices();
+  const std::string section = "ZudFontTest" + std::to_string(GetCurrentProcessId());
+  const std::string keyPath = "Software\\KERO\\ZUD\\" + section;
+
+  TFontDescription font;
+  font.Name = Str("Tahoma");
+  font.Charset = 204;
+  font.Size = 10;
+  font.Style = 1;
+  WriteFontSpec(Str(section.c_str()), Str("ListFont"), Str(), fsRegistry, Str("FGCLR=-2147483643"));
+  StoreFontToKey(font, Str(section.c_str()), Str("ListFont"), fsRegistry, Str());
+
+  // The value as the registry itself holds it.
+  char data[256] = {};
+  DWORD size = sizeof data - 1, type = 0;
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(key, "ListFont", nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  Str stored(data);
+  EXPECT_EQ(std::string(ReadIniTopKey(stored, Str("FNT")).View()), "Tahoma");
+  EXPECT_EQ(ReadIniTopKeyInt(stored, Str("FNTCHSET"), 0), 204);
+  EXPECT_EQ(ReadIniTopKeyInt(stored, Str("FGCLR"), 0), static_cast<int32_t>(0x80000005u));
+
+  TFontDescription back;
+  EXPECT_TRUE(LoadFontFromKey(back, Str(section.c_str()), Str("ListFont"), fsRegistry, Str()));
+  EXPECT_EQ(std::string(back.Name.View()), "Tahoma");
+  EXPECT_EQ(back.Size, 10);
+  EXPECT_EQ(static_cast<DWORD>(back.Color), GetSysColor(COLOR_WINDOW)); // resolved
+
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, keyPath.c_str()), ERROR_SUCCESS);
+  ResetProjectHost();
+  EXPECT_FALSE(LoadFontFromKey(back, Str(section.c_str()), Str("ListFont"), fsRegistry, Str()));
+}
