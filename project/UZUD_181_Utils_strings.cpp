@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "gfx/Dcout.h"
+#include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
 #include "tables/MemObj.h"
 #include "text/Strut.h"
@@ -12,32 +14,6 @@
 namespace {
 
 using sv = std::string_view;
-
-TTknInfo Tokens(const char* Delimiter) {
-  TTknInfo t;
-  t.Delimiter = Str(Delimiter);
-  return t;
-}
-const TTknInfo& Tkn02() {
-  static const TTknInfo t = Tokens("\x02");
-  return t;
-}
-const TTknInfo& TknSemicolon() {
-  static const TTknInfo t = Tokens(";");
-  return t;
-}
-const TTknInfo& TknComma() {
-  static const TTknInfo t = Tokens(",");
-  return t;
-}
-const TTknInfo& TknCaret() {
-  static const TTknInfo t = Tokens("^");
-  return t;
-}
-const TTknInfo& TknLines() {
-  static const TTknInfo t = Tokens("\r\n");
-  return t;
-}
 
 void Item(const Str& List, int32_t N, const TTknInfo& Info, Str& Result) {
   Str list = List; // GetTokenItem takes the list by reference; only 0x1 changes it
@@ -116,8 +92,8 @@ bool StartsWithNoCase(sv S, sv Prefix) {
 // Variable delimiters and references
 // ============================================================================
 
-Str VarOpenDelimiter("\xAB");
-Str VarCloseDelimiter("\xBB");
+Str VarOpenDelimiter(DefaultVarOpen);
+Str VarCloseDelimiter(DefaultVarClose);
 
 void WrapInVariableDelimiters(const Str& Name, Str& Ref) {
   Ref = VarOpenDelimiter + Name + VarCloseDelimiter;
@@ -146,10 +122,10 @@ bool HasVariableDelimiter(const Str& Text) {
 }
 
 void DefaultOpenDelimiter(const Str& Value, Str& Result) {
-  Result = Value.Empty() ? Str("\xAB") : Value;
+  Result = Value.Empty() ? Str(DefaultVarOpen) : Value;
 }
 void DefaultCloseDelimiter(const Str& Value, Str& Result) {
-  Result = Value.Empty() ? Str("\xBB") : Value;
+  Result = Value.Empty() ? Str(DefaultVarClose) : Value;
 }
 
 bool IsCurrentDelimiterPair(const Str& Open, const Str& Close) {
@@ -282,7 +258,7 @@ int32_t ReplaceDelimiterPairs(Str& Text, const Str& OldOpen, const Str& OldClose
 }
 
 void ApplyCurrentDelimiters(Str& Text) {
-  static const Str open("\xAB"), close("\xBB");
+  static const Str open(DefaultVarOpen), close(DefaultVarClose);
   if (IsCurrentDelimiterPair(open, close)) return;
   ReplaceDelimiterPairs(Text, open, close, VarOpenDelimiter, VarCloseDelimiter);
 }
@@ -659,6 +635,48 @@ void StripAccelerators(Str& Text) {
 
 void ClearIfReservedName(Str& Name) {
   if (Name == "*" || Name == "*.*" || Name == "**") Name = Str();
+}
+
+bool ParseGradientSpec(const Str& Text, TGradientSpec& Spec) {
+  TGradientSpec r;
+  r.C1 = ReadColonKeyInt(Text, Str("C1"), clNoColour);
+  r.C2 = ReadColonKeyInt(Text, Str("C2"), r.C1);
+  r.C3 = ReadColonKeyInt(Text, Str("C3"), clNoColour);
+  r.Pos = ReadColonKeyInt(Text, Str("POS"), 50);
+  r.Dir = ReadColonKeyInt(Text, Str("DIR"), 1);
+  r.ThreeColour = r.C3 != clNoColour || r.Pos != 50;
+  bool changed = r.C1 != Spec.C1 || r.C2 != Spec.C2 || r.C3 != Spec.C3 || r.Pos != Spec.Pos ||
+                 r.Dir != Spec.Dir || r.ThreeColour != Spec.ThreeColour;
+  Spec = r;
+  return changed;
+}
+
+void FormatGradientSpec(const TGradientSpec& Spec, Str& Text) {
+  Str t;
+  if (Spec.C1 != clNoColour) {
+    WriteColonKeyInt(t, Str("C1"), Spec.C1);
+    WriteColonKeyInt(t, Str("C2"), Spec.C2);
+    if (Spec.ThreeColour) {
+      WriteColonKeyInt(t, Str("C3"), Spec.C3);
+      WriteColonKeyInt(t, Str("POS"), Spec.Pos);
+    }
+    WriteColonKeyInt(t, Str("DIR"), Spec.Dir);
+  }
+  Text = t;
+}
+
+void SplitVersionNumber(int32_t Value, TZUDVersion& Parts) {
+  Parts.Minor = Value & 0xFF;
+  Parts.Major = (Value >> 8) & 0xFF;
+  Parts.High = static_cast<int32_t>(static_cast<uint32_t>(Value) >> 16);
+}
+
+bool IsVersionAbove(int32_t Major, int32_t Minor, const TZUDVersion& Info) {
+  return Major > Info.Major || Minor > Info.Minor;
+}
+
+bool IsVersionBelow(int32_t Major, int32_t Minor, const TZUDVersion& Info) {
+  return Major < Info.Major || Minor < Info.Minor;
 }
 
 void FormatBracketNumber(const Str& Prefix, int32_t Number, Str& Text) {

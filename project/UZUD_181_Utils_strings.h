@@ -184,6 +184,38 @@ void StripAccelerators(Str& Text);
 // Empties "*", "*.*" and "**".
 void ClearIfReservedName(Str& Name);
 
+// Background fill of an installer page: two colours, or three with the
+// middle colour C3 at POS percent, in direction DIR.
+constexpr int32_t clNoColour = 0x1FFFFFFF;
+struct TGradientSpec {
+  int32_t C1 = clNoColour;
+  int32_t C2 = clNoColour;
+  uint8_t ThreeColour = 0; // C3 set or POS not 50
+  int32_t Pos = 50;
+  int32_t C3 = clNoColour;
+  int32_t Dir = 1;
+};
+// Reads the colon-keyed values C1, C2 (default C1), C3, POS, DIR of Text
+// into Spec; true when any value differs from what Spec held.
+bool ParseGradientSpec(const Str& Text, TGradientSpec& Spec);
+// Nothing when C1 is no colour; else C1, C2, then C3 and POS for the
+// three-colour form, then DIR.
+void FormatGradientSpec(const TGradientSpec& Spec, Str& Text);
+
+// The parts of a version number (byte 1 major, byte 0 minor, bits 16-31
+// high), as a project file's tag and theme numbers hold them.
+struct TZUDVersion {
+  int32_t Major = 0;
+  int32_t Minor = 0;
+  int32_t High = 0;
+};
+void SplitVersionNumber(int32_t Value, TZUDVersion& Parts);
+// Major above the stored major, or otherwise Minor above the stored minor
+// (lexicographic only while the majors are equal).
+bool IsVersionAbove(int32_t Major, int32_t Minor, const TZUDVersion& Info);
+// Major below the stored major, or otherwise Minor below the stored minor.
+bool IsVersionBelow(int32_t Major, int32_t Minor, const TZUDVersion& Info);
+
 // Empty for Number 0, else "[" Prefix Number "]".
 void FormatBracketNumber(const Str& Prefix, int32_t Number, Str& Text);
 // Text of an item-reference cell: after a first 32-bit word, the numbers G,

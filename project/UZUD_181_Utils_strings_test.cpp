@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 
 namespace {
@@ -527,5 +528,65 @@ TEST(TextForms, PathCellComparison) {
     Str a(c.A), b(c.B);
     EXPECT_EQ(ComparePathCells(&a, &b, 0, 0, 0), c.Order) << c.A << " " << c.B;
     EXPECT_EQ(PathsDiffer(&a, &b, 0, 0, 0), c.Differ) << c.A << " " << c.B;
+  }
+}
+
+TEST(TextForms, GradientSpecs) {
+  const struct {
+    const char* Name;
+    const char* Text;
+    int32_t C1, C2, C3, Pos, Dir;
+    bool Three;
+    const char* Written;
+  } cases[] = {
+      {"only C1", "C1:255", 255, 255, clNoColour, 50, 1, false, "C1:255\x05" "C2:255\x05" "DIR:1"},
+      {"empty", "", clNoColour, clNoColour, clNoColour, 50, 1, false, ""},
+      {"position moved", "C1:1\x05" "C2:2\x05" "POS:30\x05" "DIR:0", 1, 2, clNoColour, 30, 0, true,
+       "C1:1\x05" "C2:2\x05" "C3:536870911\x05" "POS:30\x05" "DIR:0"},
+      {"three colours", "C1:$FF\x05" "C3:-2147483643", 255, 255, static_cast<int32_t>(0x80000005u),
+       50, 1, true, "C1:255\x05" "C2:255\x05" "C3:-2147483643\x05" "POS:50\x05" "DIR:1"},
+      {"no first colour", "C2:5\x05" "DIR:2", clNoColour, 5, clNoColour, 50, 2, false, ""},
+  };
+  for (const auto& c : cases) {
+    TGradientSpec g;
+    ParseGradientSpec(Str(c.Text), g);
+    EXPECT_EQ(g.C1, c.C1) << c.Name;
+    EXPECT_EQ(g.C2, c.C2) << c.Name;
+    EXPECT_EQ(g.C3, c.C3) << c.Name;
+    EXPECT_EQ(g.Pos, c.Pos) << c.Name;
+    EXPECT_EQ(g.Dir, c.Dir) << c.Name;
+    EXPECT_EQ(g.ThreeColour != 0, c.Three) << c.Name;
+    Str written;
+    FormatGradientSpec(g, written);
+    EXPECT_EQ(ReadColonKey(written, Str("C1")), ReadColonKey(Str(c.Written), Str("C1"))) << c.Name;
+    TGradientSpec again;
+    ParseGradientSpec(written, again);
+    EXPECT_FALSE(ParseGradientSpec(written, again)) << c.Name; // read twice: no change
+    for (const char* k : {"C1", "C2", "C3", "POS", "DIR"})
+      EXPECT_EQ(S(ReadColonKey(written, Str(k))), S(ReadColonKey(Str(c.Written), Str(k))))
+          << c.Name << " " << k;
+  }
+  TGradientSpec g;
+  EXPECT_FALSE(ParseGradientSpec(Str(), g)); // the defaults are what a new record holds
+  EXPECT_TRUE(ParseGradientSpec(Str("DIR:0"), g));
+}
+
+TEST(TextForms, VersionNumbers) {
+  TZUDVersion v;
+  SplitVersionNumber(0x00030205, v);
+  EXPECT_EQ(v.Major, 2);
+  EXPECT_EQ(v.Minor, 5);
+  EXPECT_EQ(v.High, 3);
+  SplitVersionNumber(static_cast<int32_t>(0xFFFF0102u), v);
+  EXPECT_EQ(v.High, 0xFFFF);
+  const struct {
+    int32_t Major, Minor;
+    bool Above, Below;
+  } stored[] = {{2, 4, true, false}, {2, 5, false, false}, {2, 6, false, true}, {1, 9, true, true},
+                {3, 0, true, true}};
+  for (const auto& c : stored) {
+    TZUDVersion info{c.Major, c.Minor, 0};
+    EXPECT_EQ(IsVersionAbove(2, 5, info), c.Above) << c.Major << "." << c.Minor;
+    EXPECT_EQ(IsVersionBelow(2, 5, info), c.Below) << c.Major << "." << c.Minor;
   }
 }
