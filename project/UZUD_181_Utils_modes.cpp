@@ -26,18 +26,22 @@ constexpr TModeLetter InstModeLetters[] = {
 };
 constexpr TModeLetter ExecModeLetters[] = {{"Ecr", 0x1}, {"Ear", 0x2}, {"Eec", 0x8}};
 
+// Calls Part for each piece of Text between separators.
+template <class F> void ForEachPart(sv Text, sv Separator, F Part) {
+  size_t p = 0;
+  while (p < Text.size()) {
+    size_t e = Text.find(Separator, p);
+    if (e == sv::npos) e = Text.size();
+    Part(Text.substr(p, e - p));
+    p = e + Separator.size();
+  }
+}
+
 // The items of a ","-list, compared exactly.
 class TLetterList {
 public:
   explicit TLetterList(const Str& Text) {
-    sv t = Text.View();
-    size_t p = 0;
-    while (p <= t.size() && !t.empty()) {
-      size_t e = t.find(',', p);
-      if (e == sv::npos) e = t.size();
-      Items.push_back(t.substr(p, e - p));
-      p = e + 1;
-    }
+    ForEachPart(Text.View(), ",", [this](sv Item) { Items.push_back(Item); });
   }
   bool Has(sv Letters) const {
     for (sv i : Items)
@@ -183,17 +187,11 @@ bool StripExclusionMark(Str& Item) {
 
 void SplitIncludeExcludeList(const Str& List, Str& Included, Str& Excluded) {
   Str inc, exc;
-  sv t = List.View();
-  size_t p = 0;
-  while (p < t.size()) {
-    size_t e = t.find(',', p);
-    if (e == sv::npos) e = t.size();
-    Str item(t.substr(p, e - p));
-    p = e + 1;
+  ForEachPart(List.View(), ",", [&](sv Part) {
+    Str item(Part);
     bool excluded = StripExclusionMark(item);
-    if (item.Empty()) continue; // an empty item names no language or version
-    AddListItem(excluded ? exc : inc, item);
-  }
+    if (!item.Empty()) AddListItem(excluded ? exc : inc, item); // an empty item names nothing
+  });
   Included = inc;
   Excluded = exc;
 }
@@ -208,18 +206,13 @@ void SplitHeadedList(const Str& Text, Str& Head, Str& Included, Str& Excluded) {
 
 void JoinConditionLines(const Str& OwnCondition, Str& Result) {
   Str out;
-  sv t = OwnCondition.View();
-  size_t p = 0;
-  while (p < t.size()) {
-    size_t e = t.find("\r\n", p);
-    if (e == sv::npos) e = t.size();
-    Str line(t.substr(p, e - p));
-    p = e + 2;
+  ForEachPart(OwnCondition.View(), "\r\n", [&](sv Part) {
+    Str line(Part);
     TrimBlanks(line);
-    if (line.Empty()) continue;
+    if (line.Empty()) return;
     if (!out.Empty() && out[out.Length() - 1] != ';') out += " ";
     out += line;
-  }
+  });
   Result = out;
 }
 

@@ -334,6 +334,16 @@ TEST(TokenHelpers, ItemsOfTheBuildersLists) {
   GetLineItem(Str("l0\r\nl1"), 1, item);
   EXPECT_EQ(S(item), "l1");
 
+  Str p("PrefixRest");
+  RemovePrefix(p, Str("prefix"));
+  EXPECT_EQ(S(p), "Rest");
+  RemovePrefix(p, Str("X"));
+  EXPECT_EQ(S(p), "Rest");
+  ReplaceText(p, Str("e"), Str("EE"));
+  EXPECT_EQ(S(p), "REEst");
+  SubStr(p, 1, 2, item);
+  EXPECT_EQ(S(item), "EE");
+
   Str commas;
   AddCommaItem(commas, Str("So"));
   AddCommaItem(commas, Str("Fo"));
