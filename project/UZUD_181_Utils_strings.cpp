@@ -11,6 +11,10 @@
 #include "tables/MemObj.h"
 #include "text/Strut.h"
 
+#ifdef ReplaceText // brought in by the Windows headers above
+#undef ReplaceText
+#endif
+
 namespace {
 
 using sv = std::string_view;

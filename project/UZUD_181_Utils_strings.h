@@ -100,7 +100,11 @@ void Append3264Tokens(Str& S, uint32_t Flags);
 
 // ---- Plain text helpers ----
 
-// Every occurrence, letters in either case.
+// Every occurrence, letters in either case. (The common dialogs' macro of
+// the same name must not rename it where the Windows headers come first.)
+#ifdef ReplaceText
+#undef ReplaceText
+#endif
 void ReplaceText(Str& S, const Str& Old, const Str& New);
 void SubStr(const Str& S, int32_t Start, int32_t Count, Str& Result);
 
