@@ -164,12 +164,10 @@ void WriteColonKeyHex(Str& Value, const Str& Key, uint32_t Number);
 void WriteColonKeyLines(Str& Value, const Str& Key, const Str& Text);
 
 // Visual properties of any text: the key "VPS_" + Name, qualified by
-// Language when it is not empty (no neutral fallback).
+// Language when it is not empty (no neutral fallback). The reader has no
+// form with a result argument: callers that put it before the language
+// would have the two swapped without a word from the compiler.
 Str ReadVisualKey(const Str& Text, const Str& Section, const Str& Name, const Str& Language);
-inline void ReadVisualKey(const Str& Text, const Str& Section, const Str& Name, const Str& Language,
-                          Str& Value) {
-  Value = ReadVisualKey(Text, Section, Name, Language);
-}
 void WriteVisualKey(Str& Text, const Str& Section, const Str& Name, const Str& Value,
                     const Str& Language);
 void WriteVisualKeyNeutral(Str& Text, const Str& Section, const Str& Name, const Str& Value);
