@@ -435,6 +435,11 @@ public:
   uint8_t* FieldExtraByName(const Str& Name);
   bool GetFieldExtra(int32_t Index, void* Dest) const;
   bool SetFieldExtra(int32_t Index, const void* Source);
+  // Gives a field another name; false when Index is invalid, Name is empty
+  // or another field has it (letter case aside).
+  bool RenameField(int32_t Index, const Str& Name);
+  // The field's comparison routine (null: the typed comparison).
+  bool SetFieldComparator(int32_t Index, TCompareProc Compare);
   void AssignFrom(const TMFldStream* Source, bool CopyListeners) { Assign(Source, CopyListeners); }
 
   // ---- cells (Type -1 accepts any field type) ----

@@ -428,6 +428,22 @@ bool TMFldStream::SetFieldExtra(int32_t Index, const void* Source) {
   return true;
 }
 
+bool TMFldStream::RenameField(int32_t Index, const Str& Name) {
+  if (!FieldDef(Index) || Name.Empty()) return false;
+  int32_t other = FieldIndexByName(Name);
+  if (other >= 0 && other != Index) return false;
+  FFields[size_t(Index)].Def.Name = Name;
+  RefreshFieldDefs();
+  return true;
+}
+
+bool TMFldStream::SetFieldComparator(int32_t Index, TCompareProc Compare) {
+  if (!FieldDef(Index)) return false;
+  FFields[size_t(Index)].Def.CompareCells = Compare;
+  RefreshFieldDefs();
+  return true;
+}
+
 std::unique_ptr<TMFldStream> CloneFldStreamSchema(const TMFldStream& Source) {
   auto t = std::make_unique<TMFldStream>(Source.FRecords.Flags & ~bufFixed);
   t->FRecords.GrowBy = Source.FRecords.GrowBy;

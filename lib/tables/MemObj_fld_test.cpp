@@ -384,3 +384,27 @@ TEST(FldStream, CompareTypedKeysRules) {
   EXPECT_EQ(CompareTypedKeys(two8, &a, 2, ftInteger, 4), -1);
   EXPECT_EQ(CompareTypedKeys(nullptr, &sa, 0, ftString, int32_t(sizeof(Str))), -1);
 }
+
+TEST(FldStream, RenameFieldAndComparator) {
+  TTable t;
+  t.Add("b", 1);
+  t.Add("a", 2);
+  EXPECT_TRUE(t.RenameField(0, Str("@FLD@Name")));
+  EXPECT_EQ(t.FieldIndexByName(Str("@FLD@Name")), 0);
+  EXPECT_EQ(t.GetString(0, 1), Str("a"));       // the cells stay
+  EXPECT_FALSE(t.RenameField(0, Str("ix")));     // another field's name
+  EXPECT_FALSE(t.RenameField(0, Str()));
+  EXPECT_FALSE(t.RenameField(7, Str("x")));
+  EXPECT_TRUE(t.RenameField(1, Str("IX")));      // its own name in other letters
+  // A comparator set on the sort field orders the next sort.
+  t.SetSortField(1);
+  t.SetSorted(true);
+  EXPECT_EQ(t.Names(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_TRUE(t.SetFieldComparator(1, [](const void* a, const void* b, int32_t, uint32_t,
+                                         int32_t) -> int32_t {
+    return *static_cast<const int32_t*>(b) - *static_cast<const int32_t*>(a);
+  }));
+  t.Sort();
+  EXPECT_EQ(t.Names(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(t.SetFieldComparator(9, nullptr));
+}
