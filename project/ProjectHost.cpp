@@ -1,5 +1,7 @@
 #include "project/ProjectHost.h"
 
+#include "project/UZUD_181_GridFields_tables.h"
+
 TProjectHost ProjectHost;
 
 void ResetProjectHost() {
@@ -13,6 +15,11 @@ void ResetProjectHost() {
   };
   ProjectHost.RegWriteUserString = [](const Str&, const Str&, const Str&) { return false; };
   ProjectHost.ResolveSysColor = [](int32_t Colour) { return Colour; };
+  ProjectHost.GetItemGroups = GetGroupColumns;
+  ProjectHost.SetItemGroups = SetGroupColumns;
+  ProjectHost.ConfirmShortcutDelete = [](const Str&) { return ProjectHost.QuestionAnswer; };
+  ProjectHost.ConfirmExecutionDelete = [](const Str&) { return ProjectHost.QuestionAnswer; };
+  ProjectHost.MsgWarning = [](const Str&, const Str&) {};
 }
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "text/strings.h"
 
+class TMFldStream;
+
 struct TProjectHost {
   // ---- Project texts and settings ----
 
@@ -32,6 +34,20 @@ struct TProjectHost {
   // A colour with a system colour (negative: its index in the low byte)
   // turned into its COLORREF (headless: the value as it is).
   std::function<int32_t(int32_t Colour)> ResolveSysColor;
+
+  // ---- Item tables ----
+  // Setup-group membership of an item record as a ";"-list of group names.
+  // Headless: the membership columns (BASE and the group columns after it).
+  std::function<void(TMFldStream* Stream, int32_t Row, Str& Groups)> GetItemGroups;
+  std::function<void(TMFldStream* Stream, int32_t Row, const Str& Groups)> SetItemGroups;
+  // The questions about shortcuts and executions of a deleted file; the
+  // answer is 11 yes, 12 yes to all, 14 no to all or 15 cancel. Headless:
+  // QuestionAnswer.
+  std::function<int32_t(const Str& Name)> ConfirmShortcutDelete;
+  std::function<int32_t(const Str& Name)> ConfirmExecutionDelete;
+  int32_t QuestionAnswer = 14;
+  // A warning box with an OK button. Headless: nothing shown.
+  std::function<void(const Str& Title, const Str& Text)> MsgWarning;
 };
 
 // The host of this process; starts with the headless defaults.

@@ -1,0 +1,6 @@
+#pragma once
+// The item-table unit: one header over its topics.
+#include "project/UZUD_181_GridFields_tables.h"  // tables, definitions, id slots, marks
+#include "project/UZUD_181_GridFields_notify.h"  // listeners, bulk updates, linked rows
+#include "project/UZUD_181_GridFields_views.h"   // views, selections, filters
+#include "project/UZUD_181_GridFields_access.h"  // grid rows and fields, status counts
