@@ -1,0 +1,264 @@
+#include "uninstaller/UnGates.h"
+
+#include <string>
+#include <string_view>
+
+#include "sys/FilesUt.h"
+#include "uninstaller/UnLog.h"
+
+using sv = std::string_view;
+
+namespace {
+
+char Fold(char C) {
+  return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
+}
+
+std::string Folded(sv S) {
+  std::string r(S);
+  for (char& c : r) c = Fold(c);
+  return r;
+}
+
+bool IsLetter(char C) {
+  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+}
+
+// A is B or lies below it (both clean).
+bool AtOrBelow(const Str& A, const Str& B) {
+  return !B.Empty() && ComparePathPrefix(A, B, 0) != 0;
+}
+bool StrictlyBelow(const Str& A, const Str& B) {
+  return !B.Empty() && ComparePathPrefix(A, B, 0) == PathPrefixBelow;
+}
+
+// No link may lie between Root (excluded) and the item (excluded): a
+// junction there would lead the call somewhere else. Folders at or above a
+// system folder are the system's own and not tested.
+bool CrossesReparsePoint(const TPathGate& G, const Str& Clean) {
+  if (!G.IsReparsePoint) return false;
+  sv p = Clean.View();
+  // Every ancestor below the drive root: "C:\a", "C:\a\b", ...
+  for (size_t i = 3; i < p.size(); ++i) {
+    if (p[i] != '\\') continue;
+    Str folder(p.substr(0, i));
+    bool system = false;
+    for (const Str& s : G.SystemFolders) system = system || AtOrBelow(s, folder);
+    if (!system && G.IsReparsePoint(folder)) return true;
+  }
+  return false;
+}
+
+sv KeyRootName(sv Key) {
+  size_t sep = Key.find('\\');
+  return sep == sv::npos ? Key : Key.substr(0, sep);
+}
+
+// The elements of a clean key path below its root, folded, with the
+// "Wow6432Node" element behind "Software" dropped: it names the same key in
+// the 32-bit view.
+std::vector<std::string> KeyElements(sv Key) {
+  std::vector<std::string> out;
+  size_t from = Key.find('\\');
+  if (from == sv::npos) return out;
+  ++from;
+  while (from <= Key.size()) {
+    size_t sep = Key.find('\\', from);
+    if (sep == sv::npos) sep = Key.size();
+    std::string e = Folded(Key.substr(from, sep - from));
+    if (!(e == "wow6432node" && out.size() == 1 && out[0] == "software")) out.push_back(e);
+    from = sep + 1;
+  }
+  return out;
+}
+
+bool StartsWith(const std::vector<std::string>& E, std::initializer_list<const char*> Prefix) {
+  if (E.size() < Prefix.size()) return false;
+  size_t i = 0;
+  for (const char* p : Prefix)
+    if (E[i++] != p) return false;
+  return true;
+}
+
+const std::initializer_list<const char*> CurrentVersion = {"software", "microsoft", "windows",
+                                                           "currentversion"};
+
+// The name element behind Prefix when E lies in a key named below Prefix.
+bool ElementBehind(const std::vector<std::string>& E, size_t PrefixLen, std::string& Name) {
+  if (E.size() <= PrefixLen) return false;
+  Name = E[PrefixLen];
+  return true;
+}
+
+} // namespace
+
+TGateVerdict CheckPathSyntax(const Str& Path, Str& Clean) {
+  Clean = Str();
+  Str stripped;
+  StripBitnessMarks(Path, stripped);
+  std::string p(stripped.View());
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  // "X:\" and something below it; UNC, "\\?\" and "\\.\" have no drive.
+  if (p.size() < 4 || !IsLetter(p[0]) || p[1] != ':' || p[2] != '\\') return gvBadSyntax;
+  if (p.back() == '\\') p.pop_back();
+  Str rest(sv(p).substr(3));
+  if (!IsSafeRelativeName(rest)) return gvBadSyntax;
+  for (char c : rest.View())
+    if (c == '"' || c == '<' || c == '>' || c == '|' || c == ':' || static_cast<uint8_t>(c) < 32)
+      return gvBadSyntax;
+  Clean = Str(sv(p));
+  return gvAllowed;
+}
+
+bool IsProtectedFolder(const TPathGate& G, const Str& Clean) {
+  if (Clean.Length() <= 3) return true; // "C:" or "C:\"
+  for (const Str& s : G.SystemFolders)
+    if (AtOrBelow(s, Clean)) return true;
+  for (const Str& t : G.TargetFolders)
+    if (AtOrBelow(t, Clean)) return true;
+  return false;
+}
+
+void SetGateRoots(TPathGate& G, const Str& LogPath, const Str& LogStart) {
+  auto root = [&](const Str& In, Str& Out) {
+    Str clean;
+    Out = Str();
+    if (CheckPathSyntax(In, clean) == gvAllowed && !IsProtectedFolder(G, clean) &&
+        !CrossesReparsePoint(G, clean + "\\x"))
+      Out = clean;
+  };
+  root(LogPath, G.Path);
+  root(LogStart, G.Start);
+}
+
+namespace {
+
+bool IsDriveRootText(const Str& Path) {
+  sv p = Path.View();
+  return (p.size() == 2 || (p.size() == 3 && (p[2] == '\\' || p[2] == '/'))) && IsLetter(p[0]) &&
+         p[1] == ':';
+}
+
+} // namespace
+
+TGateVerdict CheckItemPath(const TPathGate& G, const Str& Path, Str& Clean) {
+  if (IsDriveRootText(Path)) return gvProtected;
+  TGateVerdict v = CheckPathSyntax(Path, Clean);
+  if (v != gvAllowed) return v;
+  if (IsProtectedFolder(G, Clean)) return gvProtected;
+  bool inside = AtOrBelow(Clean, G.Path) || AtOrBelow(Clean, G.Start);
+  for (const Str& t : G.TargetFolders) inside = inside || StrictlyBelow(Clean, t);
+  if (!inside) return gvOutsideRoots;
+  if (CrossesReparsePoint(G, Clean)) return gvReparsePoint;
+  return gvAllowed;
+}
+
+TGateVerdict CheckPendingFolder(const TPathGate& G, const Str& Path, Str& Clean) {
+  TGateVerdict v = CheckPathSyntax(Path, Clean);
+  if (v != gvAllowed) return v;
+  if (IsProtectedFolder(G, Clean)) return gvProtected;
+  if (CrossesReparsePoint(G, Clean)) return gvReparsePoint;
+  return gvAllowed;
+}
+
+// ---- Keys ----
+
+TGateVerdict CheckKeySyntax(const Str& KeyPath, Str& Clean) {
+  Clean = Str();
+  std::string k(KeyPath.View());
+  if (!k.empty() && k.back() == '\\') k.pop_back();
+  sv root = KeyRootName(k);
+  std::string r = Folded(root);
+  if (r != "hkey_classes_root" && r != "hkey_current_user" && r != "hkey_local_machine" &&
+      r != "hkey_users" && r != "hkey_current_config")
+    return gvUnknownRoot;
+  if (root.size() < k.size()) {
+    size_t from = root.size() + 1;
+    while (from <= k.size()) {
+      size_t sep = k.find('\\', from);
+      if (sep == std::string::npos) sep = k.size();
+      sv e = sv(k).substr(from, sep - from);
+      if (e.empty() || e == "." || e == "..") return gvBadSyntax;
+      for (char c : e)
+        if (static_cast<uint8_t>(c) < 32) return gvBadSyntax;
+      from = sep + 1;
+    }
+  }
+  Clean = Str(sv(k));
+  return gvAllowed;
+}
+
+namespace {
+
+// Keys outside every product: the security stores, and the keys of other
+// products.
+TGateVerdict ForeignOrSystem(const TKeyGate& G, const Str& Clean) {
+  std::string root = Folded(KeyRootName(Clean.View()));
+  std::vector<std::string> e = KeyElements(Clean.View());
+  if (root == "hkey_local_machine" && !e.empty() && (e[0] == "sam" || e[0] == "security"))
+    return gvForeignKey;
+  std::string name;
+  if (StartsWith(e, {"software", "microsoft", "windows", "currentversion", "uninstall"}) &&
+      ElementBehind(e, 5, name) && name != Folded(G.UninstallKey.View()))
+    return gvForeignKey;
+  if (root == "hkey_current_user" && StartsWith(e, {"useruninstall"}) &&
+      ElementBehind(e, 1, name) && name != Folded(G.UninstallKey.View()) &&
+      name != Folded(G.UserName.View()))
+    return gvForeignKey;
+  return gvAllowed;
+}
+
+} // namespace
+
+TGateVerdict CheckValueKey(const TKeyGate& G, const Str& KeyPath, Str& Clean) {
+  TGateVerdict v = CheckKeySyntax(KeyPath, Clean);
+  if (v != gvAllowed) return v;
+  v = ForeignOrSystem(G, Clean);
+  if (v != gvAllowed) return v;
+  std::vector<std::string> e = KeyElements(Clean.View());
+  // Shared-file counters change only by the counter rules; RunOnce values
+  // start programs at the next logon.
+  if (e.size() == 5 && StartsWith(e, CurrentVersion) &&
+      (e[4] == "shareddlls" || e[4] == "sharedmixed" || e[4] == "runonce"))
+    return gvForeignKey;
+  return gvAllowed;
+}
+
+bool IsProtectedKey(const Str& Clean) {
+  std::string root = Folded(KeyRootName(Clean.View()));
+  std::vector<std::string> e = KeyElements(Clean.View());
+  if (e.size() <= 1) return true; // roots and first-level keys
+  auto ancestorOf = [&](std::initializer_list<const char*> Shared) {
+    if (e.size() > Shared.size()) return false;
+    size_t i = 0;
+    for (const char* s : Shared) {
+      if (i == e.size()) break;
+      if (e[i++] != s) return false;
+    }
+    return true;
+  };
+  if (root == "hkey_current_user" &&
+      (ancestorOf({"software", "microsoft", "windows", "currentversion"}) ||
+       ancestorOf({"useruninstall"})))
+    return true;
+  if (root == "hkey_local_machine" &&
+      ancestorOf({"software", "microsoft", "windows", "currentversion", "uninstall"}))
+    return true;
+  // The CurrentVersion key of either root and the keys right below it
+  // (Run, RunOnce, Uninstall, SharedDLLs, Explorer ...) belong to the system.
+  if (StartsWith(e, CurrentVersion) && e.size() <= 5) return true;
+  return false;
+}
+
+TGateVerdict CheckKeyForRemoval(const TKeyGate& G, const Str& KeyPath, bool Pending, Str& Clean) {
+  TGateVerdict v = CheckKeySyntax(KeyPath, Clean);
+  if (v != gvAllowed) return v;
+  std::string root = Folded(KeyRootName(Clean.View()));
+  std::vector<std::string> e = KeyElements(Clean.View());
+  if (root == "hkey_local_machine" && !e.empty() && (e[0] == "sam" || e[0] == "security"))
+    return gvForeignKey;
+  if (IsProtectedKey(Clean)) return gvProtectedKey;
+  if (!Pending) return ForeignOrSystem(G, Clean);
+  return gvAllowed;
+}

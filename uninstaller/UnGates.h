@@ -1,0 +1,87 @@
+// The gates every path and registry key named by a log passes before any
+// file or registry call. The log is outside input: an item is acted on only
+// when it is a plain absolute local path inside the product's own folders or
+// below a folder that setups install into, or a registry key of the product
+// that the rules below allow. Portable: the one file-system question (is
+// this a reparse point?) comes in as a callback.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "text/strings.h"
+
+enum TGateVerdict : int32_t {
+  gvAllowed = 0,
+  gvBadSyntax,     // not a plain absolute local path or key path
+  gvOutsideRoots,  // not at or below Path or Start nor below a setup folder
+  gvProtected,     // a system folder, a drive root or an ancestor of one
+  gvReparsePoint,  // a link between the root and the item
+  gvUnknownRoot,   // a registry root other than the five
+  gvForeignKey,    // another product's or the system's key
+  gvProtectedKey,  // a key never deleted
+};
+
+// ---- Paths ----
+
+// A path as a file call may take it: the view marks dropped; "X:\" and then
+// elements with no empty, "." or ".." element, no device name, no wildcard,
+// no stream colon or other invalid character, no element ending in a dot or
+// blank. Clean gets the path (separators made '\', one trailing separator
+// dropped) when it passes.
+TGateVerdict CheckPathSyntax(const Str& Path, Str& Clean);
+
+struct TPathGate {
+  // The log's own folders; empty when the log names none or names one that
+  // is not allowed as a root (a drive root, a system folder or an ancestor
+  // of one).
+  Str Path;
+  Str Start;
+  // Folders never removed and never a root: Windows, System, Program Files,
+  // Common Files, the shell folders and the like.
+  std::vector<Str> SystemFolders;
+  // Folders setups install into: items strictly below them are allowed.
+  std::vector<Str> TargetFolders;
+  // True when the existing path is a reparse point (junction or link);
+  // null: nothing is tested.
+  std::function<bool(const Str&)> IsReparsePoint;
+};
+
+// Sets the roots from a log's Path and Start: each is kept only when it
+// passes CheckPathSyntax and is not a protected folder.
+void SetGateRoots(TPathGate& Gate, const Str& LogPath, const Str& LogStart);
+// True for a drive root, a system folder or an ancestor of one.
+bool IsProtectedFolder(const TPathGate& Gate, const Str& CleanPath);
+// The full gate for an item the log names. Clean gets the path to use.
+TGateVerdict CheckItemPath(const TPathGate& Gate, const Str& Path, Str& Clean);
+// The gate for a pending folder of the machine-wide list file, which any
+// product's run may have stored: the syntax, never a protected folder, no
+// reparse point on the way; the roots of this log do not apply.
+TGateVerdict CheckPendingFolder(const TPathGate& Gate, const Str& Path, Str& Clean);
+
+// ---- Registry keys ----
+
+struct TKeyGate {
+  Str UninstallKey; // the log's UninstallKey
+  Str UserName;     // the /N= value: this product's HKCU\UserUninstall key
+};
+
+// A key path with its root name first ("HKEY_LOCAL_MACHINE\..."): a known
+// root (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS,
+// HKEY_CURRENT_CONFIG) and elements that are neither empty nor "." or ".."
+// and hold no control character. Clean gets the path without a trailing
+// separator.
+TGateVerdict CheckKeySyntax(const Str& KeyPath, Str& Clean);
+// Values the log may delete or rewrite: not under HKLM\SAM or
+// HKLM\SECURITY, not in another product's Uninstall or UserUninstall key,
+// not a shared-file counter, not a RunOnce value.
+TGateVerdict CheckValueKey(const TKeyGate& Gate, const Str& KeyPath, Str& Clean);
+// Keys that may be deleted when empty: no root or first-level key, none of
+// the keys every product shares (the CurrentVersion path, Uninstall,
+// UserUninstall and their ancestors); a key of the log's own lists
+// (Pending false) also not another product's.
+TGateVerdict CheckKeyForRemoval(const TKeyGate& Gate, const Str& KeyPath, bool Pending,
+                                Str& Clean);
+// The keys that every product shares; parent walks stop below them.
+bool IsProtectedKey(const Str& CleanKey);

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "uninstaller/UnTestUtil.h"
+#include "uninstaller/UnGates.h"
+
+namespace {
+
+TPathGate MakeGate(std::set<std::string>* Links = nullptr) {
+  TPathGate g;
+  g.SystemFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files",
+                     "C:\\Program Files\\Common Files", "C:\\Users\\me\\Documents",
+                     "C:\\Users\\me\\Desktop"};
+  g.TargetFolders = g.SystemFolders;
+  g.TargetFolders.push_back("C:\\ProgramData");
+  if (Links)
+    g.IsReparsePoint = [Links](const Str& P) { return Links->count(std::string(P.View())) > 0; };
+  SetGateRoots(g, "C:\\Program Files\\Acme", "C:\\Users\\me\\Start Menu\\Programs\\Acme");
+  return g;
+}
+
+} // namespace
+
+TEST(UnGates, HostilePaths) {
+  std::set<std::string> links = {"C:\\Program Files\\Acme\\link", "D:\\Apps\\J"};
+  TPathGate g = MakeGate(&links);
+  struct {
+    const char* Path;
+    TGateVerdict Verdict;
+  } cases[] = {
+      {"C:\\Program Files\\Acme\\app.exe", gvAllowed},
+      {"c:/program files/acme/sub/x.txt", gvAllowed},
+      {"C:\\Program Files\\Acme\\x64\\t.exe\x1e"
+       "64",
+       gvAllowed},
+      {"C:\\Program Files\\Acme", gvAllowed}, // the root itself, as a folder
+      {"C:\\Users\\me\\Start Menu\\Programs\\Acme\\App.lnk", gvAllowed},
+      {"C:\\Users\\me\\Desktop\\Acme.lnk", gvAllowed},
+      {"C:\\Windows\\System32\\acme.dll", gvAllowed},
+      {"C:\\ProgramData\\Acme\\cfg.ini", gvAllowed},
+      // Outside every root.
+      {"D:\\data\\x", gvOutsideRoots},
+      {"C:\\Users\\other\\Documents\\thesis.doc", gvOutsideRoots},
+      {"C:\\Program Files Old\\Acme\\a", gvOutsideRoots},
+      {"C:\\Program Files\\AcmeOther\\a", gvAllowed}, // below Program Files
+      // Never resolved, never given to a file call.
+      {"C:\\Program Files\\Acme\\..\\..\\Windows\\win.ini", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\.\\a", gvBadSyntax},
+      {"Acme\\a.txt", gvBadSyntax},
+      {"\\Program Files\\Acme\\a", gvBadSyntax},
+      {"C:x", gvBadSyntax},
+      {"C:Acme\\a", gvBadSyntax},
+      {"\\\\server\\share\\a", gvBadSyntax},
+      {"\\\\?\\C:\\Program Files\\Acme\\a", gvBadSyntax},
+      {"\\\\.\\C:\\Program Files\\Acme\\a", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\NUL", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\con.txt", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\lpt1", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\a.txt:stream", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\*.dll", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\a?.dll", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\a.", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\a \\b", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\\\a", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\a\nb", gvBadSyntax},
+      {"", gvBadSyntax},
+      // System folders, drive roots and their ancestors.
+      {"C:\\", gvProtected},
+      {"C:\\Windows", gvProtected},
+      {"c:\\windows\\system32\\", gvProtected},
+      {"C:\\Users\\me\\Documents", gvProtected},
+      {"C:\\Users\\me", gvProtected},
+      {"C:\\Users", gvProtected},
+      {"C:\\Program Files\\Common Files", gvProtected},
+      // A link on the way.
+      {"C:\\Program Files\\Acme\\link\\payload.dll", gvReparsePoint},
+      {"C:\\Program Files\\Acme\\link", gvAllowed}, // the link itself goes
+  };
+  for (auto& c : cases) {
+    Str clean;
+    EXPECT_EQ(CheckItemPath(g, c.Path, clean), c.Verdict) << c.Path;
+    if (c.Verdict == gvAllowed) {
+      EXPECT_EQ(clean.View().find('\x1e'), std::string_view::npos);
+    }
+  }
+}
+
+TEST(UnGates, RootsIgnoredWhenProtected) {
+  struct {
+    const char* Path;
+    const char* Kept;
+  } cases[] = {
+      {"C:\\Program Files\\Acme", "C:\\Program Files\\Acme"},
+      {"C:\\Program Files\\Acme\\", "C:\\Program Files\\Acme"},
+      {"C:\\", ""},
+      {"D:\\", ""},
+      {"C:\\Windows", ""},
+      {"C:\\Users\\me", ""},
+      {"C:\\Program Files", ""},
+      {"..\\x", ""},
+      {"\\\\srv\\share", ""},
+      {"D:\\Apps\\Acme", "D:\\Apps\\Acme"},
+  };
+  for (auto& c : cases) {
+    TPathGate g = MakeGate();
+    SetGateRoots(g, c.Path, "");
+    EXPECT_EQ(g.Path, c.Kept) << c.Path;
+  }
+  // A Path that is a drive root gives no root: its files stay.
+  TPathGate g = MakeGate();
+  SetGateRoots(g, "D:\\", "");
+  Str clean;
+  EXPECT_EQ(CheckItemPath(g, "D:\\boot.ini", clean), gvOutsideRoots);
+  // A Path that is itself a link is no root.
+  std::set<std::string> links = {"D:\\Apps\\J"};
+  g = MakeGate(&links);
+  SetGateRoots(g, "D:\\Apps\\J", "");
+  EXPECT_TRUE(g.Path.Empty());
+}
+
+TEST(UnGates, PendingFolders) {
+  TPathGate g = MakeGate();
+  Str clean;
+  EXPECT_EQ(CheckPendingFolder(g, "D:\\Apps\\Other", clean), gvAllowed);
+  EXPECT_EQ(CheckPendingFolder(g, "C:\\Windows", clean), gvProtected);
+  EXPECT_EQ(CheckPendingFolder(g, "C:\\Program Files\\..", clean), gvBadSyntax);
+}
+
+TEST(UnGates, RegistryValues) {
+  TKeyGate g{"AcmeApp", "AcmeApp"};
+  struct {
+    const char* Key;
+    TGateVerdict Verdict;
+  } cases[] = {
+      {"HKEY_LOCAL_MACHINE\\Software\\Acme\\Settings", gvAllowed},
+      {"HKEY_CURRENT_USER\\Software\\Acme\\", gvAllowed},
+      {"hkey_classes_root\\.acme", gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AcmeApp",
+       gvAllowed},
+      {"HKEY_CURRENT_USER\\UserUninstall\\AcmeApp", gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other",
+       gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+       "Other",
+       gvForeignKey},
+      {"HKEY_CURRENT_USER\\UserUninstall\\Other", gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\SAM\\SAM\\Domains", gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\security", gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+       gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedMixed",
+       gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", gvForeignKey},
+      {"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", gvForeignKey},
+      {"HKLM\\Software\\Acme", gvUnknownRoot},
+      {"HKEY_DYN_DATA\\x", gvUnknownRoot},
+      {"Software\\Acme", gvUnknownRoot},
+      {"", gvUnknownRoot},
+      {"HKEY_LOCAL_MACHINE\\Software\\\\Acme", gvBadSyntax},
+      {"HKEY_LOCAL_MACHINE\\Software\\..\\SAM", gvBadSyntax},
+      {"HKEY_LOCAL_MACHINE\\Software\\.", gvBadSyntax},
+      {"HKEY_LOCAL_MACHINE\\Software\\A\tB", gvBadSyntax},
+  };
+  for (auto& c : cases) {
+    Str clean;
+    EXPECT_EQ(CheckValueKey(g, c.Key, clean), c.Verdict) << c.Key;
+  }
+}
+
+TEST(UnGates, RegistryKeysForRemoval) {
+  TKeyGate g{"AcmeApp", "AcmeApp"};
+  struct {
+    const char* Key;
+    bool Pending;
+    TGateVerdict Verdict;
+  } cases[] = {
+      {"HKEY_LOCAL_MACHINE\\Software\\Acme\\Settings", false, gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software\\Acme", false, gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AcmeApp",
+       false, gvAllowed},
+      {"HKEY_CURRENT_USER\\UserUninstall\\AcmeApp", false, gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other",
+       false, gvForeignKey},
+      // Any product's run may have left its uninstall key pending.
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other", true,
+       gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software", false, gvProtectedKey},
+      {"HKEY_LOCAL_MACHINE\\Software", true, gvProtectedKey},
+      {"HKEY_CURRENT_USER", true, gvProtectedKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true,
+       gvProtectedKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", true,
+       gvProtectedKey},
+      {"HKEY_CURRENT_USER\\UserUninstall", true, gvProtectedKey},
+      {"HKEY_CURRENT_USER\\Software\\Microsoft", true, gvProtectedKey},
+      {"HKEY_LOCAL_MACHINE\\SAM\\SAM", true, gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\..\\x", true, gvBadSyntax},
+  };
+  for (auto& c : cases) {
+    Str clean;
+    EXPECT_EQ(CheckKeyForRemoval(g, c.Key, c.Pending, clean), c.Verdict) << c.Key;
+  }
+}
