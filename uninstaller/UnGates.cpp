@@ -166,7 +166,9 @@ TGateVerdict CheckPendingFolder(const TPathGate& G, const Str& Path, Str& Clean)
 
 TGateVerdict CheckKeySyntax(const Str& KeyPath, Str& Clean) {
   Clean = Str();
-  std::string k(KeyPath.View());
+  Str stripped;
+  StripBitnessMarks(KeyPath, stripped);
+  std::string k(stripped.View());
   if (!k.empty() && k.back() == '\\') k.pop_back();
   sv root = KeyRootName(k);
   std::string r = Folded(root);

@@ -70,7 +70,8 @@ struct TKeyGate {
 // A key path with its root name first ("HKEY_LOCAL_MACHINE\..."): a known
 // root (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS,
 // HKEY_CURRENT_CONFIG) and elements that are neither empty nor "." or ".."
-// and hold no control character. Clean gets the path without a trailing
+// and hold no control character. The view marks (0x1E "32" / "64") are
+// dropped first; Clean gets the path without them and without a trailing
 // separator.
 TGateVerdict CheckKeySyntax(const Str& KeyPath, Str& Clean);
 // Values the log may delete or rewrite: not under HKLM\SAM or

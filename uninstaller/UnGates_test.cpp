@@ -136,6 +136,7 @@ TEST(UnGates, RegistryValues) {
   } cases[] = {
       {"HKEY_LOCAL_MACHINE\\Software\\Acme\\Settings", gvAllowed},
       {"HKEY_CURRENT_USER\\Software\\Acme\\", gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software\\Acme\x1e" "32", gvAllowed},
       {"hkey_classes_root\\.acme", gvAllowed},
       {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AcmeApp",
        gvAllowed},

@@ -85,3 +85,18 @@ TEST(UnSwitches, ExitCodeModes) {
   for (const char* m : {"UL", "UC", "T", "LPDC", "ULR", "RES", "IS", "FR", ""})
     EXPECT_FALSE(ModeReportsExitCode(LookupUninstallMode(m))) << m;
 }
+
+#include "uninstaller/UnTexts.h"
+
+TEST(UnTexts, DefaultsAndLogValues) {
+  TUninstallTexts t;
+  LoadUninstallTexts("[UNINSTALLCMD]\r\nTitle=Acme|#39s removal\r\nUNBTNNO=\r\nPAGE1=a|nb\r\n", t);
+  EXPECT_EQ(t[utTitle], "Acme's removal");
+  EXPECT_EQ(t[utBtnNo], "&No"); // an empty value keeps the default
+  EXPECT_EQ(t[utPage1], "a\r\nb");
+  EXPECT_EQ(t[utBtnPrev], "");
+  EXPECT_EQ(t[utSubExts], "hlp;gid;fts;ftg;cnt");
+  Str s = "File %FILE% / key %REGISTRY%";
+  ExpandItemFields(s, "a%REGISTRY%.txt", "HKEY\\%FILE%");
+  EXPECT_EQ(s, "File a%REGISTRY%.txt / key HKEY\\%FILE%");
+}

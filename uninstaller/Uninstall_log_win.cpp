@@ -1,0 +1,212 @@
+// Start-up reading: the shell folders that protect, the log with its
+// backup copy, the list file; and the writers of both files.
+#include <shlobj.h>
+
+#include "sys/FilesUt.h"
+#include "sys/RegUt.h"
+#include "sys/ShellUt.h"
+#include "sys/SysUt.h"
+#include "uninstaller/Uninstall.h"
+
+TUninstaller Un;
+
+void ResetUninstaller() {
+  TUninstallUi* ui = Un.Ui;
+  Un.~TUninstaller();
+  new (&Un) TUninstaller();
+  Un.Ui = ui;
+}
+
+namespace {
+
+const char* const ShellFoldersKey =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char* const CommonShellFoldersKey =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char* const CurrentVersionKey =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion";
+
+// A shell folder: the registry value, else the shell's own answer.
+Str ShellFolder(const char* Key, const char* Value, int32_t Csidl) {
+  Str path;
+  RegReadString(nullptr, Key, Value, path, 0, 0);
+  if (path.Empty() && Csidl >= 0) GetSpecialFolder(nullptr, Csidl, path);
+  return path;
+}
+
+void AddFolder(std::vector<Str>& List, const Str& Path) {
+  Str clean;
+  if (CheckPathSyntax(Path, clean) != gvAllowed) return;
+  for (const Str& s : List)
+    if (SamePath(s, clean, 0)) return;
+  List.push_back(clean);
+}
+
+bool IsReparsePoint(const Str& Path) {
+  uint32_t a = GetFileAttr(Path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool HasControlChars(const Str& S) {
+  for (char c : S.View())
+    if (static_cast<unsigned char>(c) < 32) return true;
+  return false;
+}
+
+} // namespace
+
+void ReadShellFolders() {
+  TPathGate& g = Un.PathGate;
+  g.SystemFolders.clear();
+  g.TargetFolders.clear();
+  std::vector<Str>& sys = g.SystemFolders;
+  AddFolder(sys, Un.WindowsFolder);
+  AddFolder(sys, Un.SystemFolder);
+  char wow[MAX_PATH] = {};
+  if (GetSystemWow64DirectoryA(wow, MAX_PATH)) AddFolder(sys, wow);
+  for (const char* v : {"CommonFilesDir", "ProgramFilesDir", "MediaPath", "CommonFilesDir (x86)",
+                        "ProgramFilesDir (x86)", "CommonW6432Dir", "ProgramW6432Dir"}) {
+    Str p;
+    RegReadString(nullptr, CurrentVersionKey, v, p, 0, 0);
+    AddFolder(sys, p);
+  }
+  AddFolder(sys, Un.StartMenuFolder);
+  struct {
+    const char* Key;
+    const char* Value;
+    int32_t Csidl;
+  } shell[] = {
+      {ShellFoldersKey, "Programs", CSIDL_PROGRAMS},
+      {ShellFoldersKey, "Startup", CSIDL_STARTUP},
+      {ShellFoldersKey, "Favorites", CSIDL_FAVORITES},
+      {ShellFoldersKey, "Desktop", CSIDL_DESKTOPDIRECTORY},
+      {ShellFoldersKey, "SendTo", CSIDL_SENDTO},
+      {ShellFoldersKey, "Personal", CSIDL_PERSONAL},
+      {ShellFoldersKey, "Fonts", CSIDL_FONTS},
+      {ShellFoldersKey, "AppData", CSIDL_APPDATA},
+      {CommonShellFoldersKey, "Common Desktop", CSIDL_COMMON_DESKTOPDIRECTORY},
+      {CommonShellFoldersKey, "Common Start Menu", CSIDL_COMMON_STARTMENU},
+      {CommonShellFoldersKey, "Common Programs", CSIDL_COMMON_PROGRAMS},
+      {CommonShellFoldersKey, "Common Startup", CSIDL_COMMON_STARTUP},
+      {CommonShellFoldersKey, "Common Documents", CSIDL_COMMON_DOCUMENTS},
+      {CommonShellFoldersKey, "Common AppData", CSIDL_COMMON_APPDATA},
+  };
+  for (auto& s : shell) AddFolder(sys, ShellFolder(s.Key, s.Value, s.Csidl));
+  Str fonts;
+  CombinePath(Un.WindowsFolder, "Fonts", 0, fonts);
+  AddFolder(sys, fonts);
+  // Setups install below every one of them.
+  g.TargetFolders = sys;
+  g.IsReparsePoint = IsReparsePoint;
+  SetGateRoots(g, Un.Header.Path, Un.Header.Start);
+  Un.KeyGate.UninstallKey = Un.Header.UninstallKey;
+  Un.KeyGate.UserName = Un.Sw.Name;
+}
+
+// ---- The list file ----
+
+TListFileLock::TListFileLock() {
+  Mutex_ = CreateMutexA(nullptr, FALSE, "Global\\zud_un10.vxunres");
+  if (!Mutex_) Mutex_ = CreateMutexA(nullptr, FALSE, "zud_un10.vxunres");
+  // A holder that died leaves the mutex abandoned: ours then, and the file
+  // it may have been writing is whole anyway (written beside, renamed).
+  if (Mutex_) WaitForSingleObject(Mutex_, 30000);
+}
+
+TListFileLock::~TListFileLock() {
+  if (Mutex_) {
+    ReleaseMutex(Mutex_);
+    CloseHandle(Mutex_);
+  }
+}
+
+void ReloadListFile() {
+  Un.ListText = Str();
+  if (!Un.ListPath.Empty()) ReadFileToStr(Un.ListPath, fmReadShared, Un.ListText);
+}
+
+bool WriteListFile() {
+  if (Un.ListPath.Empty()) return false;
+  return WriteFileReplacing(Un.ListPath, Un.ListText);
+}
+
+// ---- The log ----
+
+void ReadUninstallLog() {
+  Un.LogText = Str();
+  Un.BackupPath = Str();
+  Un.LogFromBackup = false;
+  // A path with control bytes can be no file and no list-file key.
+  if (HasControlChars(Un.LogPath)) Un.LogPath = Str();
+  if (!Un.LogPath.Empty()) ReadFileToStr(Un.LogPath, fmReadShared, Un.LogText);
+  Un.LogTextAsRead = Un.LogText;
+  {
+    TListFileLock lock;
+    ReloadListFile();
+  }
+  // The backup entry is read here and written only when a run copies the
+  // log; a value that is not one of our names is neither read nor deleted.
+  Str backup;
+  GetBackupEntry(Un.ListText, Un.LogPath, backup);
+  if (IsBackupPathValid(backup, Un.WindowsFolder)) Un.BackupPath = backup;
+  if (Un.LogText.Empty() && !Un.BackupPath.Empty()) {
+    ReadFileToStr(Un.BackupPath, fmReadShared, Un.LogText);
+    Un.LogFromBackup = !Un.LogText.Empty();
+  }
+  NormalizeLogText(Un.LogText);
+  ReadLogHeader(Un.LogText, Un.StartMenuFolder, Un.Header);
+
+  auto list = [](int32_t Section, const Str& Key, TItemList& Items) {
+    Str v;
+    GetLogValue(Un.LogText, LogSectionName(Section), Key, v);
+    SplitItemList(v, Items);
+  };
+  const Str* kinds[4] = {&LogKeyFiles(), &LogKeyLinks(), &LogKeyRegistry(), &LogKeyIniEntries()};
+  for (int k = 0; k < 4; ++k) {
+    list(lsUninstall, *kinds[k], Un.All[k]);
+    list(lsRegSharedMixed, *kinds[k], Un.Shared[k]);
+  }
+  list(lsRegSharedDll, LogKeyFiles(), Un.SharedDll);
+  list(lsRegServer, LogKeyFiles(), Un.Servers);
+  for (int k = 0; k < 3; ++k) list(lsFolders, *kinds[k], Un.Folders[k]);
+  GetLogValue(Un.LogText, LogSectionName(lsUninstallExec), LogKeyExecBefore(), Un.ExecBefore);
+  GetLogValue(Un.LogText, LogSectionName(lsUninstallExec), LogKeyExecAfter(), Un.ExecAfter);
+
+  if (!Un.Has(umNoWindow)) {
+    GetLogValue(Un.LogText, LogSecUninstallCmd(), "CustomGroups", Un.CustomGroups);
+    GroupChoiceList(Un.CustomGroups, Un.Sw.Groups, Un.Header.Groups, Un.GroupChoice);
+    if (Un.GroupChoice.Empty()) {
+      if (!Un.CustomGroups.Empty())
+        Un.Sw.Groups = Str(); // nothing to choose: everything installed goes
+      else
+        Un.ItemChoice = GetLogInt(Un.LogText, LogSecUninstallCmd(), "CustomUninstall", 0) != 0;
+    }
+  }
+  LoadUninstallTexts(Un.LogText, Un.Texts);
+}
+
+void WriteLogFile() {
+  if (Un.LogPath.Empty()) return;
+  // Nothing changed and the file holds it: nothing to write.
+  if (!Un.LogFromBackup && Un.LogText == Un.LogTextAsRead) return;
+  if (WriteFileReplacing(Un.LogPath, Un.LogText)) {
+    Un.LogTextAsRead = Un.LogText;
+    Un.LogFromBackup = false;
+  }
+}
+
+void DropBackupCopy() {
+  if (Un.LogPath.Empty()) return;
+  // The copy is the only whole log while the log is not written back;
+  // after a complete removal nothing of the log is needed.
+  if (!Un.Complete && (Un.LogFromBackup || !(Un.LogText == Un.LogTextAsRead))) return;
+  TListFileLock lock;
+  ReloadListFile();
+  Str backup;
+  GetBackupEntry(Un.ListText, Un.LogPath, backup);
+  if (!IsBackupPathValid(backup, Un.WindowsFolder)) return;
+  DeleteFileForced(backup);
+  SetBackupEntry(Un.ListText, Un.LogPath, Str());
+  WriteListFile();
+  Un.BackupPath = Str();
+}
