@@ -265,6 +265,15 @@ Str LogItemKey(const Str& Record, TLogListKind Kind) {
     AppendFoldedPath(field, it.Name.Empty() ? Record.View() : it.Name.View());
     AppendField(key, field);
     break;
+  case lkKeys: {
+    Str name = it.Name.Empty() ? Record : it.Name, clean;
+    int32_t view = 0;
+    StripBitnessMarks(name, clean, &view);
+    AppendFoldedPath(field, clean.View());
+    AppendField(key, field);
+    key += static_cast<char>('0' + view);
+    break;
+  }
   }
   return Str(sv(key));
 }
@@ -492,7 +501,13 @@ bool ApplyIniItem(Str& Text, const TLogItem& Item) {
       TrimBlanks(body);
       bool empty = true;
       for (char c : body.View()) empty = empty && (c == '\r' || c == '\n' || IsBlankByte(c));
-      if (empty) SetIniValue(Text, Item.Sec, Str(), Str(), &IniFileSyntax, 0, 0);
+      if (empty) {
+        SetIniValue(Text, Item.Sec, Str(), Str(), &IniFileSyntax, 0, 0);
+        // The last section goes with the empty line a writer put before it.
+        sv t = Text.View();
+        if (sec.SectionStart == Text.Length() && t.size() >= 4 && t.substr(t.size() - 4) == "\r\n\r\n")
+          SetStrLength(Text, Text.Length() - 2);
+      }
     }
   }
   return !(Text == before);

@@ -85,6 +85,8 @@ enum TLogListKind : int32_t {
   lkIniEntries = 3,
   lkFolders = 4, // folders and keys: by Name, or the whole item without one
   lkExec = 5,    // never compared; listed for completeness
+  lkKeys = 6,    // registry folder lists: as lkFolders, but a key in the
+                 // 32-bit and the 64-bit view are two keys
 };
 
 // The fields of one item; Record is the item's text as the log holds it.

@@ -166,6 +166,10 @@ TEST(UnLog, CompareItems) {
       // Fields must not run into each other.
       {"Name=C:\\w.ini\x04Sec=ab\x04Key=c", "Name=C:\\w.ini\x04Sec=a\x04Key=bc", lkIniEntries, false},
       {"C:\\plain\\folder", "c:\\PLAIN\\folder\\", lkFolders, true},
+      {"Name=HKEY_LOCAL_MACHINE\\Software\\A\x1e" "32", "Name=hkey_local_machine\\software\\a",
+       lkKeys, false},
+      {"Name=HKEY_LOCAL_MACHINE\\Software\\A\x1e" "32", "HKEY_LOCAL_MACHINE\\Software\\a\x1e" "32",
+       lkKeys, true},
   };
   for (auto& c : cases) EXPECT_EQ(CompareLogItems(c.A, c.B, c.Kind), c.Equal) << c.A << " | " << c.B;
 }
@@ -272,6 +276,9 @@ TEST(UnLog, IniEntries) {
       {"Name=w.ini\x04Sec=Acme\x04Key=Path\x04RWV=D:\\old",
        "[Products]\r\nAcme=1\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=D:\\old\r\n\r\n[Paths]\r\nList=x;Acme;y\r\n"},
       {"Name=w.ini\x04Sec=None\x04Key=Path", nullptr},
+      // The last section goes with the empty line in front of it.
+      {"Name=w.ini\x04Sec=Paths\x04Key=List",
+       "[Products]\r\nAcme=1\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=C:\\A\r\n"},
   };
   for (auto& c : cases) {
     Str text = ini;

@@ -91,13 +91,13 @@ void MergePendingFromListFile() {
   GetLogValue(Un.ListText, LogSectionName(lsFolders), LogKeyRegistry(), v);
   SplitItemList(v, items);
   for (const Str& i : items)
-    if (!i.Empty()) AddListItem(Un.PendingKeys, i, lkFolders);
+    if (!i.Empty()) AddListItem(Un.PendingKeys, i, lkKeys);
 }
 
 void StorePendingInListFile() {
   TItemList folders, keys;
   for (const Str& p : Un.PendingFolders) AddListItem(folders, EntryName(p), lkFolders);
-  for (const Str& p : Un.PendingKeys) AddListItem(keys, EntryName(p), lkFolders);
+  for (const Str& p : Un.PendingKeys) AddListItem(keys, EntryName(p), lkKeys);
   Str v;
   JoinItemList(folders, v);
   SetLogValue(Un.ListText, LogSectionName(lsFolders), LogKeyFiles(), v);
@@ -117,16 +117,17 @@ void RemoveFolders() {
     int32_t List; // the log's folder list it came from, -1 for pending
   };
   std::vector<TEntry> folders, keys;
-  auto addAll = [](std::vector<TEntry>& To, const TItemList& From, bool Pending, int32_t List) {
+  auto addAll = [](std::vector<TEntry>& To, const TItemList& From, bool Pending, int32_t List,
+                   TLogListKind Kind) {
     TItemList unique = From;
-    RemoveDuplicateItems(unique, lkFolders);
+    RemoveDuplicateItems(unique, Kind);
     for (const Str& r : unique) To.push_back({r, Pending, List});
   };
-  addAll(folders, Un.SelectedFolders[0], false, 0);
-  if (!Un.Cancelled) addAll(folders, Un.PendingFolders, true, -1);
-  addAll(folders, Un.SelectedFolders[1], false, 1);
-  addAll(keys, Un.SelectedFolders[2], false, 2);
-  if (!Un.Cancelled) addAll(keys, Un.PendingKeys, true, -1);
+  addAll(folders, Un.SelectedFolders[0], false, 0, lkFolders);
+  if (!Un.Cancelled) addAll(folders, Un.PendingFolders, true, -1, lkFolders);
+  addAll(folders, Un.SelectedFolders[1], false, 1, lkFolders);
+  addAll(keys, Un.SelectedFolders[2], false, 2, lkKeys);
+  if (!Un.Cancelled) addAll(keys, Un.PendingKeys, true, -1, lkKeys);
   if (!Un.Cancelled) {
     Un.PendingFolders.clear();
     Un.PendingKeys.clear();
@@ -166,7 +167,7 @@ void RemoveFolders() {
     StripBitnessMarks(name, unused, &view);
     DeleteKeyIfEmpty(clean, static_cast<uint32_t>(view));
     if (RegKeyExists(clean, static_cast<uint32_t>(view)))
-      AddListItem(Un.PendingKeys, "Name=" + name, lkFolders);
+      AddListItem(Un.PendingKeys, "Name=" + name, lkKeys);
   }
   StorePendingInListFile();
 }

@@ -72,7 +72,7 @@ void QueueKeys(const Str& CleanKey) {
     Str checked;
     if (IsProtectedKey(key) || CheckKeyForRemoval(Un.KeyGate, key, false, checked) != gvAllowed)
       return;
-    AddListItem(Un.SelectedFolders[2], "Name=" + checked, lkFolders);
+    AddListItem(Un.SelectedFolders[2], "Name=" + checked, lkKeys);
     int32_t sep = FindChar(key, key.Length() - 1, -1, '\\', 1);
     if (sep <= 0) return;
     key = Str(key.c_str(), sep);

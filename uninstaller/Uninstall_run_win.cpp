@@ -163,7 +163,8 @@ void RunUninstall() {
     SubtractItemLists(Un.All[k], Un.Selected[k], Kinds[k], Un.Remaining[k], InitStep, nullptr);
   if (!Un.Stopped)
     for (int k = 0; k < 3; ++k)
-      SubtractItemLists(Un.Folders[k], Un.SelectedFolders[k], lkFolders, Un.RemainingFolders[k]);
+      SubtractItemLists(Un.Folders[k], Un.SelectedFolders[k], k == 2 ? lkKeys : lkFolders,
+                        Un.RemainingFolders[k]);
   // 9.
   ui.DisableExit();
   bool removing = Un.Has(umRemoveItems) || Un.Has(umReleaseUser);
@@ -215,7 +216,7 @@ void RunUninstall() {
         // The keys the release emptied, the product's uninstall key, then
         // what stays pending for a later run.
         if (!Un.UninstallKeyPath.Empty())
-          AddListItem(Un.SelectedFolders[2], "Name=" + Un.UninstallKeyPath, lkFolders);
+          AddListItem(Un.SelectedFolders[2], "Name=" + Un.UninstallKeyPath, lkKeys);
         TItemList keepFolders[2] = {Un.SelectedFolders[0], Un.SelectedFolders[1]};
         Un.SelectedFolders[0].clear();
         Un.SelectedFolders[1].clear();
