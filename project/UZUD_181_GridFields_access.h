@@ -106,3 +106,16 @@ inline void UpdateStatusExtraText(TStatusBarItemsInfo& Info) {
 // Path order (ComparePathCells) for @FLD@FileDir and @FLD@RegKey of the
 // given tables (the three file folder tables and the registry table).
 void SetPathComparers(std::initializer_list<TMainStream_Info*> Tables);
+
+// ---- Small table helpers of the settings ----
+// A special system change shows its kind and name: @FLD@DisplayName and
+// @FLD@TypeS from @FLD@TypeI and @FLD@SysChgS1.
+void UpdateSysChangeDisplay(TMainStream_Info& Table, int32_t Row);
+inline void UpdateSystemChangeDisplayName(TMainStream_Info& Table, int32_t Row) {
+  UpdateSysChangeDisplay(Table, Row);
+}
+// A Value beginning (either case) with the opening delimiter and "@COMMON_".
+bool HasCommonFolderVars(const TMainStream_Info& Table);
+// «@COMMON_X» becomes «@X» in Value of FolderTable and @FLD@FileDir of
+// FileTable; FileTable then reports a view change.
+void RemoveCommonFolderPrefix(TMainStream_Info& FolderTable, TMainStream_Info& FileTable);

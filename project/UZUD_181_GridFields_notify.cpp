@@ -136,6 +136,7 @@ void ApplyMarkedIdsToLinkedRows(TMainStream_Info& Source, int32_t SourceSlot,
     throw;
   }
   ResumeIdSlot(Table, Slot);
+  DeleteMarkedIdTexts(Source, SourceSlot);
   ResetMarkSet(src->MarkedIds[0]);
   ResetMarkSet(src->MarkedRows[0]);
 }

@@ -337,3 +337,39 @@ void ForEachChangedId(TMainStream_Info& Table, int32_t Slot, const TMarkedIdProc
 void GetGroupColumns(TMFldStream* Stream, int32_t Row, Str& Groups);
 // Each membership column set exactly when its name is in Groups.
 void SetGroupColumns(TMFldStream* Stream, int32_t Row, const Str& Groups);
+
+// ---- Texts of rows (installer-text store) ----
+
+// The row's text in Language (neutral when empty) from the project texts
+// when the row has a key and the slot a section; else empty for a Language,
+// else the row's own text field.
+void GetRowLinkedText(TMainStream_Info& Table, int32_t Slot, int32_t Row, Str& Text,
+                      const Str& Language);
+// The same on another INI-like text.
+void GetRowLinkedTextIn(const Str& Source, TMainStream_Info& Table, int32_t Slot, int32_t Row,
+                        Str& Text, const Str& Language);
+// Stores the row's text: the neutral text also goes into the text field;
+// a language text first keeps the field's text as the neutral one when the
+// row gets its id now.
+void SetRowLinkedText(TMainStream_Info& Table, int32_t Slot, int32_t Row, const Str& Text,
+                      const Str& Language);
+// The text field takes the neutral project text when they differ.
+void RefreshRowLinkedField(TMainStream_Info& Table, int32_t Slot, int32_t Row);
+// «^Section^Key» in the current delimiters, or the row's own text.
+void GetRowTextReference(TMainStream_Info& Table, int32_t Slot, int32_t Row, Str& Ref);
+// ^Section^Key; false (and the row's own text) when there is no reference.
+bool GetRowTextReferenceRaw(TMainStream_Info& Table, int32_t Slot, int32_t Row, Str& Ref);
+// Copies every language variant of the row's key, in every section of
+// Text, to the key KeyPrefix (the slot's when empty) + Id; Ref becomes the
+// reference to it under LanguageOwner, or the row's own text.
+void CopyRowTextToKey(Str& Text, TMainStream_Info& Table, int32_t Slot, Str& Ref, int32_t Id,
+                      const Str& KeyPrefix, const Str& LanguageOwner, int32_t Row);
+// For the grid's current row (nothing without one).
+void GetCurrentRowLinkedText(TMainStream_Info& Table, int32_t Slot, Str& Text,
+                             const Str& Language);
+void SetCurrentRowLinkedText(TMainStream_Info& Table, int32_t Slot, const Str& Text,
+                             const Str& Language);
+// Removes the texts (every language) of the ids marked for deletion in the
+// slot from its section of the project texts (or of Text).
+void DeleteMarkedIdTexts(TMainStream_Info& Table, int32_t Slot);
+void DeleteMarkedIdTextsIn(Str& Text, TMainStream_Info& Table, int32_t Slot);

@@ -60,9 +60,10 @@ inline const TColumnField kLinkFields[] = {
     {ftInteger, 0, "@FLD@FileLinkId", nullptr},
     {ftString, 0, "@FLD@LinkLinked", nullptr},
     {ftInteger, 0, "@FLD@FileExecId", nullptr},
+    {ftInteger, 0, "@FLD@CptnNum", nullptr},
 };
 inline const char* const kLinkList1[] = {"@FLD@Caption", "@FLD@LinkLinked"};
-inline const ColumnDefinitionTable kLinksDef = {6, 2, kLinkFields, nullptr,
+inline const ColumnDefinitionTable kLinksDef = {7, 2, kLinkFields, nullptr,
                                                 kLinkList1, nullptr, nullptr};
 
 struct TLog;
