@@ -361,17 +361,17 @@ void RebuildViewFilter(TMainStream_Info& Table, int32_t View) {
   TMainStream_Info_Selection* v = ViewOf(Table, View);
   if (!v) return;
   TFilterInfo& f = v->Filter;
-  f.ViewToData.clear();
-  f.DataToView.clear();
   f.FilteredCount = 0;
   f.MaskFieldIndex = FieldIndex(Table, k3264());
   f.FilterDirty = false;
   f.MapsBuilt = true;
-  if (!Table.Stream) return;
-  TMFldStream& t = *Table.Stream;
-  const int32_t n = t.RowCount();
+  const int32_t n = Table.Stream ? Table.Stream->RowCount() : 0;
+  // Entries of ViewToData past FilteredCount are never read: only a grown
+  // map needs filling.
   f.ViewToData.resize(size_t(n));
   f.DataToView.assign(size_t(n), -1);
+  if (!Table.Stream) return;
+  TMFldStream& t = *Table.Stream;
   f.FolderFieldIndex = FieldIndex(Table, f.FolderField);
   f.SecondFieldIndex = FieldIndex(Table, f.SecondField);
 
