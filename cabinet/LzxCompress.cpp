@@ -852,7 +852,9 @@ struct TLzxCompressor::Encoder {
     uint32_t addSyms = np + (tailLen ? 1 : 0);
     uint32_t addMatches = tailLen ? 1 : 0;
     for (uint32_t i = 0; i < np; i++) addMatches += pathOff[i] != kLiteralStep;
-    if (numSyms + addSyms > kSymRoom || numMatches + addMatches > kMatchRoom) {
+    // A forced block may end at a split that frees symbols but hardly any
+    // matches: write blocks until the path fits.
+    while (numSyms + addSyms > kSymRoom || numMatches + addMatches > kMatchRoom) {
       ForcedBlock();
       if (error) return;
     }

@@ -113,6 +113,29 @@ TEST(LzxStream, UncompressedBlockAfterAnOddOneDecodes) {
   }
 }
 
+// Random bytes, then short words from a small vocabulary: the pending
+// symbols fill with matches behind a literal stretch, the forced block ends
+// at the split between the two and frees almost no match room, and the next
+// parse adds hundreds of matches at once.
+TEST(LzxStream, ParseAfterAForcedBlockThatFreedFewMatchesFits) {
+  std::mt19937 rng(5);
+  Bytes data(8000);
+  for (uint8_t& b : data) b = uint8_t(rng());
+  std::vector<Bytes> words(32, Bytes(5));
+  for (Bytes& w : words)
+    for (uint8_t& b : w) b = uint8_t(rng());
+  while (data.size() < 380000) {
+    const Bytes& w = words[rng() % words.size()];
+    data.insert(data.end(), w.begin(), w.end());
+  }
+  for (int bits : {16, 21}) {
+    Frames f = LzxPack(data, bits);
+    Bytes back;
+    ASSERT_TRUE(LzxUnpack(f, bits, back)) << bits;
+    EXPECT_TRUE(back == data) << bits;
+  }
+}
+
 TEST(LzxStream, FramesCoverExactly32768BytesEachButTheLast) {
   struct Case {
     size_t size;
