@@ -2,6 +2,8 @@
 // resource walks (PE and NE), imports, exports and string tables.
 #include "sys/DumpUt.h"
 
+#include "sys/SysUtCore.h"
+
 #include <cstring>
 #include <string>
 
@@ -340,6 +342,49 @@ bool IsPE64Image(const TImageHeaders& Headers) {
   const TImageHeaders& h = Headers;
   return h.Kind == ImagePE && h.OptionalHeader && Avail(h, OffsetOf(h, h.OptionalHeader), 2) &&
          U16(h.OptionalHeader) == 0x20B;
+}
+
+namespace {
+
+// The optional header's position and declared size, when it holds the
+// CheckSum field (offset 64 in both PE32 and PE32+) inside the bytes.
+bool ChecksumSpan(const void* Base, uint32_t Size, uint64_t& Opt, uint32_t& OptSize) {
+  TImageHeaders h;
+  if (OpenImageHeaders(Base, Size, h) != ImageOk || h.Kind != ImagePE || !h.OptionalHeader)
+    return false;
+  Opt = OffsetOf(h, h.OptionalHeader);
+  OptSize = U16(h.FileHeader + 16);
+  return OptSize >= 68 && Avail(h, Opt, 68);
+}
+
+} // namespace
+
+bool ComputeImageChecksum(const void* Base, uint32_t Size, uint32_t& Sum) {
+  uint64_t opt;
+  uint32_t optSize;
+  if (!ChecksumSpan(Base, Size, opt, optSize) || Size > uint32_t(INT32_MAX)) return false;
+  const auto* b = static_cast<const uint8_t*>(Base);
+  Sum = Crc32Skip(b, int32_t(Size), b + opt, int32_t(optSize));
+  return true;
+}
+
+bool ReadImageChecksum(const void* Base, uint32_t Size, uint32_t& Stored) {
+  uint64_t opt;
+  uint32_t optSize;
+  if (!ChecksumSpan(Base, Size, opt, optSize)) return false;
+  Stored = U32(static_cast<const uint8_t*>(Base) + opt + 64);
+  return true;
+}
+
+bool StoreImageChecksum(void* Base, uint32_t Size) {
+  uint32_t sum;
+  if (!ComputeImageChecksum(Base, Size, sum)) return false;
+  uint64_t opt;
+  uint32_t optSize;
+  ChecksumSpan(Base, Size, opt, optSize);
+  uint8_t* p = static_cast<uint8_t*>(Base) + opt + 64;
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(sum >> (8 * i));
+  return true;
 }
 
 bool EnumResources(const void* Base, uint32_t Size, TResourceProc Proc, void* User) {

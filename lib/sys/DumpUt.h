@@ -77,6 +77,17 @@ const uint8_t* RvaToPointer(const TImageHeaders& Headers, uint32_t Rva);
 // True when the optional header's magic is 0x20B.
 bool IsPE64Image(const TImageHeaders& Headers);
 
+// Image checksum of a written executable: the standard CRC-32 of the whole
+// file with the optional header counted as zeros over its declared size
+// (224 bytes for PE32, 240 for PE32+), so that the CheckSum field inside it
+// is left out of its own sum. False for anything but a PE image whose
+// optional header reaches its CheckSum field inside the bytes.
+bool ComputeImageChecksum(const void* Base, uint32_t Size, uint32_t& Sum);
+// The CheckSum field as stored; false as above.
+bool ReadImageChecksum(const void* Base, uint32_t Size, uint32_t& Stored);
+// Computes the checksum of the bytes and stores it in their CheckSum field.
+bool StoreImageChecksum(void* Base, uint32_t Size);
+
 // True when the headers could be read.
 bool EnumResources(const void* Base, uint32_t Size, TResourceProc Proc, void* User);
 // The header result; Find.Found tells whether Info now describes the resource.

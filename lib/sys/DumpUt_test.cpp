@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -187,6 +190,36 @@ TEST_P(DumpUtFixture, AgreesWithObjdump) {
   EXPECT_EQ(Resources(img), want.Resources);
 }
 #endif
+
+// The checksum against zlib's CRC-32 over a copy whose optional header is
+// zeroed by hand: 224 bytes for the 32-bit image, 240 for the 64-bit one.
+TEST_P(DumpUtFixture, ImageChecksumLeavesTheOptionalHeaderOut) {
+  std::string img = ReadAll(FixturePath(GetParam()));
+  ASSERT_GT(img.size(), 1024u);
+  const uint32_t pe = uint8_t(img[60]) | uint8_t(img[61]) << 8;
+  const uint32_t optSize = uint8_t(img[pe + 20]) | uint8_t(img[pe + 21]) << 8;
+  EXPECT_EQ(optSize, std::string(GetParam()) == "i686" ? 224u : 240u);
+  std::string zeroed = img;
+  std::fill(zeroed.begin() + pe + 24, zeroed.begin() + pe + 24 + optSize, '\0');
+  const uint32_t expected = uint32_t(
+      crc32(0, reinterpret_cast<const Bytef*>(zeroed.data()), uInt(zeroed.size())));
+
+  uint32_t sum = 0, stored = 0;
+  ASSERT_TRUE(ComputeImageChecksum(img.data(), Len(img), sum));
+  EXPECT_EQ(sum, expected);
+  ASSERT_TRUE(StoreImageChecksum(img.data(), Len(img)));
+  ASSERT_TRUE(ReadImageChecksum(img.data(), Len(img), stored));
+  EXPECT_EQ(stored, expected);
+  ASSERT_TRUE(ComputeImageChecksum(img.data(), Len(img), sum));
+  EXPECT_EQ(sum, expected) << "the stored field must not change the sum";
+  img[img.size() - 1] ^= 1;
+  ASSERT_TRUE(ComputeImageChecksum(img.data(), Len(img), sum));
+  EXPECT_NE(sum, stored);
+  // Cut inside the optional header, or not an image at all.
+  EXPECT_FALSE(ComputeImageChecksum(img.data(), pe + 24 + 60, sum));
+  EXPECT_FALSE(ComputeImageChecksum("MZ", 2, sum));
+  EXPECT_FALSE(StoreImageChecksum(zeroed.data() + 1, Len(zeroed) - 1));
+}
 
 INSTANTIATE_TEST_SUITE_P(Arch, DumpUtFixture, ::testing::Values("x86_64", "i686"));
 
