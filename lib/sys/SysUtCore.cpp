@@ -1,5 +1,7 @@
 #include "sys/SysUtCore.h"
 
+#include <zlib.h>
+
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -69,19 +71,6 @@ void FileVersionToText(uint32_t VersionMS, uint32_t VersionLS, Str& Result) {
 
 // ---- CRC-32 ----
 
-namespace {
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> t{};
-  for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[i] = c;
-  }
-  return t;
-}
-constexpr std::array<uint32_t, 256> CrcTable = MakeCrcTable();
-} // namespace
-
 uint32_t Crc32Skip(const void* Data, int32_t Length, const void* SkipStart, int32_t SkipLength) {
   if (!Data || Length <= 0) return 0;
   const auto* p = static_cast<const unsigned char*>(Data);
@@ -100,12 +89,19 @@ uint32_t Crc32Skip(const void* Data, int32_t Length, const void* SkipStart, int3
       skipTo = to - base;
     }
   }
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < static_cast<size_t>(Length); ++i) {
-    const unsigned char b = (i >= skipFrom && i < skipTo) ? 0 : p[i];
-    crc = CrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  // zlib's CRC-32 is the same standard sum, computed several bytes at a
+  // time (whole executables and installer streams go through here).
+  static const unsigned char zeros[256] = {};
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32_z(crc, p, skipFrom);
+  for (size_t at = skipFrom; at < skipTo;) {
+    const size_t n = skipTo - at < sizeof zeros ? skipTo - at : sizeof zeros;
+    crc = crc32_z(crc, zeros, n);
+    at += n;
   }
-  return ~crc;
+  const size_t from = skipTo > skipFrom ? skipTo : skipFrom;
+  crc = crc32_z(crc, p + from, static_cast<size_t>(Length) - from);
+  return static_cast<uint32_t>(crc);
 }
 
 // ---- Integer text ----
