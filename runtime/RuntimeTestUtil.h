@@ -158,7 +158,10 @@ inline void WriteCabinet(const std::string& Path,
     InitByteBuf(b);
     SetBufSize(b, int32_t(data.size()));
     if (!data.empty()) std::memcpy(b.Data, data.data(), data.size());
-    EXPECT_EQ(CabinetAddMemory(w.S, b, Str(name), 0, Compression, 0), 1) << name;
+    EXPECT_EQ(CabinetAddMemory(w.S, b, Str(name), 0, Compression,
+                               Compression == CabCompressLzx ? 21 : 0),
+              1)
+        << name;
     ClearBuf(b);
   }
   w.Finish();
