@@ -30,17 +30,17 @@ const Images& DataImages() {
     Images im;
     Bytes file = cabtest::ReadAll(BinaryDir() / "bin" / DataFileName);
     EXPECT_FALSE(file.empty());
-    auto get = [&](const char* name, const char* program, Bytes& out) {
+    auto get = [&](const char* name, const fs::path& program, Bytes& out) {
       TMemBufInfo b;
       InitByteBuf(b);
       EXPECT_TRUE(ReadDataFileBlock(file.data(), int32_t(file.size()), Str(name), b)) << name;
       out.assign(b.Data, b.Data + b.Size);
       ClearBuf(b);
-      EXPECT_EQ(out, cabtest::ReadAll(BinaryDir() / "runtime" / program)) << name;
+      EXPECT_EQ(out, cabtest::ReadAll(program)) << name;
     };
-    get(DataBlockStub, "ZudSetupStub.exe", im.Stub);
-    get(DataBlockMain, "ZudSetupMain.exe", im.Main);
-    get(DataBlockUninstaller, "ZudUninstallPlaceholder.exe", im.Uninstaller);
+    get(DataBlockStub, BinaryDir() / "runtime" / "ZudSetupStub.exe", im.Stub);
+    get(DataBlockMain, BinaryDir() / "runtime" / "ZudSetupMain.exe", im.Main);
+    get(DataBlockUninstaller, ZUD_UNINSTALLER_IMAGE, im.Uninstaller);
     TMemBufInfo none;
     InitByteBuf(none);
     EXPECT_FALSE(ReadDataFileBlock(file.data(), int32_t(file.size()), Str("__.7"), none));
@@ -69,10 +69,13 @@ struct RunResult {
   std::vector<std::string> LeftInTemp;
 };
 
+// How a run is told where to report.
+enum class ReportBy { Switch, Environment, Nothing };
+
 // Runs Program with Parameters; TMP and TEMP point to a fresh folder of its
 // own, the report goes to a file beside it.
 RunResult RunProgram(const WorkDir& Dir, const std::string& Program, const std::string& Parameters,
-               bool ReportByEnvironment = false) {
+                     ReportBy How = ReportBy::Switch) {
   RunResult r;
   const fs::path temp = Dir.Path() / "tmp";
   std::error_code ec;
@@ -92,9 +95,9 @@ RunResult RunProgram(const WorkDir& Dir, const std::string& Program, const std::
   }
   env += "TMP=" + temp.string() + '\0' + "TEMP=" + temp.string() + '\0';
   std::string line = "\"" + Program + "\" " + Parameters;
-  if (ReportByEnvironment)
+  if (How == ReportBy::Environment)
     env += "ZUD_RUNTIME_REPORT=" + report + '\0';
-  else
+  else if (How == ReportBy::Switch)
     line += " /REPORT=\"" + report + "\"";
   env += '\0';
 
@@ -154,6 +157,7 @@ Bytes MainStream(const std::vector<std::pair<std::string, Bytes>>& Blocks, const
 
 struct StubParts {
   bool WithExe = true;
+  int64_t SZ = -1; // the stream's size unless given
   Bytes Data; // the main cabinet, none for a split package
   Bytes StubImage = DataImages().Stub;
 };
@@ -165,7 +169,7 @@ Bytes SingleFile(const WorkDir& Dir, const Bytes& Stream, const StubParts& P) {
   c.AddText("TL", "Unpacking setup", true)
       .AddText("TX", "Please wait...", true)
       .AddText("BC", "Cancel", true)
-      .AddInt("SZ", uint32_t(Stream.size()))
+      .AddInt("SZ", uint32_t(P.SZ >= 0 ? P.SZ : int64_t(Stream.size())))
       .AddInt("MD", 0)
       .AddInt("TM", 0);
   if (P.WithExe) c.Add("EXE", CabinetBytes(Dir, "exe.cab", {{"EXE", Stream}}));
@@ -234,9 +238,13 @@ TEST(RuntimePackages, SingleFileVerifiesEveryFile) {
 
   // The fixed command line of a test run: the report named by the
   // environment; without any report the same result, silently.
-  r = RunProgram(dir, setup, "/STATE=1 /LNG=German", true);
+  r = RunProgram(dir, setup, "/STATE=1 /LNG=German", ReportBy::Environment);
   EXPECT_EQ(r.Code, 0u);
   EXPECT_EQ(Lines(r.Report, "LNG German").size(), 1u) << r.Report;
+  r = RunProgram(dir, setup, "", ReportBy::Nothing);
+  EXPECT_EQ(r.Code, 0u);
+  EXPECT_TRUE(r.Report.empty());
+  EXPECT_TRUE(r.LeftInTemp.empty());
 }
 
 TEST(RuntimePackages, SplitSetWithAFileAcrossCabinets) {
@@ -386,6 +394,16 @@ TEST(RuntimePackages, DamagedPackagesAreRefused) {
     p.Data = data;
     noExe = SingleFile(dir, MainStream({}, Script()), p);
   }
+  Bytes lyingSize;
+  {
+    Script s;
+    s.Record("FILES", {{"Name", "x.txt"}, {"Size", "40000"}, {"Pack id", "#00001#"}})
+        .Map("#00001#", Location(2, "#00001#"));
+    StubParts p;
+    p.Data = data;
+    p.SZ = 0xFFFFFFFFu;
+    lyingSize = SingleFile(dir, MainStream({}, s), p);
+  }
   Bytes truncated(good.begin(), good.end() - 50);
   StoreChecksum(truncated);
   Bytes crash;
@@ -408,6 +426,7 @@ TEST(RuntimePackages, DamagedPackagesAreRefused) {
       {"intact", good, 0, "FILE OK "},
       {"one byte of DATA changed", flipped, 2, "STUB checksum MISMATCH"},
       {"EXE missing", noExe, 2, "STUB error EXE-missing"},
+      {"SZ claims 4 GB", lyingSize, 0, "STUB SZ=4294967295 extracted="},
       {"list truncated", truncated, 2, "STUB error block-list-damaged"},
       {"missing cabinet", package(Location(1, "#00001#", CabPath + "missing.cab"), "40000"), 1,
        "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=cabinet "
