@@ -130,8 +130,9 @@ int32_t GetViewRowCount(const TMainStream_Info& Table, int32_t View) {
 
 bool TableHasRows(const TMainStream_Info& Table) {
   const TFilterInfo& f = Table.Views[0].Filter;
-  if ((FilterOn(f) || RowCountOf(Table) == 0) && f.FilteredCount < 1) return false;
-  return true;
+  // A count left from an earlier filter says nothing about an emptied table.
+  if (!FilterOn(f)) return RowCountOf(Table) > 0;
+  return f.FilteredCount >= 1;
 }
 
 void SetViewRows(TMainStream_Info& Table, int32_t View, int32_t From, int32_t To) {
@@ -556,6 +557,10 @@ bool SelectionHasState6(const TMainStream_Info& Table, int32_t View) {
 
 bool SelectionHasState(const TMainStream_Info& Table, int32_t View) {
   return AnySelectedRowWith(Table, View, kState(), 1);
+}
+
+bool SelectionHasState(const TMainStream_Info& Table, int32_t View, uint32_t Mask) {
+  return AnySelectedRowWith(Table, View, kState(), Mask);
 }
 
 bool SelectionNotAllState7(const TMainStream_Info& Table, int32_t View) {

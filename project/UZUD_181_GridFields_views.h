@@ -90,6 +90,8 @@ bool SelectionHasIMINT256(const TMainStream_Info& Table, int32_t View);
 bool SelectionHasIMINT512(const TMainStream_Info& Table, int32_t View);
 bool SelectionHasState6(const TMainStream_Info& Table, int32_t View);
 bool SelectionHasState(const TMainStream_Info& Table, int32_t View);
+// A selected row whose @FLD@State has a bit of Mask.
+bool SelectionHasState(const TMainStream_Info& Table, int32_t View, uint32_t Mask);
 bool SelectionNotAllState7(const TMainStream_Info& Table, int32_t View);
 // Bit 0x100 (Bit256 true) or 0x200 of @FLD@IMINT in a selected row.
 inline bool SelectionHasIMINTBit(const TMainStream_Info& Table, int32_t View, bool Bit256) {

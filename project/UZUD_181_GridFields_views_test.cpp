@@ -49,6 +49,8 @@ TEST(ItemTableViews, FolderFilterByText) {
   EXPECT_TRUE(TableHasRows(fx.Files));
   EXPECT_EQ(fx.Grid.Widths[3], 84);
   EXPECT_EQ(fx.Log.Modified, modified); // filters change no data
+  EmptyItemTable(fx.Files); // the count of the last rebuild is not asked
+  EXPECT_FALSE(TableHasRows(fx.Files));
 }
 
 TEST(ItemTableViews, FolderFilterByIntegerWithSecondField) {
@@ -343,6 +345,7 @@ TEST(ItemTableViews, FlaggedRowsAndSelectionTests) {
     EXPECT_EQ(SelectionHasState6(fx.Files, 0), s.S6) << s.First;
     EXPECT_EQ(SelectionHasState(fx.Files, 0), s.S1) << s.First;
     EXPECT_EQ(SelectionNotAllState7(fx.Files, 0), s.NotAll7) << s.First;
+    EXPECT_EQ(SelectionHasState(fx.Files, 0, 6u), s.S6) << s.First;
     EXPECT_EQ(FindFlaggedSelectedRow(fx.Files, 0, Str("@FLD@IMINT"), 0, 0x300), s.Flagged);
   }
 
