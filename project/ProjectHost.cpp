@@ -1,13 +1,16 @@
 #include "project/ProjectHost.h"
 
 #include "project/UZUD_181_GridFields_tables.h"
+#include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_InstallerEngine.h"
+#include "project/UZUD_181_Utils_texts.h"
 
 TProjectHost ProjectHost;
 
 void ResetProjectHost() {
   ProjectHost = TProjectHost();
   ProjectHost.SetModified = [](bool) {};
-  ProjectHost.ExpandProjectVariables = [](Str&) {};
+  ProjectHost.ExpandProjectVariables = [](Str& Text) { ExpandProjectVariables(Text); };
   ProjectHost.ShowFolderFilesPanel = [] {};
   ProjectHost.RegReadUserString = [](const Str&, const Str&, Str& Value) {
     Value = Str();
@@ -20,6 +23,17 @@ void ResetProjectHost() {
   ProjectHost.ConfirmShortcutDelete = [](const Str&) { return ProjectHost.QuestionAnswer; };
   ProjectHost.ConfirmExecutionDelete = [](const Str&) { return ProjectHost.QuestionAnswer; };
   ProjectHost.MsgWarning = [](const Str&, const Str&) {};
+  ProjectHost.ExpandVariablesInContext = [](const Str& Context, Str& Text) {
+    ExpandVariablesInContext(Context, Text);
+  };
+  ProjectHost.ResolveItemPath = [](const Str& Path, Str& Result) { ResolveItemPath(Path, Result); };
+  ProjectHost.FindFileInSearchPaths = [](const Str& Path, Str& Result) {
+    FindFileInSearchPaths(Path, Result);
+  };
+  ProjectHost.BuildInfoVariablesContext = [](Str& Context) {
+    ClearStr(Context);
+    CopyIniSection(PrjInfoText, Context, Str("VARIABLES"));
+  };
 }
 
 namespace {

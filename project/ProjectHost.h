@@ -18,7 +18,7 @@ struct TProjectHost {
   // ignores it until start-up has finished and while a project is read.
   std::function<void(bool Modified)> SetModified;
   // Expands the variable references of Text against the project settings
-  // (headless: Text stays as it is).
+  // (default: the variable engine, ExpandProjectVariables).
   std::function<void(Str& Text)> ExpandProjectVariables;
   // Shows the folder panel of the files-by-folder view again, so that it
   // reflects a changed local source folder (headless: nothing).
@@ -48,6 +48,19 @@ struct TProjectHost {
   int32_t QuestionAnswer = 14;
   // A warning box with an OK button. Headless: nothing shown.
   std::function<void(const Str& Title, const Str& Text)> MsgWarning;
+
+  // ---- Expansion services (defaults: the variable engine's routines) ----
+
+  // Makes Context the engine's context text and expands Text against it.
+  std::function<void(const Str& Context, Str& Text)> ExpandVariablesInContext;
+  // Path with the project variables expanded, tried against the search
+  // paths until an existing file is found; empty when none exists.
+  std::function<void(const Str& Path, Str& Result)> ResolveItemPath;
+  // The part of Path below the first search path holding it; empty when none.
+  std::function<void(const Str& Path, Str& Result)> FindFileInSearchPaths;
+  // Fills Context with the variables of the installer texts and those that
+  // the build and the main window define (default: VARIABLES of PrjInfoText).
+  std::function<void(Str& Context)> BuildInfoVariablesContext;
 };
 
 // The host of this process; starts with the headless defaults.
