@@ -357,8 +357,8 @@ TEST_F(ProjectTexts, LocalSourceFolderGoesThroughTheHost) {
   SetLocalSourceFolder("\xAB@VAR\xBB\\src");
   EXPECT_EQ(panels, 1);
   Str path;
-  GetLocalSourceFolder(path); // headless: unchanged
-  EXPECT_EQ(S(path), "\xAB@VAR\xBB\\src");
+  GetLocalSourceFolder(path); // the engine by default: an unknown variable gives nothing
+  EXPECT_EQ(S(path), "\\src");
   ProjectHost.ExpandProjectVariables = [](Str& t) { ReplaceStr(t, "\xAB@VAR\xBB", "C:\\p", 0); };
   GetLocalSourceFolder(path);
   EXPECT_EQ(S(path), "C:\\p\\src");
