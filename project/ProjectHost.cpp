@@ -1,7 +1,7 @@
 #include "project/ProjectHost.h"
 
-#include "project/UZUD_181_GridFields_tables.h"
 #include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_GridFields_tables.h"
 #include "project/UZUD_181_InstallerEngine.h"
 #include "project/UZUD_181_Utils_texts.h"
 
