@@ -1,0 +1,195 @@
+#include "ui/vcl/Classes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<uint32_t, TComponent*>& IdTable() {
+  static std::unordered_map<uint32_t, TComponent*> Table;
+  return Table;
+}
+uint32_t NextId = 0;
+
+bool SameTextView(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (std::tolower(static_cast<unsigned char>(A[I])) !=
+        std::tolower(static_cast<unsigned char>(B[I])))
+      return false;
+  return true;
+}
+
+} // namespace
+
+void FreeComponent(TComponent* Component) {
+  if (!Component || Component->Destroying()) return;
+  Component->BeforeDestruction();
+  delete Component;
+}
+
+TComponent::TComponent(TComponent* AOwner) : FAlive(std::make_shared<int>(0)) {
+  // Ids are never 0 and not reused while the old holder lives; a wrap after
+  // four billion components skips ids still taken.
+  do {
+    FId = ++NextId;
+  } while (FId == 0 || IdTable().count(FId));
+  IdTable()[FId] = this;
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  FDestroying = true;
+  FAlive.reset();
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+  IdTable().erase(FId);
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* C = FComponents.back();
+    if (C->FDestroying) { // already on its way out: just forget it
+      RemoveComponent(C);
+      continue;
+    }
+    FreeComponent(C);
+  }
+}
+
+TComponent* TComponent::FindComponent(const Str& AName) const {
+  if (AName.Empty()) return nullptr;
+  for (TComponent* C : FComponents)
+    if (SameTextView(C->Name.View(), AName.View())) return C;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* C) {
+  C->FOwner = this;
+  FComponents.push_back(C);
+}
+
+void TComponent::RemoveComponent(TComponent* C) {
+  auto It = std::find(FComponents.rbegin(), FComponents.rend(), C);
+  if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+  C->FOwner = nullptr;
+}
+
+TComponent* FindComponentById(uint32_t Id) {
+  auto It = IdTable().find(Id);
+  return It == IdTable().end() ? nullptr : It->second;
+}
+
+int32_t LiveComponentCount() {
+  return static_cast<int32_t>(IdTable().size());
+}
+
+// ---- TStrings ----
+
+int32_t TStrings::IndexOf(const Str& S) const {
+  for (int32_t I = 0, N = Count(); I < N; ++I)
+    if (SameTextView(Get(I).View(), S.View())) return I;
+  return -1;
+}
+
+int32_t TStrings::IndexOfObject(intptr_t Object) const {
+  for (int32_t I = 0, N = Count(); I < N; ++I)
+    if (ObjectAt(I) == Object) return I;
+  return -1;
+}
+
+void TStrings::Assign(const TStrings& Source) {
+  if (&Source == this) return;
+  BeginUpdate();
+  Clear();
+  for (int32_t I = 0, N = Source.Count(); I < N; ++I) Add(Source.Get(I), Source.ObjectAt(I));
+  EndUpdate();
+}
+
+Str TStrings::Text() const {
+  Str R;
+  for (int32_t I = 0, N = Count(); I < N; ++I) {
+    R += Get(I);
+    R += "\r\n";
+  }
+  return R;
+}
+
+void TStrings::SetText(const Str& Value) {
+  BeginUpdate();
+  Clear();
+  std::string_view V = Value.View();
+  size_t Start = 0;
+  while (Start < V.size()) {
+    size_t End = V.find_first_of("\r\n", Start);
+    if (End == std::string_view::npos) {
+      Add(Str(V.substr(Start)));
+      break;
+    }
+    Add(Str(V.substr(Start, End - Start)));
+    Start = End + 1;
+    if (V[End] == '\r' && Start < V.size() && V[Start] == '\n') ++Start;
+  }
+  EndUpdate();
+}
+
+void TStrings::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) {
+    SetUpdateState(false);
+    Changed();
+  }
+}
+
+void TStrings::Changed() {
+  if (FUpdateCount > 0) return;
+  if (OnChange) {
+    TNotifyEvent H = OnChange;
+    H(this);
+  }
+}
+
+// ---- TStringList ----
+
+void TStringList::Check(int32_t Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError();
+}
+
+Str TStringList::Get(int32_t Index) const {
+  Check(Index);
+  return FItems[static_cast<size_t>(Index)].S;
+}
+
+void TStringList::Put(int32_t Index, const Str& S) {
+  Check(Index);
+  FItems[static_cast<size_t>(Index)].S = S;
+  Changed();
+}
+
+intptr_t TStringList::ObjectAt(int32_t Index) const {
+  Check(Index);
+  return FItems[static_cast<size_t>(Index)].Object;
+}
+
+void TStringList::SetObjectAt(int32_t Index, intptr_t Object) {
+  Check(Index);
+  FItems[static_cast<size_t>(Index)].Object = Object;
+}
+
+void TStringList::Insert(int32_t Index, const Str& S, intptr_t Object) {
+  if (Index < 0 || Index > Count()) throw EListError();
+  FItems.insert(FItems.begin() + Index, TItem{S, Object});
+  Changed();
+}
+
+void TStringList::Delete(int32_t Index) {
+  Check(Index);
+  FItems.erase(FItems.begin() + Index);
+  Changed();
+}
+
+void TStringList::Clear() {
+  if (FItems.empty()) return;
+  FItems.clear();
+  Changed();
+}

@@ -1,0 +1,317 @@
+// Controls: every control is a window. State lives in fields; a control has
+// a window while its top-level ancestor has one (made lazily, on the
+// user-interface thread only). Our own window class and the subclassed
+// system classes reach the object's virtual WndProc without a lookup.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "ui/vcl/Classes.h"
+#include "ui/vcl/Graphics.h"
+#include "ui/vcl/LayoutCore.h"
+
+// ---- Internal messages ----
+// Both ranges lie in WM_APP, away from the builder's own posted messages.
+constexpr UINT CM_BASE = WM_APP + 0x3000;
+constexpr UINT CM_VISIBLECHANGED = CM_BASE + 1;
+constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 2;
+constexpr UINT CM_FONTCHANGED = CM_BASE + 3;
+constexpr UINT CM_COLORCHANGED = CM_BASE + 4;
+constexpr UINT CM_MOUSEENTER = CM_BASE + 5;
+constexpr UINT CM_MOUSELEAVE = CM_BASE + 6;
+constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 7; // WParam: key; Result 1: the control wants it
+constexpr UINT CM_TEXTCHANGED = CM_BASE + 8;
+constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 9;
+constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 10;
+constexpr UINT CM_RELEASE = CM_BASE + 11;   // to the utility window: deferred deletes
+constexpr UINT CM_HINTTIMER = CM_BASE + 12; // internal
+constexpr UINT CM_DIALOGCHAR = CM_BASE + 13; // WParam: character of an Alt mnemonic; Result 1: done
+constexpr UINT CM_DIALOGKEY = CM_BASE + 14;  // WParam: Enter or Esc; Result 1: a button took it
+// Reflected notifications: a parent passes these to the child they concern.
+constexpr UINT CN_BASE = WM_APP + 0x3400;
+constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
+constexpr UINT CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM;
+constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
+constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
+constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
+constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
+constexpr UINT CN_HSCROLL = CN_BASE + WM_HSCROLL;
+constexpr UINT CN_VSCROLL = CN_BASE + WM_VSCROLL;
+
+struct TMessage {
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result;
+};
+
+// ---- Input types ----
+enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+using TShiftState = uint32_t;
+constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
+                      ssDouble = 64;
+// Modifier and button state of the calling thread (GetKeyState).
+TShiftState KeyboardShiftState();
+TShiftState MouseShiftState(WPARAM KeyFlags);
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
+                  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
+                  crHourGlass = -11, crNo = -18, crHSplit = -14, crVSplit = -15,
+                  crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22;
+HCURSOR CursorHandle(TCursor Cursor);
+
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+// True when Caption marks Key with "&" (letters in either case).
+bool IsAccel(char Key, const Str& Caption);
+
+enum TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+class TWinControl;
+class TPopupMenu;
+class TForm;
+
+// What CreateWindowEx is given.
+struct TCreateParams {
+  const char* ClassName = nullptr; // null: our own class
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  HWND WndParent = nullptr;
+};
+
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // ---- Tree ----
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  // ---- Window ----
+  // The window, made now when the top-level ancestor has one or is a form
+  // being shown; never made off the user-interface thread (null there).
+  HWND Handle();
+  HWND WindowHandle() const { return FHandle; } // no creation
+  bool HandleAllocated() const { return FHandle != nullptr; }
+  void HandleNeeded() { Handle(); }
+  // Destroys and remakes the window; text, items and selection stay.
+  void RecreateWnd();
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  virtual void WndProc(TMessage& Message);
+  // Counts windows made for this control (tests of recreation).
+  int32_t HandleCreations() const { return FHandleCreations; }
+
+  // ---- Bounds (parent client coordinates; screen for top-level) ----
+  int32_t Left() const { return FLeft; }
+  int32_t Top() const { return FTop; }
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  void SetLeft(int32_t V) { SetBounds(V, FTop, FWidth, FHeight); }
+  void SetTop(int32_t V) { SetBounds(FLeft, V, FWidth, FHeight); }
+  void SetWidth(int32_t V) { SetBounds(FLeft, FTop, V, FHeight); }
+  void SetHeight(int32_t V) { SetBounds(FLeft, FTop, FWidth, V); }
+  virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
+  RECT BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+  void SetBoundsRect(const RECT& R) { SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top); }
+  virtual RECT ClientRect();
+  int32_t ClientWidth() { return ClientRect().right; }
+  int32_t ClientHeight() { return ClientRect().bottom; }
+  virtual void SetClientSize(int32_t AWidth, int32_t AHeight);
+  void SetClientWidth(int32_t V) { SetClientSize(V, ClientHeight()); }
+  void SetClientHeight(int32_t V) { SetClientSize(ClientWidth(), V); }
+  POINT ClientToScreen(POINT P);
+  POINT ScreenToClient(POINT P);
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+
+  // ---- State ----
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible and every parent visible (a form: shown).
+  bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+  virtual Str Caption() const { return FCaption; }
+  virtual void SetCaption(const Str& Value);
+  Str Text() const { return Caption(); }
+  void SetText(const Str& Value) { SetCaption(Value); }
+  TFont& Font() { return FFont; }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TPopupMenu* PopupMenu() const { return FPopupMenu.Get(); }
+  void SetPopupMenu(TPopupMenu* Menu);
+  TCanvas& Canvas() { return FCanvas; }
+
+  void Invalidate();
+  void Repaint();
+  void Update();
+  void BringToFront();
+  void SendToBack();
+  virtual void Click();
+  bool Focused() const;
+  virtual bool CanFocus() const;
+  void SetFocus();
+
+  // Per-place hints (tool bars, trees and panels override).
+  virtual Str GetHintAt(int32_t X, int32_t Y);
+  // Nearest ShowHint setting up the parents.
+  bool EffectiveShowHint() const;
+
+  TCursor Cursor = crDefault;
+  Str Hint;
+  bool ShowHint = false;
+  bool ParentShowHint = true;
+  int32_t HelpContext = 0;
+  bool TabStop = false;
+  bool Ctl3D = true;
+  bool ParentCtl3D = true;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+  // The object of a window of this library (own class or subclassed), or
+  // null for any other window.
+  static TControl* FromHandle(HWND Window);
+
+protected:
+  // Fill class, style and extended style; the base gives a child window.
+  virtual void CreateParams(TCreateParams& Params);
+  // Push the fields into the new window.
+  virtual void CreateWnd();
+  // Read back into the fields what the window holds before it goes.
+  virtual void SaveWindowState() {}
+  void CreateHandle();
+  void DestroyHandle();
+  virtual void CreateChildHandles() {}
+  // Default handling of a message: DefWindowProc or the system class.
+  void DefaultHandler(TMessage& Message);
+  virtual void Paint() {}
+  // Background erase; the base fills with Color. True: erased.
+  virtual bool EraseBackground(HDC DC);
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+  virtual void KeyDown(WORD& Key, TShiftState Shift);
+  virtual void KeyUp(WORD& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  virtual void Resize();
+  virtual void FontChanged();
+  virtual void ColorChanged();
+  virtual void VisibleChanging() {}
+  // Controls drawn by our class get a click on a press and release inside.
+  virtual bool ClicksOnMouseUp() const { return FOwnClass; }
+  // Sets the fields from the window after a move or resize from outside.
+  void UpdateBoundsFromWindow();
+  HBRUSH ColorBrush();
+  // The height the window is made with (a drop-down combo adds its list).
+  virtual int32_t WindowHeight() const { return FHeight; }
+
+  bool FOwnClass = true; // our window class (false: a subclassed system class)
+  bool FIsForm = false;
+  bool FMouseInside = false;
+  bool FPressed = false;
+
+private:
+  friend class TWinControl;
+  friend class TApplication;
+  friend LRESULT CALLBACK VclWindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK VclSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  LRESULT Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam);
+  void ParentFontChanged();
+  void ParentColorChanged();
+  void SetFontFromParent();
+
+  TWinControl* FParent = nullptr;
+  HWND FHandle = nullptr;
+  int32_t FHandleCreations = 0;
+  int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  TAlign FAlign = alNone;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FParentFont = true;
+  bool FParentColor = false;
+  bool FSettingParentFont = false;
+  bool FInBoundsUpdate = false;
+  Str FCaption;
+  TFont FFont;
+  TColor FColor = clBtnFace;
+  HBRUSH FBrush = nullptr;
+  TColor FBrushColor = 0;
+  TWeak<TPopupMenu> FPopupMenu;
+  TCanvas FCanvas;
+};
+
+class TWinControl : public TControl {
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  int32_t ControlCount() const { return static_cast<int32_t>(FControls.size()); }
+  TControl* Controls(int32_t Index) const { return FControls[static_cast<size_t>(Index)]; }
+  bool ContainsControl(const TControl* Control) const;
+
+  // Border inside the control that aligned children keep clear of.
+  int32_t BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int32_t Value);
+  // The area aligned children share.
+  virtual void AdjustClientRect(RECT& Rect);
+  // Lays the aligned children out again.
+  void Realign();
+  void DisableAlign() { ++FAlignLock; }
+  void EnableAlign();
+  // The next focusable control after (or before) Current in tab order.
+  TControl* FindNextControl(TControl* Current, bool Forward);
+
+protected:
+  void CreateChildHandles() override;
+  void WndProc(TMessage& Message) override;
+
+private:
+  friend class TControl;
+  void InsertControl(TControl* C);
+  void RemoveControl(TControl* C);
+  void ChildChanged(TControl* C); // bounds, visibility or align of an aligned child
+  std::vector<TControl*> FControls;
+  int32_t FBorderWidth = 0;
+  int32_t FAlignLock = 0;
+  bool FAligning = false;
+  bool FRealignPending = false;
+};
+
+// The form that holds a control (itself when it is one), or null.
+TForm* GetParentForm(TControl* Control);
+// The object of a window of this library or of its nearest such parent.
+TControl* FindControl(HWND Window);
+// Whether the calling thread is the user-interface thread.
+bool OnUiThread();
+void SetUiThread();
+HINSTANCE VclInstance();

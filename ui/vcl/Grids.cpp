@@ -1,0 +1,544 @@
+#include "ui/vcl/Grids.h"
+
+#include <algorithm>
+#include <climits>
+
+TDrawGrid::TDrawGrid(TComponent* AOwner) : TWinControl(AOwner) {
+  TabStop = true;
+  SetColor(clWindow);
+  FColWidths.assign(5, FDefaultColWidth);
+  FRows.Reset(5, FDefaultRowHeight + FLineWidth);
+  SetBounds(0, 0, 320, 120);
+}
+
+void TDrawGrid::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.Style |= WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
+  P.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TDrawGrid::CreateWnd() {
+  TWinControl::CreateWnd();
+  UpdateScrollBars();
+}
+
+// ---- Sizes ----
+
+void TDrawGrid::SetColCount(int32_t Value) {
+  Value = std::max(Value, 0);
+  FColWidths.resize(static_cast<size_t>(Value), FDefaultColWidth);
+  FFixedCols = std::min(FFixedCols, std::max(Value - 1, 0));
+  FLeftCol = std::clamp(FLeftCol, FFixedCols, std::max(Value - 1, FFixedCols));
+  FCol = std::clamp(FCol, FFixedCols, std::max(Value - 1, FFixedCols));
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TDrawGrid::SetRowCount(int32_t Value) {
+  Value = std::max(Value, 0);
+  FRows.SetCount(Value, FDefaultRowHeight + FLineWidth);
+  FFixedRows = std::min(FFixedRows, std::max(Value - 1, 0));
+  FRow = std::clamp(FRow, FFixedRows, std::max(Value - 1, FFixedRows));
+  const int32_t Top = std::clamp(FTopRow, FFixedRows, std::max(MaxTopRow(), FFixedRows));
+  if (Top != FTopRow) {
+    FTopRow = Top;
+    TopLeftChanged();
+  }
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TDrawGrid::SetFixedCols(int32_t Value) {
+  FFixedCols = std::clamp(Value, 0, std::max(ColCount() - 1, 0));
+  FLeftCol = std::max(FLeftCol, FFixedCols);
+  FCol = std::max(FCol, FFixedCols);
+  Invalidate();
+}
+
+void TDrawGrid::SetFixedRows(int32_t Value) {
+  FFixedRows = std::clamp(Value, 0, std::max(RowCount() - 1, 0));
+  FTopRow = std::max(FTopRow, FFixedRows);
+  FRow = std::max(FRow, FFixedRows);
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TDrawGrid::SetDefaultColWidth(int32_t Value) {
+  FDefaultColWidth = Value;
+  std::fill(FColWidths.begin(), FColWidths.end(), Value);
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TDrawGrid::SetDefaultRowHeight(int32_t Value) {
+  FDefaultRowHeight = Value;
+  FRows.Reset(RowCount(), Value + FLineWidth);
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TDrawGrid::SetGridLineWidth(int32_t Value) {
+  Value = std::max(Value, 0);
+  if (Value == FLineWidth) return;
+  // Pitches change by the difference; a full rebuild is rare and linear.
+  const int32_t N = RowCount();
+  std::vector<int32_t> H(static_cast<size_t>(N));
+  for (int32_t I = 0; I < N; ++I) H[static_cast<size_t>(I)] = RowHeights(I);
+  FLineWidth = Value;
+  FRows.Reset(N, FDefaultRowHeight + FLineWidth);
+  for (int32_t I = 0; I < N; ++I)
+    if (H[static_cast<size_t>(I)] != FDefaultRowHeight) SetRowHeight(I, H[static_cast<size_t>(I)]);
+  Invalidate();
+}
+
+int32_t TDrawGrid::ColWidths(int32_t Col) const {
+  return Col >= 0 && Col < ColCount() ? FColWidths[static_cast<size_t>(Col)] : 0;
+}
+
+void TDrawGrid::SetColWidth(int32_t Col, int32_t Width) {
+  if (Col < 0 || Col >= ColCount()) return;
+  FColWidths[static_cast<size_t>(Col)] = std::max(Width, -1);
+  UpdateScrollBars();
+  Invalidate();
+}
+
+int32_t TDrawGrid::RowHeights(int32_t Row) const {
+  if (Row < 0 || Row >= RowCount()) return 0;
+  const int32_t P = FRows.Height(Row);
+  return P == 0 ? -1 : P - FLineWidth;
+}
+
+void TDrawGrid::SetRowHeight(int32_t Row, int32_t Height) {
+  if (Row < 0 || Row >= RowCount()) return;
+  const int32_t Pitch = Height < 0 ? 0 : Height + FLineWidth;
+  if (FRows.Height(Row) == Pitch) return;
+  FRows.SetHeight(Row, Pitch);
+  UpdateScrollBars();
+  Invalidate();
+}
+
+// ---- Geometry ----
+
+int32_t TDrawGrid::FixedHeight() const {
+  return static_cast<int32_t>(FRows.Offset(FFixedRows));
+}
+
+int32_t TDrawGrid::FixedWidth() const {
+  int32_t W = 0;
+  for (int32_t I = 0; I < FFixedCols && I < ColCount(); ++I) W += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+  return W;
+}
+
+int32_t TDrawGrid::RowTop(int32_t ARow) const {
+  if (ARow < FFixedRows) return static_cast<int32_t>(FRows.Offset(ARow));
+  if (ARow < FTopRow) return INT32_MIN;
+  const int64_t Y = FixedHeight() + FRows.Offset(ARow) - FRows.Offset(FTopRow);
+  return Y > INT32_MAX / 2 ? INT32_MAX / 2 : static_cast<int32_t>(Y);
+}
+
+int32_t TDrawGrid::ColLeft(int32_t ACol) const {
+  int32_t X = 0;
+  if (ACol < FFixedCols) {
+    for (int32_t I = 0; I < ACol; ++I) X += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+    return X;
+  }
+  if (ACol < FLeftCol) return INT32_MIN;
+  X = FixedWidth();
+  for (int32_t I = FLeftCol; I < ACol; ++I) X += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+  return X;
+}
+
+int32_t TDrawGrid::RowAtY(int32_t Y) const {
+  if (Y < 0) return -1;
+  const int32_t FH = FixedHeight();
+  if (Y < FH) {
+    const int32_t R = FRows.RowAt(Y);
+    return R < FFixedRows ? R : -1;
+  }
+  const int32_t R = FRows.RowAt(FRows.Offset(FTopRow) + (Y - FH));
+  return R < RowCount() ? R : -1;
+}
+
+int32_t TDrawGrid::ColAtX(int32_t X) const {
+  if (X < 0) return -1;
+  int32_t Left = 0;
+  for (int32_t I = 0; I < FFixedCols; ++I) {
+    const int32_t W = std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+    if (X < Left + W) return I;
+    Left += W;
+  }
+  for (int32_t I = FLeftCol; I < ColCount(); ++I) {
+    const int32_t W = std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+    if (X < Left + W) return I;
+    Left += W;
+  }
+  return -1;
+}
+
+void TDrawGrid::MouseToCell(int32_t X, int32_t Y, int32_t& ACol, int32_t& ARow) {
+  ACol = ColAtX(X);
+  ARow = RowAtY(Y);
+  if (ACol < 0 || ARow < 0) ACol = ARow = -1;
+}
+
+RECT TDrawGrid::CellRect(int32_t ACol, int32_t ARow) {
+  RECT R{0, 0, 0, 0};
+  if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= RowCount()) return R;
+  const int32_t Top = RowTop(ARow), Left = ColLeft(ACol);
+  const int32_t H = RowHeights(ARow), W = ColWidths(ACol);
+  if (Top == INT32_MIN || Left == INT32_MIN || H < 0 || W < 0) return R;
+  const RECT C = ClientRect();
+  if (Top >= C.bottom || Left >= C.right) return R;
+  return {Left, Top, Left + W, Top + H};
+}
+
+int32_t TDrawGrid::MaxTopRow() {
+  const int32_t Avail = ClientRect().bottom - FixedHeight();
+  const int64_t Target = FRows.Total() - Avail;
+  if (Target <= FRows.Offset(FFixedRows)) return FFixedRows;
+  int32_t R = FRows.RowAt(Target);
+  if (R < RowCount() && FRows.Offset(R) < Target) ++R;
+  return std::clamp(R, FFixedRows, std::max(RowCount() - 1, FFixedRows));
+}
+
+int32_t TDrawGrid::VisibleRowCount() {
+  const int32_t Avail = ClientRect().bottom - FixedHeight();
+  const int64_t End = FRows.Offset(FTopRow) + Avail;
+  int32_t R = FRows.RowAt(End); // first row not wholly inside
+  R = std::min(R, RowCount());
+  if (R < RowCount() && FRows.Offset(R + 1) <= End) ++R;
+  return std::max(R - FTopRow, 0);
+}
+
+void TDrawGrid::ScrollRowIntoView(int32_t ARow) {
+  if (ARow < FFixedRows || ARow >= RowCount()) return;
+  if (ARow < FTopRow) {
+    SetTopRow(ARow);
+    return;
+  }
+  const int32_t Avail = ClientRect().bottom - FixedHeight();
+  const int64_t Bottom = FRows.Offset(ARow + 1);
+  if (Bottom - FRows.Offset(FTopRow) <= Avail) return;
+  // The topmost row from which ARow still ends inside the page.
+  const int64_t Target = Bottom - Avail;
+  int32_t R = FRows.RowAt(Target);
+  if (R < RowCount() && FRows.Offset(R) < Target) ++R;
+  SetTopRow(std::min(R, ARow));
+}
+
+void TDrawGrid::SetTopRow(int32_t Value) {
+  Value = std::clamp(Value, FFixedRows, std::max(MaxTopRow(), FFixedRows));
+  if (Value == FTopRow) return;
+  FTopRow = Value;
+  TopLeftChanged();
+}
+
+void TDrawGrid::SetLeftCol(int32_t Value) {
+  Value = std::clamp(Value, FFixedCols, std::max(ColCount() - 1, FFixedCols));
+  if (Value == FLeftCol) return;
+  FLeftCol = Value;
+  TopLeftChanged();
+}
+
+void TDrawGrid::TopLeftChanged() {
+  UpdateScrollBars();
+  Invalidate();
+  if (OnTopLeftChanged) {
+    TNotifyEvent H = OnTopLeftChanged;
+    H(this);
+  }
+}
+
+void TDrawGrid::UpdateScrollBars() {
+  HWND H = WindowHandle();
+  if (!H) return;
+  SCROLLINFO S{};
+  S.cbSize = sizeof S;
+  S.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  S.nMin = 0;
+  const int32_t Max = MaxTopRow() - FFixedRows;
+  const int32_t Page = std::max(VisibleRowCount(), 1);
+  S.nMax = Max > 0 ? Max + Page - 1 : 0;
+  S.nPage = static_cast<UINT>(Max > 0 ? Page : 1);
+  S.nPos = FTopRow - FFixedRows;
+  SetScrollInfo(H, SB_VERT, &S, TRUE);
+  int32_t Total = FixedWidth();
+  for (int32_t I = FFixedCols; I < ColCount(); ++I) Total += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+  const int32_t ColsAfter = ColCount() - FFixedCols;
+  S.nMax = Total > ClientRect().right && ColsAfter > 0 ? ColsAfter - 1 : 0;
+  S.nPage = 1;
+  S.nPos = FLeftCol - FFixedCols;
+  SetScrollInfo(H, SB_HORZ, &S, TRUE);
+}
+
+void TDrawGrid::Resize() {
+  TWinControl::Resize();
+  const int32_t Top = std::clamp(FTopRow, FFixedRows, std::max(MaxTopRow(), FFixedRows));
+  if (Top != FTopRow) {
+    FTopRow = Top;
+    TopLeftChanged();
+  } else {
+    UpdateScrollBars();
+  }
+}
+
+// ---- Selection ----
+
+bool TDrawGrid::SelectCell(int32_t ACol, int32_t ARow) {
+  bool Can = true;
+  if (OnSelectCell) {
+    TSelectCellEvent H = OnSelectCell;
+    H(this, ACol, ARow, Can);
+  }
+  return Can;
+}
+
+bool TDrawGrid::FocusCell(int32_t ACol, int32_t ARow) {
+  ACol = std::clamp(ACol, FFixedCols, std::max(ColCount() - 1, FFixedCols));
+  ARow = std::clamp(ARow, FFixedRows, std::max(RowCount() - 1, FFixedRows));
+  if (ACol == FCol && ARow == FRow) return true;
+  TWeak<TDrawGrid> Self(this);
+  if (!SelectCell(ACol, ARow) || !Self) return false;
+  InvalidateRow(FRow);
+  FCol = ACol;
+  FRow = ARow;
+  InvalidateRow(FRow);
+  ScrollRowIntoView(FRow);
+  if (FCol < FLeftCol) SetLeftCol(FCol);
+  return true;
+}
+
+void TDrawGrid::InvalidateCell(int32_t ACol, int32_t ARow) {
+  HWND H = WindowHandle();
+  if (!H) return;
+  RECT R = CellRect(ACol, ARow);
+  if (R.right > R.left) {
+    InflateRect(&R, FLineWidth, FLineWidth);
+    InvalidateRect(H, &R, FALSE);
+  }
+}
+
+void TDrawGrid::InvalidateRow(int32_t ARow) {
+  HWND H = WindowHandle();
+  if (!H) return;
+  const int32_t Top = RowTop(ARow);
+  if (Top == INT32_MIN) return;
+  RECT R{0, Top, ClientRect().right, Top + RowHeights(ARow) + FLineWidth};
+  InvalidateRect(H, &R, FALSE);
+}
+
+// ---- Painting ----
+
+void TDrawGrid::DrawCell(HDC DC, int32_t ACol, int32_t ARow, const RECT& Rect, TGridDrawState State) {
+  if (OnDrawCell) {
+    TDrawCellEvent H = OnDrawCell;
+    H(this, ACol, ARow, Rect, State);
+    return;
+  }
+  HBRUSH B = CreateSolidBrush(ColorToRGB((State & gdFixed) ? FixedColor : (State & gdSelected) ? clHighlight : Color()));
+  FillRect(DC, &Rect, B);
+  DeleteObject(B);
+}
+
+void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
+  const RECT C = ClientRect();
+  HBRUSH Back = CreateSolidBrush(ColorToRGB(Color()));
+  HPEN Line = CreatePen(PS_SOLID, 1, ColorToRGB(clSilver));
+  HGDIOBJ OldPen = SelectObject(DC, Line);
+  TCanvas& Cv = Canvas();
+  HDC SavedCanvasDC = Cv.Handle;
+  Cv.Handle = DC;
+  int32_t Painted = 0;
+  auto PaintRow = [&](int32_t R, int32_t Y) {
+    const int32_t H = RowHeights(R);
+    if (H < 0) return;
+    ++Painted;
+    const bool FixedRow = R < FFixedRows;
+    auto PaintCol = [&](int32_t Col, int32_t X) {
+      const int32_t W = ColWidths(Col);
+      if (W < 0) return X;
+      RECT Cell{X, Y, X + W, Y + H};
+      const bool Fixed = FixedRow || Col < FFixedCols;
+      if (Cell.right > Clip.left && Cell.left < Clip.right && Cell.bottom > Clip.top && Cell.top < Clip.bottom) {
+        TGridDrawState S = Fixed ? gdFixed : 0;
+        if (!Fixed && R == FRow && (Col == FCol || (Options & goRowSelect))) S |= gdSelected | (Focused() ? gdFocused : 0);
+        const int Saved = SaveDC(DC);
+        IntersectClipRect(DC, Cell.left, Cell.top, Cell.right, Cell.bottom);
+        DrawCell(DC, Col, R, Cell, S);
+        RestoreDC(DC, Saved);
+        if (FLineWidth > 0) {
+          const bool V = Fixed ? (Options & goFixedVertLine) : (Options & goVertLine);
+          const bool Hz = Fixed ? (Options & goFixedHorzLine) : (Options & goHorzLine);
+          if (V) {
+            MoveToEx(DC, Cell.right, Cell.top, nullptr);
+            LineTo(DC, Cell.right, Cell.bottom + FLineWidth);
+          }
+          if (Hz) {
+            MoveToEx(DC, Cell.left, Cell.bottom, nullptr);
+            LineTo(DC, Cell.right + FLineWidth, Cell.bottom);
+          }
+        }
+      }
+      return X + W + FLineWidth;
+    };
+    int32_t X = 0;
+    for (int32_t Col = 0; Col < FFixedCols && Col < ColCount(); ++Col) X = PaintCol(Col, X);
+    for (int32_t Col = FLeftCol; Col < ColCount() && X < C.right; ++Col) X = PaintCol(Col, X);
+    if (X < C.right) {
+      RECT Rest{X, Y, C.right, Y + H + FLineWidth};
+      FillRect(DC, &Rest, Back);
+    }
+  };
+  int32_t Y = 0;
+  for (int32_t R = 0; R < FFixedRows && R < RowCount(); ++R) {
+    PaintRow(R, Y);
+    Y += FRows.Height(R);
+  }
+  // Only the rows of the page: from the top row until the client ends.
+  for (int32_t R = FTopRow; R < RowCount() && Y < C.bottom; ++R) {
+    PaintRow(R, Y);
+    Y += FRows.Height(R);
+  }
+  if (Y < C.bottom) {
+    RECT Rest{0, Y, C.right, C.bottom};
+    FillRect(DC, &Rest, Back);
+  }
+  Cv.Handle = SavedCanvasDC;
+  SelectObject(DC, OldPen);
+  DeleteObject(Line);
+  DeleteObject(Back);
+  FLastPaintedRows = Painted;
+}
+
+void TDrawGrid::Paint() {
+  RECT Clip;
+  if (GetClipBox(Canvas().Handle, &Clip) == ERROR) Clip = ClientRect();
+  PaintTo(Canvas().Handle, Clip);
+}
+
+// ---- Input ----
+
+void TDrawGrid::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  const int32_t Page = std::max(VisibleRowCount(), 1);
+  int32_t C = FCol, R = FRow;
+  switch (Key) {
+  case VK_UP: --R; break;
+  case VK_DOWN: ++R; break;
+  case VK_LEFT: --C; break;
+  case VK_RIGHT: ++C; break;
+  case VK_PRIOR: R -= Page; break;
+  case VK_NEXT: R += Page; break;
+  case VK_HOME:
+    if (Shift & ssCtrl) R = FFixedRows;
+    else C = FFixedCols;
+    break;
+  case VK_END:
+    if (Shift & ssCtrl) R = RowCount() - 1;
+    else C = ColCount() - 1;
+    break;
+  default: return;
+  }
+  FocusCell(C, R);
+  Key = 0;
+}
+
+int32_t TDrawGrid::RowBorderAt(int32_t X, int32_t Y) const {
+  if (X >= FixedWidth() && FFixedCols > 0) return -1;
+  const int32_t R = RowAtY(Y - 3);
+  if (R < 0) return -1;
+  const int32_t Top = RowTop(R);
+  const int32_t Bottom = Top + std::max(RowHeights(R), 0);
+  return std::abs(Y - Bottom) <= 2 ? R : -1;
+}
+
+void TDrawGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (Button == mbLeft && CanFocus() && WindowHandle() && GetFocus() != WindowHandle())
+    ::SetFocus(WindowHandle());
+  if (Button == mbLeft && (Options & goRowSizing)) {
+    const int32_t R = RowBorderAt(X, Y);
+    if (R >= 0) {
+      bool Can = true;
+      if (OnCanResizeRow) {
+        TCanResizeRowEvent H = OnCanResizeRow;
+        Can = H(this, R);
+      }
+      if (Can) {
+        FSizingRow = R;
+        FSizingTop = RowTop(R);
+        FSizingY = Y;
+        TWinControl::MouseDown(Button, Shift, X, Y);
+        return;
+      }
+    }
+  }
+  if (Button == mbLeft) {
+    int32_t C, R;
+    MouseToCell(X, Y, C, R);
+    if (C >= FFixedCols && R >= FFixedRows) FocusCell(C, R);
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TDrawGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (FSizingRow >= 0) FSizingY = Y;
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TDrawGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (Button == mbLeft && FSizingRow >= 0) {
+    const int32_t R = FSizingRow;
+    FSizingRow = -1;
+    int32_t H = std::max(Y - FSizingTop, 0);
+    bool Apply = true;
+    if (OnRowResized) {
+      TRowResizedEvent E = OnRowResized;
+      E(this, R, H, Apply);
+    }
+    if (Apply) SetRowHeight(R, H);
+  }
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TDrawGrid::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case WM_GETDLGCODE:
+    M.Result = DLGC_WANTARROWS | ((Options & goTabs) ? DLGC_WANTTAB : 0);
+    return;
+  case WM_VSCROLL:
+  case WM_HSCROLL: {
+    const bool V = M.Msg == WM_VSCROLL;
+    SCROLLINFO S{};
+    S.cbSize = sizeof S;
+    S.fMask = SIF_TRACKPOS;
+    GetScrollInfo(WindowHandle(), V ? SB_VERT : SB_HORZ, &S);
+    const int32_t Pos = V ? FTopRow : FLeftCol;
+    const int32_t Base = V ? FFixedRows : FFixedCols;
+    const int32_t Page = V ? std::max(VisibleRowCount(), 1) : 1;
+    int32_t New = Pos;
+    switch (LOWORD(M.WParam)) {
+    case SB_LINEUP: New = Pos - 1; break;
+    case SB_LINEDOWN: New = Pos + 1; break;
+    case SB_PAGEUP: New = Pos - Page; break;
+    case SB_PAGEDOWN: New = Pos + Page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: New = Base + S.nTrackPos; break;
+    case SB_TOP: New = Base; break;
+    case SB_BOTTOM: New = V ? RowCount() : ColCount(); break;
+    default: break;
+    }
+    if (V) SetTopRow(New);
+    else SetLeftCol(New);
+    M.Result = 0;
+    return;
+  }
+  case WM_MOUSEWHEEL: {
+    const int32_t Delta = static_cast<int16_t>(HIWORD(M.WParam));
+    SetTopRow(FTopRow - Delta / WHEEL_DELTA * 3);
+    return;
+  }
+  default: break;
+  }
+  TWinControl::WndProc(M);
+}

@@ -1,0 +1,90 @@
+#include "ui/vcl/ImgList.h"
+
+#include <objidl.h>
+
+#include <vector>
+
+TImageList::~TImageList() {
+  if (FHandle) ImageList_Destroy(FHandle);
+}
+
+void TImageList::SetSize(int32_t AWidth, int32_t AHeight) {
+  if (FHandle) ImageList_Destroy(FHandle);
+  FHandle = nullptr;
+  FWidth = AWidth;
+  FHeight = AHeight;
+}
+
+HIMAGELIST TImageList::Handle() {
+  if (!FHandle) FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
+  return FHandle;
+}
+
+int32_t TImageList::Count() {
+  return FHandle ? ImageList_GetImageCount(FHandle) : 0;
+}
+
+int32_t TImageList::Add(HBITMAP Image, HBITMAP Mask) {
+  return ImageList_Add(Handle(), Image, Mask);
+}
+
+int32_t TImageList::AddMasked(HBITMAP Image, TColor MaskColor) {
+  return ImageList_AddMasked(Handle(), Image, ColorToRGB(MaskColor));
+}
+
+int32_t TImageList::AddMemBitmap(const TMemBitmap& Bitmap, TColor MaskColor) {
+  if (!Bitmap.Bitmap) return -1;
+  // The bitmap must not be selected into a DC while the list copies it.
+  HGDIOBJ Old = Bitmap.DC ? SelectObject(Bitmap.DC, Bitmap.OldBitmap) : nullptr;
+  const int32_t R = MaskColor == clColorNone ? Add(Bitmap.Bitmap, nullptr) : AddMasked(Bitmap.Bitmap, MaskColor);
+  if (Bitmap.DC) SelectObject(Bitmap.DC, Old);
+  return R;
+}
+
+void TImageList::Clear() {
+  if (FHandle) ImageList_RemoveAll(FHandle);
+}
+
+void TImageList::Draw(HDC DC, int32_t X, int32_t Y, int32_t Index, bool Enabled) {
+  if (!FHandle || Index < 0 || Index >= Count()) return;
+  if (Enabled) ImageList_Draw(FHandle, Index, DC, X, Y, ILD_NORMAL);
+  else ImageList_DrawEx(FHandle, Index, DC, X, Y, 0, 0, CLR_NONE, GetSysColor(COLOR_BTNFACE), ILD_BLEND50);
+}
+
+bool TImageList::SaveToStr(Str& Data) {
+  Data = Str();
+  IStream* S = nullptr;
+  if (CreateStreamOnHGlobal(nullptr, TRUE, &S) != S_OK) return false;
+  bool Ok = ImageList_Write(Handle(), S);
+  if (Ok) {
+    STATSTG St{};
+    S->Stat(&St, STATFLAG_NONAME);
+    LARGE_INTEGER Zero{};
+    S->Seek(Zero, STREAM_SEEK_SET, nullptr);
+    std::vector<char> B(static_cast<size_t>(St.cbSize.QuadPart));
+    ULONG Got = 0;
+    S->Read(B.data(), static_cast<ULONG>(B.size()), &Got);
+    Data = Str(B.data(), static_cast<int32_t>(Got));
+  }
+  S->Release();
+  return Ok;
+}
+
+bool TImageList::LoadFromStr(const Str& Data) {
+  IStream* S = nullptr;
+  if (CreateStreamOnHGlobal(nullptr, TRUE, &S) != S_OK) return false;
+  ULONG Put = 0;
+  S->Write(Data.c_str(), static_cast<ULONG>(Data.Length()), &Put);
+  LARGE_INTEGER Zero{};
+  S->Seek(Zero, STREAM_SEEK_SET, nullptr);
+  HIMAGELIST L = ImageList_Read(S);
+  S->Release();
+  if (!L) return false;
+  if (FHandle) ImageList_Destroy(FHandle);
+  FHandle = L;
+  int W = 0, H = 0;
+  ImageList_GetIconSize(L, &W, &H);
+  FWidth = W;
+  FHeight = H;
+  return true;
+}

@@ -1,0 +1,34 @@
+// Image lists over HIMAGELIST.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/vcl/Classes.h"
+#include "ui/vcl/Graphics.h"
+
+class TImageList : public TComponent {
+public:
+  explicit TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TImageList() override;
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  // Drops the images.
+  void SetSize(int32_t AWidth, int32_t AHeight);
+  HIMAGELIST Handle();
+  int32_t Count();
+  // Images side by side in the bitmap (its width a multiple of Width);
+  // returns the index of the first, -1 on failure.
+  int32_t Add(HBITMAP Image, HBITMAP Mask);
+  int32_t AddMasked(HBITMAP Image, TColor MaskColor);
+  int32_t AddMemBitmap(const TMemBitmap& Bitmap, TColor MaskColor);
+  void Clear();
+  void Draw(HDC DC, int32_t X, int32_t Y, int32_t Index, bool Enabled = true);
+  // The list in the common controls' stream format, and back.
+  bool SaveToStr(Str& Data);
+  bool LoadFromStr(const Str& Data);
+
+private:
+  HIMAGELIST FHandle = nullptr;
+  int32_t FWidth = 16, FHeight = 16;
+};

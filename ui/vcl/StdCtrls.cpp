@@ -1,0 +1,746 @@
+#include "ui/vcl/StdCtrls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gfx/DcBmpUt_bitmap.h"
+
+namespace {
+
+Str WindowText(HWND H) {
+  const int N = GetWindowTextLengthA(H);
+  if (N <= 0) return Str();
+  std::string B(static_cast<size_t>(N) + 1, '\0');
+  const int Got = GetWindowTextA(H, B.data(), N + 1);
+  return Str(B.data(), std::max(Got, 0));
+}
+
+std::vector<Str> SplitLines(const Str& Text) {
+  TStringList L;
+  L.SetText(Text);
+  std::vector<Str> R;
+  for (int32_t I = 0; I < L.Count(); ++I) R.push_back(L[I]);
+  return R;
+}
+
+} // namespace
+
+// ---- TLabel ----
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
+  SetParentColor(true);
+  SetBounds(0, 0, 65, 13);
+}
+
+void TLabel::SetCaption(const Str& Value) {
+  TControl::SetCaption(Value);
+  AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool Value) {
+  FAutoSize = Value;
+  AdjustSize();
+}
+
+void TLabel::FontChanged() {
+  TControl::FontChanged();
+  AdjustSize();
+}
+
+UINT TLabel::DrawFlags() const {
+  UINT F = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : DT_LEFT;
+  if (WordWrap) F |= DT_WORDBREAK;
+  if (!ShowAccelChar) F |= DT_NOPREFIX;
+  return F;
+}
+
+void TLabel::AdjustSize() {
+  if (!FAutoSize) return;
+  HDC DC = GetDC(nullptr);
+  HGDIOBJ Old = SelectObject(DC, Font().Handle());
+  RECT R{0, 0, WordWrap ? Width() : 0, 0};
+  const Str T = Caption().Empty() ? Str(" ") : Caption();
+  DrawTextA(DC, T.c_str(), T.Length(), &R, DrawFlags() | DT_CALCRECT);
+  SelectObject(DC, Old);
+  ReleaseDC(nullptr, DC);
+  SetBounds(Left(), Top(), WordWrap ? Width() : R.right, R.bottom);
+}
+
+bool TLabel::EraseBackground(HDC DC) {
+  if (Transparent && Parent()) {
+    RECT R;
+    GetClientRect(WindowHandle(), &R);
+    HBRUSH B = CreateSolidBrush(ColorToRGB(Parent()->Color()));
+    FillRect(DC, &R, B);
+    DeleteObject(B);
+    return true;
+  }
+  return TControl::EraseBackground(DC);
+}
+
+void TLabel::Paint() {
+  RECT R = ClientRect();
+  HDC DC = Canvas().Handle;
+  SetBkMode(DC, TRANSPARENT);
+  SelectObject(DC, Font().Handle());
+  SetTextColor(DC, ColorToRGB(Enabled() ? Font().Color() : clGrayText));
+  UINT F = DrawFlags();
+  if (Layout != tlTop) {
+    RECT M = R;
+    DrawTextA(DC, Caption().c_str(), Caption().Length(), &M, F | DT_CALCRECT);
+    const int32_t H = M.bottom - M.top;
+    R.top = Layout == tlCenter ? (R.bottom - H) / 2 : R.bottom - H;
+  }
+  DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, F);
+}
+
+void TLabel::WndProc(TMessage& M) {
+  if (M.Msg == CM_DIALOGCHAR) {
+    TWinControl* F = FocusControl.Get();
+    if (ShowAccelChar && F && F->CanFocus() && IsAccel(static_cast<char>(M.WParam), Caption())) {
+      F->SetFocus();
+      M.Result = 1;
+    }
+    return;
+  }
+  if (M.Msg == WM_NCHITTEST) {
+    M.Result = HTCLIENT;
+    return;
+  }
+  TControl::WndProc(M);
+}
+
+// ---- TCustomEdit ----
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  TabStop = true;
+  SetColor(clWindow);
+  SetBounds(0, 0, 121, 21);
+}
+
+void TCustomEdit::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.ClassName = "EDIT";
+  P.Style |= ES_AUTOHSCROLL;
+  if (FReadOnly) P.Style |= ES_READONLY;
+  if (FBorderStyle == bsSingle) {
+    if (Ctl3D) P.ExStyle |= WS_EX_CLIENTEDGE;
+    else P.Style |= WS_BORDER;
+  }
+}
+
+void TCustomEdit::CreateWnd() {
+  TWinControl::CreateWnd();
+  if (FMaxLength > 0) SendMessageA(WindowHandle(), EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+  SendMessageA(WindowHandle(), EM_SETSEL, LOWORD(FSel), HIWORD(FSel));
+}
+
+void TCustomEdit::SaveWindowState() {
+  // The text the user typed and the selection outlive the window.
+  FSel = static_cast<DWORD>(SendMessageA(WindowHandle(), EM_GETSEL, 0, 0));
+  Str T = WindowText(WindowHandle());
+  TNotifyEvent Saved = OnChange;
+  OnChange = nullptr;
+  TWinControl::SetCaption(T);
+  OnChange = Saved;
+}
+
+Str TCustomEdit::Caption() const {
+  HWND H = WindowHandle();
+  return H ? WindowText(H) : TWinControl::Caption();
+}
+
+void TCustomEdit::SetMaxLength(int32_t Value) {
+  FMaxLength = Value;
+  if (HWND H = WindowHandle()) SendMessageA(H, EM_LIMITTEXT, static_cast<WPARAM>(std::max(Value, 0)), 0);
+}
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  FReadOnly = Value;
+  if (HWND H = WindowHandle()) SendMessageA(H, EM_SETREADONLY, Value, 0);
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+int32_t TCustomEdit::SelStart() {
+  DWORD S = 0;
+  if (HWND H = WindowHandle()) SendMessageA(H, EM_GETSEL, reinterpret_cast<WPARAM>(&S), 0);
+  return static_cast<int32_t>(S);
+}
+
+int32_t TCustomEdit::SelLength() {
+  DWORD S = 0, E = 0;
+  if (HWND H = WindowHandle())
+    SendMessageA(H, EM_GETSEL, reinterpret_cast<WPARAM>(&S), reinterpret_cast<LPARAM>(&E));
+  return static_cast<int32_t>(E - S);
+}
+
+void TCustomEdit::SetSel(int32_t Start, int32_t Length) {
+  if (HWND H = Handle()) SendMessageA(H, EM_SETSEL, Start, Length < 0 ? -1 : Start + Length);
+}
+
+bool TCustomEdit::Modified() {
+  HWND H = WindowHandle();
+  return H && SendMessageA(H, EM_GETMODIFY, 0, 0);
+}
+
+void TCustomEdit::Change() {
+  if (OnChange) {
+    TNotifyEvent H = OnChange;
+    H(this);
+  }
+}
+
+void TCustomEdit::WndProc(TMessage& M) {
+  if (M.Msg == CN_COMMAND && HIWORD(M.WParam) == EN_CHANGE) {
+    Change();
+    return;
+  }
+  TWinControl::WndProc(M);
+}
+
+// ---- TMemo ----
+
+namespace {
+
+// The lines of a memo, read from and written to its text.
+class TMemoStrings : public TStrings {
+public:
+  explicit TMemoStrings(TMemo* Memo) : FMemo(Memo) {}
+  int32_t Count() const override { return static_cast<int32_t>(Lines().size()); }
+  Str Get(int32_t Index) const override {
+    auto L = Lines();
+    if (Index < 0 || Index >= static_cast<int32_t>(L.size())) throw EListError();
+    return L[static_cast<size_t>(Index)];
+  }
+  void Put(int32_t Index, const Str& S) override {
+    auto L = Lines();
+    if (Index < 0 || Index >= static_cast<int32_t>(L.size())) throw EListError();
+    L[static_cast<size_t>(Index)] = S;
+    Store(L);
+  }
+  intptr_t ObjectAt(int32_t) const override { return 0; }
+  void SetObjectAt(int32_t, intptr_t) override {}
+  void Insert(int32_t Index, const Str& S, intptr_t) override {
+    auto L = Lines();
+    if (Index < 0 || Index > static_cast<int32_t>(L.size())) throw EListError();
+    L.insert(L.begin() + Index, S);
+    Store(L);
+  }
+  void Delete(int32_t Index) override {
+    auto L = Lines();
+    if (Index < 0 || Index >= static_cast<int32_t>(L.size())) throw EListError();
+    L.erase(L.begin() + Index);
+    Store(L);
+  }
+  void Clear() override { FMemo->SetCaption(Str()); }
+
+private:
+  std::vector<Str> Lines() const { return SplitLines(FMemo->Caption()); }
+  void Store(const std::vector<Str>& L) {
+    Str T;
+    for (size_t I = 0; I < L.size(); ++I) {
+      if (I) T += "\r\n";
+      T += L[I];
+    }
+    FMemo->SetCaption(T);
+    Changed();
+  }
+  TMemo* FMemo;
+};
+
+} // namespace
+
+TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(new TMemoStrings(this)) {
+  SetBounds(0, 0, 185, 89);
+}
+
+TMemo::~TMemo() {
+  delete FLines;
+}
+
+TStrings& TMemo::Lines() {
+  return *FLines;
+}
+
+void TMemo::CreateParams(TCreateParams& P) {
+  TCustomEdit::CreateParams(P);
+  P.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
+  P.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
+  if (WantReturns) P.Style |= ES_WANTRETURN;
+  if (!FWordWrap || FScrollBars == ssHorizontal || FScrollBars == ssBoth) P.Style |= ES_AUTOHSCROLL;
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) P.Style |= WS_VSCROLL;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) P.Style |= WS_HSCROLL;
+}
+
+void TMemo::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  RecreateWnd();
+}
+
+void TMemo::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  RecreateWnd();
+}
+
+void TMemo::WndProc(TMessage& M) {
+  if (M.Msg == WM_GETDLGCODE) {
+    TCustomEdit::WndProc(M);
+    if (!WantTabs) M.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+    if (!WantReturns) M.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+    return;
+  }
+  TCustomEdit::WndProc(M);
+}
+
+// ---- TComboBox ----
+
+// The items of a combo box: kept here and mirrored into the window.
+class TComboItems : public TStringList {
+public:
+  explicit TComboItems(TComboBox* Combo) : FCombo(Combo) {}
+  void Put(int32_t Index, const Str& S) override {
+    TStringList::Put(Index, S);
+    if (HWND H = FCombo->WindowHandle()) {
+      const LRESULT Sel = SendMessageA(H, CB_GETCURSEL, 0, 0);
+      SendMessageA(H, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+      SendMessageA(H, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+      SendMessageA(H, CB_SETCURSEL, static_cast<WPARAM>(Sel), 0);
+    }
+  }
+  void Insert(int32_t Index, const Str& S, intptr_t Object = 0) override {
+    TStringList::Insert(Index, S, Object);
+    if (HWND H = FCombo->WindowHandle())
+      SendMessageA(H, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+  }
+  void Delete(int32_t Index) override {
+    TStringList::Delete(Index);
+    if (HWND H = FCombo->WindowHandle()) SendMessageA(H, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    else if (FCombo->FItemIndex >= Count()) FCombo->FItemIndex = -1;
+  }
+  void Clear() override {
+    TStringList::Clear();
+    if (HWND H = FCombo->WindowHandle()) SendMessageA(H, CB_RESETCONTENT, 0, 0);
+    FCombo->FItemIndex = -1;
+  }
+
+private:
+  TComboBox* FCombo;
+};
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(new TComboItems(this)) {
+  TabStop = true;
+  SetColor(clWindow);
+  SetBounds(0, 0, 145, 21);
+}
+
+TComboBox::~TComboBox() {
+  // The window goes first: it must not ask for items that are gone.
+  if (WindowHandle()) DestroyHandle();
+  delete FItems;
+}
+
+void TComboBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.ClassName = "COMBOBOX";
+  static const DWORD Styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
+                                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                 CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+  P.Style |= WS_VSCROLL | CBS_AUTOHSCROLL | Styles[FStyle];
+  if (FStyle >= csOwnerDrawFixed) P.Style |= CBS_HASSTRINGS;
+}
+
+int32_t TComboBox::WindowHeight() const {
+  return FStyle == csSimple ? Height() : Height() + FItemHeight * std::max(DropDownCount, 1) + 2;
+}
+
+void TComboBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  HWND H = WindowHandle();
+  for (int32_t I = 0; I < FItems->Count(); ++I)
+    SendMessageA(H, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems->Get(I).c_str()));
+  if (FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) {
+    SendMessageA(H, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), FItemHeight);
+    if (FStyle == csOwnerDrawFixed) SendMessageA(H, CB_SETITEMHEIGHT, 0, FItemHeight);
+  }
+  SendMessageA(H, CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+  if (FStyle == csDropDown || FStyle == csSimple) SetWindowTextA(H, TWinControl::Caption().c_str());
+}
+
+void TComboBox::SaveWindowState() {
+  HWND H = WindowHandle();
+  FItemIndex = static_cast<int32_t>(SendMessageA(H, CB_GETCURSEL, 0, 0));
+  if (FStyle == csDropDown || FStyle == csSimple) {
+    TNotifyEvent Saved = OnChange;
+    OnChange = nullptr;
+    TWinControl::SetCaption(WindowText(H));
+    OnChange = Saved;
+  }
+}
+
+int32_t TComboBox::ItemIndex() const {
+  if (HWND H = WindowHandle()) return static_cast<int32_t>(SendMessageA(H, CB_GETCURSEL, 0, 0));
+  return FItemIndex;
+}
+
+void TComboBox::SetItemIndex(int32_t Value) {
+  if (Value < -1 || Value >= FItems->Count()) Value = -1;
+  FItemIndex = Value;
+  if (HWND H = WindowHandle()) SendMessageA(H, CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+}
+
+Str TComboBox::Caption() const {
+  if (FStyle != csDropDown && FStyle != csSimple) {
+    const int32_t I = ItemIndex();
+    return I >= 0 && I < FItems->Count() ? FItems->Get(I) : Str();
+  }
+  HWND H = WindowHandle();
+  return H ? WindowText(H) : TWinControl::Caption();
+}
+
+void TComboBox::SetStyle(TComboBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  RecreateWnd();
+}
+
+void TComboBox::SetItemHeight(int32_t Value) {
+  FItemHeight = Value;
+  if (HWND H = WindowHandle()) {
+    SendMessageA(H, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Value);
+    SendMessageA(H, CB_SETITEMHEIGHT, 0, Value);
+  }
+}
+
+bool TComboBox::DroppedDown() const {
+  HWND H = WindowHandle();
+  return H && SendMessageA(H, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+void TComboBox::SetDroppedDown(bool Value) {
+  if (HWND H = Handle()) SendMessageA(H, CB_SHOWDROPDOWN, Value, 0);
+}
+
+void TComboBox::Change() {
+  if (OnChange) {
+    TNotifyEvent H = OnChange;
+    H(this);
+  }
+}
+
+void TComboBox::DrawItem(int32_t Index, const RECT& Rect, UINT State) {
+  if (OnDrawItem) {
+    TDrawItemEvent H = OnDrawItem;
+    H(this, Index, Rect, State);
+    return;
+  }
+  TCanvas& C = Canvas();
+  C.Brush.Color = (State & ODS_SELECTED) ? clHighlight : Color();
+  C.FillRect(Rect);
+  if (Index >= 0 && Index < FItems->Count()) {
+    C.Font.SetColor((State & ODS_SELECTED) ? clHighlightText : Font().Color());
+    C.Brush.Style = bsClear;
+    C.TextOut(Rect.left + 2, Rect.top, FItems->Get(Index));
+    C.Brush.Style = bsSolid;
+  }
+}
+
+void TComboBox::MeasureItem(int32_t Index, int32_t& Height) {
+  if (OnMeasureItem) {
+    TMeasureItemEvent H = OnMeasureItem;
+    H(this, Index, Height);
+  }
+}
+
+void TComboBox::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case CN_COMMAND:
+    switch (HIWORD(M.WParam)) {
+    case CBN_SELCHANGE: {
+      FItemIndex = ItemIndex();
+      TWeak<TComboBox> Self(this);
+      Change();
+      if (Self && OnSelect) {
+        TNotifyEvent H = OnSelect;
+        H(this);
+      }
+      break;
+    }
+    case CBN_EDITCHANGE: Change(); break;
+    case CBN_DROPDOWN:
+      if (OnDropDown) {
+        TNotifyEvent H = OnDropDown;
+        H(this);
+      }
+      break;
+    case CBN_CLOSEUP:
+      if (OnCloseUp) {
+        TNotifyEvent H = OnCloseUp;
+        H(this);
+      }
+      break;
+    default: break;
+    }
+    return;
+  case CN_DRAWITEM: {
+    auto* D = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
+    TCanvas& C = Canvas();
+    C.Handle = D->hDC;
+    C.Font.Assign(Font());
+    const int SavedDC = SaveDC(D->hDC);
+    DrawItem(static_cast<int32_t>(D->itemID), D->rcItem, D->itemState);
+    RestoreDC(D->hDC, SavedDC);
+    C.Handle = nullptr;
+    M.Result = TRUE;
+    return;
+  }
+  case CN_MEASUREITEM: {
+    auto* D = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
+    int32_t H = FItemHeight;
+    if (FStyle == csOwnerDrawVariable && static_cast<int32_t>(D->itemID) >= 0)
+      MeasureItem(static_cast<int32_t>(D->itemID), H);
+    D->itemHeight = static_cast<UINT>(std::max(H, 1));
+    M.Result = TRUE;
+    return;
+  }
+  default: break;
+  }
+  TWinControl::WndProc(M);
+}
+
+// ---- TButton ----
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+  TabStop = true;
+  SetBounds(0, 0, 75, 25);
+}
+
+void TButton::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.ClassName = "BUTTON";
+  P.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::SetDefault(bool Value) {
+  if (FDefault == Value) return;
+  FDefault = Value;
+  if (HWND H = WindowHandle())
+    SendMessageA(H, BM_SETSTYLE, Value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::Click() {
+  if (ModalResult != mrNone)
+    if (TForm* F = GetParentForm(this)) F->SetModalResult(ModalResult);
+  TWinControl::Click();
+}
+
+void TButton::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case CN_COMMAND:
+    if (HIWORD(M.WParam) == BN_CLICKED) Click();
+    return;
+  case CM_DIALOGKEY:
+    // LParam 1: the focused control is asked first (Enter clicks it).
+    if (M.LParam == 1) {
+      if (M.WParam == VK_RETURN) {
+        Click();
+        M.Result = 1;
+      }
+      return;
+    }
+    if ((M.WParam == VK_RETURN && FDefault) || (M.WParam == VK_ESCAPE && Cancel)) {
+      if (Showing() && Enabled()) {
+        Click();
+        M.Result = 1;
+      }
+    }
+    return;
+  case CM_DIALOGCHAR:
+    if (IsAccel(static_cast<char>(M.WParam), Caption()) && Showing() && Enabled()) {
+      Click();
+      M.Result = 1;
+    }
+    return;
+  default: break;
+  }
+  TWinControl::WndProc(M);
+}
+
+// ---- TBitBtn ----
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+TBitBtn::~TBitBtn() {
+  if (WindowHandle()) DestroyHandle();
+  FreeMemBitmap(FGlyph);
+}
+
+void TBitBtn::CreateParams(TCreateParams& P) {
+  TButton::CreateParams(P);
+  P.Style = (P.Style & ~static_cast<DWORD>(0xF)) | BS_OWNERDRAW;
+}
+
+void TBitBtn::SetKind(TBitBtnKind Value) {
+  FKind = Value;
+  static const struct {
+    const char* Caption;
+    TModalResult Result;
+  } Kinds[] = {{"", mrNone},    {"OK", mrOk},      {"Cancel", mrCancel}, {"&Help", mrNone},
+               {"&Yes", mrYes}, {"&No", mrNo},     {"&Close", mrNone},  {"Abort", mrAbort},
+               {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", mrAll}};
+  if (Value == bkCustom) return;
+  SetCaption(Str(Kinds[Value].Caption));
+  ModalResult = Kinds[Value].Result;
+  if (Value == bkOK || Value == bkYes) SetDefault(true);
+  if (Value == bkCancel || Value == bkNo) Cancel = true;
+}
+
+void TBitBtn::SetGlyph(const TMemBitmap* Bitmap) {
+  FreeMemBitmap(FGlyph);
+  if (Bitmap && Bitmap->DC) CopyMemBitmap(*Bitmap, 0, FGlyph, nullptr);
+  Invalidate();
+}
+
+void TBitBtn::DrawButton(const DRAWITEMSTRUCT& D) {
+  RECT R = D.rcItem;
+  const bool Down = D.itemState & ODS_SELECTED;
+  const bool Disabled = D.itemState & ODS_DISABLED;
+  DrawFrameControl(D.hDC, &R, DFC_BUTTON, DFCS_BUTTONPUSH | (Down ? DFCS_PUSHED : 0));
+  if (Default() || (D.itemState & ODS_FOCUS)) FrameRect(D.hDC, &D.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  InflateRect(&R, -3, -3);
+  if (Down) OffsetRect(&R, 1, 1);
+  int32_t GW = 0, GH = 0;
+  if (FGlyph.DC) {
+    GW = FGlyph.Info.bmWidth / std::max(NumGlyphs, 1);
+    GH = FGlyph.Info.bmHeight;
+  }
+  HGDIOBJ Old = SelectObject(D.hDC, Font().Handle());
+  RECT T{0, 0, 0, 0};
+  const Str C = Caption();
+  DrawTextA(D.hDC, C.c_str(), C.Length(), &T, DT_CALCRECT | DT_SINGLELINE);
+  const int32_t Gap = GW && !C.Empty() ? Spacing : 0;
+  const int32_t Total = GW + Gap + (T.right - T.left);
+  int32_t X = Margin >= 0 ? R.left + Margin : R.left + (R.right - R.left - Total) / 2;
+  if (GW) {
+    const int32_t Cell = Disabled && NumGlyphs > 1 ? 1 : Down && NumGlyphs > 2 ? 2 : 0;
+    BitBlt(D.hDC, X, R.top + (R.bottom - R.top - GH) / 2, GW, GH, FGlyph.DC, Cell * GW, 0, SRCCOPY);
+    X += GW + Gap;
+  }
+  SetBkMode(D.hDC, TRANSPARENT);
+  SetTextColor(D.hDC, GetSysColor(Disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  RECT TR{X, R.top, R.right, R.bottom};
+  DrawTextA(D.hDC, C.c_str(), C.Length(), &TR, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  SelectObject(D.hDC, Old);
+  if (D.itemState & ODS_FOCUS) {
+    RECT F = D.rcItem;
+    InflateRect(&F, -4, -4);
+    DrawFocusRect(D.hDC, &F);
+  }
+}
+
+void TBitBtn::WndProc(TMessage& M) {
+  if (M.Msg == CN_DRAWITEM) {
+    DrawButton(*reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam));
+    M.Result = TRUE;
+    return;
+  }
+  TButton::WndProc(M);
+}
+
+// ---- TSpeedButton ----
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner) {
+  SetBounds(0, 0, 23, 22);
+}
+
+TSpeedButton::~TSpeedButton() {
+  if (WindowHandle()) DestroyHandle();
+  FreeMemBitmap(FGlyph);
+}
+
+void TSpeedButton::SetGlyph(const TMemBitmap* Bitmap) {
+  FreeMemBitmap(FGlyph);
+  if (Bitmap && Bitmap->DC) CopyMemBitmap(*Bitmap, 0, FGlyph, nullptr);
+  Invalidate();
+}
+
+void TSpeedButton::SetDown(bool Value) {
+  if (FDown == Value) return;
+  if (GroupIndex == 0) Value = false;
+  FDown = Value;
+  if (Value && Parent()) {
+    // One button of a group is down at a time.
+    for (int32_t I = 0; I < Parent()->ControlCount(); ++I)
+      if (auto* S = dynamic_cast<TSpeedButton*>(Parent()->Controls(I)))
+        if (S != this && S->GroupIndex == GroupIndex && S->FDown) {
+          S->FDown = false;
+          S->Invalidate();
+        }
+  }
+  Invalidate();
+}
+
+void TSpeedButton::Click() {
+  if (GroupIndex != 0) {
+    if (!FDown) SetDown(true);
+    else if (AllowAllUp) SetDown(false);
+  }
+  TControl::Click();
+}
+
+void TSpeedButton::Paint() {
+  HDC DC = Canvas().Handle;
+  RECT R = ClientRect();
+  const bool Down = FDown || FPressed;
+  if (!Flat || FMouseInside || Down)
+    DrawEdge(DC, &R, Down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+  int32_t GW = 0, GH = 0;
+  if (FGlyph.DC) {
+    GW = FGlyph.Info.bmWidth / std::max(NumGlyphs, 1);
+    GH = FGlyph.Info.bmHeight;
+    const int32_t Cell = !Enabled() && NumGlyphs > 1 ? 1 : FPressed && NumGlyphs > 2 ? 2 : FDown && NumGlyphs > 3 ? 3 : 0;
+    const int32_t X = Margin >= 0 ? R.left + Margin : R.left + (R.right - R.left - GW) / 2;
+    BitBlt(DC, X + (Down ? 1 : 0), R.top + (R.bottom - R.top - GH) / 2 + (Down ? 1 : 0), GW, GH,
+           FGlyph.DC, Cell * GW, 0, SRCCOPY);
+  }
+  if (!Caption().Empty()) {
+    SetBkMode(DC, TRANSPARENT);
+    SelectObject(DC, Font().Handle());
+    SetTextColor(DC, ColorToRGB(Enabled() ? Font().Color() : clGrayText));
+    DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  }
+}
+
+void TSpeedButton::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case CM_MOUSEENTER:
+  case CM_MOUSELEAVE:
+    TControl::WndProc(M);
+    if (Flat) Invalidate();
+    return;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONUP: {
+    TWeak<TControl> Self(this);
+    TControl::WndProc(M);
+    if (Self) Invalidate();
+    return;
+  }
+  case CM_DIALOGCHAR:
+    if (IsAccel(static_cast<char>(M.WParam), Caption()) && Showing() && Enabled()) {
+      Click();
+      M.Result = 1;
+    }
+    return;
+  default: break;
+  }
+  TControl::WndProc(M);
+}

@@ -1,0 +1,680 @@
+// The class library's self-test: one shown form holding one of every class,
+// each driven by posted messages and checked on object state.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ui/vcl/ComCtrls.h"
+#include "ui/vcl/Dialogs.h"
+#include "ui/vcl/ExtCtrls.h"
+#include "ui/vcl/Grids.h"
+#include "ui/vcl/ImgList.h"
+#include "ui/vcl/Menus.h"
+#include "ui/vcl/StdCtrls.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+
+namespace {
+
+// Every class of the library on one form.
+class TSelfTestForm : public TForm {
+public:
+  explicit TSelfTestForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption("Class library self-test");
+    SetBounds(40, 40, 720, 520);
+    KeyPreview = true;
+
+    Images = new TImageList(this);
+    Images->SetSize(16, 16);
+    TBitmap Strip(48, 16);
+    for (int32_t I = 0; I < 3; ++I) {
+      Strip.Canvas().Brush.Color = I == 0 ? clRed : I == 1 ? clGreen : clBlue;
+      RECT R{I * 16 + 2, 2, I * 16 + 14, 14};
+      Strip.Canvas().FillRect(R);
+    }
+    Images->AddMemBitmap(Strip.Bitmap(), clWhite);
+
+    MainMenu = new TMainMenu(this);
+    MIFile = NewItem(this, "&File", 0, nullptr, "MIFile");
+    MISave = NewItem(this, "&Save", ShortCut('S', ssCtrl), [this](TObject*) { ++Saves; }, "MISave");
+    MIHidden = NewItem(this, "Hidden", 0, nullptr);
+    MainMenu->Items()->Add(MIFile);
+    MIFile->Add(MISave);
+    MIFile->Add(MIHidden);
+    SetMenu(MainMenu);
+
+    Popup = new TPopupMenu(this);
+    PIFirst = NewItem(this, "First", 0, [this](TObject*) { PopupLog += "first;"; });
+    PISecond = NewItem(this, "Second", 0, [this](TObject*) { PopupLog += "second;"; });
+    Popup->Items()->Add(PIFirst);
+    Popup->Items()->Add(PISecond);
+    Popup->OnPopup = [this](TObject*) { ++Popups; };
+    MemoPopup = new TPopupMenu(this);
+    MemoPopup->Items()->Add(NewItem(this, "Duplicate", ShortCut('D', ssCtrl),
+                                    [this](TObject*) { PopupLog += "duplicate;"; }));
+
+    ToolBar = new TToolBar(this);
+    ToolBar->SetParent(this);
+    ToolBar->Images = Images;
+    ToolBar->ShowHint = true;
+    TBOpen = new TToolButton(ToolBar);
+    TBOpen->ImageIndex = 0;
+    TBOpen->Hint = "Open a file";
+    TBOpen->ShowHint = true;
+    TBOpen->SetParent(ToolBar);
+    TBCheck = new TToolButton(ToolBar);
+    TBCheck->SetStyle(tbsCheck);
+    TBCheck->ImageIndex = 1;
+    TBCheck->Hint = "Keep on top";
+    TBCheck->ShowHint = true;
+    TBCheck->SetParent(ToolBar);
+    ToolBar->SetHeight(24);
+
+    LeftPanel = new TPanel(this);
+    LeftPanel->SetParent(this);
+    LeftPanel->SetAlign(alLeft);
+    LeftPanel->SetWidth(200);
+    LeftPanel->SetCaption("");
+    LeftPanel->SetPopupMenu(Popup);
+    Splitter = new TSplitter(this);
+    Splitter->SetParent(this);
+    Splitter->SetLeft(200);
+    Splitter->SetWidth(4);
+
+    Grid = new TDrawGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alBottom);
+    Grid->SetHeight(120);
+    Grid->SetColCount(4);
+    Grid->SetRowCount(30);
+    Grid->OnDrawCell = [this](TObject*, int32_t C, int32_t R, const RECT& Rect, TGridDrawState S) {
+      ++CellsDrawn;
+      TCanvas& Cv = Grid->Canvas();
+      Cv.Brush.Color = (S & gdFixed) ? clBtnFace : (S & gdSelected) ? clHighlight : clWhite;
+      Cv.FillRect(Rect);
+      char T[32];
+      std::snprintf(T, sizeof T, "%d:%d", static_cast<int>(C), static_cast<int>(R));
+      Cv.Brush.Style = bsClear;
+      Cv.TextOut(Rect.left + 2, Rect.top + 2, Str(T));
+      Cv.Brush.Style = bsSolid;
+    };
+
+    Tabs = new TTabControl(this);
+    Tabs->SetParent(this);
+    Tabs->SetAlign(alClient);
+    Tabs->Tabs().Add("General");
+    Tabs->Tabs().Add("Details");
+    Tabs->Tabs().Add("Notes");
+    Tabs->OnChange = [this](TObject*) { TabChanges.push_back(Tabs->TabIndex()); };
+
+    Label = new TLabel(this);
+    Label->SetParent(LeftPanel);
+    Label->SetBounds(8, 8, 60, 13);
+    Label->SetCaption("&Name:");
+    Edit = new TEdit(this);
+    Edit->SetParent(LeftPanel);
+    Edit->SetBounds(8, 24, 180, 21);
+    Edit->OnChange = [this](TObject*) { ++EditChanges; };
+    Edit->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) { EditKeys.push_back(Key); };
+    Label->FocusControl = Edit;
+    Memo = new TMemo(this);
+    Memo->SetParent(LeftPanel);
+    Memo->SetBounds(8, 50, 180, 60);
+    Memo->SetPopupMenu(MemoPopup);
+    Combo = new TComboBox(this);
+    Combo->SetParent(LeftPanel);
+    Combo->SetBounds(8, 116, 180, 21);
+    Combo->SetStyle(csOwnerDrawFixed);
+    Combo->Items().Add("Alpha");
+    Combo->Items().Add("Beta");
+    Combo->Items().Add("Gamma");
+    Combo->SetItemIndex(0);
+    Combo->OnDrawItem = [this](TWinControl*, int32_t Index, const RECT& Rect, UINT State) {
+      DrawnItems.push_back(Index);
+      TCanvas& Cv = Combo->Canvas();
+      Cv.Brush.Color = (State & ODS_SELECTED) ? clHighlight : clWindow;
+      Cv.FillRect(Rect);
+      if (Index >= 0) Cv.TextOut(Rect.left + 2, Rect.top + 1, Combo->Items()[Index]);
+    };
+    Combo->OnChange = [this](TObject*) { ++ComboChanges; };
+    Button = new TButton(this);
+    Button->SetParent(LeftPanel);
+    Button->SetBounds(8, 144, 80, 25);
+    Button->SetCaption("&Apply");
+    Button->OnClick = [this](TObject*) { ++ButtonClicks; };
+    BitBtn = new TBitBtn(this);
+    BitBtn->SetParent(LeftPanel);
+    BitBtn->SetBounds(100, 144, 88, 25);
+    BitBtn->SetCaption("&Glyph");
+    BitBtn->SetGlyph(&Strip.Bitmap());
+    BitBtn->NumGlyphs = 3;
+    BitBtn->OnClick = [this](TObject*) { ++BitClicks; };
+    Speed1 = new TSpeedButton(this);
+    Speed1->SetParent(LeftPanel);
+    Speed1->SetBounds(8, 176, 23, 22);
+    Speed1->GroupIndex = 1;
+    Speed1->SetCaption("1");
+    Speed2 = new TSpeedButton(this);
+    Speed2->SetParent(LeftPanel);
+    Speed2->SetBounds(32, 176, 23, 22);
+    Speed2->GroupIndex = 1;
+    Speed2->SetCaption("2");
+    PaintBox = new TPaintBox(this);
+    PaintBox->SetParent(LeftPanel);
+    PaintBox->SetBounds(8, 204, 180, 40);
+    PaintBox->OnPaint = [this](TObject*) {
+      ++BoxPaints;
+      PaintBox->Canvas().Brush.Color = clYellow;
+      RECT R = PaintBox->ClientRect();
+      PaintBox->Canvas().FillRect(R);
+    };
+    PaintBox->OnClick = [this](TObject*) { ++BoxClicks; };
+    Inner = new TPanel(this);
+    Inner->SetParent(Tabs);
+    Inner->SetAlign(alClient);
+    Inner->SetBevelOuter(bvNone);
+    Inner->SetColor(clWhite);
+    Inner->OnPaint = [this](TObject*) {
+      ++InnerPaints;
+      TCanvas& Cv = Inner->Canvas();
+      Cv.Brush.Color = clWhite;
+      Cv.FillRect(Inner->ClientRect());
+      Cv.TextOut(8, 8, "Painted by the panel's handler");
+    };
+
+    Timer = new TTimer(this);
+    Timer->SetEnabled(false);
+    Timer->SetInterval(15);
+    DoCreate();
+  }
+
+  TImageList* Images;
+  TMainMenu* MainMenu;
+  TMenuItem *MIFile, *MISave, *MIHidden;
+  TPopupMenu *Popup, *MemoPopup;
+  TMenuItem *PIFirst, *PISecond;
+  TToolBar* ToolBar;
+  TToolButton *TBOpen, *TBCheck;
+  TPanel *LeftPanel, *Inner;
+  TSplitter* Splitter;
+  TDrawGrid* Grid;
+  TTabControl* Tabs;
+  TLabel* Label;
+  TEdit* Edit;
+  TMemo* Memo;
+  TComboBox* Combo;
+  TButton* Button;
+  TBitBtn* BitBtn;
+  TSpeedButton *Speed1, *Speed2;
+  TPaintBox* PaintBox;
+  TTimer* Timer;
+
+  int32_t Saves = 0, Popups = 0, EditChanges = 0, ComboChanges = 0, ButtonClicks = 0,
+          BitClicks = 0, BoxPaints = 0, BoxClicks = 0, InnerPaints = 0, CellsDrawn = 0;
+  std::string PopupLog;
+  std::vector<int32_t> TabChanges;
+  std::vector<int32_t> DrawnItems;
+  std::vector<WORD> EditKeys;
+};
+
+class VclSelfTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InitTests();
+    Form = new TSelfTestForm(Application);
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    FreeComponent(Form);
+    Pump();
+  }
+  TSelfTestForm* Form = nullptr;
+  TWatchdog Dog;
+};
+
+// A modal dialog with an Ok and a Cancel button.
+class TAskForm : public TForm {
+public:
+  explicit TAskForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption("Ask");
+    SetBounds(200, 200, 240, 120);
+    SetBorderStyle(bsDialog);
+    Position = poScreenCenter;
+    Ok = new TButton(this);
+    Ok->SetParent(this);
+    Ok->SetBounds(40, 50, 75, 25);
+    Ok->SetCaption("Ok");
+    Ok->ModalResult = mrOk;
+    Ok->SetDefault(true);
+    Cancel = new TButton(this);
+    Cancel->SetParent(this);
+    Cancel->SetBounds(120, 50, 75, 25);
+    Cancel->SetCaption("Cancel");
+    Cancel->ModalResult = mrCancel;
+    Cancel->Cancel = true;
+    Name_ = new TEdit(this);
+    Name_->SetParent(this);
+    Name_->SetBounds(10, 10, 200, 21);
+    DoCreate();
+  }
+  TButton *Ok, *Cancel;
+  TEdit* Name_;
+};
+
+LRESULT CALLBACK FakeDialogProc(HWND H, UINT M, WPARAM Wp, LPARAM Lp) {
+  if (M == CDM_GETSPEC) return 200000;
+  if (M == CDM_GETFOLDERPATH) return 300;
+  return DefWindowProcA(H, M, Wp, Lp);
+}
+
+} // namespace
+
+TEST_F(VclSelfTest, ScreenshotOfTheForm) {
+  ASSERT_TRUE(Form->HandleAllocated());
+  EXPECT_TRUE(Screenshot(Form, "vcl_self_test"));
+}
+
+TEST_F(VclSelfTest, ClicksReachTheirHandlers) {
+  Click(Form->Button, 10, 10);
+  EXPECT_EQ(Form->ButtonClicks, 1);
+  Click(Form->BitBtn, 10, 10);
+  EXPECT_EQ(Form->BitClicks, 1);
+  Click(Form->PaintBox, 10, 10);
+  EXPECT_EQ(Form->BoxClicks, 1);
+  // Speed buttons of one group: one down at a time.
+  Click(Form->Speed1);
+  EXPECT_TRUE(Form->Speed1->Down());
+  Click(Form->Speed2);
+  EXPECT_FALSE(Form->Speed1->Down());
+  EXPECT_TRUE(Form->Speed2->Down());
+  // A press outside and release inside is no click.
+  PostMouse(Form->PaintBox, WM_LBUTTONUP, 5, 5);
+  Pump();
+  EXPECT_EQ(Form->BoxClicks, 1);
+  EXPECT_GT(Form->BoxPaints, 0);
+  EXPECT_GT(Form->InnerPaints, 0);
+  EXPECT_GT(Form->CellsDrawn, 0);
+}
+
+TEST_F(VclSelfTest, TypingAndMnemonics) {
+  Form->Edit->SetFocus();
+  Type("hello");
+  EXPECT_EQ(Form->Edit->Text(), "hello");
+  EXPECT_EQ(Form->EditChanges, 5);
+  Form->Memo->SetFocus();
+  Type("one\rtwo");
+  EXPECT_EQ(Form->Memo->Lines().Count(), 2);
+  EXPECT_EQ(Form->Memo->Lines()[1], "two");
+  // Alt+N focuses the label's control, Alt+A clicks the button.
+  Key('N', ssAlt);
+  EXPECT_TRUE(Form->Edit->Focused());
+  Key('A', ssAlt);
+  EXPECT_EQ(Form->ButtonClicks, 1);
+  // Tab moves the focus on in creation order.
+  Form->Edit->SetFocus();
+  Key(VK_TAB);
+  EXPECT_TRUE(Form->Memo->Focused());
+}
+
+TEST_F(VclSelfTest, ComboSelectionDrawsThroughReflection) {
+  Form->Combo->SetFocus();
+  Form->DrawnItems.clear();
+  Key(VK_DOWN);
+  EXPECT_EQ(Form->Combo->ItemIndex(), 1);
+  EXPECT_EQ(Form->Combo->Text(), "Beta");
+  EXPECT_EQ(Form->ComboChanges, 1);
+  Form->Combo->Repaint();
+  Pump();
+  EXPECT_FALSE(Form->DrawnItems.empty()) << "OnDrawItem never reached through the parent";
+}
+
+TEST_F(VclSelfTest, TabSwitchFiresOnChange) {
+  const RECT R = Form->Tabs->TabRect(2);
+  Click(Form->Tabs, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+  EXPECT_EQ(Form->Tabs->TabIndex(), 2);
+  ASSERT_EQ(Form->TabChanges.size(), 1u);
+  EXPECT_EQ(Form->TabChanges[0], 2);
+  // The aligned page keeps to the display area below the tabs.
+  EXPECT_GE(Form->Inner->Top(), R.bottom - 2);
+}
+
+TEST_F(VclSelfTest, SplitterDragResizesItsNeighbourInAlignOrder) {
+  ASSERT_EQ(Form->Splitter->FindControl(), Form->LeftPanel);
+  const int32_t TabsLeft = Form->Tabs->Left();
+  Drag(Form->Splitter, 1, 50, 41, 50);
+  EXPECT_EQ(Form->LeftPanel->Width(), 240);
+  EXPECT_EQ(Form->Splitter->Left(), 240);
+  EXPECT_EQ(Form->Tabs->Left(), TabsLeft + 40);
+  // Never below MinSize.
+  Drag(Form->Splitter, 1, 50, -400, 50);
+  EXPECT_EQ(Form->LeftPanel->Width(), Form->Splitter->MinSize);
+}
+
+TEST_F(VclSelfTest, ToolButtonCheckAndHintAfterARest) {
+  Click(Form->TBCheck, 5, 5);
+  EXPECT_TRUE(Form->TBCheck->Down());
+  Click(Form->TBCheck, 5, 5);
+  EXPECT_FALSE(Form->TBCheck->Down());
+  Hover(Form->TBOpen, 6, 6);
+  EXPECT_TRUE(WaitFor([] { return !Application->HintText().Empty(); }, 3000));
+  EXPECT_EQ(Application->HintText(), "Open a file");
+  // The hint goes with a click.
+  Click(Form->Button, 5, 5);
+  EXPECT_TRUE(Application->HintText().Empty());
+}
+
+TEST_F(VclSelfTest, MenuCommandAndShortCuts) {
+  PostMessageA(Form->Handle(), WM_COMMAND, Form->MISave->Command(), 0);
+  Pump();
+  EXPECT_EQ(Form->Saves, 1);
+  Form->Edit->SetFocus();
+  Key('S', ssCtrl);
+  EXPECT_EQ(Form->Saves, 2);
+  // The popup menu's short cut works on its focused control only.
+  Key('D', ssCtrl);
+  EXPECT_EQ(Form->PopupLog, "");
+  Form->Memo->SetFocus();
+  Key('D', ssCtrl);
+  EXPECT_EQ(Form->PopupLog, "duplicate;");
+  // A hidden item leaves the menu bar's HMENU.
+  HMENU Bar = GetMenu(Form->Handle());
+  HMENU File = GetSubMenu(Bar, 0);
+  EXPECT_EQ(GetMenuItemCount(File), 2);
+  Form->MIHidden->SetVisible(false);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(Form->Handle()), 0)), 1);
+}
+
+TEST_F(VclSelfTest, PopupChoiceThroughTheScriptedService) {
+  TScriptService Service;
+  Service.ExpectPopupChoice("Second");
+  RightClick(Form->LeftPanel, 20, 20);
+  EXPECT_EQ(Form->Popups, 1);
+  EXPECT_EQ(Form->PopupLog, "second;");
+  EXPECT_EQ(Form->Popup->PopupComponent(), Form->LeftPanel);
+}
+
+TEST_F(VclSelfTest, ModalFormEndsByButtonEscAndClose) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TAskForm*)> End;
+    TModalResult Want;
+  };
+  const TCase Cases[] = {
+      {"Ok button", [](TAskForm* F) { Click(F->Ok, 10, 10); }, mrOk},
+      {"Enter on the default button", [](TAskForm* F) { Key(VK_RETURN, 0, F->Name_); }, mrOk},
+      {"Esc", [](TAskForm* F) { Key(VK_ESCAPE, 0, F->Name_); }, mrCancel},
+      {"Close", [](TAskForm* F) { F->Close(); }, mrCancel},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto* F = new TAskForm(Application);
+    bool Done = false;
+    TIdleScript Script({[&] {
+      if (!F->Visible()) return false;
+      // The other windows are disabled while the form is modal.
+      EXPECT_FALSE(IsWindowEnabled(Form->Handle()));
+      C.End(F);
+      Done = true;
+      return true;
+    }});
+    EXPECT_EQ(F->ShowModal(), C.Want);
+    EXPECT_TRUE(Done);
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    FreeComponent(F);
+  }
+}
+
+TEST_F(VclSelfTest, ModalInsideModal) {
+  auto* Outer = new TAskForm(Application);
+  auto* InnerForm = new TAskForm(Application);
+  TModalResult InnerResult = mrNone;
+  int Step = 0;
+  TIdleScript* Script = nullptr;
+  TIdleScript Steps({
+      [&] {
+        if (!Outer->Visible()) return false;
+        ++Step;
+        Script->Done();
+        InnerResult = InnerForm->ShowModal(); // runs the next steps in its own loop
+        return true;
+      },
+      [&] {
+        if (!InnerForm->Visible()) return false;
+        EXPECT_FALSE(IsWindowEnabled(Outer->Handle()));
+        Click(InnerForm->Ok, 5, 5);
+        return true;
+      },
+      [&] {
+        Click(Outer->Cancel, 5, 5);
+        return true;
+      },
+  });
+  Script = &Steps;
+  EXPECT_EQ(Outer->ShowModal(), mrCancel);
+  EXPECT_EQ(InnerResult, mrOk);
+  EXPECT_EQ(Step, 1);
+  FreeComponent(InnerForm);
+  FreeComponent(Outer);
+}
+
+TEST_F(VclSelfTest, QuitSeenByANestedLoopIsNotLost) {
+  auto* F = new TAskForm(Application);
+  TIdleScript Script({[&] {
+    if (!F->Visible()) return false;
+    PostQuitMessage(7);
+    return true;
+  }});
+  EXPECT_EQ(F->ShowModal(), mrCancel);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(Application->ExitCode(), 7);
+  Application->ClearTerminated();
+  FreeComponent(F);
+}
+
+TEST_F(VclSelfTest, KeyPreviewConsumesAKey) {
+  std::vector<WORD> Seen;
+  Form->OnKeyDown = [&](TObject*, WORD& Key, TShiftState) {
+    Seen.push_back(Key);
+    if (Key == VK_F5) Key = 0;
+  };
+  Form->Edit->SetFocus();
+  Key(VK_F5);
+  Key(VK_F6);
+  ASSERT_EQ(Seen.size(), 2u);
+  EXPECT_EQ(Form->EditKeys, std::vector<WORD>{VK_F6});
+}
+
+TEST_F(VclSelfTest, TimerFiresAndMayFreeItselfInItsOwnEvent) {
+  int32_t Ticks = 0;
+  Form->Timer->OnTimer = [&](TObject*) { ++Ticks; };
+  Form->Timer->SetEnabled(true);
+  EXPECT_TRUE(WaitFor([&] { return Ticks >= 2; }, 3000));
+  Form->Timer->SetEnabled(false);
+
+  auto* T = new TTimer(Form);
+  TWeak<TTimer> Alive(T);
+  int32_t OwnTicks = 0;
+  T->SetInterval(10);
+  T->OnTimer = [&, T](TObject*) {
+    ++OwnTicks;
+    FreeComponent(T);
+  };
+  EXPECT_TRUE(WaitFor([&] { return !Alive; }, 3000));
+  PumpFor(60);
+  EXPECT_EQ(OwnTicks, 1);
+}
+
+TEST_F(VclSelfTest, RecreateWndKeepsTextItemsAndSelection) {
+  Form->Edit->SetFocus();
+  Type("typed");
+  Form->Combo->SetItemIndex(2);
+  Form->Tabs->SetTabIndex(1);
+  const int32_t Changes = Form->EditChanges;
+  for (TControl* C : std::initializer_list<TControl*>{Form->Edit, Form->Combo, Form->Tabs}) {
+    const int32_t Made = C->HandleCreations();
+    C->RecreateWnd();
+    EXPECT_EQ(C->HandleCreations(), Made + 1);
+  }
+  EXPECT_EQ(Form->Edit->Text(), "typed");
+  EXPECT_EQ(Form->EditChanges, Changes) << "recreating is no user change";
+  EXPECT_EQ(Form->Combo->Items().Count(), 3);
+  EXPECT_EQ(Form->Combo->ItemIndex(), 2);
+  EXPECT_EQ(Form->Tabs->Tabs().Count(), 3);
+  EXPECT_EQ(Form->Tabs->TabIndex(), 1);
+  // A child of a recreated parent gets its window again too.
+  Form->LeftPanel->RecreateWnd();
+  EXPECT_TRUE(Form->Edit->HandleAllocated());
+  EXPECT_EQ(GetParent(Form->Edit->WindowHandle()), Form->LeftPanel->WindowHandle());
+  EXPECT_EQ(Form->Edit->Text(), "typed");
+}
+
+TEST_F(VclSelfTest, RelayoutOnResize) {
+  const RECT C0 = Form->ClientRect();
+  Form->SetBounds(Form->Left(), Form->Top(), Form->Width() + 100, Form->Height() + 60);
+  Pump();
+  const RECT C = Form->ClientRect();
+  EXPECT_EQ(C.right, C0.right + 100);
+  EXPECT_EQ(Form->ToolBar->Width(), C.right);
+  EXPECT_EQ(Form->Grid->Top() + Form->Grid->Height(), C.bottom);
+  EXPECT_EQ(Form->LeftPanel->Height(), C.bottom - Form->ToolBar->Height() - Form->Grid->Height());
+  EXPECT_EQ(Form->Tabs->Left() + Form->Tabs->Width(), C.right);
+  // Resizing from outside (the user's frame drag) relayouts too.
+  SetWindowPos(Form->Handle(), nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(Form->Width(), 600);
+  EXPECT_EQ(Form->Tabs->Left() + Form->Tabs->Width(), Form->ClientRect().right);
+}
+
+TEST_F(VclSelfTest, ExceptionInAHandlerReachesTheApplication) {
+  Str Seen;
+  auto Saved = Application->OnException;
+  Application->OnException = [&](TObject*, const Str& M) { Seen = M; };
+  Form->Button->OnClick = [](TObject*) { throw Exception("handler failed"); };
+  Click(Form->Button, 5, 5);
+  Application->OnException = Saved;
+  EXPECT_EQ(Seen, "handler failed");
+}
+
+TEST_F(VclSelfTest, ReleaseInsideItsOwnEventAndWeakReferences) {
+  auto* F = new TAskForm(Application);
+  F->Show();
+  Pump();
+  TWeak<TForm> Alive(F);
+  F->Ok->OnClick = [F](TObject*) {
+    F->Release();
+    F->SetCaption("still here"); // the form lives until the handler returned
+  };
+  F->Name_->SetFocus();
+  Pump();
+  EXPECT_EQ(F->ActiveControl(), F->Name_);
+  Click(F->Ok, 5, 5);
+  EXPECT_FALSE(Alive);
+  // Weak references to a control clear when it dies.
+  auto* E = new TEdit(Form);
+  E->SetParent(Form->LeftPanel);
+  E->SetPopupMenu(Form->Popup);
+  Form->Popup->SetPopupComponent(E);
+  E->SetFocus();
+  Pump();
+  EXPECT_EQ(Form->ActiveControl(), E);
+  const TControl* Dead = E;
+  FreeComponent(E);
+  EXPECT_NE(Form->ActiveControl(), Dead);
+  EXPECT_EQ(Form->Popup->PopupComponent(), nullptr);
+}
+
+TEST_F(VclSelfTest, MenuIdsAreReusedOnlyAfterTheirItemIsGone) {
+  auto* A = new TMenuItem(Form);
+  const uint16_t IdA = A->Command();
+  auto* B = new TMenuItem(Form);
+  EXPECT_NE(B->Command(), IdA);
+  FreeComponent(A);
+  EXPECT_EQ(FindMenuItemByCommand(IdA), nullptr);
+  EXPECT_FALSE(DispatchMenuCommand(IdA)) << "a stale command reaches nothing";
+  auto* C = new TMenuItem(Form);
+  EXPECT_EQ(C->Command(), IdA);
+  FreeComponent(B);
+  FreeComponent(C);
+}
+
+TEST_F(VclSelfTest, NoWindowIsMadeOffTheInterfaceThread) {
+  auto* P = new TPanel(Form);
+  auto* Lone = new TPanel(Form); // no parent: no window anywhere
+  HWND FromWorker = reinterpret_cast<HWND>(1);
+  HWND LoneFromWorker = reinterpret_cast<HWND>(1);
+  P->SetParent(nullptr);
+  std::thread([&] {
+    FromWorker = Form->Edit->Handle(); // exists: readable
+    LoneFromWorker = Lone->Handle();
+  }).join();
+  EXPECT_EQ(FromWorker, Form->Edit->WindowHandle());
+  EXPECT_EQ(LoneFromWorker, nullptr);
+  P->SetParent(Form->LeftPanel); // parented to a control with a window: one at once
+  EXPECT_TRUE(P->HandleAllocated());
+  FreeComponent(P);
+  FreeComponent(Lone);
+}
+
+TEST_F(VclSelfTest, FileDialogBufferGrowsWithTheSelection) {
+  // A stand-in for the dialog: it reports a selection longer than any
+  // fixed buffer, as a dialog with thousands of chosen files would.
+  static const char Class[] = "VclTestFakeDialog";
+  WNDCLASSA W{};
+  W.lpfnWndProc = FakeDialogProc;
+  W.hInstance = GetModuleHandleA(nullptr);
+  W.lpszClassName = Class;
+  RegisterClassA(&W);
+  HWND Parent = CreateWindowA(Class, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND Child = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 1, 1, Parent, nullptr, nullptr, nullptr);
+  struct {
+    TFileNameBuffer Buffer;
+    TOpenDialog* Dialog = nullptr;
+  } Run;
+  Run.Buffer.Data.assign(4096, 0);
+  OPENFILENAMEA O{};
+  O.lpstrFile = Run.Buffer.Data.data();
+  O.nMaxFile = 4094;
+  O.lCustData = reinterpret_cast<LPARAM>(&Run);
+  Run.Buffer.Ofn = &O;
+  OFNOTIFYA N{};
+  N.hdr.code = CDN_SELCHANGE;
+  N.lpOFN = &O;
+  FileDialogHook(Child, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&N));
+  EXPECT_GE(O.nMaxFile, 200300u);
+  EXPECT_EQ(O.lpstrFile, Run.Buffer.Data.data());
+  EXPECT_GE(Run.Buffer.Data.size(), static_cast<size_t>(O.nMaxFile) + 2);
+  DestroyWindow(Parent);
+
+  TStringList Files;
+  const char Multi[] = "C:\\dir\0a.txt\0b.txt\0";
+  SplitMultiSelection(Multi, sizeof Multi, Files);
+  ASSERT_EQ(Files.Count(), 2);
+  EXPECT_EQ(Files[1], "C:\\dir\\b.txt");
+  const char Single[] = "C:\\dir\\one.txt\0";
+  SplitMultiSelection(Single, sizeof Single, Files);
+  ASSERT_EQ(Files.Count(), 1);
+  EXPECT_EQ(Files[0], "C:\\dir\\one.txt");
+}
+
+TEST_F(VclSelfTest, ImageListAndShortCutTexts) {
+  EXPECT_EQ(Form->Images->Count(), 3);
+  Str Saved;
+  ASSERT_TRUE(Form->Images->SaveToStr(Saved));
+  TImageList Copy(nullptr);
+  ASSERT_TRUE(Copy.LoadFromStr(Saved));
+  EXPECT_EQ(Copy.Count(), 3);
+  EXPECT_EQ(Copy.Width(), 16);
+  struct {
+    TShortCut Key;
+    const char* Text;
+  } const Cases[] = {{ShortCut('S', ssCtrl), "Ctrl+S"},
+                     {ShortCut(VK_F5, ssShift), "Shift+F5"},
+                     {ShortCut(VK_DELETE, 0), "Del"},
+                     {ShortCut('X', ssCtrl | ssAlt), "Ctrl+Alt+X"}};
+  for (const auto& C : Cases) {
+    EXPECT_EQ(ShortCutToText(C.Key), C.Text);
+    EXPECT_EQ(TextToShortCut(Str(C.Text)), C.Key);
+  }
+}
