@@ -321,6 +321,18 @@ void TControl::WndProc(TMessage& M) {
       return;
     }
     break;
+  case WM_PRINTCLIENT:
+    // Paints into the given DC (tests check painters on memory bitmaps).
+    if (FOwnClass) {
+      HDC Saved = FCanvas.Handle;
+      FCanvas.Handle = reinterpret_cast<HDC>(M.WParam);
+      FCanvas.Font.Assign(FFont);
+      if (M.LParam & PRF_ERASEBKGND) EraseBackground(FCanvas.Handle);
+      Paint();
+      FCanvas.Handle = Saved;
+      return;
+    }
+    break;
   case WM_ERASEBKGND:
     if (FOwnClass) {
       M.Result = EraseBackground(reinterpret_cast<HDC>(M.WParam)) ? 1 : 0;
