@@ -76,6 +76,24 @@ std::vector<char> BigBitmap(int32_t W, int32_t H) {
   return D;
 }
 
+struct TFind {
+  DWORD Pid;
+  HWND Window;
+};
+
+BOOL CALLBACK FindViewerWindow(HWND W, LPARAM L) {
+  auto* F = reinterpret_cast<TFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(W, &P);
+  char T[64] = {};
+  GetWindowTextA(W, T, sizeof T);
+  if (P == F->Pid && IsWindowVisible(W) && std::string(T) == "FormImageEdit") {
+    F->Window = W;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 class ViewerTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -189,25 +207,9 @@ TEST(ViewerProgram, WmCloseDuringAPauseEndsTheProgram) {
   PROCESS_INFORMATION PI{};
   ASSERT_TRUE(CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &SI, &PI));
   // Its window, once the picture is up (the pause is two seconds).
-  struct TFind {
-    DWORD Pid;
-    HWND Window;
-  } Find{PI.dwProcessId, nullptr};
+  TFind Find{PI.dwProcessId, nullptr};
   for (int I = 0; I < 200 && !Find.Window; ++I) {
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-          auto* F = reinterpret_cast<TFind*>(L);
-          DWORD P = 0;
-          GetWindowThreadProcessId(W, &P);
-          char T[64] = {};
-          GetWindowTextA(W, T, sizeof T);
-          if (P == F->Pid && IsWindowVisible(W) && std::string(T) == "FormImageEdit") {
-            F->Window = W;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Find));
+    EnumWindows(FindViewerWindow, reinterpret_cast<LPARAM>(&Find));
     Sleep(20);
   }
   ASSERT_NE(Find.Window, nullptr);

@@ -10,7 +10,7 @@
 #include "ui/vcl/Controls.h"
 #include "ui/vcl/Forms.h"
 
-enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+enum TVerticalLayout : uint8_t { tlTop, tlCenter, tlBottom };
 
 class TLabel : public TControl {
 public:
@@ -19,7 +19,7 @@ public:
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
   TAlignment Alignment = taLeftJustify;
-  TTextLayout Layout = tlTop;
+  TVerticalLayout Layout = tlTop;
   bool WordWrap = false;
   bool Transparent = false;
   bool ShowAccelChar = true;
