@@ -1,0 +1,143 @@
+#include "ui/controls/UZUD_181_ControlServices.h"
+
+#include <string>
+
+#include "fonts/DCTxtOut.h"
+#include "gfx/Dcout.h"
+#include "gfx/GraphUt.h"
+#include "ui/vcl/ExtCtrls.h"
+
+TControlServices ControlServices;
+
+namespace {
+
+std::unique_ptr<TFont> DefaultFont(bool Bold, int32_t Height) {
+  auto F = std::make_unique<TFont>();
+  F->SetName("Tahoma");
+  F->SetHeight(Height);
+  F->SetStyle(Bold ? fsBoldStyle : 0);
+  return F;
+}
+
+TMemBitmap& DefaultGlyphs() {
+  // Eleven-pixel cells: 0 a folded "+" box, 39 an unfolded "-" box.
+  static TMemBitmap Strip{};
+  if (!Strip.DC) {
+    CreateMemBitmap(nullptr, 66, 11, 24, nullptr, 0, Strip, BmpPresets[1]);
+    if (Strip.DC) {
+      RECT All{0, 0, 66, 11};
+      FillRectColor(Strip.DC, All, 0xFFFFFF);
+      for (int32_t X : {0, 39}) {
+        RECT B{X, 0, X + 11, 11};
+        FillRectColor(Strip.DC, B, X == 0 ? 0x808080 : 0x800000);
+        RECT H{X + 2, 5, X + 9, 6};
+        FillRectColor(Strip.DC, H, 0xFFFFFF);
+        if (X == 0) {
+          RECT V{X + 5, 2, X + 6, 9};
+          FillRectColor(Strip.DC, V, 0xFFFFFF);
+        }
+      }
+    }
+  }
+  return Strip;
+}
+
+// Field N of a 0x02-separated text, up to a 0x03 that hides the rest.
+Str TextField(const Str& Text, int32_t N) {
+  std::string_view V = Text.View();
+  for (int32_t I = 0; I < N; ++I) {
+    const size_t P = V.find('\x02');
+    if (P == std::string_view::npos) return Str();
+    V.remove_prefix(P + 1);
+  }
+  V = V.substr(0, V.find('\x02'));
+  V = V.substr(0, V.find('\x03'));
+  return Str(V);
+}
+
+} // namespace
+
+int32_t ScaleByScreenFactor(int32_t Value) {
+  return ControlServices.ScaleByScreenFactor ? ControlServices.ScaleByScreenFactor(Value) : Value;
+}
+
+void FieldChanged(TControl* Control) {
+  if (ControlServices.FieldChanged) ControlServices.FieldChanged(Control);
+}
+
+TCellKeyBinding* ControlBinding(TControl* Control) {
+  return Control ? reinterpret_cast<TCellKeyBinding*>(Control->Tag) : nullptr;
+}
+
+void ResetControlServices() {
+  static std::unique_ptr<TFont> Selected, NotSelected, Standard, Small;
+  Selected = DefaultFont(true, -11);
+  NotSelected = DefaultFont(false, -11);
+  Standard = DefaultFont(false, -11);
+  Small = DefaultFont(false, -9);
+  TControlServices& S = ControlServices;
+  S = TControlServices();
+  S.ScaleByScreenFactor = [](int32_t V) { return MulDivRound(V, ControlServices.ScreenFactor, 16); };
+  S.DrawListHeaderBand = [](HDC DC, int32_t Style, uint32_t Back, const RECT& R) {
+    if (Back != clNone) FillRectColor(DC, R, Back);
+    // Without the builder's band strip: one flat colour per style.
+    const uint32_t C = Style == 74 ? 0x3060C0 : static_cast<uint32_t>(0x404040 + (Style & 0x3F) * 0x030201);
+    RECT B = R;
+    B.bottom = std::min<LONG>(B.bottom, B.top + 40);
+    FillRectColor(DC, B, C);
+  };
+  S.DrawItemTextParts = [](HDC DC, const Str& Text, const RECT& First, uint32_t C1, uint32_t C2,
+                           const RECT& Second) {
+    Str A, B;
+    if (Text.View().find('\x02') == std::string_view::npos || TextField(Text, 0).Empty()) {
+      std::string_view V = Text.View();
+      if (!V.empty() && V[0] == '\x02') V.remove_prefix(1);
+      A = Str(V.substr(0, V.find('\x03')));
+    } else {
+      A = TextField(Text, 0);
+      B = TextField(Text, 2);
+    }
+    SetBkMode(DC, TRANSPARENT);
+    const COLORREF Old = GetTextColor(DC);
+    SetTextColor(DC, C1 == clNone ? Old : C1);
+    RECT R1 = First;
+    DrawTextA(DC, A.c_str(), A.Length(), &R1, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SetTextColor(DC, C2 == clNone ? Old : C2);
+    RECT R2 = Second;
+    DrawTextA(DC, B.c_str(), B.Length(), &R2, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SetTextColor(DC, Old);
+  };
+  S.PaintControlBackground = [](HDC DC, const RECT& R, TControl*) {
+    FillRectColor(DC, R, ColorToRGB(clBtnFace));
+  };
+  S.LblFontTabSelected = Selected.get();
+  S.LblFontTabNotSelected = NotSelected.get();
+  S.StandardTextFont = Standard.get();
+  S.SmallTextFont = Small.get();
+  S.SmallGlyphStrip = &DefaultGlyphs();
+  S.LimitBottomPanelsOnResize = [](TObject* Sender) {
+    auto* P = dynamic_cast<TCustomPanel*>(Sender);
+    if (!P) return;
+    if (ControlServices.StartupDone) {
+      const int32_t Max = P->Height() - 80;
+      for (int32_t I = 0; I < P->ControlCount(); ++I)
+        if (auto* C = dynamic_cast<TCustomPanel*>(P->Controls(I)))
+          if (C->Align() == alBottom && C->Height() > Max) C->SetHeight(Max);
+    }
+    if (P->SavedOnResize) {
+      TNotifyEvent H = P->SavedOnResize;
+      H(P);
+    }
+  };
+  S.LoadPicture = [](const char* Name, TBmpFrame& Frame) {
+    // The builder's pictures are not linked in: a strip of four 13 x 13
+    // cells (up, then three further states) in distinct colours.
+    (void)Name;
+    CreateFrameBitmaps(52, 13, Frame);
+    if (!Frame.Colour.DC) return;
+    for (int32_t I = 0; I < 4; ++I) {
+      RECT C{I * 13, 0, I * 13 + 13, 13};
+      FillRectColor(Frame.Colour.DC, C, I == 0 ? 0x00C000 : I == 3 ? 0x0000C0 : 0xC0C0C0);
+    }
+  };
+}
