@@ -62,26 +62,26 @@ void SetItemSourceVariable(const Str& Name);
 void SetItemCaptionVariable(const Str& Caption, const Str& Name);
 
 // ---- Modifier flags ----
-constexpr uint32_t vfFinal = 0x1;         // resolution done
-constexpr uint32_t vfFolder = 0x2;        // value from FOLDERVARIABLES
-constexpr uint32_t vfFileMap = 0x4;       // EF
-constexpr uint32_t vfFile = 0x8;          // SF
-constexpr uint32_t vfFileMapIni = 0x10;   // EI
-constexpr uint32_t vfCached = 0x20;       // value from the cache
-constexpr uint32_t vfUrl = 0x40;          // URL
-constexpr uint32_t vfRegistry = 0x80;     // RE
-constexpr uint32_t vfIni = 0x100;         // IE
-constexpr uint32_t vfEval = 0x200;        // ()
-constexpr uint32_t vfLiteral = 0x400;     // ""
-constexpr uint32_t vfResource = 0x800;    // RSRC
-constexpr uint32_t vfCaret = 0x1000;      // ^Section^Key
-constexpr uint32_t vfRequired = 0x2000;   // RQ
-constexpr uint32_t vfScan = 0x4000;       // *+
-constexpr uint32_t vfProtected = 0x8000;  // *-
-constexpr uint32_t vfEnvironment = 0x10000; // *%
-constexpr uint32_t vfAssignOnly = 0x20000;  // written ".::"
-constexpr uint32_t vfStore = 0x100000;      // *=
-constexpr uint32_t vfNoStore = 0x200000;    // **
+constexpr uint32_t vfFinal = 0x1;             // resolution done
+constexpr uint32_t vfFolder = 0x2;            // value from FOLDERVARIABLES
+constexpr uint32_t vfFileMap = 0x4;           // EF
+constexpr uint32_t vfFile = 0x8;              // SF
+constexpr uint32_t vfFileMapIni = 0x10;       // EI
+constexpr uint32_t vfCached = 0x20;           // value from the cache
+constexpr uint32_t vfUrl = 0x40;              // URL
+constexpr uint32_t vfRegistry = 0x80;         // RE
+constexpr uint32_t vfIni = 0x100;             // IE
+constexpr uint32_t vfEval = 0x200;            // ()
+constexpr uint32_t vfLiteral = 0x400;         // ""
+constexpr uint32_t vfResource = 0x800;        // RSRC
+constexpr uint32_t vfCaret = 0x1000;          // ^Section^Key
+constexpr uint32_t vfRequired = 0x2000;       // RQ
+constexpr uint32_t vfScan = 0x4000;           // *+
+constexpr uint32_t vfProtected = 0x8000;      // *-
+constexpr uint32_t vfEnvironment = 0x10000;   // *%
+constexpr uint32_t vfAssignOnly = 0x20000;    // written ".::"
+constexpr uint32_t vfStore = 0x100000;        // *=
+constexpr uint32_t vfNoStore = 0x200000;      // **
 constexpr uint32_t vfSelectPacked = 0x400000; // =?@
 constexpr uint32_t vfSelect = 0x800000;       // =?
 constexpr uint32_t vfPathMinus = 0x1000000;   // -\ .
@@ -212,7 +212,8 @@ using TBuiltinFunc = void (*)(TFuncArg* Args, Str& Text, int64_t& Number);
 struct TFunctionEntry {
   const char* Name;
   TBuiltinFunc Func;
-  const char* ArgKinds; // one letter per argument: t text, r text and result, i integer, c character, h file time
+  const char* ArgKinds; // one letter per argument: t text, r text and result, i integer, c
+                        // character, h file time
   TFuncResultKind Result;
 };
 extern const TFunctionEntry FunctionTable[54];
@@ -234,7 +235,7 @@ void ExpandArgument(Str& Text, const Str* ArgumentContext);
 // ============================================================================
 
 struct TItemSrc_Info {
-  uint32_t Kind = 0; // kind in the low 16 bits; 0x10000 the reference carried RQ
+  uint32_t Kind = 0;  // kind in the low 16 bits; 0x10000 the reference carried RQ
   int32_t Status = 0; // 0 read, 2 failed
   int32_t ErrorClass = 0;
   uint32_t FileTime[2] = {0, 0};
@@ -309,8 +310,7 @@ struct TEngineServices {
   std::function<void(const Str& Name, Str& Value)> GetEnvironment;
   std::function<void(const Str& Text, Str& Result)> ExpandEnvironment;
   // Key path with its root ("HKEY_LOCAL_MACHINE\...").
-  std::function<bool(const Str& KeyPath, const Str& Name, const Str& TypeName, Str& Value)>
-      RegRead;
+  std::function<bool(const Str& KeyPath, const Str& Name, const Str& TypeName, Str& Value)> RegRead;
   std::function<bool(uint32_t Flags, const Str& FaceName, int32_t Charset,
                      const uint8_t* Attributes)>
       FontExists;

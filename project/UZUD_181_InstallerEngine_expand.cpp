@@ -231,7 +231,8 @@ struct TScanEvent {
 
 inline bool At(const char* t, int32_t n, int32_t i, const Str& D) {
   int32_t l = D.Length();
-  return l > 0 && i + l <= n && t[i] == D.c_str()[0] && std::memcmp(t + i, D.c_str(), size_t(l)) == 0;
+  return l > 0 && i + l <= n && t[i] == D.c_str()[0] &&
+         std::memcmp(t + i, D.c_str(), size_t(l)) == 0;
 }
 
 // The positions of two bytes in a text, found with memchr and kept until
@@ -355,7 +356,8 @@ void EvaluateEvalReference(TLevelInfo& L, TDriver& D) {
       bool plain = true;
       for (int32_t i = 0; i < open; ++i) {
         uint8_t c = uint8_t(t[i]);
-        if (!(IsAlpha(c) || (c >= '0' && c <= '9') || c == '_' || c == '@' || c == '.')) plain = false;
+        if (!(IsAlpha(c) || (c >= '0' && c <= '9') || c == '_' || c == '@' || c == '.'))
+          plain = false;
       }
       if (plain && !FindBuiltinFunction(t, open)) {
         Str v;
@@ -507,7 +509,7 @@ void ExpandLevel(Str& Text, TLevelInfo* Parent, TDriver& D) {
   Str src = Text; // the text still to be walked, from rp on
   Str out;        // the text already walked
   int32_t rp = 0;
-  int32_t from = 0; // where the next scan of src starts
+  int32_t from = 0;            // where the next scan of src starts
   int32_t deadMin = INT32_MAX; // first unmatched opening delimiter in out
   std::vector<TScanEvent> events;
   size_t ei = 0;

@@ -50,10 +50,25 @@ void DateTimeOf(const Str& Path, int Parts, Str& Text) {
 #define FN(name) void name(TFuncArg* a, Str& r, int64_t& v)
 #define UNUSED (void)a, (void)r, (void)v
 
-FN(FnTrimL) { UNUSED; r = a[0].Text; TrimLeftSpaces(r); }
-FN(FnTrimR) { UNUSED; r = a[0].Text; TrimRightSpaces(r); }
-FN(FnTrim) { UNUSED; r = a[0].Text; TrimSpaces(r); }
-FN(FnSub) { UNUSED; CopySubStr(a[0].Text, a[1].Int, a[2].Int, 0x10000, r); }
+FN(FnTrimL) {
+  UNUSED;
+  r = a[0].Text;
+  TrimLeftSpaces(r);
+}
+FN(FnTrimR) {
+  UNUSED;
+  r = a[0].Text;
+  TrimRightSpaces(r);
+}
+FN(FnTrim) {
+  UNUSED;
+  r = a[0].Text;
+  TrimSpaces(r);
+}
+FN(FnSub) {
+  UNUSED;
+  CopySubStr(a[0].Text, a[1].Int, a[2].Int, 0x10000, r);
+}
 FN(FnFrag) {
   UNUSED;
   TTknInfo info;
@@ -61,18 +76,43 @@ FN(FnFrag) {
   Str list = a[0].Text;
   GetTokenItem(list, r, a[2].Int, uint32_t(a[3].Int) & 0xFFFF, info);
 }
-FN(FnIndexOf) { UNUSED; v = FindSubStr(a[0].Text, a[1].Int, a[2].Int, a[3].Text, uint32_t(a[4].Int)); }
-FN(FnIndexOfSet) { UNUSED; v = FindCharOf(a[0].Text, a[1].Int, a[2].Int, a[3].Text, uint32_t(a[4].Int)); }
-FN(FnAppend) { UNUSED; r = a[0].Text; AppendStr(r, a[1].Text); }
-FN(FnDelete) { UNUSED; r = a[0].Text; DeleteStrRange(r, a[1].Int, a[2].Int, 0x10000); }
+FN(FnIndexOf) {
+  UNUSED;
+  v = FindSubStr(a[0].Text, a[1].Int, a[2].Int, a[3].Text, uint32_t(a[4].Int));
+}
+FN(FnIndexOfSet) {
+  UNUSED;
+  v = FindCharOf(a[0].Text, a[1].Int, a[2].Int, a[3].Text, uint32_t(a[4].Int));
+}
+FN(FnAppend) {
+  UNUSED;
+  r = a[0].Text;
+  AppendStr(r, a[1].Text);
+}
+FN(FnDelete) {
+  UNUSED;
+  r = a[0].Text;
+  DeleteStrRange(r, a[1].Int, a[2].Int, 0x10000);
+}
 FN(FnReplaceSub) {
   UNUSED;
   r = a[0].Text;
   ReplaceAllStr(r, a[1].Int, a[2].Int, a[3].Text, a[4].Text, uint32_t(a[5].Int));
 }
-FN(FnInsert) { UNUSED; r = a[0].Text; InsertStr(r, a[1].Text, a[2].Int); }
-FN(FnReplace) { UNUSED; r = a[0].Text; ReplaceStrRange(r, a[1].Text, a[2].Int, a[3].Int); }
-FN(FnEval) { UNUSED; v = EvalText(a[0].Text); }
+FN(FnInsert) {
+  UNUSED;
+  r = a[0].Text;
+  InsertStr(r, a[1].Text, a[2].Int);
+}
+FN(FnReplace) {
+  UNUSED;
+  r = a[0].Text;
+  ReplaceStrRange(r, a[1].Text, a[2].Int, a[3].Int);
+}
+FN(FnEval) {
+  UNUSED;
+  v = EvalText(a[0].Text);
+}
 // Mode 1 trims the front, 2 the end, anything else both.
 FN(FnTrimSet) {
   UNUSED;
@@ -81,8 +121,14 @@ FN(FnTrimSet) {
   if (a[1].Int != 2) DeleteCharsOf(r, 0, a[2].Text, flags);
   if (a[1].Int != 1 && !r.Empty()) DeleteCharsOf(r, r.Length() - 1, a[2].Text, flags | 1);
 }
-FN(FnLength) { UNUSED; v = a[0].Text.Length(); }
-FN(FnLengthB) { UNUSED; v = StrLength(a[0].Text); }
+FN(FnLength) {
+  UNUSED;
+  v = a[0].Text.Length();
+}
+FN(FnLengthB) {
+  UNUSED;
+  v = StrLength(a[0].Text);
+}
 FN(FnFragSet) {
   UNUSED;
   TTknInfo info;
@@ -90,15 +136,42 @@ FN(FnFragSet) {
   r = a[0].Text;
   IncludeTokenItem(r, a[1].Text, uint32_t(a[3].Int) & 0xFFFF, a[4].Int != 0, info);
 }
-FN(FnShortName) { UNUSED; if (Sys().ShortPath) Sys().ShortPath(a[0].Text, r); }
-FN(FnLongName) { UNUSED; if (Sys().LongPath) Sys().LongPath(a[0].Text, r); }
-FN(FnFileExists) { UNUSED; v = Sys().PathExists && Sys().PathExists(a[0].Text, 0x80A7); }
-FN(FnFileDateTime) { UNUSED; DateTimeOf(a[0].Text, 3, r); }
-FN(FnFileDate) { UNUSED; DateTimeOf(a[0].Text, 1, r); }
-FN(FnFileTime) { UNUSED; DateTimeOf(a[0].Text, 2, r); }
-FN(FnFileFromPath) { UNUSED; GetFileNamePart(a[0].Text, r); }
-FN(FnDirFromPath) { UNUSED; GetFolderPart(a[0].Text, r); }
-FN(FnDriveFromPath) { UNUSED; GetPathRoot(a[0].Text, 0, r); }
+FN(FnShortName) {
+  UNUSED;
+  if (Sys().ShortPath) Sys().ShortPath(a[0].Text, r);
+}
+FN(FnLongName) {
+  UNUSED;
+  if (Sys().LongPath) Sys().LongPath(a[0].Text, r);
+}
+FN(FnFileExists) {
+  UNUSED;
+  v = Sys().PathExists && Sys().PathExists(a[0].Text, 0x80A7);
+}
+FN(FnFileDateTime) {
+  UNUSED;
+  DateTimeOf(a[0].Text, 3, r);
+}
+FN(FnFileDate) {
+  UNUSED;
+  DateTimeOf(a[0].Text, 1, r);
+}
+FN(FnFileTime) {
+  UNUSED;
+  DateTimeOf(a[0].Text, 2, r);
+}
+FN(FnFileFromPath) {
+  UNUSED;
+  GetFileNamePart(a[0].Text, r);
+}
+FN(FnDirFromPath) {
+  UNUSED;
+  GetFolderPart(a[0].Text, r);
+}
+FN(FnDriveFromPath) {
+  UNUSED;
+  GetPathRoot(a[0].Text, 0, r);
+}
 FN(FnExtFromPath) {
   UNUSED;
   GetFileExt(a[0].Text, r);
@@ -109,8 +182,14 @@ FN(FnFileSize) {
   uint32_t size = 0;
   if (Sys().FileSize && Sys().FileSize(a[0].Text, size)) v = size;
 }
-FN(FnGetLocale) { UNUSED; if (Sys().LocaleText) Sys().LocaleText(a[0].Int, r); }
-FN(FnEnvironmentString) { UNUSED; if (Sys().GetEnvironment) Sys().GetEnvironment(a[0].Text, r); }
+FN(FnGetLocale) {
+  UNUSED;
+  if (Sys().LocaleText) Sys().LocaleText(a[0].Int, r);
+}
+FN(FnEnvironmentString) {
+  UNUSED;
+  if (Sys().GetEnvironment) Sys().GetEnvironment(a[0].Text, r);
+}
 FN(FnExpandedString) {
   UNUSED;
   if (Sys().ExpandEnvironment)
@@ -118,7 +197,10 @@ FN(FnExpandedString) {
   else
     r = a[0].Text;
 }
-FN(FnKeyRead) { UNUSED; GetIniValue(a[0].Text, a[1].Text, a[2].Text, &PlainSyntax(), 0, 0, r); }
+FN(FnKeyRead) {
+  UNUSED;
+  GetIniValue(a[0].Text, a[1].Text, a[2].Text, &PlainSyntax(), 0, 0, r);
+}
 FN(FnKeyWrite) {
   UNUSED;
   r = a[0].Text;
@@ -127,9 +209,18 @@ FN(FnKeyWrite) {
 uint64_t Now() {
   return Sys().Now ? Sys().Now() : 0;
 }
-FN(FnCurrentDate) { UNUSED; if (Sys().DateText) Sys().DateText(Now(), false, r); }
-FN(FnCurrentTime) { UNUSED; if (Sys().TimeText) Sys().TimeText(Now(), r); }
-FN(FnCompareHTime) { UNUSED; v = a[0].Time < a[1].Time ? -1 : (a[0].Time > a[1].Time ? 1 : 0); }
+FN(FnCurrentDate) {
+  UNUSED;
+  if (Sys().DateText) Sys().DateText(Now(), false, r);
+}
+FN(FnCurrentTime) {
+  UNUSED;
+  if (Sys().TimeText) Sys().TimeText(Now(), r);
+}
+FN(FnCompareHTime) {
+  UNUSED;
+  v = a[0].Time < a[1].Time ? -1 : (a[0].Time > a[1].Time ? 1 : 0);
+}
 FN(FnHTime) {
   UNUSED;
   uint64_t t = 0;
@@ -140,18 +231,36 @@ FN(FnFileHTime) {
   uint64_t t = 0;
   if (Sys().FileTime && Sys().FileTime(a[0].Text, t)) v = int64_t(t);
 }
-FN(FnHTimeToDate) { UNUSED; if (Sys().DateText) Sys().DateText(a[0].Time, a[1].Int != 0, r); }
-FN(FnHTimeToTime) { UNUSED; if (Sys().TimeText) Sys().TimeText(a[0].Time, r); }
+FN(FnHTimeToDate) {
+  UNUSED;
+  if (Sys().DateText) Sys().DateText(a[0].Time, a[1].Int != 0, r);
+}
+FN(FnHTimeToTime) {
+  UNUSED;
+  if (Sys().TimeText) Sys().TimeText(a[0].Time, r);
+}
 FN(FnIndexOfFrag) {
   UNUSED;
   TTknInfo info;
   ToTkn(a[2].Text, uint32_t(a[3].Int), info);
   v = FindTokenItem(a[0].Text, a[1].Text, uint32_t(a[3].Int) & 0xFFFF, info);
 }
-FN(FnHexStream) { UNUSED; BufToHexStr(a[0].Text.Ptr(), a[0].Text.Length(), r); }
-FN(FnIntToHexX) { UNUSED; Hex8("0x", a[0].Int, r); }
-FN(FnIntToHex) { UNUSED; Hex8("$", a[0].Int, r); }
-FN(FnIntToHexN) { UNUSED; Hex8("", a[0].Int, r); }
+FN(FnHexStream) {
+  UNUSED;
+  BufToHexStr(a[0].Text.Ptr(), a[0].Text.Length(), r);
+}
+FN(FnIntToHexX) {
+  UNUSED;
+  Hex8("0x", a[0].Int, r);
+}
+FN(FnIntToHex) {
+  UNUSED;
+  Hex8("$", a[0].Int, r);
+}
+FN(FnIntToHexN) {
+  UNUSED;
+  Hex8("", a[0].Int, r);
+}
 FN(FnFontExists) {
   UNUSED;
   uint8_t attrs[20];
@@ -172,7 +281,10 @@ FN(FnResourceString) {
       !Sys().ResourceText(a[0].Text, Str(), Str(), 6 | 0x80000000u, a[1].Int, 0, 0, r))
     ClearStr(r);
 }
-FN(FnFileIcon) { UNUSED; if (Sys().IconBytes) Sys().IconBytes(a[0].Text, a[1].Int, r); }
+FN(FnFileIcon) {
+  UNUSED;
+  if (Sys().IconBytes) Sys().IconBytes(a[0].Text, a[1].Int, r);
+}
 FN(FnFileVerCmp) {
   UNUSED;
   uint32_t ms, ls;
@@ -200,18 +312,37 @@ FN(FnFileVersion) {
 #undef FN
 #undef UNUSED
 
-constexpr TStrTableEntry ConstantEntries[] = {
-    {"TK_REP", 2},           {"TK_ADJ", 4},           {"TK_FROMEND", 8},
-    {"TK_NOCASE", 0x400},    {"STR_INRANGE", 8},      {"STR_NOCASE", 2},
-    {"STR_REWIND", 1},       {"STR_AUTODIR", 0x10000}, {"STR_NOT", 4},
-    {"STR_BLANK", 0x20000},  {"STR_FROMLAST", 0x20},  {"TK_SETAPPEND", 0x10},
-    {"TK_FORCEMOVE", 0x20},  {"TK_ALLOWDUP", 0x200},  {"TKF_NOCASE", 0},
-    {"TKF_CASE", 0x10000},   {"TKF_SKIPBLANK", 0x80000}, {"TKF_FRAGMENT", 0x100000},
-    {"FF_RASTER", 1},        {"FF_DEVICE", 2},        {"FF_TRUETYPE", 4},
-    {"FF_REGULAR", 0x400},   {"FF_BOLD", 0x800},      {"FF_ITALIC_Y", 0x1000},
-    {"FF_ITALIC_N", 0x2000}, {"FF_UNDERLINE_Y", 0x4000}, {"FF_UNDERLINE_N", 0x8000},
-    {"FF_STRIKEOUT_Y", 0x10000}, {"FF_STRIKEOUT_N", 0x20000}, {"FF_CHSETSAND", 0x100000},
-    {"FF_PATTERN", 0x40000000}};
+constexpr TStrTableEntry ConstantEntries[] = {{"TK_REP", 2},
+                                              {"TK_ADJ", 4},
+                                              {"TK_FROMEND", 8},
+                                              {"TK_NOCASE", 0x400},
+                                              {"STR_INRANGE", 8},
+                                              {"STR_NOCASE", 2},
+                                              {"STR_REWIND", 1},
+                                              {"STR_AUTODIR", 0x10000},
+                                              {"STR_NOT", 4},
+                                              {"STR_BLANK", 0x20000},
+                                              {"STR_FROMLAST", 0x20},
+                                              {"TK_SETAPPEND", 0x10},
+                                              {"TK_FORCEMOVE", 0x20},
+                                              {"TK_ALLOWDUP", 0x200},
+                                              {"TKF_NOCASE", 0},
+                                              {"TKF_CASE", 0x10000},
+                                              {"TKF_SKIPBLANK", 0x80000},
+                                              {"TKF_FRAGMENT", 0x100000},
+                                              {"FF_RASTER", 1},
+                                              {"FF_DEVICE", 2},
+                                              {"FF_TRUETYPE", 4},
+                                              {"FF_REGULAR", 0x400},
+                                              {"FF_BOLD", 0x800},
+                                              {"FF_ITALIC_Y", 0x1000},
+                                              {"FF_ITALIC_N", 0x2000},
+                                              {"FF_UNDERLINE_Y", 0x4000},
+                                              {"FF_UNDERLINE_N", 0x8000},
+                                              {"FF_STRIKEOUT_Y", 0x10000},
+                                              {"FF_STRIKEOUT_N", 0x20000},
+                                              {"FF_CHSETSAND", 0x100000},
+                                              {"FF_PATTERN", 0x40000000}};
 constexpr auto ConstantTable = MakeStrTable<StrTableBytes(ConstantEntries)>(ConstantEntries);
 
 } // namespace
@@ -382,17 +513,14 @@ TFuncResultKind CallBuiltinFunction(const Str& Name, const Str& ArgumentText,
     Result = Str(b);
     break;
   }
-  case rkBool:
-    BoolToText(number ? -1 : 0, 1, Result);
-    break;
+  case rkBool: BoolToText(number ? -1 : 0, 1, Result); break;
   case rkFileTime: {
     uint8_t b[8];
     for (int i = 0; i < 8; ++i) b[i] = uint8_t(uint64_t(number) >> (8 * i));
     BufToHexStr(b, 8, Result);
     break;
   }
-  default:
-    break;
+  default: break;
   }
   return fn->Result;
 }
@@ -538,8 +666,8 @@ int32_t EvaluateExpressionText(const Str& Text, const Str& Name, uint32_t Flags,
   TEngineScope scope;
   TEvalUser user{Stack, ArgumentContext};
   Result = Text;
-  return EvaluateExpression(Result, 0, 0, Flags | efMoveOn | efNoBrackets, Name,
-                            EngineEvalCallback, &user, ExpressionConstants);
+  return EvaluateExpression(Result, 0, 0, Flags | efMoveOn | efNoBrackets, Name, EngineEvalCallback,
+                            &user, ExpressionConstants);
 }
 
 void EvaluateReference(const Str& Expression, const Str& Arguments, Str& Result,

@@ -50,8 +50,7 @@ bool OnWalkPath(const TGroupWalk& W, const Str& Name) {
 
 int32_t Walk(TGroupWalk& W, const Str& Name, Str* Installed, Str* Choices) {
   // A group already on the path includes itself: its items count once.
-  if (int32_t(W.Path.size()) >= MaxGroupDepth || ++W.Visits > MaxGroupVisits ||
-      OnWalkPath(W, Name))
+  if (int32_t(W.Path.size()) >= MaxGroupDepth || ++W.Visits > MaxGroupVisits || OnWalkPath(W, Name))
     return 0;
   W.Path.push_back(Name);
   int32_t count = 0;

@@ -11,9 +11,15 @@
 namespace engine {
 
 // Syntax records of the project texts.
-inline const TIniSyntax& ProjectSyntax() { return PrjIniSyntax; }
-inline const TIniSyntax& ColonSyntax() { return PackedColonSyntax; }
-inline const TIniSyntax& PlainSyntax() { return PlainIniSyntax; }
+inline const TIniSyntax& ProjectSyntax() {
+  return PrjIniSyntax;
+}
+inline const TIniSyntax& ColonSyntax() {
+  return PackedColonSyntax;
+}
+inline const TIniSyntax& PlainSyntax() {
+  return PlainIniSyntax;
+}
 
 // One engine activity (an expansion, an evaluation, a group walk) and the
 // ones nested in it share the depth count, the size budget and the lookup

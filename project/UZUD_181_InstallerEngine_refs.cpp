@@ -378,15 +378,29 @@ struct TModifier {
   uint32_t Flag;
 };
 
-constexpr TModifier ModifierTable[23] = {
-    {"\"\"", vfLiteral},      {"RQ", vfRequired},      {"EF", vfFileMap},
-    {"EI", vfFileMapIni},     {"SF", vfFile},          {"RE", vfRegistry},
-    {"IE", vfIni},            {"URL", vfUrl},          {"RSRC", vfResource},
-    {"*+", vfScan},           {"*-", vfProtected},     {"*%", vfEnvironment},
-    {"*=", vfStore},          {"**", vfNoStore},       {"=?@", vfSelectPacked},
-    {"=?", vfSelect},         {"()", vfEval},          {"\\\\", vfPathJoin},
-    {"\\c", vfPathC},         {"-\\", vfPathMinus},    {"+\\", vfPathPlus},
-    {"-\\c", vfPathMinus | vfPathC}, {"+\\c", vfPathPlus | vfPathC}};
+constexpr TModifier ModifierTable[23] = {{"\"\"", vfLiteral},
+                                         {"RQ", vfRequired},
+                                         {"EF", vfFileMap},
+                                         {"EI", vfFileMapIni},
+                                         {"SF", vfFile},
+                                         {"RE", vfRegistry},
+                                         {"IE", vfIni},
+                                         {"URL", vfUrl},
+                                         {"RSRC", vfResource},
+                                         {"*+", vfScan},
+                                         {"*-", vfProtected},
+                                         {"*%", vfEnvironment},
+                                         {"*=", vfStore},
+                                         {"**", vfNoStore},
+                                         {"=?@", vfSelectPacked},
+                                         {"=?", vfSelect},
+                                         {"()", vfEval},
+                                         {"\\\\", vfPathJoin},
+                                         {"\\c", vfPathC},
+                                         {"-\\", vfPathMinus},
+                                         {"+\\", vfPathPlus},
+                                         {"-\\c", vfPathMinus | vfPathC},
+                                         {"+\\c", vfPathPlus | vfPathC}};
 
 } // namespace
 
@@ -636,20 +650,45 @@ void ApplyPathModifiers(Str& Value, uint32_t Flags) {
 // Special folders
 // ============================================================================
 
-const char* const CsidlTable[39] = {
-    "CSIDL_ADMINTOOLS",        "CSIDL_ALTSTARTUP",     "CSIDL_APPDATA",
-    "CSIDL_COMMON_ADMINTOOLS", "CSIDL_COMMON_ALTSTARTUP", "CSIDL_COMMON_APPDATA",
-    "CSIDL_COMMON_DESKTOPDIRECTORY", "CSIDL_COMMON_DOCUMENTS", "CSIDL_COMMON_FAVORITES",
-    "CSIDL_COMMON_PROGRAMS",   "CSIDL_COMMON_STARTMENU", "CSIDL_COMMON_STARTUP",
-    "CSIDL_COMMON_TEMPLATES",  "CSIDL_CONTROLS",       "CSIDL_COOKIES",
-    "CSIDL_DESKTOP",           "CSIDL_DESKTOPDIRECTORY", "CSIDL_DRIVES",
-    "CSIDL_FAVORITES",         "CSIDL_FONTS",          "CSIDL_HISTORY",
-    "CSIDL_INTERNET_CACHE",    "CSIDL_LOCAL_APPDATA",  "CSIDL_MYMUSIC",
-    "CSIDL_MYPICTURES",        "CSIDL_NETHOOD",        "CSIDL_PERSONAL",
-    "CSIDL_PRINTERS",          "CSIDL_PRINTHOOD",      "CSIDL_PROGRAM_FILES",
-    "CSIDL_PROGRAM_FILES_COMMON", "CSIDL_PROGRAMS",    "CSIDL_RECENT",
-    "CSIDL_SENDTO",            "CSIDL_STARTMENU",      "CSIDL_STARTUP",
-    "CSIDL_SYSTEM",            "CSIDL_TEMPLATES",      "CSIDL_WINDOWS"};
+const char* const CsidlTable[39] = {"CSIDL_ADMINTOOLS",
+                                    "CSIDL_ALTSTARTUP",
+                                    "CSIDL_APPDATA",
+                                    "CSIDL_COMMON_ADMINTOOLS",
+                                    "CSIDL_COMMON_ALTSTARTUP",
+                                    "CSIDL_COMMON_APPDATA",
+                                    "CSIDL_COMMON_DESKTOPDIRECTORY",
+                                    "CSIDL_COMMON_DOCUMENTS",
+                                    "CSIDL_COMMON_FAVORITES",
+                                    "CSIDL_COMMON_PROGRAMS",
+                                    "CSIDL_COMMON_STARTMENU",
+                                    "CSIDL_COMMON_STARTUP",
+                                    "CSIDL_COMMON_TEMPLATES",
+                                    "CSIDL_CONTROLS",
+                                    "CSIDL_COOKIES",
+                                    "CSIDL_DESKTOP",
+                                    "CSIDL_DESKTOPDIRECTORY",
+                                    "CSIDL_DRIVES",
+                                    "CSIDL_FAVORITES",
+                                    "CSIDL_FONTS",
+                                    "CSIDL_HISTORY",
+                                    "CSIDL_INTERNET_CACHE",
+                                    "CSIDL_LOCAL_APPDATA",
+                                    "CSIDL_MYMUSIC",
+                                    "CSIDL_MYPICTURES",
+                                    "CSIDL_NETHOOD",
+                                    "CSIDL_PERSONAL",
+                                    "CSIDL_PRINTERS",
+                                    "CSIDL_PRINTHOOD",
+                                    "CSIDL_PROGRAM_FILES",
+                                    "CSIDL_PROGRAM_FILES_COMMON",
+                                    "CSIDL_PROGRAMS",
+                                    "CSIDL_RECENT",
+                                    "CSIDL_SENDTO",
+                                    "CSIDL_STARTMENU",
+                                    "CSIDL_STARTUP",
+                                    "CSIDL_SYSTEM",
+                                    "CSIDL_TEMPLATES",
+                                    "CSIDL_WINDOWS"};
 
 namespace {
 // The system's identifiers of the names above, in the same order.

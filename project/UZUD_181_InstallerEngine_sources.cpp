@@ -176,8 +176,7 @@ void ReadItemSource(uint32_t Kind, const Str& Definition, const Str& Rest, TMemS
     MemSrc.Mem.Holder = 4;
     break;
   }
-  default:
-    break;
+  default: break;
   }
   if (ok) {
     MemSrc.Mem.Content = content;
@@ -265,9 +264,8 @@ int32_t ReadResourceReference(const Str& Definition, Str& Value, TVarStackInfo* 
   ReadDefField(Definition, Str("Type"), Stack, type);
   ReadDefField(Definition, Str("FileName"), Stack, file);
   ClearStr(Value);
-  if (!Sys().ResourceText ||
-      !Sys().ResourceText(file, type, name, uint32_t(typeId) | 0x80000000u, nameId, lng, subLng,
-                          Value))
+  if (!Sys().ResourceText || !Sys().ResourceText(file, type, name, uint32_t(typeId) | 0x80000000u,
+                                                 nameId, lng, subLng, Value))
     ClearStr(Value);
   return typeId;
 }

@@ -93,16 +93,16 @@ TEST(ReferenceModifiers, ParsedPrefixFlagsAndName) {
     const char* target;
   } cases[] = {
       {".EF.RQ.name", vfFileMap | vfRequired, "name", ".EF.RQ.", ""},
-      {".ABCDE.name", 0, ".ABCDE.name", "", ""},           // five letters: no modifier
-      {".RQ.RQ.name", vfRequired, "name", ".RQ.", ""},      // repeated: once
+      {".ABCDE.name", 0, ".ABCDE.name", "", ""},             // five letters: no modifier
+      {".RQ.RQ.name", vfRequired, "name", ".RQ.", ""},       // repeated: once
       {".\"\".EF.name", vfLiteral, "EF.name", ".\"\".", ""}, // nothing behind the literal
-      {".EF.xy.name", vfFileMap, "xy.name", ".EF.", ""},    // unknown ends the list
+      {".EF.xy.name", vfFileMap, "xy.name", ".EF.", ""},     // unknown ends the list
       {".:=B.A", 0, "A", "", "B"},
       {".::B.A", vfAssignOnly, "A", "", "B"},
       {".*=.:=T.-\\c.N", vfStore | vfPathMinus | vfPathC, "N", ".*=.-\\c.", "T"},
-      {".rq.n", vfRequired, "n", ".rq.", ""},               // either letter case
+      {".rq.n", vfRequired, "n", ".rq.", ""}, // either letter case
       {"^GLOBAL^FileOut", vfCaret, "^GLOBAL^FileOut", "", ""},
-      {".SF.^x", vfFile, "^x", ".SF.", ""},                 // a source is never a caret
+      {".SF.^x", vfFile, "^x", ".SF.", ""}, // a source is never a caret
       {".EF", 0, ".EF", "", ""},
   };
   for (const auto& c : cases) {
@@ -126,15 +126,28 @@ TEST_F(Engine, ResolutionOrderFoldersCacheVariables) {
   Var("B", "from-vars");
   StoreCachedValue(Str("B"), Str("from-cache"), 0);
   Var("C", "only-vars");
-  EXPECT_EQ(X("\xAB" "A\xBB"), "C:\\from-folders");
-  EXPECT_EQ(X("\xAB" "B\xBB"), "from-cache");
-  EXPECT_EQ(X("\xAB" "C\xBB|\xAB" "missing\xBB|"), "only-vars||");
-  EXPECT_EQ(X("\xAB" "csidl_windows\xBB"), "C:\\WINDOWS");
+  EXPECT_EQ(X("\xAB"
+              "A\xBB"),
+            "C:\\from-folders");
+  EXPECT_EQ(X("\xAB"
+              "B\xBB"),
+            "from-cache");
+  EXPECT_EQ(X("\xAB"
+              "C\xBB|\xAB"
+              "missing\xBB|"),
+            "only-vars||");
+  EXPECT_EQ(X("\xAB"
+              "csidl_windows\xBB"),
+            "C:\\WINDOWS");
   // The current path is empty: the default path is asked for.
-  EXPECT_EQ(X("\xAB" "CSIDL_APPDATA\xBB"), "C:\\Users\\u\\AppData\\Roaming");
+  EXPECT_EQ(X("\xAB"
+              "CSIDL_APPDATA\xBB"),
+            "C:\\Users\\u\\AppData\\Roaming");
   // A special-folder name resolves there even when the system knows no path.
   Var("CSIDL_FONTS", "never");
-  EXPECT_EQ(X("\xAB" "CSIDL_FONTS\xBB"), "");
+  EXPECT_EQ(X("\xAB"
+              "CSIDL_FONTS\xBB"),
+            "");
 }
 
 TEST_F(Engine, CaretReferencesReadTheirSectionOnly) {
@@ -143,26 +156,40 @@ TEST_F(Engine, CaretReferencesReadTheirSectionOnly) {
   EXPECT_EQ(X("[\xAB^GLOBAL^FileOut\xBB]"), "[setup.exe]");
   EXPECT_EQ(X("[\xAB^GLOBAL^Other\xBB]"), "[]");
   Var("SEC", "GLOBAL");
-  EXPECT_EQ(X("\xAB^\xAB" "SEC\xBB^FileOut\xBB"), "setup.exe");
+  EXPECT_EQ(X("\xAB^\xAB"
+              "SEC\xBB^FileOut\xBB"),
+            "setup.exe");
 }
 
 TEST_F(Engine, AssignmentsStoreInTheCache) {
   Var("A", "value-of-a");
   EXPECT_EQ(X("<\xAB.:=B.A\xBB>"), "<value-of-a>");
-  EXPECT_EQ(X("\xAB" "B\xBB"), "value-of-a");
+  EXPECT_EQ(X("\xAB"
+              "B\xBB"),
+            "value-of-a");
   EXPECT_EQ(X("<\xAB.::C.A\xBB>"), "<>"); // expands to nothing
-  EXPECT_EQ(X("\xAB" "C\xBB"), "value-of-a");
-  EXPECT_EQ(X("\xAB" "A::D::E\xBB"), "value-of-a"); // further parts are targets
-  EXPECT_EQ(X("\xAB" "E\xBB"), "value-of-a");
+  EXPECT_EQ(X("\xAB"
+              "C\xBB"),
+            "value-of-a");
+  EXPECT_EQ(X("\xAB"
+              "A::D::E\xBB"),
+            "value-of-a"); // further parts are targets
+  EXPECT_EQ(X("\xAB"
+              "E\xBB"),
+            "value-of-a");
   // *= stores under the name; ** cancels it.
   Var("F", "f1");
   EXPECT_EQ(X("\xAB.*=.F\xBB"), "f1");
   Var("F", "f2");
-  EXPECT_EQ(X("\xAB" "F\xBB"), "f1");
+  EXPECT_EQ(X("\xAB"
+              "F\xBB"),
+            "f1");
   Var("G", "g1");
   X("\xAB.*=.**.G\xBB");
   Var("G", "g2");
-  EXPECT_EQ(X("\xAB" "G\xBB"), "g2");
+  EXPECT_EQ(X("\xAB"
+              "G\xBB"),
+            "g2");
 }
 
 TEST_F(Engine, ClearingTheCacheForgetsAssignments) {
@@ -170,13 +197,17 @@ TEST_F(Engine, ClearingTheCacheForgetsAssignments) {
   X("\xAB.:=KEPT.A\xBB");
   ClearVarValueCache();
   Var("KEPT", "from-next-project");
-  EXPECT_EQ(X("\xAB" "KEPT\xBB"), "from-next-project");
+  EXPECT_EQ(X("\xAB"
+              "KEPT\xBB"),
+            "from-next-project");
 }
 
 TEST_F(Engine, SelectionsChooseTheFirstTrueAlternative) {
   Var("LNG", "DE");
   // key followed by the test text
-  EXPECT_EQ(X("\xAB.=?.\xAB" "LNG\xBB;EN '=:English;DE '=:Deutsch\xBB"), "Deutsch");
+  EXPECT_EQ(X("\xAB.=?.\xAB"
+              "LNG\xBB;EN '=:English;DE '=:Deutsch\xBB"),
+            "Deutsch");
   EXPECT_EQ(X("\xAB.=?.FR;EN '=:English;DE '=\xBB"), "DE '=");
 }
 
@@ -185,17 +216,31 @@ TEST_F(Engine, SelectionsChooseTheFirstTrueAlternative) {
 TEST_F(Engine, PlainTextsAndCycles) {
   EXPECT_EQ(X(""), "");
   EXPECT_EQ(X("no references here"), "no references here");
-  Var("A", "x\xAB" "A\xBBy");
-  EXPECT_EQ(X("\xAB" "A\xBB"), "x#Error:A y");
-  Var("P", "p\xAB" "Q\xBB");
-  Var("Q", "q\xAB" "p\xBB"); // names compare in either case
-  EXPECT_EQ(X("\xAB" "P\xBB"), "pq#Error:p ");
+  Var("A", "x\xAB"
+           "A\xBBy");
+  EXPECT_EQ(X("\xAB"
+              "A\xBB"),
+            "x#Error:A y");
+  Var("P", "p\xAB"
+           "Q\xBB");
+  Var("Q", "q\xAB"
+           "p\xBB"); // names compare in either case
+  EXPECT_EQ(X("\xAB"
+              "P\xBB"),
+            "pq#Error:p ");
   // Nested names are expanded before the lookup.
   Var("N", "A");
   Var("AB", "ab");
-  EXPECT_EQ(X("\xAB\xAB" "N\xBB" "B\xBB"), "ab");
+  EXPECT_EQ(X("\xAB\xAB"
+              "N\xBB"
+              "B\xBB"),
+            "ab");
   // An unclosed opening delimiter stays; the pair behind it is expanded.
-  EXPECT_EQ(X("\xAB" "a \xAB" "AB\xBB"), "\xAB" "a ab");
+  EXPECT_EQ(X("\xAB"
+              "a \xAB"
+              "AB\xBB"),
+            "\xAB"
+            "a ab");
 }
 
 TEST_F(Engine, ValuesThatCompleteAReferenceAreScannedAgain) {
@@ -203,7 +248,10 @@ TEST_F(Engine, ValuesThatCompleteAReferenceAreScannedAgain) {
   // from the start of the text would find.
   Var("A", "\xAB.\"\".B\xBB\xBB");
   Var("x B", "joined");
-  EXPECT_EQ(X("\xAB" "x \xAB" "A\xBB"), "joined");
+  EXPECT_EQ(X("\xAB"
+              "x \xAB"
+              "A\xBB"),
+            "joined");
 }
 
 TEST_F(Engine, PathJoinAndPathModifiers) {
@@ -214,9 +262,15 @@ TEST_F(Engine, PathJoinAndPathModifiers) {
     const char* text;
     const char* expanded;
   } cases[] = {
-      {"\xAB" "DIR\xBB\\file", "C:\\dir\\file"},
-      {"\xAB" "ROOT\xBB\\file", "C:\\file"},
-      {"\xAB" "DIR\xBB", "C:\\dir\\"},
+      {"\xAB"
+       "DIR\xBB\\file",
+       "C:\\dir\\file"},
+      {"\xAB"
+       "ROOT\xBB\\file",
+       "C:\\file"},
+      {"\xAB"
+       "DIR\xBB",
+       "C:\\dir\\"},
       {"\xAB.+\\.P\xBB", "C:\\a\\b\\"},
       {"\xAB.+\\.P\xBB\\x", "C:\\a\\b\\x"},
       {"\xAB.\\\\.DIR\xBB\\x", "C:\\dir\\x"},
@@ -228,16 +282,28 @@ TEST_F(Engine, PathJoinAndPathModifiers) {
 }
 
 TEST_F(Engine, ProtectedAndScannedSourceValues) {
-  files["C:\\in.txt"] = "a\xAB" "B\xBB" "c";
+  files["C:\\in.txt"] = "a\xAB"
+                        "B\xBB"
+                        "c";
   Var("B", "bee");
   Var("F", "\xAB.SF.Name:C:\\in.txt\xBB");
   Var("G", "\xAB.SF.*+.Name:C:\\in.txt\xBB");
-  EXPECT_EQ(X("[\xAB" "F\xBB]"), "[a\xAB" "B\xBB" "c]");
-  EXPECT_EQ(X("[\xAB" "G\xBB]"), "[abeec]");
+  EXPECT_EQ(X("[\xAB"
+              "F\xBB]"),
+            "[a\xAB"
+            "B\xBB"
+            "c]");
+  EXPECT_EQ(X("[\xAB"
+              "G\xBB]"),
+            "[abeec]");
   EXPECT_EQ(X("\xAB.*-.B\xBB"), "bee");
   // A file source read once is kept under the variable's name.
   files["C:\\in.txt"] = "changed";
-  EXPECT_EQ(X("\xAB" "F\xBB"), "a\xAB" "B\xBB" "c");
+  EXPECT_EQ(X("\xAB"
+              "F\xBB"),
+            "a\xAB"
+            "B\xBB"
+            "c");
 }
 
 TEST(RtfEscape, BackslashBracesHighBytes) {
@@ -261,21 +327,30 @@ TEST_F(Engine, RichTextGetsEscapedValues) {
 TEST_F(Engine, DoublingBombAndDeepNestingEndWithMarkers) {
   // Each variable holds the next one twice: 2^60 bytes if nothing stopped it.
   for (int i = 0; i < 60; ++i) {
-    std::string next = "\xAB" "V" + std::to_string(i + 1) + "\xBB";
+    std::string next = "\xAB"
+                       "V" +
+                       std::to_string(i + 1) + "\xBB";
     Var(("V" + std::to_string(i)).c_str(), (next + next).c_str());
   }
   auto start = std::chrono::steady_clock::now();
-  std::string r = X("\xAB" "V0\xBB");
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start)
+  std::string r = X("\xAB"
+                    "V0\xBB");
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  start)
                 .count();
   EXPECT_LT(ms, 1000);
   EXPECT_NE(r.find("#Error:"), std::string::npos);
   EXPECT_LE(int64_t(r.size()), MaxExpandedSize);
   // A chain longer than the depth limit, and delimiters nested deeply.
   for (int i = 0; i < 200; ++i)
-    Var(("D" + std::to_string(i)).c_str(), ("\xAB" "D" + std::to_string(i + 1) + "\xBB").c_str());
-  EXPECT_NE(X("\xAB" "D0\xBB").find("#Error:"), std::string::npos);
+    Var(("D" + std::to_string(i)).c_str(), ("\xAB"
+                                            "D" +
+                                            std::to_string(i + 1) + "\xBB")
+                                               .c_str());
+  EXPECT_NE(X("\xAB"
+              "D0\xBB")
+                .find("#Error:"),
+            std::string::npos);
   // The innermost name past the limit is marked; the names around it
   // resolve to nothing.
   std::string deep(100000, '\xAB');
@@ -286,14 +361,22 @@ TEST_F(Engine, DoublingBombAndDeepNestingEndWithMarkers) {
 TEST_F(Engine, ConvenienceEntries) {
   VariablesContextText = Str("[VARIABLES]\r\nA=aa\r\n");
   Str r;
-  ExpandDelimitedText(Str("\x0E" "B\x0F=\xAB" "A\xBB"), r);
-  EXPECT_EQ(S(r), "\xAB" "B\xBB=aa");
-  ExpandDelimitedTextBare(Str("\x0E" "B\x0F"), r);
+  ExpandDelimitedText(Str("\x0E"
+                          "B\x0F=\xAB"
+                          "A\xBB"),
+                      r);
+  EXPECT_EQ(S(r), "\xAB"
+                  "B\xBB=aa");
+  ExpandDelimitedTextBare(Str("\x0E"
+                              "B\x0F"),
+                          r);
   EXPECT_EQ(S(r), "B");
   ExpandMessageText(Str("one|ntwo"), r);
   EXPECT_EQ(S(r), "one\r\ntwo");
   PrjInfoText = Str("[VARIABLES]\r\nI=info\r\n");
-  ExpandWithInfoContext(Str("\xAB" "I\xBB"), r);
+  ExpandWithInfoContext(Str("\xAB"
+                            "I\xBB"),
+                        r);
   EXPECT_EQ(S(r), "info");
   SampleVariablesText = Str("[FOLDERVARIABLES]\r\n@T=C:\\X\r\n");
   ExpandWithSampleVariables(Str("\xAB@T\xBB\\app"), r);
@@ -343,7 +426,9 @@ TEST_F(Engine, FunctionsWithTypedArguments) {
       {"KeyRead([s]\r\nk=v\r\n,s,k)", "v"},
       {"RegRead(HKEY_LOCAL_MACHINE\\Software\\X,Path,)", "reg:"},
       {"EnvironmentString(HOME)", "C:\\home"},
-      {"Frag(\xAB" "L\xBB,;,2,TK_REP)", "c"},
+      {"Frag(\xAB"
+       "L\xBB,;,2,TK_REP)",
+       "c"},
       {"CompareHTime(0000000000000001,0000000000000002)", "-1"},
       {"FileHTime(C:\\f.bin)", "000000000000D001"},
       {"Unknown(1)", "Unknown1"},
@@ -371,7 +456,10 @@ TEST_F(Engine, ArgumentsFromTheReferenceAndQuotes) {
   EXPECT_EQ(X("\xAB.().Sub(%2,0,1)(x,yz)\xBB"), "y");
   EXPECT_EQ(X("\xAB.().Length(abcd)\xBB"), "4");
   // Line-break bytes of an argument become line breaks.
-  CallBuiltinFunction(Str("Length"), Str("a\x1A" "b"), nullptr, r);
+  CallBuiltinFunction(Str("Length"),
+                      Str("a\x1A"
+                          "b"),
+                      nullptr, r);
   EXPECT_EQ(S(r), "4");
   EXPECT_EQ(FindBuiltinFunction("sub", 3), &FunctionTable[4]);
   EXPECT_EQ(FindBuiltinFunction("Su", 2), nullptr);
@@ -386,26 +474,45 @@ TEST_F(Engine, SourcesAndTheirDefaults) {
     const char* ref;
     const char* value;
   } cases[] = {
-      {".SF.C:\\plain.txt", "plain"},                        // no Name: the whole definition
-      {".SF.Name:C:\\missing\x05" "Default:X", "X"},
-      {".IE.Name:C:\\a.ini\x05Sec:S\x05Key:K\x05" "Default:D", "inival"},
-      {".IE.Name:C:\\a.ini\x05Sec:S\x05Key:none\x05" "Default:D", "D"},
-      {".IE.Name:C:\\nofile.ini\x05Sec:S\x05Key:K\x05" "Default:D", "D"},
-      {".EF.Name:notmapped\x05" "Default:E", "E"},
+      {".SF.C:\\plain.txt", "plain"}, // no Name: the whole definition
+      {".SF.Name:C:\\missing\x05"
+       "Default:X",
+       "X"},
+      {".IE.Name:C:\\a.ini\x05Sec:S\x05Key:K\x05"
+       "Default:D",
+       "inival"},
+      {".IE.Name:C:\\a.ini\x05Sec:S\x05Key:none\x05"
+       "Default:D",
+       "D"},
+      {".IE.Name:C:\\nofile.ini\x05Sec:S\x05Key:K\x05"
+       "Default:D",
+       "D"},
+      {".EF.Name:notmapped\x05"
+       "Default:E",
+       "E"},
       {".RE.Key:HKEY_LOCAL_MACHINE\\Software\\X\x05Name:Path", "reg:T"},
-      {".RE.Key:HKEY_LOCAL_MACHINE\\Software\\Y\x05Name:Path\x05" "Default:none", "none"},
-      {".URL.Name:http://h/x\x05" "Default:unused", ""},
+      {".RE.Key:HKEY_LOCAL_MACHINE\\Software\\Y\x05Name:Path\x05"
+       "Default:none",
+       "none"},
+      {".URL.Name:http://h/x\x05"
+       "Default:unused",
+       ""},
       {".\"\".literal:text", "literal:text"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(X("\xAB" + std::string(c.ref) + "\xBB"), c.value) << c.ref;
+  for (const auto& c : cases) EXPECT_EQ(X("\xAB" + std::string(c.ref) + "\xBB"), c.value) << c.ref;
   // A reference inside a definition is expanded, its ':' ends no key.
   Var("FILE", "C:\\plain.txt");
-  EXPECT_EQ(X("\xAB.SF.Name:\xAB" "FILE\xBB\xBB"), "plain");
+  EXPECT_EQ(X("\xAB.SF.Name:\xAB"
+              "FILE\xBB\xBB"),
+            "plain");
   // The file map names the source of an EF reference.
-  EngineFileMap = Str("mapped.txt=\x03\x03" "C:\\plain.txt\x03\r\n");
-  EXPECT_EQ(X("\xAB.EF.Name:mapped.txt\x05" "Default:E\xBB"), "plain");
-  EngineFileMap = Str("mapped.ini=\x03\x03" "C:\\a.ini\x03\r\n");
+  EngineFileMap = Str("mapped.txt=\x03\x03"
+                      "C:\\plain.txt\x03\r\n");
+  EXPECT_EQ(X("\xAB.EF.Name:mapped.txt\x05"
+              "Default:E\xBB"),
+            "plain");
+  EngineFileMap = Str("mapped.ini=\x03\x03"
+                      "C:\\a.ini\x03\r\n");
   EXPECT_EQ(X("\xAB.EI.Name:mapped.ini\x05Sec:S\x05Key:K\xBB"), "inival");
   // The source name is kept for the installer's messages.
   Str v;
@@ -426,8 +533,9 @@ TEST_F(Engine, ItemSourceKindsAndStatus) {
   EXPECT_EQ(m.Info.Status, 2);
   Str value;
   TItemSrc_Info info;
-  ReadSourceReference(Str("Name:C:\\nothing\x05" "Default:dflt"), vfFile | vfRequired, info, value,
-                      nullptr);
+  ReadSourceReference(Str("Name:C:\\nothing\x05"
+                          "Default:dflt"),
+                      vfFile | vfRequired, info, value, nullptr);
   EXPECT_EQ(info.Status, 2);
   EXPECT_EQ(info.Kind, 0x10000u | skDiskFile);
   EXPECT_EQ(S(value), "dflt");
@@ -488,7 +596,8 @@ TEST_F(Engine, CyclicGroupTreesEnd) {
 TEST_F(Engine, ItemPathsThroughTheSearchPaths) {
   TMFldStream paths;
   paths.AddField(Str("Value"), ftString);
-  for (const char* p : {"C:\\one", "\xAB" "SRC\xBB"}) {
+  for (const char* p : {"C:\\one", "\xAB"
+                                   "SRC\xBB"}) {
     int32_t row = paths.AddRecord(nullptr);
     paths.SetString(0, row, Str(p));
   }
@@ -514,7 +623,8 @@ TEST_F(Engine, ItemPathsThroughTheSearchPaths) {
   ConvertSourcePaths(&list, MakeAbsoluteSourcePath);
   EXPECT_EQ(S(list.GetString(0, 0)), "D:\\src\\app.exe");
   ConvertSourcePaths(&list, MakeProjectRelativeSourcePath);
-  EXPECT_EQ(S(list.GetString(0, 1)), "\xAB" "VAR_PRJPATH\xBB\\app.exe");
+  EXPECT_EQ(S(list.GetString(0, 1)), "\xAB"
+                                     "VAR_PRJPATH\xBB\\app.exe");
   ConvertSourcePaths(&list, MakeSearchRelativeSourcePath);
   EXPECT_EQ(S(list.GetString(0, 0)), "app.exe");
   EXPECT_EQ(S(list.GetString(0, 2)), "gone.exe");

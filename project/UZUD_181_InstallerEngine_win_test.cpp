@@ -72,8 +72,8 @@ TEST_F(EngineWin, SpecialFoldersMatchCmd) {
     ASSERT_FALSE(expected.empty()) << c.env;
     Str path;
     ASSERT_TRUE(ResolveFolderVariable(Str(c.name), path)) << c.name;
-    EXPECT_EQ(_stricmp(S(path).c_str(), expected.c_str()), 0) << c.name << ": " << S(path)
-                                                               << " vs " << expected;
+    EXPECT_EQ(_stricmp(S(path).c_str(), expected.c_str()), 0)
+        << c.name << ": " << S(path) << " vs " << expected;
     EXPECT_EQ(_stricmp(Expand("\xAB" + std::string(c.name) + "\xBB").c_str(), expected.c_str()), 0);
   }
   Str none;
@@ -130,7 +130,10 @@ TEST_F(EngineWin, FileFunctionsOnFilesTheTestMakes) {
   EXPECT_EQ(_stricmp(S(lng).c_str(), file.c_str()), 0) << S(lng);
   // A file source reads the file; a missing one gives its default.
   EXPECT_EQ(Expand("\xAB.SF.Name:" + file + "\xBB").size(), 1234u);
-  EXPECT_EQ(Expand("\xAB.SF.Name:" + dir + "\\none\x05" "Default:D\xBB"), "D");
+  EXPECT_EQ(Expand("\xAB.SF.Name:" + dir +
+                   "\\none\x05"
+                   "Default:D\xBB"),
+            "D");
   DeleteFileA(file.c_str());
   DeleteFileA(shortFile.c_str());
 }
