@@ -194,6 +194,15 @@ void ConvertSourcePaths(TMFldStream* Table, TSourcePathConverter Converter);
 void MakeAbsoluteSourcePath(const Str& Path, Str& Result);
 void MakeProjectRelativeSourcePath(const Str& Path, Str& Result);
 void MakeSearchRelativeSourcePath(const Str& Path, Str& Result);
+// The same under the names the panels use; MakePathSearchRelative gives an
+// empty result for a path below no search path.
+inline void MakePathAbsolute(const Str& Path, Str& Result) {
+  MakeAbsoluteSourcePath(Path, Result);
+}
+inline void MakeProjectRelative(const Str& Path, Str& Result) {
+  MakeProjectRelativeSourcePath(Path, Result);
+}
+void MakePathSearchRelative(const Str& Path, Str& Result);
 
 // ============================================================================
 // Built-in functions

@@ -117,3 +117,9 @@ void MakeSearchRelativeSourcePath(const Str& Path, Str& Result) {
   FindFileInSearchPaths(full, rest);
   Result = rest.Empty() ? Path : rest;
 }
+
+void MakePathSearchRelative(const Str& Path, Str& Result) {
+  Str full = Path;
+  ExpandProjectVariables(full);
+  FindFileInSearchPaths(full, Result);
+}

@@ -628,6 +628,8 @@ TEST_F(Engine, ItemPathsThroughTheSearchPaths) {
   ConvertSourcePaths(&list, MakeSearchRelativeSourcePath);
   EXPECT_EQ(S(list.GetString(0, 0)), "app.exe");
   EXPECT_EQ(S(list.GetString(0, 2)), "gone.exe");
+  MakePathSearchRelative(Str("E:\\elsewhere\\x.exe"), r);
+  EXPECT_EQ(S(r), "");
   ItemSearchPaths = nullptr;
   ClearStr(PrjGlobalText);
 }
