@@ -65,7 +65,11 @@ struct TMemoEntry {
   Str Expanded;
 };
 
-struct TDriver {
+// One expansion: its stack, item-source record and options, whether the
+// text is rich text, the side lists of parked values and raw rich-text runs,
+// the flags and depth of the last reference replaced, and the values of
+// variables already expanded.
+struct TExpandInfo {
   std::unordered_map<std::string, TMemoEntry> Memo;
   TVarStackInfo* Stack = nullptr;
   TItemSrc_Info* Src = nullptr;
@@ -83,7 +87,7 @@ struct TDriver {
 
 // Puts parked values back into S. Raw runs are taken out into RawOut (as
 // their placeholders) when it is given, else left in place.
-void RestoreParked(Str& S, const TDriver& D, Str* RawOut) {
+void RestoreParked(Str& S, const TExpandInfo& D, Str* RawOut) {
   if (D.Parked.empty() && D.Raw.empty()) return;
   const char* t = S.c_str();
   int32_t n = S.Length();
@@ -127,7 +131,7 @@ bool IsAlpha(uint8_t c) {
 
 // The visible characters of a rich text, with every run of control words,
 // control symbols, group braces and line breaks parked as a raw run.
-Str DecodeRtf(const Str& Text, TDriver& D) {
+Str DecodeRtf(const Str& Text, TExpandInfo& D) {
   const uint8_t* t = reinterpret_cast<const uint8_t*>(Text.c_str());
   int32_t n = Text.Length();
   Str out;
@@ -199,7 +203,7 @@ void AppendRtfValue(const char* p, int32_t n, Str& Out) {
   Out += Str(t + from, m - from);
 }
 
-Str EncodeRtf(const Str& Text, const TDriver& D) {
+Str EncodeRtf(const Str& Text, const TExpandInfo& D) {
   const char* t = Text.c_str();
   int32_t n = Text.Length();
   Str out;
@@ -331,13 +335,13 @@ bool TouchesDelimiter(const Str& Text, int32_t S, int32_t Length, bool& Close) {
   return any;
 }
 
-void ExpandLevel(Str& Text, TLevelInfo* Parent, TDriver& D);
+void ExpandLevel(Str& Text, TLevelInfo* Parent, TExpandInfo& D);
 
 // The value of a reference with the modifier (): NAME(arguments) where NAME
 // is a variable evaluates the variable's definition with those arguments;
 // EXPRESSION(arguments) where the expression ends in a bracket evaluates it
 // with them; anything else is the expression itself.
-void EvaluateEvalReference(TLevelInfo& L, TDriver& D) {
+void EvaluateEvalReference(TLevelInfo& L, TExpandInfo& D) {
   const Str& def = L.RefText;
   Str expr = def, args;
   const char* t = def.c_str();
@@ -388,7 +392,7 @@ void EvaluateEvalReference(TLevelInfo& L, TDriver& D) {
 // Resolves the reference at Pos of Text and gives the text to put in its
 // place; Swallow tells that the character behind it goes with it.
 void ReplaceReference(const char* t, int32_t n, const TScanEvent& Pos, bool Whole,
-                      TLevelInfo* Parent, TDriver& D, Str& Insert, bool& Swallow) {
+                      TLevelInfo* Parent, TExpandInfo& D, Str& Insert, bool& Swallow) {
   Swallow = false;
   TLevelInfo L;
   L.RefText = Str(t + Pos.BodyStart, Pos.BodyEnd - Pos.BodyStart);
@@ -504,7 +508,7 @@ void ReplaceReference(const char* t, int32_t n, const TScanEvent& Pos, bool Whol
   if (pushed) PopPath(*D.Stack, L.Name);
 }
 
-void ExpandLevel(Str& Text, TLevelInfo* Parent, TDriver& D) {
+void ExpandLevel(Str& Text, TLevelInfo* Parent, TExpandInfo& D) {
   if (Text.Empty()) return;
   Str src = Text; // the text still to be walked, from rp on
   Str out;        // the text already walked
@@ -612,7 +616,7 @@ uint32_t LastExpandFlags() {
 
 void ExpandText(Str& Text, TItemSrc_Info& ItemSource, uint32_t Options, TVarStackInfo* Stack) {
   if (Text.Empty()) return;
-  TDriver D;
+  TExpandInfo D;
   D.Rtf = IsRtfText(Text);
   if (!D.Rtf && !HasVariableDelimiter(Text)) return;
   TEngineScope scope;
