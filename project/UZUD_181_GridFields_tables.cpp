@@ -5,6 +5,7 @@
 
 #include "project/ProjectHost.h"
 #include "project/UZUD_181_GridFields.h"
+#include "project/UZUD_181_GridFields_defs.h"
 #include "project/UZUD_181_GridFields_impl.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "text/Misc.h"
@@ -23,7 +24,6 @@ constexpr int32_t kLargestId = 0x7FFFFFFE;
 const Str IdFieldRowMarks = Str::Const(kRowMarksBlock);
 
 TGridPort* UserVariablesGrids[9] = {};
-const ColumnDefinitionTable* UserVariablesDefinitions[9] = {};
 
 namespace gridfields {
 
@@ -158,8 +158,12 @@ void CreateItemTable(TMainStream_Info& Table, const ColumnDefinitionTable& Defin
     f.Size = d.Size;
     f.Name = Str(d.Name);
     f.CompareCells = d.Compare;
+    SetItemCellRoutines(f);
     t.AddFieldDef(&f, Definition.Attributes ? &Definition.Attributes[i] : nullptr);
   }
+  // No routine survives a save: the install-order comparator and the
+  // object cells' routines come back with every load.
+  t.OnLoadField = [](TFixField& Field, void*, const TMLineStream&) { SetItemCellRoutines(Field); };
   t.SetSortFlags(sfToggleAfterSort);
   Table.Grid = Grid;
   Table.PressedHeaderCol = -1;
@@ -172,6 +176,7 @@ void CreateItemTable(TMainStream_Info& Table, const ColumnDefinitionTable& Defin
   t.AddListener({(Flags & citNoModifiedMark) ? NoModifiedHook : MarkModifiedOnStoreChange, &Table});
   t.AddListener({GridHandler, &Table});
   ResetTableIdMarks(Table);
+  ApplyIdSlots(Table);
   auto& reg = Registry();
   if (std::find(reg.begin(), reg.end(), &Table) == reg.end()) reg.push_back(&Table);
 }

@@ -1,6 +1,9 @@
 // Item tables: creation, column lists, id slots, text keys and marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "project/UZUD_181_GridFields_testutil.h"
 
 using namespace gridfields_test;
@@ -53,6 +56,8 @@ TEST(ItemTables, TablesListAndPools) {
   int modified = 0;
   ProjectHost.SetModified = [&](bool) { ++modified; };
   TFakeGrid grids[9];
+  const ColumnDefinitionTable* kept[9];
+  std::copy(std::begin(UserVariablesDefinitions), std::end(UserVariablesDefinitions), kept);
   for (int i = 0; i < 9; ++i) {
     UserVariablesDefinitions[i] = &kLinksDef;
     UserVariablesGrids[i] = &grids[i];
@@ -71,7 +76,7 @@ TEST(ItemTables, TablesListAndPools) {
   FreeUserVariablesPool(loose);
   EXPECT_TRUE(CreatedItemTables().empty());
   EXPECT_EQ(grids[8].Table, nullptr);
-  for (int i = 0; i < 9; ++i) UserVariablesDefinitions[i] = nullptr, UserVariablesGrids[i] = nullptr;
+  for (int i = 0; i < 9; ++i) UserVariablesDefinitions[i] = kept[i], UserVariablesGrids[i] = nullptr;
   ResetProjectHost();
 
   auto names = CreateThreeFieldStream();
