@@ -1,0 +1,310 @@
+#!/usr/bin/env bash
+# End-to-end scenarios of the uninstaller under Wine 64-bit, in a prefix of
+# their own inside the build tree (its user folders real folders), each
+# scenario its own product installed by fake_setup.exe and removed by
+# zud_un10.exe; judged by file and registry snapshots, canaries, markers
+# and the exit codes the runner reads inside Wine.
+#   run_e2e.sh <e2e build folder> <zud_un10.exe>
+set -uo pipefail
+BIN=$(cd "$1" && pwd)
+UN=$2
+SRC=$(cd "$(dirname "$0")" && pwd)
+WORK=$BIN/work
+WINE=/usr/lib/wine/wine64
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
+[[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
+export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+XVFB_PID=
+FAILS=0
+cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  # A passing run leaves its snapshots, not its 700 MB prefix.
+  if [[ $FAILS == 0 && -d $WINEPREFIX ]]; then "$WINESERVER" -w 2>/dev/null; rm -rf "$WINEPREFIX"; fi
+}
+trap cleanup EXIT
+# Message boxes need a display: the test script's, else one of our own.
+if [[ -z ${DISPLAY:-} ]]; then
+  DISPLAY_FILE=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$DISPLAY_FILE" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [[ -s $DISPLAY_FILE ]] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n1 "$DISPLAY_FILE")
+  rm -f "$DISPLAY_FILE"
+fi
+
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+ok() { echo "ok: $*"; }
+# Windows form of a Linux path (drive Z: is the root).
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+rm -rf "$WORK"
+mkdir -p "$WORK/harness"
+SHARED=$BIN/../../wineprefix
+if [[ -f $SHARED/system.reg ]]; then
+  cp -a "$SHARED" "$WINEPREFIX"
+  rm -f "$WINEPREFIX"/.update-timestamp 2>/dev/null || true
+else
+  "$WINE" wineboot -i >/dev/null 2>&1
+fi
+"$WINESERVER" -w 2>/dev/null || true
+"$WINESERVER" -p
+"$WINE" wineboot >/dev/null 2>&1 </dev/null
+# User folders as real folders inside the prefix, never links to $HOME.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
+done
+H=$WORK/harness
+cp "$BIN"/marker.exe "$BIN"/testsrv.dll "$BIN"/runner.exe "$BIN"/fake_setup.exe "$H"/
+cp "$UN" "$H"/zud_un10.exe
+HW=$(winpath "$H")
+export ZUD_E2E_MARKERS="$HW\\markers.txt"
+C=$WINEPREFIX/drive_c
+USERDIR=$(ls -d "$C"/users/*/ | grep -v -i public | head -n1)
+USERDIR=${USERDIR%/}
+
+run() { # run <expected exit> <label> [runner options] -- args of zud_un10
+  local want=$1 label=$2
+  shift 2
+  local out
+  out=$(cd "$H" && "$WINE" "$H/runner.exe" "$@" 2>/dev/null | tr -d '\r')
+  local got
+  got=$(sed -n 's/^exit=//p' <<<"$out")
+  if [[ $got == "$want" ]]; then ok "$label exit $got"; else fail "$label: exit '$got', wanted $want ($out)"; fi
+  LAST_OUT=$out
+}
+setup() { # setup <key> [user count]
+  "$WINE" "$H/fake_setup.exe" "$(winpath "$SRC/../testdata/golden.log")" "$HW" "$@" >/dev/null 2>&1 ||
+    fail "fake_setup $1"
+}
+regq() { "$WINE" reg query "$@" 2>/dev/null | tr -d '\r'; }
+snap() { # snap <name>
+  python3 "$SRC/snapshot.py" files "$C" "$WORK/$1.files.json"
+  local root view
+  for root in HKLM HKCU; do
+    for view in 32 64; do
+      "$WINE" reg export "$root\\Software" "$(winpath "$WORK/$1.$root.$view.reg")" /reg:$view /y \
+        >/dev/null 2>&1 || fail "reg export $root /reg:$view"
+    done
+  done
+}
+compare() { # compare <a> <b> <skip...>
+  local a=$1 b=$2
+  shift 2
+  python3 "$SRC/snapshot.py" diff "$WORK/$a.files.json" "$WORK/$b.files.json" "$@" ||
+    fail "files differ between $a and $b"
+  local root view
+  for root in HKLM HKCU; do
+    for view in 32 64; do
+      python3 "$SRC/snapshot.py" regdiff "$WORK/$a.$root.$view.reg" "$WORK/$b.$root.$view.reg" ||
+        fail "registry $root /reg:$view differs between $a and $b"
+    done
+  done
+}
+has() { [[ -e $1 ]] || fail "missing: $1"; }
+gone() { [[ ! -e $1 ]] || fail "still there: $1"; }
+
+PF="$C/Program Files"
+SYS="$C/windows/system32"
+LIST="$C/windows/vxunres.rwq"
+
+# ---- Sentinels, made before the first snapshot ----
+mkdir -p "$PF/OtherProduct/keep" "$C/zud_outside" "$USERDIR/Documents"
+echo beside >"$PF/beside.txt"
+echo keep >"$PF/OtherProduct/keep/file.txt"
+echo outside >"$C/zud_outside/file.txt"
+echo mine >"$USERDIR/Documents/user file.txt"
+echo "shared b" | tr -d '\n' >"$SYS/P1_b.dll"
+printf '[Products]\r\nOther=1\r\n\r\n[Foreign]\r\nX=1\r\n' >"$C/windows/zudshared.ini"
+printf '[BACKUP]\r\nC:\\Other\\other.log=C:\\windows\\0000ABCD.rwq\r\n\r\n[FOLDERS]\r\nFiles=C:\\Program Files\\OtherProduct\\keep\r\n' >"$LIST"
+echo "other backup" >"$C/windows/0000ABCD.rwq"
+cat >"$WORK/sentinels.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\ZudForeign]
+"List"="alpha;omega"
+"Keep"="1"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OtherProduct]
+"DisplayName"="Other"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs]
+"C:\\\\windows\\\\system32\\\\P1_b.dll"=dword:00000001
+REG
+"$WINE" reg import "$(winpath "$WORK/sentinels.reg")" /reg:64 >/dev/null 2>&1 || fail "reg import"
+
+# ---- 1: a clean removal without window ----
+snap before
+setup P1
+has "$PF/P1/app.exe"
+run 0 "UCH" -- zud_un10.exe /C=UCH /N=P1
+snap after
+compare before after "windows\\vxunres.rwq"
+markers=$(tr -d '\r' <"$H/markers.txt" | paste -sd,)
+[[ $markers == "before,item-before,item-after,unregister,after" ]] && ok "marker order" ||
+  fail "marker order: $markers"
+list=$(tr -d '\r' <"$LIST")
+grep -qi 'P1.log' <<<"$list" && fail "list file keeps an entry of the log"
+grep -q 'C:\\Other\\other.log=C:\\windows\\0000ABCD.rwq' <<<"$list" || fail "foreign backup entry lost"
+grep -q 'OtherProduct\\keep' <<<"$list" || fail "foreign pending folder lost"
+regq 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /v 'C:\windows\system32\P1_b.dll' /reg:64 |
+  grep -q '0x1' && ok "shared counter back to 1" || fail "shared counter"
+regq 'HKCU\Software\ZudForeign' /v List | grep -q 'alpha;omega' && ok "RWOP" || fail "RWOP value"
+
+# ---- 2: one of two groups, with the start question answered Yes ----
+setup P2
+log2="$H/P2.log"
+run 0 "UL /G=Extras" --click "&Yes" --click "OK" -- zud_un10.exe /C=UL "/N=$HW\\P2.log" /G=Extras
+gone "$PF/P2/sub/data.bin"
+gone "$PF/P2/sub"
+has "$PF/P2/app.exe"
+has "$PF/P2/readme.txt"
+regq 'HKCU\Software\P2' /v Extra | grep -q Extra && fail "Extras value stays"
+regq 'HKLM\Software\P2\Settings' /v Value64 /reg:64 | grep -q Value64 || fail "Main value went"
+grep -q $'^Groups=Main\r$' "$log2" && ok "header Groups names the other group" || fail "header Groups"
+sed -n '/^\[Versions\]/,/^\[/p' "$log2" | grep -q '^Extras=' && fail "Versions keeps Extras"
+grep -q 'sub\\data.bin' "$log2" && fail "log keeps the removed item"
+grep -q 'app.exe' "$log2" || fail "log lost a staying item"
+tr -d '\r' <"$C/windows/zudshared.ini" | grep -q '^Path=' || fail "INI entry of Main went"
+tr -d '\r' <"$C/windows/zudshared.ini" | grep -q '^Extra=' && fail "INI entry of Extras stays"
+
+# ---- 3: recording discarded items, then removing them ----
+setup P3
+log3="$H/P3.log"
+run 0 "LPDC" -- zud_un10.exe /C=LPDC "/N=$HW\\P3.log" /G=Extras
+has "$PF/P3/sub/data.bin"
+grep -q '^\[DISCARDED\]' "$log3" || fail "no discarded record"
+run 0 "ULD" -- zud_un10.exe /C=ULD "/N=$HW\\P3.log"
+gone "$PF/P3/sub/data.bin"
+has "$PF/P3/app.exe"
+grep -q '^\[DISCARDED' "$log3" && fail "discarded sections stay"
+grep -q 'sub\\data.bin' "$log3" && fail "log keeps the discarded item"
+
+# ---- 4: two users release one after the other ----
+setup P4 2
+U4='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\P4'
+run 0 "ULR first user" -- zud_un10.exe /C=ULR "/N=$HW\\P4.log"
+regq "$U4" /v UserCount /reg:64 | grep -q '0x1' || fail "UserCount not 1"
+regq "$U4" /v Users /reg:64 | grep -q 'someone else' || fail "other user gone"
+regq 'HKCU\Software\P4\PerUser' /v Mine | grep -q Mine || fail "per-user value went early"
+run 0 "ULR last user" -- zud_un10.exe /C=ULR "/N=$HW\\P4.log"
+regq "$U4" /v UserCount /reg:64 | grep -q UserCount && fail "UserCount stays"
+regq "$U4" /v Users /reg:64 | grep -q Users && fail "Users stays"
+regq 'HKCU\Software\P4\PerUser' /v Mine | grep -q Mine && fail "per-user value stays"
+has "$PF/P4/app.exe"
+
+# ---- 5: a file in use waits for the restart ----
+setup P5
+RUNONCE='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+run 0 "UCH with a file in use" --hold 'C:\Program Files\P5\busy.dat' --click "&No" -- \
+  zud_un10.exe /C=UCH /N=P5
+grep -q 'clicked=no' <<<"$LAST_OUT" && ok "restart question answered No" || fail "no restart question"
+n=$(regq "$RUNONCE" /reg:64 | grep -c 'RYT_UNRS_#')
+[[ $n == 1 ]] && ok "one RunOnce entry" || fail "RunOnce entries: $n"
+has "$PF/P5/busy.dat"
+gone "$PF/P5/app.exe"
+grep -qi 'Program Files\\P5' "$LIST" || fail "product folder not pending"
+"$WINE" wineboot -r >/dev/null 2>&1 </dev/null
+if [[ -e "$PF/P5/busy.dat" ]]; then
+  fail "the restart did not delete the file in use"
+else
+  # The RunOnce entry runs "/C=RES" at the restart; run it again in case
+  # this Wine does not run RunOnce programs.
+  [[ -e "$PF/P5" ]] && run 0 "RES" -- zud_un10.exe /C=RES
+  gone "$PF/P5"
+  grep -qi 'Program Files\\P5' "$LIST" && fail "folder still pending"
+fi
+regq "$RUNONCE" /reg:64 | grep -q 'RYT_UNRS_#' && "$WINE" reg delete "$RUNONCE" /va /f /reg:64 >/dev/null 2>&1
+
+# ---- 6: a hostile log: every refused target keeps its canary ----
+mkdir -p "$C/zud_canary" "$C/users/other/Documents" "$PF/P6" "$WORK/zud_canary"
+for f in outside dots drel unc dev share victim counted; do echo "$f" >"$C/zud_canary/$f.txt"; done
+echo thesis >"$C/users/other/Documents/thesis.txt"
+echo rel >"$WORK/zud_canary/rel.txt"
+echo host >"$PF/P6/host.txt"
+echo wild >"$PF/P6/wild.txt"
+printf '[S]\r\nK=1\r\n' >"$C/zud_canary/canary.ini"
+echo backup >"$C/zud_canary/backup.rwq"
+ln -s ../../zud_canary "$PF/P6/link"
+FAV=$(ls -d "$USERDIR"/Favorites 2>/dev/null || true)
+[[ -n $FAV ]] || { mkdir -p "$USERDIR/Favorites"; FAV=$USERDIR/Favorites; }
+cat >"$WORK/canaries.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\UserUninstall\\OtherProduct]
+"LogFile"="C:\\\\Other\\\\other.log"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs]
+"C:\\\\zud_canary\\\\counted.txt"=dword:00000003
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce]
+"ZudCanary"="canary.exe"
+
+[HKEY_LOCAL_MACHINE\\Software\\ZudCanary]
+"V"="1"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\EmptyOther]
+
+[HKEY_CURRENT_USER\\ZudEmptyCanary]
+REG
+"$WINE" reg import "$(winpath "$WORK/canaries.reg")" /reg:64 >/dev/null 2>&1 || fail "reg import canaries"
+FAVW='C:\users\'$(basename "$USERDIR")'\Favorites'
+A='C:\Program Files\P6'
+{
+  printf 'Path=C:\\windows\r\nStart=%s\r\nUninstallKey=P6\r\n\r\n[UNINSTALL]\r\n' "$FAVW"
+  first=1
+  for n in 'C:\zud_canary\outside.txt' 'C:\users\other\Documents\thesis.txt' \
+    "$A"'\..\..\zud_canary\dots.txt' 'zud_canary\rel.txt' 'C:zud_canary\drel.txt' \
+    '\\?\C:\zud_canary\unc.txt' '\\.\C:\zud_canary\dev.txt' '\\localhost\C$\zud_canary\share.txt' \
+    "$A"'\NUL' "$A"'\con.txt' "$A"'\host.txt:stream' "$A"'\*.txt' 'C:\windows\system32' \
+    "$A"'\link\victim.txt' "$FAVW"; do
+    [[ $first == 1 ]] && printf 'Files=' || printf '\r\n"'
+    printf 'Name=%s' "$n"
+    first=0
+  done
+  printf '\r\nRegistry=Key=HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OtherProduct\x04Name=DisplayName'
+  printf '\r\n"Key=HKEY_CURRENT_USER\\UserUninstall\\OtherProduct\x04Name=LogFile'
+  printf '\r\n"Key=HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs\x04Name=C:\\zud_canary\\counted.txt'
+  printf '\r\n"Key=HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce\x04Name=ZudCanary'
+  printf '\r\n"Key=HKLM\\Software\\ZudCanary\x04Name=V'
+  printf '\r\n"Key=HKEY_LOCAL_MACHINE\\Software\\ZudCanary\\..\\ZudCanary\x04Name=V'
+  printf '\r\nIniEntries=Name=C:\\zud_canary\\canary.ini\x04Sec=S\x04Key=K'
+  printf '\r\n\r\n[FOLDERS]\r\nFiles=Name=C:\\windows\\system32\r\n"Name=C:\\\r\n"Name=%s\r\n"Name=%s\\..\\..\\zud_canary' "$FAVW" "$A"
+  printf '\r\nRegistry=Name=HKEY_LOCAL_MACHINE\\Software\r\n"Name=HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\EmptyOther\r\n"Name=HKEY_CURRENT_USER\\ZudEmptyCanary'
+  printf '\r\n\r\n[REG_SERVER]\r\nFiles=Name=testsrv.dll\r\n'
+} >"$H/P6.log"
+python3 - "$LIST" "$HW\\P6.log" <<'PY'
+import sys
+p, log = sys.argv[1], sys.argv[2]
+t = open(p, "rb").read()
+t = t.replace(b"[BACKUP]\r\n", b"[BACKUP]\r\n" + log.encode() + b"=C:\\zud_canary\\backup.rwq\r\n", 1)
+open(p, "wb").write(t)
+PY
+python3 "$SRC/snapshot.py" files "$C" "$WORK/hostile.before.json"
+: >"$H/markers.txt"
+run 2 "hostile log" -- zud_un10.exe /C=ULH "/N=$HW\\P6.log"
+python3 "$SRC/snapshot.py" files "$C" "$WORK/hostile.after.json"
+python3 "$SRC/snapshot.py" diff "$WORK/hostile.before.json" "$WORK/hostile.after.json" \
+  "windows\\vxunres.rwq" && ok "every file canary kept" || fail "a file canary changed"
+has "$WORK/zud_canary/rel.txt"
+has "$FAV"
+regq 'HKCU\UserUninstall\OtherProduct' /v LogFile | grep -q LogFile || fail "foreign user key value"
+regq 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\OtherProduct' /v DisplayName /reg:64 |
+  grep -q DisplayName || fail "foreign uninstall value"
+regq 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /v 'C:\zud_canary\counted.txt' /reg:64 |
+  grep -q 0x3 || fail "counter value"
+regq 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce' /v ZudCanary /reg:64 | grep -q ZudCanary ||
+  fail "RunOnce value"
+regq 'HKLM\Software\ZudCanary' /v V /reg:64 | grep -q V || fail "value under a bad key path"
+regq 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\EmptyOther' /reg:64 >/dev/null ||
+  fail "foreign empty key deleted"
+regq 'HKCU\ZudEmptyCanary' >/dev/null || fail "first-level key deleted"
+grep -q 'outside.txt' "$H/P6.log" && grep -q 'ZudCanary' "$H/P6.log" && ok "refused items kept in the log" ||
+  fail "refused items left the log"
+grep -q 'P6.log=C:\\zud_canary\\backup.rwq' "$LIST" && fail "hostile backup entry kept as it was"
+run 0 "server outside an absolute path" -- zud_un10.exe /C=US /N=testsrv.dll
+grep -q unregister "$H/markers.txt" && fail "a relative server file was loaded"
+run 1 "missing log" --click "&Ok" --click "OK" -- zud_un10.exe /C=UCH /N=NoSuchProduct
+
+echo "== $FAILS failure(s)"
+[[ $FAILS == 0 ]]
