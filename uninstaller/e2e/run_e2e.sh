@@ -174,6 +174,8 @@ log3="$H/P3.log"
 run 0 "LPDC" -- zud_un10.exe /C=LPDC "/N=$HW\\P3.log" /G=Extras
 has "$PF/P3/sub/data.bin"
 grep -q '^\[DISCARDED\]' "$log3" || fail "no discarded record"
+# A run that copies no log writes no backup entry.
+grep -qi 'P3.log' "$LIST" && fail "backup entry written by a run that copies nothing"
 run 0 "ULD" -- zud_un10.exe /C=ULD "/N=$HW\\P3.log"
 gone "$PF/P3/sub/data.bin"
 has "$PF/P3/app.exe"
