@@ -3,17 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
 #include "project/ProjectHost.h"
 #include "project/UZUD_181_Const.h"
+#include "cabinet/CabUt.h"
 #include "tables/MemObj.h"
+#include "text/Memory.h"
 
 namespace {
 
 std::string S(const Str& s) {
   return std::string(s.View());
+}
+
+bool ReadWholeFileForTest(const std::string& Path, Str& Data) {
+  FILE* f = std::fopen(Path.c_str(), "rb");
+  if (!f) return false;
+  std::string all;
+  char b[4096];
+  size_t n;
+  while ((n = std::fread(b, 1, sizeof b, f)) > 0) all.append(b, n);
+  std::fclose(f);
+  Data = Str(all);
+  return true;
 }
 
 // The engine against a fake system: files in a map, a few folders and
@@ -539,6 +555,34 @@ TEST_F(Engine, ItemSourceKindsAndStatus) {
   EXPECT_EQ(info.Status, 2);
   EXPECT_EQ(info.Kind, 0x10000u | skDiskFile);
   EXPECT_EQ(S(value), "dflt");
+}
+
+TEST_F(Engine, CabinetSourcesOnDiskAndInMemory) {
+  BindCabinetEngine();
+  std::string dir = ZUD_BINARY_DIR "/project";
+  TMemBufInfo buf;
+  InitByteBuf(buf);
+  const std::string content = "[S]\r\nK=from cabinet\r\n";
+  SetBufSize(buf, int32_t(content.size()));
+  std::memcpy(buf.Data, content.data(), content.size());
+  Str cab(dir + "/engine_source.cab");
+  ASSERT_TRUE(CabinetCompressString(cab, Str("inside.ini"), buf));
+  ClearBuf(buf);
+  // Kind 1: the map names the entry and its cabinet (here by its full path,
+  // the cabinet folder being empty).
+  std::string mapped = "app.ini=\x03\x01inside.ini\x03" + dir + "/engine_source.cab\r\n";
+  EngineFileMap = Str(mapped);
+  EXPECT_EQ(X("\xAB.EF.Name:app.ini\xBB"), content);
+  EXPECT_EQ(X("\xAB.EI.Name:app.ini\x05Sec:S\x05Key:K\xBB"), "from cabinet");
+  ReplaceStr(EngineFileMap, Str("inside.ini"), Str("missing.ini"), 0);
+  EXPECT_EQ(X("\xAB.EF.Name:app.ini\x05" "Default:none\xBB"), "none");
+  // Kind 2: the same cabinet held in memory.
+  ASSERT_TRUE(ReadWholeFileForTest(S(cab), EngineMemoryCabinet));
+  EngineFileMap = Str("mem.ini=\x03\x02inside.ini\x03\r\n");
+  EXPECT_EQ(X("\xAB.EF.Name:mem.ini\xBB"), content);
+  ClearStr(EngineMemoryCabinet);
+  EXPECT_EQ(X("\xAB.EF.Name:mem.ini\x05" "Default:gone\xBB"), "gone");
+  std::remove(S(cab).c_str());
 }
 
 // ---- Group walk ----
