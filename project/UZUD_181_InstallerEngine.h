@@ -31,6 +31,11 @@ constexpr int32_t MaxExpandDepth = 40;
 // Bytes that one expansion may produce over all its levels; references met
 // after that give the cycle marker instead of their values.
 constexpr int64_t MaxExpandedSize = int64_t(64) << 20;
+// Bytes that one expansion may scan again because inserted values held
+// delimiters that could pair with the text around them. Past it such
+// delimiters stay as they are, so that values built to re-pair with the
+// text over and over cannot make the expansion quadratic.
+constexpr int64_t MaxRescanBytes = int64_t(8) << 20;
 // Group lists nested deeper than this are not walked further.
 constexpr int32_t MaxGroupDepth = 64;
 // Group lists one walk may visit (a tree whose lists share groups many times

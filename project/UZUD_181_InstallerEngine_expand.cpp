@@ -565,7 +565,7 @@ void ExpandLevel(Str& Text, TLevelInfo* Parent, TExpandInfo& D) {
       if (sw == VarOpenDelimiter.c_str()[0] || sw == VarCloseDelimiter.c_str()[0])
         touched = close = true;
     }
-    if (touched) {
+    if (touched && ChargeRescan(int64_t(out.Length()) + (n - rp))) {
       // Pairs may have changed: scan the whole text again from where a new
       // pair can begin.
       out += Str(t + rp, n - rp);

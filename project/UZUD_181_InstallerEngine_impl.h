@@ -37,6 +37,8 @@ int32_t& Depth();
 // Counts Bytes against the budget; false once the budget is spent.
 bool Charge(int64_t Bytes);
 bool BudgetSpent();
+// Counts Bytes of scanning again; false once MaxRescanBytes is spent.
+bool ChargeRescan(int64_t Bytes);
 
 // Side effects that change what later references resolve to (writes to the
 // cache or the context) advance the epoch; anything that makes a value

@@ -62,6 +62,7 @@ uint64_t g_Epoch = 0;
 uint64_t g_Impure = 0;
 int32_t g_Depth = 0;
 int64_t g_Produced = 0;
+int64_t g_Rescanned = 0;
 TContextIndex g_Index;
 
 // The entries of one section: the first occurrence of each key, read with
@@ -128,6 +129,7 @@ std::unordered_map<std::string, Str>* IndexedSection(const Str& Section) {
 TEngineScope::TEngineScope() {
   if (g_Scopes++ == 0) {
     g_Produced = 0;
+    g_Rescanned = 0;
     g_Depth = 0;
     g_Index = TContextIndex();
   }
@@ -158,6 +160,12 @@ int32_t& Depth() {
 bool Charge(int64_t Bytes) {
   g_Produced += Bytes;
   return g_Produced <= MaxExpandedSize;
+}
+
+bool ChargeRescan(int64_t Bytes) {
+  if (g_Rescanned + Bytes > MaxRescanBytes) return false;
+  g_Rescanned += Bytes;
+  return true;
 }
 
 bool BudgetSpent() {

@@ -374,6 +374,30 @@ TEST_F(Engine, DoublingBombAndDeepNestingEndWithMarkers) {
   EXPECT_EQ(X(deep), "");
 }
 
+TEST_F(Engine, ValuesThatKeepRePairingEndQuickly) {
+  // Found by the fuzz target: a value full of delimiters that pair again
+  // with the text around each copy of it.
+  SetVarDelimiters(Str("{{"), Str("}}"));
+  Var("A", "a}}{.*-.\x01"
+           "{{A\x97"
+           "}}}{{{{A}y\x01"
+           "{{A}}{{{{A}{{{{{A}}}}}B*\x85"
+           "H\x82"
+           "\xff"
+           "\xbe"
+           "\xc2"
+           "\x9e"
+           "\xc2"
+           "A{{\x01"
+           ".T,.AA");
+  auto start = std::chrono::steady_clock::now();
+  X("A\x97"
+    "}}{{{{A}}{{{{A}}\x01"
+    "{y}}{{{{A}}A}}Bz{{A}}{{{\xb7"
+    "}");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST_F(Engine, ConvenienceEntries) {
   VariablesContextText = Str("[VARIABLES]\r\nA=aa\r\n");
   Str r;
@@ -575,13 +599,17 @@ TEST_F(Engine, CabinetSourcesOnDiskAndInMemory) {
   EXPECT_EQ(X("\xAB.EF.Name:app.ini\xBB"), content);
   EXPECT_EQ(X("\xAB.EI.Name:app.ini\x05Sec:S\x05Key:K\xBB"), "from cabinet");
   ReplaceStr(EngineFileMap, Str("inside.ini"), Str("missing.ini"), 0);
-  EXPECT_EQ(X("\xAB.EF.Name:app.ini\x05" "Default:none\xBB"), "none");
+  EXPECT_EQ(X("\xAB.EF.Name:app.ini\x05"
+              "Default:none\xBB"),
+            "none");
   // Kind 2: the same cabinet held in memory.
   ASSERT_TRUE(ReadWholeFileForTest(S(cab), EngineMemoryCabinet));
   EngineFileMap = Str("mem.ini=\x03\x02inside.ini\x03\r\n");
   EXPECT_EQ(X("\xAB.EF.Name:mem.ini\xBB"), content);
   ClearStr(EngineMemoryCabinet);
-  EXPECT_EQ(X("\xAB.EF.Name:mem.ini\x05" "Default:gone\xBB"), "gone");
+  EXPECT_EQ(X("\xAB.EF.Name:mem.ini\x05"
+              "Default:gone\xBB"),
+            "gone");
   std::remove(S(cab).c_str());
 }
 
