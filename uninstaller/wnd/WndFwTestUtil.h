@@ -136,7 +136,8 @@ inline std::string RectText(const RECT& R) {
 
 // Saves what a window shows (its window DC copied after it painted) as a
 // BMP file under the build tree's screens folder.
-inline bool SaveScreenshot(HWND Window, const char* Name) {
+// FromScreen: copied from the screen (a window of another process).
+inline bool SaveScreenshot(HWND Window, const char* Name, bool FromScreen = false) {
   UpdateWindow(Window);
   RECT r;
   GetWindowRect(Window, &r);
@@ -145,9 +146,10 @@ inline bool SaveScreenshot(HWND Window, const char* Name) {
   TMemBitmap bmp{};
   CreateScreenBitmap(w, h, bmp);
   if (!bmp.DC) return false;
-  HDC dc = GetWindowDC(Window);
-  BitBlt(bmp.DC, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(Window, dc);
+  HWND source = FromScreen ? nullptr : Window;
+  HDC dc = FromScreen ? GetDC(nullptr) : GetWindowDC(Window);
+  BitBlt(bmp.DC, 0, 0, w, h, dc, FromScreen ? r.left : 0, FromScreen ? r.top : 0, SRCCOPY);
+  ReleaseDC(source, dc);
   // 24 bits: a 32-bit file would carry an empty alpha channel that
   // viewers show as transparent.
   Str bytes;

@@ -916,6 +916,9 @@ void TWnd::UpdateHover(int32_t X, int32_t Y) {
 }
 
 void TWnd::CapturedElsewhere(HWND) {
+  // A capture hover tracking did not take (a pressed button's own) ends
+  // without the pointer having left.
+  if (Context->Revision >= 1 && !HoverCapture) return;
   HoverCapture = false;
   if (MouseInside) {
     MouseInside = false;

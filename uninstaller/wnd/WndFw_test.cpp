@@ -842,3 +842,107 @@ TEST_F(Wnd, GalleryOfEveryControl) {
 }
 
 } // namespace
+
+// ---- The later revision (exit-code tool) beside the uninstaller's ----
+
+TEST_F(Wnd, TransparentLabelShowsWhatLiesBehindInTheLaterRevisionOnly) {
+  const uint32_t panelColour = 0x00C000, labelColour = 0x808080;
+  for (int32_t revision : {0, 1}) {
+    WndContext.Revision = revision;
+    TWnd_Main* host = NewHost(240, 120);
+    auto* panel = NewChild(host, 200, 60);
+    panel->SetBounds(RECT{0, 0, 200, 60});
+    panel->SetBackgroundColor(panelColour);
+    auto* label = NewChild<TWnd_Label>(panel, 150, 30);
+    label->SetBounds(RECT{10, 10, 160, 40});
+    label->SetBackgroundColor(labelColour);
+    label->SetTransparent(true);
+    label->SetText(Str("Behind"));
+    host->RedrawAll(true);
+    HDC dc = GetDC(label->Handle);
+    // A corner, away from the glyphs.
+    const COLORREF corner = GetPixel(dc, 2, 2);
+    ReleaseDC(label->Handle, dc);
+    EXPECT_EQ(corner, revision ? panelColour : labelColour) << "revision " << revision;
+    if (revision) SaveScreenshot(host->Handle, "wnd_transparent_later");
+    DestroyThreadWindows();
+  }
+}
+
+TEST_F(Wnd, HoverTrackingFiresEnterAndLeaveOnce) {
+  for (int32_t revision : {0, 1}) {
+    WndContext.Revision = revision;
+    TWnd_Main* host = NewHost();
+    auto* w = NewChild(host, 100, 50);
+    w->SetBounds(RECT{10, 10, 110, 60});
+    int enters = 0, leaves = 0;
+    w->OnMouseEnter = [&](TWnd&) { ++enters; };
+    w->OnMouseLeave = [&](TWnd&) { ++leaves; };
+    SendMessageA(w->Handle, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageA(w->Handle, WM_MOUSEMOVE, 0, MAKELPARAM(20, 30));
+    EXPECT_EQ(GetCapture() == w->Handle, revision == 1) << "the window watches the pointer";
+    // A jump far outside, as a fast pointer gives.
+    SendMessageA(w->Handle, WM_MOUSEMOVE, 0, MAKELPARAM(700, 600));
+    EXPECT_EQ(enters, revision) << "revision " << revision;
+    EXPECT_EQ(leaves, revision) << "revision " << revision;
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyThreadWindows();
+  }
+}
+
+TEST_F(Wnd, PressMoveOutAndBackReleaseClicksOnce) {
+  WndContext.Revision = 1;
+  TWnd_Main* host = NewHost();
+  TWnd_Button* b = NewButton(host, "press", 10);
+  ClickCounter clicks;
+  clicks.Bind(b);
+  int enters = 0, leaves = 0;
+  b->OnMouseEnter = [&](TWnd&) { ++enters; };
+  b->OnMouseLeave = [&](TWnd&) { ++leaves; };
+  SendMessageA(b->Handle, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessageA(b->Handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(b->Handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 5));
+  EXPECT_EQ(GetCapture(), b->Handle) << "the pressed button keeps its capture";
+  SendMessageA(b->Handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(b->Handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ProcessPendingMessages();
+  EXPECT_EQ(clicks.Count, 1);
+  EXPECT_EQ(enters, 2);
+  EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(Wnd, LaterRevisionSettersEditAndImmediateRepaint) {
+  WndContext.Revision = 1;
+  TWnd_Main* host = NewHost();
+  auto* w = NewChild(host, 100, 50);
+  w->SetBounds(RECT{10, 10, 110, 60});
+  w->SetBorderWidth(2);
+  w->SetBorderWidth(-1);
+  EXPECT_EQ(w->BorderWidth, 2) << "a negative width changes nothing";
+  w->SetBorderEdges(4);
+  RECT inner;
+  w->InnerRect(RECT{0, 0, 100, 50}, 2, inner);
+  EXPECT_EQ(RectText(inner), RectText(RECT{0, 0, 98, 50}));
+
+  auto* edit = new TWnd_Edit();
+  edit->Create(Str(), host->Handle);
+  edit->SetBounds(RECT{10, 80, 110, 100});
+  ClickCounter changes;
+  edit->ClickData = &changes;
+  edit->ClickProc = ClickCounter::Proc;
+  for (char ch : {'a', 'b', 'c'}) SendMessageA(edit->Handle, WM_CHAR, static_cast<WPARAM>(ch), 1);
+  EXPECT_EQ(changes.Count, 3);
+  Str text;
+  edit->GetText(text);
+  EXPECT_STREQ(text.c_str(), "abc");
+
+  for (int32_t revision : {0, 1}) {
+    WndContext.Revision = revision;
+    UpdateWindow(host->Handle);
+    int paints = 0;
+    w->OnPaint = [&](TWnd&, HDC, const RECT&, const RECT&) { ++paints; };
+    SendMessageA(w->Handle, WNDM_NOOP, 0, 0);
+    EXPECT_EQ(paints, revision) << "revision " << revision;
+    w->OnPaint = nullptr;
+  }
+}
