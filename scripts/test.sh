@@ -48,15 +48,15 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   "$WINE" wineboot -i >/dev/null 2>&1
   "$WINESERVER" -w
 fi
-# Without a window manager on the Xvfb display, Wine waits up to two
-# seconds for every managed window that is hidden or destroyed; unmanaged
-# windows need no such wait.
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 # Keep one server up for the whole run so the parallel tests share it, and
 # start Wine's background services now with their output going nowhere:
 # started by the first test they would inherit its output pipe and CTest
 # would wait for them forever.
 "$WINESERVER" -p
+# Without a window manager on the Xvfb display, Wine waits up to two
+# seconds for every managed window that is hidden or destroyed; unmanaged
+# windows need no such wait.
+"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 "$WINE" wineboot >/dev/null 2>&1 </dev/null
 # No window manager runs under Xvfb: Wine would wait up to two seconds for
 # one whenever a managed window is hidden. Unmanaged windows need none.
