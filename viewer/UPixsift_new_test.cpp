@@ -178,8 +178,11 @@ TEST_F(ViewerTest, StopDuringAnAnimationEndsTheWait) {
   Copy("img_forever.gif", Dir + "\\b.gif");
   Form->MILoopscan->Click();
   // The scan's own loops handle timer messages: the stop comes from one.
+  // Stepped by hand, the animation never finishes its first pass: only
+  // the stop can end the wait.
+  Form->FTimedAnimation = false;
   TTimer Stopper(nullptr);
-  Stopper.SetInterval(150);
+  Stopper.SetInterval(20);
   bool WasEnabled = false;
   Stopper.OnTimer = [&](TObject*) {
     if (Form->FShownCount < 1) return;

@@ -194,8 +194,9 @@ void TControl::SetParent(TWinControl* AParent) {
     AParent->InsertControl(this);
     if (FParentFont) SetFontFromParent();
     if (FParentColor) FColor = AParent->Color();
-    // A control parented to a control that has a window gets one at once.
-    if (AParent->HandleAllocated()) CreateHandle();
+    // A visible control parented to a control that has a window gets one
+    // at once; a hidden one when it is shown or asked for.
+    if (AParent->HandleAllocated() && FVisible) CreateHandle();
     if (FAlign != alNone) AParent->Realign();
   }
 }
@@ -575,7 +576,8 @@ void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   VisibleChanging();
   FVisible = Value;
-  if (FHandle) ShowWindow(FHandle, Value ? SW_SHOWNA : SW_HIDE);
+  if (!FHandle && Value && !FIsForm && FParent && FParent->FHandle) CreateHandle(); // made visible
+  else if (FHandle) ShowWindow(FHandle, Value ? SW_SHOWNA : SW_HIDE);
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
   if (FParent && FAlign != alNone) FParent->Realign();
 }
@@ -811,9 +813,11 @@ void TWinControl::RemoveControl(TControl* C) {
 
 void TWinControl::CreateChildHandles() {
   // A copy: creating a child's window may run handlers that add controls.
+  // Hidden children get theirs when first shown or asked for (Handle()):
+  // a grid's thousands of editors waiting off-screen cost no windows.
   std::vector<TControl*> List = FControls;
   for (TControl* C : List)
-    if (std::find(FControls.begin(), FControls.end(), C) != FControls.end() && !C->FHandle)
+    if (C->FVisible && std::find(FControls.begin(), FControls.end(), C) != FControls.end() && !C->FHandle)
       C->CreateHandle();
 }
 

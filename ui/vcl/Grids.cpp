@@ -19,7 +19,8 @@ void TDrawGrid::CreateParams(TCreateParams& P) {
 
 void TDrawGrid::CreateWnd() {
   TWinControl::CreateWnd();
-  UpdateScrollBars();
+  FLastV = FLastH = TScrollState{-1, -1, -1};
+  ApplyScrollBars();
 }
 
 // ---- Sizes ----
@@ -155,8 +156,17 @@ int32_t TDrawGrid::RowAtY(int32_t Y) const {
     const int32_t R = FRows.RowAt(Y);
     return R < FFixedRows ? R : -1;
   }
+  // The page from the top row on, a row at a time: the cost does not grow
+  // with the row count. Long runs of hidden rows fall back to the sums.
+  int32_t Left = Y - FH;
+  const int32_t N = RowCount();
+  for (int32_t R = FTopRow, Steps = 0; R < N && Steps < 256; ++R, ++Steps) {
+    const int32_t P = FRows.Height(R);
+    if (Left < P) return R;
+    Left -= P;
+  }
   const int32_t R = FRows.RowAt(FRows.Offset(FTopRow) + (Y - FH));
-  return R < RowCount() ? R : -1;
+  return R < N ? R : -1;
 }
 
 int32_t TDrawGrid::ColAtX(int32_t X) const {
@@ -250,25 +260,39 @@ void TDrawGrid::TopLeftChanged() {
 }
 
 void TDrawGrid::UpdateScrollBars() {
+  // Applied at the next paint: a burst of changes (a held key, a bulk
+  // resize of rows) sets the scroll bars once.
+  FScrollDirty = true;
+  Invalidate();
+}
+
+void TDrawGrid::ApplyScrollBars() {
+  FScrollDirty = false;
   HWND H = WindowHandle();
   if (!H) return;
-  SCROLLINFO S{};
-  S.cbSize = sizeof S;
-  S.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-  S.nMin = 0;
+  // Only what changed goes to the window: setting a scroll bar repaints it.
   const int32_t Max = MaxTopRow() - FFixedRows;
   const int32_t Page = std::max(VisibleRowCount(), 1);
-  S.nMax = Max > 0 ? Max + Page - 1 : 0;
-  S.nPage = static_cast<UINT>(Max > 0 ? Page : 1);
-  S.nPos = FTopRow - FFixedRows;
-  SetScrollInfo(H, SB_VERT, &S, TRUE);
   int32_t Total = FixedWidth();
   for (int32_t I = FFixedCols; I < ColCount(); ++I) Total += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
   const int32_t ColsAfter = ColCount() - FFixedCols;
-  S.nMax = Total > ClientRect().right && ColsAfter > 0 ? ColsAfter - 1 : 0;
-  S.nPage = 1;
-  S.nPos = FLeftCol - FFixedCols;
-  SetScrollInfo(H, SB_HORZ, &S, TRUE);
+  const TScrollState V{Max > 0 ? Max + Page - 1 : 0, Max > 0 ? Page : 1, FTopRow - FFixedRows};
+  const TScrollState Hz{Total > ClientRect().right && ColsAfter > 0 ? ColsAfter - 1 : 0, 1,
+                        FLeftCol - FFixedCols};
+  auto Apply = [H](int Bar, const TScrollState& St, TScrollState& Last) {
+    if (St.Max == Last.Max && St.Page == Last.Page && St.Pos == Last.Pos) return;
+    Last = St;
+    SCROLLINFO S{};
+    S.cbSize = sizeof S;
+    S.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+    S.nMin = 0;
+    S.nMax = St.Max;
+    S.nPage = static_cast<UINT>(St.Page);
+    S.nPos = St.Pos;
+    SetScrollInfo(H, Bar, &S, TRUE);
+  };
+  Apply(SB_VERT, V, FLastV);
+  Apply(SB_HORZ, Hz, FLastH);
 }
 
 void TDrawGrid::Resize() {
@@ -411,6 +435,7 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
 }
 
 void TDrawGrid::Paint() {
+  if (FScrollDirty) ApplyScrollBars();
   RECT Clip;
   if (GetClipBox(Canvas().Handle, &Clip) == ERROR) Clip = ClientRect();
   PaintTo(Canvas().Handle, Clip);

@@ -116,6 +116,7 @@ private:
   int32_t ColAtX(int32_t X) const;
   int32_t RowBorderAt(int32_t X, int32_t Y) const; // row whose bottom edge is near the point, -1
   void UpdateScrollBars();
+  void ApplyScrollBars();
   void TopLeftChanged();
   TRowHeights FRows; // pitch of every row: its height plus the grid line
   std::vector<int32_t> FColWidths;
@@ -128,4 +129,9 @@ private:
   int32_t FSizingTop = 0;
   int32_t FSizingY = 0;
   int32_t FLastPaintedRows = 0;
+  struct TScrollState {
+    int32_t Max, Page, Pos;
+  };
+  TScrollState FLastV{-1, -1, -1}, FLastH{-1, -1, -1};
+  bool FScrollDirty = false;
 };

@@ -613,6 +613,19 @@ TEST_F(VclSelfTest, NoWindowIsMadeOffTheInterfaceThread) {
   EXPECT_EQ(LoneFromWorker, nullptr);
   P->SetParent(Form->LeftPanel); // parented to a control with a window: one at once
   EXPECT_TRUE(P->HandleAllocated());
+  // A hidden control waits until it is shown or its window is asked for.
+  auto* Hidden = new TEdit(Form);
+  Hidden->SetVisible(false);
+  Hidden->SetParent(Form->LeftPanel);
+  EXPECT_FALSE(Hidden->HandleAllocated());
+  Hidden->SetVisible(true);
+  EXPECT_TRUE(Hidden->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(Hidden->WindowHandle()));
+  auto* Asked = new TComboBox(Form);
+  Asked->SetVisible(false);
+  Asked->SetParent(Form->LeftPanel);
+  EXPECT_NE(Asked->Handle(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(Asked->WindowHandle()));
   FreeComponent(P);
   FreeComponent(Lone);
 }
