@@ -59,6 +59,12 @@ public:
     return s;
   }
 
+  // The same as a constant expression: static tables that hold texts are
+  // then laid out by the compiler, before any start-up code runs.
+  template <size_t N>
+  constexpr explicit Str(const StrConstBlock<N>& b) noexcept
+      : p_(b.Header.Length > 0 ? const_cast<char*>(b.Text) : nullptr) {}
+
   int32_t Length() const noexcept { return p_ ? Hdr(p_)->Length : 0; }
   bool Empty() const noexcept { return p_ == nullptr; }
   // Raw value: null for the empty text.
