@@ -58,8 +58,5 @@ fi
 # windows need no such wait.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 "$WINE" wineboot >/dev/null 2>&1 </dev/null
-# No window manager runs under Xvfb: Wine would wait up to two seconds for
-# one whenever a managed window is hidden. Unmanaged windows need none.
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 ctest --preset win64 -j "$JOBS"
