@@ -34,6 +34,15 @@ void ResetProjectHost() {
     ClearStr(Context);
     CopyIniSection(PrjInfoText, Context, Str("VARIABLES"));
   };
+  ProjectHost.ShowSaveProgress = [] {};
+  ProjectHost.ShowLoadProgress = [] {};
+  ProjectHost.SetProgressTitleFitted = [](const Str&) {};
+  ProjectHost.ProgressLogLine = [](const Str&) { return false; };
+  ProjectHost.ProgressLogMessage = [](const Str&) {};
+  ProjectHost.MarkLogLineCompleted = [] {};
+  ProjectHost.SetTotalProgress = [](int32_t) { return true; };
+  ProjectHost.SetCompressionGauge = [](int32_t, int32_t) {};
+  ProjectHost.CloseProgressWindow = [](bool) {};
 }
 
 namespace {

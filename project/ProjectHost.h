@@ -61,6 +61,19 @@ struct TProjectHost {
   // Fills Context with the variables of the installer texts and those that
   // the build and the main window define (default: VARIABLES of PrjInfoText).
   std::function<void(Str& Context)> BuildInfoVariablesContext;
+
+  // ---- Progress window (the build engine's; headless: none is open) ----
+  // The project reader and writer report their steps here; every call does
+  // nothing while no progress window is open.
+  std::function<void()> ShowSaveProgress;
+  std::function<void()> ShowLoadProgress;
+  std::function<void(const Str& Path)> SetProgressTitleFitted;
+  std::function<bool(const Str& Text)> ProgressLogLine;
+  std::function<void(const Str& Text)> ProgressLogMessage;
+  std::function<void()> MarkLogLineCompleted;
+  std::function<bool(int32_t Percent)> SetTotalProgress;
+  std::function<void(int32_t Done, int32_t Total)> SetCompressionGauge;
+  std::function<void(bool CloseNow)> CloseProgressWindow;
 };
 
 // The host of this process; starts with the headless defaults.
