@@ -1,0 +1,39 @@
+#pragma once
+// What the writers of one pass share.
+#include <vector>
+
+#include "build/UZUD_181_Build.h"
+
+struct TPassState {
+  Str Lists[3]; // files, temporary files, fonts
+  TSizesTable Sizes[2];
+  int32_t Written = 0, Total = 0;
+  Str FilesMap;        // the [FILES_MAP] body
+  Str UninstallImage;  // unused
+  Str UninstallerImage;
+  Str UninstallRecord;
+  uint32_t InstallWord = 0;
+  bool PerUserAsked = false, PerUserAnswer = true;
+  bool TextsAsked[2] = {false, false};
+  bool TextsKept[2] = {false, false};
+  int32_t DataNum = 1;
+};
+extern TPassState Pass;
+
+struct TInstallItemResult {
+  Str Location, PackName, Record;
+};
+
+Str Cell(TMainStream_Info& T, const char* Field, int32_t Row);
+int32_t CellInt(TMainStream_Info& T, const char* Field, int32_t Row);
+void AddCommonFields(TRecordText& R, TMainStream_Info& T, int32_t Row);
+void BitnessPasses(TMainStream_Info& T, int32_t Row, bool Both, uint32_t Passes[2], int& Count);
+Str WithToken(const Str& Path, uint32_t Pass);
+// 3 per-user, 1 another recognised location, 0 anything else.
+int32_t ClassifyTarget(const Str& Target);
+// The table's rows in install order (@FLD@InstIx), the table untouched.
+void InstallOrderRows(TMainStream_Info& T, std::vector<int32_t>& Rows);
+void AddToFilesMap(const Str& PackName, const Str& Location);
+int32_t AddInstallItem(const Str& Source, const Str& PackName, TMainStream_Info* Table,
+                       uint32_t Bitness, TInstallItemResult* Result, const TItemProgress& Callback,
+                       int32_t Kind, uint32_t Flags, int32_t Row);

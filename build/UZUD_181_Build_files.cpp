@@ -1,0 +1,403 @@
+// The sections of the items that carry content: files, temporary files,
+// embedded fonts, the folders to create and the uninstaller, with their
+// payload blocks, the sizes tables and the files map.
+#include <cstdio>
+
+#include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildPrivate.h"
+#include "build/UZUD_181_Compress.h"
+#include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_Utils_modes.h"
+#include "project/UZUD_181_Utils_strings.h"
+#include "project/UZUD_181_Utils_texts.h"
+#include "sys/FilesUt.h"
+#include "tables/MemObj.h"
+#include "text/Strut.h"
+
+TPassState Pass;
+
+Str Cell(TMainStream_Info& T, const char* Field, int32_t Row) {
+  return T.Stream->GetStringByName(Str(Field), Row);
+}
+int32_t CellInt(TMainStream_Info& T, const char* Field, int32_t Row) {
+  return T.Stream->GetIntegerByName(Str(Field), Row);
+}
+
+void AddCommonFields(TRecordText& R, TMainStream_Info& T, int32_t Row) {
+  int32_t bits = CellInt(T, "@FLD@3264", Row);
+  if (bits != 0) R.FieldInt("3264", bits);
+  Str cond;
+  ComposeItemCondition(Cell(T, "@FLD@Condition", Row), Cell(T, "@FLD@OS", Row),
+                       Cell(T, "@FLD@Lng", Row), cond);
+  R.Field("Condition", cond);
+}
+
+void BitnessPasses(TMainStream_Info& T, int32_t Row, bool Both, uint32_t Passes[2], int& Count) {
+  int32_t bits = T.Stream->FieldIndexByName(Str("@FLD@3264")) >= 0 ? CellInt(T, "@FLD@3264", Row)
+                                                                   : 0;
+  Count = 0;
+  if (Both || bits == 0 || (bits & 1)) Passes[Count++] = 1;
+  if (Both || (bits & 2)) Passes[Count++] = 2;
+}
+
+Str WithToken(const Str& Path, uint32_t Pass) {
+  Str t = Path;
+  Add3264Tokens(t, Pass);
+  return t;
+}
+
+int32_t ClassifyTarget(const Str& Target) {
+  // Recognised locations are the ones named by a folder variable; the
+  // per-user ones among them give 3.
+  static const char* const perUser[] = {"@APPDATA",     "@LOCALAPPDATA", "@PERSONAL",
+                                        "@DESKTOP",     "@STARTMENU",    "@PROGRAMS",
+                                        "@STARTUP",     "@FAVORITES",    "@USERPROFILE",
+                                        "@QUICKLAUNCH", "@TEMPLATES",    "@SENDTO",
+                                        "@SMFOLDER",    "HKEY_CURRENT_USER", "HKCU"};
+  Str inner = Target;
+  if (StartsWithStr(inner, VarOpenDelimiter)) {
+    DeleteStrRange(inner, 0, VarOpenDelimiter.Length(), 0);
+  } else if (!StartsWithStr(inner, Str("HKEY_"))) {
+    return 0;
+  }
+  for (const char* p : perUser)
+    if (StartsWithStr(inner, Str(p))) return 3;
+  return 1;
+}
+
+namespace {
+
+constexpr int32_t TwoGB = INT32_MAX;
+
+struct TKindInfo {
+  TMainStream_Info* Table;
+  int32_t ListIndex; // 0 files, 1 temporary files, 2 fonts
+};
+
+// Finds the map row of a table row.
+int32_t MapRowOf(int32_t Info, int32_t Ix) {
+  for (size_t i = 0; i < ItemMap.size(); ++i)
+    if (ItemMap[i].Info == Info && ItemMap[i].Ix == Ix) return int32_t(i);
+  return -1;
+}
+
+// Reads a source into memory; the error (missing, too large, out of
+// memory) stops here with its own wording.
+TReadResult ReadSource(const Str& Path, Str& Bytes) {
+  if (!BuildSystem || Path.Empty()) return rrMissing;
+  return BuildSystem->ReadFile(Path, Bytes);
+}
+
+void FormatItemTime(TMainStream_Info& T, int32_t Row, Str& Text) {
+  Text = Str();
+  Str mode = Cell(T, "@FLD@FileITimeS", Row);
+  const char* field = nullptr;
+  if (mode.Empty() || SameStr(mode, Str("#Original file time")))
+    field = "@FLD@FileTime";
+  else if (SameStr(mode, Str("#Installation time")) || SameStr(mode, Str("#Error")))
+    return;
+  else
+    field = "@FLD@FileITime";
+  int32_t fi = T.Stream->FieldIndexByName(Str(field));
+  if (fi < 0 || T.Stream->FieldType(fi) != ftSystemTime) return;
+  uint16_t w[8] = {};
+  T.Stream->GetCell(fi, Row, w, ftSystemTime);
+  if (w[0] == 0) return;
+  char b[64];
+  std::snprintf(b, sizeof b, "%.4d/%.2d/%.2d %.2d:%.2d:%.2d", w[0], w[1], w[3], w[4], w[5], w[6]);
+  Text = Str(b);
+}
+
+} // namespace
+
+void AddToFilesMap(const Str& PackName, const Str& Location) {
+  Pass.FilesMap += PackName;
+  Pass.FilesMap += "=";
+  Pass.FilesMap += Location;
+  Pass.FilesMap += "\r\n";
+}
+
+// Places a content read into memory: the stream, unless a later build
+// road (cabinets, CD, remote) takes it.
+bool StoreContent(uint32_t Flags, const Str& Source, const Str& PackName, const Str& Bytes,
+                  Str& Location) {
+  Location = Str();
+  if (Flags & bfMeasure) {
+    Str error;
+    if (!MainSetupStream.Claim(PackName, Source, error)) {
+      BuildError(Str("Building error"), error);
+      return false;
+    }
+    return true;
+  }
+  Str shown;
+  ProgressLogTitledLine(Str("Adding to installer"), Source, shown);
+  Str error;
+  if (!MainSetupStream.AddBlock(PackName, Bytes, true, Source, error)) {
+    BuildError(Str("Building error"), error);
+    return false;
+  }
+  return true;
+}
+
+int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream_Info* Table,
+                       uint32_t Bitness, TInstallItemResult* Result, const TItemProgress& Callback,
+                       int32_t Kind, uint32_t Flags, int32_t Row) {
+  if (ProgressStatus == ProgressCancelled) return -1;
+  TRecordText rec;
+  Str source = GivenSource, pack = GivenPack;
+  bool tableKind = Kind == ikFile || Kind == ikTempFile || Kind == ikFont || Kind == ikFolderRow;
+  TMainStream_Info* T = Table;
+  if (Kind == ikUninstaller) {
+    if ((Flags & ifUninstallRecords) && BuildHost.HasItemsToInstall()) {
+      // The model's default record, its fields one a line.
+      Str def = DefaultUninstallFileRecord;
+      ReplaceAllText(def, Str("\x04"), Str("\r\n"), 1);
+      while (def.View().ends_with("\r\n")) SetStrLength(def, def.Length() - 2);
+      Pass.UninstallRecord = def;
+    } else {
+      Pass.UninstallRecord = Str();
+    }
+  } else if (tableKind) {
+    rec.Field("Tag", Cell(*T, "@FLD@Tag", Row));
+    source = Kind == ikFolderRow ? Str() : Cell(*T, "@FLD@FileIn", Row);
+  }
+  if (Callback && !Callback(source, Pass.Written, Pass.Total)) return -1;
+
+  int32_t mode = 0;
+  if (Kind == ikFont)
+    mode = 3;
+  else if (tableKind || Kind == ikExecProgram)
+    mode = T ? CellInt(*T, "@FLD@IMINT", Row) : 0;
+  if (Kind == ikTempFile) {
+    mode |= 3;
+    if (mode & 0x2000) mode |= 0x1000000;
+  }
+
+  if (Kind == ikFolderRow) {
+    Str groups = Cell(*T, "BGroups", Row);
+    if (groups.Empty() || !(CellInt(*T, "@FLD@IMINT", Row) & 1)) return 1;
+    rec.FieldHex("InstMode", 0x103);
+    rec.Field("Groups", groups);
+    AddCommonFields(rec, *T, Row);
+    rec.Field("Name", WithToken(Cell(*T, "Value", Row), Bitness));
+    AppendRecord(Pass.Lists[0], rec.Text());
+    ++Pass.Written;
+    return 0;
+  }
+
+  Str target, folder;
+  int32_t state = 0, execId = 0;
+  if (Kind == ikFont) {
+    rec.Field("Groups", Str("BASE"));
+    GetFileNamePart(source, target);
+  } else if (Kind == ikFile || Kind == ikTempFile) {
+    Str groups;
+    GetItemGroups(*T->Stream, Row, groups);
+    if (groups.Empty()) return 1;
+    rec.Field("Groups", groups);
+    target = Cell(*T, "@FLD@FileOut", Row);
+  }
+  if (tableKind) {
+    state = CellInt(*T, "@FLD@State", Row);
+    folder = Cell(*T, "@FLD@FileDir", Row);
+    execId = CellInt(*T, "@FLD@FileExecId", Row);
+    if (execId != 0) mode |= 0x40000000;
+  }
+  bool nullItem = state & 1;
+  bool noSource = state & 7;
+  bool stored = false, readOk = false;
+  Str bytes;
+  TReadResult rr = rrMissing;
+  if (!noSource) {
+    if (Kind != ikUninstaller && tableKind) {
+      int32_t info = Kind == ikFile ? 0 : Kind == ikTempFile ? 1 : 3;
+      stored = TakeSharedPack(source, pack, MapRowOf(info, Row));
+    }
+    if (!stored) {
+      if (!source.Empty() && Kind == ikUninstaller) {
+        readOk = true; // the caller gave the image itself
+        bytes = Pass.UninstallerImage;
+      } else if ((Flags & bfTestBuild) && Kind != ikUninstaller) {
+        readOk = BuildSystem && BuildSystem->FileExists(source);
+      } else {
+        rr = ReadSource(source, bytes);
+        readOk = rr == rrOk;
+        if (rr == rrTooLarge) {
+          BuildError(Str("Error!"), Str("The file:|n") + source +
+                                        "|nis 2 GB or larger and cannot be added to the setup.");
+          return -1;
+        }
+        if (rr == rrNoMemory) {
+          BuildError(Str("Error!"),
+                     Str("The system has not enough memory|nfor completing the building process."));
+          return -1;
+        }
+      }
+    }
+  }
+  if (nullItem) NewPackName(pack);
+  if (Kind == ikFile || Kind == ikTempFile) {
+    if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
+    Str name = target;
+    CombinePath(folder, name, 0, target);
+  }
+  if (!noSource && !stored && !readOk) {
+    Str title("Error!");
+    Str text = Str("Error opening file:|n") + source +
+               "|n|nThe file has been added as a null item.|nPress Cancel to abort the building "
+               "procedure.";
+    if (!BuildHost.Ask(bqMissingSource, title, text)) {
+      ProgressLogLine(Str("Building cancelled"));
+      return -1;
+    }
+    ProgressLogError(Str("Adding to installer"), Str("Skipped ") + source);
+    nullItem = true;
+    NewPackName(pack);
+  }
+  if (tableKind && (state & 6)) {
+    rec.FieldHex("InstMode", uint32_t(mode));
+    rec.Field("Name", WithToken(state & 2 ? folder : target, Bitness));
+  } else if (tableKind) {
+    if (GetRowId(*T, 0, Row) == 0 && IdSlot(*T, 0) && !IdSlot(*T, 0)->IdField.Empty())
+      rec.Field("IntMode", Str("1"));
+    rec.FieldHex("InstMode", uint32_t(mode));
+    AddCommonFields(rec, *T, Row);
+    rec.Field("Name", WithToken(target, Bitness));
+    // The size of the bytes stored, not the one the list remembers.
+    Str listed = Cell(*T, "@FLD@FileSizeS", Row);
+    Str size = listed;
+    if (readOk && !(Flags & bfTestBuild)) {
+      char b[24];
+      std::snprintf(b, sizeof b, "%d", bytes.Length());
+      size = Str(b);
+      if (!SameStr(size, listed) && !(Flags & bfMeasure))
+        AddBuildNote(Str("The file ") + source + " has changed since the list was refreshed: " +
+                     size + " bytes stored.");
+    }
+    rec.Field("Size", size);
+    Str time;
+    FormatItemTime(*T, Row, time);
+    rec.Field("Time", time);
+    rec.FieldInt("Attributes", CellInt(*T, "@FLD@FileAttr", Row));
+    Str strings;
+    EncodeLineBreaks(Cell(*T, "@FLD@Strings", Row), strings);
+    rec.FieldRaw("Strings", strings);
+    rec.Field("Alias", Cell(*T, "@FLD@Alias", Row));
+    Str old = Cell(*T, "@FLD@OldNames", Row), oldList;
+    if (!old.Empty()) {
+      std::string_view v = old.View();
+      while (!v.empty()) {
+        size_t n = v.find("\r\n");
+        std::string_view line = v.substr(0, n);
+        v = n == std::string_view::npos ? std::string_view() : v.substr(n + 2);
+        if (line.empty()) continue;
+        if (!oldList.Empty()) oldList += "\x02";
+        oldList += Str("Name=\"") + WithToken(Str(line), Bitness) + "\"";
+      }
+      rec.Field("OldNames", oldList);
+    }
+    if ((Flags & bfBuild) && T && (Kind == ikFile || Kind == ikTempFile)) {
+      uint32_t low = 0, high = 0;
+      GetItemGroupMask(*T->Stream, Row, low, high);
+      TSizesTable& s = Pass.Sizes[Kind == ikFile ? 0 : 1];
+      s.SetGroups(Row, low, high);
+      s.SetSize(Row, uint32_t(readOk ? bytes.Length() : CellInt(*T, "@FLD@FileSize", Row)));
+    }
+  }
+
+  Str location;
+  if (!stored) {
+    if (nullItem) {
+      Str ref;
+      WrapInVariableDelimiters(source, ref);
+      MakeLocationText(lkNullItem, ref, Str(), Str(), location);
+      AddToFilesMap(pack, location);
+    } else if (!noSource && (Flags & bfTestBuild) && Kind != ikUninstaller) {
+      MakeLocationText(lkPlainFile, source, Str(), Str(), location);
+      AddToFilesMap(pack, location);
+    } else if (!noSource) {
+      if (!StoreContent(Flags, source, pack, bytes, location)) return -1;
+      if (!location.Empty()) AddToFilesMap(pack, location);
+    }
+  }
+  if (Result) {
+    Result->Location = location;
+    Result->PackName = pack;
+  }
+  if (Kind != ikFolderRow && Kind != ikExecProgram) {
+    if (!(state & 6) && !pack.Empty() && (Kind != ikUninstaller || BuildHost.HasItemsToInstall()))
+      rec.Field("Pack id", pack);
+    Str text = rec.Text();
+    if (Kind == ikUninstaller && !Pass.UninstallRecord.Empty())
+      text = Pass.UninstallRecord + (text.Empty() ? Str() : Str("\r\n") + text);
+    int list = Kind == ikTempFile ? 1 : Kind == ikFont ? 2 : 0;
+    AppendRecord(Pass.Lists[list], text);
+  }
+  if (Result) Result->Record = rec.Text();
+  ++Pass.Written;
+  return 0;
+}
+
+namespace {
+
+bool WriteTable(TMainStream_Info* T, int32_t Kind, uint32_t Flags, const TItemProgress& Callback) {
+  if (!T || !T->Stream) return true;
+  std::vector<int32_t> rows;
+  InstallOrderRows(*T, rows);
+  for (int32_t row : rows) {
+    uint32_t passes[2];
+    int n = 0;
+    BitnessPasses(*T, row, Kind == ikFolderRow, passes, n);
+    for (int p = 0; p < n; ++p) {
+      int32_t r = AddInstallItem(Str(), Str(), T, passes[p], nullptr, Callback, Kind, Flags, row);
+      if (r < 0) return false;
+    }
+  }
+  return ProgressStatus != ProgressCancelled;
+}
+
+} // namespace
+
+bool WriteFileSections(uint32_t Flags, const TItemProgress& Callback) {
+  for (Str& l : Pass.Lists) l = Str();
+  Pass.Sizes[0].Reset(BuildTables.Files && BuildTables.Files->Stream
+                          ? BuildTables.Files->Stream->RowCount()
+                          : 0);
+  Pass.Sizes[1].Reset(BuildTables.TempFiles && BuildTables.TempFiles->Stream
+                          ? BuildTables.TempFiles->Stream->RowCount()
+                          : 0);
+  bool ok = true;
+  if (Flags & bfBuild) {
+    ok = WriteTable(BuildTables.FolderTables[0], ikFolderRow, Flags, Callback) &&
+         WriteTable(BuildTables.FolderTables[1], ikFolderRow, Flags, Callback);
+    if (ok && !(Flags & bfExtensionsRequired))
+      ok = WriteTable(BuildTables.Files, ikFile, Flags, Callback) &&
+           WriteTable(BuildTables.TempFiles, ikTempFile, Flags, Callback);
+    if (ok) ok = WriteTable(BuildTables.Fonts, ikFont, Flags, Callback);
+  }
+  if (ok && (Flags & bfBuild) && (Flags & ifUninstallerNeeded) && !(Flags & bfExtensionsRequired)) {
+    Str image;
+    if (!BuildSystem || !BuildSystem->ReadDataPayload(Str("MZu"), image)) {
+      BuildError(Str("Error!"), Str("The uninstall file is missing!|nThe uninstall support is corrupted!"));
+    } else {
+      Pass.UninstallerImage = image;
+      ok = AddInstallItem(Str("MZu"), Str("#UNINSTALLER#"), nullptr, 1, nullptr, Callback,
+                          ikUninstaller, Flags, -1) >= 0;
+      Pass.UninstallerImage = Str();
+    }
+  }
+  if (!ok) return false;
+  if (!(Flags & bfExtensionsRequired)) {
+    WriteScriptList(SetupScript, Str("FILES"), Pass.Lists[0]);
+    WriteScriptList(SetupScript, Str("FILES_TEMP"), Pass.Lists[1]);
+  }
+  WriteScriptList(SetupScript, Str("EMBEDDED_FONTS"), Pass.Lists[2]);
+  Str error;
+  if (!MainSetupStream.AddBlock(Str("#FILESZS#"), Pass.Sizes[0].Bytes(), false, Str(), error) ||
+      !MainSetupStream.AddBlock(Str("#FILETMPSZS#"), Pass.Sizes[1].Bytes(), false, Str(), error)) {
+    BuildError(Str("Building error"), error);
+    return false;
+  }
+  return true;
+}

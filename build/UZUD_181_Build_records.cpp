@@ -1,0 +1,388 @@
+// The record sections of shortcuts, registry values, executions, INI
+// entries, special system changes and support libraries.
+#include <cstdio>
+
+#include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildPrivate.h"
+#include "build/UZUD_181_Compress.h"
+#include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_Utils_strings.h"
+#include "project/UZUD_181_Utils_texts.h"
+#include "sys/FilesUt.h"
+#include "tables/MemObj.h"
+#include "text/Strut.h"
+
+namespace {
+
+bool HasRows(TMainStream_Info* T) {
+  return T && T->Stream && T->Stream->RowCount() > 0;
+}
+
+// Calls Each for every row in install order and every bitness it selects;
+// rows without a group are left out.
+template <class F> void ForEachItem(TMainStream_Info* T, F Each) {
+  if (!HasRows(T)) return;
+  std::vector<int32_t> rows;
+  InstallOrderRows(*T, rows);
+  for (int32_t row : rows) {
+    Str groups;
+    GetItemGroups(*T->Stream, row, groups);
+    if (groups.Empty()) continue;
+    uint32_t passes[2];
+    int n = 0;
+    BitnessPasses(*T, row, false, passes, n);
+    for (int p = 0; p < n; ++p) Each(row, passes[p], groups);
+  }
+}
+
+Str KeyWithToken(const Str& Key, uint32_t Bitness) {
+  Str k = Key;
+  Append3264Tokens(k, Bitness);
+  return k;
+}
+
+} // namespace
+
+void WriteLinksSection(uint32_t) {
+  TMainStream_Info* T = BuildTables.Links;
+  Str list;
+  ForEachItem(T, [&](int32_t row, uint32_t bits, const Str& groups) {
+    TRecordText r;
+    r.Field("Tag", Cell(*T, "@FLD@Tag", row));
+    r.Field("Groups", groups);
+    Str folder = Cell(*T, "@FLD@FileDir", row);
+    int32_t mode = CellInt(*T, "@FLD@IMINT", row);
+    if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
+    r.FieldHex("InstMode", uint32_t(mode));
+    AddCommonFields(r, *T, row);
+    Str name, caption;
+    GetRowTextReference(*T, 1, row, caption);
+    if (caption.Empty()) caption = Cell(*T, "@FLD@Caption", row);
+    CombinePath(folder, caption, 0, name);
+    r.Field("Name", WithToken(name, bits));
+    Str alias = Cell(*T, "@FLD@Alias", row);
+    if (alias.Empty()) CombinePath(folder, Cell(*T, "@FLD@Caption", row), 0, alias);
+    r.Field("Alias", WithToken(alias, bits));
+    r.Field("Link", WithToken(Cell(*T, "@FLD@LinkLinked", row), bits));
+    r.Field("WorkDir", WithToken(Cell(*T, "@FLD@WrkDir", row), bits));
+    r.Field("Args", WithToken(Cell(*T, "@FLD@ExecArgs", row), bits));
+    r.Field("Icon", Cell(*T, "@FLD@Icon", row));
+    r.Field("IconIx", Cell(*T, "@FLD@IconIx", row));
+    r.FieldHex("ShowMode", uint32_t(CellInt(*T, "@FLD@ShowModeInt", row)));
+    r.FieldHex("HotKey", uint32_t(CellInt(*T, "@FLD@HotKeyInt", row)));
+    r.Field("Strings", Cell(*T, "@FLD@Strings", row));
+    AppendRecord(list, r.Text());
+  });
+  WriteScriptList(SetupScript, Str("LINKS"), list);
+}
+
+bool WriteRegistrySection(uint32_t Flags) {
+  TMainStream_Info* T = BuildTables.Registry;
+  Str list;
+  bool stop = false;
+  ForEachItem(T, [&](int32_t row, uint32_t bits, const Str& groups) {
+    if (stop) return;
+    Str key = Cell(*T, "@FLD@RegKey", row);
+    int32_t mode = CellInt(*T, "@FLD@IMINT", row);
+    int32_t cls = ClassifyTarget(key);
+    if (cls == 0) mode |= int32_t(0x80000000u);
+    if (cls == 3 && IsPerMachineInstall()) {
+      // Asked once per build: the answer holds for both passes.
+      if (!Pass.PerUserAsked) {
+        Pass.PerUserAsked = true;
+        Pass.PerUserAnswer = BuildHost.Ask(
+            bqPerUserRegistry, Str("Warning"),
+            Str("One or more values have listed to be installed into a|nregistry key that "
+                "belongs to HKEY_CURRENT_USER.|nBecause the 'per machine' option has been "
+                "checked,|nyour application will have to work for all the users,|nnot just for "
+                "a single user.|nSuch kind of registry values could be never accessed|nby more "
+                "users.|n|nDo you want to continue with the building process anyway?"));
+      }
+      if (!Pass.PerUserAnswer) stop = true;
+    }
+    TRecordText r;
+    r.Field("Tag", Cell(*T, "@FLD@Tag", row));
+    r.Field("Groups", groups);
+    r.FieldHex("InstMode", uint32_t(mode));
+    AddCommonFields(r, *T, row);
+    r.Field("Key", KeyWithToken(key, bits));
+    r.Field("Name", Cell(*T, "@FLD@RegValName", row));
+    r.Field("Type", Cell(*T, "@FLD@RegValType", row));
+    Str data;
+    GetRowTextReference(*T, 2, row, data);
+    if (data.Empty()) data = Cell(*T, "@FLD@RegData", row);
+    r.Field("Data", data);
+    r.Field("Strings", Cell(*T, "@FLD@Strings", row));
+    r.Field("Alias", Cell(*T, "@FLD@Alias", row));
+    AppendRecord(list, r.Text());
+  });
+  if (!BuildHost.IsAddOn()) {
+    Str guid = ReadInfoTextNeutral(Str("GLOBAL"), Str("ProductGUID"));
+    if (guid.Empty()) guid = ReadInfoTextNeutral(Str("GLOBAL"), Str("Product"));
+    WriteIniKey(SetupScript, Str("GLOBAL"), Str("UninstallKey"), guid);
+  }
+  if ((Flags & bfBuild) && (Flags & ifRegistryUninstall) && BuildHost.HasItemsToInstall()) {
+    Pass.InstallWord |= 0x2;
+    if (ReadInfoGlobalInt(Str("AdminReq"), 0) != 0) Pass.InstallWord |= 0x10;
+    for (const Str& def : DefaultUninstallRegRecords) {
+      Str rec = def;
+      ReplaceAllText(rec, Str("\x04"), Str("\r\n"), 1);
+      while (rec.View().ends_with("\r\n")) SetStrLength(rec, rec.Length() - 2);
+      if (BuildHost.IsAddOn()) {
+        ReplaceAllText(rec, Str("@UNINSTKEY"), Str("@OLDUNINSTKEY"), 1);
+        ReplaceAllText(rec, Str("@PRODUCTCAPTION"), Str("@OLDPRDCPTN"), 1);
+      }
+      if (!rec.Empty()) AppendRecord(list, rec);
+    }
+  }
+  WriteScriptList(SetupScript, Str("REGISTRY"), list);
+  return !stop;
+}
+
+void WriteExecutionSections(uint32_t Flags) {
+  TMainStream_Info* T = BuildTables.Executions;
+  static const struct {
+    int32_t Time;
+    const char* Section;
+  } times[] = {{4, "EXECUTE_AFTER"},  {0x10, "EXECUTE_USER"},
+               {1, "EXECUTE_START"},  {8, "EXECUTE_END"},
+               {2, "EXECUTE_BEFORE"}, {0x200, "EXECUTE_UNINSTALL_BEFORE"},
+               {0x400, "EXECUTE_UNINSTALL_AFTER"}};
+  Str lists[7];
+  ForEachItem(T, [&](int32_t row, uint32_t bits, const Str& groups) {
+    int32_t time = CellInt(*T, "@FLD@ExecTimeI", row);
+    int slot = -1;
+    for (int i = 0; i < 7 && slot < 0; ++i)
+      if (time & times[i].Time) slot = i;
+    if (slot < 0) return; // uninstaller start or end only: no section
+    TRecordText r;
+    r.Field("Tag", Cell(*T, "@FLD@Tag", row));
+    r.Field("Groups", groups);
+    AddCommonFields(r, *T, row);
+    Str path = Cell(*T, "@FLD@ExecPath", row);
+    Str source = Cell(*T, "@FLD@ExecSource", row);
+    if (!source.Empty()) {
+      TInstallItemResult res;
+      if (AddInstallItem(source, Str(), T, bits, &res, nullptr, ikExecProgram, Flags, row) < 0) {
+        ProgressStatus = ProgressCancelled;
+        return;
+      }
+      r.Field("Pack id", res.PackName);
+      if (path.Empty()) GetFileNamePart(source, path);
+    }
+    r.Field("Caption", Cell(*T, "@FLD@Caption", row));
+    r.Field("Args", WithToken(Cell(*T, "@FLD@ExecArgs", row), bits));
+    r.Field("Command", WithToken(path, bits));
+    Str work = Cell(*T, "@FLD@WrkDir", row);
+    if (SameStr(work, Str("#Executing program folder"))) GetFolderPart(path, work);
+    r.Field("WorkDir", WithToken(work, bits));
+    r.Field("LinkedVar", Cell(*T, "@FLD@LinkedVar", row));
+    r.FieldHex("InstMode",
+               CellInt(*T, "@FLD@ExecWait", row) || !source.Empty() ? 0x02000000u : 0u);
+    r.Field("Strings", Cell(*T, "@FLD@Strings", row));
+    AppendRecord(lists[slot], r.Text());
+  });
+  for (int i = 0; i < 7; ++i)
+    if (!lists[i].Empty()) WriteScriptList(SetupScript, Str(times[i].Section), lists[i]);
+}
+
+void WriteTempExecutionSections(uint32_t) {
+  TMainStream_Info* T = BuildTables.TempFiles;
+  if (!HasRows(T)) return;
+  Str before, after;
+  for (int32_t row = 0; row < T->Stream->RowCount(); ++row) {
+    bool runBefore = CellInt(*T, "@FLD@RunBefore", row), runAfter = CellInt(*T, "@FLD@RunAfter", row);
+    if (!runBefore && !runAfter) continue;
+    Str groups;
+    GetItemGroups(*T->Stream, row, groups);
+    if (groups.Empty()) continue;
+    uint32_t passes[2];
+    int n = 0;
+    BitnessPasses(*T, row, false, passes, n);
+    for (int p = 0; p < n; ++p) {
+      TRecordText r;
+      r.Field("Groups", groups);
+      AddCommonFields(r, *T, row);
+      Str command;
+      CombinePath(Cell(*T, "@FLD@FileDir", row), Cell(*T, "@FLD@FileOut", row), 0, command);
+      r.Field("Command", WithToken(command, passes[p]));
+      r.Field("Args", WithToken(Cell(*T, "@FLD@ExecArgs", row), passes[p]));
+      r.Field("LinkedVar", Cell(*T, "@FLD@LinkedVar", row));
+      Str work = Cell(*T, "@FLD@WrkDir", row);
+      if (work.Empty() || SameStr(work, Str("#Executing program folder")))
+        work = Cell(*T, "@FLD@FileDir", row);
+      r.Field("WorkDir", WithToken(work, passes[p]));
+      r.FieldHex("InstMode", 0x02000000u);
+      r.Field("Strings", Cell(*T, "@FLD@Strings", row));
+      if (runBefore) AppendRecord(before, r.Text());
+      if (runAfter) AppendRecord(after, r.Text());
+    }
+  }
+  if (!before.Empty()) WriteScriptList(SetupScript, Str("EXECUTE_TEMP_BEFORE"), before);
+  if (!after.Empty()) WriteScriptList(SetupScript, Str("EXECUTE_TEMP_AFTER"), after);
+}
+
+void WriteIniEntriesSection(uint32_t) {
+  TMainStream_Info* T = BuildTables.IniEntries;
+  Str list;
+  ForEachItem(T, [&](int32_t row, uint32_t bits, const Str& groups) {
+    TRecordText r;
+    r.Field("Tag", Cell(*T, "@FLD@Tag", row));
+    r.Field("Groups", groups);
+    Str file = Cell(*T, "@FLD@FileIn", row), folder;
+    GetFolderPart(file, folder);
+    int32_t mode = CellInt(*T, "@FLD@IMINT", row);
+    if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
+    r.FieldHex("InstMode", uint32_t(mode));
+    AddCommonFields(r, *T, row);
+    r.Field("Name", WithToken(file, bits));
+    r.Field("Key", Cell(*T, "@FLD@INIValName", row));
+    r.Field("Sec", Cell(*T, "@FLD@INISec", row));
+    r.FieldHex("WriteMode", uint32_t(CellInt(*T, "@FLD@INIWModeI", row)));
+    Str data;
+    GetRowTextReference(*T, 2, row, data);
+    if (data.Empty()) data = Cell(*T, "@FLD@INIData", row);
+    r.Field("Data", data);
+    r.Field("Strings", Cell(*T, "@FLD@Strings", row));
+    r.Field("Alias", Cell(*T, "@FLD@Alias", row));
+    AppendRecord(list, r.Text());
+  });
+  WriteScriptList(SetupScript, Str("INIFILE_ENTRIES"), list);
+}
+
+// 1 PATH, 2 PATHEXT, -1 a variable of the system, 0 any other.
+int32_t EnvironmentVariableKind(const Str& Name) {
+  if (SameStr(Name, Str("PATH"))) return 1;
+  if (SameStr(Name, Str("PATHEXT"))) return 2;
+  // The list names LOGONSEVER; the real variable LOGONSERVER is protected too.
+  static const char* const system[] = {
+      "ALLUSERSPROFILE", "APPDATA", "CD", "CLIENTNAME", "CMDCMDLINE", "CMDEXTVERSION",
+      "CommonProgramFiles", "COMPUTERNAME", "COMSPEC", "DATE", "HOMEDRIVE", "HOMEPATH",
+      "HOMESHARE", "LOGONSEVER", "LOGONSERVER", "NUMBER_OF_PROCESSORS", "OS",
+      "PROCESSOR_ARCHITECTURE", "PROCESSOR_IDENTIFIER", "PROCESSOR_LEVEL", "PROCESSOR_REVISION",
+      "ProgramFiles", "PROMPT", "RANDOM", "SESSIONNAME", "SYSTEMDRIVE", "SYSTEMROOT", "TIME",
+      "USERDOMAIN", "USERNAME", "USERPROFILE", "WINDIR"};
+  for (const char* s : system)
+    if (SameStr(Name, Str(s))) return -1;
+  return 0;
+}
+
+void WriteSpecialChangesSection(uint32_t) {
+  TMainStream_Info* T = BuildTables.SpecialChanges;
+  ForEachItem(T, [&](int32_t row, uint32_t bits, const Str& groups) {
+    if (CellInt(*T, "@FLD@TypeI", row) != 1) return;
+    Str name = Cell(*T, "@FLD@SysChgS1", row);
+    int32_t kind = EnvironmentVariableKind(name);
+    if (kind < 0) {
+      BuildHost.Message(Str("Special System Changes Error"),
+                        Str("The environment variable:|n'") + name +
+                            "'|ncannot be modified by the installer|nbecause it belongs to the "
+                            "Operating System.|nThe related installation commands|nhave been "
+                            "skipped.");
+      return;
+    }
+    Str value;
+    {
+      std::string_view v = Cell(*T, "@FLD@SysChgS2", row).View();
+      while (!v.empty()) {
+        size_t n = v.find("\r\n");
+        std::string_view l = v.substr(0, n);
+        v = n == std::string_view::npos ? std::string_view() : v.substr(n + 2);
+        while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
+        while (!l.empty() && (l.back() == ' ' || l.back() == '\t')) l.remove_suffix(1);
+        if (l.empty()) continue;
+        if (!value.Empty()) value += ";";
+        value += Str(l);
+      }
+    }
+    Str rwop, rwopReg;
+    if (kind > 0) {
+      Str defaults(kind == 1 ? "%SystemRoot%\\system32;%SystemRoot%" : ".COM;.EXE;.BAT;.CMD");
+      value = SubtractListItems(value, defaults);
+      if (value.Empty()) return;
+      Str tail = Str("\x0E!%\x0F\x0E!!\x0F[;]-");
+      if (kind == 1) {
+        rwop = Str("[;]-W\x0F") + value + "\x0ESPath\x0F\x0E[:]+\x0F" + tail;
+        rwopReg = Str("[;]-W\x0F") + value + "\x0E[:]+\x0F" + tail;
+      } else {
+        rwop = rwopReg = Str("[:]+\x0F") + value + tail;
+      }
+    }
+    TRecordText ini;
+    ini.Field("Groups", groups);
+    AddCommonFields(ini, *T, row);
+    ini.Field("Condition", Str("NOT (IsNT())"));
+    if (kind > 0) {
+      ini.FieldHex("InstMode", 0x00040003);
+      ini.FieldHex("WriteMode", 0x40);
+      ini.Field("RWOP", rwop);
+    }
+    Str boot;
+    WrapInVariableDelimiters(Str("@BOOTROOT"), boot);
+    ini.Field("Name", boot + "Autoexec.bat");
+    ini.Field("Key", Str("SET ") + name);
+    AppendRecordToScriptList(SetupScript, Str("INIFILE_ENTRIES"), ini.Text());
+    TRecordText reg;
+    reg.Field("Groups", groups);
+    AddCommonFields(reg, *T, row);
+    reg.Field("Type", Str("TEXTEXP?"));
+    reg.Field("Condition", Str("IsNT()"));
+    reg.Field("RWOP", rwopReg);
+    reg.FieldHex("InstMode", 3);
+    reg.Field("Key", KeyWithToken(Str("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\"
+                                      "Session Manager\\Environment"),
+                                  bits));
+    reg.Field("Name", name);
+    AppendRecordToScriptList(SetupScript, Str("REGISTRY"), reg.Text());
+  });
+  WriteIniKey(SetupScript, Str("SPECIALSYSCHGS"), Str(), Str());
+}
+
+void WriteSupportLibraries() {
+  TMainStream_Info* T = BuildTables.SupportLibraries;
+  if (!HasRows(T)) return;
+  Str list;
+  for (int32_t i = 0; i < T->Stream->RowCount(); ++i) {
+    Str path = Cell(*T, "Name", i);
+    BuildHost.ExpandProjectVariables(path);
+    Str bytes;
+    if (!BuildSystem || BuildSystem->ReadFile(path, bytes) != rrOk) {
+      BuildHost.Message(Str("Error!"), Str("Error opening the library file:|n") + path);
+      continue;
+    }
+    char block[32], name[32];
+    std::snprintf(block, sizeof block, "#SETUPDLL%d#", i);
+    std::snprintf(name, sizeof name, "_ZUDLIB%d.DLL", i);
+    Str error;
+    if (!MainSetupStream.AddBlock(Str(block), bytes, true, Str(), error)) {
+      BuildError(Str("Building error"), error);
+      continue;
+    }
+    Str proc = Cell(*T, "@FLD@ProcName", i);
+    if (proc.Empty()) proc = Str("ONNEWPAGE");
+    TRecordText r;
+    r.Field("Groups", Str("BASE"));
+    r.Field("Name", Str(name));
+    r.Field("Pack id", Str(block));
+    r.Field("Key", proc);
+    AppendRecord(list, r.Text());
+  }
+  WriteScriptList(SetupScript, Str("SUPPORTDLL"), list);
+}
+
+void WriteImages() {
+  // Images embedded for the rows marked so; the references of the pages
+  // come with the image tables of the project model.
+  TMainStream_Info* T = BuildTables.Images;
+  if (!HasRows(T)) return;
+  for (int32_t row = 0; row < T->Stream->RowCount(); ++row) {
+    if (!CellInt(*T, "@FLD@Embedded", row)) continue;
+    int32_t f = T->Stream->FieldIndexByName(Str("MINFO"));
+    TMemBufInfo* b = f >= 0 ? T->Stream->BufferCell(f, row) : nullptr;
+    if (!b || b->Size == 0) continue;
+    Str error;
+    if (!MainSetupStream.AddBlock(Cell(*T, "REFNAME", row), Str(b->Data, b->Size), true, Str(),
+                                  error))
+      BuildError(Str("Building error"), error);
+  }
+}

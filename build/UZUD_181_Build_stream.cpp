@@ -1,0 +1,480 @@
+// One pass of the main setup stream and the setup script.
+//
+// The initialisation blocks "#INSTPLANE#", "#VCM#" and "#FLD#" hold their
+// INI-like text as it stands (CR LF lines, the project's syntax), deflated:
+// our runtime alone reads them and needs nothing more.
+#include <algorithm>
+#include <cstring>
+
+#include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildPrivate.h"
+#include "build/UZUD_181_Compress.h"
+#include "project/UZUD_181_Utils_modes.h"
+#include "project/UZUD_181_Utils_strings.h"
+#include "project/UZUD_181_Utils_texts.h"
+#include "tables/MemObj.h"
+#include "text/Strut.h"
+
+void InstallOrderRows(TMainStream_Info& T, std::vector<int32_t>& Rows) {
+  int32_t n = T.Stream ? T.Stream->RowCount() : 0;
+  Rows.resize(size_t(n));
+  for (int32_t i = 0; i < n; ++i) Rows[size_t(i)] = i;
+  int32_t f = T.Stream ? T.Stream->FieldIndexByName(Str("@FLD@InstIx")) : -1;
+  if (f < 0) return;
+  // The order word: the field itself, or the fourth word of an
+  // install-order cell.
+  std::vector<uint32_t> key(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    if (T.Stream->FieldType(f) == ftInteger) {
+      key[size_t(i)] = uint32_t(T.Stream->GetInteger(f, i));
+    } else if (const uint8_t* c = T.Stream->CellAddress(f, i)) {
+      std::memcpy(&key[size_t(i)], c + 12, 4);
+    }
+  }
+  std::stable_sort(Rows.begin(), Rows.end(),
+                   [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
+}
+
+namespace {
+
+bool HasRows(TMainStream_Info* T) {
+  return T && T->Stream && T->Stream->RowCount() > 0;
+}
+
+const Str& Script() {
+  return SetupScript;
+}
+
+void Put(const char* Section, const char* Key, const Str& Value) {
+  WriteIniKey(SetupScript, Str(Section), Str(Key), Value);
+}
+Str Get(const char* Section, const char* Key) {
+  return ReadIniKey(Script(), Str(Section), Str(Key));
+}
+
+bool Cancelled() {
+  return ProgressStatus == ProgressCancelled;
+}
+
+// Asks Keep/Discard once per build; the answer holds for both passes.
+bool AskKeepTexts(int Which, const Str& Text) {
+  if (!Pass.TextsAsked[Which]) {
+    Pass.TextsAsked[Which] = true;
+    Pass.TextsKept[Which] = BuildHost.Ask(bqMissingDefaultTexts, Str("Warning"), Text);
+  }
+  return Pass.TextsKept[Which];
+}
+
+const char* const MissingDialogTexts =
+    "Some text of the ERROR dialogs messages is missing.|nBecause it is indispensable for "
+    "allowing the user|nto handle the installation errors, RYT will fill all|nthe incomplete "
+    "definitions with its default text.|n|nIf you press the Keep button such new text will "
+    "be|nkept into the project fields too. If you press the|nDiscard button the project fields "
+    "will left so.";
+const char* const MissingUninstallerTexts =
+    "Some text of the UNINSTALLER dialogs is missing.|nBecause it is indispensable for allowing "
+    "the user|nto complete the uninstallation process, RYT will fill|nall the incomplete "
+    "definitions with its default text.|n|nIf you press the Keep button such new text will "
+    "be|nkept into the project fields too. If you press the|nDiscard button the project fields "
+    "will left so.";
+
+void WriteLicensePage() {
+  int32_t mode = ReadIniInt(Script(), Str("PAGE_CPYR"), Str("LicenseMode"), 0);
+  Str sec("PAGE_CPYR");
+  if (mode == 1) {
+    WriteIniKeyEncoded(SetupScript, sec, Str("List"),
+                       Str("Name=LicenseY\r\nName=LicenseN\x04InstMode=$10000000"));
+    Put("PAGE_CPYR", "VarName", Str("@@LICENSEACCEPTED"));
+    WriteIniKey(SetupScript, sec, MakeVarOnKey(Str("LicenseY")), Str("1"));
+    WriteIniKey(SetupScript, sec, MakeVarOnKey(Str("LicenseN")), Str("0"));
+  } else if (mode == 2) {
+    Str name("@@LICENSEACCEPTED");
+    Put("PAGE_CPYR", "List", Str("Name=") + name);
+    WriteIniKey(SetupScript, sec, MakeVarOnKey(name), Str("1"));
+    WriteIniKey(SetupScript, sec, MakeVarOffKey(name), Str("0"));
+    Str cap = ReadIniKeyRaw(Script(), sec, MakeCaptionKey(Str("LicenseY")));
+    WriteIniKey(SetupScript, sec, MakeCaptionKey(name), cap);
+    WriteIniKey(SetupScript, sec, MakeCaptionKey(Str("LicenseN")), Str());
+  } else {
+    WriteIniKey(SetupScript, sec, MakeCondExecKey(Str("BtnNext")), Str("1"));
+    WriteIniKey(SetupScript, sec, MakeCondFieldKey(Str("BtnCanc")), Str("1"));
+    WriteIniKey(SetupScript, sec, MakeCaptionKey(Str("LicenseY")), Str());
+    WriteIniKey(SetupScript, sec, MakeCaptionKey(Str("LicenseN")), Str());
+  }
+}
+
+void WriteTypesAndGroups() {
+  if (TMainStream_Info* T = BuildTables.Types; HasRows(T)) {
+    Str list;
+    for (int32_t row = 0; row < T->Stream->RowCount(); ++row) {
+      TRecordText r;
+      Str name = Cell(*T, "Name", row);
+      r.Field("Name", name);
+      if (row == 0) r.FieldHex("InstMode", 0x10000000);
+      AppendRecord(list, r.Text());
+      WriteIniKey(SetupScript, Str("FILES_GROUPS"), MakeGroupsKey(name), Cell(*T, "BGroups", row));
+    }
+    WriteScriptList(SetupScript, Str("LIST_TYPES"), list);
+  }
+  if (TMainStream_Info* G = BuildTables.Groups; HasRows(G)) {
+    Str groups, fixed, sec("FILES_GROUPS");
+    for (int32_t row = 0; row < G->Stream->RowCount(); ++row) {
+      Str name = Cell(*G, "Name", row);
+      if (!SameStr(name, Str("Base")))
+        WriteIniKey(SetupScript, Str("Versions"), name, Cell(*G, "@FLD@VersionS", row));
+      AddListItem(groups, name);
+      if (CellInt(*G, "Fix", row)) AddListItem(fixed, name);
+      uint32_t low = 0, high = 0;
+      GetItemGroupMask(*G->Stream, row, low, high);
+      WriteIniKeyHex(SetupScript, sec, MakeBits1Key(name), low);
+      WriteIniKeyHex(SetupScript, sec, MakeBits2Key(name), high);
+      WriteIniKey(SetupScript, sec, MakeExtraSizeKey(name), Cell(*G, "ESize", row));
+      WriteIniKey(SetupScript, sec, MakeGroupsKey(name), Cell(*G, "BGroups", row));
+      Str cond;
+      ComposeItemCondition(Cell(*G, "@FLD@Condition", row), Cell(*G, "@FLD@OS", row),
+                           Cell(*G, "@FLD@Lng", row), cond);
+      WriteIniKey(SetupScript, sec, MakeConditionKey(name), cond);
+    }
+    WriteIniKey(SetupScript, sec, Str("Groups"), groups);
+    WriteIniKey(SetupScript, sec, MakeGroupsKey(Str("Fix")), fixed);
+  }
+}
+
+void WritePageFields(TMainStream_Info* T, const char* Section) {
+  if (!HasRows(T)) return;
+  Str fields;
+  for (int32_t row = 0; row < T->Stream->RowCount(); ++row) {
+    fields += Cell(*T, "Name", row);
+    fields += ";";
+  }
+  while (fields.View().ends_with(";")) SetStrLength(fields, fields.Length() - 1);
+  Put(Section, "Fields", fields);
+}
+
+void WriteProductRecords(Str& SelfList) {
+  Str key;
+  WrapInVariableDelimiters(Str("@UNINSTKEY"), key);
+  for (uint32_t mode : {0x200u, 0x8000u, 0x4000u}) {
+    TRecordText r;
+    r.Field("Key", key);
+    r.FieldHex("InstMode", mode);
+    AppendRecord(SelfList, r.Text());
+  }
+  Str product = ReadInfoTextNeutral(Str("GLOBAL"), Str("Product"));
+  Str guid = ReadInfoTextNeutral(Str("GLOBAL"), Str("ProductGUID"));
+  Str obsoletes;
+  if (TMainStream_Info* V = BuildTables.Versions; HasRows(V)) {
+    for (int32_t row = 0; row < V->Stream->RowCount(); ++row) {
+      TRecordText r;
+      Str name = Cell(*V, "Name", row);
+      int32_t mode = CellInt(*V, "ModeI", row);
+      r.Field("Key", name);
+      r.FieldHex("InstMode", uint32_t(mode));
+      AddCommonFields(r, *V, row);
+      r.Field("Msg", Cell(*V, "Msg", row));
+      Str g = Cell(*V, "BGroups", row), cg = Cell(*V, "CGroups", row);
+      ReplaceAllText(g, Str("\r\n"), Str(), 1);
+      ReplaceAllText(cg, Str("\r\n"), Str(), 1);
+      if (mode & 0x60) r.Field("Groups", g);
+      if (mode & 0x76) r.Field("CGroups", cg);
+      bool self = SameStr(name, guid.Empty() ? product : guid);
+      AppendRecord(self ? SelfList : obsoletes, r.Text());
+    }
+  }
+  if (!obsoletes.Empty()) WriteIniKeyEncoded(SetupScript, Str("GLOBAL"), Str("Obsoletes"), obsoletes);
+  if (ReadInfoGlobalInt(Str("UpdateMode"), 0) != 2) {
+    TRecordText r;
+    r.Field("Key", key);
+    r.FieldHex("InstMode", 4);
+    AppendRecord(SelfList, r.Text());
+  }
+}
+
+void WriteOptionPages() {
+  for (int kind = 0; kind < 2; ++kind)
+    for (int i = 0; i < 3; ++i) {
+      TMainStream_Info* T = kind ? BuildTables.OptionPages[i] : BuildTables.SelectionPages[i];
+      if (!HasRows(T)) continue;
+      char sec[16];
+      std::snprintf(sec, sizeof sec, kind ? "PAGE_OPT%d" : "PAGE_SEL%d", i + 1);
+      Str list;
+      for (int32_t row = 0; row < T->Stream->RowCount(); ++row) {
+        TRecordText r;
+        Str name = Cell(*T, "Name", row);
+        r.Field("Name", name);
+        if (CellInt(*T, "Selected", row)) r.FieldHex("InstMode", 0x10000000);
+        AddCommonFields(r, *T, row);
+        AppendRecord(list, r.Text());
+        WriteIniKey(SetupScript, Str(sec), MakeVarOnKey(name), Cell(*T, "VarOn", row));
+        if (kind) WriteIniKey(SetupScript, Str(sec), MakeVarOffKey(name), Cell(*T, "VarOff", row));
+      }
+      WriteScriptList(SetupScript, Str(sec), list);
+    }
+}
+
+void WritePageConditions() {
+  static const char* const pages[] = {"PAGE_INTR", "PAGE_READ", "PAGE_CPYR", "PAGE_USER",
+                                      "PAGE_TYPS", "PAGE_CUST", "PAGE_SEL1", "PAGE_SEL2",
+                                      "PAGE_SEL3", "PAGE_OPT1", "PAGE_OPT2", "PAGE_OPT3",
+                                      "PAGE_FLDR", "PAGE_LNKO", "PAGE_SHRT", "PAGE_INST",
+                                      "PAGE_PRGR", "PAGE_SEND"};
+  for (const char* p : pages) {
+    Str cond, own = Get(p, "Condition"), os = Get(p, "ConditionOs");
+    if (own.Empty() && os.Empty()) continue;
+    ComposeItemCondition(own, os, Str(), cond);
+    Put(p, "Condition", cond);
+    Put(p, "ConditionOs", Str());
+  }
+}
+
+bool AddInitBlock(const char* Name, const Str& Text) {
+  Str error;
+  if (MainSetupStream.AddBlock(Str(Name), Text, true, Str(), error)) return true;
+  BuildError(Str("Building error"), error);
+  return false;
+}
+
+bool WriteInitBlocks(const Str& SelfList) {
+  Str plan, general, foldersCm, foldersMore;
+  bool ok = BuildSystem && BuildSystem->ReadInitFile(Str("InstPlane.ifn"), plan) &&
+            BuildSystem->ReadInitFile(Str("GENERAL_CM.ifn"), general) &&
+            BuildSystem->ReadInitFile(Str("FOLDERS_CM.ifn"), foldersCm) &&
+            BuildSystem->ReadInitFile(
+                Str(IsPerMachineInstall() ? "FOLDERS_PM.ifn" : "FOLDERS_PU.ifn"), foldersMore);
+  if (!ok) {
+    BuildError(Str("Error!"), Str("Error opening inizialization file!"));
+    return false;
+  }
+  Str self = SelfList;
+  WriteIniKeyEncoded(plan, Str(), Str("SelfObs"), self);
+  Str vars = ReadIniKeyRaw(Script(), Str(secVARIABLES), Str());
+  Str vcm = Str("[VARIABLES]\r\n") + vars + (vars.Empty() ? "" : "\r\n") + general;
+  Str fvars = ReadIniKeyRaw(Script(), Str(secFOLDERVARIABLES), Str());
+  Str fld = Str("[FOLDERVARIABLES]\r\n") + fvars + (fvars.Empty() ? "" : "\r\n") + foldersCm +
+            "\r\n" + foldersMore;
+  if (!AddInitBlock("#INSTPLANE#", plan) || !AddInitBlock("#VCM#", vcm) ||
+      !AddInitBlock("#FLD#", fld))
+    return false;
+  WriteIniKey(SetupScript, Str(secVARIABLES), Str(), Str());
+  WriteIniKey(SetupScript, Str(secFOLDERVARIABLES), Str(), Str());
+  // The two fixed texts of the builder, plain.
+  Str csidl, cnstt, error;
+  BuildSystem->ReadInitFile(Str("CSIDL.ifn"), csidl);
+  BuildSystem->ReadInitFile(Str("CNSTT.ifn"), cnstt);
+  if (!MainSetupStream.AddBlock(Str("\x01" "CSIDL"), csidl, false, Str(), error) ||
+      !MainSetupStream.AddBlock(Str("\x01" "CNSTT"), cnstt, false, Str(), error)) {
+    BuildError(Str("Building error"), error);
+    return false;
+  }
+  return true;
+}
+
+bool FilesHaveSpecialModes() {
+  TMainStream_Info* F = BuildTables.Files;
+  if (!HasRows(F)) return false;
+  for (int32_t row = 0; row < F->Stream->RowCount(); ++row)
+    if (uint32_t(CellInt(*F, "@FLD@IMINT", row)) & 0x80006000u) return true;
+  return false;
+}
+
+} // namespace
+
+bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
+  if (Cancelled()) return false;
+  // 1. The pass's counters and files map.
+  Pass.FilesMap = Str();
+  Pass.Written = 0;
+  Pass.Total = (BuildTables.Files && BuildTables.Files->Stream ? BuildTables.Files->Stream->RowCount() : 0) +
+               (BuildTables.TempFiles && BuildTables.TempFiles->Stream
+                    ? BuildTables.TempFiles->Stream->RowCount()
+                    : 0);
+  BuildHost.RefreshPagesGrid();
+  // 2. Project facts.
+  bool addOn = BuildHost.IsAddOn();
+  bool uninstall = BuildHost.GetUninstallSupport();
+  Pass.InstallWord = 0;
+  if (HasRows(BuildTables.Files) || HasRows(BuildTables.Registry) || HasRows(BuildTables.Links) ||
+      HasRows(BuildTables.IniEntries))
+    Pass.InstallWord |= 0x8;
+  Str product = ReadInfoTextNeutral(Str("GLOBAL"), Str("Product"));
+  Str guid = ReadInfoTextNeutral(Str("GLOBAL"), Str("ProductGUID"));
+  // 3. Uninstall support and the product's name.
+  bool special = false;
+  if (Flags & bfBuild) {
+    special = FilesHaveSpecialModes();
+    if (special && !uninstall && !addOn) {
+      Str text(
+          "The 'Install mode' property of one or more of the listed|nfiles contains one or more "
+          "of the following options:|n* Register as system's SHARED DLLs file (Rd)|n* Register "
+          "as IN-PROC server (OCX-DLL) (Rs)|n* Register as private shared item (Rp)|n|nBecause of "
+          "this they need of a special management|nand the 'Uninstallation support' should be "
+          "enabled.|n|nDo you want to enable the 'Uninstallation support' now?");
+      if (!BuildHost.Ask(bqEnableUninstall, Str("Warning"), text)) {
+        BuildHost.Message(Str("Error!"), Str("Building cancelled!"));
+        return false;
+      }
+      BuildHost.SetUninstallSupport();
+      uninstall = true;
+    }
+    if (!(Flags & bfNoProductQuestion) && uninstall && BuildHost.HasItemsToInstall() &&
+        product.Empty() && guid.Empty()) {
+      Str name;
+      if (!BuildHost.AskProductName(name) || name.Empty()) {
+        BuildHost.Message(Str("Error!"), Str("The building process can't continue!"));
+        return false;
+      }
+      SetInfoTextNeutral(Str("GLOBAL"), Str("Product"), name);
+      product = name;
+      BuildHost.RefreshProductInfo();
+    }
+  }
+  bool needUninstaller = (Flags & bfBuild) && (special || uninstall || addOn || HasRows(BuildTables.TempFiles));
+  bool uninstallRecords = (Flags & bfBuild) && (special || uninstall || addOn);
+  // 4, 5. The stream starts with the main setup program.
+  if (!(Flags & bfMeasure)) ProgressLogLine(Str("Initializing streams"));
+  MainSetupStream.Clear();
+  if (!(Flags & bfRemoteHeader)) {
+    Str image;
+    if (!BuildSystem || !BuildSystem->ReadDataPayload(Str("MZm"), image)) {
+      BuildHost.Message(Str("Error!"), Str("Error opening the main setup file!"));
+      return false;
+    }
+    PatchIcon(image);
+    PatchManifest(image);
+    MainSetupStream.SetImage(image);
+  }
+  // 6. Folder variables.
+  BuildHost.BuildFolderVariablesSection();
+  // 8. The script starts as the installer texts, [DISKS] kept.
+  Str disks = ReadIniKeyRaw(SetupScript, Str("DISKS"), Str());
+  SetupScript = PrjInfoText;
+  if (!disks.Empty()) WriteIniKey(SetupScript, Str("DISKS"), Str(), disks);
+  // 9. Default texts.
+  if (ReadInfoTextNeutral(Str("GLOBAL"), Str("ProductCaption")).Empty())
+    Put("GLOBAL", "ProductCaption", product);
+  bool kept = false;
+  if (BuildHost.HasDialogTexts && !BuildHost.HasDialogTexts(SetupScript)) {
+    BuildHost.CopyDefaultDialogTexts(SetupScript);
+    if (AskKeepTexts(0, Str(MissingDialogTexts))) {
+      Str copy = SetupScript;
+      WriteIniKey(copy, Str("DISKS"), Str(), Str());
+      PrjInfoText = copy;
+      kept = true;
+    }
+    RefreshProgressWindow();
+  }
+  if (!needUninstaller) {
+    WriteIniKey(SetupScript, Str("UNINSTALLCMD"), Str(), Str());
+  } else if (BuildHost.HasUninstallerTexts && !BuildHost.HasUninstallerTexts(SetupScript)) {
+    BuildHost.CopyDefaultUninstallerTexts(SetupScript);
+    if (AskKeepTexts(1, Str(MissingUninstallerTexts))) {
+      Str copy = SetupScript;
+      WriteIniKey(copy, Str("DISKS"), Str(), Str());
+      PrjInfoText = copy;
+      kept = true;
+    }
+  }
+  if (kept) {
+    BuildHost.RefreshTextViews();
+    MarkProjectModified();
+  }
+  // 10, 11.
+  WriteIniKeyHex(SetupScript, Str("GLOBAL"), Str("DebugWord"), uint32_t(BuildHost.GetDebugWord()));
+  if (BuildHost.ResolveInheritedVisualProperties) BuildHost.ResolveInheritedVisualProperties(SetupScript);
+  // 12. Item placeholders of the download and URL dialogs.
+  for (const char* d : {"DLG_DOWNLOAD", "DLG_DOWNLOADINTRO", "DLG_DOWNLOADINTROREQUIRED",
+                        "DLG_URLERROR", "DLG_URLERRORREQUIRED"}) {
+    Str body = ReadIniKeyRaw(SetupScript, Str(d), Str());
+    if (body.Empty()) continue;
+    Str before = body;
+    ResolveItemPlaceholders(SetupScript, body);
+    if (!(body == before)) WriteIniKey(SetupScript, Str(d), Str(), body);
+  }
+  // 14. Defaults of the wizard texts.
+  if (Get("GLOBAL", "FormTitle").Empty()) Put("GLOBAL", "FormTitle", Str("Setup"));
+  static const char* const buttons[][2] = {{"BtnPrev", "< &Back"},   {"BtnNext", "&Next >"},
+                                           {"BtnCanc", "&Cancel"},    {"BtnMore", "&More..."},
+                                           {"BtnUp", "&Up level"},    {"BtnSelAll", "&Select all"}};
+  for (const auto& b : buttons)
+    if (Get("DEFAULT", b[0]).Empty()) Put("DEFAULT", b[0], Str(b[1]));
+  // 15 - 17.
+  WriteLicensePage();
+  WriteTypesAndGroups();
+  WritePageFields(BuildTables.UserFields, "PAGE_USER");
+  WritePageFields(BuildTables.UserFieldsIntro, "PAGE_INTR");
+  // 18. Variables.
+  WriteAllFieldVariables(SetupScript, false);
+  WriteUserVariablePools(SetupScript);
+  // 19. Product and updates.
+  Str selfList;
+  WriteProductRecords(selfList);
+  // 20. Pages.
+  WriteOptionPages();
+  {
+    Str v;
+    WrapInVariableDelimiters(Str("INSTTEXT"), v);
+    Put("PAGE_PRGR", "Text", Str("\x1F") + v);
+    WrapInVariableDelimiters(Str("DOWNTEXT"), v);
+    Put("DLG_DOWNLOAD", "Text", Str("\x1F") + v);
+  }
+  WritePageConditions();
+  if (Cancelled()) return false;
+  // 21. Item checks.
+  if ((Flags & bfBuild) && !BuildHost.CheckItemTables()) {
+    BuildHost.Message(Str("Error!"), Str("Building cancelled!"));
+    return false;
+  }
+  // 22. Item flags.
+  uint32_t itemFlags = Flags & 0xFCB83701u;
+  if (needUninstaller) itemFlags |= ifUninstallerNeeded;
+  if (uninstallRecords) itemFlags |= ifUninstallRecords;
+  uint32_t regFlags = (Flags & bfBuild) | (uninstallRecords ? uint32_t(ifRegistryUninstall) : 0u);
+  // 23 - 25. The item sections.
+  ProgressLogLine(Str((Flags & bfMeasure) ? "Preparing first pass" : "Preparing final pass"));
+  if (!WriteFileSections(itemFlags, Callback)) return false;
+  if (CurrentProgressWindow() && !(Flags & bfTestBuild)) CompleteTotalProgress();
+  WriteLinksSection(itemFlags);
+  if (!WriteRegistrySection(regFlags)) return false;
+  WriteExecutionSections(itemFlags);
+  WriteTempExecutionSections(itemFlags);
+  WriteIniEntriesSection(itemFlags);
+  WriteSpecialChangesSection(itemFlags);
+  WriteImages();
+  WriteSupportLibraries();
+  // 26.
+  if (Cancelled()) {
+    MarkLogLineCancelled();
+    return false;
+  }
+  MarkLogLineCompleted();
+  // 28. The files map.
+  if (!(Flags & bfNoFilesMap)) WriteIniKey(SetupScript, Str("FILES_MAP"), Str(), Pass.FilesMap);
+  // 29, 30.
+  if (!WriteInitBlocks(selfList)) return false;
+  // 31 - 34. The install word and the uninstaller's groups.
+  int32_t pm = GetPerMachineMode();
+  if (pm & 1) Pass.InstallWord |= 0x1;
+  if (pm & 2) Pass.InstallWord |= 0x10000;
+  if (pm & 4) Pass.InstallWord |= 0x20000;
+  if (ReadInfoGlobalInt(Str("AdminReq"), 0) != 0 && (Pass.InstallWord & 0x2))
+    Pass.InstallWord |= 0x10;
+  if (ReadIniInt(SetupScript, Str("UNINSTALLCMD"), Str("CustomUninstall"), 0) == 0)
+    Put("UNINSTALLCMD", "CustomGroups", Str());
+  Str cg = Get("UNINSTALLCMD", "CustomGroups");
+  if (!cg.Empty()) {
+    ReplaceAllText(cg, Str("\r\n"), Str(), 1);
+    Put("UNINSTALLCMD", "CustomGroups", cg);
+  }
+  WriteIniKeyHex(SetupScript, Str("GLOBAL"), Str("InstallWord"), Pass.InstallWord);
+  // 35. Extension dialogs.
+  if (!(Flags & bfExtensions)) WriteIniKey(SetupScript, Str("DLG_BADEXT"), Str(), Str());
+  WriteIniKey(SetupScript, Str("DLG_EXTINTRO"), Str(), Str());
+  WriteIniKey(SetupScript, Str("DLG_EXTINTRO_REQ"), Str(), Str());
+  // 36. The script itself.
+  Str error;
+  if (!MainSetupStream.AddBlock(Str("[SETUPINFO]"), SetupScript, false, Str(), error)) {
+    BuildError(Str("Building error"), error);
+    return false;
+  }
+  return true;
+}

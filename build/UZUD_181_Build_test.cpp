@@ -1,0 +1,287 @@
+#include "build/UZUD_181_Build.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "build/UZUD_181_BuildSystem.h"
+#include "build/testsupport/BuildFixtures.h"
+#include "build/testsupport/BuildHeadless.h"
+#include "project/UZUD_181_Utils_texts.h"
+#include "runtime/RuntimeCore.h"
+#include "tables/MemObj.h"
+#include "tables/UTail.h"
+#include "text/Strut.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string V(const Str& S) {
+  return std::string(S.View());
+}
+
+TEST(ScriptRecords, ValuesNeverSplitTheirRecord) {
+  const struct {
+    const char* In;
+    const char* Out;
+  } cases[] = {{"a\r\nb", "a\x1A" "b"}, {"a\nb", "a\x10" "b"}, {"a\rb", "a\x1A" "b"},
+               {"plain", "plain"}};
+  for (const auto& c : cases) {
+    TRecordText r;
+    r.Field("Args", Str(c.In));
+    EXPECT_EQ(V(r.Text()), std::string("Args=\"") + c.Out + "\"") << c.In;
+  }
+  TRecordText r;
+  r.Field("Tag", Str("T"));
+  r.Field("Empty", Str());
+  r.FieldHex("InstMode", 0x80000003u);
+  r.FieldInt("3264", 3);
+  EXPECT_EQ(V(r.Text()), "Tag=\"T\"\r\nInstMode=\"$80000003\"\r\n3264=\"3\"");
+}
+
+TEST(ScriptRecords, ListsJoinRecordsAndAnEmptyListKeepsItsHeader) {
+  Str script, list;
+  AppendRecord(list, Str("A=\"1\"\r\nB=\"2\""));
+  AppendRecord(list, Str("A=\"3\""));
+  WriteScriptList(script, Str("FILES"), list);
+  WriteScriptList(script, Str("LINKS"), Str());
+  EXPECT_EQ(ReadScriptList(script, Str("FILES")), list);
+  EXPECT_NE(V(script).find("[LINKS]"), std::string::npos);
+  EXPECT_EQ(V(script).find("[LINKS]\r\nList"), std::string::npos);
+  std::vector<TScriptRecord> recs;
+  AppendRecordToScriptList(script, Str("FILES"), Str("Pack id=\"#1#\"\r\nName=\"x\""));
+  ReadContentRecords(script, recs);
+  ASSERT_EQ(recs.size(), 1u); // the appended record stands alone
+  EXPECT_EQ(V(recs[0].Name), "x");
+}
+
+TEST(ScriptRecords, LocationsAndSizes) {
+  Str t;
+  MakeLocationText(lkNullItem, Str("«x»"), Str(), Str(), t);
+  EXPECT_EQ(V(t), "\x03$00000004\x03«x»");
+  MakeLocationText(lkCabinet, Str("#00001#"), Str("cab.001"), Str("e"), t);
+  EXPECT_EQ(V(t), "\x03$00000001\x03#00001#\x03" "cab.001\x03" "e");
+  TSizesTable s;
+  s.Reset(2);
+  s.SetGroups(1, 0x01020304, 5);
+  s.SetSize(1, 0x100);
+  const std::string b = V(s.Bytes());
+  ASSERT_EQ(b.size(), 32u);
+  EXPECT_EQ(b.substr(16), std::string("\x04\x03\x02\x01\x05\0\0\0\0\0\0\0\0\x01\0\0", 16));
+}
+
+TEST(ItemGroups, MaskCoversSixtyFourColumnsAndModesTheirBits) {
+  TMFldStream s;
+  s.AddField(Str("BASE"), ftBoolean);
+  for (int i = 1; i < 70; ++i) s.AddField(Str("G") + Str(std::to_string(i)), ftBoolean);
+  s.AddField(Str("@FLD@Tag"), ftString);
+  int32_t row = s.PositionOfRecord(s.AddRecord(nullptr));
+  for (int i : {0, 31, 32, 63, 64, 69}) s.SetBoolean(i, row, true);
+  uint32_t lo = 0, hi = 0;
+  GetItemGroupMask(s, row, lo, hi);
+  EXPECT_EQ(lo, 0x80000001u);
+  EXPECT_EQ(hi, 0x80000001u);
+  Str groups;
+  GetItemGroups(s, row, groups);
+  EXPECT_EQ(V(groups), "BASE;G31;G32;G63;G64;G69");
+  const struct {
+    int32_t Mode;
+    bool Normal;
+  } modes[] = {{0, true}, {3, false}, {0x100, false}, {0x200, false}, {0x4000, true}};
+  for (const auto& m : modes) EXPECT_EQ(IsNormalInstallMode(m.Mode), m.Normal) << m.Mode;
+}
+
+// ---- Builds of the fixture ----
+
+class FixtureBuild : public ::testing::Test {
+protected:
+  fs::path Dir;
+  std::unique_ptr<TBuildFixture> F;
+  std::unique_ptr<TFileBuildSystem> Sys;
+  THeadlessBuild Host;
+  Str Out;
+
+  void SetUp() override {
+    Dir = fs::path(ZUD_BINARY_DIR) / "build" / "fixture" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(Dir);
+    F = std::make_unique<TBuildFixture>(Str(Dir.string()));
+    F->WriteDataFile("MZ main program image", "MZ uninstaller image");
+    Sys = std::make_unique<TFileBuildSystem>(F->Folder, F->InitFolder);
+    BuildSystem = Sys.get();
+    Host.StandardAnswers();
+    Out = Str((Dir / "setup.exe").string());
+  }
+  void TearDown() override {
+    BuildSystem = nullptr;
+    EXPECT_TRUE(Host.Unlisted.empty()) << Host.Unlisted.front();
+  }
+  // The output's script and the runtime's verdict on it.
+  int32_t Judge(Str& Script, Str& Report) {
+    Str bytes;
+    EXPECT_EQ(Sys->ReadFile(Out, bytes), rrOk);
+    int32_t at = TailDataOffset(bytes.c_str(), bytes.Length());
+    EXPECT_GT(at, 0);
+    TMemBufInfo list{reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.c_str())) + at,
+                     bytes.Length() - at, bytes.Length() - at};
+    TailGetString(list, Str("[SETUPINFO]"), 0, Script);
+    TCheckInput in;
+    in.List = list.Data;
+    in.ListSize = list.Size;
+    in.PackageFolder = Str(Dir.string());
+    TCheckIo io;
+    io.Separator = '/';
+    io.ReadFile = [this](const Str& P, Str& B) { return Sys->ReadFile(P, B) == rrOk; };
+    return CheckPackage(in, io, Report);
+  }
+  std::vector<std::string> BlockNames() {
+    Str bytes;
+    Sys->ReadFile(Out, bytes);
+    std::vector<TBlockEntry> blocks;
+    int32_t at = TailDataOffset(bytes.c_str(), bytes.Length());
+    ListBlocks(reinterpret_cast<const uint8_t*>(bytes.c_str()) + at, bytes.Length() - at, blocks);
+    std::vector<std::string> names;
+    for (const auto& b : blocks) names.push_back(V(b.Name));
+    return names;
+  }
+};
+
+TEST_F(FixtureBuild, UncompressedSingleFileIsVerifiedByTheRuntime) {
+  F->MakeRich();
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  // The duplicate source is stored once, the 64-bit row written twice, the
+  // missing source a null item, the row without group left out.
+  std::vector<std::string> names = BlockNames();
+  std::vector<std::string> want = {"FILE_A", "#00001#", "#00002#", "TOOL", "#UNINSTALLER#"};
+  (void)want;
+  int fileA = 0;
+  for (const auto& n : names) fileA += n == "FILE_A";
+  EXPECT_EQ(fileA, 1);
+  std::vector<TScriptRecord> recs;
+  ReadContentRecords(script, recs);
+  int aRecords = 0, cRecords = 0, nulls = 0;
+  for (const auto& r : recs) {
+    if (V(r.PackId) == "FILE_A") ++aRecords;
+    if (V(r.Name).find("c.bin") != std::string::npos) ++cRecords;
+  }
+  EXPECT_EQ(aRecords, 2);
+  EXPECT_EQ(cRecords, 2);
+  EXPECT_NE(V(report).find("FILE NULL"), std::string::npos) << report.c_str();
+  (void)nulls;
+  EXPECT_EQ(V(script).find("nogroup.txt"), std::string::npos);
+  EXPECT_NE(V(script).find("\x1E" "64"), std::string::npos);
+  // The order of the blocks: contents, sizes, init blocks, system texts,
+  // script last.
+  ASSERT_GE(names.size(), 8u);
+  EXPECT_EQ(names.back(), "[SETUPINFO]");
+  auto pos = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  EXPECT_LT(pos("FILE_A"), pos("#FILESZS#"));
+  EXPECT_LT(pos("#FILESZS#"), pos("#FILETMPSZS#"));
+  EXPECT_LT(pos("#FILETMPSZS#"), pos("#INSTPLANE#"));
+  EXPECT_LT(pos("#INSTPLANE#"), pos("#VCM#"));
+  EXPECT_LT(pos("#VCM#"), pos("#FLD#"));
+  EXPECT_LT(pos("#FLD#"), pos("[SETUPINFO]"));
+  // Missing source: asked, answered Ok, logged as skipped.
+  EXPECT_EQ(Host.Asked[bqMissingSource], 1);
+  bool skipped = false;
+  for (const auto& l : Host.LogLines) skipped |= l.find("Error: Skipped") != std::string::npos;
+  EXPECT_TRUE(skipped);
+  // PATH gives an INI and a registry record; WINDIR a warning only.
+  EXPECT_TRUE(Host.HasMessage("Special System Changes Error|The environment variable:|n'windir'"));
+  EXPECT_NE(V(script).find("Key=\"SET PATH\""), std::string::npos);
+  EXPECT_EQ(V(script).find("SET windir"), std::string::npos);
+  // Raw values with line breaks stay inside their record.
+  EXPECT_NE(V(script).find("/quiet\x1A/x"), std::string::npos);
+}
+
+TEST_F(FixtureBuild, ABuildLeavesTheRowsAndTheirOrderAsTheyWere) {
+  F->MakeRich();
+  TMFldStream& s = *F->Files.Stream;
+  std::vector<std::string> before;
+  for (int32_t r = 0; r < s.RowCount(); ++r) before.push_back(V(s.GetStringByName(Str("@FLD@FileOut"), r)));
+  Str info = PrjInfoText;
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  for (int32_t r = 0; r < s.RowCount(); ++r)
+    EXPECT_EQ(V(s.GetStringByName(Str("@FLD@FileOut"), r)), before[size_t(r)]);
+  EXPECT_EQ(PrjInfoText, info); // texts discarded, nothing kept
+}
+
+TEST_F(FixtureBuild, NamesOfContentsNeverCollide) {
+  Str a = F->WriteSource("a.txt", "A"), b = F->WriteSource("b.txt", "B");
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@Tag", "#FILESZS#"}, {"@FLD@FileIn", V(a)},
+                       {"@FLD@FileOut", "a.txt"}, {"@FLD@FileDir", "«@APPFOLDER»"}});
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_TRUE(Host.HasMessage("#FILESZS#")) << Host.Messages.size();
+  // Two contents under one tag: an error naming both.
+  F->Files.Stream->SetStringByName(Str("@FLD@Tag"), 0, Str("SAME"));
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@Tag", "SAME"}, {"@FLD@FileIn", V(b)},
+                       {"@FLD@FileOut", "b.txt"}, {"@FLD@FileDir", "«@APPFOLDER»"}});
+  Host.Messages.clear();
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_TRUE(Host.HasMessage(V(a)) && Host.HasMessage(V(b)));
+  // A tag that looks like a generated name pushes the generated ones on.
+  F->Files.Stream->SetStringByName(Str("@FLD@Tag"), 1, Str("#00001#"));
+  F->Files.Stream->SetStringByName(Str("@FLD@Tag"), 0, Str());
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+}
+
+TEST_F(FixtureBuild, ASourceOfTwoGigabytesIsAnErrorNamingIt) {
+  fs::path big = Dir / "src" / "big.bin";
+  { std::ofstream(big, std::ios::binary); }
+  fs::resize_file(big, (uint64_t(1) << 31) + 10); // sparse
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@FileIn", big.string()}, {"@FLD@FileOut", "big.bin"},
+                       {"@FLD@FileDir", "«@APPFOLDER»"}});
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_TRUE(Host.HasMessage("big.bin|nis 2 GB or larger"));
+  EXPECT_FALSE(fs::exists(Dir / "setup.exe"));
+}
+
+TEST_F(FixtureBuild, CancelAtAnItemStopsTheBuildAndWritesNothing) {
+  F->MakeRich();
+  Host.CancelAfterItems = 1;
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_FALSE(fs::exists(Dir / "setup.exe"));
+  ASSERT_FALSE(Host.LogLines.empty());
+  EXPECT_EQ(Host.LogLines.back(), "Building cancelled!");
+}
+
+TEST_F(FixtureBuild, QuestionsAreAskedOncePerBuild) {
+  F->MakeRich();
+  SetPerMachineMode(1);
+  F->AddRow(F->Registry, {{"BASE", "1"}, {"@FLD@RegKey", "HKEY_CURRENT_USER\\Software\\A"},
+                          {"@FLD@IMINT", "3"}});
+  F->AddRow(F->Registry, {{"BASE", "1"}, {"@FLD@RegKey", "HKEY_CURRENT_USER\\Software\\B"},
+                          {"@FLD@IMINT", "3"}, {"@FLD@3264", "3"}});
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_EQ(Host.Asked[bqPerUserRegistry], 1);
+  Host.Answers[bqPerUserRegistry] = false;
+  Host.Asked.clear();
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_EQ(Host.Asked[bqPerUserRegistry], 1);
+  SetPerMachineMode(0);
+}
+
+TEST_F(FixtureBuild, VariablesOfThePartsExamples) {
+  F->MakeRich();
+  Str text;
+  WriteAllFieldVariables(text, false);
+  WriteUserVariablePools(text);
+  Str folder = ReadIniKey(text, Str("FOLDERVARIABLES"), Str("@APPFOLDER"));
+  EXPECT_TRUE(V(folder).starts_with(Ansi("«.=?@.'<>\x0E«.\\c.\"\".«@COMMONFILES»»\x0E"))) << V(folder);
+  EXPECT_EQ(V(ReadIniKey(text, Str("VARIABLES"), Str("PLAIN"))), "value");
+  EXPECT_EQ(V(ReadIniKey(text, Str("VARIABLES"), Str("DEST"))), Ansi("«.:=D.\"\".value»"));
+  EXPECT_TRUE(V(ReadIniKey(text, Str("VARIABLES"), Str("COND"))).starts_with(Ansi("«.=?@.\x0E" "a b\x0E")));
+  EXPECT_NE(V(ReadIniKey(text, Str("VARIABLES"), Str("REG64"))).find("HKEY_LOCAL_MACHINE\\S\x1E" "64"),
+            std::string::npos);
+  std::string req = V(ReadIniKey(text, Str("VARIABLES"), Str("FILEREQ")));
+  EXPECT_NE(req.find("DLG_FILECORRUPTEDREQUIRED"), std::string::npos) << req;
+  EXPECT_EQ(req.find("[DLG_FILECORRUPTED]"), std::string::npos) << req;
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "build/testsupport/BuildFixtures.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_Utils_texts.h"
+#include "tables/MemObj.h"
+#include "tables/UTail.h"
+#include "tables/zlib_com.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A definition with empty column lists.
+struct TDef {
+  std::vector<TColumnField> Fields;
+  std::vector<const char*> Lines;
+  ColumnDefinitionTable Table{};
+  TDef(std::initializer_list<TColumnField> F) : Fields(F), Lines(F.size(), "") {
+    Table = {int32_t(Fields.size()), int32_t(Fields.size()), Fields.data(), nullptr,
+             Lines.data(), Lines.data(), Lines.data()};
+  }
+};
+
+#define S(n) {ftString, 0, n, nullptr}
+#define I(n) {ftInteger, 0, n, nullptr}
+#define B(n) {ftBoolean, 0, n, nullptr}
+
+const TDef& FilesDef() {
+  static const TDef d{B("BASE"), B("Extras"), S("@FLD@Tag"), S("@FLD@FileIn"), S("@FLD@FileOut"),
+                      S("@FLD@FileDir"), S("@FLD@FileSizeS"), I("@FLD@FileSize"), I("@FLD@3264"),
+                      I("@FLD@IMINT"), I("@FLD@State"), I("@FLD@FileExecId"),
+                      I("@FLD@FileIdRef"), S("@FLD@Strings"), S("@FLD@Alias"),
+                      S("@FLD@OldNames"), S("@FLD@Condition"), S("@FLD@OS"), S("@FLD@Lng"),
+                      I("@FLD@FileAttr"), I("@FLD@InstIx"), I("@FLD@RunBefore"),
+                      I("@FLD@RunAfter"), S("@FLD@ExecArgs"), S("@FLD@WrkDir"),
+                      S("@FLD@LinkedVar")};
+  return d;
+}
+const TDef& ItemsDef() {
+  static const TDef d{B("BASE"), B("Extras"), S("@FLD@Tag"), S("@FLD@FileDir"),
+                      S("@FLD@Caption"), S("@FLD@Alias"), S("@FLD@LinkLinked"),
+                      S("@FLD@WrkDir"), S("@FLD@ExecArgs"), S("@FLD@Icon"), S("@FLD@IconIx"),
+                      I("@FLD@ShowModeInt"), I("@FLD@HotKeyInt"), S("@FLD@Strings"),
+                      I("@FLD@3264"), I("@FLD@IMINT"), S("@FLD@Condition"), S("@FLD@OS"),
+                      S("@FLD@Lng"), I("@FLD@InstIx"), S("@FLD@RegKey"), S("@FLD@RegValName"),
+                      S("@FLD@RegValType"), S("@FLD@RegData"), S("@FLD@FileIn"),
+                      S("@FLD@INIValName"), S("@FLD@INISec"), I("@FLD@INIWModeI"),
+                      S("@FLD@INIData"), I("@FLD@TypeI"), S("@FLD@SysChgS1"),
+                      S("@FLD@SysChgS2"), S("@FLD@ExecPath"), S("@FLD@ExecSource"),
+                      I("@FLD@ExecTimeI"), I("@FLD@ExecWait"), S("@FLD@LinkedVar"),
+                      I("@FLD@FileIdRef"), I("@FLD@State"), S("@FLD@Tag2")};
+  return d;
+}
+const TDef& GroupsDef() {
+  static const TDef d{S("Name"), I("Fix"), S("ESize"), S("BGroups"), S("@FLD@VersionS"),
+                      S("@FLD@Condition"), S("@FLD@OS"), S("@FLD@Lng")};
+  return d;
+}
+const TDef& FoldersDef() {
+  static const TDef d{S("Name"), S("Value"), S("Desc"), S("BGroups"), I("@FLD@IMINT"),
+                      S("@FLD@AltValue"), I("@FLD@3264")};
+  return d;
+}
+const TDef& VariablesDef() {
+  static const TDef d{S("Name"), S("Value"), S("Dst"), S("Default"), S("Caption"),
+                      S("@FLD@Condition"), S("@FLD@List"), S("@FLD@FileIn"), S("@FLD@INISec"),
+                      S("@FLD@INIValName"), I("@FLD@INIValIx"), I("@FLD@Required"),
+                      I("@FLD@SkipOnErr"), I("@FLD@Expand"), I("@FLD@Embedded"),
+                      S("@FLD@Strings"), I("@FLD@Is64"), S("@FLD@RegKey"),
+                      S("@FLD@RegValName"), S("@FLD@RegValType"), S("@FLD@ResNameN"),
+                      I("@FLD@ResNameI"), S("@FLD@ResTypeN"), I("@FLD@ResTypeI"),
+                      I("@FLD@ResLang"), I("@FLD@ResLangSub"), S("@FLD@URL"),
+                      S("@FLD@UserName"), S("@FLD@Password"), S("@FLD@CABFile"),
+                      S("@FLD@CABSource")};
+  return d;
+}
+
+} // namespace
+
+std::string Ansi(const std::string& Utf8) {
+  std::string r;
+  for (size_t i = 0; i < Utf8.size(); ++i) {
+    if (Utf8[i] == '\xC2' && i + 1 < Utf8.size() && (Utf8[i + 1] == '\xAB' || Utf8[i + 1] == '\xBB')) {
+      r += Utf8[++i];
+      continue;
+    }
+    r += Utf8[i];
+  }
+  return r;
+}
+
+namespace {
+
+void WriteBytes(const fs::path& P, const std::string& Bytes) {
+  std::ofstream(P, std::ios::binary) << Bytes;
+}
+
+} // namespace
+
+TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
+  fs::path f(std::string(Dir.View()));
+  fs::create_directories(f / "src");
+  fs::create_directories(f / "Init");
+  Sources = Str((f / "src").string());
+  InitFolder = Str((f / "Init").string());
+  WriteBytes(f / "Init" / "InstPlane.ifn", "[PLAN]\r\nSteps=1\r\n");
+  WriteBytes(f / "Init" / "GENERAL_CM.ifn", "@CM_GENERAL=1\r\n");
+  WriteBytes(f / "Init" / "FOLDERS_CM.ifn", "@CM_FOLDERS=C\r\n");
+  WriteBytes(f / "Init" / "FOLDERS_PM.ifn", "@PM_FOLDERS=M\r\n");
+  WriteBytes(f / "Init" / "FOLDERS_PU.ifn", "@PU_FOLDERS=U\r\n");
+  CreateItemTable(Files, FilesDef().Table, nullptr, citNoModifiedMark);
+  CreateItemTable(TempFiles, FilesDef().Table, nullptr, citNoModifiedMark);
+  for (TMainStream_Info* t : {&Links, &Registry, &Executions, &IniEntries, &SpecialChanges})
+    CreateItemTable(*t, ItemsDef().Table, nullptr, citNoModifiedMark);
+  CreateItemTable(Groups, GroupsDef().Table, nullptr, citNoModifiedMark);
+  CreateItemTable(FilesFolders, FoldersDef().Table, nullptr, citNoModifiedMark);
+  for (TMainStream_Info& t : Variables.Tables)
+    CreateItemTable(t, VariablesDef().Table, nullptr, citNoModifiedMark);
+  BuildTables = TBuildTables();
+  BuildTables.Files = &Files;
+  BuildTables.TempFiles = &TempFiles;
+  BuildTables.Links = &Links;
+  BuildTables.Registry = &Registry;
+  BuildTables.Executions = &Executions;
+  BuildTables.IniEntries = &IniEntries;
+  BuildTables.SpecialChanges = &SpecialChanges;
+  BuildTables.Groups = &Groups;
+  BuildTables.FolderTables[0] = &FilesFolders;
+  BuildTables.Variables = &Variables;
+  PrjInfoText = Str("[GLOBAL]\r\nProduct=Fixture\r\nProductGUID=FixtureGuid\r\n");
+  PrjGlobalText = Str();
+}
+
+TBuildFixture::~TBuildFixture() {
+  BuildTables = TBuildTables();
+  for (TMainStream_Info* t : {&Files, &TempFiles, &Links, &Registry, &Executions, &IniEntries,
+                              &SpecialChanges, &Groups, &FilesFolders})
+    FreeItemTable(*t);
+  for (TMainStream_Info& t : Variables.Tables) FreeItemTable(t);
+}
+
+int32_t TBuildFixture::AddRow(
+    TMainStream_Info& T, const std::initializer_list<std::pair<const char*, std::string>>& Cells) {
+  TMFldStream& s = *T.Stream;
+  int32_t row = s.AddRecord(nullptr);
+  row = s.PositionOfRecord(row);
+  for (const auto& [key, value] : Cells) {
+    int32_t f = s.FieldIndexByName(Str(key));
+    if (f < 0) continue;
+    switch (s.FieldType(f)) {
+    case ftString: s.SetString(f, row, Str(Ansi(value))); break;
+    case ftBoolean: s.SetBoolean(f, row, value == "1"); break;
+    default: s.SetInteger(f, row, int32_t(std::stoll(value, nullptr, 0))); break;
+    }
+  }
+  return row;
+}
+
+Str TBuildFixture::WriteSource(const char* Name, const std::string& Bytes) {
+  fs::path p = fs::path(std::string(Sources.View())) / Name;
+  WriteBytes(p, Bytes);
+  return Str(p.string());
+}
+
+void TBuildFixture::WriteDataFile(const std::string& Main, const std::string& Uninstaller) {
+  TMemBufInfo buf;
+  InitByteBuf(buf);
+  TailAddCompressed(buf, Str("MZm"), Main.data(), int32_t(Main.size()), 0);
+  TailAddCompressed(buf, Str("MZu"), Uninstaller.data(), int32_t(Uninstaller.size()), 0);
+  WriteBytes(fs::path(std::string(Folder.View())) / "ZUD_Data.ifd",
+             std::string(reinterpret_cast<const char*>(buf.Data), size_t(buf.Size)));
+  ClearBuf(buf);
+}
+
+void TBuildFixture::MakeRich() {
+  Str a = WriteSource("a.txt", "alpha text\r\n");
+  Str c = WriteSource("c.bin", std::string(3000, '\x7F'));
+  Str t = WriteSource("tool.cmd", "@echo off\r\n");
+  std::string missing = std::string(Sources.View()) + "/missing.txt";
+  AddRow(Groups, {{"Name", "BASE"}, {"Fix", "1"}});
+  AddRow(Groups, {{"Name", "Extras"}});
+  AddRow(FilesFolders, {{"Name", "@APPFOLDER"}, {"Value", "«@PROGRAMFILES»\\Fixture"},
+                        {"BGroups", "BASE"}, {"@FLD@IMINT", "1"},
+                        {"@FLD@AltValue", "«@COMMONFILES»"}});
+  AddRow(Files, {{"BASE", "1"}, {"@FLD@Tag", "FILE_A"}, {"@FLD@FileIn", std::string(a.View())},
+                 {"@FLD@FileOut", "a.txt"}, {"@FLD@FileDir", "«@APPFOLDER»"},
+                 {"@FLD@FileSizeS", "12"}, {"@FLD@IMINT", "3"}, {"@FLD@InstIx", "2"}});
+  AddRow(Files, {{"BASE", "1"}, {"Extras", "1"}, {"@FLD@FileIn", std::string(a.View())},
+                 {"@FLD@FileOut", "copy of a.txt"}, {"@FLD@FileDir", "«@APPFOLDER»\\Docs"},
+                 {"@FLD@FileSizeS", "12"}, {"@FLD@IMINT", "3"}, {"@FLD@InstIx", "1"},
+                 {"@FLD@Strings", "line one\r\nline two"}});
+  AddRow(Files, {{"Extras", "1"}, {"@FLD@FileIn", std::string(c.View())},
+                 {"@FLD@FileOut", "c.bin"}, {"@FLD@FileDir", "«@APPFOLDER»"},
+                 {"@FLD@FileSizeS", "3000"}, {"@FLD@3264", "3"}, {"@FLD@IMINT", "3"},
+                 {"@FLD@InstIx", "3"}});
+  AddRow(Files, {{"BASE", "1"}, {"@FLD@FileIn", missing}, {"@FLD@FileOut", "missing.txt"},
+                 {"@FLD@FileDir", "«@APPFOLDER»"}, {"@FLD@IMINT", "3"}, {"@FLD@InstIx", "4"}});
+  AddRow(Files, {{"@FLD@FileIn", std::string(a.View())}, {"@FLD@FileOut", "nogroup.txt"},
+                 {"@FLD@FileDir", "«@APPFOLDER»"}, {"@FLD@InstIx", "5"}});
+  AddRow(TempFiles, {{"BASE", "1"}, {"@FLD@Tag", "TOOL"}, {"@FLD@FileIn", std::string(t.View())},
+                     {"@FLD@FileOut", "tool.cmd"}, {"@FLD@FileDir", "«@TEMP»"},
+                     {"@FLD@RunAfter", "1"}, {"@FLD@ExecArgs", "/quiet\r\n/x"}});
+  AddRow(Links, {{"BASE", "1"}, {"@FLD@Tag", "LNK"}, {"@FLD@FileDir", "«@SMFOLDER»"},
+                 {"@FLD@Caption", "Fixture"}, {"@FLD@LinkLinked", "«@APPFOLDER»\\a.txt"},
+                 {"@FLD@IMINT", "3"}});
+  AddRow(Registry, {{"BASE", "1"}, {"@FLD@Tag", "REG"},
+                    {"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\Software\\Fixture"},
+                    {"@FLD@RegValName", "Path"}, {"@FLD@RegValType", "T"},
+                    {"@FLD@RegData", "«@APPFOLDER»"}, {"@FLD@IMINT", "3"}, {"@FLD@3264", "3"}});
+  AddRow(IniEntries, {{"BASE", "1"}, {"@FLD@FileIn", "«@APPFOLDER»\\fixture.ini"},
+                      {"@FLD@INISec", "Main"}, {"@FLD@INIValName", "Key"},
+                      {"@FLD@INIData", "Value"}, {"@FLD@IMINT", "3"}});
+  AddRow(SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "1"}, {"@FLD@SysChgS1", "PATH"},
+                          {"@FLD@SysChgS2", " «@APPFOLDER» \r\n%SystemRoot%"}});
+  AddRow(SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "1"}, {"@FLD@SysChgS1", "windir"},
+                          {"@FLD@SysChgS2", "C:\\x"}});
+  AddRow(Variables.Tables[0], {{"Name", "PLAIN"}, {"Value", "value"}});
+  AddRow(Variables.Tables[0], {{"Name", "DEST"}, {"Value", "value"}, {"Dst", "D"}});
+  AddRow(Variables.Tables[1], {{"Name", "COND"}, {"@FLD@List", "a\r\nb"}, {"Default", "x"}});
+  AddRow(Variables.Tables[5], {{"Name", "REG64"}, {"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\S"},
+                               {"@FLD@Is64", "1"}});
+  AddRow(Variables.Tables[3], {{"Name", "FILEREQ"}, {"@FLD@FileIn", "«@APPFOLDER»\\x"},
+                               {"@FLD@Required", "1"},
+                               {"@FLD@Strings", "[DLG_FILECORRUPTED]\r\nText=bad"}});
+}
