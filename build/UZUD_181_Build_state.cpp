@@ -7,6 +7,7 @@
 
 #include "build/UZUD_181_Build.h"
 #include "build/UZUD_181_Compress.h"
+#include "project/ProjectHost.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "sys/DumpUt.h"
 #include "sys/FilesUt.h"
@@ -39,10 +40,14 @@ void ResetBuildHost() {
   BuildHost.Ask = [](TBuildQuestion, const Str&, const Str&) { return false; };
   BuildHost.Message = [](const Str&, const Str&) {};
   BuildHost.AskProductName = [](Str&) { return false; };
-  BuildHost.ExpandProjectVariables = [](Str&) {};
+  BuildHost.ExpandProjectVariables = [](Str& Text) { ProjectHost.ExpandProjectVariables(Text); };
+  // A source that resolves to no file keeps its expanded path, so that the
+  // question and the log can name it.
   BuildHost.ResolveItemPath = [](const Str& Path, Str& Resolved) {
-    Resolved = Path;
-    BuildHost.ExpandProjectVariables(Resolved);
+    Str expanded = Path;
+    BuildHost.ExpandProjectVariables(expanded);
+    ProjectHost.ResolveItemPath(Path, Resolved);
+    if (Resolved.Empty()) Resolved = expanded;
   };
   BuildHost.IsAddOn = [] { return false; };
   BuildHost.GetUninstallSupport = [] { return false; };
