@@ -72,6 +72,12 @@ protected:
       v = Str("reg:" + S(type));
       return true;
     };
+    f.ResourceText = [](const Str& file, const Str&, const Str&, uint32_t type, int32_t id,
+                        int32_t, int32_t, Str& t) {
+      if (S(file) != "C:\\app.exe") return false;
+      t = Str("res" + std::to_string(type & 0xFFFF) + ":" + std::to_string(id));
+      return true;
+    };
     f.FolderPath = [](int32_t csidl, uint32_t flags, Str& p) {
       if (csidl == 0x24) p = Str("C:\\WINDOWS");
       if (csidl == 0x1a && flags == 1) p = Str("C:\\Users\\u\\AppData\\Roaming");
@@ -268,6 +274,17 @@ TEST_F(Engine, ValuesThatCompleteAReferenceAreScannedAgain) {
               "x \xAB"
               "A\xBB"),
             "joined");
+}
+
+TEST_F(Engine, TheCallersStackCollectsReferencedNames) {
+  Var("A", "\xAB" "B\xBB\xAB" "B\xBB");
+  Var("B", "b");
+  TVarStackInfo stack;
+  Str t("\xAB" "A\xBB \xAB.*-.C\xBB");
+  ExpandWithContext(t, &stack);
+  EXPECT_EQ(S(t), "bb ");
+  EXPECT_EQ(S(stack.Referenced), "A\x07" "B\x07.*-.C\x07");
+  EXPECT_EQ(S(stack.Path), "");
 }
 
 TEST_F(Engine, PathJoinAndPathModifiers) {
@@ -538,6 +555,8 @@ TEST_F(Engine, SourcesAndTheirDefaults) {
        "Default:unused",
        ""},
       {".\"\".literal:text", "literal:text"},
+      {".RSRC.TypeId:6\x05NameId:7\x05" "FileName:C:\\app.exe", "res6:7"},
+      {".RSRC.TypeId:10\x05" "FileName:C:\\none.exe", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(X("\xAB" + std::string(c.ref) + "\xBB"), c.value) << c.ref;
   // A reference inside a definition is expanded, its ':' ends no key.
