@@ -615,6 +615,8 @@ uint32_t LastExpandFlags() {
 }
 
 void ExpandText(Str& Text, TItemSrc_Info& ItemSource, uint32_t Options, TVarStackInfo* Stack) {
+  ItemSource = TItemSrc_Info();
+  g_LastFlags = 0;
   if (Text.Empty()) return;
   TExpandInfo D;
   D.Rtf = IsRtfText(Text);
@@ -622,7 +624,6 @@ void ExpandText(Str& Text, TItemSrc_Info& ItemSource, uint32_t Options, TVarStac
   TEngineScope scope;
   TVarStackInfo own;
   D.Stack = Stack ? Stack : &own;
-  ItemSource = TItemSrc_Info();
   D.Src = &ItemSource;
   D.Options = Options;
   if (Depth() >= MaxExpandDepth) return;
