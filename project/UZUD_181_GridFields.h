@@ -6,3 +6,4 @@
 #include "project/UZUD_181_GridFields_access.h"  // grid rows and fields, status counts
 #include "project/UZUD_181_GridFields_defs.h"   // definitions, the project's tables, id slots
 #include "project/UZUD_181_GridFields_order.h"  // install order, groups, duplicate blocks
+#include "project/UZUD_181_GridFields_schema.h" // schema sync, edit table, snapshots

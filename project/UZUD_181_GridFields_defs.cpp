@@ -1481,6 +1481,18 @@ void FreeObjectCell(void* Cell) {
   if (h) Store().Objects.erase(h);
   std::memset(Cell, 0, 4);
 }
+// A copied cell (a record copy, a cell store) gets a handle of its own to
+// the same object: every handle has one cell to free it.
+void StoreObjectCell(const void* Source, void* Cell) {
+  TRowObject object;
+  auto it = Store().Objects.find(CellHandle(Source));
+  if (it != Store().Objects.end()) object = it->second;
+  FreeObjectCell(Cell);
+  if (object) {
+    uint32_t h = Store().Add(std::move(object));
+    std::memcpy(Cell, &h, 4);
+  }
+}
 // Saved and loaded as zeros: no handle leaves the process, no file byte
 // becomes one.
 void ZeroSavedObjectCell(void* Cell, const TFixField& Field, TMLineStream&) {
@@ -1499,7 +1511,7 @@ bool IsRowObjectField(const TFixField& Field) {
 void SetItemCellRoutines(TFixField& Field) {
   if (Field.Type == ftInstallOrder) Field.CompareCells = InstallOrderCompare;
   if (IsRowObjectField(Field)) {
-    Field.StoreCell = nullptr;
+    Field.StoreCell = StoreObjectCell;
     Field.FetchCell = nullptr;
     Field.FreeCell = FreeObjectCell;
     Field.SaveCell = ZeroSavedObjectCell;
@@ -1545,13 +1557,8 @@ void CopyCellValue(const TFixField& Field, const uint8_t* Source, uint8_t* Targe
     Field.FetchCell(Source, &own); // an own copy of the bytes
     Field.FreeCell(Target);
     std::memcpy(Target, static_cast<const void*>(&own), sizeof own);
-  } else if (Field.FreeCell == FreeObjectCell) {
-    FreeObjectCell(Target);
-    auto it = Store().Objects.find(CellHandle(Source));
-    if (it != Store().Objects.end()) {
-      uint32_t h = Store().Add(it->second);
-      std::memcpy(Target, &h, 4);
-    }
+  } else if (Field.StoreCell == StoreObjectCell) {
+    StoreObjectCell(Source, Target);
   } else {
     std::memcpy(Target, Source, size_t(Field.Size));
   }

@@ -112,7 +112,8 @@ void ApplyIdSlots(TMainStream_Info& Table);
 // Sets what a field of an item table needs beyond its type: the
 // install-order comparator, and for the cells that carry run-time objects
 // (DIB, DCBMPMASK_ICON) routines that keep every address out of the
-// record: such a cell holds only a handle of the side store below; it
+// record: such a cell holds only a handle of the side store below; a copied
+// record or stored cell gets a handle of its own to the same object; it
 // saves as zero bytes and loads as zeros whatever the file holds.
 void SetItemCellRoutines(TFixField& Field);
 // Every field of type 268 gets its comparator again (after a load).

@@ -371,12 +371,13 @@ TEST(ItemDefinitions, ObjectCellBytesOfAFileAreIgnored) {
   uint32_t raw;
   std::memcpy(&raw, u.Stream->CellAddress(dib, 0), 4);
   EXPECT_EQ(raw, 0u);
-  // Deleting the row releases its object; byte copies never free twice.
-  s.AppendRecord(s.RowAddress(0)); // a bytewise copy shares the handle
+  // A copied record holds the object under a handle of its own: deleting
+  // either row leaves the other its object; the last one releases it.
+  s.AppendRecord(s.RowAddress(0));
+  s.DeleteRow(0);
+  EXPECT_EQ(GetRowObject(s, dib, 0), image);
   s.DeleteRow(0);
   EXPECT_EQ(image.use_count(), 1);
-  EXPECT_EQ(GetRowObject(s, dib, 0), nullptr);
-  s.DeleteRow(0);
   ClearBuf(saved);
   FreeItemTable(t);
   FreeItemTable(u);

@@ -7,3 +7,4 @@
 #include "project/UZUD_181_Utils_changes.h"  // rename log
 #include "project/UZUD_181_Utils_strings.h"  // text, path, reference and list helpers
 #include "project/UZUD_181_Utils_fonts.h"    // font specifications and charsets
+#include "project/UZUD_181_Utils_maps.h"     // field maps, item texts, item-table kinds

@@ -683,6 +683,48 @@ bool TMMemStream::KeyLayout(bool, int32_t& Offset, int32_t& Size) const {
   return true;
 }
 
+namespace {
+// A stable merge sort whose every index is bounded by the ranges it merges,
+// so that an inconsistent comparison can misorder the items but never read
+// outside them or keep it running: runs of 16 by insertion, then merges.
+template <class T, class Less> void SafeStableSort(std::vector<T>& V, Less Before) {
+  const size_t n = V.size();
+  constexpr size_t kRun = 16;
+  for (size_t lo = 0; lo < n; lo += kRun) {
+    const size_t hi = std::min(n, lo + kRun);
+    for (size_t i = lo + 1; i < hi; ++i) {
+      T x = V[i];
+      size_t j = i;
+      for (; j > lo && Before(x, V[j - 1]); --j) V[j] = V[j - 1];
+      V[j] = x;
+    }
+  }
+  if (n <= kRun) return;
+  std::vector<T> out(n);
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) out[k++] = Before(V[j], V[i]) ? V[j++] : V[i++];
+      while (i < mid) out[k++] = V[i++];
+      while (j < hi) out[k++] = V[j++];
+    }
+    V.swap(out);
+  }
+}
+} // namespace
+
+bool TMMemStream::SetRowOrder(const uint32_t* Order, int32_t Count) {
+  if (Count != RowCount() || Count != RecordCount() || (Count > 0 && !Order)) return false;
+  std::vector<bool> seen(static_cast<size_t>(Count));
+  for (int32_t i = 0; i < Count; ++i) {
+    if (Order[i] >= uint32_t(Count) || seen[Order[i]]) return false;
+    seen[Order[i]] = true;
+  }
+  FIndex.Assign(Order, Count);
+  return true;
+}
+
 void TMMemStream::Sort() {
   int32_t n = RecordCount();
   if (n == 0) return;
@@ -711,7 +753,9 @@ void TMMemStream::Sort() {
       };
       std::vector<TKey> v(static_cast<size_t>(n));
       for (int32_t i = 0; i < n; ++i) v[size_t(i)] = {keys.Key(i), keys.KeySize(i), uint32_t(i)};
-      std::stable_sort(v.begin(), v.end(), [&](const TKey& a, const TKey& b) {
+      // A caller's comparator need not be a consistent order: the merge
+      // sort stays inside its arrays and ends whatever it answers.
+      SafeStableSort(v, [&](const TKey& a, const TKey& b) {
         int32_t c = cmp(a.P, b.P, a.Size, flags, b.Size);
         return desc ? c > 0 : c < 0;
       });

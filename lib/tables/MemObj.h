@@ -247,6 +247,9 @@ public:
   void Sort();
   virtual void Refresh();
   void ResetOrder();
+  // Replaces the row order by Order, which must list every record number
+  // once; false, and nothing changed, otherwise. No notification.
+  bool SetRowOrder(const uint32_t* Order, int32_t Count);
   void SaveOrder();
   void RestoreOrder();
   int32_t SortDirection() const;
@@ -372,6 +375,10 @@ protected:
 
 // Cell routines. Store and fetch copy a value of the cell's kind in and out
 // (Str for strings, TMemBufInfo for buffers); free releases what a cell owns.
+// A caller's raw cell type may bring store and free routines of its own:
+// records copied from a caller's record, and whole-cell record writes, then
+// pass the copied bytes through its store routine (an own value, as a text
+// takes a reference).
 // Save turns a copy of a cell into its saved form and load turns that back
 // into a live cell, in place; the first 4 bytes then hold a line number of
 // the string table (little-endian).

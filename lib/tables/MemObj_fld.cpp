@@ -184,6 +184,13 @@ inline bool OwnsMemory(int32_t Type) {
   return Type == ftString || Type == ftBuffer;
 }
 
+// A caller's cell type with routines of its own (its owner's run-time
+// objects): a byte copy of such a cell is turned into an own value by its
+// store routine, as a text takes a reference.
+inline bool HasOwnStore(const TFixField& D) {
+  return !OwnsMemory(D.Type) && D.Type != ftRunTime && D.StoreCell && D.FreeCell && D.Size > 0;
+}
+
 bool SameNameIgnoringCase(const Str& A, const Str& B) {
   int32_t n = A.Length();
   if (n != B.Length() || n == 0) return false;
@@ -640,6 +647,10 @@ void TMFldStream::AdoptRecordCells(int32_t RecNo, int32_t Count) {
       uint8_t* cell = base + d.Offset;
       if (d.Type == ftString) {
         Str::AddRef(CellStr(cell));
+      } else if (HasOwnStore(d)) {
+        std::vector<uint8_t> copied(cell, cell + d.Size);
+        std::memset(cell, 0, size_t(d.Size));
+        d.StoreCell(copied.data(), cell);
       } else if (d.Type == ftBuffer) {
         TMemBufInfo b = CellBuf(cell);
         try {
@@ -655,6 +666,8 @@ void TMFldStream::AdoptRecordCells(int32_t RecNo, int32_t Count) {
                 PutCellBuf(c, TMemBufInfo());
               else if (f.Type == ftString)
                 PutCellStr(c, nullptr);
+              else if (HasOwnStore(f))
+                std::memset(c, 0, size_t(f.Size));
             }
           throw;
         }
@@ -676,13 +689,17 @@ int32_t TMFldStream::WriteRecordRaw(int32_t RecNo, int32_t Offset, const void* S
   std::memmove(p + Offset, Source, size_t(n));
   for (const TFieldEntry& e : FFields) {
     const TFixField& d = e.Def;
-    if (!OwnsMemory(d.Type)) continue;
+    if (!OwnsMemory(d.Type) && !HasOwnStore(d)) continue;
     const int32_t cs = d.Offset, ce = d.Offset + d.Size;
     if (ce <= Offset || cs >= Offset + n) continue;
     uint8_t* cell = p + cs;
     const uint8_t* was = old.data() + cs;
     if (cs < Offset || ce > Offset + n) {
       std::memcpy(cell, was, size_t(d.Size));
+    } else if (HasOwnStore(d)) {
+      std::vector<uint8_t> written(cell, cell + d.Size);
+      std::memcpy(cell, was, size_t(d.Size));
+      d.StoreCell(written.data(), cell);
     } else if (d.Type == ftString) {
       Str::AddRef(CellStr(cell));
       Str::Release(CellStr(was));

@@ -332,6 +332,34 @@ TEST(MemStream, InlineIntegerKeysAgreeWithTheComparator) {
   }
 }
 
+// A comparator that answers at random is no order at all: sorting with it
+// must still end, stay inside the table (sanitizers watch) and keep every
+// record once. SetRowOrder takes permutations only.
+TEST(MemStream, SortSurvivesAnInconsistentComparator) {
+  static std::mt19937 rng(5);
+  static TCompareProc coin = [](const void*, const void*, int32_t, uint32_t, int32_t) {
+    return int32_t(rng() % 3) - 1;
+  };
+  for (int32_t n : {2, 17, 1000, 5000}) {
+    TIntTable t;
+    t.SetComparator(coin);
+    for (int32_t i = 0; i < n; ++i) t.Add(i);
+    t.Sort();
+    std::vector<int32_t> v = t.Values();
+    std::sort(v.begin(), v.end());
+    for (int32_t i = 0; i < n; ++i) ASSERT_EQ(v[size_t(i)], i);
+  }
+  TIntTable t;
+  for (int32_t v : {10, 20, 30}) t.Add(v);
+  const uint32_t good[] = {2, 0, 1}, twice[] = {0, 0, 1}, outside[] = {0, 1, 3};
+  EXPECT_FALSE(t.SetRowOrder(twice, 3));
+  EXPECT_FALSE(t.SetRowOrder(outside, 3));
+  EXPECT_FALSE(t.SetRowOrder(good, 2));
+  EXPECT_EQ(t.Values(), (std::vector<int32_t>{10, 20, 30}));
+  EXPECT_TRUE(t.SetRowOrder(good, 3));
+  EXPECT_EQ(t.Values(), (std::vector<int32_t>{30, 10, 20}));
+}
+
 TEST(MemStream, WriteRecordBytesReplacesOnlyInSortedTables) {
   TIntTable t;
   for (int v : {10, 20, 30, 40}) t.Add(v);
