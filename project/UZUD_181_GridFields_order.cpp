@@ -199,11 +199,12 @@ bool GetInstallBlock(const TGridPort* Grid, int32_t Col, int32_t GridRow, int32_
   return true;
 }
 
-// One walk of the visible order: a row with id 0 stays where it is unless a
-// block is being gathered; the first row of an id gathers every later row
-// of that id behind it. (The walk that restarts at the first skipped row
-// comes to this order; gathering by id keeps it linear.) The rows of the
-// dragged row's block that lie before it wait and follow it.
+// One walk of the visible order: a row with id 0 stays where it is; the
+// first row of an id brings every later row of that id behind it. (The
+// walk that restarts at the first row skipped while a block is open comes
+// to the same order; gathering by id keeps it linear whatever the ids.)
+// The rows of the dragged row's block that lie before it wait for it and
+// follow it.
 bool RegroupDuplicateBlocks(TMainStream_Info& Table, int32_t Slot) {
   if (!Table.Stream) return false;
   TMFldStream& s = *Table.Stream;
@@ -225,41 +226,56 @@ bool RegroupDuplicateBlocks(TMainStream_Info& Table, int32_t Slot) {
       id[size_t(Table.MovedRow)] == movedId)
     movedRow = Table.MovedRow;
 
-  // Rows of each id after its first, in order.
-  std::unordered_map<int32_t, std::vector<int32_t>> rowsOf;
-  for (int32_t r = 0; r < n; ++r)
-    if (id[size_t(r)] != 0) rowsOf[id[size_t(r)]].push_back(r);
+  // The rows of each id in order, in one flat array of buckets.
+  std::unordered_map<int32_t, int32_t> slotOf;
+  slotOf.reserve(1024);
+  std::vector<int32_t> slot(static_cast<size_t>(n), -1), start;
+  for (int32_t r = 0; r < n; ++r) {
+    const int32_t x = id[size_t(r)];
+    if (x == 0) continue;
+    auto it = slotOf.try_emplace(x, int32_t(start.size())).first;
+    if (it->second == int32_t(start.size())) start.push_back(0);
+    slot[size_t(r)] = it->second;
+    ++start[size_t(it->second)];
+  }
+  const size_t slots = start.size();
+  std::vector<int32_t> count(start);
+  int32_t sum = 0;
+  for (int32_t& v : start) {
+    const int32_t c = v;
+    v = sum;
+    sum += c;
+  }
+  std::vector<int32_t> members(static_cast<size_t>(sum));
+  {
+    std::vector<int32_t> fill(start);
+    for (int32_t r = 0; r < n; ++r)
+      if (slot[size_t(r)] >= 0) members[size_t(fill[size_t(slot[size_t(r)])]++)] = r;
+  }
 
-  std::vector<char> taken(size_t(n), 0);
+  std::vector<char> done(slots, 0);
   std::vector<uint32_t> order;
   order.reserve(size_t(n));
   std::vector<int32_t> singles; // rows whose block has one row
-  std::vector<int32_t> held;
   for (int32_t r = 0; r < n; ++r) {
-    if (taken[size_t(r)]) continue;
-    const int32_t x = id[size_t(r)];
-    if (x == 0) {
-      taken[size_t(r)] = 1;
+    const int32_t k = slot[size_t(r)];
+    if (k < 0) {
       order.push_back(rec[size_t(r)]);
       continue;
     }
-    if (movedRow >= 0 && x == movedId && r != movedRow) {
-      taken[size_t(r)] = 1;
-      held.push_back(r);
-      continue;
-    }
-    size_t before = order.size();
-    if (movedRow >= 0 && r == movedRow) {
-      taken[size_t(r)] = 1;
+    if (done[size_t(k)]) continue;
+    const int32_t* m = members.data() + start[size_t(k)];
+    const int32_t c = count[size_t(k)];
+    if (movedRow >= 0 && id[size_t(r)] == movedId) {
+      if (r != movedRow) continue; // waits for the dragged row
       order.push_back(rec[size_t(r)]);
-      for (int32_t h : held) order.push_back(rec[size_t(h)]);
+      for (int32_t i = 0; i < c; ++i)
+        if (m[i] != movedRow) order.push_back(rec[size_t(m[i])]);
+    } else {
+      for (int32_t i = 0; i < c; ++i) order.push_back(rec[size_t(m[i])]);
     }
-    for (int32_t q : rowsOf[x])
-      if (q >= r && !taken[size_t(q)]) {
-        taken[size_t(q)] = 1;
-        order.push_back(rec[size_t(q)]);
-      }
-    if (order.size() - before == 1) singles.push_back(r);
+    done[size_t(k)] = 1;
+    if (c == 1) singles.push_back(r);
   }
   for (int32_t r : singles) s.SetInteger(field, r, 0);
   Table.MovedRow = Table.MovedBlockId = -1;

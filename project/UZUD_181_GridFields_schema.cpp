@@ -3,6 +3,7 @@
 #include "project/UZUD_181_GridFields_schema.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -232,9 +233,12 @@ std::unique_ptr<TMFldStream> CopyRecordTable(const TMFldStream& Source) {
   std::unique_ptr<TMFldStream> copy = CloneFldStreamSchema(Source);
   copy->OnLoadField = Source.OnLoadField;
   const int32_t n = Source.RecordCount();
-  for (int32_t rec = 0; rec < n; ++rec) {
-    copy->AddRecord(Source.RecordAddress(rec));
-  }
+  // One allocation for all records, then the source's step again.
+  const int32_t step = Source.Records().GrowBy;
+  if (n > 0 && Source.Records().ItemSize > 0)
+    copy->SetGrowBytes(int32_t(std::min<int64_t>(int64_t(n) * Source.Records().ItemSize, INT32_MAX)));
+  for (int32_t rec = 0; rec < n; ++rec) copy->AddRecord(Source.RecordAddress(rec));
+  copy->SetGrowBytes(step);
   std::vector<uint32_t> order(static_cast<size_t>(Source.RowCount()));
   for (int32_t r = 0; r < Source.RowCount(); ++r) order[size_t(r)] = uint32_t(Source.RecordOfRow(r));
   copy->SetRowOrder(order.data(), int32_t(order.size()));

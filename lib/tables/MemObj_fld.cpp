@@ -276,14 +276,22 @@ void TMFldStream::Relayout(std::vector<TFieldEntry>& NewFields,
     SetBufSize(nb, CheckedBufSize(int64_t(n) * newSize));
   else
     nb.Count = n;
+  // Record by record, so that each old and new record is read and written
+  // once while it is in the cache.
+  struct TMove {
+    int32_t From, To, Size;
+  };
+  std::vector<TMove> moves;
   for (size_t i = 0; i < NewFields.size(); ++i) {
     int32_t old = OldOfNew[i];
     const TFixField& d = NewFields[i].Def;
     if (old < 0 || d.Size <= 0) continue;
-    const int32_t from = FFields[size_t(old)].Def.Offset;
-    for (int32_t r = 0; r < n; ++r)
-      std::memcpy(nb.Data + intptr_t(r) * newSize + d.Offset,
-                  FRecords.Data + intptr_t(r) * oldSize + from, size_t(d.Size));
+    moves.push_back({FFields[size_t(old)].Def.Offset, d.Offset, d.Size});
+  }
+  for (int32_t r = 0; r < n; ++r) {
+    uint8_t* to = nb.Data + intptr_t(r) * newSize;
+    const uint8_t* from = FRecords.Data + intptr_t(r) * oldSize;
+    for (const TMove& m : moves) std::memcpy(to + m.To, from + m.From, size_t(m.Size));
   }
   if (!(FRecords.Flags & bufFixed)) ClearBuf(FRecords);
   FRecords = nb;
