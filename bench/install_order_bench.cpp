@@ -36,7 +36,8 @@ void FillFiles(TMainStream_Info& T, int64_t N) {
   t.SetUpdatingSilent(true);
   for (int64_t i = 0; i < N; ++i) {
     int32_t r = t.AppendRecord(nullptr);
-    TInstallOrderCell c{{uint32_t(rng() % 50), uint32_t(rng() % 8), uint32_t(rng() % 8), uint32_t(rng() % 4)}};
+    TInstallOrderCell c{
+        {uint32_t(rng() % 50), uint32_t(rng() % 8), uint32_t(rng() % 8), uint32_t(rng() % 4)}};
     std::memcpy(t.CellAddress(ix, r), &c, sizeof c);
     t.SetString(dir, r, d);
     t.SetString(out, r, o);
@@ -73,7 +74,8 @@ void BM_SortByInstallOrderStd(benchmark::State& State) {
   std::mt19937 rng(7);
   std::vector<TInstallOrderCell> cells(static_cast<size_t>(State.range(0)));
   for (auto& c : cells)
-    c = TInstallOrderCell{{uint32_t(rng() % 50), uint32_t(rng() % 8), uint32_t(rng() % 8), uint32_t(rng() % 4)}};
+    c = TInstallOrderCell{
+        {uint32_t(rng() % 50), uint32_t(rng() % 8), uint32_t(rng() % 8), uint32_t(rng() % 4)}};
   std::shuffle(cells.begin(), cells.end(), std::mt19937(11));
   std::vector<const TInstallOrderCell*> keys;
   for (auto _ : State) {
@@ -81,9 +83,10 @@ void BM_SortByInstallOrderStd(benchmark::State& State) {
     keys.clear();
     for (auto& c : cells) keys.push_back(&c);
     State.ResumeTiming();
-    std::stable_sort(keys.begin(), keys.end(), [](const TInstallOrderCell* a, const TInstallOrderCell* b) {
-      return InstallOrderCompare(a, b, 16, ftInstallOrder, 16) < 0;
-    });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const TInstallOrderCell* a, const TInstallOrderCell* b) {
+                       return InstallOrderCompare(a, b, 16, ftInstallOrder, 16) < 0;
+                     });
     benchmark::DoNotOptimize(keys.data());
   }
   State.SetItemsProcessed(State.iterations() * State.range(0));
@@ -123,7 +126,8 @@ void BM_RegroupDuplicateBlocks(benchmark::State& State) {
 // its first row.
 void BM_RegroupStd(benchmark::State& State) {
   std::vector<int32_t> ids(static_cast<size_t>(State.range(0)));
-  for (int32_t r = 0; r < int32_t(ids.size()); ++r) ids[size_t(r)] = r % 10 == 0 ? 0 : r % kBlocks + 1;
+  for (int32_t r = 0; r < int32_t(ids.size()); ++r)
+    ids[size_t(r)] = r % 10 == 0 ? 0 : r % kBlocks + 1;
   for (auto _ : State) {
     std::unordered_map<int32_t, std::vector<int32_t>> rows;
     std::vector<int32_t> firsts, out;
@@ -200,7 +204,11 @@ BENCHMARK(BM_SortByInstallOrder)->Arg(50000)->Arg(200000)->Unit(benchmark::kMill
 BENCHMARK(BM_SortByInstallOrderStd)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegroupDuplicateBlocks)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegroupStd)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SyncTableSchema)->Arg(50000)->Arg(200000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncTableSchema)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLoadedTable)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

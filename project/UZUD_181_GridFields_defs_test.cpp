@@ -60,7 +60,8 @@ TSavedTable ParseSaved(const TMemBufInfo& B) {
 
 std::string Escaped(const Str& S) {
   std::string s(S.View()), out;
-  for (char c : s) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  for (char c : s)
+    out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
   return out;
 }
 
@@ -78,7 +79,8 @@ void DumpDefinition(const char* Name, const ColumnDefinitionTable& Def, std::ost
   char buf[160];
   for (size_t i = 0; i < s.Fields.size(); ++i) {
     const TSavedTable::TField& f = s.Fields[i];
-    Out << "  field " << i << " " << f.Name << " type=" << f.Type << " size=" << f.Size << " attrs=";
+    Out << "  field " << i << " " << f.Name << " type=" << f.Type << " size=" << f.Size
+        << " attrs=";
     if (f.Extra.size() == 40) {
       uint32_t w[10];
       std::memcpy(w, f.Extra.data(), 40);
@@ -169,27 +171,48 @@ TEST(ItemDefinitions, CatalogueCreatesEveryTable) {
     int32_t Fields, Shown;
   };
   const TExpect expect[] = {
-      {"Info_Files", 36, 15},          {"Info_TempFiles", 37, 18},
-      {"Info_Links", 26, 16},          {"Info_Regs", 17, 11},
-      {"Info_Executions", 25, 15},     {"Info_IniEntries", 18, 11},
-      {"Info_SpecialSystemChanges", 38, 8}, {"Info_EmbeddedFonts", 6, 6},
-      {"Info_FilesFolders", 10, 3},    {"Info_TempFilesFolders", 10, 3},
-      {"Info_LinksFolders", 10, 3},    {"Info_RegsFolders", 10, 3},
-      {"Info_Types", 4, 3},            {"Info_Groups", 12, 2},
-      {"Info_AdditionalCabs", 19, 1},  {"Info_ExtensionCabs", 16, 4},
-      {"Info_Paths", 2, 2},            {"Info_UserFlds", 3, 3},
-      {"Info_UserFldsIntro", 3, 3},    {"Info_ExVersions", 8, 3},
-      {"Info_SupportDLL", 3, 1},       {"Info_Sel1", 7, 3},
-      {"Info_Sel2", 7, 3},             {"Info_Sel3", 7, 3},
-      {"Info_Opt1", 7, 5},             {"Info_Opt2", 7, 5},
-      {"Info_Opt3", 7, 5},             {"Info_Images", 8, 4},
-      {"Info_Icons", 6, 0},            {"Info_ProjectLangs", 4, 3},
-      {"Info_LangCatalogue", 4, 3},    {"Info_LangWork", 4, 3},
-      {"Info_Pages", 5, 5},            {"Info_FileFilters", 2, 2},
-      {"Info_UserVars", 5, 4},         {"Info_UserVarsConditional", 10, 6},
-      {"Info_UserVarsExpression", 5, 4}, {"Info_UserVarsFiles", 15, 12},
-      {"Info_UserVarsIniEntries", 14, 11}, {"Info_UserVarsRegistry", 9, 8},
-      {"Info_UserVarsResources", 16, 11}, {"Info_UserVarsURL", 15, 12},
+      {"Info_Files", 36, 15},
+      {"Info_TempFiles", 37, 18},
+      {"Info_Links", 26, 16},
+      {"Info_Regs", 17, 11},
+      {"Info_Executions", 25, 15},
+      {"Info_IniEntries", 18, 11},
+      {"Info_SpecialSystemChanges", 38, 8},
+      {"Info_EmbeddedFonts", 6, 6},
+      {"Info_FilesFolders", 10, 3},
+      {"Info_TempFilesFolders", 10, 3},
+      {"Info_LinksFolders", 10, 3},
+      {"Info_RegsFolders", 10, 3},
+      {"Info_Types", 4, 3},
+      {"Info_Groups", 12, 2},
+      {"Info_AdditionalCabs", 19, 1},
+      {"Info_ExtensionCabs", 16, 4},
+      {"Info_Paths", 2, 2},
+      {"Info_UserFlds", 3, 3},
+      {"Info_UserFldsIntro", 3, 3},
+      {"Info_ExVersions", 8, 3},
+      {"Info_SupportDLL", 3, 1},
+      {"Info_Sel1", 7, 3},
+      {"Info_Sel2", 7, 3},
+      {"Info_Sel3", 7, 3},
+      {"Info_Opt1", 7, 5},
+      {"Info_Opt2", 7, 5},
+      {"Info_Opt3", 7, 5},
+      {"Info_Images", 8, 4},
+      {"Info_Icons", 6, 0},
+      {"Info_ProjectLangs", 4, 3},
+      {"Info_LangCatalogue", 4, 3},
+      {"Info_LangWork", 4, 3},
+      {"Info_Pages", 5, 5},
+      {"Info_FileFilters", 2, 2},
+      {"Info_UserVars", 5, 4},
+      {"Info_UserVarsConditional", 10, 6},
+      {"Info_UserVarsExpression", 5, 4},
+      {"Info_UserVarsFiles", 15, 12},
+      {"Info_UserVarsIniEntries", 14, 11},
+      {"Info_UserVarsRegistry", 9, 8},
+      {"Info_UserVarsResources", 16, 11},
+      {"Info_UserVarsURL", 15, 12},
       {"Info_UserVarsCABVAR", 14, 11},
   };
   ASSERT_EQ(ItemTableCount, int32_t(std::size(expect)));
@@ -244,12 +267,24 @@ TEST(ItemDefinitions, IdSlotsFormTheStoredKeys) {
   };
   TMainStream_Info regs, execs, verbs, addCabs, extCabs, cond;
   const TCase cases[] = {
-      {&regs, &ColumnDef_Regs, 3, "REGISTRY", "DATA\x14" "001A"},
-      {&execs, &ColumnDef_Executions, 2, "EXECUTE", "CPTN\x14" "EXECUTE_001A"},
-      {&verbs, &ColumnDef_SpecialSystemChanges, 9, "SPECIALSYSCHGS", "VERB3\x14" "001A"},
-      {&addCabs, &ColumnDef_AdditionalCabs, 6, "EXTENSIONCAB", "*DATA\x14" "001A"},
-      {&extCabs, &ColumnDef_ExtensionCabs, 6, "EXTENSIONCAB", "+DATA\x14" "001A"},
-      {&cond, &ColumnDef_UserVarsConditional, 6, "USERVARSCND", "DFLT\x14" "001A"},
+      {&regs, &ColumnDef_Regs, 3, "REGISTRY",
+       "DATA\x14"
+       "001A"},
+      {&execs, &ColumnDef_Executions, 2, "EXECUTE",
+       "CPTN\x14"
+       "EXECUTE_001A"},
+      {&verbs, &ColumnDef_SpecialSystemChanges, 9, "SPECIALSYSCHGS",
+       "VERB3\x14"
+       "001A"},
+      {&addCabs, &ColumnDef_AdditionalCabs, 6, "EXTENSIONCAB",
+       "*DATA\x14"
+       "001A"},
+      {&extCabs, &ColumnDef_ExtensionCabs, 6, "EXTENSIONCAB",
+       "+DATA\x14"
+       "001A"},
+      {&cond, &ColumnDef_UserVarsConditional, 6, "USERVARSCND",
+       "DFLT\x14"
+       "001A"},
   };
   for (const TCase& c : cases) {
     CreateItemTable(*c.Table, *c.Def, nullptr, citNoModifiedMark);

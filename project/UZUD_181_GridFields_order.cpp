@@ -18,7 +18,9 @@
 #include "sys/FilesUt.h"
 
 namespace {
-inline void ReadCell(const void* P, TInstallOrderCell& C) { std::memcpy(C.W, P, sizeof C.W); }
+inline void ReadCell(const void* P, TInstallOrderCell& C) {
+  std::memcpy(C.W, P, sizeof C.W);
+}
 
 // Pairwise rule for the group and folder indexes: a positive value goes
 // before zero or a negative one; two positive ones ascend; two non-positive
@@ -86,7 +88,8 @@ int32_t GetInstallOrderWord(const void* Cell, int32_t Word) {
 }
 
 void SetInstallOrderWord(void* Cell, int32_t Word, int32_t Value) {
-  if (Cell && Word >= 0 && Word <= 3) std::memcpy(static_cast<uint8_t*>(Cell) + 4 * Word, &Value, 4);
+  if (Cell && Word >= 0 && Word <= 3)
+    std::memcpy(static_cast<uint8_t*>(Cell) + 4 * Word, &Value, 4);
 }
 
 // ---- Helpers ----
@@ -105,7 +108,9 @@ ZSTR_CONST(kFileAttr, "@FLD@FileAttr")
 ZSTR_CONST(kRegKeyF, "@FLD@RegKey")
 ZSTR_CONST(kFilesGroups, "FILES_GROUPS")
 
-int32_t FieldOf(const TMFldStream& T, const Str& Name) { return T.FieldIndexByName(Name); }
+int32_t FieldOf(const TMFldStream& T, const Str& Name) {
+  return T.FieldIndexByName(Name);
+}
 
 // The install-order cell of a row, null when the table has none.
 uint8_t* OrderCell(const TMFldStream& T, int32_t Row) {
@@ -120,7 +125,9 @@ bool SetWord(TMFldStream& T, int32_t Row, int32_t Word, int32_t Value) {
   return true;
 }
 
-void RepaintOrderColumn(const TMainStream_Info& Table) { InvalidateFieldColumn(Table, kInstIx()); }
+void RepaintOrderColumn(const TMainStream_Info& Table) {
+  InvalidateFieldColumn(Table, kInstIx());
+}
 
 // The install index of each membership column (by the group of its name).
 std::vector<int32_t> GroupIndexesOfColumns(const TMFldStream& T) {
@@ -150,10 +157,12 @@ int32_t SmallestGroupIndex(const TMFldStream& T, int32_t Row, const std::vector<
   return best;
 }
 
-bool SameText(const Str& A, const Str& B) { return gridfields::SameName(A, B); }
+bool SameText(const Str& A, const Str& B) {
+  return gridfields::SameName(A, B);
+}
 } // namespace
 
-TMainStream_Info* const InstallOrderTables[6] = {&Info_Files, &Info_TempFiles, &Info_Links,
+TMainStream_Info* const InstallOrderTables[6] = {&Info_Files, &Info_TempFiles,  &Info_Links,
                                                  &Info_Regs,  &Info_Executions, &Info_IniEntries};
 int32_t LastResortTime = 0;
 int32_t FolderTreeLockCount = 0;
@@ -324,8 +333,8 @@ void ApplyGroupInstallIndex(int32_t GroupRow, int32_t Field) {
   }
 }
 
-int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField,
-                              const Str& FolderKey, int32_t Index) {
+int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField, const Str& FolderKey,
+                              int32_t Index) {
   if (!Table.Stream) return 0;
   TMFldStream& s = *Table.Stream;
   const int32_t f = FieldOf(s, FolderField);
@@ -405,6 +414,10 @@ void UpdateFullOutPath(TMFldStream& RecordTable, int32_t Row, uint32_t Flags) {
   RecordTable.SetString(full, Row, path);
 }
 
+// The Windows headers included above may have brought their macro back.
+#ifdef GetFileAttributes
+#undef GetFileAttributes
+#endif
 int32_t GetFileAttributes(const TMFldStream* Table, int32_t Row) {
   return Table ? Table->GetInteger(Table->FieldIndexByName(kFileAttr()), Row) : 0;
 }
@@ -432,13 +445,15 @@ void RefreshFolderTreeMarks(TMainStream_Info& Table, int32_t View) {
     // Either order of both tables gives the same marks: no sort needed.
     if (items.FieldType(folder) == ftString) {
       std::unordered_set<std::string> used;
-      for (int32_t r = 0; r < items.RowCount(); ++r) used.insert(FoldKey(items.GetString(folder, r)));
+      for (int32_t r = 0; r < items.RowCount(); ++r)
+        used.insert(FoldKey(items.GetString(folder, r)));
       for (int32_t r = 0; r < rows.RowCount(); ++r)
         if (used.count(FoldKey(rows.GetString(tcTextKey, r)))) rows.SetInteger(tcMark, r, 1);
     } else if (tree->FindNodeByValue) {
       const int32_t exec = FieldOf(items, gridfields::kFileExecId());
       for (int32_t r = 0; r < items.RowCount(); ++r) {
-        int32_t node = tree->FindNodeByValue(items.GetInteger(folder, r), items.GetInteger(exec, r));
+        int32_t node =
+            tree->FindNodeByValue(items.GetInteger(folder, r), items.GetInteger(exec, r));
         if (rows.IsValidRow(node)) rows.SetInteger(tcMark, node, 1);
       }
     }

@@ -51,8 +51,8 @@ bool GroupMembershipChanged(TMainStream_Info& Table, int32_t Row, int32_t Field)
 void ApplyGroupInstallIndex(int32_t GroupRow, int32_t Field = -1);
 // W2 := Index for every row whose FolderField equals FolderKey (either
 // case), without notifications; returns the rows changed.
-int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField,
-                              const Str& FolderKey, int32_t Index);
+int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField, const Str& FolderKey,
+                              int32_t Index);
 // A folder row's install index changed: its items follow.
 int32_t FolderInstallIndexChanged(TMainStream_Info& FolderTable, int32_t Row);
 // W2 of the row := the install index of its folder (by the variable name
@@ -101,8 +101,13 @@ struct TFolderTreeBinding {
   std::function<int32_t(int32_t Value, int32_t ExecId)> FindNodeByValue;
 };
 enum : int32_t {
-  tcValue = 10, tcNode = 19, tcMark = 26, tcShownMark = 27, tcChildCount = 29,
-  tcChildren = 30, tcTextKey = 32
+  tcValue = 10,
+  tcNode = 19,
+  tcMark = 26,
+  tcShownMark = 27,
+  tcChildCount = 29,
+  tcChildren = 30,
+  tcTextKey = 32
 };
 extern int32_t FolderTreeLockCount; // marks wait while above 0
 void RefreshFolderTreeMarks(TMainStream_Info& Table, int32_t View);

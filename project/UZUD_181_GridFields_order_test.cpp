@@ -72,9 +72,8 @@ TEST(InstallOrder, SortingRandomCellsEnds) {
   const uint32_t flags[] = {0, 0x40000000, 0x80000000, 0xC0000000};
   for (int32_t r = 0; r < 4000; ++r) {
     int32_t row = s.AppendRecord(nullptr);
-    TInstallOrderCell c =
-        Cell(flags[rng() % 4] | (rng() % 3), int32_t(rng() % 5) - 2, int32_t(rng() % 5) - 2,
-             flags[rng() % 4] | (rng() % 3));
+    TInstallOrderCell c = Cell(flags[rng() % 4] | (rng() % 3), int32_t(rng() % 5) - 2,
+                               int32_t(rng() % 5) - 2, flags[rng() % 4] | (rng() % 3));
     std::memcpy(s.CellAddress(ix, row), &c, 16);
     s.SetInteger(size, row, r);
   }
@@ -201,8 +200,10 @@ TEST(DuplicateBlocks, RandomIdsEndInAPermutation) {
     int32_t moved = -1, movedId = -1;
     if (round % 2) {
       moved = int32_t(rng() % uint32_t(n));
-      if (ids[size_t(moved)] != 0) movedId = ids[size_t(moved)];
-      else moved = -1;
+      if (ids[size_t(moved)] != 0)
+        movedId = ids[size_t(moved)];
+      else
+        moved = -1;
     }
     b.T.MovedRow = moved;
     b.T.MovedBlockId = movedId;
@@ -346,14 +347,17 @@ TEST(GroupIndexes, GroupsAndTypesOfOlderProjects) {
   WriteIniKey(PrjInfoText, Str("FILES_GROUPS"), MakeGroupsKey(Str("Fix")), Str("Core;Tools"));
   WriteIniKey(PrjInfoText, Str("FILES_GROUPS"), MakeExtraSizeKey(Str("Core")), Str("12 MB"));
   WriteIniKey(PrjInfoText, Str("FILES_GROUPS"), MakeGroupsKey(Str("Full")), Str("Core;Docs"));
-  ConvertGroupsFromText(Info_Groups, Str("Core\x02\x02" "Main files\r\nDocs\x02\x02" "Manuals"));
+  ConvertGroupsFromText(Info_Groups, Str("Core\x02\x02"
+                                         "Main files\r\nDocs\x02\x02"
+                                         "Manuals"));
   TMFldStream& g = *Info_Groups.Stream;
   ASSERT_EQ(g.RowCount(), 2);
   EXPECT_EQ(g.GetStringByName(Str("Desc"), 1), Str("Manuals"));
   EXPECT_TRUE(g.GetBooleanByName(Str("Fix"), 0));
   EXPECT_FALSE(g.GetBooleanByName(Str("Fix"), 1));
   EXPECT_EQ(g.GetStringByName(Str("ESize"), 0), Str("12 MB"));
-  ConvertTypesFromText(Info_Types, Str("Full\x02\x02" "Everything"));
+  ConvertTypesFromText(Info_Types, Str("Full\x02\x02"
+                                       "Everything"));
   EXPECT_EQ(Info_Types.Stream->GetStringByName(Str("BGroups"), 0), Str("Core;Docs"));
   // The moved values left the installer texts.
   EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"), MakeExtraSizeKey(Str("Core"))).Empty());
@@ -372,8 +376,8 @@ TEST(FileRows, FullOutputPathAndItsOldValue) {
     uint32_t Flags;
     const char* Before;
     const char* Old;
-  } cases[] = {{0, "X:\\a", ""}, {1, "", ""}, {1, "X:\\a", ""}, {2, "X:\\a", "X:\\a"},
-               {2, "", ""},      {4, "", ""},  {4, "X:\\a", "X:\\a"}};
+  } cases[] = {{0, "X:\\a", ""}, {1, "", ""}, {1, "X:\\a", ""},     {2, "X:\\a", "X:\\a"},
+               {2, "", ""},      {4, "", ""}, {4, "X:\\a", "X:\\a"}};
   for (const auto& c : cases) {
     TMainStream_Info t;
     CreateItemTable(t, ColumnDef_Files, nullptr, citNoModifiedMark);
@@ -399,9 +403,11 @@ TEST(FolderTree, MarksOfUsedFolders) {
   t.Views[0].Filter.FolderField = Str("@FLD@FileDir");
   TMFldStream tree;
   for (int32_t c = 0; c <= tcTextKey; ++c)
-    tree.AddField(Str(("c" + std::to_string(c)).c_str()),
-                  c == tcTextKey ? ftString : c == tcChildren ? ftBuffer : ftInteger);
-  for (const char* k : {"ROOT", "a", "B", "c"}) tree.SetString(tcTextKey, tree.AppendRecord(nullptr), Str(k));
+    tree.AddField(Str(("c" + std::to_string(c)).c_str()), c == tcTextKey    ? ftString
+                                                          : c == tcChildren ? ftBuffer
+                                                                            : ftInteger);
+  for (const char* k : {"ROOT", "a", "B", "c"})
+    tree.SetString(tcTextKey, tree.AppendRecord(nullptr), Str(k));
   int32_t kids[] = {1, 2, 3, 0}; // a loop back to the root counts once
   tree.SetBufferCell(tcChildren, 0, 16, kids);
   tree.SetInteger(tcChildCount, 0, 4);
@@ -447,8 +453,12 @@ TEST(TableSchema, StoredTableBroughtToItsDefinition) {
   int32_t row = s.AppendRecord(nullptr);
   s.SetStringByName(Str("@FLD@RegKey"), row, Str("HKLM\\Soft"));
   std::vector<std::string> inserted, deleted;
-  t.OnFieldInserted = [&](const Str& N, int32_t, TMainStream_Info*) { inserted.push_back(std::string(N.View())); };
-  t.OnFieldDeleted = [&](const Str& N, int32_t, TMainStream_Info*) { deleted.push_back(std::string(N.View())); };
+  t.OnFieldInserted = [&](const Str& N, int32_t, TMainStream_Info*) {
+    inserted.push_back(std::string(N.View()));
+  };
+  t.OnFieldDeleted = [&](const Str& N, int32_t, TMainStream_Info*) {
+    deleted.push_back(std::string(N.View()));
+  };
 
   EXPECT_EQ(SyncTableSchema(t, true, nullptr), 1);
   EXPECT_EQ(inserted, (std::vector<std::string>{"@FLD@Alias"}));
@@ -592,19 +602,27 @@ TEST(FieldMaps, ItemTextsBetweenRowsAndLines) {
   l.SetStringByName(Str("Code"), r, Str("C"));
   Str text;
   RowToItemText(l, MapDescEmptyCode, 2, text, r);
-  EXPECT_EQ(text, Str("D\x02\x02" "C"));
+  EXPECT_EQ(text, Str("D\x02\x02"
+                      "C"));
   const TMapFld withRow[] = {{"#IX#"}, {"@FLD@LNGCharsetNum"}, {"Code"}};
   l.SetIntegerByName(Str("@FLD@LNGCharsetNum"), r, -7);
   RowToItemText(l, withRow, 2, text, r);
-  EXPECT_EQ(text, Str("0\x02-7\x02" "C"));
-  ItemTextToRow(l, withRow, 2, Str("9\x02x\x02" "E"), r);
+  EXPECT_EQ(text, Str("0\x02-7\x02"
+                      "C"));
+  ItemTextToRow(l, withRow, 2,
+                Str("9\x02x\x02"
+                    "E"),
+                r);
   EXPECT_EQ(l.GetIntegerByName(Str("@FLD@LNGCharsetNum"), r), 0); // not a number
   EXPECT_EQ(l.GetStringByName(Str("Code"), r), Str("E"));
 
   TMainStream_Info paths;
   CreateItemTable(paths, ColumnDef_Folders, nullptr, citNoModifiedMark);
   TMFldStream& p = *paths.Stream;
-  FillTableFromLinesNVD(p, Str("APP\x02" "C:\\App\x02" "main\r\nDATA\x02" "D:\\\r\n"));
+  FillTableFromLinesNVD(p, Str("APP\x02"
+                               "C:\\App\x02"
+                               "main\r\nDATA\x02"
+                               "D:\\\r\n"));
   ASSERT_EQ(p.RowCount(), 2);
   EXPECT_EQ(p.GetStringByName(Str("Value"), 1), Str("D:\\"));
   Str values[3] = {Str("APP"), Str("x"), Str("y")};
@@ -614,9 +632,10 @@ TEST(FieldMaps, ItemTextsBetweenRowsAndLines) {
   values[0] = Str("NEW");
   EXPECT_EQ(AppendRowValues(p, values, 3), 2);
   Str lines;
-  FillStringsFromTable(p, lines, MapNameValue, 0,
-                       [](const TMFldStream&, int32_t R) { return R != 1; }, 1);
-  EXPECT_EQ(lines, Str("APP\x02" "C:\\App\r\nNEW\x02x"));
+  FillStringsFromTable(
+      p, lines, MapNameValue, 0, [](const TMFldStream&, int32_t R) { return R != 1; }, 1);
+  EXPECT_EQ(lines, Str("APP\x02"
+                       "C:\\App\r\nNEW\x02x"));
   EXPECT_EQ(FindStringIndex(Str("new"), lines, 0), 1);
   EXPECT_EQ(FindStringIndex(Str("c:\\app"), lines, 1), 0);
   EXPECT_EQ(FindStringIndex(Str("zz"), lines, 0), -1);

@@ -12,7 +12,9 @@
 #include "project/UZUD_181_Utils_maps.h"
 
 namespace {
-bool SameText(const Str& A, const Str& B) { return gridfields::SameName(A, B); }
+bool SameText(const Str& A, const Str& B) {
+  return gridfields::SameName(A, B);
+}
 
 int32_t DefinitionIndex(const ColumnDefinitionTable& D, const Str& Name) {
   for (int32_t i = 0; i < D.FieldCount; ++i)
@@ -109,8 +111,10 @@ int32_t SyncTableSchema(TMainStream_Info& Table, bool UpdateLists, const TMFldSt
       const bool defLine = DefIndex >= 0;
       Str sortKey = defLine && d.List2 ? Str(d.List2[DefIndex]) : Name;
       Str caption = defLine && d.List3 ? Str(d.List3[DefIndex]) : (DefIndex < 0 ? Name : Str());
-      if (Table.SortKeys && at <= Table.SortKeys->LineCount()) Table.SortKeys->InsertLine(at, sortKey);
-      if (Table.Captions && at <= Table.Captions->LineCount()) Table.Captions->InsertLine(at, caption);
+      if (Table.SortKeys && at <= Table.SortKeys->LineCount())
+        Table.SortKeys->InsertLine(at, sortKey);
+      if (Table.Captions && at <= Table.Captions->LineCount())
+        Table.Captions->InsertLine(at, caption);
       int32_t shown = ListIndex(d.List1, d.ColumnLineCount, Name);
       if (Table.ColumnOrder && shown >= 0)
         Table.ColumnOrder->InsertLine(std::min(shown, Table.ColumnOrder->LineCount()), Name);
@@ -157,7 +161,8 @@ void FreeEditTable() {
 void BeginEditTable(TMainStream_Info& Source) {
   FreeEditTable();
   if (!Source.Stream) return;
-  Source.KeyFieldIndex = Source.KeyField.Empty() ? -1 : Source.Stream->FieldIndexByName(Source.KeyField);
+  Source.KeyFieldIndex =
+      Source.KeyField.Empty() ? -1 : Source.Stream->FieldIndexByName(Source.KeyField);
   EditTable.Stream = CloneFldStreamSchema(*Source.Stream);
   EditTable.Stream->OnLoadField = Source.Stream->OnLoadField;
   EditTable.KeyField = Source.KeyField;
@@ -171,7 +176,8 @@ void BeginEditTable(TMainStream_Info& Source) {
 
 void EndEditTable(bool) {
   if (EditTable.EditSource)
-    for (int32_t s = 0; s < IdSlotCount; ++s) EditTable.EditSource->IdSlots[s] = EditTable.IdSlots[s];
+    for (int32_t s = 0; s < IdSlotCount; ++s)
+      EditTable.EditSource->IdSlots[s] = EditTable.IdSlots[s];
   EditTable.EditSource = nullptr;
   FreeEditTable();
 }
@@ -236,11 +242,13 @@ std::unique_ptr<TMFldStream> CopyRecordTable(const TMFldStream& Source) {
   // One allocation for all records, then the source's step again.
   const int32_t step = Source.Records().GrowBy;
   if (n > 0 && Source.Records().ItemSize > 0)
-    copy->SetGrowBytes(int32_t(std::min<int64_t>(int64_t(n) * Source.Records().ItemSize, INT32_MAX)));
+    copy->SetGrowBytes(
+        int32_t(std::min<int64_t>(int64_t(n) * Source.Records().ItemSize, INT32_MAX)));
   for (int32_t rec = 0; rec < n; ++rec) copy->AddRecord(Source.RecordAddress(rec));
   copy->SetGrowBytes(step);
   std::vector<uint32_t> order(static_cast<size_t>(Source.RowCount()));
-  for (int32_t r = 0; r < Source.RowCount(); ++r) order[size_t(r)] = uint32_t(Source.RecordOfRow(r));
+  for (int32_t r = 0; r < Source.RowCount(); ++r)
+    order[size_t(r)] = uint32_t(Source.RecordOfRow(r));
   copy->SetRowOrder(order.data(), int32_t(order.size()));
   copy->SetSorted(false);
   copy->SetSortField(Source.SortField());
@@ -256,7 +264,8 @@ void SnapshotTable(TMainStream_Info& Table, TTableSnapshot& Pair) {
   if (!Table.Stream) return;
   Pair.Records = CopyRecordTable(*Table.Stream);
   Pair.Folder = GetFolderTableOf(&Table);
-  if (Pair.Folder && Pair.Folder->Stream) Pair.FolderRecords = CopyRecordTable(*Pair.Folder->Stream);
+  if (Pair.Folder && Pair.Folder->Stream)
+    Pair.FolderRecords = CopyRecordTable(*Pair.Folder->Stream);
 }
 
 namespace {

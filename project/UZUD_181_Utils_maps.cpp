@@ -67,9 +67,13 @@ Str JoinLines(const std::vector<Str>& Lines) {
   return out;
 }
 
-bool SameText(const Str& A, const Str& B) { return gridfields::SameName(A, B); }
+bool SameText(const Str& A, const Str& B) {
+  return gridfields::SameName(A, B);
+}
 
-Str IntToStr(int32_t V) { return Str(std::to_string(V)); }
+Str IntToStr(int32_t V) {
+  return Str(std::to_string(V));
+}
 // The decimal value of a text; Default when it is no number.
 int32_t StrToIntDef(const Str& Text, int32_t Default) {
   if (Text.Empty()) return Default;
@@ -377,17 +381,35 @@ struct TKindInfo {
   const char* Fields[2];
 };
 const TKindInfo kKinds[] = {
-    {&Info_Files, &Info_FilesFolders, "Items to install;Files;Files", 32,
+    {&Info_Files,
+     &Info_FilesFolders,
+     "Items to install;Files;Files",
+     32,
      {"@FLD@FileDir", "@FLD@FileOut"}},
-    {&Info_TempFiles, &Info_TempFilesFolders, "Items to install;Files;Temporary files", 35,
+    {&Info_TempFiles,
+     &Info_TempFilesFolders,
+     "Items to install;Files;Temporary files",
+     35,
      {"@FLD@FileDir", "@FLD@FileOut"}},
-    {&Info_Links, &Info_LinksFolders, "Items to install;System changes;Links", 30,
+    {&Info_Links,
+     &Info_LinksFolders,
+     "Items to install;System changes;Links",
+     30,
      {"@FLD@FileDir", "@FLD@Caption"}},
-    {&Info_Regs, &Info_RegsFolders, "Items to install;System changes;Registry entries", 31,
+    {&Info_Regs,
+     &Info_RegsFolders,
+     "Items to install;System changes;Registry entries",
+     31,
      {"@FLD@RegKey", "@FLD@RegValName"}},
-    {&Info_Executions, nullptr, "Items to install;Executions;Executions", 48,
+    {&Info_Executions,
+     nullptr,
+     "Items to install;Executions;Executions",
+     48,
      {"@FLD@ExecPath", "@FLD@LinkLinked"}},
-    {&Info_IniEntries, nullptr, "Items to install;System changes;Ini files entries", -1,
+    {&Info_IniEntries,
+     nullptr,
+     "Items to install;System changes;Ini files entries",
+     -1,
      {nullptr, nullptr}},
 };
 const TKindInfo* KindOf(const TMainStream_Info* Table) {
@@ -471,9 +493,9 @@ int32_t LayoutGroupColumns() {
     if (!hidden[size_t(r)]) ++visible;
   }
   const int32_t width = visible <= 8 ? 16 : visible <= 14 ? 14 : visible <= 20 ? 12 : 10;
-  TMainStream_Info* lists[] = {&Info_Files,      &Info_TempFiles,  &Info_Links,
-                               &Info_Regs,       &Info_Executions, &Info_IniEntries,
-                               &Info_SpecialSystemChanges};
+  TMainStream_Info* lists[] = {
+      &Info_Files,      &Info_TempFiles,           &Info_Links, &Info_Regs, &Info_Executions,
+      &Info_IniEntries, &Info_SpecialSystemChanges};
   for (TMainStream_Info* t : lists) {
     if (!t->Stream || t->Stream->ExtraSize() < int32_t(sizeof(ColumnAttributes))) continue;
     TMFldStream& s = *t->Stream;

@@ -140,5 +140,9 @@ extern std::function<void(const TRowObject& Image, int32_t MaskColour, int32_t K
     DescribeRowImage;
 void RefreshImageInfo(TMainStream_Info& Table, int32_t Row);
 void RefreshAllImageInfo(TMainStream_Info& Table);
-inline void UpdateImageInfo(TMainStream_Info& Table, int32_t Row) { RefreshImageInfo(Table, Row); }
-inline void CheckAllRowsFlags(TMainStream_Info& Table) { RefreshAllImageInfo(Table); }
+inline void UpdateImageInfo(TMainStream_Info& Table, int32_t Row) {
+  RefreshImageInfo(Table, Row);
+}
+inline void CheckAllRowsFlags(TMainStream_Info& Table) {
+  RefreshAllImageInfo(Table);
+}
