@@ -3,10 +3,16 @@
 // it), deleting and renaming, and the data file's payloads.
 #include <windows.h>
 
+#include "project/ProjectHost.h"
+#include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_ImportExport.h"
+#include "project/UZUD_181_ImportExport_host.h"
+#include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_Utils_texts.h"
 #include "runtime/DataFileLayout.h"
 #include "sys/FilesUt.h"
 #include "sys/SysUt.h"
+#include "text/Exceptions.h"
 
 namespace {
 
@@ -52,4 +58,183 @@ bool ExtractDataPayload(const Str& Name, Str& Path) {
 
 bool DeleteTempFile(const Str& Path) {
   return DeleteFileForced(Path);
+}
+
+// ======================================================================
+// Whole files
+// ======================================================================
+
+namespace {
+
+void SystemMessage(uint32_t Code, Str& Text) {
+  char buf[512] = {};
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           Code, 0, buf, sizeof buf, nullptr);
+  while (n > 0 && (buf[n - 1] == '\r' || buf[n - 1] == '\n' || buf[n - 1] == ' ')) --n;
+  Text = n ? Str(buf, int32_t(n)) : Str("Error ") + IntText(int32_t(Code));
+}
+
+} // namespace
+
+bool ReadWholeFileBuf(const Str& Path, TMemBufInfo& Buf) {
+  SetBufSize(Buf, 0);
+  if (Path.Empty()) return false;
+  // Read shared: the file may be open in another program.
+  return ReadFileToBuf(Path, Buf, fmReadShared);
+}
+
+bool WriteFileReplacing(const Str& Path, const void* Data, int32_t Size, Str& Error) {
+  Error = Str();
+  Str temp;
+  if (!MakeTempFileBeside(Path, temp)) {
+    SystemMessage(GetLastError(), Error);
+    return false;
+  }
+  int32_t rc = WriteFileData(temp, Data, 0, Size, 26);
+  if (rc != 0) {
+    SystemMessage(rc > 0 ? uint32_t(rc) : GetLastFileError(), Error);
+    DeleteFileForced(temp);
+    return false;
+  }
+  if (!ReplaceFileWith(temp, Path)) {
+    SystemMessage(GetLastError(), Error);
+    return false;
+  }
+  return true;
+}
+
+// ======================================================================
+// Project files
+// ======================================================================
+
+namespace {
+
+// The clean-up of a save or load: runs also when an exception passes.
+struct TFileOpScope {
+  bool ProgressOpen = false;
+  bool CloseNow = false;
+  bool Loading = false;
+  TFileOpScope() { ImportExportHost.BeginWaitCursor(); }
+  ~TFileOpScope() {
+    if (ProgressOpen) ProjectHost.CloseProgressWindow(CloseNow);
+    if (Loading) {
+      ImportExportHost.EnableBuildCommands(true);
+      ImportExportHost.EnableItemToolButtons(true);
+      ImportExportHost.SetInterfaceReady(true);
+    }
+    ImportExportHost.EndWaitCursor();
+  }
+};
+
+void ReportWriteError(const Str& Path, const Str& Reason) {
+  Str text("The file|n'");
+  text += Path;
+  text += "'|ncould not be written: ";
+  text += Reason;
+  ProjectHost.ProgressLogLine(Str("Error: ") + Reason);
+  ImportExportHost.MsgError(Str("Error!"), text);
+}
+
+} // namespace
+
+bool WriteProjectContainer(const Str& Path, uint32_t Mode, const Str* Text, const Str& Notes,
+                           const TMemBufInfo* Thumbnail) {
+  if (Mode & wmText) return WriteExportedTextFile(Path, Text, Notes, Thumbnail);
+  if (Path.Empty()) return false;
+  const bool full = !(Mode & (wmTheme | wmGroups));
+  TFileOpScope scope;
+  ImportExportHost.RefreshPagesGrid();
+  if (full && ImportExportHost.SaveCompressed()) {
+    ProjectHost.ShowSaveProgress();
+    ProjectHost.SetProgressTitleFitted(Path);
+    scope.ProgressOpen = true;
+    scope.CloseNow = ImportExportHost.AutoCloseSavePrjWnd();
+  }
+  TContainerWrite w;
+  w.Mode = Mode;
+  w.Notes = Notes;
+  w.Thumbnail = Thumbnail;
+  TTempBuf container;
+  Str error;
+  bool ok = false;
+  try {
+    BuildProjectContainer(w, container.B);
+    ok = WriteFileReplacing(Path, container.B.Data, container.B.Size, error);
+  } catch (const Exception& e) {
+    error = Str(e.what());
+  } catch (const std::bad_alloc&) {
+    error = Str("out of memory");
+  }
+  ProjectHost.SetTotalProgress(100);
+  if (!ok) {
+    // The old file is still there and the project stays modified.
+    ReportWriteError(Path, error);
+    return false;
+  }
+  if (full) {
+    ImportExportHost.SetProjectPath(Path);
+    ImportExportHost.UpdateCaption();
+    ImportExportHost.AddToReopenList(Path);
+    MarkProjectUnmodified();
+  }
+  return true;
+}
+
+bool SaveProject(const Str& Path, uint32_t Mode) {
+  return WriteProjectContainer(Path, Mode, nullptr, Str(), nullptr);
+}
+
+void LoadProject(const Str& Path) {
+  ImportExportHost.SetInterfaceReady(false);
+  ImportExportHost.EnableBuildCommands(false);
+  ImportExportHost.EnableItemToolButtons(false);
+  TFileOpScope scope;
+  scope.Loading = true;
+  if (Path.Empty()) return;
+  ImportExportHost.ProcessMessages();
+  TTempBuf file;
+  if (!ReadWholeFileBuf(Path, file.B)) {
+    ImportExportHost.MsgError(Str("Error!"), Str(MsgProjectNotFound));
+    return;
+  }
+  scope.ProgressOpen = true;
+  scope.CloseNow = ImportExportHost.AutoCloseOpenPrjWnd();
+  LoadProjectData(file.B.Data, file.B.Size, Path);
+  ProjectHost.SetTotalProgress(100);
+}
+
+void ReadFileNotes(const Str& Path, Str& Notes) {
+  Notes = Str();
+  TTempBuf file;
+  if (ReadWholeFileBuf(Path, file.B)) ReadContainerNotes(file.B.Data, file.B.Size, Notes);
+}
+
+bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,
+                           const TMemBufInfo* Thumbnail) {
+  TFileOpScope scope;
+  Str text;
+  if (Text) {
+    text = *Text;
+  } else if (!ExportProjectText(text)) {
+    return false;
+  }
+  WriteTextNotes(text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), Notes, Thumbnail);
+  Str path = Path;
+  if (path.Empty()) {
+    Str folder;
+    ImportExportHost.GetImpExpTextFolder(folder);
+    path = folder;
+    if (!ImportExportHost.AskSaveFileName(Str("Export project text"),
+                                          Str("ZUD text file (*.rtq)|*.rtq"), Str(".rtq"), path))
+      return false;
+  }
+  Str error;
+  if (!WriteFileReplacing(path, text.Ptr(), text.Length(), error)) {
+    ReportWriteError(path, error);
+    return false;
+  }
+  Str folder;
+  GetFolderPart(path, folder);
+  ImportExportHost.SaveImpExpTextFolder(folder);
+  return true;
 }

@@ -1,0 +1,359 @@
+// The project file reader. A file is taken apart and checked whole first
+// (every entry found, inflated within the cap and its tables parsed into
+// scratch tables); only a file that passes replaces the open project.
+#include <memory>
+#include <vector>
+
+#include "project/ProjectHost.h"
+#include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_GridFields_access.h"
+#include "project/UZUD_181_GridFields_defs.h"
+#include "project/UZUD_181_ImportExport.h"
+#include "project/UZUD_181_ImportExport_host.h"
+#include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_Utils_modes.h"
+#include "project/UZUD_181_Utils_texts.h"
+#include "tables/MemObj.h"
+#include "tables/UTail.h"
+
+bool ProjectLoading = false;
+
+namespace {
+
+// One entry of saved tables, checked and kept inflated until it is applied.
+struct TTableEntry {
+  const char* Name;
+  std::vector<TMainStream_Info*> Tables;
+  bool ItemLayout = false;
+  bool Found = false;
+  std::unique_ptr<TTempBuf> Bytes;
+};
+
+struct TParsedProject {
+  TZUDProjectInfo Info;
+  int32_t State = 0;
+  bool Own = false;
+  bool LinesLayout = false;
+  Str InfoText, GlobalText;
+  Str Notes[3];
+  TTempBuf Thumbs[3];
+  TTempBuf Img, Help;
+  bool HasStatic = false;
+  uint32_t StaticWord = 0;
+  std::vector<TTableEntry> Entries;
+  bool PagesPresent = false;
+};
+
+const char* const NotesEntries[3] = {"NOTES", "THEMENOTES", "GROUPSNOTES"};
+const char* const ThumbEntries[3] = {"THUMBNAIL", "THEMETHUMBNAIL", "GROUPSTHUMBNAIL"};
+
+void AddEntry(TParsedProject& P, const char* Name, std::vector<TMainStream_Info*> Tables,
+              bool ItemLayout) {
+  TTableEntry e;
+  e.Name = Name;
+  e.Tables = std::move(Tables);
+  e.ItemLayout = ItemLayout;
+  P.Entries.push_back(std::move(e));
+}
+
+// The entries of the current layout, in the order they are applied.
+void ListCurrentEntries(TParsedProject& P) {
+  AddEntry(P, "FOLDERS", {&Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders}, false);
+  AddEntry(P, "FOLDERS_TEMP", {&Info_TempFilesFolders}, true);
+  for (int32_t i = 0; i < UserVarEntryCount; ++i)
+    AddEntry(P, UserVarEntryNames[i], {&UserVariablesPool.Tables[UserVarEntryPool[i]]}, false);
+  const struct {
+    const char* Name;
+    TMainStream_Info* Table;
+  } plain[] = {{"USERFLDS", &Info_UserFlds},   {"USERFLDSINTRO", &Info_UserFldsIntro},
+               {"TYPES", &Info_Types},         {"GROUPS", &Info_Groups},
+               {"VERSIONS", &Info_ExVersions}, {"SUPPORTDLL", &Info_SupportDLL},
+               {"PRJPATHS", &Info_Paths},      {"SEL1LIST", &Info_Sel1},
+               {"SEL2LIST", &Info_Sel2},       {"SEL3LIST", &Info_Sel3},
+               {"OPT1LIST", &Info_Opt1},       {"OPT2LIST", &Info_Opt2},
+               {"OPT3LIST", &Info_Opt3},       {"OUTCABINETS", &Info_AdditionalCabs},
+               {"EXTENSIONCABS", &Info_ExtensionCabs}};
+  for (const auto& p : plain) AddEntry(P, p.Name, {p.Table}, false);
+}
+
+void ListCommonEntries(TParsedProject& P) {
+  AddEntry(P, "PAGESLIST", {&Info_Pages}, false);
+  AddEntry(P, "LANGS", {&Info_LangCatalogue, &Info_ProjectLangs}, false);
+  AddEntry(P, "GRIDS", {&Info_Files, &Info_Links, &Info_Regs, &Info_Executions}, true);
+  AddEntry(P, "TEMPFILES", {&Info_TempFiles}, true);
+  AddEntry(P, "INIENTRIES", {&Info_IniEntries}, true);
+  AddEntry(P, "EMBEDDEDFONTS", {&Info_EmbeddedFonts}, true);
+  AddEntry(P, "SPECIALSYSCHNGS", {&Info_SpecialSystemChanges}, true);
+  AddEntry(P, "ICONS", {&Info_Icons}, false);
+}
+
+bool AlwaysInflated(const char* Name) {
+  return Str(Name) == "ICONS" || Str(Name) == "IMG";
+}
+
+bool CheckTableEntry(const void* Data, int32_t Size, int32_t State, TTableEntry& E) {
+  E.Bytes = std::make_unique<TTempBuf>();
+  bool inflate = AlwaysInflated(E.Name) || (State & 1);
+  bool found = false;
+  bool ok = GetContainerEntry(Data, Size, Str(E.Name), inflate, E.Bytes->B, &found);
+  E.Found = found;
+  if (!found) return true;
+  if (!ok) return false;
+  return CheckEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, int32_t(E.Tables.size()),
+                          E.ItemLayout);
+}
+
+// The older layout keeps eight line lists and the search paths in LINES.
+bool CheckLinesBlock(const void* Data, int32_t Size, int32_t State, TTempBuf& Lines) {
+  bool found = false;
+  if (!GetContainerEntry(Data, Size, Str("LINES"), (State & 1) != 0, Lines.B, &found))
+    return !found;
+  int32_t pos = 0;
+  for (int i = 0; i < 8; ++i) {
+    TMLineStream l;
+    if (pos < Lines.B.Size && !l.LoadFromBuffer(Lines.B.Data, Lines.B.Size, pos)) return false;
+  }
+  if (pos < Lines.B.Size) {
+    TMFldStream paths;
+    if (!paths.LoadFromBuffer(Lines.B.Data, Lines.B.Size, pos)) return false;
+  }
+  return true;
+}
+
+// Step 1: everything read and checked; nothing of the project changes.
+bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& Lines) {
+  bool found = false;
+  if (!GetContainerEntryText(Data, Size, Str("INFO"), (P.State & 1) != 0, P.InfoText, &found) &&
+      found)
+    return false;
+  if (!GetContainerEntryText(Data, Size, Str("GLOBAL"), (P.State & 1) != 0, P.GlobalText,
+                             &found) &&
+      found)
+    return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!GetContainerEntryText(Data, Size, Str(NotesEntries[i]), (P.State & 1) != 0, P.Notes[i],
+                               &found) &&
+        found)
+      return false;
+    if (!GetContainerEntry(Data, Size, Str(ThumbEntries[i]), true, P.Thumbs[i].B, &found) && found)
+      return false;
+  }
+  if (!GetContainerEntry(Data, Size, Str("IMG"), true, P.Img.B, &found) && found) return false;
+  if (found && !CheckEntryTables(P.Img.B.Data, P.Img.B.Size, 1, false)) return false;
+  if (!GetContainerEntry(Data, Size, Str("PRJHELP"), true, P.Help.B, &found) && found)
+    return false;
+  TTempBuf stat;
+  if (GetContainerEntry(Data, Size, Str("STATIC"), false, stat.B)) {
+    P.HasStatic = true;
+    uint8_t w[4] = {};
+    for (int32_t i = 0; i < 4 && i < stat.B.Size; ++i) w[i] = stat.B.Data[i];
+    P.StaticWord = uint32_t(w[0]) | uint32_t(w[1]) << 8 | uint32_t(w[2]) << 16 |
+                   uint32_t(w[3]) << 24;
+  }
+  if (P.LinesLayout) {
+    if (!CheckLinesBlock(Data, Size, P.State, Lines)) return false;
+  } else {
+    ListCurrentEntries(P);
+  }
+  ListCommonEntries(P);
+  for (TTableEntry& e : P.Entries)
+    if (!CheckTableEntry(Data, Size, P.State, e)) return false;
+  return true;
+}
+
+void ApplyTableEntry(TTableEntry& E) {
+  std::vector<TMFldStream*> streams;
+  std::vector<TMLineStream*> lists;
+  for (TMainStream_Info* t : E.Tables) {
+    streams.push_back(t->Stream.get());
+    lists.push_back(t->ColumnOrder.get());
+    lists.push_back(t->SortKeys.get());
+    lists.push_back(t->Captions.get());
+  }
+  if (!E.Found || E.Bytes->B.Size == 0) {
+    for (TMFldStream* s : streams)
+      if (s) s->Clear();
+    return;
+  }
+  // Checked before: the same bytes load again.
+  LoadEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, streams.data(),
+                  lists.data(),
+                  int32_t(streams.size()), E.ItemLayout);
+  for (TMainStream_Info* t : E.Tables) ObserveAllRowIds(*t);
+}
+
+TTableEntry* FindEntry(TParsedProject& P, const char* Name) {
+  for (TTableEntry& e : P.Entries)
+    if (Str(e.Name) == Name) return &e;
+  return nullptr;
+}
+
+void TakeBuffer(const TMemBufInfo& Source, TMemBufInfo& Target) {
+  SetBufSize(Target, 0);
+  if (Source.Size > 0) InsertBytes(Source.Size, 1, 0, Source.Data, Target);
+}
+
+// What is switched off while the project is replaced comes back on also
+// when an exception passes.
+struct TLoadScope {
+  bool Suspended = false;
+  ~TLoadScope() {
+    if (Suspended) {
+      ImportExportHost.SuspendFolderListeners(false);
+      ImportExportHost.SuspendItemListeners(false);
+    }
+    ProjectLoading = false;
+  }
+};
+
+// Step 2: the checked file replaces the project.
+void ApplyProject(TParsedProject& P, const Str& Path) {
+  TLoadScope scope;
+  ProjectLoading = true;
+  TMemBufInfo* thumbs[3] = {&ProjectThumbnail, &ThemeThumbnail, &GroupsThumbnail};
+  Str* notes[3] = {&ProjectNotes, &ThemeNotes, &GroupsNotes};
+  for (int i = 0; i < 3; ++i) {
+    *notes[i] = Str();
+    SetBufSize(*thumbs[i], 0);
+  }
+  PrjInfoText = P.InfoText;
+  PrjGlobalText = P.GlobalText;
+  EnsureProjectTick();
+
+  ImportExportHost.SetProjectPath(Path);
+  ImportExportHost.AddToReopenList(Path);
+  WriteInfoTextNeutral(Str(secGLOBAL), Str("InfoVersion"), Str("VX30_1"));
+  ImportExportHost.UpdateProjectImages(P.Img.B);
+  if (Info_Images.Stream && P.Img.B.Size > 0) {
+    TMFldStream* s = Info_Images.Stream.get();
+    LoadEntryTables(P.Img.B.Data, P.Img.B.Size, &s, nullptr, 1, false);
+  } else if (Info_Images.Stream) {
+    Info_Images.Stream->Clear();
+  }
+  if (TTableEntry* icons = FindEntry(P, "ICONS")) ApplyTableEntry(*icons);
+  ImportExportHost.FixIconCells();
+  if (P.HasStatic) ProjectStaticWord = P.StaticWord;
+
+  ImportExportHost.SuspendFolderListeners(true);
+  ImportExportHost.SuspendItemListeners(true);
+  scope.Suspended = true;
+
+  ProjectHost.ProgressLogMessage(Str("Loading streams: Folders"));
+  ProjectHost.SetTotalProgress(10);
+  for (int i = 0; i < 3; ++i) {
+    TakeBuffer(P.Thumbs[i].B, *thumbs[i]);
+    *notes[i] = P.Notes[i];
+  }
+  for (TTableEntry& e : P.Entries) {
+    if (Str(e.Name) == "ICONS") continue;
+    if (Str(e.Name) == "PAGESLIST") {
+      P.PagesPresent = e.Found;
+      if (!e.Found) continue; // optional: the pages list is rebuilt instead
+    }
+    if (Str(e.Name) == "USERVARS") ProjectHost.ProgressLogMessage(Str("Loading streams: Variables"));
+    if (Str(e.Name) == "GRIDS") {
+      ProjectHost.ProgressLogMessage(Str("Loading streams: Files"));
+      ProjectHost.SetTotalProgress(30);
+    }
+    ApplyTableEntry(e);
+    if (Str(e.Name) == "FOLDERS_TEMP" && Info_TempFilesFolders.Stream &&
+        Info_TempFilesFolders.Stream->RecordCount() == 0 && Info_FilesFolders.Stream)
+      Info_TempFilesFolders.Stream->Assign(Info_FilesFolders.Stream.get(), false);
+  }
+  ProjectHost.MarkLogLineCompleted();
+
+  for (TMainStream_Info* t : CreatedItemTables()) RefreshItemTable(*t);
+  scope.Suspended = false;
+  ImportExportHost.SuspendFolderListeners(false);
+  ImportExportHost.SuspendItemListeners(false);
+  ImportExportHost.LayoutItemGridGroupColumns();
+
+  ProjectHost.ProgressLogLine(Str("Adjusting environment: Files"));
+  ProjectHost.SetTotalProgress(50);
+  ProjectHost.ProgressLogLine(Str("Adjusting environment: Charset"));
+  ProjectHost.SetTotalProgress(60);
+  ImportExportHost.ApplyProjectCharset();
+  ProjectHost.ProgressLogLine(Str("Adjusting environment: Variables"));
+  ImportExportHost.ApplyVariableDelimiters();
+  ProjectHost.ProgressLogLine(Str("Adjusting environment: Properties"));
+  ProjectHost.SetTotalProgress(70);
+  ImportExportHost.AfterProjectLoaded();
+  ProjectHost.SetTotalProgress(80);
+  TakeBuffer(P.Help.B, ProjectHelpBuffer);
+  ImportExportHost.UpdateCaption();
+
+  Str local;
+  GetLocalSourceFolder(local);
+  if (!local.Empty() && !ImportExportHost.FolderExists(local)) {
+    Str text("The loading project is assuming that the folder:|n'");
+    text += local;
+    text += "'|nhas to be considered the local image of the main|noutput application folder "
+            "'@T'.|nBecause such folder doesn't exist on the current system|nyou have to "
+            "replace it with a valid entry.|n|nDo you want to do this now?|n|n(If you are "
+            "unsure press 'No'. You will be able to change it|nat any time by editing the '@T' "
+            "folder properties.)";
+    Str folder;
+    if (ImportExportHost.MsgAskYesNo(Str("Warning"), text) &&
+        ImportExportHost.AskLocalSourceFolder(folder))
+      WriteProjectSetting(Str(keyLocalSource), folder);
+  }
+
+  ProjectLoading = false;
+  MarkProjectUnmodified();
+  ProjectHost.SetTotalProgress(90);
+  ProjectHost.MarkLogLineCompleted();
+  if (!P.Own || ImportExportHost.AutoRefresh()) ImportExportHost.RefreshFileLists(!P.Own, false);
+}
+
+} // namespace
+
+TLoadResult LoadProjectData(const void* Data, int32_t Size, const Str& Path) {
+  ProjectHost.ShowLoadProgress();
+  ProjectHost.SetProgressTitleFitted(Path);
+  ProjectHost.ProgressLogLine(Str("Checking version"));
+  ProjectHost.SetTotalProgress(5);
+  TParsedProject p;
+  ReadProjectFileTag(Data, Size, p.Info);
+  p.State = ReadFileStateEntry(Data, Size);
+  if (p.Info.ThemeMajor != 0) {
+    if (ImportExportHost.MsgAskYesNo(
+            Str("Warning"),
+            Str("This is a visual properties file.|nDo you want to import its contents?")))
+      ImportThemeFileData(Data, Size);
+    return lrThemeFile;
+  }
+  static const struct {
+    int32_t Kind;
+    const char* Message;
+  } rows[] = {{tkVX10, "Checking version: RYT Project file [v1.0ab]"},
+              {tkVX10C, "Checking version: RYT Project file [v1.0c]"},
+              {tkVX10D, "Checking version: RYT Project file [v1.0d]"},
+              {tkVX11, "Checking version: RYT Project file [v1.1]"},
+              {tkVX20, "Checking version: RYT Project file [v2]"},
+              {tkZUD01, "Checking version: ZUD Project file [v1]"}};
+  const char* message = nullptr;
+  for (const auto& r : rows)
+    if (r.Kind == p.Info.TagKind) message = r.Message;
+  bool refused = !message || (p.Info.TagKind == tkVX20 && ProjectVersionAbove(p.Info, 2, 5)) ||
+                 (p.Info.TagKind == tkZUD01 && ProjectVersionAbove(p.Info, 1, 5));
+  p.Own = p.Info.TagKind == tkZUD01;
+  p.LinesLayout = p.Info.TagKind < tkVX20 ||
+                  (p.Info.TagKind == tkVX20 && ProjectVersionBelow(p.Info, 2, 3));
+  TTempBuf lines;
+  if (!refused) {
+    ProjectHost.ProgressLogMessage(Str(message));
+    refused = !ParseProject(Data, Size, p, lines);
+  }
+  if (refused) {
+    ProjectHost.ProgressLogLine(Str("Error: ") + Str(MsgNotValidProject));
+    ImportExportHost.MsgError(Str("Error!"), Str(MsgNotValidProject));
+    return lrInvalid;
+  }
+  ApplyProject(p, Path);
+  return lrLoaded;
+}
+
+void ReadContainerNotes(const void* Data, int32_t Size, Str& Notes) {
+  int32_t state = ReadFileStateEntry(Data, Size);
+  if (!GetContainerEntryText(Data, Size, Str("NOTES"), (state & 1) != 0, Notes)) Notes = Str();
+}

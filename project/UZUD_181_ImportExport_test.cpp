@@ -1,0 +1,491 @@
+// Project files on byte buffers: entries and encodings, round trips, the
+// checks that keep a damaged file from touching the open project, and the
+// exported text's thumbnail.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "project/ProjectHost.h"
+#include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_GridFields_defs.h"
+#include "project/UZUD_181_ImportExport.h"
+#include "project/UZUD_181_ImportExport_host.h"
+#include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_Utils_texts.h"
+#include "tables/MemObj.h"
+#include "tables/UTail.h"
+#include "tables/zlib_com.h"
+
+namespace {
+
+std::string Bytes(const TMemBufInfo& B) {
+  return std::string(reinterpret_cast<const char*>(B.Data), size_t(B.Size));
+}
+
+struct TEntry {
+  std::string Name, Data;
+};
+
+bool CollectEntry(const TTailBlockRecord& Block, void* User) {
+  static_cast<std::vector<TEntry>*>(User)->push_back(
+      {std::string(Block.Name.View()),
+       std::string(reinterpret_cast<const char*>(Block.Info.DataAddress),
+                   size_t(Block.Info.DataLength))});
+  return true;
+}
+
+std::vector<TEntry> Entries(const TMemBufInfo& B) {
+  std::vector<TEntry> out;
+  TailEnumBlocks(B.Data, B.Size, CollectEntry, &out);
+  return out;
+}
+
+std::vector<std::string> Names(const TMemBufInfo& B) {
+  std::vector<std::string> out;
+  for (const TEntry& e : Entries(B)) out.push_back(e.Name);
+  return out;
+}
+
+std::string Inflate(const std::string& Data) {
+  TTempBuf out;
+  EXPECT_TRUE(InflateCapped(Data.data(), int32_t(Data.size()), out.B));
+  return Bytes(out.B);
+}
+
+void Fill(TMFldStream& T, int32_t Row, int32_t Seed) {
+  for (int32_t f = 0; f < T.FieldCount(); ++f) {
+    const TFixField& d = *T.FieldDef(f);
+    int32_t v = Seed * 100 + f;
+    switch (d.Type) {
+    case ftString: T.SetString(f, Row, Str(("t" + std::to_string(v)).c_str())); break;
+    case ftInteger: T.SetInteger(f, Row, v); break;
+    case ftBoolean: T.SetBoolean(f, Row, (v & 1) != 0); break;
+    case ftBuffer: {
+      std::string b = "buf" + std::to_string(v);
+      T.SetBufferCell(f, Row, int32_t(b.size()), b.data());
+      break;
+    }
+    default: break;
+    }
+  }
+}
+
+void SetBuf(TMemBufInfo& B, const std::string& S) {
+  SetBufSize(B, 0);
+  InsertBytes(int32_t(S.size()), 1, 0, S.data(), B);
+}
+
+// A project with rows in every stored table, several languages, notes and
+// thumbnails.
+struct ProjectFileTest : ::testing::Test {
+  void SetUp() override {
+    ResetProjectHost();
+    ResetImportExportHost();
+    InitUZUD_181_Const();
+    CreateProjectItemTables(nullptr);
+    for (int32_t i = 0; i < ItemTableCount; ++i) {
+      TMainStream_Info& t = *ItemTableCatalogue[i].Table;
+      for (int32_t r = 0; r < 3; ++r) Fill(*t.Stream, t.Stream->AppendRecord(nullptr), i * 10 + r);
+    }
+    int32_t code = Info_ProjectLangs.Stream->FieldIndexByName(Str("Code"));
+    Info_ProjectLangs.Stream->SetString(code, 0, Str("it"));
+    Info_ProjectLangs.Stream->SetString(code, 1, Str("de"));
+    PrjInfoText = Str("[GLOBAL]\r\nInfoVersion=VX30_1\r\nPageTitle=Pages\r\n"
+                      "[DEFAULT]\r\nTitle=Welcome\r\nTitle^it=Benvenuto\r\nTitle^de=Willkommen\r\n"
+                      "VPS_Text=FNT=Tahoma\x04" "FNTSZ=8\r\nVPS_Text^fr=FNT=Arial\r\n"
+                      "VPS_IMG\x14Logo=MASK=1\r\n");
+    PrjGlobalText = Str("PrjTick=$00000001\r\n[TEXT_INTRO]\r\nTitle=Hello\r\n");
+    ProjectNotes = Str("project notes");
+    ThemeNotes = Str("theme notes");
+    GroupsNotes = Str("groups notes");
+    SetBuf(ProjectThumbnail, std::string(300, 'p'));
+    SetBuf(ThemeThumbnail, "theme thumbnail");
+    SetBuf(GroupsThumbnail, "groups thumbnail");
+    SetBuf(ProjectHelpBuffer, "help pages");
+    KeepIntroTextOnSave = 0;
+  }
+  void TearDown() override {
+    FreeProjectItemTables();
+    DoneUZUD_181_Const();
+    ProjectInflateLimit = 256 * 1024 * 1024;
+    ResetImportExportHost();
+    ResetProjectHost();
+  }
+
+  void Save(TMemBufInfo& Out, uint32_t Mode = 0) {
+    TContainerWrite w;
+    w.Mode = Mode;
+    BuildProjectContainer(w, Out);
+  }
+
+  // The project as a plain file: the yardstick of "unchanged".
+  std::string Snapshot() {
+    TTempBuf b;
+    bool compressed = false;
+    ImportExportHost.SaveCompressed = [&] { return compressed; };
+    Save(b.B);
+    return Bytes(b.B) + Bytes(ProjectThumbnail);
+  }
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, EntriesInFileOrderWithTheirEncodings) {
+  TTempBuf plain;
+  Save(plain.B);
+  std::vector<std::string> expect = {
+      "NOTES",         "THUMBNAIL",      "THEMENOTES",         "THEMETHUMBNAIL",
+      "GROUPSNOTES",   "GROUPSTHUMBNAIL", "TAGNUM",            "TAG",
+      "FILESTATE",     "INFO",           "GLOBAL",             "STATIC",
+      "IMG",           "PRJHELP",        "ICONS",              "GRIDS",
+      "TEMPFILES",     "INIENTRIES",     "EMBEDDEDFONTS",      "SPECIALSYSCHNGS",
+      "FOLDERS",       "FOLDERS_TEMP",   "USERVARS",           "USERVARSCONDITIONAL",
+      "USERVARSEXPRESSION", "USERVARSREGREAD", "USERVARSRSRCREAD", "USERVARSINFOSREAD",
+      "USERVARSFILESREAD", "USERVARSURLREAD", "USERVARSCABVARREAD", "USERFLDS",
+      "USERFLDSINTRO", "GROUPS",         "TYPES",              "VERSIONS",
+      "SUPPORTDLL",    "PRJPATHS",       "OPT1LIST",           "OPT2LIST",
+      "OPT3LIST",      "SEL1LIST",       "SEL2LIST",           "SEL3LIST",
+      "LANGS",         "PAGESLIST",      "OUTCABINETS",        "EXTENSIONCABS"};
+  EXPECT_EQ(Names(plain.B), expect);
+  std::vector<TEntry> e = Entries(plain.B);
+  auto get = [&](const char* n) {
+    for (const TEntry& x : e)
+      if (x.Name == n) return x.Data;
+    ADD_FAILURE() << n;
+    return std::string();
+  };
+  EXPECT_EQ(get("TAGNUM"), "260");
+  EXPECT_EQ(get("TAG"), "ZUD01Prj");
+  EXPECT_EQ(get("FILESTATE"), "0");
+  EXPECT_EQ(get("NOTES"), "project notes");
+  EXPECT_EQ(get("STATIC").size(), 4u);
+  // Compressed whatever the state: thumbnails, images, icons, help.
+  EXPECT_EQ(Inflate(get("THUMBNAIL")), std::string(300, 'p'));
+  EXPECT_EQ(Inflate(get("PRJHELP")), "help pages");
+  TTempBuf img;
+  SaveTableToBuffer(*Info_Images.Stream, img.B);
+  EXPECT_EQ(Inflate(get("IMG")), Bytes(img.B));
+  // Plain INFO; GLOBAL without the introduction, which stays in memory.
+  EXPECT_EQ(get("INFO"), std::string(PrjInfoText.View()));
+  EXPECT_EQ(get("GLOBAL").find("TEXT_INTRO"), std::string::npos);
+  EXPECT_NE(std::string(PrjGlobalText.View()).find("TEXT_INTRO"), std::string::npos);
+  EXPECT_NE(get("GLOBAL").find("EnvironmentChSet=1"), std::string::npos);
+
+  KeepIntroTextOnSave = 1;
+  ImportExportHost.SaveCompressed = [] { return true; };
+  TTempBuf packed;
+  Save(packed.B);
+  e = Entries(packed.B);
+  EXPECT_EQ(get("FILESTATE"), "1");
+  EXPECT_EQ(get("TAG"), "ZUD01Prj");
+  EXPECT_EQ(Inflate(get("NOTES")), "project notes");
+  EXPECT_NE(Inflate(get("GLOBAL")).find("[TEXT_INTRO]"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, EmptyTablesAndListedGroups) {
+  Info_UserFlds.Stream->Clear();
+  for (TMainStream_Info* t : {&Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders})
+    t->Stream->Clear();
+  TTempBuf b;
+  Save(b.B);
+  std::vector<std::string> n = Names(b.B);
+  EXPECT_EQ(std::count(n.begin(), n.end(), "USERFLDS"), 0);
+  // FOLDERS always holds its three tables, empty or not.
+  for (const TEntry& e : Entries(b.B))
+    if (e.Name == "FOLDERS") {
+      TMFldStream a, c, d;
+      TMFldStream* s[3] = {&a, &c, &d};
+      ASSERT_TRUE(LoadEntryTables(reinterpret_cast<const uint8_t*>(e.Data.data()),
+                                  int32_t(e.Data.size()), s, nullptr, 3, false));
+      EXPECT_GT(a.FieldCount(), 0);
+      EXPECT_GT(d.FieldCount(), 0);
+    }
+  // Reading such a file empties the user fields.
+  Fill(*Info_UserFlds.Stream, Info_UserFlds.Stream->AppendRecord(nullptr), 7);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  EXPECT_EQ(Info_UserFlds.Stream->RecordCount(), 0);
+}
+
+TEST_F(ProjectFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed);
+    ImportExportHost.SaveCompressed = [&] { return compressed; };
+    TTempBuf first, second;
+    Save(first.B);
+    std::string info = std::string(PrjInfoText.View());
+    // Another project in memory first, so that nothing survives by chance.
+    PrjInfoText = Str("[X]\r\nY=1\r\n");
+    ProjectNotes = Str();
+    for (int32_t i = 0; i < ItemTableCount; ++i) ItemTableCatalogue[i].Table->Stream->Clear();
+    ASSERT_EQ(LoadProjectData(first.B.Data, first.B.Size, Str("p.zud")), lrLoaded);
+    EXPECT_EQ(std::string(PrjInfoText.View()), info);
+    EXPECT_EQ(std::string(ProjectNotes.View()), "project notes");
+    EXPECT_EQ(Bytes(ThemeThumbnail), "theme thumbnail");
+    EXPECT_EQ(Info_Files.Stream->RecordCount(), 3);
+    EXPECT_FALSE(ProjectLoading);
+    Save(second.B);
+    EXPECT_TRUE(Bytes(first.B) == Bytes(second.B));
+  }
+}
+
+TEST_F(ProjectFileTest, ThemeAndGroupsFilesHoldTheirEntries) {
+  TTempBuf theme, groups;
+  Save(theme.B, wmTheme);
+  std::vector<std::string> n = Names(theme.B);
+  ASSERT_GE(n.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(n.begin(), n.begin() + 6),
+            (std::vector<std::string>{"THEMENOTES", "THEMETHUMBNAIL", "TAGNUM", "TAG", "FILESTATE",
+                                      "THEMENUM"}));
+  EXPECT_EQ(std::vector<std::string>(n.end() - 3, n.end()),
+            (std::vector<std::string>{"INFO", "GLOBAL", "IMG"}));
+  for (const TEntry& e : Entries(theme.B)) {
+    if (e.Name == "FILESTATE") {
+      EXPECT_EQ(e.Data, "1");
+    }
+    if (e.Name == "THEMENUM") {
+      EXPECT_EQ(e.Data, "257");
+    }
+    if (e.Name == "INFO") {
+      std::string info = Inflate(e.Data);
+      // Looks of the project languages only, not those of object images;
+      // the GLOBAL title comes along.
+      EXPECT_NE(info.find("VPS_Text=FNT=Tahoma"), std::string::npos);
+      EXPECT_EQ(info.find("VPS_Text^fr"), std::string::npos);
+      EXPECT_EQ(info.find("VPS_IMG"), std::string::npos);
+      EXPECT_EQ(info.find("Title=Welcome"), std::string::npos);
+      EXPECT_NE(info.find("PageTitle=Pages"), std::string::npos);
+    }
+  }
+
+  PrjInfoText = PrjInfoText + Str("[FILES_GROUPS]\r\nCPTN\x14" "A=Group A\r\nVPS_X=1\r\n");
+  Save(groups.B, wmGroups);
+  EXPECT_EQ(Names(groups.B),
+            (std::vector<std::string>{"GROUPSNOTES", "GROUPSTHUMBNAIL", "TAGNUM", "TAG",
+                                      "FILESTATE", "GRPNUM", "INFO", "GLOBAL", "GROUPS",
+                                      "TYPES"}));
+  for (const TEntry& e : Entries(groups.B))
+    if (e.Name == "INFO") {
+      EXPECT_EQ(Inflate(e.Data), "[FILES_GROUPS]\r\nCPTN\x14" "A=Group A\r\n");
+    }
+}
+
+TEST_F(ProjectFileTest, CompressionGaugeFromTheThreshold) {
+  for (int32_t size : {CompressGaugeThreshold - 1, CompressGaugeThreshold}) {
+    int calls = 0;
+    ProjectHost.SetCompressionGauge = [&](int32_t, int32_t) { ++calls; };
+    TTempBuf c;
+    std::string data(size_t(size), 'x');
+    PutContainerBuffer(c.B, data.data(), size, pcCompress, Str("E"));
+    EXPECT_EQ(calls > 0, size >= CompressGaugeThreshold) << size;
+  }
+}
+
+// ---- Versions and refusals ----
+
+namespace {
+
+// A container from (name, data) pairs, with the test-only writer's
+// freedom to break it.
+std::string Container(const std::vector<std::pair<std::string, std::string>>& Blocks) {
+  TTempBuf b;
+  for (const auto& [n, d] : Blocks) TailAddBlock(b.B, Str(n.c_str()), d.data(), int32_t(d.size()), 0, 0);
+  return Bytes(b.B);
+}
+
+std::string Deflate(const std::string& S) {
+  void* out = nullptr;
+  int32_t len = 0;
+  EXPECT_TRUE(CompressWithProgress(S.data(), int32_t(S.size()), out, len));
+  std::string r(static_cast<const char*>(out), size_t(len));
+  FreeZBlock(out);
+  return r;
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, VersionNumbersDecideAcceptance) {
+  const struct {
+    const char* Tag;
+    const char* Num;
+    TLoadResult Result;
+  } cases[] = {{"ZUD01Prj", "260", lrLoaded}, {"ZUD01Prj", "261", lrLoaded},
+               {"ZUD01Prj", "262", lrInvalid}, {"zud01prj", "260", lrLoaded},
+               {"ZUD02Prj", "260", lrInvalid}, {"VX20Prj", "517", lrLoaded},
+               {"VX20Prj", "518", lrInvalid}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Tag) + " " + c.Num);
+    std::string file = Container({{"TAGNUM", c.Num}, {"TAG", c.Tag}, {"INFO", "[A]\r\nB=1\r\n"}});
+    Str message;
+    ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+    PrjInfoText = Str("[OLD]\r\n");
+    EXPECT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), c.Result);
+    if (c.Result == lrInvalid) {
+      EXPECT_EQ(message, Str(MsgNotValidProject));
+      EXPECT_EQ(PrjInfoText, Str("[OLD]\r\n"));
+    } else {
+      EXPECT_EQ(ReadIniKey(PrjInfoText, Str("A"), Str("B")), Str("1"));
+      EXPECT_EQ(ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("InfoVersion")), Str("VX30_1"));
+    }
+  }
+  TZUDProjectInfo info;
+  info.TagMajor = 1;
+  info.TagMinor = 4;
+  EXPECT_TRUE(ProjectVersionAbove(info, 1, 3));
+  EXPECT_FALSE(ProjectVersionAbove(info, 1, 4));
+  EXPECT_TRUE(ProjectVersionBelow(info, 1, 5));
+  EXPECT_FALSE(ProjectVersionBelow(info, 1, 4));
+}
+
+TEST_F(ProjectFileTest, WithoutFileStateEntriesArePlainButImagesInflated) {
+  TTempBuf img;
+  SaveTableToBuffer(*Info_Images.Stream, img.B);
+  std::string file = Container({{"TAGNUM", "260"},
+                                {"TAG", "ZUD01Prj"},
+                                {"NOTES", "plain notes"},
+                                {"THUMBNAIL", Deflate("thumb")},
+                                {"INFO", "[I]\r\nK=V\r\n"},
+                                {"IMG", Deflate(Bytes(img.B))},
+                                {"PRJHELP", Deflate("help")}});
+  Info_Images.Stream->Clear();
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), lrLoaded);
+  EXPECT_EQ(ProjectNotes, Str("plain notes"));
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("I"), Str("K")), Str("V"));
+  EXPECT_EQ(Bytes(ProjectThumbnail), "thumb");
+  EXPECT_EQ(Bytes(ProjectHelpBuffer), "help");
+  EXPECT_EQ(Info_Images.Stream->RecordCount(), 3);
+}
+
+TEST_F(ProjectFileTest, ThemeFileOpenedAsProjectAsksAndShowsNoError) {
+  TTempBuf theme;
+  Save(theme.B, wmTheme);
+  Str asked;
+  bool error = false;
+  ImportExportHost.MsgAskYesNo = [&](const Str&, const Str& Text) {
+    asked = Text;
+    return false;
+  };
+  ImportExportHost.MsgError = [&](const Str&, const Str&) { error = true; };
+  std::string before = Snapshot();
+  EXPECT_EQ(LoadProjectData(theme.B.Data, theme.B.Size, Str("t.rvq")), lrThemeFile);
+  EXPECT_EQ(asked, Str("This is a visual properties file.|nDo you want to import its contents?"));
+  EXPECT_FALSE(error);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndChangeNothing) {
+  TTempBuf good;
+  Save(good.B);
+  const std::string file = Bytes(good.B);
+  // Offsets of a few entries of the good file.
+  TTailBlockInfo grids, info;
+  ASSERT_TRUE(TailFindBlock(good.B.Data, good.B.Size, Str("GRIDS"), grids, 0));
+  ASSERT_TRUE(TailFindBlock(good.B.Data, good.B.Size, Str("INFO"), info, 0));
+  auto patch32 = [&](size_t At, uint32_t V) {
+    std::string f = file;
+    for (int i = 0; i < 4; ++i) f[At + i] = char(V >> (8 * i));
+    return f;
+  };
+  ProjectInflateLimit = 1 << 20;
+  std::string bomb = Container({{"TAGNUM", "260"}, {"TAG", "ZUD01Prj"}, {"FILESTATE", "1"},
+                                {"INFO", Deflate(std::string(4 << 20, 'A'))}});
+  std::string badCount = file;
+  // The record count of the first table of GRIDS.
+  badCount = patch32(size_t(grids.DataOffset) + 4, 0x7FFFFFF0);
+  std::string badStream = Container({{"TAGNUM", "260"}, {"TAG", "ZUD01Prj"}, {"FILESTATE", "1"},
+                                     {"INFO", "not a zlib stream"}});
+  const struct {
+    const char* Name;
+    std::string Data;
+  } cases[] = {
+      {"truncated in GRIDS", file.substr(0, size_t(grids.DataOffset) + 40)},
+      {"entry length past the end", patch32(size_t(info.BlockOffset) + 8, 0x00FFFFFF)},
+      {"inflation bomb", bomb},
+      {"bad table count", badCount},
+      {"bad stream", badStream},
+      {"unknown tag", Container({{"TAGNUM", "260"}, {"TAG", "ABC"}})},
+      {"empty", std::string()},
+  };
+  std::string before = Snapshot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Str message;
+    ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+    EXPECT_EQ(LoadProjectData(c.Data.data(), int32_t(c.Data.size()), Str("bad.zud")), lrInvalid);
+    EXPECT_EQ(message, Str(MsgNotValidProject));
+    EXPECT_FALSE(ProjectLoading);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(ProjectFileTest, AnExceptionDuringTheLoadClearsTheLoadingState) {
+  TTempBuf good;
+  Save(good.B);
+  int suspended = 0;
+  ImportExportHost.SuspendItemListeners = [&](bool On) { suspended += On ? 1 : -1; };
+  ImportExportHost.AfterProjectLoaded = [] { throw Exception("view failed"); };
+  EXPECT_THROW(LoadProjectData(good.B.Data, good.B.Size, Str("p.zud")), Exception);
+  EXPECT_FALSE(ProjectLoading);
+  EXPECT_EQ(suspended, 0);
+}
+
+TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
+  TTempBuf b;
+  Save(b.B);
+  Info_Sel1.Stream->Clear();
+  EXPECT_TRUE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream,
+                                  Str("SEL1LIST")));
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
+  EXPECT_FALSE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0,
+                                   pcStream | pcOptional, Str("NOSUCH")));
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
+  EXPECT_FALSE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream,
+                                   Str("NOSUCH")));
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
+}
+
+// ---- Exported text notes ----
+
+TEST(TextThumbnail, HexLinesAndRoundTrip) {
+  // 33 bytes pack into a stream whose digits fit the first line.
+  std::string small(33, 'z');
+  Str hex;
+  EncodeThumbnailHex(small.data(), 33, 13, hex);
+  EXPECT_LE(hex.Length(), 80 - 15);
+  EXPECT_LT(FindChar(hex, 0, -1, '\r', 0), 0);
+
+  std::mt19937 rng(7);
+  std::string big(400, '\0');
+  for (char& c : big) c = char(rng());
+  EncodeThumbnailHex(big.data(), int32_t(big.size()), 13, hex);
+  std::string h(hex.View());
+  size_t eol = h.find("\r\n");
+  ASSERT_NE(eol, std::string::npos);
+  EXPECT_EQ(eol, size_t(80 - 15));
+  size_t next = h.find("\r\n", eol + 2);
+  EXPECT_EQ(next - (eol + 2), 80u);
+  for (char c : h) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+
+  Str text;
+  TTempBuf thumb;
+  SetBuf(thumb.B, big);
+  WriteTextNotes(text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), Str("notes"), &thumb.B);
+  Str notes;
+  TTempBuf back;
+  ReadTextNotes(text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), notes, back.B);
+  EXPECT_EQ(notes, Str("notes"));
+  EXPECT_EQ(Bytes(back.B), big);
+}
+
+TEST(TextThumbnail, BadDigitsOrStreamGiveNoThumbnail) {
+  for (const char* bad : {"", "ZZ", "78DA0000", "789C4B4C"}) {
+    TTempBuf t;
+    SetBuf(t.B, "old");
+    EXPECT_FALSE(DecodeThumbnailHex(Str(bad), t.B)) << bad;
+    EXPECT_EQ(t.B.Size, 0) << bad;
+  }
+}
