@@ -67,14 +67,15 @@ void PumpLoop(const uint8_t& Flag, bool Repost, int32_t* QuitCode) {
 void InitWndut(int32_t Revision) {
   if (!WndContext.Ready) {
     InitializeCriticalSection(&WndContext.PaintLock);
+    // The dialog sizes are scaled once, however often the unit starts.
+    ScaleToFont(DlgButtonWidth);
+    ScaleToFont(DlgButtonRowHeight);
+    ScaleToFont(DlgMinHeight);
+    ScaleToFont(DlgExtraMinWidth);
     WndContext.Ready = true;
   }
   WndContext.Revision = Revision;
   KeySetCreate(WndContext.Keys, 256);
-  ScaleToFont(DlgButtonWidth);
-  ScaleToFont(DlgButtonRowHeight);
-  ScaleToFont(DlgMinHeight);
-  ScaleToFont(DlgExtraMinWidth);
 }
 
 void DoneWndut() {
