@@ -11,6 +11,7 @@
 #include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_Utils_maps.h"
 #include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
@@ -260,12 +261,14 @@ void ApplyProject(TParsedProject& P, const Str& Path) {
         Info_TempFilesFolders.Stream->RecordCount() == 0 && Info_FilesFolders.Stream)
       Info_TempFilesFolders.Stream->Assign(Info_FilesFolders.Stream.get(), false);
   }
+  UpdateGroupCount();
   ProjectHost.MarkLogLineCompleted();
 
   for (TMainStream_Info* t : CreatedItemTables()) RefreshItemTable(*t);
   scope.Suspended = false;
   ImportExportHost.SuspendFolderListeners(false);
   ImportExportHost.SuspendItemListeners(false);
+  LayoutGroupColumns();
   ImportExportHost.LayoutItemGridGroupColumns();
 
   ProjectHost.ProgressLogLine(Str("Adjusting environment: Files"));

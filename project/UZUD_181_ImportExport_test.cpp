@@ -16,6 +16,7 @@
 #include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_Utils_maps.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "tables/UTail.h"
@@ -108,6 +109,9 @@ struct ProjectFileTest : ::testing::Test {
     SetBuf(GroupsThumbnail, "groups thumbnail");
     SetBuf(ProjectHelpBuffer, "help pages");
     KeepIntroTextOnSave = 0;
+    // The group columns as the main window lays them out; a load does so.
+    UpdateGroupCount();
+    LayoutGroupColumns();
   }
   void TearDown() override {
     FreeProjectItemTables();
@@ -230,6 +234,9 @@ TEST_F(ProjectFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
     EXPECT_FALSE(ProjectLoading);
     Save(second.B);
     EXPECT_TRUE(Bytes(first.B) == Bytes(second.B));
+    std::vector<TEntry> a = Entries(first.B), b = Entries(second.B);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].Data == b[i].Data) << a[i].Name;
   }
 }
 
@@ -489,3 +496,75 @@ TEST(TextThumbnail, BadDigitsOrStreamGiveNoThumbnail) {
     EXPECT_EQ(t.B.Size, 0) << bad;
   }
 }
+
+// ---- Outside judge: Python's zlib and a stdlib-only reader ----
+
+#ifndef _WIN32
+namespace {
+
+std::string RunJudge(const std::string& Args) {
+  std::string cmd = "python3 " ZUD_SOURCE_DIR "/project/tests/judge_project_file.py " + Args;
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(pclose(p), 0) << cmd;
+  return out;
+}
+
+std::string WriteFile(const char* Name, const std::string& Data) {
+  std::string path = std::string(ZUD_BINARY_DIR) + "/project/" + Name;
+  std::ofstream(path, std::ios::binary) << Data;
+  return path;
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, PythonReaderAgreesWithTheEntries) {
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed);
+    ImportExportHost.SaveCompressed = [&] { return compressed; };
+    TTempBuf b;
+    Save(b.B);
+    std::string out = RunJudge(WriteFile("judge.zud", Bytes(b.B)));
+    std::vector<std::string> lines;
+    for (size_t p = 0, e; (e = out.find('\n', p)) != std::string::npos; p = e + 1)
+      lines.push_back(out.substr(p, e - p));
+    ASSERT_EQ(lines.size(), Names(b.B).size());
+    EXPECT_EQ(lines[1], "THUMBNAIL " + std::to_string(Entries(b.B)[1].Data.size()) + " z300");
+    EXPECT_EQ(lines[6], "TAGNUM 3 =260");
+    EXPECT_EQ(lines[7], "TAG 8");
+    EXPECT_EQ(lines[8], std::string("FILESTATE 1 =") + (compressed ? "1" : "0"));
+    std::string info = lines[9];
+    EXPECT_EQ(info.rfind("INFO ", 0), 0u);
+    // Compressed exactly where the state says so, and to the right size.
+    std::string z = " z" + std::to_string(PrjInfoText.Length());
+    EXPECT_EQ(info.size() >= z.size() && info.compare(info.size() - z.size(), z.size(), z) == 0,
+              compressed)
+        << info;
+    for (const std::string& l : lines) {
+      std::string name = l.substr(0, l.find(' '));
+      bool always = name == "IMG" || name == "ICONS" || name == "PRJHELP" ||
+                    name.find("THUMBNAIL") != std::string::npos;
+      if (always || (compressed && name != "TAGNUM" && name != "TAG" && name != "FILESTATE" &&
+                     name != "STATIC")) {
+        EXPECT_NE(l.find(" z"), std::string::npos) << l;
+      }
+    }
+  }
+}
+
+TEST(TextThumbnailJudge, PythonInflatesTheThumbnail) {
+  std::string big(1000, '\0');
+  std::mt19937 rng(3);
+  for (char& c : big) c = char(rng());
+  TTempBuf thumb;
+  SetBuf(thumb.B, big);
+  Str text("[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n");
+  WriteTextNotes(text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), Str("n"), &thumb.B);
+  std::string out = RunJudge("--text " + WriteFile("judge.rtq", std::string(text.View())));
+  EXPECT_NE(out.find("thumbnail 1000"), std::string::npos) << out;
+  EXPECT_EQ(out.rfind("lines 65 80 80", 0), 0u) << out;
+}
+#endif
