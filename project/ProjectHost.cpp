@@ -3,6 +3,7 @@
 #include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_GridFields_tables.h"
 #include "project/UZUD_181_InstallerEngine.h"
+#include "project/UZUD_181_Utils_infotexts.h"
 #include "project/UZUD_181_Utils_texts.h"
 
 TProjectHost ProjectHost;
@@ -43,6 +44,9 @@ void ResetProjectHost() {
   ProjectHost.SetTotalProgress = [](int32_t) { return true; };
   ProjectHost.SetCompressionGauge = [](int32_t, int32_t) {};
   ProjectHost.CloseProgressWindow = [](bool) {};
+  ProjectHost.LoadDefaultProjectText = [](Str& Text) { ClearStr(Text); };
+  ProjectHost.AskExportRtfMode = [] { return ProjectHost.RtfExportAnswer; };
+  ProjectHost.RtfToPlainText = [](const Str& Rtf, Str& Text) { RtfToPlainTextBasic(Rtf, Text); };
 }
 
 namespace {

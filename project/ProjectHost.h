@@ -74,6 +74,20 @@ struct TProjectHost {
   std::function<bool(int32_t Percent)> SetTotalProgress;
   std::function<void(int32_t Done, int32_t Total)> SetCompressionGauge;
   std::function<void(bool CloseNow)> CloseProgressWindow;
+
+  // ---- Installer-text catalogue and looks ----
+
+  // The default project text: the whole file Init\Default.ifn beside the
+  // builder (headless: no default text, empty).
+  std::function<void(Str& Text)> LoadDefaultProjectText;
+  // The rich-text question of a group copy (ExportRtfCaption and
+  // ExportRtfQuestion with ExportRtfButtons); the answer is a
+  // TRtfExportAnswer. Headless: RtfExportAnswer.
+  std::function<int32_t()> AskExportRtfMode;
+  int32_t RtfExportAnswer = 0;
+  // The plain text of a rich text (the builder: a hidden rich-edit control;
+  // headless: RtfToPlainTextBasic).
+  std::function<void(const Str& Rtf, Str& Text)> RtfToPlainText;
 };
 
 // The host of this process; starts with the headless defaults.

@@ -8,3 +8,4 @@
 #include "project/UZUD_181_Utils_strings.h"  // text, path, reference and list helpers
 #include "project/UZUD_181_Utils_fonts.h"    // font specifications and charsets
 #include "project/UZUD_181_Utils_maps.h"     // field maps, item texts, item-table kinds
+#include "project/UZUD_181_Utils_infotexts.h" // installer-text catalogue and language copies
