@@ -431,9 +431,9 @@ TEST_F(DefaultText, EveryShownKeyHasAValueOrIsEmptyOnPurpose) {
   add("UNINSTALLCMD", {"UNPRGINIT"});
 
   // Empty on purpose: banners and footers fall back to DEFAULT's, page
-  // buttons to DEFAULT's, readme and license documents are the author's, a
-  // third backcloth line is not shown, the introduction dialog is off
-  // without its text, and every language is listed.
+  // buttons to DEFAULT's, readme and license documents are the author's,
+  // the introduction dialog is off without its text, and every language is
+  // listed.
   auto emptyOnPurpose = [](const std::string& Section, const std::string& Key) {
     bool page = Section.rfind("PAGE_", 0) == 0;
     if (page && (Key == "Title2" || Key == "ImgTxt" || Key == "ImgTxt2")) return true;
@@ -442,8 +442,6 @@ TEST_F(DefaultText, EveryShownKeyHasAValueOrIsEmptyOnPurpose) {
           (Section == "PAGE_SEND" && Key == "BtnCanc")))
       return true;
     if ((Section == "PAGE_READ" || Section == "PAGE_CPYR") && Key == "TextMemo") return true;
-    if (Section == "DEFAULT" && (Key == "Title2" || Key == "ImgTxt2")) return true;
-    if (Section == "BACKCLOTH" && Key == "Text3") return true;
     if (Section == "DLG_INTRO" && Key == "Text") return true;
     if (Section == "DLG_TXTLNG" && Key == "ListTkn") return true;
     return false;
@@ -469,6 +467,7 @@ TEST_F(DefaultText, RefersOnlyToPredefinedVariables) {
       "@PRODUCTCAPTION", "@COMPANY",   "@INSTAMOUNT",  "@DISKFREE",        "@INSTTYPE",
       "@INSTGROUPS",     "@T",         "@INSTITEM",    "@DOWNLOADAMOUNT",  "@DOWNLOADPERCENT",
       "@DLGFILE",        "@WINVERSION", "@OLDPRDCPTN", "@OLDVERSION",      "@OLDTGT",
+      "@VERSION",
       "@@LICENSEACCEPTED",
   };
   std::string t = S(def);
