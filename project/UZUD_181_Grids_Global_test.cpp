@@ -563,7 +563,11 @@ TEST(GridsGlobalDefaults, FixedKeysExistInTheDefaultTexts) {
       "GLOBAL/AddOptions", "GLOBAL/StayOnTop",  "GLOBAL/OSVersions",   "GLOBAL/StartCnd1",
       "GLOBAL/StartCnd2", "GLOBAL/StartCnd3",   "GLOBAL/RemoteVersion", "GLOBAL/ProductGUID",
       "UNINSTALLCMD/CustomUninstall", "UNINSTALLCMD/CustomGroups", "UNINSTALLCMD/SUBEXTS",
-      "LANGMAP/",         "LANGMAPINST/"};
+      "LANGMAP/",         "LANGMAPINST/",
+      // The product's own data, and lists that are empty until the author
+      // adds groups, fields or languages (an empty ListTkn lists them all).
+      "GLOBAL/Product", "GLOBAL/ProductCaption", "GLOBAL/ProductId", "GLOBAL/Company",
+      "Versions/Base", "FILES_GROUPS/", "USER_FIELDS/", "DLG_TXTLNG/ListTkn"};
   const TInventory inv = Collect();
   std::set<std::string> missing;
   for (const TCellKeyBinding* b : inv.Bindings) {
@@ -579,8 +583,9 @@ TEST(GridsGlobalDefaults, FixedKeysExistInTheDefaultTexts) {
     else if (b->SubKeyRef.Var)
       found = !ReadIniKeyRaw(text, sec, MakeVisualKey(key)).Empty() ||
               !ReadIniKeyRaw(text, Str(secDEFAULT), MakeVisualKey(key)).Empty();
-    else
-      found = !ReadIniKeyRaw(text, sec, key).Empty();
+    else // font and window-mode rows store into the key's visual property
+      found = !ReadIniKeyRaw(text, sec, key).Empty() ||
+              !ReadIniKeyRaw(text, sec, MakeVisualKey(key)).Empty();
     if (!found) missing.insert(id);
   }
   for (const std::string& m : missing) ADD_FAILURE() << "not in the default texts: " << m;
