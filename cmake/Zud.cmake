@@ -1,6 +1,6 @@
 # zud_folder(): the one rule every source folder follows.
 #
-#   zud_folder(LIBRARY <target> TEST <name>
+#   zud_folder(LIBRARY <target> TEST <name> [DESKTOP]
 #              [WINDOWS_SOURCES a.cpp ...] [WINDOWS_TESTS a_test.cpp ...]
 #              [TEST_LIBS ...])
 #
@@ -9,11 +9,14 @@
 # *_fuzz.cpp files each become a libFuzzer target when ZUD_FUZZ is on.
 # Files named in WINDOWS_SOURCES / WINDOWS_TESTS, and every *_win.cpp and
 # *_win_test.cpp, are Windows code and are left out of the host build.
+# DESKTOP marks a test program that drives windows through the display's one
+# cursor, focus and foreground: such programs take turns instead of running
+# side by side.
 
 set(ZUD_WARNINGS -Wall -Wextra)
 
 function(zud_folder)
-  cmake_parse_arguments(Z "" "LIBRARY;TEST" "WINDOWS_SOURCES;WINDOWS_TESTS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(Z "DESKTOP" "LIBRARY;TEST" "WINDOWS_SOURCES;WINDOWS_TESTS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB all CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
   set(srcs)
@@ -56,6 +59,9 @@ function(zud_folder)
                                ZUD_BINARY_DIR="${CMAKE_BINARY_DIR}")
     if(ZUD_REGISTER_TESTS)
       add_test(NAME ${Z_TEST} COMMAND ${Z_TEST} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      if(Z_DESKTOP)
+        set_tests_properties(${Z_TEST} PROPERTIES RESOURCE_LOCK desktop)
+      endif()
     endif()
   endif()
 
