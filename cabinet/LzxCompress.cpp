@@ -27,6 +27,17 @@ constexpr uint32_t kParseWindow = 3836;
 // Candidates visited per tree walk at most: binary-tree walks of repetitive
 // data can otherwise grow without bound.
 constexpr uint32_t kMaxWalk = LZX_WALK;
+// Data that do not compress: after this many bytes parsed as literals only,
+// the parser searches (and fills the trees) only at anchor positions, chosen
+// by content so that a later copy of the data meets the same anchors, and at
+// least every kDryStride bytes. The first match it takes ends the dry run.
+// Two-byte matches do not end a dry run: random data have them.
+constexpr uint32_t kDryRun = 512;
+constexpr uint32_t kDryAnchorBits = 4; // one position in 16
+constexpr uint32_t kDryStride = 64;
+// Positions passed over are remembered by their first four bytes in a small
+// table, so that a short repeat close behind (a file header) is still seen.
+constexpr uint32_t kDryHashBits = 16;
 constexpr uint32_t kFirstRefresh = 10000;
 constexpr uint32_t kRefreshStep = 4096;
 // Pending-buffer limits: room checks, the restart trigger and the forced block.
@@ -150,6 +161,12 @@ struct TLzxCompressor::Encoder {
   uint16_t* elem;   // main-tree element per symbol, for block splitting
   uint32_t numSyms, numMatches;
   uint32_t parserR[3], writerR[3];
+  uint32_t dry;         // bytes parsed as literals since the last match
+  uint32_t sinceSearch; // positions passed over since the last search
+  struct DryEntry {
+    uint32_t key, pos;
+  };
+  DryEntry* dryTable; // by the first four bytes of a position in a dry run
 
   uint32_t mainFreq[kMaxMainElements], lenFreq[kLengthElements], alignFreq[kAlignedElements];
   uint8_t mainLen[kMaxMainElements], lenLen[kLengthElements], alignLen[kAlignedElements];
@@ -192,6 +209,8 @@ struct TLzxCompressor::Encoder {
     insertLimit = W;
     oldestPos = 0;
     numSyms = numMatches = 0;
+    dry = sinceSearch = 0;
+    std::memset(dryTable, 0, sizeof(DryEntry) << kDryHashBits);
     for (int i = 0; i < 3; i++) parserR[i] = writerR[i] = 1;
     std::memset(mainFreq, 0, sizeof(mainFreq));
     std::memset(lenFreq, 0, sizeof(lenFreq));
@@ -291,6 +310,16 @@ struct TLzxCompressor::Encoder {
     return len;
   }
 
+  // The oldest position a match may start at: positions held back at a
+  // chunk end are inserted after the window slid, when their oldest
+  // candidates may already have left the buffer.
+  uint32_t Floor() const { return refFloor > bufBase ? refFloor : bufBase; }
+  // Whether a match at p may refer to position cur: less than W - 4 bytes
+  // back and still in the buffer.
+  bool InReach(uint32_t p, uint32_t cur, uint32_t floor) const {
+    return p - cur < W - 4 && cur >= floor;
+  }
+
   // Walks the tree of p's two-byte prefix. With insert, p becomes the root
   // and the old tree is split below it. Fills matchOff[2..] for lengths up to
   // `cut` when record is set; returns the longest length found (uncut).
@@ -303,12 +332,9 @@ struct TLzxCompressor::Encoder {
     uint32_t* pr = pl + 1;
     uint32_t lenL = 2, lenR = 2;
     uint32_t best = 1;
-    uint32_t maxDist = W - 4;
-    // Positions held back at a chunk end are inserted after the window slid,
-    // when their oldest candidates may already have left the buffer.
-    uint32_t floor = refFloor > bufBase ? refFloor : bufBase;
+    const uint32_t floor = Floor();
     for (uint32_t depth = kMaxWalk;; depth--) {
-      if (p - cur >= maxDist || cur < floor || depth == 0) {
+      if (!InReach(p, cur, floor) || depth == 0) {
         if (insert) *pl = *pr = 0;
         break;
       }
@@ -363,7 +389,7 @@ struct TLzxCompressor::Encoder {
 
   // Finds the matches at p (with the repeated offsets r); returns the longest
   // usable length, matchOff[2..it] holding the offset per length.
-  uint32_t FindMatches(uint32_t p, const uint32_t* r) {
+  uint32_t FindMatches(uint32_t p, const uint32_t* r, uint32_t extra = 0) {
     uint32_t avail = dataEnd - p;
     if (avail < 2) return 0;
     bool insert = p < insertLimit;
@@ -371,25 +397,35 @@ struct TLzxCompressor::Encoder {
     uint32_t cut = CutAt(p);
     uint32_t cmpLimit = avail < kMaxMatch ? avail : kMaxMatch;
     uint32_t best = Walk(p, insert, cmpLimit, true, cut);
+    if (extra) {
+      // A candidate that the trees may not hold.
+      uint32_t len = Extend(At(p), At(extra), 0, cmpLimit);
+      if (len > best) {
+        uint32_t top = len < cut ? len : cut;
+        for (uint32_t k = best + 1; k <= top; k++) matchOff[k] = p - extra + 2;
+        best = len;
+      }
+    }
     uint32_t L = best < cut ? best : cut;
-    if (L < 2) return 0;
-    // Repeated offsets, each compared up to L bytes.
+    if (cut < 2) return 0;
+    // Repeated offsets, each compared as far as it goes: a repeated offset
+    // can match further than the tree walk found.
     const uint8_t* cp = At(p);
     uint32_t reach = 1;
     for (uint32_t i = 0; i < 3; i++) {
       uint32_t d = r[i];
       if (d == 0 || d > p - refFloor) continue;
-      uint32_t m = Extend(cp, cp - d, 0, L);
-      if (m == L) {
-        for (uint32_t k = 2; k <= L; k++) matchOff[k] = i;
-        reach = L;
+      uint32_t m = Extend(cp, cp - d, 0, cut);
+      if (m >= L && m >= 2) {
+        for (uint32_t k = 2; k <= m; k++) matchOff[k] = i;
+        reach = L = m;
       } else if (m > reach) {
         for (uint32_t k = reach + 1 > 2 ? reach + 1 : 2; k <= m; k++) matchOff[k] = i;
         reach = m;
       }
       if (i == 0 && m > kLongMatch) break;
     }
-    return L;
+    return L >= 2 ? L : 0;
   }
 
   // Puts p into its tree without recording matches (it is covered by a match).
@@ -748,6 +784,7 @@ struct TLzxCompressor::Encoder {
     for (int i = 0; i < 3; i++) parserR[i] = 1;
     numSyms = numMatches = 0;
     countedSyms = countedMatches = 0;
+    dry = sinceSearch = 0;
     recount = true;
     refreshPoint = split;
     parsePos = insertedTo = streamStart;
@@ -759,8 +796,10 @@ struct TLzxCompressor::Encoder {
   void AppendLiteral(uint32_t p) {
     sym[numSyms] = *At(p);
     isMatch[numSyms++] = 0;
+    dry++;
   }
   void AppendMatch(uint32_t len, uint32_t off) {
+    if (len > 2) dry = 0;
     sym[numSyms] = static_cast<uint8_t>(len - kMinMatch);
     isMatch[numSyms++] = 1;
     offs[numMatches++] = off;
@@ -873,10 +912,36 @@ struct TLzxCompressor::Encoder {
     AfterAppend();
   }
 
+  // In a dry run: whether p is passed over as a literal without a search;
+  // extra: an earlier position with the same first four bytes, or 0.
+  bool PassOver(uint32_t p, uint32_t& extra) {
+    extra = 0;
+    if (dry < kDryRun || dataEnd - p < 4) return false;
+    uint32_t v;
+    std::memcpy(&v, At(p), 4);
+    uint32_t h = (v * 0x9E3779B1u) >> (32 - kDryHashBits);
+    DryEntry& e = dryTable[h];
+    if (e.key == v && e.pos < p && InReach(p, e.pos, Floor())) extra = e.pos;
+    e.key = v;
+    e.pos = p;
+    if (extra || h >> (kDryHashBits - kDryAnchorBits) == 0 || ++sinceSearch >= kDryStride) {
+      sinceSearch = 0;
+      return false;
+    }
+    return true;
+  }
+
   void Parse() {
     while (parsePos < dataEnd && error == CabCodecOk) {
-      uint32_t p = parsePos;
-      uint32_t L = FindMatches(p, parserR);
+      uint32_t p = parsePos, extra;
+      if (PassOver(p, extra)) {
+        if (insertedTo == p && p < insertLimit) insertedTo = p + 1;
+        AppendLiteral(p);
+        parsePos = p + 1;
+        AfterAppend();
+        continue;
+      }
+      uint32_t L = FindMatches(p, parserR, extra);
       if (L < 2) {
         AppendLiteral(p);
         parsePos = p + 1;
@@ -907,6 +972,7 @@ struct TLzxCompressor::Encoder {
     auto fix = [&](uint32_t& x) { x = x >= bufBase ? x - delta : 0; };
     for (uint32_t i = 0; i < kTreeRoots; i++) fix(roots[i]);
     for (uint32_t i = 0; i < 2 * W; i++) fix(son[i]);
+    std::memset(dryTable, 0, sizeof(DryEntry) << kDryHashBits);
     refFloor = std::max(refFloor, bufBase) - delta;
     streamStart -= delta; // only differences to it matter
     bufBase -= delta;
@@ -1017,8 +1083,9 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
   e->nodes = static_cast<ParseNode*>(get(nodeCount * sizeof(ParseNode)));
   e->pathLen = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
   e->pathOff = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
+  e->dryTable = static_cast<Encoder::DryEntry*>(get(sizeof(Encoder::DryEntry) << kDryHashBits));
   if (!e->win || !e->roots || !e->son || !e->sym || !e->isMatch || !e->offs || !e->elem ||
-      !e->out || !e->nodes || !e->pathLen || !e->pathOff) {
+      !e->out || !e->nodes || !e->pathLen || !e->pathOff || !e->dryTable) {
     CabDelete(Memory, c);
     return CabCodecNoMemory;
   }
@@ -1032,8 +1099,8 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
 
 TLzxCompressor::~TLzxCompressor() {
   if (E_) {
-    void* blocks[] = {E_->win,  E_->roots, E_->son,   E_->sym,     E_->isMatch, E_->offs,
-                      E_->elem, E_->out,   E_->nodes, E_->pathLen, E_->pathOff};
+    void* blocks[] = {E_->win,  E_->roots, E_->son,     E_->sym,     E_->isMatch, E_->offs,
+                      E_->elem, E_->out,   E_->nodes,   E_->pathLen, E_->pathOff, E_->dryTable};
     for (void* b : blocks)
       if (b) Memory_.Free(b);
     E_->~Encoder();

@@ -136,6 +136,71 @@ TEST(LzxStream, ParseAfterAForcedBlockThatFreedFewMatchesFits) {
   }
 }
 
+namespace {
+
+// Compressed bytes of the frames that lie wholly inside [From, To).
+size_t PackedWithin(const Frames& F, size_t From, size_t To) {
+  size_t n = 0;
+  for (size_t i = 0; i < F.size(); i++)
+    if (i * 32768 >= From && (i + 1) * 32768 <= To) n += F[i].Data.size();
+  return n;
+}
+
+} // namespace
+
+// Random data, then a long stretch of varied data, then the random data
+// again at the farthest distance a match may have. The copy must be coded
+// as matches, although the first copy was passed through as data that do
+// not compress.
+TEST(LzxStream, CopyJustInsideTheWindowAfterALongVariedStreamIsFound) {
+  const int bits = 21;
+  const size_t W = size_t(1) << bits, block = 4 * 32768;
+  const size_t distance = W - 5; // matches reach less than W - 4 bytes back
+  Bytes head = RandomBytes(block, 21);
+  Bytes data = head;
+  Bytes varied = MixedBytes(distance - block, 22);
+  data.insert(data.end(), varied.begin(), varied.end());
+  data.insert(data.end(), head.begin(), head.end());
+  Frames f = LzxPack(data, bits);
+  Bytes back;
+  ASSERT_TRUE(LzxUnpack(f, bits, back));
+  ASSERT_TRUE(back == data);
+  size_t copy = PackedWithin(f, distance, distance + block);
+  EXPECT_LT(copy, 3 * 200u) << "the copy was not found";
+#ifndef _WIN32
+  TempDir dir("lzxfar");
+  std::string cab = dir / "far.cab";
+  WriteAll(cab, BuildCabinet(LzxType(bits), {{"far.bin", data}}, f));
+  auto t = RunCommand("cabextract -t " + Quote(cab));
+  EXPECT_EQ(t.Code, 0) << t.Output;
+#endif
+}
+
+// Data that do not compress are passed through quickly; what follows them
+// must compress as well as it does on its own.
+TEST(LzxStream, DataAfterAnIncompressibleStretchCompressAsWellAsAlone) {
+  struct Case {
+    const char* what;
+    Bytes tail;
+  } cases[] = {{"zeros", Bytes(98304, 0)},
+               {"text", TextBytes(98304, 31)},
+               {"calls", CallHeavy(98304, 32)}};
+  Bytes random = RandomBytes(6 * 32768, 30);
+  for (const Case& c : cases) {
+    Bytes data = random;
+    data.insert(data.end(), c.tail.begin(), c.tail.end());
+    Frames f = LzxPack(data, 17);
+    Bytes back;
+    ASSERT_TRUE(LzxUnpack(f, 17, back)) << c.what;
+    ASSERT_TRUE(back == data) << c.what;
+    Frames alone = LzxPack(c.tail, 17);
+    size_t after = PackedWithin(f, random.size(), data.size());
+    size_t own = PackedWithin(alone, 0, c.tail.size());
+    EXPECT_LE(after, own + own / 20 + 64) << c.what;
+    EXPECT_LE(PackedWithin(f, 0, random.size()), random.size() + random.size() / 100) << c.what;
+  }
+}
+
 TEST(LzxStream, FramesCoverExactly32768BytesEachButTheLast) {
   struct Case {
     size_t size;
