@@ -213,12 +213,15 @@ struct TItemMapRow {
   int32_t Ix = 0;
   int32_t IxRef = 0;
   int32_t RefCnt = 0;
+  int64_t Size = -1; // bytes of the stored copy once read in this build
 };
 extern std::vector<TItemMapRow> ItemMap;
 void BuildItemMap(uint32_t Flags);
 // Path and pack name of an item from the map; true when the stored copy was
 // already used in this pass. Marks it used.
 bool TakeSharedPack(Str& Path, Str& PackName, int32_t MapRow);
+// The row holding the stored copy of a map row (itself or its reference).
+TItemMapRow* StoredMapRow(int32_t MapRow);
 void ResetItemMapUse();
 // The next "#%.5d#" name no item or block has taken.
 void NewPackName(Str& Name);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 
+#include "project/UZUD_181_ImportExport.h"
 #include "runtime/DataFileLayout.h"
 
 namespace fs = std::filesystem;
@@ -102,12 +103,7 @@ bool TFileBuildSystem::ReadDataPayload(const Str& Name, Str& Bytes) {
   Bytes = Str();
   if (DataFile_.Empty() && ReadFile(Join(Program_, Str(DataFileName)), DataFile_) != rrOk)
     return false;
-  TMemBufInfo out;
-  InitByteBuf(out);
-  bool ok = ReadDataFileBlock(DataFile_.c_str(), DataFile_.Length(), Name, out);
-  if (ok) Bytes = Str(out.Data, out.Size);
-  ClearBuf(out);
-  return ok;
+  return ReadDataPayloadFrom(DataFile_.c_str(), DataFile_.Length(), Name, Bytes);
 }
 
 Str TFileBuildSystem::LocalTimeText() {

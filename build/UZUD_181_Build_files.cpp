@@ -209,10 +209,15 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
   bool stored = false, readOk = false;
   Str bytes;
   TReadResult rr = rrMissing;
+  TItemMapRow* mapRow = nullptr;
+  int64_t storedSize = -1;
   if (!noSource) {
     if (Kind != ikUninstaller && tableKind) {
       int32_t info = Kind == ikFile ? 0 : Kind == ikTempFile ? 1 : 3;
-      stored = TakeSharedPack(source, pack, MapRowOf(info, Row));
+      int32_t m = MapRowOf(info, Row);
+      stored = TakeSharedPack(source, pack, m);
+      mapRow = StoredMapRow(m);
+      if (stored && mapRow) storedSize = mapRow->Size;
     }
     if (!stored) {
       if (!source.Empty() && Kind == ikUninstaller) {
@@ -223,6 +228,8 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
       } else {
         rr = ReadSource(source, bytes);
         readOk = rr == rrOk;
+        if (readOk) storedSize = bytes.Length();
+        if (readOk && mapRow) mapRow->Size = storedSize;
         if (rr == rrTooLarge) {
           BuildError(Str("Error!"), Str("The file:|n") + source +
                                         "|nis 2 GB or larger and cannot be added to the setup.");
@@ -267,11 +274,11 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
     // The size of the bytes stored, not the one the list remembers.
     Str listed = Cell(*T, "@FLD@FileSizeS", Row);
     Str size = listed;
-    if (readOk && !(Flags & bfTestBuild)) {
+    if (storedSize >= 0 && !(Flags & bfTestBuild)) {
       char b[24];
-      std::snprintf(b, sizeof b, "%d", bytes.Length());
+      std::snprintf(b, sizeof b, "%lld", static_cast<long long>(storedSize));
       size = Str(b);
-      if (!SameStr(size, listed) && !(Flags & bfMeasure))
+      if (readOk && !SameStr(size, listed) && !(Flags & bfMeasure))
         AddBuildNote(Str("The file ") + source + " has changed since the list was refreshed: " +
                      size + " bytes stored.");
     }
@@ -302,7 +309,7 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
       GetItemGroupMask(*T->Stream, Row, low, high);
       TSizesTable& s = Pass.Sizes[Kind == ikFile ? 0 : 1];
       s.SetGroups(Row, low, high);
-      s.SetSize(Row, uint32_t(readOk ? bytes.Length() : CellInt(*T, "@FLD@FileSize", Row)));
+      s.SetSize(Row, uint32_t(storedSize >= 0 ? storedSize : CellInt(*T, "@FLD@FileSize", Row)));
     }
   }
 

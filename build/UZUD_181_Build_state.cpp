@@ -272,6 +272,12 @@ bool TakeSharedPack(Str& Path, Str& PackName, int32_t MapRow) {
   return stored.RefCnt++ > 0;
 }
 
+TItemMapRow* StoredMapRow(int32_t MapRow) {
+  if (MapRow < 0 || size_t(MapRow) >= ItemMap.size()) return nullptr;
+  TItemMapRow& r = ItemMap[size_t(MapRow)];
+  return r.IxRef > 0 ? &ItemMap[size_t(r.IxRef - 1)] : &r;
+}
+
 void ResetItemMapUse() {
   for (TItemMapRow& r : ItemMap) r.RefCnt = 0;
 }

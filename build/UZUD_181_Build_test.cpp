@@ -285,3 +285,26 @@ TEST_F(FixtureBuild, VariablesOfThePartsExamples) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FixtureBuild, AChangedSourceWritesTheBytesStoredAndANote) {
+  Str a = F->WriteSource("grown.txt", "twelve bytes");
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@Tag", "GROWN"}, {"@FLD@FileIn", V(a)},
+                       {"@FLD@FileOut", "grown.txt"}, {"@FLD@FileDir", "«@APPFOLDER»"},
+                       {"@FLD@FileSizeS", "5"}, {"@FLD@FileSize", "5"}});
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@FileIn", V(a)}, {"@FLD@FileOut", "again.txt"},
+                       {"@FLD@FileDir", "«@APPFOLDER»"}, {"@FLD@FileSizeS", "5"},
+                       {"@FLD@FileSize", "5"}});
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  EXPECT_EQ(V(report).find("size=5"), std::string::npos) << report.c_str();
+  EXPECT_NE(V(report).find("SIZES #FILESZS# 1 groups=00000001,00000000 size=12"), std::string::npos)
+      << report.c_str();
+  bool noted = false;
+  for (const auto& l : Host.LogLines) noted |= l.find("has changed since the list was refreshed") != std::string::npos;
+  EXPECT_TRUE(noted);
+}
+
+} // namespace

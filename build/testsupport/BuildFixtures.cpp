@@ -1,5 +1,6 @@
 #include "build/testsupport/BuildFixtures.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -226,4 +227,13 @@ void TBuildFixture::MakeRich() {
   AddRow(Variables.Tables[3], {{"Name", "FILEREQ"}, {"@FLD@FileIn", "«@APPFOLDER»\\x"},
                                {"@FLD@Required", "1"},
                                {"@FLD@Strings", "[DLG_FILECORRUPTED]\r\nText=bad"}});
+}
+
+std::string TBuildFixture::IconData() {
+  std::string d(744, '\0');
+  const uint32_t header[10] = {40, 32, 64, 0x00040001, 0, 640, 0, 0, 16, 0};
+  std::memcpy(d.data(), header, sizeof header);
+  for (int i = 0; i < 16; ++i) d[size_t(40 + 4 * i + 1)] = char(i * 16); // green ramp
+  for (size_t i = 104; i < 616; ++i) d[i] = char(0x1F + (i % 7) * 0x11);   // pixels
+  return d;
 }

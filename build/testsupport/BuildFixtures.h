@@ -37,4 +37,7 @@ struct TBuildFixture {
   // temporary files with executions, shortcuts, registry, INI, PATH and
   // WINDIR changes, variables of every pool.
   void MakeRich();
+  // A 744-byte icon image (32 x 32, 16 colours) that the build puts over
+  // the runtime images' icon; the headless host hands it to the build.
+  static std::string IconData();
 };

@@ -137,4 +137,5 @@ def main():
     print("OK %s: %s" % (path, ", ".join("%s %d bytes" % (n, len(zlib.decompress(p))) for n, p in got)))
 
 
-main()
+if __name__ == "__main__":
+    main()
