@@ -180,10 +180,19 @@ extern Str BuildNotes;
 // is stored once, different contents under one name are an error.
 class TMainSetupStream {
 public:
+  TMainSetupStream();
+  ~TMainSetupStream();
+  TMainSetupStream(const TMainSetupStream&) = delete;
   void Clear();
-  bool Empty() const { return Bytes_.Empty(); }
-  const Str& Bytes() const { return Bytes_; }
+  bool Empty() const { return Buf_.Size == 0; }
+  // A copy of the bytes.
+  Str Bytes() const { return Str(Buf_.Data, Buf_.Size); }
+  int32_t Size() const { return Buf_.Size; }
   void SetImage(const Str& Image);
+  // The buffer's growth step (the pass sets it so that the buffer grows
+  // rarely) and how often it grew since the last Clear.
+  void SetGrowth(int32_t Step);
+  int32_t Grows() const { return Grows_; }
   // Names the build writes itself; an item may not take them.
   static bool IsReservedName(const Str& Name);
   // Adds a block unless its name is present. Owner identifies the content
@@ -198,12 +207,14 @@ public:
   bool Claim(const Str& Name, const Str& Owner, Str& Error);
 
 private:
-  Str Bytes_;
-  bool HasMarker_ = false;
+  TMemBufInfo Buf_;
+  int32_t Grows_ = 0;
   std::vector<Str> Names_;
   std::map<std::string, Str> Owners_; // upper-cased name -> owner
 };
 extern TMainSetupStream MainSetupStream;
+// How often the stream of the last build grew.
+extern int32_t LastStreamGrows;
 
 // The item map (one per build).
 struct TItemMapRow {

@@ -13,6 +13,8 @@ namespace {
 std::vector<Str> Created, CreatedFolders;
 
 bool WriteExecutable(const Str& Path, Str Bytes) {
+  // A stream that outgrew what a string holds never reaches here: the
+  // blocks refuse to pass 2 GB.
   // The checksum goes into the bytes before they reach the disk.
   StoreImageChecksum(Bytes.Unique(), uint32_t(Bytes.Length()));
   if (BuildSystem && BuildSystem->WriteFile(Path, Bytes.c_str(), Bytes.Length())) return true;
@@ -148,6 +150,7 @@ bool BuildOutput(const Str& Path, const Str&, uint32_t Flags) {
       written = WriteExecutable(exeAdd, MainSetupStream.Bytes());
     }
   }
+  LastStreamGrows = MainSetupStream.Grows();
   MainSetupStream.Clear();
   EndBuildLog(Flags);
   if (!built || !written) {

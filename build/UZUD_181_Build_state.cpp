@@ -21,6 +21,7 @@ uint32_t BuildFlags = 0;
 Str SetupScript;
 Str BuildNotes;
 TMainSetupStream MainSetupStream;
+int32_t LastStreamGrows = 0;
 std::vector<TItemMapRow> ItemMap;
 
 namespace {
@@ -96,16 +97,30 @@ void BuildError(const Str& Title, const Str& Text) {
 // Main setup stream
 // ======================================================================
 
+TMainSetupStream::TMainSetupStream() {
+  InitByteBufGrow(Buf_, 1 << 20);
+}
+
+TMainSetupStream::~TMainSetupStream() {
+  ClearBuf(Buf_);
+}
+
 void TMainSetupStream::Clear() {
-  Bytes_ = Str();
-  HasMarker_ = false;
+  ClearBuf(Buf_);
+  InitByteBufGrow(Buf_, 1 << 20);
+  Grows_ = 0;
   Names_.clear();
   Owners_.clear();
 }
 
+void TMainSetupStream::SetGrowth(int32_t Step) {
+  Buf_.GrowBy = std::max<int32_t>(Step, 1 << 16);
+}
+
 void TMainSetupStream::SetImage(const Str& Image) {
   Clear();
-  Bytes_ = Image;
+  SetBufSize(Buf_, Image.Length());
+  if (Image.Length()) std::memcpy(Buf_.Data, Image.c_str(), size_t(Image.Length()));
 }
 
 bool TMainSetupStream::IsReservedName(const Str& Name) {
@@ -141,25 +156,17 @@ bool TMainSetupStream::AddBlock(const Str& Name, const Str& Data, bool Compresse
   bool present = Has(Name);
   if (!Claim(Name, Owner, Error)) return false;
   if (present) return true; // one content, stored once
-  TMemBufInfo buf;
-  InitByteBuf(buf);
-  // The buffer takes over the stream's bytes for the append.
-  int32_t len = Bytes_.Length();
-  int64_t room = int64_t(len) + Data.Length() + Name.Length() + 64;
+  int64_t room = int64_t(Buf_.Size) + Data.Length() + Name.Length() + 64;
   if (room > INT32_MAX) {
     Owners_.erase(UpperKey(Name));
     Error = Str("The setup stream would pass 2 GB with: ") + (Owner.Empty() ? Name : Owner);
     return false;
   }
-  InitByteBufGrow(buf, std::max<int32_t>(1 << 20, len / 4));
-  SetBufSize(buf, len);
-  if (len) std::memcpy(buf.Data, Bytes_.c_str(), size_t(len));
-  Bytes_ = Str();
+  int32_t capacity = Buf_.Capacity;
   uint8_t* r = Compressed
-                   ? TailAddCompressed(buf, Name, Data.c_str(), Data.Length(), tfBehindMarker)
-                   : TailAddBlock(buf, Name, Data.c_str(), Data.Length(), 0, tfBehindMarker);
-  Bytes_ = Str(buf.Data, buf.Size);
-  ClearBuf(buf);
+                   ? TailAddCompressed(Buf_, Name, Data.c_str(), Data.Length(), tfBehindMarker)
+                   : TailAddBlock(Buf_, Name, Data.c_str(), Data.Length(), 0, tfBehindMarker);
+  if (Buf_.Capacity != capacity) ++Grows_;
   if (!r) {
     Owners_.erase(UpperKey(Name));
     Error = Str("The block \"") + Name + "\" could not be added to the setup stream.";

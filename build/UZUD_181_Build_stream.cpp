@@ -343,6 +343,18 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
     PatchManifest(image);
     MainSetupStream.SetImage(image);
   }
+  // 7. The buffer grows by the pass's whole payload at once, so it grows
+  // rarely while the blocks are appended.
+  {
+    int64_t grow = int64_t(MainSetupStream.Size()) + 800000;
+    if (Flags & bfBuild) grow += 220000;
+    if (!(Flags & (bfTestBuild | bfCdImage)))
+      for (TMainStream_Info* T : {BuildTables.Files, BuildTables.TempFiles})
+        if (HasRows(T))
+          for (int32_t row = 0; row < T->Stream->RowCount(); ++row)
+            grow += uint32_t(CellInt(*T, "@FLD@FileSize", row));
+    MainSetupStream.SetGrowth(int32_t(std::min<int64_t>(grow, 1 << 30)));
+  }
   // 6. Folder variables.
   BuildHost.BuildFolderVariablesSection();
   // 8. The script starts as the installer texts, [DISKS] kept.
