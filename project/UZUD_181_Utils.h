@@ -10,3 +10,4 @@
 #include "project/UZUD_181_Utils_maps.h"     // field maps, item texts, item-table kinds
 #include "project/UZUD_181_Utils_infotexts.h" // installer-text catalogue and language copies
 #include "project/UZUD_181_Utils_looks.h"     // visual-property inheritance and key renaming
+#include "project/UZUD_181_Utils_languages.h" // language names, codes and removal
