@@ -158,6 +158,8 @@ struct TBuildHost {
   // Items without group: assigns them (pass flag 1) and gives true, or
   // false when the user chose to skip them.
   std::function<bool(uint32_t Flags)> AssignMissingGroups;
+  // The project's languages, the default one first (names).
+  std::function<std::vector<Str>()> ProjectLanguages;
   // Icon 1 of the project as 4-bit packed bitmap data; empty without one.
   std::function<void(Str& Data)> GetProjectIconData;
   // The exe-add test path (builder preference); empty: none.

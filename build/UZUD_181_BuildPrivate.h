@@ -17,6 +17,7 @@ struct TPassState {
   bool TextsAsked[2] = {false, false};
   bool TextsKept[2] = {false, false};
   int32_t DataNum = 1;
+  bool GroupsAssigned = false;
 };
 extern TPassState Pass;
 
@@ -33,6 +34,11 @@ Str WithToken(const Str& Path, uint32_t Pass);
 int32_t ClassifyTarget(const Str& Target);
 // The table's rows in install order (@FLD@InstIx), the table untouched.
 void InstallOrderRows(TMainStream_Info& T, std::vector<int32_t>& Rows);
+// The execution lists bound to one file, and the 64-bit registration of an
+// in-process server.
+void WriteFileExecutions(uint32_t Flags, int32_t ExecId, const Str& Pack, uint32_t Bitness);
+void WriteRegServerExecutions(TMainStream_Info& T, int32_t Row, const Str& Pack, const Str& Target);
+void WriteFileTypeRecords(TMainStream_Info& T, int32_t Row, uint32_t Bits, const Str& Groups);
 void AddToFilesMap(const Str& PackName, const Str& Location);
 int32_t AddInstallItem(const Str& Source, const Str& PackName, TMainStream_Info* Table,
                        uint32_t Bitness, TInstallItemResult* Result, const TItemProgress& Callback,

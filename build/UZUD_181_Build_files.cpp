@@ -212,8 +212,8 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
   TItemMapRow* mapRow = nullptr;
   int64_t storedSize = -1;
   if (!noSource) {
-    if (Kind != ikUninstaller && tableKind) {
-      int32_t info = Kind == ikFile ? 0 : Kind == ikTempFile ? 1 : 3;
+    if (Kind != ikUninstaller && (tableKind || Kind == ikExecProgram)) {
+      int32_t info = Kind == ikFile ? 0 : Kind == ikTempFile ? 1 : Kind == ikFont ? 3 : 2;
       int32_t m = MapRowOf(info, Row);
       stored = TakeSharedPack(source, pack, m);
       mapRow = StoredMapRow(m);
@@ -243,7 +243,7 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
       }
     }
   }
-  if (nullItem) NewPackName(pack);
+  if (nullItem || pack.Empty()) NewPackName(pack);
   if (Kind == ikFile || Kind == ikTempFile) {
     if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
     Str name = target;
@@ -333,17 +333,89 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
     Result->PackName = pack;
   }
   if (Kind != ikFolderRow && Kind != ikExecProgram) {
-    if (!(state & 6) && !pack.Empty() && (Kind != ikUninstaller || BuildHost.HasItemsToInstall()))
+    // The model's uninstaller record names its pack itself.
+    bool defaultRecord = Kind == ikUninstaller && !Pass.UninstallRecord.Empty();
+    if (!(state & 6) && !pack.Empty() && !defaultRecord &&
+        (Kind != ikUninstaller || BuildHost.HasItemsToInstall()))
       rec.Field("Pack id", pack);
-    Str text = rec.Text();
-    if (Kind == ikUninstaller && !Pass.UninstallRecord.Empty())
-      text = Pass.UninstallRecord + (text.Empty() ? Str() : Str("\r\n") + text);
+    Str text = defaultRecord ? Pass.UninstallRecord : rec.Text();
+    if (tableKind && execId != 0 && !(state & 6))
+      WriteFileExecutions(Flags, execId, pack, Bitness);
+    // An in-process server that is a 64-bit image is registered by the
+    // 64-bit regsvr32 instead of the installer.
+    if ((Kind == ikFile || Kind == ikTempFile) && (mode & 0x4000) && !noSource && BuildSystem &&
+        BuildSystem->IsPE64File(source)) {
+      rec.SetFieldHex("InstMode", uint32_t(mode & ~0x4000));
+      text = rec.Text();
+      WriteRegServerExecutions(*T, Row, pack, WithToken(target, Bitness));
+    }
     int list = Kind == ikTempFile ? 1 : Kind == ikFont ? 2 : 0;
-    AppendRecord(Pass.Lists[list], text);
+    if (!text.Empty()) AppendRecord(Pass.Lists[list], text);
   }
   if (Result) Result->Record = rec.Text();
   ++Pass.Written;
   return 0;
+}
+
+void WriteFileExecutions(uint32_t Flags, int32_t ExecId, const Str& Pack, uint32_t Bitness) {
+  TMainStream_Info* E = BuildTables.Executions;
+  if (!E || !E->Stream) return;
+  static const struct {
+    int32_t Time;
+    const char* Prefix;
+  } lists[] = {{0x20, "EXECUTE_IB_"}, {0x40, "EXECUTE_IA_"}, {0x2000, "EXECUTE_UB_"},
+               {0x4000, "EXECUTE_UA_"}};
+  Str texts[4];
+  for (int32_t row = 0; row < E->Stream->RowCount(); ++row) {
+    if (CellInt(*E, "@FLD@FileExecId", row) != ExecId) continue;
+    int32_t time = CellInt(*E, "@FLD@ExecTimeI", row);
+    if (!(time & 0x6060)) continue;
+    for (int i = 0; i < 4; ++i) {
+      if (!(time & lists[i].Time)) continue;
+      TRecordText r;
+      AddCommonFields(r, *E, row);
+      Str path = Cell(*E, "@FLD@ExecPath", row), source = Cell(*E, "@FLD@ExecSource", row);
+      if (!source.Empty()) {
+        // The program is stored once however many lists name it.
+        TInstallItemResult res;
+        if (AddInstallItem(source, Str(), E, Bitness, &res, nullptr, ikExecProgram, Flags, row) <
+            0) {
+          ProgressStatus = ProgressCancelled;
+          return;
+        }
+        r.Field("Pack id", res.PackName);
+        if (path.Empty()) GetFileNamePart(source, path);
+      }
+      r.Field(lists[i].Time & 0x60 ? "Name" : "Command", path);
+      r.Field("Args", Cell(*E, "@FLD@ExecArgs", row));
+      Str work = Cell(*E, "@FLD@WrkDir", row);
+      if (SameStr(work, Str("#Executing program folder"))) GetFolderPart(path, work);
+      r.Field("WorkDir", work);
+      r.FieldHex("InstMode", CellInt(*E, "@FLD@ExecWait", row) ? 0x02000000u : 0u);
+      r.FieldHex("ExecMode", uint32_t(CellInt(*E, "@FLD@ExecModeI", row)));
+      r.SetFieldHex("InstMode", 0x02000000u);
+      r.Field("LinkedVar", Cell(*E, "@FLD@LinkedVar", row));
+      r.Field("Strings", Cell(*E, "@FLD@Strings", row));
+      AppendRecord(texts[i], r.Text());
+    }
+  }
+  for (int i = 0; i < 4; ++i)
+    if (!texts[i].Empty()) WriteScriptList(SetupScript, Str(lists[i].Prefix) + Pack, texts[i]);
+}
+
+void WriteRegServerExecutions(TMainStream_Info& T, int32_t Row, const Str& Pack, const Str& Target) {
+  Str command;
+  WrapInVariableDelimiters(Str("@@S64"), command);
+  command += "\\regsvr32.exe";
+  const char* sections[2] = {"EXECUTE_IA_", "EXECUTE_UB_"};
+  const char* args[2] = {"/s \"", "/s /u \""};
+  for (int i = 0; i < 2; ++i) {
+    TRecordText r;
+    AddCommonFields(r, T, Row);
+    r.Field("Command", command);
+    r.Field("Args", Str(args[i]) + Target + "\"");
+    AppendRecordToScriptList(SetupScript, Str(sections[i]) + Pack, r.Text());
+  }
 }
 
 namespace {

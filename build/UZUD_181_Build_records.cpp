@@ -9,6 +9,7 @@
 #include "project/UZUD_181_Utils_strings.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
+#include <string>
 #include "tables/MemObj.h"
 #include "text/Strut.h"
 
@@ -51,6 +52,16 @@ void WriteLinksSection(uint32_t) {
     r.Field("Tag", Cell(*T, "@FLD@Tag", row));
     r.Field("Groups", groups);
     Str folder = Cell(*T, "@FLD@FileDir", row);
+    Str inner = folder;
+    if (StartsWithStr(inner, VarOpenDelimiter)) DeleteStrRange(inner, 0, VarOpenDelimiter.Length(), 0);
+    Str cnd;
+    if (ReadIniInt(SetupScript, Str("PAGE_LNKO"), Str("\xA7" "DSKTPON"), 0) &&
+        (StartsWithStr(inner, Str("@DESKTOP")) || StartsWithStr(inner, Str("@COMMON_DESKTOP"))))
+      WrapInVariableDelimiters(Str("\xA7" "DSKTP"), cnd);
+    if (ReadIniInt(SetupScript, Str("PAGE_LNKO"), Str("\xA7" "QUICKON"), 0) &&
+        StartsWithStr(inner, Str("@QUICKLAUNCH")))
+      WrapInVariableDelimiters(Str("\xA7" "QUICK"), cnd);
+    r.Field("CndInt", cnd);
     int32_t mode = CellInt(*T, "@FLD@IMINT", row);
     if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
     r.FieldHex("InstMode", uint32_t(mode));
@@ -267,9 +278,89 @@ int32_t EnvironmentVariableKind(const Str& Name) {
   return 0;
 }
 
+namespace {
+
+Str Trimmed(const Str& Text) {
+  std::string_view v = Text.View();
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\r' || v.front() == '\n'))
+    v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r' || v.back() == '\n'))
+    v.remove_suffix(1);
+  return Str(v);
+}
+
+// A text of the row that a registry record needs as its data, copied with
+// its language variants to a key "*DATA" + 0x14 + number of [REGISTRY];
+// the reference to that key, or the text itself when it has no variants.
+Str RegistryDataText(TMainStream_Info& T, int32_t Row, int32_t Slot, const char* Field) {
+  Str ref;
+  if (IdSlot(T, Slot) && !IdSlot(T, Slot)->IdField.Empty()) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%.4X", Pass.DataNum++);
+    CopyRowTextToKey(SetupScript, T, Slot, ref, 0, Str("*DATA\x14") + key, Str("REGISTRY"), Row);
+    if (!ref.Empty()) return ref;
+  }
+  return Cell(T, Field, Row);
+}
+
+} // namespace
+
+void WriteFileTypeRecords(TMainStream_Info& T, int32_t Row, uint32_t Bits, const Str& Groups) {
+  std::string ext(Cell(T, "@FLD@SysChgS1", Row).View());
+  while (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  while (!ext.empty() && ext.back() == '.') ext.pop_back();
+  Str command = Trimmed(Cell(T, "@FLD@SysChgS2", Row));
+  Str regName = Trimmed(Cell(T, "@FLD@SysChgS3", Row));
+  if (regName.Empty()) {
+    // The program: the command's first token, double quotes honoured.
+    std::string c(command.View()), program;
+    if (!c.empty() && c[0] == '"') {
+      size_t q = c.find('"', 1);
+      program = c.substr(1, q == std::string::npos ? std::string::npos : q - 1);
+    } else {
+      program = c.substr(0, c.find(' '));
+    }
+    Str name;
+    GetFileNamePart(Str(program), name);
+    regName = Str("File.Type.") + Str(ext) + "." + name;
+  }
+  Str classKey = Str("HKEY_CLASSES_ROOT\\") + regName;
+  auto add = [&](const char* Type, const Str& Key, const Str& Data) {
+    TRecordText r;
+    r.Field("Groups", Groups);
+    AddCommonFields(r, T, Row);
+    r.Field("Type", Str(Type));
+    r.Field("Key", KeyWithToken(Key, Bits));
+    r.Field("Data", Data);
+    AppendRecordToScriptList(SetupScript, Str("REGISTRY"), r.Text());
+  };
+  add("T", Str("HKEY_CLASSES_ROOT\\.") + Str(ext), regName);
+  add("T", classKey, RegistryDataText(T, Row, 2, "@FLD@Caption"));
+  Str icon = Cell(T, "@FLD@SysChgS4", Row);
+  if (!icon.Empty()) add("TEXTEXP", classKey + "\\DefaultIcon", icon);
+  add("TEXTEXP", classKey + "\\Shell\\Open\\Command", WithToken(command, Bits));
+  static const char* const verbs[4][2] = {{"@FLD@SysChgS5", "@FLD@SysChgS7"},
+                                          {"@FLD@SysChgS8", "@FLD@SysChgS10"},
+                                          {"@FLD@SysChgS11", "@FLD@SysChgS13"},
+                                          {"@FLD@SysChgS14", "@FLD@SysChgS16"}};
+  for (int v = 0; v < 4; ++v) {
+    Str verbCommand = Trimmed(Cell(T, verbs[v][1], Row));
+    if (verbCommand.Empty()) continue;
+    Str verb = Trimmed(Cell(T, verbs[v][0], Row));
+    if (verb.Empty()) verb = Str("Verb") + Str(std::to_string(v + 1));
+    Str key = classKey + "\\Shell\\" + verb;
+    add("T", key, RegistryDataText(T, Row, 7 + v, verbs[v][0]));
+    add("TEXTEXP", key + "\\Command", WithToken(verbCommand, Bits));
+  }
+}
+
 void WriteSpecialChangesSection(uint32_t) {
   TMainStream_Info* T = BuildTables.SpecialChanges;
   ForEachItem(T, [&](int32_t row, uint32_t bits, const Str& groups) {
+    if (CellInt(*T, "@FLD@TypeI", row) == 2) {
+      WriteFileTypeRecords(*T, row, bits, groups);
+      return;
+    }
     if (CellInt(*T, "@FLD@TypeI", row) != 1) return;
     Str name = Cell(*T, "@FLD@SysChgS1", row);
     int32_t kind = EnvironmentVariableKind(name);

@@ -66,6 +66,7 @@ void ResetBuildHost() {
   BuildHost.RefreshPagesGrid = [] {};
   BuildHost.AssignMissingGroups = [](uint32_t) { return false; };
   BuildHost.GetProjectIconData = [](Str& Data) { Data = Str(); };
+  BuildHost.ProjectLanguages = [] { return std::vector<Str>(); };
   BuildHost.ExeAddPath = [] { return Str(); };
 }
 

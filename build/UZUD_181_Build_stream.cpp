@@ -14,6 +14,7 @@
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "text/Strut.h"
+#include <vector>
 
 void InstallOrderRows(TMainStream_Info& T, std::vector<int32_t>& Rows) {
   int32_t n = T.Stream ? T.Stream->RowCount() : 0;
@@ -212,6 +213,89 @@ void WriteOptionPages() {
     }
 }
 
+// Removes a key and every language variant of it from a section.
+void RemoveLangKeys(const Str& Section, const Str& Key) {
+  struct TWalk {
+    Str Section, Key;
+    std::vector<Str> Found;
+  } walk{Section, Key, {}};
+  ForEachIniEntry(
+      SetupScript, &IniSyntaxQuoted,
+      [](const Str& Sec, const Str& K, void* User) {
+        auto& w = *static_cast<TWalk*>(User);
+        if (SameStr(Sec, w.Section) && SameStr(GetLangKeyBase(K), w.Key)) w.Found.push_back(K);
+        return true;
+      },
+      &walk, 2);
+  for (const Str& k : walk.Found) WriteIniKey(SetupScript, Section, k, Str());
+}
+
+void WriteShortcutOptions() {
+  const Str sec("PAGE_LNKO");
+  const Str links("\xA7LINKS"), on("TRUE"), off("FALSE");
+  bool linksOn = ReadIniInt(SetupScript, sec, Str("\xA7LINKSON"), 0) != 0;
+  if (linksOn) {
+    Pass.InstallWord |= 0x1000;
+    TRecordText r;
+    r.Field("Name", links);
+    WriteIniKey(SetupScript, sec, Str("List"), r.Text());
+    WriteIniKey(SetupScript, sec, MakeVarOnKey(links), off);
+    WriteIniKey(SetupScript, sec, MakeVarOffKey(links), on);
+  } else {
+    RemoveLangKeys(sec, MakeCaptionKey(links));
+  }
+  Str list2;
+  auto option = [&](bool Present, const char* Name, const char* Condition) {
+    Str name(Name);
+    if (!Present) {
+      RemoveLangKeys(sec, MakeCaptionKey(name));
+      return;
+    }
+    TRecordText r;
+    r.Field("Name", name);
+    r.FieldHex("InstMode", 0x10000000);
+    r.Field("Condition", Str(Condition));
+    AppendRecord(list2, r.Text());
+    WriteIniKey(SetupScript, sec, MakeVarOnKey(name), on);
+    WriteIniKey(SetupScript, sec, MakeVarOffKey(name), off);
+  };
+  option((GetPerMachineMode() & 3) == 3, "\xA7USRPM", "#PMASK()");
+  option(ReadIniInt(SetupScript, sec, Str("\xA7" "DSKTPON"), 0) != 0, "\xA7" "DSKTP", "");
+  option(ReadIniInt(SetupScript, sec, Str("\xA7QUICKON"), 0) != 0, "\xA7QUICK", "");
+  if (!list2.Empty()) WriteIniKeyEncoded(SetupScript, sec, Str("List2"), list2);
+  if (linksOn && !list2.Empty()) {
+    Str ref;
+    WrapInVariableDelimiters(links, ref);
+    WriteIniKey(SetupScript, sec, MakeCondVarKey(Str("List2")), ref);
+    WriteIniKey(SetupScript, Str("PAGE_SHRT"), Str("CndInt"), ref);
+  }
+}
+
+void WriteLanguageDialog() {
+  const Str sec("DLG_TXTLNG");
+  if (!IsFormEnabled(sec, Str("Form"))) return;
+  std::vector<Str> langs = BuildHost.ProjectLanguages();
+  Str only = ReadIniKey(SetupScript, sec, Str("ListTkn"));
+  if (!only.Empty()) {
+    std::vector<Str> kept;
+    for (size_t i = 0; i < langs.size(); ++i)
+      if (i == 0 || HasListItem(only, langs[i])) kept.push_back(langs[i]);
+    langs.swap(kept);
+  }
+  if (langs.size() < 2) {
+    SetWindowModeBits(SetupScript, sec, Str("Form"), 1, true);
+    return;
+  }
+  Str list;
+  for (const Str& l : langs) {
+    Str name = l.Empty() ? langs[0] : l;
+    TRecordText r;
+    r.Field("Name", name);
+    AppendRecord(list, r.Text());
+  }
+  WriteScriptList(SetupScript, sec, list);
+}
+
 void WritePageConditions() {
   static const char* const pages[] = {"PAGE_INTR", "PAGE_READ", "PAGE_CPYR", "PAGE_USER",
                                       "PAGE_TYPS", "PAGE_CUST", "PAGE_SEL1", "PAGE_SEL2",
@@ -298,6 +382,12 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
     Pass.InstallWord |= 0x8;
   Str product = ReadInfoTextNeutral(Str("GLOBAL"), Str("Product"));
   Str guid = ReadInfoTextNeutral(Str("GLOBAL"), Str("ProductGUID"));
+  // Items without a group: the main window assigns them or the user skips
+  // them, once per build.
+  if ((Flags & bfBuild) && !Pass.GroupsAssigned) {
+    Pass.GroupsAssigned = true;
+    BuildHost.AssignMissingGroups(Flags & bfBuild);
+  }
   // 3. Uninstall support and the product's name.
   bool special = false;
   if (Flags & bfBuild) {
@@ -422,6 +512,8 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
   WriteProductRecords(selfList);
   // 20. Pages.
   WriteOptionPages();
+  WriteShortcutOptions();
+  WriteLanguageDialog();
   {
     Str v;
     WrapInVariableDelimiters(Str("INSTTEXT"), v);
@@ -447,6 +539,11 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
   if (CurrentProgressWindow() && !(Flags & bfTestBuild)) CompleteTotalProgress();
   WriteLinksSection(itemFlags);
   if (!WriteRegistrySection(regFlags)) return false;
+  // Data texts of the special changes are numbered above the registry's.
+  Pass.DataNum = 1;
+  if (HasRows(BuildTables.Registry))
+    for (int32_t row = 0; row < BuildTables.Registry->Stream->RowCount(); ++row)
+      Pass.DataNum = std::max(Pass.DataNum, CellInt(*BuildTables.Registry, "@FLD@DataNum", row) + 1);
   WriteExecutionSections(itemFlags);
   WriteTempExecutionSections(itemFlags);
   WriteIniEntriesSection(itemFlags);

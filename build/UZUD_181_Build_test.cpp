@@ -308,3 +308,173 @@ TEST_F(FixtureBuild, AChangedSourceWritesTheBytesStoredAndANote) {
 }
 
 } // namespace
+
+namespace {
+
+std::string Pe64Bytes() {
+  std::string b(0x200, '\0');
+  b[0] = 'M', b[1] = 'Z', b[0x3C] = 0x40;
+  b.replace(0x40, 4, std::string("PE\0\0", 4));
+  b[0x40 + 24] = 0x0B, b[0x40 + 25] = 0x02;
+  return b;
+}
+
+TEST_F(FixtureBuild, ExecutionsOfAFileAndA64BitServer) {
+  Str server = F->WriteSource("server.dll", Pe64Bytes());
+  Str tool = F->WriteSource("tool.exe", "tool program");
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@Tag", "SRV"}, {"@FLD@FileIn", V(server)},
+                       {"@FLD@FileOut", "server.dll"}, {"@FLD@FileDir", "«@APPFOLDER»"},
+                       {"@FLD@IMINT", "0x4003"}, {"@FLD@FileExecId", "7"}});
+  F->AddRow(F->Executions, {{"BASE", "1"}, {"@FLD@FileIdRef", "0"}, {"@FLD@ExecSource", V(tool)},
+                            {"@FLD@ExecTimeI", "0x2040"}, {"@FLD@ExecArgs", "/a\r\n/b"}});
+  F->Executions.Stream->SetIntegerByName(Str("@FLD@FileExecId"), 0, 7);
+  F->AddRow(F->Executions, {{"BASE", "1"}, {"@FLD@ExecPath", "notepad.exe"}, {"@FLD@ExecTimeI", "0x100"}});
+  Host.UninstallSupport = true;
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  std::string s = V(script);
+  // The server's record lost the in-process bit; the 64-bit regsvr32 does it.
+  EXPECT_NE(s.find("InstMode=\"$40000003\"\r\n\"Name=\"" + Ansi("«@APPFOLDER\x1E" "32»") + "\\server.dll"), std::string::npos) << s;
+  Str ia = ReadScriptList(script, Str("EXECUTE_IA_SRV")), ub = ReadScriptList(script, Str("EXECUTE_UB_SRV"));
+  EXPECT_NE(V(ia).find("Name=\"tool.exe\""), std::string::npos) << V(ia);
+  EXPECT_NE(V(ia).find("regsvr32.exe\"\r\nArgs=\"/s \""), std::string::npos) << V(ia);
+  EXPECT_NE(V(ub).find("Command=\"tool.exe\""), std::string::npos) << V(ub);
+  EXPECT_NE(V(ub).find("Args=\"/s /u \""), std::string::npos) << V(ub);
+  EXPECT_NE(V(ia).find("/a\x1A/b"), std::string::npos);
+  EXPECT_EQ(V(ia).find("InstMode=\"$00000000\""), std::string::npos); // written again
+  // The program of the execution is stored and verified; the uninstaller-only
+  // execution goes to no section.
+  EXPECT_NE(V(report).find("FILE OK"), std::string::npos);
+  EXPECT_EQ(s.find("notepad.exe"), std::string::npos);
+}
+
+TEST_F(FixtureBuild, FileTypeRecordsAndSystemVariables) {
+  F->AddRow(F->SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "2"}, {"@FLD@SysChgS1", "..fix."},
+                                {"@FLD@SysChgS2", " \"«@APPFOLDER»\\my app.exe\" \"%1\" "},
+                                {"@FLD@SysChgS10", "edit.exe %1"}, {"@FLD@SysChgS13", ""}});
+  for (const char* name : {"LOGONSERVER", "LogonSever", "PATHEXT"})
+    F->AddRow(F->SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "1"}, {"@FLD@SysChgS1", name},
+                                  {"@FLD@SysChgS2", ".COM;.EXE"}});
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  Judge(script, report);
+  std::string reg = V(ReadScriptList(script, Str("REGISTRY")));
+  EXPECT_NE(reg.find("Key=\"HKEY_CLASSES_ROOT\\.fix"), std::string::npos) << reg;
+  EXPECT_NE(reg.find("Data=\"File.Type.fix.my app.exe\""), std::string::npos) << reg;
+  EXPECT_NE(reg.find("File.Type.fix.my app.exe\\Shell\\Verb2"), std::string::npos) << reg;
+  EXPECT_EQ(reg.find("Verb3"), std::string::npos);
+  EXPECT_EQ(reg.find("Name=\"PATHEXT\""), std::string::npos); // nothing left after the defaults
+  EXPECT_TRUE(Host.HasMessage("'LOGONSERVER'"));
+  EXPECT_TRUE(Host.HasMessage("'LogonSever'"));
+}
+
+TEST_F(FixtureBuild, AnItemOfAnOutputCabinetGoesIntoTheStreamWithoutSessions) {
+  Str a = F->WriteSource("cab.txt", "in a cabinet");
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@Tag", "INCAB"}, {"@FLD@FileIn", V(a)},
+                       {"@FLD@FileOut", "cab.txt"}, {"@FLD@FileDir", "«@APPFOLDER»"},
+                       {"@FLD@CabinetId", "3"}});
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  EXPECT_NE(V(report).find("pack=INCAB size=12 found=12"), std::string::npos) << report.c_str();
+}
+
+TEST_F(FixtureBuild, OneQuestionPerBuildHoldsForBothPasses) {
+  F->MakeRich();
+  int dialogAsks = 0;
+  BuildHost.HasDialogTexts = [](const Str&) { return false; };
+  BuildHost.CopyDefaultDialogTexts = [&dialogAsks](Str& Text) {
+    ++dialogAsks;
+    WriteIniKey(Text, Str("DLG_ERROR"), Str("Text"), Str("default"));
+  };
+  SetPerMachineMode(1);
+  F->AddRow(F->Registry, {{"BASE", "1"}, {"@FLD@RegKey", "HKEY_CURRENT_USER\\Software\\A"}});
+  Host.Answers[bqMissingDefaultTexts] = true; // Keep
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  // A measuring pass and a final pass of the same build ask nothing more.
+  ASSERT_TRUE(BuildMainStream(0x301, nullptr));
+  ASSERT_TRUE(BuildMainStream(0x1, nullptr));
+  EXPECT_EQ(Host.Asked[bqMissingDefaultTexts], 1);
+  EXPECT_EQ(Host.Asked[bqPerUserRegistry], 1);
+  EXPECT_EQ(dialogAsks, 3); // the texts are completed in every pass
+  EXPECT_NE(V(PrjInfoText).find("default"), std::string::npos); // kept
+  SetPerMachineMode(0);
+}
+
+TEST_F(FixtureBuild, LanguagesAndShortcutOptions) {
+  PrjInfoText += "[PAGE_LNKO]\r\n\xA7LINKSON=1\r\n\xA7QUICKON=1\r\nCPTN\x14\xA7" "DSKTP=Desktop\r\n"
+                 "CPTN\x14\xA7" "DSKTP^DE=Arbeitsplatz\r\n";
+  BuildHost.ProjectLanguages = [] { return std::vector<Str>{Str("ENGLISH")}; };
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  Judge(script, report);
+  std::string s = V(script);
+  EXPECT_NE(s.find("[DLG_TXTLNG]"), std::string::npos); // switched off, no list
+  EXPECT_EQ(ReadScriptList(script, Str("DLG_TXTLNG")), Str());
+  EXPECT_EQ(V(ReadIniKey(script, Str("PAGE_LNKO"), Str("List"))), "Name=\"\xA7LINKS\"");
+  EXPECT_NE(V(ReadIniKey(script, Str("PAGE_LNKO"), Str("List2"))).find("\xA7QUICK"), std::string::npos);
+  EXPECT_EQ(s.find("Arbeitsplatz"), std::string::npos); // caption of an absent option removed
+  EXPECT_EQ(V(ReadIniKey(script, Str("PAGE_SHRT"), Str("CndInt"))), Ansi("«\xA7LINKS»"));
+  BuildHost.ProjectLanguages = [] { return std::vector<Str>{Str("ENGLISH"), Str("GERMAN")}; };
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Judge(script, report);
+  EXPECT_EQ(V(ReadScriptList(script, Str("DLG_TXTLNG"))), "Name=\"ENGLISH\"\r\n\"Name=\"GERMAN\"");
+}
+
+TEST_F(FixtureBuild, OutputPathQuestions) {
+  const struct {
+    bool Exists, Answer, Cd;
+    const char* Path;
+    bool Ok;
+    const char* Message;
+  } cases[] = {
+      {false, false, false, "", false, "You must enter the output file name!"},
+      {false, false, false, "new.exe", true, nullptr},
+      {true, true, false, "old.exe", true, "The existing file:|n"},
+      {true, false, false, "old.exe", false, "will be overwritten."},
+      {true, true, true, "old.exe", true, "and the other related files will be overwritten."},
+  };
+  for (const auto& c : cases) {
+    Host.Messages.clear();
+    Str path = c.Path[0] ? Str((Dir / c.Path).string()) : Str();
+    if (c.Exists) std::ofstream(Dir / c.Path) << "x";
+    Host.Answers[bqOverwriteOutput] = c.Answer;
+    EXPECT_EQ(CheckOutputPath(path, nullptr, c.Cd), c.Ok) << c.Path;
+    if (c.Message) {
+      EXPECT_TRUE(Host.HasMessage(c.Message)) << c.Message;
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The rich fixture's script and block order against the golden text that
+// was reviewed line by line (testdata/rich.golden; ZUD_UPDATE_GOLDEN=1
+// rewrites it).
+TEST_F(FixtureBuild, RichFixtureScriptEqualsItsGolden) {
+  F->MakeRich();
+  BuildHost.ProjectLanguages = [this] { return F->Languages; };
+  Host.UninstallSupport = true;
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  std::string text = "blocks:";
+  for (const std::string& n : BlockNames()) text += " " + (n[0] == 1 ? "\\x01" + n.substr(1) : n);
+  text += "\r\n" + V(script);
+  // The fixture's own folder differs from run to run and system to system.
+  for (std::string dir : {(Dir / "src").string(), Dir.string()}) {
+    std::string mark = dir == Dir.string() ? "<FIXTURE>" : "<FIXTURE>/src";
+    for (size_t at; (at = text.find(dir)) != std::string::npos;) text.replace(at, dir.size(), mark);
+  }
+  for (size_t at; (at = text.find("<FIXTURE>/src\\")) != std::string::npos;) text.replace(at, 14, "<FIXTURE>/src/");
+  fs::path golden = fs::path(ZUD_SOURCE_DIR) / "build" / "testdata" / "rich.golden";
+  if (std::getenv("ZUD_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << text;
+  std::ifstream in(golden, std::ios::binary);
+  std::string want((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, want);
+}
+
+} // namespace

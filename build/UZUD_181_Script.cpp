@@ -82,6 +82,39 @@ void TRecordText::FieldHex(const char* Key, uint32_t Value) {
   FieldRaw(Key, t);
 }
 
+void TRecordText::SetField(const char* Key, const Str& Value) {
+  std::string t(Text_.View()), prefix = std::string(Key) + "=\"";
+  size_t at = 0;
+  while (at < t.size()) {
+    size_t end = t.find("\r\n", at);
+    if (end == std::string::npos) end = t.size();
+    if (t.compare(at, prefix.size(), prefix) == 0) {
+      Str v;
+      EncodeRawLineBreaks(Value, v);
+      std::string line = Value.Empty() ? std::string() : prefix + std::string(v.View()) + "\"";
+      if (line.empty()) {
+        // The line goes with one of its line breaks.
+        size_t from = at, to = end;
+        if (to < t.size()) to += 2;
+        else if (from >= 2) from -= 2;
+        t.erase(from, to - from);
+      } else {
+        t.replace(at, end - at, line);
+      }
+      Text_ = Str(t);
+      return;
+    }
+    at = end + 2;
+  }
+  Field(Key, Value);
+}
+
+void TRecordText::SetFieldHex(const char* Key, uint32_t Value) {
+  Str t;
+  HexDollar8(static_cast<int32_t>(Value), t);
+  SetField(Key, t);
+}
+
 void AppendRecord(Str& List, const Str& Record) {
   if (List.Empty()) {
     List = Record;

@@ -41,6 +41,10 @@ public:
   void FieldHex(const char* Key, uint32_t Value); // "$" + 8 hex digits
   // A value that is already a one-line field text (the caller encoded it).
   void FieldRaw(const char* Key, const Str& Value);
+  // Writes the field again: its line keeps its place and takes the new
+  // value (an empty value removes it); a new field goes to the end.
+  void SetField(const char* Key, const Str& Value);
+  void SetFieldHex(const char* Key, uint32_t Value);
   bool Empty() const { return Text_.Empty(); }
   const Str& Text() const { return Text_; }
   void Clear() { Text_ = Str(); }

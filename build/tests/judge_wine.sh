@@ -46,10 +46,11 @@ grep -q "^FILE OK .*where=file" "$WORK/insttest/report.txt" || fail "insttest: n
 grep -q "^STATE 0" "$WORK/insttest/report.txt" || fail "insttest: state"
 python3 "$HERE/check_output.py" "$WORK/insttest/Test/INSTTEST.EXE" "$WORK/insttest/icon.bin" 1
 
-# The layout test: no file records at all.
+# The layout test: no file, temporary-file or font records (the support
+# library still travels with the pages).
 build layout layout || fail "layout test not built"
 verify "$WORK/layout/Test/INSTTEST.EXE" "$WORK/layout/report.txt" /STATE=1
-! grep -q "^FILE " "$WORK/layout/report.txt" || fail "layout: file records"
+! grep "^FILE " "$WORK/layout/report.txt" | grep -qv "pack=#SETUPDLL" || fail "layout: file records"
 
 # Cancel at the second item: nothing written, the log says so.
 rc=0

@@ -36,7 +36,7 @@ const TDef& FilesDef() {
                       I("@FLD@IMINT"), I("@FLD@State"), I("@FLD@FileExecId"),
                       I("@FLD@FileIdRef"), S("@FLD@Strings"), S("@FLD@Alias"),
                       S("@FLD@OldNames"), S("@FLD@Condition"), S("@FLD@OS"), S("@FLD@Lng"),
-                      I("@FLD@FileAttr"), I("@FLD@InstIx"), I("@FLD@RunBefore"),
+                      I("@FLD@FileAttr"), I("@FLD@InstIx"), I("@FLD@CabinetId"), I("@FLD@RunBefore"),
                       I("@FLD@RunAfter"), S("@FLD@ExecArgs"), S("@FLD@WrkDir"),
                       S("@FLD@LinkedVar")};
   return d;
@@ -52,13 +52,26 @@ const TDef& ItemsDef() {
                       S("@FLD@INIValName"), S("@FLD@INISec"), I("@FLD@INIWModeI"),
                       S("@FLD@INIData"), I("@FLD@TypeI"), S("@FLD@SysChgS1"),
                       S("@FLD@SysChgS2"), S("@FLD@ExecPath"), S("@FLD@ExecSource"),
-                      I("@FLD@ExecTimeI"), I("@FLD@ExecWait"), S("@FLD@LinkedVar"),
+                      I("@FLD@ExecTimeI"), I("@FLD@ExecWait"), S("@FLD@LinkedVar"), I("@FLD@FileExecId"),
+                      I("@FLD@ExecModeI"), S("@FLD@SysChgS3"), S("@FLD@SysChgS4"),
+                      S("@FLD@SysChgS5"), S("@FLD@SysChgS7"), S("@FLD@SysChgS8"),
+                      S("@FLD@SysChgS10"), S("@FLD@SysChgS11"), S("@FLD@SysChgS13"),
+                      S("@FLD@SysChgS14"), S("@FLD@SysChgS16"), I("@FLD@DataNum"),
                       I("@FLD@FileIdRef"), I("@FLD@State"), S("@FLD@Tag2")};
   return d;
 }
 const TDef& GroupsDef() {
   static const TDef d{S("Name"), I("Fix"), S("ESize"), S("BGroups"), S("@FLD@VersionS"),
                       S("@FLD@Condition"), S("@FLD@OS"), S("@FLD@Lng")};
+  return d;
+}
+const TDef& LibrariesDef() {
+  static const TDef d{S("Name"), S("@FLD@ProcName")};
+  return d;
+}
+const TDef& ImagesDef() {
+  static const TDef d{S("REFNAME"), {ftBuffer, 0, "MINFO", nullptr}, I("@FLD@Embedded"),
+                      I("MASKCOLOR")};
   return d;
 }
 const TDef& FoldersDef() {
@@ -103,6 +116,7 @@ void WriteBytes(const fs::path& P, const std::string& Bytes) {
 } // namespace
 
 TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
+  InitUZUD_181_Const(); // the default uninstaller items
   fs::path f(std::string(Dir.View()));
   fs::create_directories(f / "src");
   fs::create_directories(f / "Init");
@@ -118,6 +132,9 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   for (TMainStream_Info* t : {&Links, &Registry, &Executions, &IniEntries, &SpecialChanges})
     CreateItemTable(*t, ItemsDef().Table, nullptr, citNoModifiedMark);
   CreateItemTable(Groups, GroupsDef().Table, nullptr, citNoModifiedMark);
+  CreateItemTable(Fonts, FilesDef().Table, nullptr, citNoModifiedMark);
+  CreateItemTable(SupportLibraries, LibrariesDef().Table, nullptr, citNoModifiedMark);
+  CreateItemTable(Images, ImagesDef().Table, nullptr, citNoModifiedMark);
   CreateItemTable(FilesFolders, FoldersDef().Table, nullptr, citNoModifiedMark);
   for (TMainStream_Info& t : Variables.Tables)
     CreateItemTable(t, VariablesDef().Table, nullptr, citNoModifiedMark);
@@ -130,6 +147,9 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   BuildTables.IniEntries = &IniEntries;
   BuildTables.SpecialChanges = &SpecialChanges;
   BuildTables.Groups = &Groups;
+  BuildTables.Fonts = &Fonts;
+  BuildTables.SupportLibraries = &SupportLibraries;
+  BuildTables.Images = &Images;
   BuildTables.FolderTables[0] = &FilesFolders;
   BuildTables.Variables = &Variables;
   PrjInfoText = Str("[GLOBAL]\r\nProduct=Fixture\r\nProductGUID=FixtureGuid\r\n");
@@ -139,9 +159,11 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
 TBuildFixture::~TBuildFixture() {
   BuildTables = TBuildTables();
   for (TMainStream_Info* t : {&Files, &TempFiles, &Links, &Registry, &Executions, &IniEntries,
-                              &SpecialChanges, &Groups, &FilesFolders})
+                              &SpecialChanges, &Groups, &FilesFolders, &Fonts, &SupportLibraries,
+                              &Images})
     FreeItemTable(*t);
   for (TMainStream_Info& t : Variables.Tables) FreeItemTable(t);
+  DoneUZUD_181_Const();
 }
 
 int32_t TBuildFixture::AddRow(
@@ -178,6 +200,10 @@ void TBuildFixture::WriteDataFile(const std::string& Main, const std::string& Un
 }
 
 void TBuildFixture::MakeRich() {
+  Languages = {Str("ENGLISH"), Str("GERMAN")};
+  PrjInfoText += Str(Ansi("[PAGE_INTR]\r\nTitle=Welcome\r\nTitle^GERMAN=Willkommen\r\n\r\n"
+                          "[PAGE_LNKO]\r\n\xA7LINKSON=1\r\n\xA7" "DSKTPON=1\r\n\r\n"
+                          "[PAGE_CPYR]\r\nLicenseMode=1\r\n"));
   Str a = WriteSource("a.txt", "alpha text\r\n");
   Str c = WriteSource("c.bin", std::string(3000, '\x7F'));
   Str t = WriteSource("tool.cmd", "@echo off\r\n");
@@ -208,6 +234,9 @@ void TBuildFixture::MakeRich() {
   AddRow(Links, {{"BASE", "1"}, {"@FLD@Tag", "LNK"}, {"@FLD@FileDir", "«@SMFOLDER»"},
                  {"@FLD@Caption", "Fixture"}, {"@FLD@LinkLinked", "«@APPFOLDER»\\a.txt"},
                  {"@FLD@IMINT", "3"}});
+  AddRow(Links, {{"BASE", "1"}, {"@FLD@FileDir", "«@DESKTOP»"}, {"@FLD@Caption", "Fixture"},
+                 {"@FLD@LinkLinked", "«@APPFOLDER»\\a.txt"}, {"@FLD@ExecArgs", "/open\r\n/now"},
+                 {"@FLD@IMINT", "3"}, {"@FLD@3264", "2"}});
   AddRow(Registry, {{"BASE", "1"}, {"@FLD@Tag", "REG"},
                     {"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\Software\\Fixture"},
                     {"@FLD@RegValName", "Path"}, {"@FLD@RegValType", "T"},
@@ -219,11 +248,38 @@ void TBuildFixture::MakeRich() {
                           {"@FLD@SysChgS2", " «@APPFOLDER» \r\n%SystemRoot%"}});
   AddRow(SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "1"}, {"@FLD@SysChgS1", "windir"},
                           {"@FLD@SysChgS2", "C:\\x"}});
+  AddRow(SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "2"}, {"@FLD@SysChgS1", ".fix"},
+                          {"@FLD@SysChgS2", "\"«@APPFOLDER»\\fix.exe\" \"%1\""},
+                          {"@FLD@SysChgS4", "«@APPFOLDER»\\fix.exe,0"},
+                          {"@FLD@SysChgS5", "print"}, {"@FLD@SysChgS7", "print.exe %1"}});
+  Str font = WriteSource("fixture.ttf", std::string(700, 'F'));
+  AddRow(Fonts, {{"@FLD@FileIn", std::string(font.View())}});
+  Str lib = WriteSource("support.dll", "MZ support library");
+  AddRow(SupportLibraries, {{"Name", std::string(lib.View())}});
+  {
+    int32_t row = AddRow(Images, {{"REFNAME", "Image_0001"}, {"@FLD@Embedded", "1"}});
+    Images.Stream->SetBufferCell(1, row, 9, "BM picture");
+  }
+  AddRow(Executions, {{"BASE", "1"}, {"@FLD@Tag", "RUN"}, {"@FLD@ExecPath", "«@APPFOLDER»\\a.txt"},
+                      {"@FLD@ExecTimeI", "4"}, {"@FLD@ExecWait", "1"},
+                      {"@FLD@WrkDir", "#Executing program folder"}});
+  AddRow(Executions, {{"BASE", "1"}, {"@FLD@ExecPath", "notepad.exe"}, {"@FLD@ExecTimeI", "0x100"}});
   AddRow(Variables.Tables[0], {{"Name", "PLAIN"}, {"Value", "value"}});
   AddRow(Variables.Tables[0], {{"Name", "DEST"}, {"Value", "value"}, {"Dst", "D"}});
   AddRow(Variables.Tables[1], {{"Name", "COND"}, {"@FLD@List", "a\r\nb"}, {"Default", "x"}});
   AddRow(Variables.Tables[5], {{"Name", "REG64"}, {"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\S"},
                                {"@FLD@Is64", "1"}});
+  AddRow(Variables.Tables[2], {{"Name", "EXPR"}, {"Value", "1+2"}, {"Dst", "SUM"}});
+  AddRow(Variables.Tables[4], {{"Name", "INIREAD"}, {"@FLD@FileIn", "«@WINDIR»\\win.ini"},
+                               {"@FLD@INISec", "fonts"}, {"@FLD@INIValName", "x"},
+                               {"@FLD@SkipOnErr", "1"}});
+  AddRow(Variables.Tables[6], {{"Name", "RSRC"}, {"@FLD@FileIn", "«@SYSDIR»\\user32.dll"},
+                               {"@FLD@ResTypeI", "6"}, {"@FLD@ResNameI", "1"}});
+  AddRow(Variables.Tables[7], {{"Name", "URL"}, {"@FLD@URL", "http://example.invalid/x"},
+                               {"@FLD@Required", "1"},
+                               {"@FLD@Strings", "[DLG_URLERROR]\r\nText=«@INSTITEMSOURCE» failed"}});
+  AddRow(Variables.Tables[8], {{"Name", "CABV"}, {"@FLD@CABFile", "readme.txt"},
+                               {"@FLD@CABSource", "«URL»"}});
   AddRow(Variables.Tables[3], {{"Name", "FILEREQ"}, {"@FLD@FileIn", "«@APPFOLDER»\\x"},
                                {"@FLD@Required", "1"},
                                {"@FLD@Strings", "[DLG_FILECORRUPTED]\r\nText=bad"}});

@@ -5,6 +5,7 @@
 // are written to a folder, and an Init folder is made beside them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "build/UZUD_181_Build.h"
 
@@ -17,7 +18,7 @@ struct TBuildFixture {
   Str Sources;    // Folder\src
   Str InitFolder; // Folder\Init
   TMainStream_Info Files, TempFiles, Links, Registry, Executions, IniEntries, SpecialChanges,
-      Groups, FilesFolders;
+      Groups, FilesFolders, Fonts, SupportLibraries, Images;
   TUserVariablesPool Variables;
 
   // Makes the folder, the tables and the texts; binds BuildTables.
@@ -37,6 +38,9 @@ struct TBuildFixture {
   // temporary files with executions, shortcuts, registry, INI, PATH and
   // WINDIR changes, variables of every pool.
   void MakeRich();
+  // The project's languages (the rich fixture has two); the host hands
+  // them to the build.
+  std::vector<Str> Languages;
   // A 744-byte icon image (32 x 32, 16 colours) that the build puts over
   // the runtime images' icon; the headless host hands it to the build.
   static std::string IconData();

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   TBuildFixture f(Str((dir / "fixture").string()));
   if (fixture != "rich") return 2;
   f.MakeRich();
+  BuildHost.ProjectLanguages = [&f] { return f.Languages; };
   const std::string icon = TBuildFixture::IconData();
   std::ofstream(dir / "icon.bin", std::ios::binary) << icon;
   BuildHost.GetProjectIconData = [&icon](Str& Data) { Data = Str(icon); };
