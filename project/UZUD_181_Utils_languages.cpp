@@ -69,8 +69,8 @@ void TestLanguageCaption(const Str& Code, const Str& NoneText, const Str& Defaul
 void RemoveLanguageTexts(Str& Text, const Str& Code) {
   if (Code.Empty()) return; // the neutral texts are the default language's
   Str scratch;
-  CopyAllInfoTexts(Text, scratch, Code, Code, itfRemoveLanguage);
-  CopyFontLooks(Text, scratch, Code, Code, itfRemoveLanguage);
+  // The texts and then the font looks, in one walk over one index.
+  CopyAllInfoTextsAndLooks(Text, scratch, Code, Code, itfRemoveLanguage);
 }
 
 void RemoveLanguageFromItemStrings(TMainStream_Info& Table, const Str& Code) {

@@ -1,0 +1,138 @@
+// The bulk routines of the installer texts on a store of many languages
+// (30 languages make about 4 MB; the second size has four times the
+// languages): the default-language swap, the removal of a language, a copy
+// of all texts and looks into an empty text, and the full resolution of
+// the visual properties. Beside them, the swap's first half done with the
+// plain string writers (each write shifts the rest of the text), to show
+// what the indexed walks save.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "project/UZUD_181_GridFields_defs.h"
+#include "project/UZUD_181_Utils_infotexts.h"
+#include "project/UZUD_181_Utils_languages.h"
+#include "project/UZUD_181_Utils_looks.h"
+#include "project/UZUD_181_Utils_texts.h"
+
+namespace {
+
+std::string Code(int i) {
+  return std::string(1, static_cast<char>('A' + i / 26 % 26)) +
+         static_cast<char>('A' + i % 26) + std::to_string(i / 676);
+}
+
+// Every catalogue key and a few looks in the neutral language and in
+// Languages more, values of about 250 characters.
+Str MakeStore(int Languages) {
+  const std::string pad(230, 'x');
+  std::string t;
+  auto section = [&](const std::string& Name, auto&& Keys) {
+    t += "[" + Name + "]\r\n";
+    for (const std::string& k : Keys) {
+      t += k + "=" + Name + " " + k + " " + pad + "\r\n";
+      for (int l = 0; l < Languages; ++l)
+        t += k + "^" + Code(l) + "=" + Name + " " + k + " " + Code(l) + " " + pad + "\r\n";
+    }
+    for (const char* look : {"Title", "Text"}) {
+      t += std::string("VPS_") + look + "=FNT=Tahoma\x04" "FNTSZ=9\x04POS=2\x04" "BRDW=1\r\n";
+      for (int l = 0; l < Languages; ++l)
+        t += std::string("VPS_") + look + "^" + Code(l) + "=FNTSZ=10\x04POS=3\r\n";
+    }
+    t += "\r\n";
+  };
+  std::vector<std::string> pageKeys;
+  for (const char* k : InfoTitleKeys) pageKeys.emplace_back(k);
+  for (const char* k : InfoBodyKeys) pageKeys.emplace_back(k);
+  for (const char* p : InfoPageSections) section(p, pageKeys);
+  section("DEFAULT", pageKeys);
+  std::vector<std::string> dlg = {"Title", "Text"};
+  for (const char* d : InfoDialogSections) section(d, dlg);
+  std::vector<std::string> un(std::begin(InfoUninstallerKeys), std::end(InfoUninstallerKeys));
+  section("UNINSTALLCMD", un);
+  std::vector<std::string> buttons(std::begin(InfoDialogButtonKeys),
+                                   std::end(InfoDialogButtonKeys));
+  section("DIALOGS", buttons);
+  t += "[GLOBAL]\r\nVPS_FormFont=FNT=Tahoma\x04" "FNTSZ=8\r\n";
+  return Str(std::string_view(t));
+}
+
+struct TStore {
+  explicit TStore(int Languages) : Text(MakeStore(Languages)) {
+    CreateItemTable(Info_ProjectLangs, ColumnDef_Langs, nullptr, citNoModifiedMark);
+    int32_t f = Info_ProjectLangs.Stream->FieldIndexByName("Code");
+    for (int l = -1; l < Languages; ++l) {
+      int32_t row = Info_ProjectLangs.Stream->AddRecord(nullptr);
+      Info_ProjectLangs.Stream->SetString(f, row, l < 0 ? "NN" : Str(std::string_view(Code(l))));
+    }
+  }
+  ~TStore() { FreeItemTable(Info_ProjectLangs); }
+  Str Text;
+};
+
+template <typename F>
+void Run(benchmark::State& state, F&& Work) {
+  TStore store(static_cast<int>(state.range(0)));
+  state.counters["MB"] = store.Text.Length() / 1048576.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Str t = store.Text;
+    t.Unique();
+    state.ResumeTiming();
+    Work(t);
+    benchmark::DoNotOptimize(t.c_str());
+  }
+}
+
+void BM_SwapMainLanguage(benchmark::State& state) {
+  Run(state, [](Str& t) { SwapMainLanguage(t, "NN", Str(std::string_view(Code(5)))); });
+}
+
+void BM_RemoveLanguageTexts(benchmark::State& state) {
+  Run(state, [](Str& t) { RemoveLanguageTexts(t, Str(std::string_view(Code(7)))); });
+}
+
+void BM_CopyAllInfoTextsAndLooks(benchmark::State& state) {
+  Run(state, [](Str& t) {
+    Str target;
+    CopyAllInfoTextsAndLooks(t, target, Str(std::string_view(Code(3))), Str(), itfExportTexts);
+    benchmark::DoNotOptimize(target.c_str());
+  });
+}
+
+void BM_ResolveInheritedVisualProperties(benchmark::State& state) {
+  Run(state, [](Str& t) { ResolveInheritedVisualProperties(t); });
+}
+
+// The neutral texts moved to a language with the string writers, key by
+// key: what one half of the swap costs without the index.
+void BM_MoveNeutralWithStringWriters(benchmark::State& state) {
+  Run(state, [](Str& t) {
+    const Str to = Str(std::string_view(Code(5)));
+    auto move = [&](const char* Section, const char* Key) {
+      Str v = ReadIniLangKey(t, Section, Key, Str());
+      if (!v.Empty() && ReadIniLangKey(t, Section, Key, to).Empty())
+        WriteIniLangKeyEncoded(t, Section, Key, v, to);
+      WriteIniLangKey(t, Section, Key, Str(), Str());
+    };
+    for (const char* p : InfoPageSections) {
+      for (const char* k : InfoTitleKeys) move(p, k);
+      for (const char* k : InfoBodyKeys) move(p, k);
+    }
+    for (const char* d : InfoDialogSections) {
+      move(d, "Title");
+      move(d, "Text");
+    }
+    for (const char* k : InfoUninstallerKeys) move("UNINSTALLCMD", k);
+  });
+}
+
+} // namespace
+
+BENCHMARK(BM_SwapMainLanguage)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveLanguageTexts)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAllInfoTextsAndLooks)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveInheritedVisualProperties)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveNeutralWithStringWriters)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
