@@ -155,9 +155,19 @@ struct TBuildHost {
   std::function<bool(const Str& Text)> HasUninstallerTexts;
   std::function<void(Str& Text)> CopyDefaultUninstallerTexts;
   std::function<void(Str& Text)> ResolveInheritedVisualProperties;
-  // Items without group: assigns them (pass flag 1) and gives true, or
-  // false when the user chose to skip them.
+  // The group check of the items before the script (pass flag 1): the main
+  // window assigns or skips items without a group; false when the user
+  // cancels the build.
   std::function<bool(uint32_t Flags)> AssignMissingGroups;
+  // The debug library DBGWND.DLL of the program folder; empty when absent.
+  std::function<void(Str& Bytes)> ReadDebugLibrary;
+  // Where a content goes in the roads with cabinets, a CD folder or a
+  // remote body (supplied with those roads): 1 placed (Location set), -1
+  // failed, 0 not taken (it goes into the stream). Unset: every content
+  // goes into the stream.
+  std::function<int32_t(uint32_t Flags, int32_t Kind, const Str& Source, const Str& PackName,
+                        const Str& Bytes, int32_t CabinetId, Str& Location)>
+      PlaceContent;
   // The project's languages, the default one first (names).
   std::function<std::vector<Str>()> ProjectLanguages;
   // Icon 1 of the project as 4-bit packed bitmap data; empty without one.

@@ -119,9 +119,13 @@ void AddToFilesMap(const Str& PackName, const Str& Location) {
 
 // Places a content read into memory: the stream, unless a later build
 // road (cabinets, CD, remote) takes it.
-bool StoreContent(uint32_t Flags, const Str& Source, const Str& PackName, const Str& Bytes,
-                  Str& Location) {
+bool StoreContent(uint32_t Flags, int32_t Kind, int32_t CabinetId, const Str& Source,
+                  const Str& PackName, const Str& Bytes, Str& Location) {
   Location = Str();
+  if (BuildHost.PlaceContent) {
+    int32_t r = BuildHost.PlaceContent(Flags, Kind, Source, PackName, Bytes, CabinetId, Location);
+    if (r != 0) return r > 0;
+  }
   if (Flags & bfMeasure) {
     Str error;
     if (!MainSetupStream.Claim(PackName, Source, error)) {
@@ -324,7 +328,8 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
       MakeLocationText(lkPlainFile, source, Str(), Str(), location);
       AddToFilesMap(pack, location);
     } else if (!noSource) {
-      if (!StoreContent(Flags, source, pack, bytes, location)) return -1;
+      int32_t cabinet = T && tableKind ? CellInt(*T, "@FLD@CabinetId", Row) : 0;
+      if (!StoreContent(Flags, Kind, cabinet, source, pack, bytes, location)) return -1;
       if (!location.Empty()) AddToFilesMap(pack, location);
     }
   }

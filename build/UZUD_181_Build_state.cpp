@@ -64,7 +64,8 @@ void ResetBuildHost() {
   BuildHost.RefreshProductInfo = [] {};
   BuildHost.RefreshTextViews = [] {};
   BuildHost.RefreshPagesGrid = [] {};
-  BuildHost.AssignMissingGroups = [](uint32_t) { return false; };
+  BuildHost.AssignMissingGroups = [](uint32_t) { return true; };
+  BuildHost.ReadDebugLibrary = [](Str& Bytes) { Bytes = Str(); };
   BuildHost.GetProjectIconData = [](Str& Data) { Data = Str(); };
   BuildHost.ProjectLanguages = [] { return std::vector<Str>(); };
   BuildHost.ExeAddPath = [] { return Str(); };

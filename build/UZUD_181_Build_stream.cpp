@@ -386,7 +386,10 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
   // them, once per build.
   if ((Flags & bfBuild) && !Pass.GroupsAssigned) {
     Pass.GroupsAssigned = true;
-    BuildHost.AssignMissingGroups(Flags & bfBuild);
+    if (!BuildHost.AssignMissingGroups(Flags & bfBuild)) {
+      ProgressStatus = ProgressCancelled;
+      return false;
+    }
   }
   // 3. Uninstall support and the product's name.
   bool special = false;
@@ -550,6 +553,13 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
   WriteSpecialChangesSection(itemFlags);
   WriteImages();
   WriteSupportLibraries();
+  // The debug library travels when the builder's debug option is on.
+  if (BuildHost.GetDebugWord() != 0) {
+    Str dll, error;
+    BuildHost.ReadDebugLibrary(dll);
+    if (!dll.Empty() && !MainSetupStream.AddBlock(Str("#DEBUGDLL#"), dll, true, Str(), error))
+      BuildError(Str("Building error"), error);
+  }
   // 26.
   if (Cancelled()) {
     MarkLogLineCancelled();

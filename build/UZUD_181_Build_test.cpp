@@ -478,3 +478,70 @@ TEST_F(FixtureBuild, RichFixtureScriptEqualsItsGolden) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FixtureBuild, UninstallSupportAndProductNameQuestions) {
+  Str a = F->WriteSource("server.ocx", "in-process server");
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@FileIn", V(a)}, {"@FLD@FileOut", "server.ocx"},
+                       {"@FLD@FileDir", "«@APPFOLDER»"}, {"@FLD@IMINT", "0x4003"}});
+  PrjInfoText = Str("[GLOBAL]\r\n");
+  const struct {
+    bool Enable, Name;
+    bool Built;
+    const char* Message;
+  } cases[] = {{false, true, false, "Error!|Building cancelled!"},
+               {true, false, false, "Error!|The building process can't continue!"},
+               {true, true, true, "product-name"}};
+  for (const auto& c : cases) {
+    Host.Messages.clear();
+    Host.Asked.clear();
+    Host.UninstallSupport = false;
+    Host.Answers[bqEnableUninstall] = c.Enable;
+    Host.ProductName = c.Name ? Str("Fixture Product") : Str();
+    EXPECT_EQ(BuildOutput(Out, Str(), 0x1), c.Built) << c.Message;
+    EXPECT_EQ(Host.Asked[bqEnableUninstall], 1);
+    EXPECT_TRUE(Host.HasMessage(c.Message)) << c.Message;
+  }
+  EXPECT_TRUE(Host.UninstallSupport);
+  EXPECT_EQ(V(ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("Product"))), "Fixture Product");
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  EXPECT_NE(V(report).find("pack=#UNINSTALLER#"), std::string::npos);
+}
+
+TEST_F(FixtureBuild, ItemsWithoutGroupAreCheckedOncePerListAndCancelStops) {
+  Str a = F->WriteSource("a.txt", "A");
+  for (const char* name : {"one.txt", "two.txt"})
+    F->AddRow(F->Files, {{"@FLD@FileIn", V(a)}, {"@FLD@FileOut", name},
+                         {"@FLD@FileDir", "«@APPFOLDER»"}, {"@FLD@IMINT", "3"}});
+  F->AddRow(F->Registry, {{"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\Software\\X"}, {"@FLD@IMINT", "3"}});
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1)); // Skip all: one question per list
+  EXPECT_EQ(Host.Asked[bqItemsWithoutGroup], 2);
+  Host.Asked.clear();
+  Host.Answers[bqItemsWithoutGroup] = false; // Cancel
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_EQ(Host.Asked[bqItemsWithoutGroup], 1);
+}
+
+TEST_F(FixtureBuild, MeasuringPassAndDebugLibrary) {
+  F->MakeRich();
+  BuildHost.GetDebugWord = [] { return 0x10000; };
+  BuildHost.ReadDebugLibrary = [](Str& Bytes) { Bytes = Str("MZ debug window"); };
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  std::vector<std::string> names = BlockNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "#DEBUGDLL#"), names.end());
+  Str script, report;
+  Judge(script, report);
+  EXPECT_EQ(V(ReadIniKey(script, Str("GLOBAL"), Str("DebugWord"))), "$00010000");
+  // A measuring pass of the same build: no files map, its own log line.
+  ShowProgressWindow(pwmBuilding);
+  ProgressLogText = Str();
+  ASSERT_TRUE(BuildMainStream(0x301, nullptr));
+  EXPECT_EQ(V(ReadIniKeyRaw(SetupScript, Str("FILES_MAP"), Str())), "");
+  EXPECT_NE(V(ProgressLogText).find("Preparing first pass"), std::string::npos);
+  EXPECT_EQ(V(ProgressLogText).find("Initializing streams"), std::string::npos);
+  CloseProgressWindow(true);
+}
+
+} // namespace

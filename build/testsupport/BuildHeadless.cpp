@@ -1,6 +1,9 @@
 #include "build/testsupport/BuildHeadless.h"
 
+#include <iterator>
 #include <memory>
+
+#include "tables/MemObj.h"
 
 namespace {
 
@@ -78,6 +81,32 @@ THeadlessBuild::THeadlessBuild() {
     return !Name.Empty();
   };
   BuildHost.GetUninstallSupport = [this] { return UninstallSupport; };
+  // The group check: per list, the first item without a group is asked
+  // about; "Skip all" (true) leaves the list, Cancel (false) stops.
+  BuildHost.AssignMissingGroups = [this](uint32_t) {
+    TMainStream_Info* lists[] = {BuildTables.Files,      BuildTables.TempFiles,
+                                 BuildTables.Links,      BuildTables.Registry,
+                                 BuildTables.Executions, BuildTables.IniEntries,
+                                 BuildTables.SpecialChanges};
+    for (size_t i = 0; i < std::size(lists); ++i) {
+      TMainStream_Info* T = lists[i];
+      if (!T || !T->Stream) continue;
+      bool modeMatters = T != BuildTables.Executions && T != BuildTables.SpecialChanges;
+      for (int32_t row = 0; row < T->Stream->RowCount(); ++row) {
+        Str groups;
+        GetItemGroups(*T->Stream, row, groups);
+        int32_t mode = T->Stream->GetIntegerByName(Str("@FLD@IMINT"), row);
+        if (!groups.Empty() || (modeMatters && !(mode & 0x303))) continue;
+        if (!BuildHost.Ask(bqItemsWithoutGroup, Str("Group error"),
+                           Str("The following item:|n\"") +
+                               T->Stream->GetStringByName(Str("@FLD@FileIn"), row) +
+                               "\"|ndoes not belong to any group, so it can not be installed!"))
+          return false;
+        break; // Skip all: the rest of this list too
+      }
+    }
+    return true;
+  };
   BuildHost.SetUninstallSupport = [this] { UninstallSupport = true; };
 }
 
