@@ -28,9 +28,11 @@ class TMFldStream;
 // Nesting of references inside values and names, and of bracketed groups
 // inside expressions. A reference beyond it gives the cycle marker.
 constexpr int32_t MaxExpandDepth = 40;
-// Bytes that one expansion may produce over all its levels; references met
-// after that give the cycle marker instead of their values.
-constexpr int64_t MaxExpandedSize = int64_t(64) << 20;
+// Bytes that one expansion may produce and scan over all its levels:
+// MaxExpandedSize and ExpandSizeFactor times the length of the text. References
+// met after that give the cycle marker instead of their values.
+constexpr int64_t MaxExpandedSize = int64_t(8) << 20;
+constexpr int64_t ExpandSizeFactor = 8;
 // Bytes that one expansion may scan again because inserted values held
 // delimiters that could pair with the text around them. Past it such
 // delimiters stay as they are, so that values built to re-pair with the

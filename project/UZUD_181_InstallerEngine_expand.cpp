@@ -622,6 +622,7 @@ void ExpandText(Str& Text, TItemSrc_Info& ItemSource, uint32_t Options, TVarStac
   D.Rtf = IsRtfText(Text);
   if (!D.Rtf && !HasVariableDelimiter(Text)) return;
   TEngineScope scope;
+  SetBudgetFor(Text.Length());
   TVarStackInfo own;
   D.Stack = Stack ? Stack : &own;
   D.Src = &ItemSource;

@@ -37,6 +37,8 @@ int32_t& Depth();
 // Counts Bytes against the budget; false once the budget is spent.
 bool Charge(int64_t Bytes);
 bool BudgetSpent();
+// The outermost expansion sets the budget by the length of its text.
+void SetBudgetFor(int64_t TextLength);
 // Counts Bytes of scanning again; false once MaxRescanBytes is spent.
 bool ChargeRescan(int64_t Bytes);
 

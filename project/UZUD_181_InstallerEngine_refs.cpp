@@ -62,6 +62,7 @@ uint64_t g_Epoch = 0;
 uint64_t g_Impure = 0;
 int32_t g_Depth = 0;
 int64_t g_Produced = 0;
+int64_t g_Limit = MaxExpandedSize;
 int64_t g_Rescanned = 0;
 TContextIndex g_Index;
 
@@ -129,6 +130,7 @@ std::unordered_map<std::string, Str>* IndexedSection(const Str& Section) {
 TEngineScope::TEngineScope() {
   if (g_Scopes++ == 0) {
     g_Produced = 0;
+    g_Limit = MaxExpandedSize;
     g_Rescanned = 0;
     g_Depth = 0;
     g_Index = TContextIndex();
@@ -159,7 +161,11 @@ int32_t& Depth() {
 
 bool Charge(int64_t Bytes) {
   g_Produced += Bytes;
-  return g_Produced <= MaxExpandedSize;
+  return g_Produced <= g_Limit;
+}
+
+void SetBudgetFor(int64_t TextLength) {
+  if (g_Scopes == 1) g_Limit = MaxExpandedSize + ExpandSizeFactor * TextLength;
 }
 
 bool ChargeRescan(int64_t Bytes) {
@@ -169,7 +175,7 @@ bool ChargeRescan(int64_t Bytes) {
 }
 
 bool BudgetSpent() {
-  return g_Produced > MaxExpandedSize;
+  return g_Produced > g_Limit;
 }
 
 void ContextKey(const Str& Section, const Str& Key, Str& Value) {
