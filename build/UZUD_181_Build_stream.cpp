@@ -9,6 +9,7 @@
 #include "build/UZUD_181_Build.h"
 #include "build/UZUD_181_BuildPrivate.h"
 #include "build/UZUD_181_Compress.h"
+#include "project/UZUD_181_InstallerEngine.h"
 #include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_strings.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -373,6 +374,15 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
                     ? BuildTables.TempFiles->Stream->RowCount()
                     : 0);
   BuildHost.RefreshPagesGrid();
+  // The variables the engine expands against during the pass: those of
+  // the installer texts, the folder tables and the variable pools.
+  {
+    Str vars;
+    CopyIniSection(PrjInfoText, vars, Str(secVARIABLES));
+    WriteFieldVariables4(vars, true);
+    WriteUserVariablePools(vars);
+    VariablesContextText = vars;
+  }
   // 2. Project facts.
   bool addOn = BuildHost.IsAddOn();
   bool uninstall = BuildHost.GetUninstallSupport();

@@ -8,6 +8,7 @@
 #include "build/UZUD_181_BuildSystem.h"
 #include "build/testsupport/BuildFixtures.h"
 #include "build/testsupport/BuildHeadless.h"
+#include "project/ProjectHost.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "runtime/RuntimeCore.h"
 #include "tables/MemObj.h"
@@ -204,7 +205,11 @@ TEST_F(FixtureBuild, ABuildLeavesTheRowsAndTheirOrderAsTheyWere) {
   std::vector<std::string> before;
   for (int32_t r = 0; r < s.RowCount(); ++r) before.push_back(V(s.GetStringByName(Str("@FLD@FileOut"), r)));
   Str info = PrjInfoText;
+  int modified = 0;
+  ProjectHost.SetModified = [&modified](bool On) { modified += On; };
   ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  ResetProjectHost();
+  EXPECT_EQ(modified, 0);
   for (int32_t r = 0; r < s.RowCount(); ++r)
     EXPECT_EQ(V(s.GetStringByName(Str("@FLD@FileOut"), r)), before[size_t(r)]);
   EXPECT_EQ(PrjInfoText, info); // texts discarded, nothing kept
@@ -542,6 +547,50 @@ TEST_F(FixtureBuild, MeasuringPassAndDebugLibrary) {
   EXPECT_NE(V(ProgressLogText).find("Preparing first pass"), std::string::npos);
   EXPECT_EQ(V(ProgressLogText).find("Initializing streams"), std::string::npos);
   CloseProgressWindow(true);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FixtureBuild, SingleFileAndExeAddCommandsWriteTheirPaths) {
+  F->MakeRich();
+  SetCompression(0x8000);
+  SetFileOut(Str("relative\\setup.exe")); // not absolute: nothing happens
+  EXPECT_FALSE(BuildSingleFile());
+  EXPECT_TRUE(Host.Messages.empty());
+#ifdef _WIN32 // the output path must be a Windows path
+  // ZUD_BINARY_DIR is a path of the build machine: made absolute here.
+  Str exeAdd(fs::absolute(Dir / "exeadd.exe").string());
+  SetFileOut(Str(fs::absolute(Dir / "setup.exe").string()));
+  BuildHost.ExeAddPath = [&exeAdd] { return exeAdd; };
+  ASSERT_TRUE(BuildSingleFile());
+  EXPECT_TRUE(fs::exists(Dir / "setup.exe"));
+  EXPECT_TRUE(fs::exists(Dir / "exeadd.exe")); // the same stream a second time
+  EXPECT_EQ(fs::file_size(Dir / "setup.exe"), fs::file_size(Dir / "exeadd.exe"));
+  fs::remove(Dir / "exeadd.exe");
+  ASSERT_TRUE(BuildExeAddTestFile());
+  EXPECT_TRUE(fs::exists(Dir / "exeadd.exe"));
+#endif
+  SetCompression(0);
+  SetFileOut(Str());
+}
+
+TEST_F(FixtureBuild, AFailedWriteFailsTheBuildAndKeepsTheTarget) {
+  F->MakeRich();
+  // The output's folder does not exist: nothing can be written there.
+  Str bad((Dir / "no such folder" / "setup.exe").string());
+  EXPECT_FALSE(BuildOutput(bad, Str(), 0x1));
+  bool error = false;
+  for (const auto& l : Host.LogLines) error |= l.rfind("Error: The output file could not be written", 0) == 0;
+  EXPECT_TRUE(error);
+  EXPECT_TRUE(Host.HasMessage("No output file created!"));
+  // An existing output stays whole when the new one cannot replace it.
+  std::ofstream(Dir / "setup.exe") << "previous";
+  fs::create_directory(Dir / "setup.exe.~tmp"); // the temporary file cannot be made
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  std::ifstream in(Dir / "setup.exe");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous");
 }
 
 } // namespace
