@@ -98,3 +98,59 @@ void ExpandItemFields(Str& Text, const Str& File, const Str& Registry) {
   }
   Text = out;
 }
+
+// ---- The window font and the single-item list ----
+
+namespace {
+
+const char* const ItemKindNames[4] = {"FILE", "LINK", "REGISTRY", "INI FILE ENTRY"};
+
+} // namespace
+
+void ParseFormFont(const Str& Record, TFormFont& Font) {
+  Font = TFormFont();
+  Str face, charset, size;
+  GetItemField(Record, "FNT", face);
+  GetItemField(Record, "FNTCHSET", charset);
+  GetItemField(Record, "FNTSZ", size);
+  Font.HasFace = !face.Empty() && face.Length() < 32;
+  if (Font.HasFace) Font.Face = face;
+  const int32_t set = static_cast<int32_t>(ParseItemInt(charset, 1));
+  Font.Charset = set >= 0 && set <= 255 ? static_cast<uint8_t>(set) : 1;
+  const int32_t points = static_cast<int32_t>(ParseItemInt(size, 0));
+  Font.Size = points > 0 ? points : 0;
+}
+
+void MakeItemEntry(int32_t Kind, const Str& Record, Str& Entry) {
+  Entry = Str(ItemKindNames[Kind]) + ": " + Record;
+}
+
+int32_t SplitItemEntry(const Str& Entry, Str& Record) {
+  Record = Str();
+  const int32_t at = FindSubStr(Entry, 0, -1, ": ", 0);
+  if (at < 0) return -1;
+  const Str kind(Entry.c_str(), at);
+  for (int32_t k = 0; k < 4; ++k) {
+    if (!(kind == ItemKindNames[k])) continue;
+    Record = Str(Entry.c_str() + at + 2, Entry.Length() - at - 2);
+    return k;
+  }
+  return -1;
+}
+
+void ItemEntryDisplayText(const Str& Entry, Str& Text) {
+  Str record;
+  if (SplitItemEntry(Entry, record) < 0) {
+    Text = Entry;
+    return;
+  }
+  SetItemField(record, "InstMode", Str());
+  const int32_t at = FindSubStr(Entry, 0, -1, ": ", 0);
+  Text = Str(Entry.c_str(), at + 2);
+  for (char c : record.View()) {
+    if (c == '\x04')
+      Text += ", ";
+    else
+      Text += c;
+  }
+}
