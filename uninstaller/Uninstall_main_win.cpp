@@ -105,17 +105,6 @@ int32_t UninstallerMain() {
     RunUninstall();
     return reports && (Un.Errors > 0 || Un.Cancelled) ? 2 : 0;
   }
-  // The wizard window drives the run. Until it is in place the start
-  // question and the final status stand in for it, with every offered
-  // group taken as checked.
-  Un.CustomChosen = true;
-  Un.CheckedGroups = Un.GroupChoice;
-  if (!Un.Texts[utDlgStart].Empty() && !AskYesNo(Un.Texts[utDlgStart])) return 0;
-  RunUninstall();
-  if (Un.Finished) {
-    Str end = Un.Errors > 0 ? Un.Texts[utDlgEndErrorNc]
-                            : (Un.NothingLeft ? Un.Texts[utDlgEndOk] : Un.Texts[utDlgEndOkNc]);
-    if (!end.Empty()) ShowUninstallBox(bkInformation, end);
-  }
+  // The wizard window is on screen: the user drives the run.
   return 0;
 }

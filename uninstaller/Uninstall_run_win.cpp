@@ -118,6 +118,10 @@ void RunUninstall() {
       ReadDiscardedRecord();
     } else if (Un.UserChoseItems) {
       for (int k = 0; k < 4; ++k) Un.Selected[k] = Un.ChosenItems[k];
+    } else if (!Un.GroupChoice.Empty() && Un.CustomChosen && Un.CheckedGroups.Empty()) {
+      // Custom removal with no group checked removes nothing (an empty
+      // group filter would select everything).
+      Un.Sw.Groups = Str();
     } else {
       if (!Un.GroupChoice.Empty()) {
         if (Un.CustomChosen)
@@ -139,7 +143,8 @@ void RunUninstall() {
       SplitByGroups(Un.Selected[k], Un.All[k], Un.Sw.Groups, selectedAll, staying);
     for (int k = 0; k < 3; ++k)
       SplitByGroups(Un.SelectedFolders[k], Un.Folders[k], Un.Sw.Groups, selectedAll, staying);
-    if (!Un.Has(umRecordDiscarded)) {
+    // A run that removes nothing (the test mode) leaves the log alone.
+    if (!Un.Has(umRecordDiscarded) && Un.Has(umRemoveItems)) {
       Un.Header.Groups = staying;
       SetLogValue(Un.LogText, Str(), "Groups", staying);
     }

@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include "cabinet/CabUt.h"
-#include "gfx/Dcout.h"
 #include "fonts/FontUt.h"
+#include "gfx/Dcout.h"
 #include "sys/FilesUt.h"
 #include "sys/ShellUt.h"
 #include "sys/SysUt.h"
 #include "sys/WebUt.h"
-#include "uninstaller/Uninstall.h"
+#include "uninstaller/UnWizard.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   UseSystemCodePage();
@@ -17,10 +17,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InitFontUt();
   InitDcout();
   BindCabinetEngine();
-  Str program, params;
-  GetCommandLineParts(program, params);
-  StartUninstaller(program, params);
-  int32_t code = UninstallerMain();
+  InitWndut(0);
+  // The main window object always exists; its creation reads the command
+  // line and the log and, when the mode asks for it, shows the wizard.
+  auto* main = new TMainUninstall();
+  main->SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+  main->Create(Str(), nullptr);
+  const int32_t code = UninstallerMain();
+  if (!Un.Interactive) main->Close();
+  RunMessageLoop(main->Handle);
+  DoneWndut();
   DoneShellUt();
   DoneWebUt();
   DoneSysUt();
