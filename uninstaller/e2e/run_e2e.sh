@@ -9,6 +9,8 @@ set -uo pipefail
 BIN=$(cd "$1" && pwd)
 UN=$2
 SRC=$(cd "$(dirname "$0")" && pwd)
+SCREENS=$(cd "$1/../.." && pwd)/screens
+mkdir -p "$SCREENS"
 WORK=$BIN/work
 WINE=/usr/lib/wine/wine64
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
@@ -102,6 +104,10 @@ compare() { # compare <a> <b> <skip...>
   done
 }
 has() { [[ -e $1 ]] || fail "missing: $1"; }
+# Every probe step of the last run went through.
+steps_ok() {
+  if grep -q '^step=.*FAIL' <<<"$LAST_OUT"; then fail "probe: $(grep '^step=.*FAIL' <<<"$LAST_OUT" | paste -sd' ')"; fi
+}
 gone() { [[ ! -e $1 ]] || fail "still there: $1"; }
 
 PF="$C/Program Files"
@@ -151,10 +157,14 @@ regq 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /v 'C:\windows\
   grep -q '0x1' && ok "shared counter back to 1" || fail "shared counter"
 regq 'HKCU\Software\ZudForeign' /v List | grep -q 'alpha;omega' && ok "RWOP" || fail "RWOP value"
 
-# ---- 2: one of two groups, with the start question answered Yes ----
+# ---- 2: the wizard removes one of two groups ----
+# Custom removal with the group Extras checked through the probe.
 setup P2
 log2="$H/P2.log"
-run 0 "UL /G=Extras" --click "&Yes" --click "OK" -- zud_un10.exe /C=UL "/N=$HW\\P2.log" /G=Extras
+run 0 "UL, group Extras checked in the window" --step "click:C&ustom" --step "click:&Next" \
+  --step "sel:1" --step "click:&Next" --step "click:&Start" --step "box:&Yes" \
+  --step "text:Part of P2 was removed." --step "click:&Exit" -- zud_un10.exe /C=UL "/N=$HW\\P2.log" /T=0
+steps_ok
 gone "$PF/P2/sub/data.bin"
 gone "$PF/P2/sub"
 has "$PF/P2/app.exe"
@@ -167,6 +177,45 @@ grep -q 'sub\\data.bin' "$log2" && fail "log keeps the removed item"
 grep -q 'app.exe' "$log2" || fail "log lost a staying item"
 tr -d '\r' <"$C/windows/zudshared.ini" | grep -q '^Path=' || fail "INI entry of Main went"
 tr -d '\r' <"$C/windows/zudshared.ini" | grep -q '^Extra=' && fail "INI entry of Extras stays"
+
+# ---- 2b: the test mode shows all four pages and changes nothing ----
+setup P7
+cp "$H/P7.log" "$WORK/P7.log.before"
+snap modeT.before
+SHOTS=$(winpath "$SCREENS")
+run 0 "T, four pages" --step "shot:$SHOTS\\zud_un10_page0.bmp" --step "hidden:&Back" \
+  --step "click:C&ustom" --step "click:&Next" --step "sel:0" --step "visible:Select &all" \
+  --step "shot:$SHOTS\\zud_un10_page1.bmp" --step "click:&Next" --step "visible:&Back" \
+  --step "visible:&Start" --step "shot:$SHOTS\\zud_un10_page2.bmp" --step "click:&Start" \
+  --step "box:&Yes" --step "text:Part of P7 was removed." --step "hidden:&Start" \
+  --step "shot:$SHOTS\\zud_un10_page3.bmp" --step "click:&Exit" -- zud_un10.exe /C=T "/N=$HW\\P7.log" /T=0
+steps_ok
+snap modeT.after
+compare modeT.before modeT.after
+cmp -s "$H/P7.log" "$WORK/P7.log.before" && ok "mode T leaves the log alone" || fail "mode T changed the log"
+for n in 0 1 2 3; do [[ -s $SCREENS/zud_un10_page$n.bmp ]] || fail "no screenshot of page $n"; done
+
+# ---- 2c: closing the window while the run removes ----
+# Yes: every item not yet removed stays in the log, the window goes once
+# the log is written; No: the run goes on to its end.
+setup P8
+cp "$H/P8.log" "$WORK/P8.log.before"
+run 0 "close during the removal, Yes" --step "click:&Next" --step "click:&Start" --step "box:&Yes" \
+  --step "text:Files..." --step "sleep:1000" --step "close" --step "box:&Yes" \
+  -- zud_un10.exe /C=UL "/N=$HW\\P8.log" /T=2000
+steps_ok
+python3 "$SRC/check_log_items.py" "$C" "$WORK/P8.log.before" "$H/P8.log" && ok "the log keeps what stays" ||
+  fail "log and disk disagree after the close"
+has "$USERDIR/Desktop/P8.lnk"
+grep -q 'P8.lnk' "$H/P8.log" || fail "the link after the close left the log"
+grep -q 'Name=Extra' "$H/P8.log" || fail "a registry item after the close left the log"
+setup P9
+run 0 "close during the removal, No" --step "click:&Next" --step "click:&Start" --step "box:&Yes" \
+  --step "text:Files..." --step "sleep:1000" --step "close" --step "box:&No" \
+  --step 'text:"done"' --step "click:&Exit" -- zud_un10.exe /C=UL "/N=$HW\\P9.log" /T=2000
+steps_ok
+gone "$PF/P9"
+gone "$USERDIR/Desktop/P9.lnk"
 
 # ---- 3: recording discarded items, then removing them ----
 setup P3
