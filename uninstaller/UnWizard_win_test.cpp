@@ -10,6 +10,7 @@
 #include "fonts/FontUt.h"
 #include "gfx/Dcout.h"
 #include "sys/FilesUt.h"
+#include "sys/RegUt.h"
 #include "uninstaller/UnTestUtil.h"
 #include "uninstaller/UnWizard.h"
 #include "uninstaller/wnd/WndFwTestUtil.h"
@@ -30,12 +31,6 @@ public:
 };
 
 const auto* const Environment = ::testing::AddGlobalTestEnvironment(new WizardEnvironment);
-
-std::string WinPath(std::string P) {
-  for (char& c : P)
-    if (c == '/') c = '\\';
-  return P;
-}
 
 // A box seen and answered by the test thread.
 struct TBoxSeen {
@@ -81,7 +76,10 @@ protected:
     DrainQuit();
     ResetUninstaller();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Work = WinPath(std::string(ZUD_BINARY_DIR) + "/uninstaller/wizard_work");
+    // The test runs in its build folder: an absolute path with its drive.
+    char cwd[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, cwd);
+    Work = std::string(cwd) + "\\wizard_work";
     CreateDirectoryA(Work.c_str(), nullptr);
     Work += std::string("\\") + info->name();
     CreateDirectoryA(Work.c_str(), nullptr);
@@ -240,4 +238,360 @@ TEST_F(Wizard, StartQuestionNoStaysOnPage2) {
   EXPECT_EQ(Boxes[0].Caption, "Acme 'Tools'");
   EXPECT_EQ(Boxes[0].Buttons, (std::vector<std::string>{"&Yes", "&No"}));
   EXPECT_EQ(Un.Texts[utBtnNext], "&Forward");
+}
+
+TEST_F(Wizard, TextsFromTheLogOrTheirDefaults) {
+  // Everything from the log.
+  TMainUninstall* w = Open(GroupLog(Work, std::string(FullTexts) + "\r\nCustomGroups=Main;Extras"));
+  EXPECT_EQ(TextOf(w), "Acme 'Tools'");
+  EXPECT_EQ(TextOf(w->PrevButton), "&Back");
+  EXPECT_EQ(TextOf(w->ExitButton), "&Quit");
+  EXPECT_EQ(TextOf(w->AutoButton), "&All of it");
+  EXPECT_EQ(TextOf(w->CustomButton), "&Let me choose");
+  EXPECT_EQ(TextOf(w->SelectAllButton), "Select &all");
+  EXPECT_EQ(TextOf(w->PageLabels[0]), "Removes Acme Tools.\r\nPress Forward.");
+  Str face;
+  w->Font->GetName(face);
+  EXPECT_EQ(face, "Tahoma");
+  EXPECT_EQ(w->Font->LogFont.lfCharSet, 0);
+  EXPECT_EQ(w->Font->Size, 9);
+  w->Destroy();
+
+  // Nothing in the log: the defaults, empty where there is none. A size
+  // that is no positive number keeps the current one.
+  w = Open(GroupLog(Work, "CustomUninstall=1\r\nVPS_FormFont=FNTSZ=-3"));
+  auto* plain = new TWnd_Main();
+  plain->NoQuitOnDestroy = true;
+  plain->Create(Str(), nullptr);
+  EXPECT_EQ(w->Font->Size, plain->Font->Size);
+  plain->Destroy();
+  EXPECT_EQ(TextOf(w), "Error!");
+  EXPECT_EQ(TextOf(w->PrevButton), "");
+  EXPECT_EQ(TextOf(w->NextButton), "&Next");
+  EXPECT_EQ(TextOf(w->ExitButton), "&Exit");
+  EXPECT_EQ(TextOf(w->AutoButton), "");
+  EXPECT_EQ(TextOf(w->SelectAllButton), "");
+  EXPECT_EQ(TextOf(w->PageLabels[0]), "");
+  Click(w->NextButton);
+  EXPECT_EQ(TextOf(w->NextButton), "&Start");
+}
+
+TEST_F(Wizard, GroupList) {
+  TMainUninstall* w = Open(GroupLog(Work, "CustomGroups=Main;Extras") +
+                           "[GROUPSCPTN]\r\nMain=Main |#39program|#39\r\n");
+  TWnd_ListBox* list = w->GroupList;
+  ASSERT_EQ(list->Count(), 2);
+  Str text, caption;
+  list->GetItemText(1, text);
+  EXPECT_EQ(text, "Extras");
+  EXPECT_FALSE(list->IsItemSelected(0));
+  EXPECT_EQ(list->ItemHeight(0), 16);
+  GroupCaption("Main", caption);
+  EXPECT_EQ(caption, "Main 'program'");
+  GroupCaption("Extras", caption);
+  EXPECT_EQ(caption, "Extras") << "a group without caption shows its name";
+
+  // The check image: the checked cell for a selected group, the clear one
+  // otherwise, drawn at 2, 1 of the item.
+  Click(w->CustomButton);
+  Click(w->NextButton);
+  list->SetItemSelected(1, true);
+  list->Repaint();
+  RECT r0, r1;
+  list->ItemRect(0, r0);
+  list->ItemRect(1, r1);
+  HDC dc = GetDC(list->Handle);
+  int differing = 0;
+  for (int y = 1; y < 13; ++y)
+    for (int x = 2; x < 14; ++x)
+      differing += GetPixel(dc, r0.left + x, r0.top + y) != GetPixel(dc, r1.left + x, r1.top + y);
+  const COLORREF paper = GetPixel(dc, r0.left + 16, r0.top + 1);
+  ReleaseDC(list->Handle, dc);
+  EXPECT_GT(differing, 5) << "checked and clear cells look alike";
+  EXPECT_EQ(paper, 0xFFFFFFu);
+
+  w->TakeCheckedItems();
+  EXPECT_EQ(Un.CheckedGroups, "Extras");
+  EXPECT_EQ(Un.Sw.Groups, "Extras");
+  EXPECT_FALSE(Un.UserChoseItems);
+  w->SelectAllClick();
+  EXPECT_TRUE(list->IsItemSelected(0) && list->IsItemSelected(1));
+  w->TakeCheckedItems();
+  EXPECT_EQ(Un.CheckedGroups, "Main;Extras");
+}
+
+TEST_F(Wizard, SingleItemList) {
+  // Records without InstMode too; a kind without items adds nothing.
+  TMainUninstall* w = Open(GroupLog(Work, "CustomUninstall=1"));
+  TWnd_ListBox* list = w->GroupList;
+  ASSERT_EQ(list->Count(), 3);
+  Str text;
+  list->GetItemText(0, text);
+  EXPECT_EQ(text, Str(("FILE: Name=" + Work + "\\a.txt\x04Groups=Main\x04InstMode=3").c_str()));
+  list->GetItemText(2, text);
+  EXPECT_EQ(text, "REGISTRY: Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main");
+  EXPECT_EQ(list->ItemHeight(0), 14);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(list->IsItemSelected(i)) << "all selected at first";
+  // A selected item is white on dark blue.
+  Click(w->CustomButton);
+  Click(w->NextButton);
+  list->Repaint();
+  RECT r;
+  list->ItemRect(1, r);
+  HDC dc = GetDC(list->Handle);
+  EXPECT_EQ(GetPixel(dc, r.left + 1, r.top + 1), 0x800000u);
+  ReleaseDC(list->Handle, dc);
+
+  list->SetItemSelected(0, false);
+  w->TakeCheckedItems();
+  EXPECT_TRUE(Un.UserChoseItems);
+  ASSERT_EQ(Un.ChosenItems[0].size(), 1u);
+  EXPECT_EQ(Un.ChosenItems[0][0], Str(("Name=" + Work + "\\b.txt\x04Groups=Extras\x04InstMode=3").c_str()));
+  ASSERT_EQ(Un.ChosenItems[2].size(), 1u);
+  EXPECT_EQ(Un.ChosenItems[2][0], "Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main");
+  EXPECT_TRUE(Un.ChosenItems[1].empty() && Un.ChosenItems[3].empty());
+}
+
+TEST_F(Wizard, FinalStatusAndHeldTexts) {
+  const struct {
+    const char* Commands;
+    int32_t Errors;
+    bool NothingLeft;
+    const char* Shown;
+  } cases[] = {
+      {"DLGENDOK=All gone\r\nDLGENDOKNC=Some left\r\nDLGENDERRORNC=Errors", 1, true, "Errors"},
+      {"DLGENDOK=All gone\r\nDLGENDOKNC=Some left\r\nDLGENDERRORNC=Errors", 0, true, "All gone"},
+      {"DLGENDOK=All gone\r\nDLGENDOKNC=Some left\r\nDLGENDERRORNC=Errors", 0, false, "Some left"},
+      {"DLGENDERRORNC=", 2, false, UninstallTextDefault(utDlgEndErrorNc)},
+      {"", 0, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Commands);
+    TMainUninstall* w = Open(GroupLog(Work, c.Commands));
+    Un.Errors = c.Errors;
+    Un.NothingLeft = c.NothingLeft;
+    w->SetProgressRange(7);
+    w->ShowFinalStatus();
+    EXPECT_EQ(TextOf(w->StatusLabel), c.Shown);
+    EXPECT_EQ(w->Progress->Position, 100);
+    EXPECT_EQ(w->Progress->Max, 100);
+    w->Destroy();
+  }
+
+  // A status text stays for its hold time before the next one shows.
+  TMainUninstall* w = Open(GroupLog(Work, ""));
+  w->SetStatusText("first", 300);
+  EXPECT_EQ(TextOf(w->StatusLabel), "first") << "shown at once";
+  const DWORD start = GetTickCount();
+  w->SetStatusText("second", 0);
+  EXPECT_GE(GetTickCount() - start, 280u);
+  EXPECT_EQ(TextOf(w->StatusLabel), "second");
+  const DWORD again = GetTickCount();
+  w->SetStatusText("third", 0);
+  EXPECT_LT(GetTickCount() - again, 100u) << "no hold after a text without one";
+}
+
+namespace {
+
+// Posts WM_CLOSE at the second step of the bar in a phase, and
+// notes what the log file holds when the window is destroyed.
+class TClosingWizard : public TMainUninstall {
+public:
+  TRunPhase CloseIn = rpNone;
+  int32_t Steps = 0;
+  std::string LogAtDestroy;
+  bool RunGoingAtDestroy = false;
+  std::string LogPath;
+  void StepProgress(int32_t Count, int32_t HoldMs) override {
+    if (RunPhase == CloseIn && ++Steps == 2) PostMessageA(Handle, WM_CLOSE, 0, 0);
+    TMainUninstall::StepProgress(Count, HoldMs);
+  }
+  void BeforeDestroy() override {
+    RunGoingAtDestroy = RunPhase != rpNone;
+    Str text;
+    ReadFileToStr(Str(LogPath.c_str()), fmReadShared, text);
+    LogAtDestroy = text.c_str();
+    TMainUninstall::BeforeDestroy();
+  }
+};
+
+std::string FilesLog(const std::string& Folder, const std::string& Commands) {
+  std::string log = "Path=" + Folder + "\r\nSignature=328193\r\nGroups=Main\r\n\r\n[UNINSTALL]\r\n";
+  for (int i = 0; i < 4; ++i)
+    log += std::string(i ? "\"" : "Files=") + "Name=" + Folder + "\\f" + std::to_string(i) +
+           ".txt\x04Groups=Main\r\n";
+  return log + "Registry=Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main\r\n" +
+         "\r\n[UNINSTALLCMD]\r\nDLGSTART=Start?\r\nDLGCANCEL=Stop?\r\nDLGERRREMOVE=Cannot remove %FILE%.\r\n" +
+         Commands + "\r\n";
+}
+
+} // namespace
+
+class WizardRun : public Wizard {
+protected:
+  void SetUp() override {
+    Wizard::SetUp();
+    for (int i = 0; i < 4; ++i) {
+      const std::string f = Work + "\\f" + std::to_string(i) + ".txt";
+      WriteStrToFile(Str(f.c_str()), Str("x"), fmWrite | fmOpenAlways);
+    }
+    RegWriteString(nullptr, "HKEY_CURRENT_USER\\Software\\ZudWizardTest", "V", "1", RegFlagCreate, 0);
+  }
+  void TearDown() override {
+    if (Held != INVALID_HANDLE_VALUE) CloseHandle(Held);
+    Wizard::TearDown();
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\ZudWizardTest");
+  }
+  bool FileThere(int I) const {
+    return GetFileAttributesA((Work + "\\f" + std::to_string(I) + ".txt").c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
+  }
+  std::string LogNow() const {
+    Str text;
+    ReadFileToStr(Str(LogPath.c_str()), fmReadShared, text);
+    return text.c_str();
+  }
+  TClosingWizard* OpenClosing(const std::string& Log, TMainUninstall::TRunPhase Phase) {
+    LogPath = Work + "\\product.log";
+    WriteStrToFile(Str(LogPath.c_str()), Str(Log.c_str()), fmWrite | fmOpenAlways);
+    auto* w = new TClosingWizard();
+    w->CloseIn = Phase;
+    w->LogPath = LogPath;
+    w->UseParameters = true;
+    w->Parameters = Str(("/C=UL /N=\"" + LogPath + "\" /T=0").c_str());
+    w->OnStarted = [this] {
+      Un.WindowsFolder = Str(Work.c_str());
+      Un.ListPath = Str((Work + "\\vxunres.rwq").c_str());
+    };
+    w->NoQuitOnDestroy = true;
+    w->Create(Str(), nullptr);
+    Main = w;
+    return w;
+  }
+  HANDLE Held = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(WizardRun, CancelledRunGoesBackAndKeepsTheRest) {
+  for (bool choice : {true, false}) {
+    SCOPED_TRACE(choice ? "with a group choice: page 0" : "without choice: page 2");
+    const std::string log = FilesLog(Work, choice ? "CustomGroups=Main" : "");
+    // f1 is held open: its removal fails and the question is answered Cancel.
+    Held = CreateFileA((Work + "\\f1.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Held, INVALID_HANDLE_VALUE);
+    TMainUninstall* w = Open(log, "/C=UL");
+    if (choice) Click(w->NextButton);
+    Boxes.clear();
+    Answer("&Yes");
+    Answer("&Cancel");
+    Click(w->NextButton);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, "Cannot remove f1.txt.");
+    EXPECT_EQ(Boxes[1].Buttons, (std::vector<std::string>{"&Skip", "&Cancel"}));
+    EXPECT_TRUE(Un.Cancelled);
+    EXPECT_EQ(Page(), choice ? 0 : 2);
+    EXPECT_EQ(TextOf(w->ExitButton), "&Exit");
+    EXPECT_TRUE(IsWindowEnabled(w->ExitButton->Handle));
+    EXPECT_FALSE(FileThere(0));
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(FileThere(i)) << i;
+    const std::string now = LogNow();
+    EXPECT_EQ(now.find("f0.txt"), std::string::npos);
+    for (int i = 1; i < 4; ++i) EXPECT_NE(now.find("f" + std::to_string(i) + ".txt"), std::string::npos);
+    EXPECT_NE(now.find("ZudWizardTest"), std::string::npos) << "the registry item stays";
+    CloseHandle(Held);
+    Held = INVALID_HANDLE_VALUE;
+    w->Destroy();
+    WriteStrToFile(Str((Work + "\\f0.txt").c_str()), Str("x"), fmWrite | fmOpenAlways);
+  }
+}
+
+TEST_F(WizardRun, ClosingAsksUnlessTheRunHasFinished) {
+  TMainUninstall* w = Open(FilesLog(Work, ""), "/C=UL");
+  ASSERT_EQ(Page(), 2);
+  // Escape presses Exit, which asks; No keeps the window.
+  Answer("&No");
+  PostKey(w->NextButton->Handle, VK_ESCAPE, true, false);
+  PostKey(w->NextButton->Handle, VK_ESCAPE, false, false);
+  ASSERT_TRUE(PumpUntil([&] { return !Boxes.empty() && Pending.empty(); }));
+  PumpFor(50);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "Stop?");
+  EXPECT_TRUE(IsWindow(w->Handle));
+  // Yes closes it.
+  const HWND h = w->Handle;
+  Answer("&Yes");
+  PostMessageA(h, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(h); }));
+  FreeDeferredObjects();
+  EXPECT_TRUE(FileThere(0)) << "nothing removed";
+
+  // After a finished run the window closes without a question.
+  Boxes.clear();
+  w = Open(FilesLog(Work, "DLGENDOK=All gone"), "/C=UL");
+  Answer("&Yes");
+  Click(w->NextButton);
+  ASSERT_TRUE(Un.Finished);
+  EXPECT_EQ(TextOf(w->StatusLabel), "All gone");
+  EXPECT_FALSE(FileThere(3));
+  const HWND h2 = w->Handle;
+  Click(w->ExitButton);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(h2); }));
+  FreeDeferredObjects();
+  EXPECT_EQ(Boxes.size(), 1u) << "only the start question";
+}
+
+TEST_F(WizardRun, CloseDuringTheRun) {
+  struct Case {
+    const char* Name;
+    TMainUninstall::TRunPhase Phase;
+    const char* Answer;
+    bool Closes;
+    int Removed; // files gone afterwards
+  };
+  const Case cases[] = {
+      {"while the lists are prepared, Yes: stop, nothing removed", TMainUninstall::rpPreparing,
+       "&Yes", true, 0},
+      {"while removing, Yes: every further item kept", TMainUninstall::rpRemoving, "&Yes", true, 1},
+      {"while removing, No: the run finishes", TMainUninstall::rpRemoving, "&No", false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int i = 0; i < 4; ++i) {
+      const std::string f = Work + "\\f" + std::to_string(i) + ".txt";
+      WriteStrToFile(Str(f.c_str()), Str("x"), fmWrite | fmOpenAlways);
+    }
+    const std::string log = FilesLog(Work, "");
+    TClosingWizard* w = OpenClosing(log, c.Phase);
+    const HWND h = w->Handle;
+    Boxes.clear();
+    Answer("&Yes");
+    Answer(c.Answer);
+    Click(w->NextButton);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, "Stop?");
+    int gone = 0;
+    for (int i = 0; i < 4; ++i) gone += !FileThere(i);
+    EXPECT_EQ(gone, c.Removed);
+    if (!c.Closes) {
+      EXPECT_TRUE(Un.Finished);
+      PumpFor(50);
+      EXPECT_TRUE(IsWindow(h));
+      w->Destroy();
+      continue;
+    }
+    // The window goes after the run, never during it, and the log on disk
+    // then holds what stays.
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(h); }));
+    EXPECT_FALSE(w->RunGoingAtDestroy);
+    const std::string atDestroy = w->LogAtDestroy;
+    FreeDeferredObjects();
+    if (c.Phase == TMainUninstall::rpPreparing) {
+      EXPECT_EQ(atDestroy, log) << "the log as it was";
+    } else {
+      EXPECT_EQ(atDestroy.find("f0.txt"), std::string::npos);
+      for (int i = 1; i < 4; ++i)
+        EXPECT_NE(atDestroy.find("f" + std::to_string(i) + ".txt"), std::string::npos) << i;
+      EXPECT_NE(atDestroy.find("ZudWizardTest"), std::string::npos);
+    }
+  }
 }
