@@ -175,6 +175,46 @@ const char* const FullTexts =
     "VPS_FormFont=FNT=Tahoma\x04" "FNTCHSET=0\x04" "FNTSZ=9\r\n"
     "DLGSTART=Remove it now?\r\nDLGCANCEL=Stop the removal?";
 
+// One list item drawn by the window's draw routine into a bitmap of its own
+// (the screen may show other programs' windows over the list).
+struct DrawnItem {
+  HDC DC = nullptr;
+  HBITMAP Bitmap = nullptr;
+  HGDIOBJ Old = nullptr;
+  DrawnItem() = default;
+  DrawnItem(const DrawnItem&) = delete;
+  DrawnItem& operator=(const DrawnItem&) = delete;
+  DrawnItem(DrawnItem&& O) noexcept : DC(O.DC), Bitmap(O.Bitmap), Old(O.Old) { O.DC = nullptr; }
+  ~DrawnItem() {
+    if (!DC) return;
+    SelectObject(DC, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+  }
+  COLORREF Pixel(int X, int Y) const { return GetPixel(DC, X, Y); }
+};
+
+DrawnItem Draw(TMainUninstall* W, int32_t Index, UINT State) {
+  DrawnItem d;
+  HDC screen = GetDC(nullptr);
+  d.DC = CreateCompatibleDC(screen);
+  d.Bitmap = CreateCompatibleBitmap(screen, 300, 16);
+  ReleaseDC(nullptr, screen);
+  d.Old = SelectObject(d.DC, d.Bitmap);
+  const RECT all{0, 0, 300, 16};
+  FillRectColor(d.DC, all, 0x00FF00);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.itemID = static_cast<UINT>(Index);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = State;
+  item.hwndItem = W->GroupList->Handle;
+  item.hDC = d.DC;
+  item.rcItem = all;
+  W->DrawGroupListItem(item);
+  return d;
+}
+
 } // namespace
 
 TEST_F(Wizard, PageFlow) {
@@ -292,24 +332,18 @@ TEST_F(Wizard, GroupList) {
   EXPECT_EQ(caption, "Extras") << "a group without caption shows its name";
 
   // The check image: the checked cell for a selected group, the clear one
-  // otherwise, drawn at 2, 1 of the item.
-  Click(w->CustomButton);
-  Click(w->NextButton);
-  list->SetItemSelected(1, true);
-  list->Repaint();
-  RECT r0, r1;
-  list->ItemRect(0, r0);
-  list->ItemRect(1, r1);
-  HDC dc = GetDC(list->Handle);
+  // otherwise, drawn at 2, 1 of the item; the text on white.
+  const DrawnItem clear = Draw(w, 0, 0), checked = Draw(w, 0, ODS_SELECTED);
   int differing = 0;
   for (int y = 1; y < 13; ++y)
-    for (int x = 2; x < 14; ++x)
-      differing += GetPixel(dc, r0.left + x, r0.top + y) != GetPixel(dc, r1.left + x, r1.top + y);
-  const COLORREF paper = GetPixel(dc, r0.left + 16, r0.top + 1);
-  ReleaseDC(list->Handle, dc);
+    for (int x = 2; x < 14; ++x) differing += clear.Pixel(x, y) != checked.Pixel(x, y);
   EXPECT_GT(differing, 5) << "checked and clear cells look alike";
-  EXPECT_EQ(paper, 0xFFFFFFu);
+  EXPECT_EQ(clear.Pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(clear.Pixel(2, 1), 0xFFFFFFu) << "the strip's key colour is transparent";
+  EXPECT_EQ(checked.Pixel(1, 14), 0xFFFFFFu) << "a selected group stays on white";
+  EXPECT_EQ(clear.Pixel(15, 8), 0xFFFFFFu) << "nothing between the image and the text";
 
+  list->SetItemSelected(1, true);
   w->TakeCheckedItems();
   EXPECT_EQ(Un.CheckedGroups, "Extras");
   EXPECT_EQ(Un.Sw.Groups, "Extras");
@@ -332,16 +366,9 @@ TEST_F(Wizard, SingleItemList) {
   EXPECT_EQ(text, "REGISTRY: Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main");
   EXPECT_EQ(list->ItemHeight(0), 14);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(list->IsItemSelected(i)) << "all selected at first";
-  // A selected item is white on dark blue.
-  Click(w->CustomButton);
-  Click(w->NextButton);
-  list->Repaint();
-  RECT r;
-  list->ItemRect(1, r);
-  HDC dc = GetDC(list->Handle);
-  EXPECT_EQ(GetPixel(dc, r.left + 1, r.top + 1), 0x800000u);
-  ReleaseDC(list->Handle, dc);
-
+  // A selected item is white on dark blue, the others black on white.
+  EXPECT_EQ(Draw(w, 1, ODS_SELECTED).Pixel(1, 1), 0x800000u);
+  EXPECT_EQ(Draw(w, 1, 0).Pixel(1, 1), 0xFFFFFFu);
   list->SetItemSelected(0, false);
   w->TakeCheckedItems();
   EXPECT_TRUE(Un.UserChoseItems);
