@@ -461,19 +461,59 @@ void WriteSupportLibraries() {
   WriteScriptList(SetupScript, Str("SUPPORTDLL"), list);
 }
 
+namespace {
+
+int32_t FindImageRow(TMainStream_Info& T, const Str& RefName) {
+  for (int32_t row = 0; row < T.Stream->RowCount(); ++row)
+    if (SameStr(Cell(T, "REFNAME", row), RefName)) return row;
+  return -1;
+}
+
+void EmbedImage(TMainStream_Info& T, int32_t Row, const Str& Name) {
+  int32_t f = T.Stream->FieldIndexByName(Str("MINFO"));
+  TMemBufInfo* b = f >= 0 ? T.Stream->BufferCell(f, Row) : nullptr;
+  if (!b || b->Size == 0) return;
+  Str error;
+  // One picture under its name; a block of that name already there stays.
+  if (!MainSetupStream.AddBlock(Name, Str(b->Data, b->Size), true, Str("image ") + Name, error))
+    BuildError(Str("Building error"), error);
+}
+
+} // namespace
+
 void WriteImages() {
-  // Images embedded for the rows marked so; the references of the pages
-  // come with the image tables of the project model.
   TMainStream_Info* T = BuildTables.Images;
   if (!HasRows(T)) return;
-  for (int32_t row = 0; row < T->Stream->RowCount(); ++row) {
-    if (!CellInt(*T, "@FLD@Embedded", row)) continue;
-    int32_t f = T->Stream->FieldIndexByName(Str("MINFO"));
-    TMemBufInfo* b = f >= 0 ? T->Stream->BufferCell(f, row) : nullptr;
-    if (!b || b->Size == 0) continue;
-    Str error;
-    if (!MainSetupStream.AddBlock(Cell(*T, "REFNAME", row), Str(b->Data, b->Size), true, Str(),
-                                  error))
-      BuildError(Str("Building error"), error);
+  // Every visual property that names an image marked for embedding.
+  struct TWalk {
+    std::vector<std::pair<Str, Str>> Keys;
+  } walk;
+  ForEachIniEntry(
+      SetupScript, &IniSyntaxQuoted,
+      [](const Str& Sec, const Str& Key, void* User) {
+        if (StartsWithStr(Key, Str("VPS_")))
+          static_cast<TWalk*>(User)->Keys.emplace_back(Sec, Key);
+        return true;
+      },
+      &walk, 2);
+  for (const auto& [sec, key] : walk.Keys) {
+    Str value = ReadIniKeyRaw(SetupScript, sec, key);
+    Str image = ReadIniTopKey(value, Str("IMGNAME"));
+    StripVariableDelimitersInPlace(image);
+    if (!(TakeModifierPrefix(image) & 0x10)) continue;
+    Str name = ReadColonKey(image, Str("Name"));
+    if (name.Empty()) name = image;
+    int32_t row = FindImageRow(*T, name);
+    if (row < 0) continue;
+    EmbedImage(*T, row, name);
+    int32_t mask = CellInt(*T, "MASKCOLOR", row);
+    if (mask != 0x1FFFFFFF) {
+      Str hex;
+      HexDollar8(mask, hex);
+      WriteIniTopKey(value, Str("MASK"), hex);
+      WriteIniKey(SetupScript, sec, key, value);
+    }
   }
+  for (int32_t row = 0; row < T->Stream->RowCount(); ++row)
+    if (CellInt(*T, "@FLD@Embedded", row)) EmbedImage(*T, row, Cell(*T, "REFNAME", row));
 }

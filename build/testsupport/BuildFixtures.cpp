@@ -203,7 +203,10 @@ void TBuildFixture::MakeRich() {
   Languages = {Str("ENGLISH"), Str("GERMAN")};
   PrjInfoText += Str(Ansi("[PAGE_INTR]\r\nTitle=Welcome\r\nTitle^GERMAN=Willkommen\r\n\r\n"
                           "[PAGE_LNKO]\r\n\xA7LINKSON=1\r\n\xA7" "DSKTPON=1\r\n\r\n"
-                          "[PAGE_CPYR]\r\nLicenseMode=1\r\n"));
+                          "[PAGE_CPYR]\r\nLicenseMode=1\r\n\r\n"
+                          "[DEFAULT]\r\nVPS_Image=IMGNAME=«.EI.Name:Image_0002»\x04WIDTH=80\r\n"
+                          "VPS_TitleImg=IMGNAME=«.EI.Name:Image_0003»\r\n"
+                          "VPS_MainBK=IMGNAME=«Image_0001»\r\n"));
   Str a = WriteSource("a.txt", "alpha text\r\n");
   Str c = WriteSource("c.bin", std::string(3000, '\x7F'));
   Str t = WriteSource("tool.cmd", "@echo off\r\n");
@@ -259,6 +262,9 @@ void TBuildFixture::MakeRich() {
   {
     int32_t row = AddRow(Images, {{"REFNAME", "Image_0001"}, {"@FLD@Embedded", "1"}});
     Images.Stream->SetBufferCell(1, row, 9, "BM picture");
+    row = AddRow(Images, {{"REFNAME", "Image_0002"}, {"MASKCOLOR", "0xFF00FF"}});
+    Images.Stream->SetBufferCell(1, row, 10, "BM picture2");
+    AddRow(Images, {{"REFNAME", "Image_0003"}, {"MASKCOLOR", "0x1FFFFFFF"}}); // no picture
   }
   AddRow(Executions, {{"BASE", "1"}, {"@FLD@Tag", "RUN"}, {"@FLD@ExecPath", "«@APPFOLDER»\\a.txt"},
                       {"@FLD@ExecTimeI", "4"}, {"@FLD@ExecWait", "1"},
