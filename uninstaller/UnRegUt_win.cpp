@@ -7,11 +7,7 @@
 #include "sys/RegUt.h"
 #include "sys/SysUt.h"
 #include "uninstaller/Uninstall.h"
-
-#if __has_include("uninstaller/wnd/WndFw.h")
 #include "uninstaller/wnd/WndFw.h"
-#define ZUD_UNINST_HAS_WND 1
-#endif
 
 namespace {
 
@@ -178,7 +174,6 @@ int32_t ShowUninstallBox(TBoxKind Kind, const Str& Text) {
   Str caption = t[utTitle].Empty() ? Str(UninstallTextDefault(utTitle)) : t[utTitle];
   if (BoxHook) return BoxHook(Kind, caption, Text);
   HWND owner = Un.UI().OwnerWindow();
-#ifdef ZUD_UNINST_HAS_WND
   std::vector<TWnd_TxtDialogBox::TButtonDef> buttons;
   LPCSTR icon = IDI_QUESTION;
   int32_t focus = 0;
@@ -200,17 +195,6 @@ int32_t ShowUninstallBox(TBoxKind Kind, const Str& Text) {
     break;
   }
   return ShowMessageBox(owner, caption, Text, buttons, icon, focus);
-#else
-  // Until the window framework is in: the system's box with its own
-  // buttons, mapped to the results the callers expect.
-  UINT type = MB_OK | MB_ICONINFORMATION;
-  if (Kind == bkError) type = MB_OK | MB_ICONHAND;
-  if (Kind == bkQuestion) type = MB_YESNO | MB_ICONQUESTION;
-  if (Kind == bkErrorQuestion) type = MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
-  int r = MessageBoxA(owner, Text.c_str(), caption.c_str(), type | MB_SETFOREGROUND);
-  if (Kind == bkErrorQuestion) return r == IDOK ? BoxResultSkip : IDCANCEL;
-  return r;
-#endif
 }
 
 bool AskYesNo(const Str& Text) {

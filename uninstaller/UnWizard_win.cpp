@@ -299,7 +299,13 @@ void TMainUninstall::PrevClick() {
 bool TMainUninstall::CloseQuery() {
   if (ClosingNow || !Un.Interactive || Un.Ui != this) return true;
   if (ExecRunning || Asking) return false;
-  if (Un.Finished && RunPhase == rpNone) return true;
+  if (Un.Finished) {
+    // Nothing left to ask; a run still on the stack (its restart question)
+    // lets the window go when it returns.
+    if (RunPhase == rpNone) return true;
+    CloseAfterRun = true;
+    return false;
+  }
   // While the run goes on, a second request waits for the first answer.
   if (RunPhase != rpNone && (StopRequest || CloseAfterRun)) return false;
   Asking = true;

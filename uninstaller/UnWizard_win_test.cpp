@@ -173,7 +173,7 @@ const char* const FullTexts =
     "UNBTNSELALL=Select &all\r\nPAGE1=Removes Acme Tools.|nPress Forward.\r\n"
     "PAGE2=Choose what goes.\r\nPAGE3=Ready to remove Acme Tools.\r\n"
     "VPS_FormFont=FNT=Tahoma\x04" "FNTCHSET=0\x04" "FNTSZ=9\r\n"
-    "DLGSTART=Remove it now?\r\nDLGCANCEL=Stop the removal?";
+    "DLGSTART=Remove it now? 100%s %n|n%d\r\nDLGCANCEL=Stop the removal?";
 
 // One list item drawn by the window's draw routine into a bitmap of its own
 // (the screen may show other programs' windows over the list).
@@ -274,7 +274,7 @@ TEST_F(Wizard, StartQuestionNoStaysOnPage2) {
   EXPECT_EQ(Un.Errors + Un.Scheduled, 0);
   EXPECT_FALSE(Un.Finished) << "no run";
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Text, "Remove it now?");
+  EXPECT_EQ(Boxes[0].Text, "Remove it now? 100%s %n\r\n%d") << "texts are data";
   EXPECT_EQ(Boxes[0].Caption, "Acme 'Tools'");
   EXPECT_EQ(Boxes[0].Buttons, (std::vector<std::string>{"&Yes", "&No"}));
   EXPECT_EQ(Un.Texts[utBtnNext], "&Forward");
@@ -530,6 +530,22 @@ TEST_F(WizardRun, CancelledRunGoesBackAndKeepsTheRest) {
     w->Destroy();
     WriteStrToFile(Str((Work + "\\f0.txt").c_str()), Str("x"), fmWrite | fmOpenAlways);
   }
+}
+
+TEST_F(WizardRun, CustomRemovalWithNoGroupCheckedRemovesNothing) {
+  TMainUninstall* w = Open(FilesLog(Work, "CustomGroups=Main\r\nDLGENDOKNC=Some left"), "/C=UL");
+  Click(w->CustomButton);
+  Click(w->NextButton);
+  ASSERT_EQ(Page(), 1);
+  Click(w->NextButton);
+  Answer("&Yes");
+  Click(w->NextButton);
+  ASSERT_TRUE(Un.Finished);
+  EXPECT_EQ(Un.Errors, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(FileThere(i)) << i;
+  Str v;
+  EXPECT_TRUE(RegReadString(nullptr, "HKEY_CURRENT_USER\\Software\\ZudWizardTest", "V", v, 0, 0));
+  EXPECT_EQ(TextOf(w->StatusLabel), "Some left");
 }
 
 TEST_F(WizardRun, ClosingAsksUnlessTheRunHasFinished) {

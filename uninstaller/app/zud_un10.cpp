@@ -19,9 +19,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   BindCabinetEngine();
   InitWndut(0);
   // The main window object always exists; its creation reads the command
-  // line and the log and, when the mode asks for it, shows the wizard.
+  // line and the log and, when the mode asks for it, shows the wizard. Its
+  // background is the framework's default, COLOR_BTNFACE.
   auto* main = new TMainUninstall();
-  main->SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
   main->Create(Str(), nullptr);
   const int32_t code = UninstallerMain();
   if (!Un.Interactive) main->Close();

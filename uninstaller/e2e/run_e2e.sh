@@ -197,7 +197,9 @@ for n in 0 1 2 3; do [[ -s $SCREENS/zud_un10_page$n.bmp ]] || fail "no screensho
 
 # ---- 2c: closing the window while the run removes ----
 # Yes: every item not yet removed stays in the log, the window goes once
-# the log is written; No: the run goes on to its end.
+# the log is written; No: the run goes on to its end. The close comes a
+# second after "Files..." shows, when the programs the first file runs have
+# ended (the window refuses to close while they run).
 setup P8
 cp "$H/P8.log" "$WORK/P8.log.before"
 run 0 "close during the removal, Yes" --step "click:&Next" --step "click:&Start" --step "box:&Yes" \
@@ -212,7 +214,7 @@ grep -q 'Name=Extra' "$H/P8.log" || fail "a registry item after the close left t
 setup P9
 run 0 "close during the removal, No" --step "click:&Next" --step "click:&Start" --step "box:&Yes" \
   --step "text:Files..." --step "sleep:1000" --step "close" --step "box:&No" \
-  --step 'text:"done"' --step "click:&Exit" -- zud_un10.exe /C=UL "/N=$HW\\P9.log" /T=2000
+  --step 'text:"done"' --step "click:&Exit" -- zud_un10.exe /C=UL "/N=$HW\\P9.log" /T=1500
 steps_ok
 gone "$PF/P9"
 gone "$USERDIR/Desktop/P9.lnk"
