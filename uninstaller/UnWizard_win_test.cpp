@@ -638,3 +638,20 @@ TEST_F(WizardRun, CloseDuringTheRun) {
     }
   }
 }
+
+TEST(WizardResources, TheProgramCarriesItsIconAndCheckStrip) {
+  std::string exe = ZUD_UN10_EXE;
+  for (char& c : exe)
+    if (c == '/') c = '\\';
+  HMODULE m = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(m, nullptr) << exe;
+  EXPECT_NE(FindResourceA(m, "ICONSETUP", MAKEINTRESOURCEA(14)), nullptr) << "group icon";
+  HRSRC strip = FindResourceA(m, "RADIOCHECKBMP", MAKEINTRESOURCEA(2));
+  ASSERT_NE(strip, nullptr);
+  const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(m, strip)));
+  ASSERT_NE(info, nullptr);
+  // Seven 12-pixel cells: the clear check box at x 60, the checked one at 72.
+  EXPECT_GE(info->biWidth, 84);
+  EXPECT_EQ(info->biHeight, 12);
+  FreeLibrary(m);
+}
