@@ -19,8 +19,12 @@ TPassState Pass;
 Str Cell(TMainStream_Info& T, const char* Field, int32_t Row) {
   return T.Stream->GetStringByName(Str(Field), Row);
 }
+// Integer cells, and flags kept as booleans (1 when set).
 int32_t CellInt(TMainStream_Info& T, const char* Field, int32_t Row) {
-  return T.Stream->GetIntegerByName(Str(Field), Row);
+  int32_t f = T.Stream->FieldIndexByName(Str(Field));
+  if (f < 0) return 0;
+  if (T.Stream->FieldType(f) == ftBoolean) return T.Stream->GetBoolean(f, Row) ? 1 : 0;
+  return T.Stream->GetInteger(f, Row);
 }
 
 void AddCommonFields(TRecordText& R, TMainStream_Info& T, int32_t Row) {

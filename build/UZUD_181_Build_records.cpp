@@ -121,7 +121,7 @@ bool WriteRegistrySection(uint32_t Flags) {
     r.Field("Type", Cell(*T, "@FLD@RegValType", row));
     Str data;
     GetRowTextReference(*T, 2, row, data);
-    if (data.Empty()) data = Cell(*T, "@FLD@RegData", row);
+    if (data.Empty()) data = Cell(*T, "@FLD@RegValData", row);
     r.Field("Data", data);
     r.Field("Strings", Cell(*T, "@FLD@Strings", row));
     r.Field("Alias", Cell(*T, "@FLD@Alias", row));
@@ -252,7 +252,7 @@ void WriteIniEntriesSection(uint32_t) {
     r.FieldHex("WriteMode", uint32_t(CellInt(*T, "@FLD@INIWModeI", row)));
     Str data;
     GetRowTextReference(*T, 2, row, data);
-    if (data.Empty()) data = Cell(*T, "@FLD@INIData", row);
+    if (data.Empty()) data = Cell(*T, "@FLD@INIValData", row);
     r.Field("Data", data);
     r.Field("Strings", Cell(*T, "@FLD@Strings", row));
     r.Field("Alias", Cell(*T, "@FLD@Alias", row));

@@ -19,22 +19,34 @@
 
 void InstallOrderRows(TMainStream_Info& T, std::vector<int32_t>& Rows) {
   int32_t n = T.Stream ? T.Stream->RowCount() : 0;
-  Rows.resize(size_t(n));
+  Rows.resize(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) Rows[size_t(i)] = i;
   int32_t f = T.Stream ? T.Stream->FieldIndexByName(Str("@FLD@InstIx")) : -1;
-  if (f < 0) return;
-  // The order word: the field itself, or the fourth word of an
-  // install-order cell.
-  std::vector<uint32_t> key(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
-    if (T.Stream->FieldType(f) == ftInteger) {
-      key[size_t(i)] = uint32_t(T.Stream->GetInteger(f, i));
-    } else if (const uint8_t* c = T.Stream->CellAddress(f, i)) {
-      std::memcpy(&key[size_t(i)], c + 12, 4);
+  if (f < 0 || n < 2) return;
+  const TFixField* def = T.Stream->FieldDef(f);
+  // The field's own order: a plain number, or the install-order cell's
+  // comparator. That comparator is not a consistent order for every mix
+  // of flags, so the sort is a bounded merge that stays within its runs
+  // whatever it answers; the table itself is left as it is.
+  auto less = [&](int32_t a, int32_t b) {
+    if (def->Type == ftInteger) return T.Stream->GetInteger(f, a) < T.Stream->GetInteger(f, b);
+    const uint8_t* ca = T.Stream->CellAddress(f, a);
+    const uint8_t* cb = T.Stream->CellAddress(f, b);
+    if (!ca || !cb) return false;
+    if (def->CompareCells) return def->CompareCells(ca, cb, def->Size, 0, def->Size) < 0;
+    return std::memcmp(ca, cb, size_t(def->Size)) < 0;
+  };
+  std::vector<int32_t> tmp(Rows.size());
+  for (size_t width = 1; width < Rows.size(); width *= 2) {
+    for (size_t lo = 0; lo < Rows.size(); lo += 2 * width) {
+      size_t mid = std::min(lo + width, Rows.size()), hi = std::min(lo + 2 * width, Rows.size());
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) tmp[k++] = less(Rows[j], Rows[i]) ? Rows[j++] : Rows[i++];
+      while (i < mid) tmp[k++] = Rows[i++];
+      while (j < hi) tmp[k++] = Rows[j++];
     }
+    Rows.swap(tmp);
   }
-  std::stable_sort(Rows.begin(), Rows.end(),
-                   [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
 }
 
 namespace {

@@ -12,10 +12,21 @@ namespace {
 Str Cell(TMainStream_Info& T, const char* Field, int32_t Row) {
   return T.Stream->GetStringByName(Str(Field), Row);
 }
+// Integer cells, and flags kept as booleans (1 when set).
 int32_t CellInt(TMainStream_Info& T, const char* Field, int32_t Row) {
-  return T.Stream->GetIntegerByName(Str(Field), Row);
+  int32_t f = T.Stream->FieldIndexByName(Str(Field));
+  if (f < 0) return 0;
+  if (T.Stream->FieldType(f) == ftBoolean) return T.Stream->GetBoolean(f, Row) ? 1 : 0;
+  return T.Stream->GetInteger(f, Row);
 }
+// A flag stored as a boolean, an integer or a text ("0" and empty: off).
 bool CellFlag(TMainStream_Info& T, const char* Field, int32_t Row) {
+  int32_t f = T.Stream->FieldIndexByName(Str(Field));
+  if (f < 0) return false;
+  if (T.Stream->FieldType(f) == ftString) {
+    Str v = T.Stream->GetString(f, Row);
+    return !v.Empty() && !(v == "0");
+  }
   return CellInt(T, Field, Row) != 0;
 }
 
@@ -134,7 +145,7 @@ void WriteUserVariablePools(Str& Text) {
         break;
       }
       case 2: { // expression
-        bool ref = SlotText(T, 3, row, "Value", def);
+        bool ref = SlotText(T, 3, row, "@FLD@Expression", def);
         if (def.Empty()) continue;
         if (!ref && !dst.Empty()) AddModifiers(def, Str("\"\""));
         AddModifierPrefix(def, dst, true);
@@ -147,7 +158,7 @@ void WriteUserVariablePools(Str& Text) {
         WriteColonKey(def, Str("Key"), Cell(T, "@FLD@INIValName", row));
         WriteColonKeyInt(def, Str("KeyIx"), CellInt(T, "@FLD@INIValIx", row));
         WriteColonKeyLines(def, Str("Default"), SlotRef(T, 6, row, "Default"));
-        WriteColonKeyLines(def, Str("Caption"), SlotRef(T, 2, row, "Caption"));
+        WriteColonKeyLines(def, Str("Caption"), SlotRef(T, 2, row, "@FLD@DisplayName"));
         AddModifierPrefix(def, dst, true);
         ApplyModifiers(def, T, row, true, true, false);
         AddModifiers(def, Str("IE"));
@@ -167,7 +178,7 @@ void WriteUserVariablePools(Str& Text) {
           WriteColonKey(def, Str("Source"), Cell(T, "@FLD@CABSource", row));
         }
         WriteColonKeyLines(def, Str("Default"), SlotRef(T, 6, row, "Default"));
-        WriteColonKeyLines(def, Str("Caption"), SlotRef(T, 2, row, "Caption"));
+        WriteColonKeyLines(def, Str("Caption"), SlotRef(T, 2, row, "@FLD@DisplayName"));
         if (kind == 3 || !strings.Empty()) WriteColonKeyLines(def, Str("Strings"), strings);
         AddModifierPrefix(def, dst, true);
         ApplyModifiers(def, T, row, true, true, true);
@@ -211,7 +222,7 @@ void WriteUserVariablePools(Str& Text) {
         WriteColonKeyLines(def, Str("Default"), SlotRef(T, 6, row, "Default"));
         WriteColonKey(def, Str("User"), Cell(T, "@FLD@UserName", row));
         WriteColonKeyLines(def, Str("Password"), Cell(T, "@FLD@Password", row));
-        WriteColonKeyLines(def, Str("Caption"), SlotRef(T, 2, row, "Caption"));
+        WriteColonKeyLines(def, Str("Caption"), SlotRef(T, 2, row, "@FLD@DisplayName"));
         if (!strings.Empty()) WriteColonKeyLines(def, Str("Strings"), strings);
         ResolveItemPlaceholders(Text, def);
         AddModifierPrefix(def, dst, true);

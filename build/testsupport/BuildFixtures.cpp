@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_GridFields_defs.h"
+#include "project/UZUD_181_GridFields_order.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "tables/UTail.h"
@@ -15,82 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A definition with empty column lists.
-struct TDef {
-  std::vector<TColumnField> Fields;
-  std::vector<const char*> Lines;
-  ColumnDefinitionTable Table{};
-  TDef(std::initializer_list<TColumnField> F) : Fields(F), Lines(F.size(), "") {
-    Table = {int32_t(Fields.size()), int32_t(Fields.size()), Fields.data(), nullptr,
-             Lines.data(), Lines.data(), Lines.data()};
-  }
-};
-
-#define S(n) {ftString, 0, n, nullptr}
-#define I(n) {ftInteger, 0, n, nullptr}
-#define B(n) {ftBoolean, 0, n, nullptr}
-
-const TDef& FilesDef() {
-  static const TDef d{B("BASE"), B("Extras"), S("@FLD@Tag"), S("@FLD@FileIn"), S("@FLD@FileOut"),
-                      S("@FLD@FileDir"), S("@FLD@FileSizeS"), I("@FLD@FileSize"), I("@FLD@3264"),
-                      I("@FLD@IMINT"), I("@FLD@State"), I("@FLD@FileExecId"),
-                      I("@FLD@FileIdRef"), S("@FLD@Strings"), S("@FLD@Alias"),
-                      S("@FLD@OldNames"), S("@FLD@Condition"), S("@FLD@OS"), S("@FLD@Lng"),
-                      I("@FLD@FileAttr"), I("@FLD@InstIx"), I("@FLD@CabinetId"), I("@FLD@RunBefore"),
-                      I("@FLD@RunAfter"), S("@FLD@ExecArgs"), S("@FLD@WrkDir"),
-                      S("@FLD@LinkedVar")};
-  return d;
-}
-const TDef& ItemsDef() {
-  static const TDef d{B("BASE"), B("Extras"), S("@FLD@Tag"), S("@FLD@FileDir"),
-                      S("@FLD@Caption"), S("@FLD@Alias"), S("@FLD@LinkLinked"),
-                      S("@FLD@WrkDir"), S("@FLD@ExecArgs"), S("@FLD@Icon"), S("@FLD@IconIx"),
-                      I("@FLD@ShowModeInt"), I("@FLD@HotKeyInt"), S("@FLD@Strings"),
-                      I("@FLD@3264"), I("@FLD@IMINT"), S("@FLD@Condition"), S("@FLD@OS"),
-                      S("@FLD@Lng"), I("@FLD@InstIx"), S("@FLD@RegKey"), S("@FLD@RegValName"),
-                      S("@FLD@RegValType"), S("@FLD@RegData"), S("@FLD@FileIn"),
-                      S("@FLD@INIValName"), S("@FLD@INISec"), I("@FLD@INIWModeI"),
-                      S("@FLD@INIData"), I("@FLD@TypeI"), S("@FLD@SysChgS1"),
-                      S("@FLD@SysChgS2"), S("@FLD@ExecPath"), S("@FLD@ExecSource"),
-                      I("@FLD@ExecTimeI"), I("@FLD@ExecWait"), S("@FLD@LinkedVar"), I("@FLD@FileExecId"),
-                      I("@FLD@ExecModeI"), S("@FLD@SysChgS3"), S("@FLD@SysChgS4"),
-                      S("@FLD@SysChgS5"), S("@FLD@SysChgS7"), S("@FLD@SysChgS8"),
-                      S("@FLD@SysChgS10"), S("@FLD@SysChgS11"), S("@FLD@SysChgS13"),
-                      S("@FLD@SysChgS14"), S("@FLD@SysChgS16"), I("@FLD@DataNum"),
-                      I("@FLD@FileIdRef"), I("@FLD@State"), S("@FLD@Tag2")};
-  return d;
-}
-const TDef& GroupsDef() {
-  static const TDef d{S("Name"), I("Fix"), S("ESize"), S("BGroups"), S("@FLD@VersionS"),
-                      S("@FLD@Condition"), S("@FLD@OS"), S("@FLD@Lng")};
-  return d;
-}
-const TDef& LibrariesDef() {
-  static const TDef d{S("Name"), S("@FLD@ProcName")};
-  return d;
-}
-const TDef& ImagesDef() {
-  static const TDef d{S("REFNAME"), {ftBuffer, 0, "MINFO", nullptr}, I("@FLD@Embedded"),
-                      I("MASKCOLOR")};
-  return d;
-}
-const TDef& FoldersDef() {
-  static const TDef d{S("Name"), S("Value"), S("Desc"), S("BGroups"), I("@FLD@IMINT"),
-                      S("@FLD@AltValue"), I("@FLD@3264")};
-  return d;
-}
-const TDef& VariablesDef() {
-  static const TDef d{S("Name"), S("Value"), S("Dst"), S("Default"), S("Caption"),
-                      S("@FLD@Condition"), S("@FLD@List"), S("@FLD@FileIn"), S("@FLD@INISec"),
-                      S("@FLD@INIValName"), I("@FLD@INIValIx"), I("@FLD@Required"),
-                      I("@FLD@SkipOnErr"), I("@FLD@Expand"), I("@FLD@Embedded"),
-                      S("@FLD@Strings"), I("@FLD@Is64"), S("@FLD@RegKey"),
-                      S("@FLD@RegValName"), S("@FLD@RegValType"), S("@FLD@ResNameN"),
-                      I("@FLD@ResNameI"), S("@FLD@ResTypeN"), I("@FLD@ResTypeI"),
-                      I("@FLD@ResLang"), I("@FLD@ResLangSub"), S("@FLD@URL"),
-                      S("@FLD@UserName"), S("@FLD@Password"), S("@FLD@CABFile"),
-                      S("@FLD@CABSource")};
-  return d;
+// A table made as the main window makes it: from its definition, with
+// its id slots, and with the group column "Extras" behind BASE.
+void MakeTable(TMainStream_Info& T, const ColumnDefinitionTable& Definition) {
+  CreateItemTable(T, Definition, nullptr, citNoModifiedMark);
+  ApplyIdSlots(T);
+  int32_t base = T.Stream->FieldIndexByName(Str("BASE"));
+  if (base >= 0) T.Stream->InsertField(base + 1, Str("Extras"), &ColumnAttributesDefault, 0, ftBoolean);
 }
 
 } // namespace
@@ -127,17 +60,19 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   WriteBytes(f / "Init" / "FOLDERS_CM.ifn", "@CM_FOLDERS=C\r\n");
   WriteBytes(f / "Init" / "FOLDERS_PM.ifn", "@PM_FOLDERS=M\r\n");
   WriteBytes(f / "Init" / "FOLDERS_PU.ifn", "@PU_FOLDERS=U\r\n");
-  CreateItemTable(Files, FilesDef().Table, nullptr, citNoModifiedMark);
-  CreateItemTable(TempFiles, FilesDef().Table, nullptr, citNoModifiedMark);
-  for (TMainStream_Info* t : {&Links, &Registry, &Executions, &IniEntries, &SpecialChanges})
-    CreateItemTable(*t, ItemsDef().Table, nullptr, citNoModifiedMark);
-  CreateItemTable(Groups, GroupsDef().Table, nullptr, citNoModifiedMark);
-  CreateItemTable(Fonts, FilesDef().Table, nullptr, citNoModifiedMark);
-  CreateItemTable(SupportLibraries, LibrariesDef().Table, nullptr, citNoModifiedMark);
-  CreateItemTable(Images, ImagesDef().Table, nullptr, citNoModifiedMark);
-  CreateItemTable(FilesFolders, FoldersDef().Table, nullptr, citNoModifiedMark);
-  for (TMainStream_Info& t : Variables.Tables)
-    CreateItemTable(t, VariablesDef().Table, nullptr, citNoModifiedMark);
+  MakeTable(Files, ColumnDef_Files);
+  MakeTable(TempFiles, ColumnDef_TempFiles);
+  MakeTable(Links, ColumnDef_Links);
+  MakeTable(Registry, ColumnDef_Regs);
+  MakeTable(Executions, ColumnDef_Executions);
+  MakeTable(IniEntries, ColumnDef_IniEntries);
+  MakeTable(SpecialChanges, ColumnDef_SpecialSystemChanges);
+  MakeTable(Groups, ColumnDef_Groups);
+  MakeTable(Fonts, ColumnDef_EmbeddedFonts);
+  MakeTable(SupportLibraries, ColumnDef_SupportDLL);
+  MakeTable(Images, ColumnDef_Images);
+  MakeTable(FilesFolders, ColumnDef_Folders);
+  CreateUserVariablesPool(Variables, false);
   BuildTables = TBuildTables();
   BuildTables.Files = &Files;
   BuildTables.TempFiles = &TempFiles;
@@ -162,25 +97,28 @@ TBuildFixture::~TBuildFixture() {
                               &SpecialChanges, &Groups, &FilesFolders, &Fonts, &SupportLibraries,
                               &Images})
     FreeItemTable(*t);
-  for (TMainStream_Info& t : Variables.Tables) FreeItemTable(t);
+  FreeUserVariablesPool(Variables);
   DoneUZUD_181_Const();
 }
 
 int32_t TBuildFixture::AddRow(
     TMainStream_Info& T, const std::initializer_list<std::pair<const char*, std::string>>& Cells) {
   TMFldStream& s = *T.Stream;
-  int32_t row = s.AddRecord(nullptr);
-  row = s.PositionOfRecord(row);
+  // A sorted table may move the row with each store: found again by record.
+  const int32_t rec = s.AddRecord(nullptr);
+  int32_t row = s.PositionOfRecord(rec);
   for (const auto& [key, value] : Cells) {
     int32_t f = s.FieldIndexByName(Str(key));
     if (f < 0) continue;
+    row = s.PositionOfRecord(rec);
     switch (s.FieldType(f)) {
+    case ftInstallOrder: SetInstallOrder(s.CellAddress(f, row), std::stoi(value, nullptr, 0)); break;
     case ftString: s.SetString(f, row, Str(Ansi(value))); break;
     case ftBoolean: s.SetBoolean(f, row, value == "1"); break;
     default: s.SetInteger(f, row, int32_t(std::stoll(value, nullptr, 0))); break;
     }
   }
-  return row;
+  return s.PositionOfRecord(rec);
 }
 
 Str TBuildFixture::WriteSource(const char* Name, const std::string& Bytes) {
@@ -243,10 +181,10 @@ void TBuildFixture::MakeRich() {
   AddRow(Registry, {{"BASE", "1"}, {"@FLD@Tag", "REG"},
                     {"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\Software\\Fixture"},
                     {"@FLD@RegValName", "Path"}, {"@FLD@RegValType", "T"},
-                    {"@FLD@RegData", "«@APPFOLDER»"}, {"@FLD@IMINT", "3"}, {"@FLD@3264", "3"}});
+                    {"@FLD@RegValData", "«@APPFOLDER»"}, {"@FLD@IMINT", "3"}, {"@FLD@3264", "3"}});
   AddRow(IniEntries, {{"BASE", "1"}, {"@FLD@FileIn", "«@APPFOLDER»\\fixture.ini"},
                       {"@FLD@INISec", "Main"}, {"@FLD@INIValName", "Key"},
-                      {"@FLD@INIData", "Value"}, {"@FLD@IMINT", "3"}});
+                      {"@FLD@INIValData", "Value"}, {"@FLD@IMINT", "3"}});
   AddRow(SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "1"}, {"@FLD@SysChgS1", "PATH"},
                           {"@FLD@SysChgS2", " «@APPFOLDER» \r\n%SystemRoot%"}});
   AddRow(SpecialChanges, {{"BASE", "1"}, {"@FLD@TypeI", "1"}, {"@FLD@SysChgS1", "windir"},
@@ -261,9 +199,10 @@ void TBuildFixture::MakeRich() {
   AddRow(SupportLibraries, {{"Name", std::string(lib.View())}});
   {
     int32_t row = AddRow(Images, {{"REFNAME", "Image_0001"}, {"@FLD@Embedded", "1"}});
-    Images.Stream->SetBufferCell(1, row, 9, "BM picture");
+    int32_t minfo = Images.Stream->FieldIndexByName(Str("MINFO"));
+    Images.Stream->SetBufferCell(minfo, row, 9, "BM picture");
     row = AddRow(Images, {{"REFNAME", "Image_0002"}, {"MASKCOLOR", "0xFF00FF"}});
-    Images.Stream->SetBufferCell(1, row, 10, "BM picture2");
+    Images.Stream->SetBufferCell(minfo, row, 10, "BM picture2");
     AddRow(Images, {{"REFNAME", "Image_0003"}, {"MASKCOLOR", "0x1FFFFFFF"}}); // no picture
   }
   AddRow(Executions, {{"BASE", "1"}, {"@FLD@Tag", "RUN"}, {"@FLD@ExecPath", "«@APPFOLDER»\\a.txt"},
@@ -275,7 +214,7 @@ void TBuildFixture::MakeRich() {
   AddRow(Variables.Tables[1], {{"Name", "COND"}, {"@FLD@List", "a\r\nb"}, {"Default", "x"}});
   AddRow(Variables.Tables[5], {{"Name", "REG64"}, {"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\S"},
                                {"@FLD@Is64", "1"}});
-  AddRow(Variables.Tables[2], {{"Name", "EXPR"}, {"Value", "1+2"}, {"Dst", "SUM"}});
+  AddRow(Variables.Tables[2], {{"Name", "EXPR"}, {"@FLD@Expression", "1+2"}, {"Dst", "SUM"}});
   AddRow(Variables.Tables[4], {{"Name", "INIREAD"}, {"@FLD@FileIn", "«@WINDIR»\\win.ini"},
                                {"@FLD@INISec", "fonts"}, {"@FLD@INIValName", "x"},
                                {"@FLD@SkipOnErr", "1"}});
