@@ -72,6 +72,7 @@ struct TBuildTables {
   TMainStream_Info* SupportLibraries = nullptr;
   TMainStream_Info* Images = nullptr;
   TMainStream_Info* Icons = nullptr;
+  TMainStream_Info* OutCabinets = nullptr; // the project's output cabinets
   TMainStream_Info* Groups = nullptr;
   TMainStream_Info* Types = nullptr;
   TMainStream_Info* Versions = nullptr;
@@ -174,6 +175,11 @@ struct TBuildHost {
   std::function<void(Str& Data)> GetProjectIconData;
   // The exe-add test path (builder preference); empty: none.
   std::function<Str()> ExeAddPath;
+  // The build-options dialog: false when cancelled (absent: go on).
+  std::function<bool()> AskBuildOptions;
+  // Whether the Internet functions can split an address (absent: a
+  // scheme, "://" and a host).
+  std::function<bool(const Str& Url)> IsValidUrl;
 };
 extern TBuildHost BuildHost;
 // Puts the headless defaults back.
@@ -217,6 +223,8 @@ public:
   // Marks a name as taken by an item whose content lives elsewhere, so a
   // block of another content cannot take it.
   bool Claim(const Str& Name, const Str& Owner, Str& Error);
+  // Replaces the content of the build's own block Name (present).
+  bool ReplaceBlock(const Str& Name, const Str& Data, Str& Error);
 
 private:
   TMemBufInfo Buf_;

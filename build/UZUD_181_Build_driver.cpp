@@ -1,6 +1,7 @@
 // The build driver: output paths, the build state, the uncompressed road
 // (the main setup stream written as the output) and the build log.
 #include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildOutputs.h"
 #include "build/UZUD_181_BuildPrivate.h"
 #include "build/UZUD_181_Compress.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -94,7 +95,7 @@ bool CheckOutputPath(Str& Path, const std::function<void(Str&)>& AskPath, bool C
   return BuildHost.Ask(bqOverwriteOutput, Str("Warning"), text);
 }
 
-bool BuildOutput(const Str& Path, const Str&, uint32_t Flags) {
+bool BuildOutput(const Str& Path, const Str& CabinetBase, uint32_t Flags) {
   // Reset.
   Created.clear();
   CreatedFolders.clear();
@@ -111,13 +112,12 @@ bool BuildOutput(const Str& Path, const Str&, uint32_t Flags) {
   int32_t ext = GetExtensionsMode();
   if ((ext & 4) && !(Flags & bfNoExtensions)) {
     Flags |= bfExtensions;
-    if (ext & 8) Flags |= bfExtensionsRequired;
+    // A remote header build takes no required extensions.
+    if ((ext & 8) && !(Flags & bfRemoteHeader)) Flags |= bfExtensionsRequired;
   }
-  if (Flags & bfCompressed) {
-    // Cabinets come with the compressed roads.
-    BuildHost.Message(Str("Error!"), Str("No output file created!"));
-    return false;
-  }
+  BuildFlags = Flags;
+  if ((Flags & bfRemoteHeader) && !(Flags & bfTestBuild)) return BuildRemoteRoad(Flags);
+  if (Flags & bfCompressed) return BuildCompressedRoad(Path, CabinetBase, Flags);
   // The uncompressed road: single uncompressed file, tests, exe-add test.
   Flags &= 0x4C8C001u;
   if ((Flags & bfTestBuild) || !(Flags & bfBuild)) Flags &= ~uint32_t(bfMainCabinet);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildOutputs.h"
 #include "build/UZUD_181_BuildPrivate.h"
 #include "build/UZUD_181_Compress.h"
 #include "project/UZUD_181_Const.h"
@@ -212,6 +213,7 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
     execId = CellInt(*T, "@FLD@FileExecId", Row);
     if (execId != 0) mode |= 0x40000000;
   }
+  int32_t cabinet = T && tableKind ? CellInt(*T, "@FLD@CabinetId", Row) : 0;
   bool nullItem = state & 1;
   bool noSource = state & 7;
   bool stored = false, readOk = false;
@@ -233,6 +235,16 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
         bytes = Pass.UninstallerImage;
       } else if ((Flags & bfTestBuild) && Kind != ikUninstaller) {
         readOk = BuildSystem && BuildSystem->FileExists(source);
+      } else if (SourceStaysOnDisk(Flags, Kind, cabinet)) {
+        // A cabinet or a copy takes the file from its place.
+        readOk = BuildSystem && BuildSystem->FileExists(source);
+        if (readOk) storedSize = BuildSystem->FileSize(source);
+        if (readOk && mapRow) mapRow->Size = storedSize;
+        if (storedSize >= INT32_MAX - 64) {
+          BuildError(Str("Error!"), Str("The file:|n") + source +
+                                        "|nis 2 GB or larger and cannot be added to the setup.");
+          return -1;
+        }
       } else {
         rr = ReadSource(source, bytes);
         readOk = rr == rrOk;
@@ -332,7 +344,6 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
       MakeLocationText(lkPlainFile, source, Str(), Str(), location);
       AddToFilesMap(pack, location);
     } else if (!noSource) {
-      int32_t cabinet = T && tableKind ? CellInt(*T, "@FLD@CabinetId", Row) : 0;
       if (!StoreContent(Flags, Kind, cabinet, source, pack, bytes, location)) return -1;
       if (!location.Empty()) AddToFilesMap(pack, location);
     }

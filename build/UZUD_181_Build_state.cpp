@@ -178,6 +178,15 @@ bool TMainSetupStream::AddBlock(const Str& Name, const Str& Data, bool Compresse
   return true;
 }
 
+bool TMainSetupStream::ReplaceBlock(const Str& Name, const Str& Data, Str& Error) {
+  if (!Has(Name) ||
+      !TailReplaceBlock(Buf_, Name, tfBehindMarker, Data.Length(), 0, Data.c_str())) {
+    Error = Str("The block \"") + Name + "\" could not be replaced in the setup stream.";
+    return false;
+  }
+  return true;
+}
+
 // ======================================================================
 // Item map
 // ======================================================================

@@ -72,6 +72,7 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   MakeTable(SupportLibraries, ColumnDef_SupportDLL);
   MakeTable(Images, ColumnDef_Images);
   MakeTable(FilesFolders, ColumnDef_Folders);
+  MakeTable(OutCabinets, ColumnDef_AdditionalCabs);
   CreateUserVariablesPool(Variables, false);
   BuildTables = TBuildTables();
   BuildTables.Files = &Files;
@@ -86,6 +87,7 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   BuildTables.SupportLibraries = &SupportLibraries;
   BuildTables.Images = &Images;
   BuildTables.FolderTables[0] = &FilesFolders;
+  BuildTables.OutCabinets = &OutCabinets;
   BuildTables.Variables = &Variables;
   PrjInfoText = Str("[GLOBAL]\r\nProduct=Fixture\r\nProductGUID=FixtureGuid\r\n");
   PrjGlobalText = Str();
@@ -95,7 +97,7 @@ TBuildFixture::~TBuildFixture() {
   BuildTables = TBuildTables();
   for (TMainStream_Info* t : {&Files, &TempFiles, &Links, &Registry, &Executions, &IniEntries,
                               &SpecialChanges, &Groups, &FilesFolders, &Fonts, &SupportLibraries,
-                              &Images})
+                              &Images, &OutCabinets})
     FreeItemTable(*t);
   FreeUserVariablesPool(Variables);
   DoneUZUD_181_Const();

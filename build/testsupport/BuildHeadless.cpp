@@ -14,7 +14,13 @@ struct THeadlessView : TProgressView {
   void Show() override {}
   void Close() override {}
   void Repaint() override {}
-  void SetGauge(TProgressGauge, int32_t, int32_t) override {}
+  void SetGauge(TProgressGauge G, int32_t, int32_t) override {
+    if (Active && G == pgCompression && Active->BlocksReported++ == Active->CancelAfterBlocks)
+      Cancel();
+  }
+  static void Cancel() {
+    if (TFormInOutProgress* w = CurrentProgressWindow()) w->Btn_MainClick();
+  }
   void GreyGauges() override {}
   void HideCompression() override {}
   void SetTitle(const Str&) override {}
@@ -28,7 +34,12 @@ struct THeadlessView : TProgressView {
   void BeginLogUpdate() override {}
   void EndLogUpdate() override {}
   void AddLogLine(const Str& T) override {
-    if (Active) Active->LogLines.emplace_back(T.View());
+    if (!Active) return;
+    Active->LogLines.emplace_back(T.View());
+    if (!Active->CancelAtLine.empty() && T.View().starts_with(Active->CancelAtLine)) {
+      Active->CancelAtLine.clear();
+      Cancel();
+    }
   }
   void SetLogLine(int32_t I, const Str& T) override {
     if (Active && I >= 0 && size_t(I) < Active->LogLines.size())

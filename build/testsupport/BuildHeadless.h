@@ -18,6 +18,9 @@ struct THeadlessBuild {
   std::map<TBuildQuestion, int> Asked;
   int32_t CancelAfterItems = -1;     // Cancel pressed when item n is reported
   int32_t ItemsReported = 0;
+  std::string CancelAtLine;          // Cancel pressed when a log line starts so
+  int32_t CancelAfterBlocks = -1;    // Cancel pressed at compression report n
+  int32_t BlocksReported = 0;
   bool UninstallSupport = false;
 
   // Installs itself as the build's host and progress window.
