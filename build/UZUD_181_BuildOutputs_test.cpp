@@ -334,6 +334,32 @@ TEST_F(OutputBuild, OutputCabinetsSharePathsTakeUrlsAndLeaveTheProjectTexts) {
   CdFolder = Str();
 }
 
+TEST_F(OutputBuild, FailedPreparationAndWriteErrorsLeaveTextsAndFolders) {
+  // A later output cabinet without a valid address fails the preparation
+  // after the first one defined its variable.
+  F->AddRow(F->OutCabinets, {{"@FLD@FileOut", (OutDir / "net.cab").string()},
+                             {"@FLD@CabinetId", "1"}, {"@FLD@URL", "http://example.com/net.cab"}});
+  F->AddRow(F->OutCabinets, {{"@FLD@FileOut", (OutDir / "bad.cab").string()},
+                             {"@FLD@CabinetId", "2"}, {"@FLD@URL", "not an address"}});
+  AddFile("a.txt", "alpha", 1);
+  const Str info = PrjInfoText;
+  auto before = Snapshot(OutDir);
+  EXPECT_FALSE(BuildOutput(Out(), Str(), 0x4010001));
+  EXPECT_TRUE(Host.HasMessage("has an invalid URL"));
+  EXPECT_EQ(V(PrjInfoText), V(info));
+  EXPECT_EQ(Snapshot(OutDir), before);
+  // An output that cannot be put in place: an "Error: " line, a failed
+  // build, nothing else written.
+  F->OutCabinets.Stream->Clear();
+  fs::create_directories(OutDir / "setup.exe");
+  before = Snapshot(OutDir);
+  EXPECT_FALSE(BuildOutput(Out(), Str(), 0x4010001));
+  bool errorLine = false;
+  for (const auto& l : Host.LogLines) errorLine |= l.rfind("Error: ", 0) == 0;
+  EXPECT_TRUE(errorLine);
+  EXPECT_EQ(Snapshot(OutDir), before);
+}
+
 TEST_F(OutputBuild, CdImageCopiesFilesWritesAutorunAndStaysInItsFolder) {
   AddFile("a.txt", "alpha");
   SetProjectSetting(Str(keyLocalSource), F->Sources);
@@ -367,7 +393,7 @@ TEST_F(OutputBuild, CdImageCopiesFilesWritesAutorunAndStaysInItsFolder) {
 TEST_F(OutputBuild, RemotePackageHeaderAndBodyCarryTheirChecksums) {
   AddFile("a.txt", "alpha");
   AddFile("b.bin", Random(5000, 6));
-  PrjInfoText = PrjInfoText + "RemoteVersion=1.2.3\r\n";
+  WriteIniKey(PrjInfoText, Str("GLOBAL"), Str("RemoteVersion"), Str("1.2.3"));
   RemoteHeaderPath = Out("header.bin");
   RemoteBodyPath = Out("body.bin");
   ASSERT_TRUE(BuildOutput(Str(), Str(), 0x300001));

@@ -99,6 +99,7 @@ TBuildFixture::~TBuildFixture() {
                               &SpecialChanges, &Groups, &FilesFolders, &Fonts, &SupportLibraries,
                               &Images, &OutCabinets})
     FreeItemTable(*t);
+  if (Icons.Stream) FreeItemTable(Icons);
   FreeUserVariablesPool(Variables);
   DoneUZUD_181_Const();
 }

@@ -18,7 +18,7 @@ struct TBuildFixture {
   Str Sources;    // Folder\src
   Str InitFolder; // Folder\Init
   TMainStream_Info Files, TempFiles, Links, Registry, Executions, IniEntries, SpecialChanges,
-      Groups, FilesFolders, Fonts, SupportLibraries, Images, OutCabinets;
+      Groups, FilesFolders, Fonts, SupportLibraries, Images, OutCabinets, Icons;
   TUserVariablesPool Variables;
 
   // Makes the folder, the tables and the texts; binds BuildTables.
@@ -41,6 +41,10 @@ struct TBuildFixture {
   // The project's languages (the rich fixture has two); the host hands
   // them to the build.
   std::vector<Str> Languages;
+  // The rich fixture with a random file of BigSize bytes, output cabinets
+  // in CabinetFolder (two sharing files\extra.cab, net.cab at a URL) with a
+  // file each, a CD icon, the CD subfolder "files" and the unpack texts.
+  void MakeOutputs(const Str& CabinetFolder, int32_t BigSize);
   // A 744-byte icon image (32 x 32, 16 colours) that the build puts over
   // the runtime images' icon; the headless host hands it to the build.
   static std::string IconData();
