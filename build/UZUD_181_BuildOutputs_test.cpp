@@ -26,6 +26,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The system's temporary folder (the cabinet writer's scratch files) for
+// this process; empty puts the old one back.
+void SetTempFolder(const std::string& Folder) {
+#ifdef _WIN32
+  static const std::string old = getenv("TMP") ? getenv("TMP") : "";
+  _putenv_s("TMP", Folder.empty() ? old.c_str() : Folder.c_str());
+  _putenv_s("TEMP", Folder.empty() ? old.c_str() : Folder.c_str());
+#else
+  if (Folder.empty())
+    SetTempFolder(std::string());
+  else
+    setenv("TMPDIR", Folder.c_str(), 1);
+#endif
+}
+
 std::string V(const Str& S) {
   return std::string(S.View());
 }
@@ -66,8 +81,9 @@ protected:
   std::string Stub = "MZ stub image", Main = "MZ main program image";
 
   void SetUp() override {
-    Dir = fs::path(ZUD_BINARY_DIR) / "build" / "outputs" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // With its drive under Wine: output paths must be absolute.
+    Dir = fs::absolute(fs::path(ZUD_BINARY_DIR) / "build" / "outputs" /
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Dir);
     BindCabinetEngine();
     F = std::make_unique<TBuildFixture>(Str(Dir.string()));
@@ -75,7 +91,7 @@ protected:
     fs::create_directories(OutDir);
     fs::create_directories(Dir / "work");
     fs::create_directories(Dir / "tmp");
-    setenv("TMPDIR", (Dir / "tmp").c_str(), 1);
+    SetTempFolder((Dir / "tmp").string());
     BuildWorkFolder = Str((Dir / "work").string());
     WriteData();
     Sys = std::make_unique<TFileBuildSystem>(F->Folder, F->InitFolder);
@@ -87,7 +103,7 @@ protected:
   void TearDown() override {
     BuildSystem = nullptr;
     BuildWorkFolder = Str();
-    unsetenv("TMPDIR");
+    SetTempFolder(std::string());
     EXPECT_TRUE(Host.Unlisted.empty()) << Host.Unlisted.front();
     // Nothing of the build's own is left in the work or temporary folder.
     EXPECT_TRUE(fs::is_empty(Dir / "work")) << "work folder";

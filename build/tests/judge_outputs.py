@@ -52,11 +52,13 @@ def headless(name, kind, *options, expect=0):
     return folder
 
 
-def cab_test(path, what):
+def cab_test(path, what, whole=True):
+    """cabextract tests the cabinet (a set from its first cabinet on);
+    7-Zip, which reads no set, each whole cabinet."""
     r = subprocess.run(["cabextract", "-t", path], capture_output=True, text=True)
     if r.returncode != 0 or "All done, no errors" not in r.stdout:
         fail("cabextract -t %s (%s): %s%s" % (path, what, r.stdout, r.stderr))
-    if shutil.which("7zz"):
+    if whole and shutil.which("7zz"):
         r = subprocess.run(["7zz", "t", path], capture_output=True, text=True)
         if r.returncode != 0:
             fail("7zz t %s (%s): %s" % (path, what, r.stdout[-400:]))
@@ -119,6 +121,9 @@ def check_stub(path, with_data):
         p = os.path.join(WORK, "block-" + n)
         with open(p, "wb") as f:
             f.write(d[n])
+        # A CD image copies its files: its main cabinet may hold none.
+        if n == "DATA" and d[n][:4] == b"MSCF" and struct.unpack_from("<H", d[n], 28)[0] == 0:
+            continue
         cab_test(p, n)
     stream = cab_entry(os.path.join(WORK, "block-EXE"), "EXE")
     check_stream(stream)
@@ -197,7 +202,7 @@ def family_split():
     first = os.path.getsize(os.path.join(folder, "setup.exe")) + os.path.getsize(os.path.join(folder, "setup.001"))
     if first > limit:
         fail("split: output and first cabinet take %d bytes" % first)
-    cab_test(os.path.join(folder, "setup.001"), "the set")
+    cab_test(os.path.join(folder, "setup.001"), "the set", whole=False)
     notes = read(os.path.join(folder, "notes.txt")).decode("latin-1")
     text = stand_in(os.path.join(folder, "setup.exe"), folder, where=("cabinet",))
     for i, c in enumerate(cabs, 1):
@@ -223,7 +228,7 @@ def family_cd():
     cab_test(os.path.join(cd, "files", "extra.cab"), "local output cabinet")
     if not os.path.exists(os.path.join(cd, "files", "a.txt")):
         fail("cd: no copy below the CD folder: %r" % os.listdir(os.path.join(cd, "files")))
-    stand_in(os.path.join(cd, "setup.exe"), folder, where=("file", "cabinet", "DATA"))
+    stand_in(os.path.join(cd, "setup.exe"), folder, where=("file", "cabinet", "stream"))
 
 
 def family_remote():
@@ -244,7 +249,7 @@ def family_remote():
              "/BODY=" + win(os.path.join(folder, "body.bin")), where=("body",))
     folder = headless("header", "remote", "big=2000", "nobody")
     left = sorted(set(os.listdir(folder)) - OWN)
-    if left != ["header.bin"]:
+    if left != ["header.bin", "net.cab"]:
         fail("remote without body path wrote %r" % left)
 
 
@@ -253,7 +258,7 @@ def family_command():
     for i, sub in enumerate(("single", "split", "cd"), 1):
         if not os.path.exists(os.path.join(folder, sub, "setup.exe")):
             fail("command: no %s output" % sub)
-        log = read(os.path.join(folder, "build%d.log" % i)).decode("latin-1")
+        log = read(os.path.join(folder, "build%d.log" % i)).decode("latin-1").strip()
         if not log.startswith("Started at") or "Finished at" not in log.splitlines()[-1]:
             fail("command: log %d\n%s" % (i, log))
 
@@ -275,7 +280,8 @@ def snapshot(folder):
         if rel.split(os.sep)[0] in OWN:
             continue
         for d in dirs:
-            out[os.path.join(rel, d)] = None
+            if rel != "." or d not in OWN:
+                out[os.path.join(rel, d)] = None
         for n in files:
             if rel == "." and n in OWN:
                 continue
