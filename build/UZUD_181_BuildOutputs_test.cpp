@@ -35,7 +35,7 @@ void SetTempFolder(const std::string& Folder) {
   _putenv_s("TEMP", Folder.empty() ? old.c_str() : Folder.c_str());
 #else
   if (Folder.empty())
-    SetTempFolder(std::string());
+    unsetenv("TMPDIR");
   else
     setenv("TMPDIR", Folder.c_str(), 1);
 #endif
