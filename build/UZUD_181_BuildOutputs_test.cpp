@@ -409,6 +409,8 @@ TEST_F(OutputBuild, CdImageCopiesFilesWritesAutorunAndStaysInItsFolder) {
 TEST_F(OutputBuild, RemotePackageHeaderAndBodyCarryTheirChecksums) {
   AddFile("a.txt", "alpha");
   AddFile("b.bin", Random(5000, 6));
+  // Fonts stay in the header.
+  F->AddRow(F->Fonts, {{"@FLD@FileIn", V(F->WriteSource("f.ttf", "font bytes"))}});
   WriteIniKey(PrjInfoText, Str("GLOBAL"), Str("RemoteVersion"), Str("1.2.3"));
   RemoteHeaderPath = Out("header.bin");
   RemoteBodyPath = Out("body.bin");
@@ -450,6 +452,7 @@ TEST_F(OutputBuild, RemotePackageHeaderAndBodyCarryTheirChecksums) {
   Str report;
   EXPECT_EQ(CheckPackage(in, io, report), 0) << V(report);
   EXPECT_EQ(Count(report, "where=body"), 2) << V(report);
+  EXPECT_EQ(Count(report, "where=stream"), 1) << V(report);
 
   // Without a body path only the header is written.
   fs::remove_all(OutDir);

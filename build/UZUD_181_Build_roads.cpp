@@ -157,9 +157,12 @@ bool PlaceItemContent(uint32_t Flags, int32_t Kind, int32_t CabinetId, const Str
   bool cd = (Flags & bfCdImage) && (Kind == ikFile || Kind == ikFont);
   if (!cabinet && !remote && !mainCabinet && !cd) return true;
   Handled = true;
-  // One name, one content, wherever it is stored.
+  // One name, one content, wherever it is stored: a name the stream holds
+  // is taken there (a block added to the stream claims its own).
+  bool body = remote && (Flags & bfRemoteBody) && Kind != ikFont;
   Str error;
-  if (!MainSetupStream.Claim(PackName, Source, error)) {
+  bool intoStream = remote && !body && !cabinet;
+  if (!intoStream && !MainSetupStream.Claim(PackName, Source, error)) {
     BuildError(Str("Building error"), error);
     return false;
   }
@@ -168,7 +171,6 @@ bool PlaceItemContent(uint32_t Flags, int32_t Kind, int32_t CabinetId, const Str
   if (cd) return CopyToCd(Flags, Source, Location);
   // A remote build stores contents as plain blocks: fonts in the header,
   // the rest in the body when there is one.
-  bool body = (Flags & bfRemoteBody) && Kind != ikFont;
   Str shown;
   ProgressLogTitledLine(Str(body || Kind == ikFont ? "Adding to extension" : "Adding to installer"),
                         Source, shown);
