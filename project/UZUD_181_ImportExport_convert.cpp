@@ -1,10 +1,12 @@
 #include "project/UZUD_181_ImportExport_convert.h"
 
 #include <string>
+#include <vector>
 
 #include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_GridFields_tables.h"
 #include "project/UZUD_181_Utils_looks.h"
+#include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_strings.h"
 #include "project/UZUD_181_Utils_texts.h"
 
@@ -195,45 +197,164 @@ void ApplyFormLimits(Str& Text) {
   if (!(v == before)) WriteVisualKeyNeutral(Text, secGLOBAL, keyForm, v);
 }
 
-int32_t MergeStandardFolders(TMainStream_Info& Table, const TMainStream_Info& Defaults,
-                             const std::function<void(int32_t Row)>& RemoveFolder) {
-  TMFldStream* t = Table.Stream.get();
-  const TMFldStream* d = Defaults.Stream.get();
-  if (!t) return 0;
-  int32_t name = t->FieldIndexByName("Name"), value = t->FieldIndexByName("Value"),
-          desc = t->FieldIndexByName("Desc");
-  int32_t n = 0;
-  if (value >= 0)
-    while (n < t->RowCount() && t->GetString(value, n).Empty()) ++n;
-  // Without a default list there is nothing to merge with: removing every
-  // standard row would re-point all their items.
-  if (!d || d->RowCount() == 0 || name < 0) return n;
-  int32_t dName = d->FieldIndexByName("Name"), dDesc = d->FieldIndexByName("Desc");
-  auto findName = [&](const Str& Name) {
-    for (int32_t row = 0; row < t->RowCount(); ++row)
-      if (t->GetString(name, row) == Name) return row;
-    return -1;
-  };
-  for (int32_t row = 0; row < d->RowCount(); ++row) {
-    Str nm = d->GetString(dName, row);
-    if (findName(nm) >= 0) continue;
-    int32_t at = InsertRecordAtRow(*t, n, nullptr);
-    t->SetString(name, at, nm);
-    if (desc >= 0 && dDesc >= 0) t->SetString(desc, at, d->GetString(dDesc, row));
-    ++n;
+void RenameProductVariables(Str& Text) {
+  static const char* const kNames[][2] = {{"@PRODUCT", "@PRODUCTCAPTION"},
+                                          {"@OLDPRD", "@OLDPRDCPTN"}};
+  for (const auto& k : kNames) {
+    Str from, to;
+    WrapInVariableDelimiters(k[0], from);
+    WrapInVariableDelimiters(k[1], to);
+    ReplaceBytes(Text, from.View(), to.View());
   }
-  for (int32_t row = 0; row < n;) {
-    Str nm = t->GetString(name, row);
-    bool known = false;
-    for (int32_t k = 0; k < d->RowCount() && !known; ++k) known = d->GetString(dName, k) == nm;
-    if (known) {
-      ++row;
-      continue;
+}
+
+void NormalizePagesList(Str& Text) {
+  const Str pages = ReadIniKey(Text, secGLOBAL, "Pages");
+  if (pages.Empty()) return;
+  Str list;
+  std::string_view all = pages.View();
+  for (size_t p = 0; p <= all.size();) {
+    size_t q = all.find(';', p);
+    if (q == std::string_view::npos) q = all.size();
+    Str item(all.substr(p, q - p));
+    p = q + 1;
+    if (item.Empty()) continue;
+    if (!SameName(Str(item.View().substr(0, 5)), Str("PAGE_"))) item = Str("PAGE_") + item;
+    AddListItem(list, item);
+  }
+  if (!(list == pages)) WriteIniKey(Text, secGLOBAL, "Pages", list);
+}
+
+void ConvertImageWidth(Str& Text) {
+  int32_t width = ReadIniInt(Text, secGLOBAL, "ImageWidth", 0);
+  if (width != 0) {
+    Str v = ReadVisualKey(Text, secDEFAULT, keyImage, Str());
+    WriteIniTopKeyInt(v, vskWIDTH, width);
+    WriteVisualKeyNeutral(Text, secDEFAULT, keyImage, v);
+  }
+  WriteIniKey(Text, secGLOBAL, "ImageWidth", Str());
+}
+
+namespace {
+
+// Entries of a packed value without the empty ones a removal leaves.
+void DropEmptyEntries(Str& Look) {
+  std::string_view v = Look.View();
+  if (v.find("\x04\x04") == std::string_view::npos && (v.empty() || (v.front() != '\x04' && v.back() != '\x04')))
+    return;
+  std::string out;
+  for (size_t p = 0; p <= v.size();) {
+    size_t q = v.find('\x04', p);
+    if (q == std::string_view::npos) q = v.size();
+    if (q > p) {
+      if (!out.empty()) out += '\x04';
+      out += v.substr(p, q - p);
     }
-    int32_t before = t->RowCount();
-    if (RemoveFolder) RemoveFolder(row);
-    if (t->RowCount() == before) t->DeleteRow(row);
-    --n;
+    p = q + 1;
   }
-  return n;
+  Look = Str(std::string_view(out));
+}
+
+// BGCLR, BGCLR2 and BGHOR of a look become one BACKGROUND entry (C1, C2
+// and, when any was set or Always, DIR).
+void JoinBackground(Str& Look, bool Always) {
+  Str c1 = ReadIniTopKey(Look, "BGCLR"), c2 = ReadIniTopKey(Look, "BGCLR2"),
+      dir = ReadIniTopKey(Look, "BGHOR");
+  if (c1.Empty() && c2.Empty() && dir.Empty() && !Always) return;
+  Str bg;
+  if (!c1.Empty()) WriteColonKey(bg, "C1", c1);
+  if (!c2.Empty()) WriteColonKey(bg, "C2", c2);
+  WriteColonKeyInt(bg, "DIR", ReadIniTopKeyInt(Look, "BGHOR", 0));
+  for (const char* k : {"BGCLR", "BGCLR2", "BGHOR"}) WriteIniTopKey(Look, k, Str());
+  WriteIniTopKey(Look, vskBACKGROUND, bg);
+}
+
+// Neutral keys of Section become sub-keys of the look Name (when not
+// empty); the look's colours are then joined.
+void MoveColourKeys(Str& Text, const Str& Section, const char* Name,
+                    std::initializer_list<std::pair<const char*, const char*>> Keys,
+                    bool AlwaysDir) {
+  Str look = ReadVisualKey(Text, Section, Name, Str());
+  const Str before = look;
+  for (auto [key, sub] : Keys) {
+    Str v = ReadIniKey(Text, Section, key);
+    if (v.Empty()) continue;
+    WriteIniTopKey(look, sub, v);
+    WriteIniKey(Text, Section, key, Str());
+  }
+  JoinBackground(look, AlwaysDir);
+  DropEmptyEntries(look);
+  if (!(look == before)) WriteVisualKeyNeutral(Text, Section, Name, look);
+}
+
+} // namespace
+
+void ConvertTitleImageColours(Str& Text) {
+  std::vector<Str> sections{Str(secDEFAULT)};
+  std::string_view pages = LookPageSections;
+  for (size_t p = 0; p < pages.size();) {
+    size_t q = pages.find(';', p);
+    if (q == std::string_view::npos) q = pages.size();
+    sections.emplace_back(pages.substr(p, q - p));
+    p = q + 1;
+  }
+  for (const Str& s : sections) {
+    MoveColourKeys(Text, s, keyTitle,
+                   {{"TitleFG", "FGCLR"}, {"TitleBG", "BGCLR"}, {"TitleBG2", "BGCLR2"},
+                    {"TitleBGHor", "BGHOR"}},
+                   false);
+    MoveColourKeys(Text, s, keyImage,
+                   {{"ImageBG", "BGCLR"}, {"ImageBG2", "BGCLR2"}, {"ImageBGHor", "BGHOR"}}, false);
+  }
+}
+
+void ConvertBackclothColours(Str& Text) {
+  bool any = false;
+  for (const char* k : {"UPColor", "DWColor", "ColorHor"})
+    any = any || !ReadIniKey(Text, secBACKCLOTH, k).Empty();
+  if (!any) return;
+  MoveColourKeys(Text, secBACKCLOTH, vskBACKGROUND,
+                 {{"UPColor", "BGCLR"}, {"DWColor", "BGCLR2"}, {"ColorHor", "BGHOR"}}, true);
+}
+
+void ConvertFormSize(Str& Text) {
+  Str look = ReadVisualKey(Text, secGLOBAL, keyForm, Str());
+  const Str before = look;
+  for (auto [key, sub] : {std::pair{"FormWidth", vskWIDTH}, std::pair{"FormHeight", vskHEIGHT}}) {
+    Str v = ReadIniKey(Text, secGLOBAL, key);
+    if (v.Empty()) continue;
+    WriteIniTopKey(look, sub, v);
+    WriteIniKey(Text, secGLOBAL, key, Str());
+  }
+  if (!(look == before)) WriteVisualKeyNeutral(Text, secGLOBAL, keyForm, look);
+}
+
+void ConvertWindowModes(Str& Text) {
+  for (const char* s : {secDLG_INSTALL, secDLG_CONFIRMINSTALLATION}) {
+    if (ReadIniKey(Text, s, vskWNDMODE).Empty()) continue;
+    int32_t mode = ReadIniInt(Text, s, vskWNDMODE, 0);
+    if (Str(s) == secDLG_CONFIRMINSTALLATION && !(mode & 2)) mode |= 1;
+    Str look = ReadVisualKey(Text, s, keyForm, Str());
+    WriteIniTopKeyInt(look, vskWNDMODE, mode);
+    WriteVisualKeyNeutral(Text, s, keyForm, look);
+    WriteIniKey(Text, s, vskWNDMODE, Str());
+  }
+  if (!ReadIniKey(Text, secGLOBAL, keySizeable).Empty()) {
+    SetWindowModeBits(Text, secGLOBAL, keyForm, 4,
+                      ReadIniInt(Text, secGLOBAL, keySizeable, 0) != 0);
+    WriteIniKey(Text, secGLOBAL, keySizeable, Str());
+  }
+}
+
+void ConvertSummaryText(Str& Text) {
+  MoveIniKey(Text, "SUMMARY", secPAGE_INST, keyText, keyTextMemo);
+  MoveIniKey(Text, "SUMMARY", secPAGE_INST, MakeVisualKey(keyText), MakeVisualKey(keyTextMemo));
+}
+
+void ConvertUserFieldsText(Str& Text) {
+  MoveIniKey(Text, secUSER_FIELDS, secPAGE_USER, keyFields, keyFields);
+}
+
+void DisableLanguageDialog(Str& Text) {
+  SetFormEnabled(Text, secDLG_TXTLNG, false);
 }
