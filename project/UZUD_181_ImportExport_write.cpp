@@ -117,10 +117,6 @@ void ReferenceNames(const Str& Text, std::vector<Str>& Names) {
   TEnclosedSection sec;
   while (from < Text.Length() &&
          FindEnclosed(Text, from, -1, VarOpenDelimiter, VarCloseDelimiter, 0, sec) >= 0) {
-    if (sec.ContentLength < 0) {
-      from = sec.SectionStart + 1;
-      continue;
-    }
     Str name(Text.c_str() + sec.ContentStart, sec.ContentLength);
     TakeModifierPrefix(name);
     int32_t paren = FindChar(name, 0, -1, '(', 0);

@@ -246,10 +246,6 @@ int32_t ReplaceDelimiterPairs(Str& Text, const Str& OldOpen, const Str& OldClose
   TEnclosedSection sec;
   while (from < copy.Length() &&
          FindEnclosed(copy, from, -1, OldOpen, OldClose, 0, sec) >= 0) {
-    if (sec.ContentLength < 0) { // the closing delimiter overlaps the opening one
-      from = sec.SectionStart + 1;
-      continue;
-    }
     int32_t closePos = sec.ContentStart + sec.ContentLength;
     EditBoth(Text, Other, closePos, OldClose.Length(), NewClose);
     ReplaceStrRange(copy, zClose, closePos, OldClose.Length());
@@ -277,10 +273,6 @@ bool RenameReferencesInText(Str& Text, const Str& OldName, const Str& NewName, c
   int32_t from = 0;
   TEnclosedSection sec;
   while (from < Text.Length() && FindEnclosed(Text, from, -1, Open, Close, 0, sec) >= 0) {
-    if (sec.ContentLength < 0) {
-      from = sec.SectionStart + 1;
-      continue;
-    }
     Str name(Text.c_str() + sec.ContentStart, sec.ContentLength);
     TakeModifierPrefix(name);
     if (!SameStrEx(name, OldName, 0x04)) {
@@ -309,10 +301,6 @@ void Add3264Tokens(Str& Text, uint32_t Flags) {
   TEnclosedSection sec;
   while (from < Text.Length() &&
          FindEnclosed(Text, from, -1, VarOpenDelimiter, VarCloseDelimiter, 0, sec) >= 0) {
-    if (sec.ContentLength < 0) {
-      from = sec.SectionStart + 1;
-      continue;
-    }
     InsertStr(Text, tokens, sec.ContentStart + sec.ContentLength);
     from = sec.SectionStart + sec.SectionLength + tokens.Length();
   }

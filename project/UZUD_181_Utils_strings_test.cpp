@@ -218,6 +218,15 @@ TEST(References, ReplaceDelimiterPairs) {
     EXPECT_EQ(ReplaceDelimiterPairs(t, Str("<"), Str(">"), Str("[["), Str("]]")), c.Pairs) << c.Text;
     EXPECT_EQ(S(t), c.Result) << c.Text;
   }
+  // Delimiters that overlap: the closing "%" is never the tail of "%%".
+  Str t("a %%x% b %%y%"), other = t;
+  EXPECT_EQ(ReplaceDelimiterPairs(t, Str("%%"), Str("%"), Str("<"), Str(">"), &other), 2);
+  EXPECT_EQ(S(t), "a <x> b <y>");
+  EXPECT_EQ(S(other), "a <x> b <y>");
+  Str r("%%Old% %%%"), rp = r;
+  EXPECT_TRUE(RenameReferencesInText(r, Str("old"), Str("N"), Str("%%"), Str("%"), &rp));
+  EXPECT_EQ(S(r), "%%N% %%%");
+  EXPECT_EQ(S(rp), "%%N% %%%");
 }
 
 // The parallel text gets each edit only where it has the same bytes at the

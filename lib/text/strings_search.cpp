@@ -270,22 +270,53 @@ int32_t FindEnclosed(const Str& S, int32_t Start, int32_t Count, const Str& Open
   const Pattern& second = w.Back ? open : close;
   int32_t firstPos = -1, depth = 0;
   int32_t step = w.Back ? -1 : 1;
+  // The two delimiters of a pair never share bytes (a closing "%" is not the
+  // tail of an opening "%%"). Without nesting, a completing delimiter that
+  // overlaps the latest first one pairs with the latest first one it clears;
+  // every match of the first delimiter met so far counts as one.
+  auto clears = [&](int32_t f, int32_t i) {
+    return w.Back ? i + second.N <= f : i >= f + first.N;
+  };
+  auto latestClear = [&](int32_t i) {
+    if (w.Back) {
+      for (int32_t j = i + second.N; j <= w.Start; ++j)
+        if (at(first, j)) return j;
+    } else {
+      for (int32_t j = i - first.N; j >= w.Start; --j)
+        if (at(first, j)) return j;
+    }
+    return -1;
+  };
+  // With nesting, every delimiter counted takes its bytes: the next one
+  // starts past the barrier (forwards) or ends before it (backwards).
+  int32_t barrier = -1;
+  auto outside = [&](const Pattern& p, int32_t i) {
+    return barrier < 0 || (w.Back ? i + p.N <= barrier : i >= barrier);
+  };
+  auto take = [&](const Pattern& p, int32_t i) { barrier = w.Back ? i : i + p.N; };
+  auto pair = [&](int32_t f, int32_t i) {
+    int32_t o = w.Back ? i : f, c = w.Back ? f : i;
+    Section = {o, c + close.N - o, o + open.N, c - (o + open.N)};
+    return i;
+  };
   for (int32_t k = 0, i = w.Start; k < w.Count; ++k, i += step) {
-    if (firstPos >= 0 && at(second, i)) {
-      if (!nest || --depth == 0) {
-        int32_t o = w.Back ? i : firstPos, c = w.Back ? firstPos : i;
-        Section = {o, c + close.N - o, o + open.N, c - (o + open.N)};
-        return i;
+    if (!nest) {
+      if (firstPos >= 0 && at(second, i)) {
+        int32_t f = clears(firstPos, i) ? firstPos : latestClear(i);
+        if (f >= 0) return pair(f, i);
       }
-    } else if (at(first, i)) {
-      if (!nest) {
-        firstPos = i;
-      } else if (firstPos < 0) {
+      if (at(first, i)) firstPos = i;
+    } else if (firstPos >= 0 && at(second, i) && outside(second, i)) {
+      if (--depth == 0) return pair(firstPos, i);
+      take(second, i);
+    } else if (at(first, i) && outside(first, i)) {
+      if (firstPos < 0) {
         firstPos = i;
         depth = 1;
       } else {
         ++depth;
       }
+      take(first, i);
     }
   }
   if (nest && firstPos >= 0) Section.SectionStart = firstPos;
