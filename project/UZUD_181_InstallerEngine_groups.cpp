@@ -1,8 +1,11 @@
 // The setup-group walk: from one type or group through the group lists of
 // FILES_GROUPS, collecting the groups installed by default and the
 // selectable choices.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "project/UZUD_181_InstallerEngine.h"
@@ -36,11 +39,32 @@ int32_t ItemKind(const Str& Item, Str& Name) {
   return kind;
 }
 
+// What walking one group gives, whatever list its caller collects into: the
+// names it installs by default and the choice entries it adds to its
+// caller's list, each in the order first met (adding them again to a list
+// changes nothing), and the selectable items met below it.
+struct TGroupResult {
+  int64_t Count = 0;
+  std::vector<Str> Installed;
+  std::vector<Str> Choices;
+};
+
 struct TGroupWalk {
   int32_t Mode;
   int32_t Visits = 0;
   std::vector<Str> Path; // groups being walked, outermost first
+  // Each group is walked once per walk: a tree whose lists share groups
+  // many times over takes the time of its distinct groups, not of its paths.
+  // Keyed by the name in lower case.
+  std::unordered_map<std::string, TGroupResult> Done;
 };
+
+std::string GroupKey(const Str& Name) {
+  std::string k(Name.c_str(), size_t(Name.Length()));
+  for (char& c : k)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32); // as SameTextNoCase compares
+  return k;
+}
 
 bool OnWalkPath(const TGroupWalk& W, const Str& Name) {
   for (const Str& p : W.Path)
@@ -48,12 +72,34 @@ bool OnWalkPath(const TGroupWalk& W, const Str& Name) {
   return false;
 }
 
-int32_t Walk(TGroupWalk& W, const Str& Name, Str* Installed, Str* Choices) {
+void AddOnce(std::vector<Str>& Seq, const Str& Item) {
+  for (const Str& s : Seq)
+    if (s == Item) return;
+  Seq.push_back(Item);
+}
+
+void AddAllOnce(std::vector<Str>& Seq, const std::vector<Str>& Items) {
+  for (const Str& i : Items) AddOnce(Seq, i);
+}
+
+const TGroupResult& Walk(TGroupWalk& W, const Str& Name);
+
+// The result of a group walked as an item of another; an empty one where
+// the walk stops (depth, a group that includes itself, the visit limit).
+const TGroupResult& WalkItem(TGroupWalk& W, const Str& Name) {
+  static const TGroupResult none;
+  auto it = W.Done.find(GroupKey(Name));
+  if (it != W.Done.end()) return it->second;
   // A group already on the path includes itself: its items count once.
-  if (int32_t(W.Path.size()) >= MaxGroupDepth || ++W.Visits > MaxGroupVisits || OnWalkPath(W, Name))
-    return 0;
+  if (int32_t(W.Path.size()) >= MaxGroupDepth || W.Visits >= MaxGroupVisits || OnWalkPath(W, Name))
+    return none;
+  return Walk(W, Name);
+}
+
+const TGroupResult& Walk(TGroupWalk& W, const Str& Name) {
+  ++W.Visits;
   W.Path.push_back(Name);
-  int32_t count = 0;
+  TGroupResult r;
   Str list;
   ReadGroupList(Name, list);
   const char* t = list.c_str();
@@ -66,47 +112,46 @@ int32_t Walk(TGroupWalk& W, const Str& Name, Str* Installed, Str* Choices) {
     int32_t kind = ItemKind(item, name);
     if (name.Empty()) continue;
     if (kind == 0) {
-      if (Installed) AddUnique(*Installed, name);
-      count += Walk(W, name, Installed, Choices);
+      AddOnce(r.Installed, name);
+      const TGroupResult& sub = WalkItem(W, name);
+      AddAllOnce(r.Installed, sub.Installed);
+      AddAllOnce(r.Choices, sub.Choices);
+      r.Count += sub.Count;
       continue;
     }
-    ++count;
+    ++r.Count;
     if (W.Mode != 0 && W.Mode != kind) {
       Str changed;
       SetSelectableKind(Name, name, W.Mode, changed);
       kind = W.Mode;
     }
-    Str below;
+    const TGroupResult& sub = WalkItem(W, name);
     if (kind == 1) {
-      if (Installed) AddUnique(*Installed, name);
-      count += Walk(W, name, Installed, &below);
-    } else {
-      count += Walk(W, name, nullptr, &below);
+      AddOnce(r.Installed, name);
+      AddAllOnce(r.Installed, sub.Installed);
     }
+    r.Count += sub.Count;
     Str entry = name;
     if (kind == 2) {
       entry += '?';
     } else {
       // Marked when a choice below it is unselected by default (or marked).
-      const char* b = below.c_str();
-      int32_t bn = below.Length();
-      for (int32_t q = 0; q < bn;) {
-        const void* bh = std::memchr(b + q, ';', size_t(bn - q));
-        int32_t be = bh ? int32_t(static_cast<const char*>(bh) - b) : bn;
-        int32_t colon = be - 1;
-        while (colon >= q && b[colon] != ':') --colon;
-        int32_t nameEnd = colon >= q ? colon : be;
-        if (nameEnd > q && b[nameEnd - 1] == '?') {
+      for (const Str& c : sub.Choices) {
+        const char* b = c.c_str();
+        int32_t colon = c.Length() - 1;
+        while (colon >= 0 && b[colon] != ':') --colon;
+        int32_t nameEnd = colon >= 0 ? colon : c.Length();
+        if (nameEnd > 0 && b[nameEnd - 1] == '?') {
           entry += "??";
           break;
         }
-        q = be + 1;
       }
     }
-    if (Choices) AddUnique(*Choices, entry + ":" + Name);
+    AddOnce(r.Choices, entry + ":" + Name);
   }
+  r.Count = std::min<int64_t>(r.Count, INT32_MAX);
   W.Path.pop_back();
-  return count;
+  return W.Done[GroupKey(Name)] = std::move(r);
 }
 
 } // namespace
@@ -135,5 +180,10 @@ int32_t EvalGroupExpression(const Str& Name, Str* Installed, Str* Choices, int32
   TEngineScope scope;
   TGroupWalk w;
   w.Mode = Mode;
-  return Walk(w, Name, Installed, Choices);
+  const TGroupResult& r = Walk(w, Name);
+  if (Installed)
+    for (const Str& i : r.Installed) AddUnique(*Installed, i);
+  if (Choices)
+    for (const Str& c : r.Choices) AddUnique(*Choices, c);
+  return int32_t(r.Count);
 }

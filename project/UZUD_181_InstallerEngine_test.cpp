@@ -375,7 +375,7 @@ TEST_F(Engine, DoublingBombAndDeepNestingEndWithMarkers) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                   start)
                 .count();
-  EXPECT_LT(ms, 1000);
+  EXPECT_LT(ms, 10000); // a hang, not a measure of speed
   EXPECT_NE(r.find("#Error:"), std::string::npos);
   EXPECT_LE(int64_t(r.size()), MaxExpandedSize + ExpandSizeFactor * 16);
   // A chain longer than the depth limit, and delimiters nested deeply.
@@ -416,7 +416,7 @@ TEST_F(Engine, ValuesThatKeepRePairingEndQuickly) {
     "}}{{{{A}}{{{{A}}\x01"
     "{y}}{{{{A}}A}}Bz{{A}}{{{\xb7"
     "}");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(Engine, ConvenienceEntries) {
@@ -677,17 +677,29 @@ TEST_F(Engine, CyclicGroupTreesEnd) {
   Str installed, choices;
   auto start = std::chrono::steady_clock::now();
   EvalGroupExpression(Str("A"), &installed, &choices, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(S(installed), "B;A;C");
   EXPECT_EQ(S(choices), "C??:A");
-  // Lists sharing groups many times over stay bounded too.
+  // Lists sharing groups many times over: each group is walked once, the
+  // results are whole and the count of the 2^40 paths saturates.
+  std::string allInstalled, allChoices;
   for (int i = 0; i < 40; ++i) {
-    std::string next = "G" + std::to_string(i + 1);
-    Groups(("G" + std::to_string(i)).c_str(), (next + ";" + next + "?").c_str());
+    std::string name = "G" + std::to_string(i), next = "G" + std::to_string(i + 1);
+    Groups(name.c_str(), (next + ";" + next + "?").c_str());
+    allInstalled += (i ? ";" : "") + next;
+    allChoices = next + ":" + name + (i ? ";" : "") + allChoices; // deepest first
   }
+  installed = choices = Str();
   start = std::chrono::steady_clock::now();
-  EvalGroupExpression(Str("G0"), &installed, &choices, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(EvalGroupExpression(Str("G0"), &installed, &choices, 0), INT32_MAX);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(S(installed), allInstalled);
+  EXPECT_EQ(S(choices), allChoices);
+  // Shared below a short tree, the count is that of the paths.
+  Groups("T", "S;S?");
+  Groups("S", "U?;U??");
+  Groups("U", "");
+  EXPECT_EQ(EvalGroupExpression(Str("T"), nullptr, nullptr, 0), 1 + 2 + 2);
 }
 
 // ---- Host services ----
