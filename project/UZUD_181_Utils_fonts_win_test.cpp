@@ -6,9 +6,51 @@
 
 #include <string>
 
+#include <string_view>
+
+#include "fonts/FontUtEx.h"
 #include "project/ProjectHost.h"
 #include "project/UZUD_181_Utils_fonts.h"
 #include "project/UZUD_181_Utils_texts.h"
+
+// The charset names that specifications and charset captions use, against
+// the system's *_CHARSET numbers, checked by the compiler: every row of the
+// name table must be one of these pairs.
+namespace {
+
+struct TSystemCharset {
+  std::string_view Name;
+  int Value;
+};
+constexpr TSystemCharset SystemCharsets[] = {
+    {"ANSI", ANSI_CHARSET},         {"DEFAULT", DEFAULT_CHARSET},
+    {"SYMBOL", SYMBOL_CHARSET},     {"MAC", MAC_CHARSET},
+    {"SHIFTJIS", SHIFTJIS_CHARSET}, {"HANGEUL", HANGEUL_CHARSET},
+    {"GB2312", GB2312_CHARSET},     {"CHINESEBIG5", CHINESEBIG5_CHARSET},
+    {"JOHAB", JOHAB_CHARSET},       {"GREEK", GREEK_CHARSET},
+    {"TURKISH", TURKISH_CHARSET},   {"VIETNAMESE", VIETNAMESE_CHARSET},
+    {"HEBREW", HEBREW_CHARSET},     {"ARABIC", ARABIC_CHARSET},
+    {"BALTIC", BALTIC_CHARSET},     {"RUSSIAN", RUSSIAN_CHARSET},
+    {"THAI", THAI_CHARSET},         {"EASTEUROPE", EASTEUROPE_CHARSET},
+    {"OEM", OEM_CHARSET},
+};
+
+consteval bool EveryCharsetRowIsTheSystems() {
+  for (const TCharsetNameEntry& row : CharsetNameEntries) {
+    bool found = false;
+    for (const TSystemCharset& sys : SystemCharsets)
+      if (sys.Name == row.Name) {
+        if (sys.Value != row.Value) return false;
+        found = true;
+      }
+    if (!found) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+static_assert(EveryCharsetRowIsTheSystems());
 
 TEST(FontSpecsWine, RegistrySettingsAndSystemColours) {
   UseSystemFontServices();

@@ -8,6 +8,19 @@
 
 // ---- Character-set names (portable) ----
 
+// The named character sets with their Windows numbers, as constant data so
+// that the numbers can be checked against the system's own at compile time.
+struct TCharsetNameEntry {
+  const char* Name;
+  uint8_t Value;
+};
+inline constexpr TCharsetNameEntry CharsetNameEntries[] = {
+    {"ANSI", 0},      {"DEFAULT", 1},      {"SYMBOL", 2},        {"MAC", 77},     {"SHIFTJIS", 128},
+    {"HANGEUL", 129}, {"GB2312", 134},     {"CHINESEBIG5", 136}, {"JOHAB", 130},  {"GREEK", 161},
+    {"TURKISH", 162}, {"VIETNAMESE", 163}, {"HEBREW", 177},      {"ARABIC", 178}, {"BALTIC", 186},
+    {"RUSSIAN", 204}, {"THAI", 222},       {"EASTEUROPE", 238},  {"OEM", 255},
+};
+
 // The name of a character set ("ANSI", "DEFAULT", "RUSSIAN" ...); empty
 // when the number has none.
 void CharsetName(int32_t Charset, Str& Name);
