@@ -428,6 +428,21 @@ void UpdateStatusSelectedText(TStatusBarItemsInfo& Info) {
   StatusText(Info.SelFormat, Info.SelCount, Info.WithSize, Info.SelSize, Info.SelText);
 }
 
+namespace {
+
+bool IsPathOrderedField(const Str& Name) {
+  return Name == kFileDir() || Name == kRegKey();
+}
+
+// No routine survives a save: after a load the item cells get theirs again
+// and the folder fields their path order.
+void LoadFieldInPathOrder(TFixField& Field, void*, const TMLineStream&) {
+  SetItemCellRoutines(Field);
+  if (IsPathOrderedField(Field.Name)) Field.CompareCells = ComparePathCells;
+}
+
+} // namespace
+
 void SetPathComparers(std::initializer_list<TMainStream_Info*> Tables) {
   for (TMainStream_Info* t : Tables) {
     if (!t || !t->Stream) continue;
@@ -435,5 +450,10 @@ void SetPathComparers(std::initializer_list<TMainStream_Info*> Tables) {
       int32_t f = t->Stream->FieldIndexByName(name);
       if (f >= 0) t->Stream->SetFieldComparator(f, ComparePathCells);
     }
+    t->Stream->OnLoadField = LoadFieldInPathOrder;
   }
+}
+
+void SetPathComparers() {
+  SetPathComparers({&Info_Files, &Info_TempFiles, &Info_Links, &Info_Regs});
 }

@@ -104,8 +104,11 @@ inline void UpdateStatusExtraText(TStatusBarItemsInfo& Info) {
   UpdateStatusSelectedText(Info);
 }
 // Path order (ComparePathCells) for @FLD@FileDir and @FLD@RegKey of the
-// given tables (the three file folder tables and the registry table).
+// given tables, kept when the tables are loaded again.
 void SetPathComparers(std::initializer_list<TMainStream_Info*> Tables);
+// The same for the project's tables: files, temporary files, shortcuts and
+// registry values.
+void SetPathComparers();
 
 // ---- Small table helpers of the settings ----
 // A special system change shows its kind and name: @FLD@DisplayName and

@@ -205,6 +205,20 @@ TEST(ItemTableAccess, PathOrderOfFolderFields) {
   for (int32_t r = 0; r < 4; ++r) dirs.emplace_back(fx.T().GetString(fx.F("@FLD@FileDir"), r).View());
   // Element by element: a folder before its subfolders, before "a-b".
   EXPECT_EQ(dirs, (std::vector<std::string>{"A", "a\\A", "A\\b", "a-b"}));
+  // A table loaded again keeps the path order.
+  TMemBufInfo saved;
+  InitByteBuf(saved);
+  fx.T().SaveToBuffer(saved);
+  fx.T().Clear();
+  int32_t pos = 0;
+  ASSERT_TRUE(fx.T().LoadFromBuffer(saved, pos));
+  ClearBuf(saved);
+  fx.T().SetSortField(fx.F("@FLD@FileDir"));
+  fx.T().SetSortFlags(0);
+  fx.T().SetSorted(true);
+  dirs.clear();
+  for (int32_t r = 0; r < 4; ++r) dirs.emplace_back(fx.T().GetString(fx.F("@FLD@FileDir"), r).View());
+  EXPECT_EQ(dirs, (std::vector<std::string>{"A", "a\\A", "A\\b", "a-b"}));
   // The folder filter then finds paths by the same rule.
   fx.Files.Views[0].Filter.FolderField = Str("@FLD@FileDir");
   fx.Files.Views[0].Filter.FolderText = Str("a/b\\");
