@@ -6,6 +6,7 @@
 
 #include "gfx/Dcout.h"
 #include "project/UZUD_181_Const.h"
+#include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
 #include "tables/MemObj.h"
@@ -544,6 +545,30 @@ void RegFileToEntries(const Str& Text, Str& Entries) {
     out += "\r\n";
   }
   Entries = out;
+}
+
+// ============================================================================
+// The builder's own files
+// ============================================================================
+
+void GetProgramFilePath(const Str& Name, Str& Path) {
+  CombinePath(ProgramDataFolder, Name, 0x100, Path);
+}
+
+void GetGalleryThemesFolder(Str& Path) {
+  GetProgramFilePath(Str("Gallery\\Themes"), Path);
+}
+
+void GetGalleryGroupsFolder(Str& Path) {
+  GetProgramFilePath(Str("Gallery\\Groups"), Path);
+}
+
+void GetGalleryTextFolder(Str& Path) {
+  GetProgramFilePath(Str("Gallery\\Text"), Path);
+}
+
+void GetExamplesFolder(Str& Path) {
+  GetProgramFilePath(Str("Examples"), Path);
 }
 
 // ============================================================================

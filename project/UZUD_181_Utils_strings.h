@@ -153,6 +153,24 @@ inline void RegFileToRecords(const Str& Text, Str& Entries) {
   RegFileToEntries(Text, Entries);
 }
 
+// ---- The builder's own files ----
+
+// Name joined to the program data folder (ProgramDataFolder, set by the
+// main window): Init\Default.ifn, Init\Languages.ifn ... Empty for a Name
+// with a root of its own.
+void GetProgramFilePath(const Str& Name, Str& Path);
+// The galleries and the examples below the program data folder.
+void GetGalleryThemesFolder(Str& Path);
+void GetGalleryGroupsFolder(Str& Path);
+void GetGalleryTextFolder(Str& Path);
+void GetExamplesFolder(Str& Path);
+#ifdef _WIN32
+// The whole file; empty when it cannot be opened.
+void ReadTextFile(const Str& Path, Str& Text);
+// A file below the program data folder.
+void ReadProgramFile(const Str& Name, Str& Text);
+#endif
+
 // ---- Screen scaling ----
 
 // Vertical dialog base unit of the screen; 16 is the neutral value.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 
@@ -462,6 +463,23 @@ TEST(TextForms, LineBreakEncodings) {
   EncodeLineBreaks(text, r);
   DecodeLineBreaks(r);
   EXPECT_EQ(S(r), S(text));
+}
+
+TEST(ProgramFiles, PathsBelowTheProgramDataFolder) {
+  Str saved = ProgramDataFolder, p;
+  ProgramDataFolder = Str("C:\\Zud\\");
+  GetProgramFilePath(Str("Init\\Default.ifn"), p);
+  EXPECT_EQ(S(p), "C:\\Zud\\Init\\Default.ifn");
+  GetGalleryThemesFolder(p);
+  EXPECT_EQ(S(p), "C:\\Zud\\Gallery\\Themes");
+  GetExamplesFolder(p);
+  EXPECT_EQ(S(p), "C:\\Zud\\Examples");
+  GetProgramFilePath(Str("D:\\other.ifn"), p); // never outside the folder
+  EXPECT_EQ(S(p), "");
+  ProgramDataFolder = Str("C:");
+  GetGalleryTextFolder(p);
+  EXPECT_EQ(S(p), "C:\\Gallery\\Text");
+  ProgramDataFolder = saved;
 }
 
 TEST(TextForms, NumbersAndNames) {

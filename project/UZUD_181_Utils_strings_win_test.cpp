@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_Utils_strings.h"
 #include "sys/SysUt.h"
 #include "text/Strut.h"
@@ -175,4 +176,30 @@ TEST(RegFileToEntriesWine, ReadsWhatRegExportWrites) {
   EXPECT_EQ(expected["Bin"].Data, bin);
   EXPECT_EQ(expected["Text"].Data, "say \"hi\" C:\\x y");
   EXPECT_EQ(FromEntries(entries, key), expected) << std::string(text.View());
+}
+
+TEST(ProgramFilesWine, ReadsFilesBelowTheProgramDataFolder) {
+  char cwd[MAX_PATH];
+  ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, cwd), 0u);
+  const std::string folder =
+      std::string(cwd) + "\\progfiles_" + std::to_string(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((folder + "\\Init").c_str(), nullptr));
+  const std::string file = folder + "\\Init\\Default.ifn";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "[GLOBAL]\r\nProduct=x\r\n";
+  }
+  Str saved = ProgramDataFolder, text;
+  ProgramDataFolder = Str(folder.c_str());
+  ReadProgramFile(Str("Init\\Default.ifn"), text);
+  EXPECT_EQ(std::string(text.View()), "[GLOBAL]\r\nProduct=x\r\n");
+  ReadProgramFile(Str("Init\\Missing.ifn"), text);
+  EXPECT_TRUE(text.Empty());
+  ReadTextFile(Str(file.c_str()), text);
+  EXPECT_FALSE(text.Empty());
+  ProgramDataFolder = saved;
+  DeleteFileA(file.c_str());
+  RemoveDirectoryA((folder + "\\Init").c_str());
+  RemoveDirectoryA(folder.c_str());
 }
