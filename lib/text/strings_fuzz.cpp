@@ -53,7 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   case 1: Check(inText(FindChar(s, a, b, static_cast<char>(c), opts))); break;
   case 2: Check(inText(FindCharOf(s, a, b, t, opts))); break;
   case 3: Check(inText(FindCharInRange(s, a, b, uint8_t(c), uint8_t(d), opts))); break;
-  case 4: Check(inText(FindEnclosed(s, a, b, t, u, opts, sec))); break;
+  case 4: {
+    int32_t at = FindEnclosed(s, a, b, t, u, opts, sec);
+    Check(inText(at));
+    // A pair found lies in the text, its content between its delimiters.
+    if (at >= 0)
+      Check(sec.ContentLength >= 0 && sec.ContentStart >= sec.SectionStart + t.Length() &&
+            sec.ContentStart + sec.ContentLength + u.Length() ==
+                sec.SectionStart + sec.SectionLength &&
+            sec.SectionStart + sec.SectionLength <= len);
+    break;
+  }
   case 5: Check(MatchesMask(s, a, b, t, opts) >= -3); break;
   case 6: ReplaceAllStr(s, a, b, t, u, opts); break;
   case 7: ReplaceCharsOf(s, a, b, t, u, opts); break;
