@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildOutputs.h"
 #include "build/UZUD_181_BuildSystem.h"
 #include "build/testsupport/BuildFixtures.h"
 #include "build/testsupport/BuildHeadless.h"
+#include "tables/UTail.h"
 
 namespace fs = std::filesystem;
 
@@ -121,8 +123,112 @@ void BM_UncompressedSingleFile(benchmark::State& State) {
   State.counters["grows"] = grows;
 }
 
+// ---- Outputs made of cabinets ----
+//
+// The compressed single file and the split package at 1.44 MB beside our
+// LZX 21 writer packing the same files into one cabinet (or one 1.44 MB
+// set) alone; the split build also on half the corpus, for linearity.
+// "peakMB" is the process's peak resident memory during the run (reset
+// before each benchmark), "DATA" is copied file to file.
+
+int64_t PeakResidentKB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+  return -1;
+}
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+int64_t Payload(size_t Files) {
+  int64_t n = 0;
+  for (size_t i = 0; i < Files; ++i) n += int64_t(fs::file_size(Corpus().Files[i]));
+  return n;
+}
+size_t HalfFiles() {
+  // The first files that make up half the corpus.
+  const TCorpus& c = Corpus();
+  int64_t n = 0;
+  for (size_t i = 0; i < c.Files.size(); ++i)
+    if ((n += int64_t(fs::file_size(c.Files[i]))) * 2 >= c.Bytes) return i + 1;
+  return c.Files.size();
+}
+
+void BM_LzxWriterAlone(benchmark::State& State) {
+  BindCabinetEngine();
+  const TCorpus& c = Corpus();
+  size_t files = State.range(1) ? HalfFiles() : c.Files.size();
+  int32_t limit = State.range(0) ? 1457664 : 2147483647;
+  ResetPeak();
+  for (auto _ : State) {
+    fs::remove_all(Root / "alone");
+    TFCISession s;
+    Str path((Root / "alone" / "data.001").string());
+    CabinetOpenSession(s, path, Str("0"), limit, 9000000, 0x60000003u, 0, 0, nullptr, nullptr,
+                       nullptr, CabinetDiskWriterRoutines());
+    for (size_t i = 0; i < files; ++i)
+      CabinetAddFile(s, Str(c.Files[i].string()), Str("#" + std::to_string(i) + "#"), 0,
+                     CabCompressLzx, 21);
+    CabinetFlushSession(s);
+    CabinetCloseSession(s);
+  }
+  State.SetBytesProcessed(State.iterations() * Payload(files));
+  State.counters["MB"] = double(Payload(files)) / 1e6;
+  State.counters["peakMB"] = double(PeakResidentKB()) / 1024;
+}
+
+void BM_CompressedBuild(benchmark::State& State) {
+  BindCabinetEngine();
+  const TCorpus& c = Corpus();
+  size_t files = State.range(1) ? HalfFiles() : c.Files.size();
+  THeadlessBuild host;
+  host.StandardAnswers();
+  fs::remove_all(Root / "fixture3");
+  TBuildFixture f(Str((Root / "fixture3").string()));
+  {
+    TMemBufInfo buf;
+    InitByteBuf(buf);
+    std::string stub(60000, 'S'), main(60000, 'M'), un(400000, 'U');
+    TailAddCompressed(buf, Str("MZs"), stub.data(), int32_t(stub.size()), 0);
+    TailAddCompressed(buf, Str("MZm"), main.data(), int32_t(main.size()), 0);
+    TailAddCompressed(buf, Str("MZu"), un.data(), int32_t(un.size()), 0);
+    std::ofstream(Root / "fixture3" / "ZUD_Data.ifd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(buf.Data), buf.Size);
+    ClearBuf(buf);
+  }
+  f.AddRow(f.Groups, {{"Name", "BASE"}});
+  for (size_t i = 0; i < files; ++i)
+    f.AddRow(f.Files, {{"BASE", "1"}, {"@FLD@FileIn", c.Files[i].string()},
+                       {"@FLD@FileOut", c.Files[i].filename().string()},
+                       {"@FLD@FileDir", "«@APPFOLDER»"},
+                       {"@FLD@FileSizeS", std::to_string(fs::file_size(c.Files[i]))}});
+  TFileBuildSystem sys(f.Folder, f.InitFolder);
+  BuildSystem = &sys;
+  fs::create_directories(Root / "work");
+  BuildWorkFolder = Str((Root / "work").string());
+  uint32_t flags = State.range(0) ? 0x40010001u : 0x4010001u;
+  ResetPeak();
+  for (auto _ : State) {
+    fs::remove_all(Root / "out");
+    if (!BuildOutput(Str((Root / "out" / "setup.exe").string()), Str(), flags))
+      State.SkipWithError("build failed");
+  }
+  BuildSystem = nullptr;
+  BuildWorkFolder = Str();
+  State.SetBytesProcessed(State.iterations() * Payload(files));
+  State.counters["MB"] = double(Payload(files)) / 1e6;
+  State.counters["peakMB"] = double(PeakResidentKB()) / 1024;
+}
+
 } // namespace
 
+// Arguments: split at 1.44 MB (1) or one cabinet (0); half the corpus (1).
+BENCHMARK(BM_LzxWriterAlone)->Args({0, 0})->Args({1, 0})->Args({1, 1})
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CompressedBuild)->Args({0, 0})->Args({1, 0})->Args({1, 1})
+    ->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_DeflateAlone)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_UncompressedSingleFile)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK_MAIN();
