@@ -50,3 +50,7 @@ void MergeIniTexts(const Str& Source, Str& Target);
 extern uint32_t ProjectStaticWord;
 // EnvironmentChSet, EnvironmentFont and 32_64_List into the settings.
 void WriteProjectIdentitySettings();
+// A loaded table brought to its definition and, for item tables, to the
+// groups of Info_Groups (WithLists: its column lists too).
+struct TMainStream_Info;
+void BringTableToDefinition(TMainStream_Info& Table, bool WithLists);

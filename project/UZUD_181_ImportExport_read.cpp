@@ -8,9 +8,11 @@
 #include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_GridFields_access.h"
 #include "project/UZUD_181_GridFields_defs.h"
+#include "project/UZUD_181_GridFields_schema.h"
 #include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_InstallerEngine.h"
 #include "project/UZUD_181_Utils_maps.h"
 #include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -162,6 +164,21 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
   return true;
 }
 
+} // namespace
+
+// A loaded table takes the fields of its definition (an older file may
+// lack some, or keep some that are gone); a table of items also gets one
+// membership column per group of Info_Groups, which must be loaded first.
+// Only the item-table layout stores column lists; the others keep the lists
+// they were created with, which already follow the definition.
+void BringTableToDefinition(TMainStream_Info& Table, bool WithLists) {
+  if (!Table.Stream || !Table.Definition) return;
+  const bool items = Table.Stream->FieldIndexByName(Str("BASE")) >= 0 && Info_Groups.Stream;
+  SyncTableSchema(Table, WithLists, items ? Info_Groups.Stream.get() : nullptr);
+}
+
+namespace {
+
 void ApplyTableEntry(TTableEntry& E) {
   std::vector<TMFldStream*> streams;
   std::vector<TMLineStream*> lists;
@@ -180,7 +197,10 @@ void ApplyTableEntry(TTableEntry& E) {
   LoadEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, streams.data(),
                   lists.data(),
                   int32_t(streams.size()), E.ItemLayout);
-  for (TMainStream_Info* t : E.Tables) ObserveAllRowIds(*t);
+  for (TMainStream_Info* t : E.Tables) {
+    BringTableToDefinition(*t, E.ItemLayout);
+    ObserveAllRowIds(*t);
+  }
 }
 
 TTableEntry* FindEntry(TParsedProject& P, const char* Name) {
@@ -219,6 +239,8 @@ void ApplyProject(TParsedProject& P, const Str& Path) {
   }
   PrjInfoText = P.InfoText;
   PrjGlobalText = P.GlobalText;
+  // Values assigned while the old project was expanded are not this one's.
+  ClearVarValueCache();
   EnsureProjectTick();
 
   ImportExportHost.SetProjectPath(Path);

@@ -16,6 +16,7 @@
 #include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_InstallerEngine.h"
 #include "project/UZUD_181_Utils_maps.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
@@ -92,6 +93,16 @@ struct ProjectFileTest : ::testing::Test {
     for (int32_t i = 0; i < ItemTableCount; ++i) {
       TMainStream_Info& t = *ItemTableCatalogue[i].Table;
       for (int32_t r = 0; r < 3; ++r) Fill(*t.Stream, t.Stream->AppendRecord(nullptr), i * 10 + r);
+    }
+    // Groups BASE, Docs and Extras, and their membership columns in every
+    // table of items, as a project the builder made has them.
+    const char* groups[3] = {"BASE", "Docs", "Extras"};
+    for (int32_t r = 0; r < 3; ++r) Info_Groups.Stream->SetString(0, r, Str(groups[r]));
+    for (int32_t i = 0; i < ItemTableCount; ++i) {
+      TMainStream_Info& t = *ItemTableCatalogue[i].Table;
+      BringTableToDefinition(t, true);
+      int32_t docs = t.Stream->FieldIndexByName(Str("Docs"));
+      if (docs >= 0) t.Stream->SetBoolean(docs, 1, true);
     }
     int32_t code = Info_ProjectLangs.Stream->FieldIndexByName(Str("Code"));
     Info_ProjectLangs.Stream->SetString(code, 0, Str("it"));
@@ -226,7 +237,12 @@ TEST_F(ProjectFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
     PrjInfoText = Str("[X]\r\nY=1\r\n");
     ProjectNotes = Str();
     for (int32_t i = 0; i < ItemTableCount; ++i) ItemTableCatalogue[i].Table->Stream->Clear();
+    StoreCachedValue(Str("OLDVAR"), Str("old value"), 0);
     ASSERT_EQ(LoadProjectData(first.B.Data, first.B.Size, Str("p.zud")), lrLoaded);
+    // What the old project's expansions assigned is forgotten.
+    uint32_t flags = 0;
+    Str cached;
+    EXPECT_FALSE(ReadCachedValue(Str("OLDVAR"), flags, cached));
     EXPECT_EQ(std::string(PrjInfoText.View()), info);
     EXPECT_EQ(std::string(ProjectNotes.View()), "project notes");
     EXPECT_EQ(Bytes(ThemeThumbnail), "theme thumbnail");
@@ -238,6 +254,29 @@ TEST_F(ProjectFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].Data == b[i].Data) << a[i].Name;
   }
+}
+
+TEST_F(ProjectFileTest, LoadedItemTablesFollowTheGroupsAndTheirDefinition) {
+  // A file whose files table lacks the column of group Extras and keeps a
+  // field its definition dropped.
+  TMFldStream& f = *Info_Files.Stream;
+  f.DeleteField(f.FieldIndexByName(Str("Extras")));
+  TFixField stale;
+  stale.Type = ftInteger;
+  stale.Name = Str("@FLD@Stale");
+  f.InsertFieldDef(f.FieldCount(), &stale, nullptr);
+  TTempBuf b;
+  Save(b.B);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  TMFldStream& g = *Info_Files.Stream;
+  int32_t first = -1;
+  EXPECT_EQ(GroupColumnCount(g, &first), 3);
+  EXPECT_EQ(g.FieldIndexByName(Str("Docs")), first + 1);
+  EXPECT_EQ(g.FieldIndexByName(Str("Extras")), first + 2);
+  EXPECT_LT(g.FieldIndexByName(Str("@FLD@Stale")), 0);
+  // Membership survives; the new column starts clear.
+  EXPECT_TRUE(g.GetBoolean(first + 1, 1));
+  EXPECT_FALSE(g.GetBoolean(first + 2, 1));
 }
 
 TEST_F(ProjectFileTest, ThemeAndGroupsFilesHoldTheirEntries) {
