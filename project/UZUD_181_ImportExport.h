@@ -221,9 +221,48 @@ bool ImportGroupsFileData(const void* Data, int32_t Size, int32_t Mode);
 // Exported text files
 // ======================================================================
 
+// One language of a text: its name (the default label for the neutral
+// texts) and its code (empty for the neutral texts).
+struct TTextLanguage {
+  Str Name, Code;
+};
+// A language list as the language dialogs take it: CR LF lines of the name,
+// byte 0x02 and the code.
+void LanguageItemsToText(const std::vector<TTextLanguage>& Items, Str& List);
+void LanguageItemsFromText(const Str& List, std::vector<TTextLanguage>& Items);
+
+// The languages of Text (its GLOBAL section left out), each once in the
+// order first met: the neutral keys (and the code "__") as DefaultLabel
+// with an empty code, other codes by their catalogue name. With Flags bit 0
+// the name is the code itself. Codes the catalogue lacks are left out of
+// List and given in Missing.
+void GetTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags,
+                      std::vector<TTextLanguage>& List, std::vector<Str>* Missing = nullptr);
+void GetTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags, Str& List);
+// The name the main window and the galleries call it by.
+inline void ListTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags,
+                              Str& List) {
+  GetTextLanguages(Text, DefaultLabel, Flags, List);
+}
+// The name of the first item without a code; false when there is none.
+bool FindNeutralLanguageItem(const std::vector<TTextLanguage>& List, Str& Name);
+void FindNeutralLanguageItem(const Str& List, Str& Name);
+// Every «@PRODUCT» becomes «@PRODUCTCAPTION» and every «@OLDPRD»
+// «@OLDPRDCPTN» (in the current delimiters, modifiers kept).
+void RenameProductVariables(Str& Text);
+
 // The exported text of the languages the user chooses; false when there is
 // none to export or the user cancels.
 bool ExportProjectText(Str& Text);
+// Merges an exported text into the project: Mode chooses the text groups
+// (every caller passes 0xFF0000); questions through the host when
+// Interactive. False when nothing was imported (the project unchanged).
+bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive);
+// The gallery's question before a text file is imported: true for Yes.
+bool AskImportTextFile(const Str& Path);
+// The languages of the last interactive import (fields Item and Code),
+// from which the main window refreshes its language tabs.
+TMFldStream& TextLangsTable();
 
 // The thumbnail as an exported text holds it: the bytes as a zlib stream in
 // upper-case hexadecimal digits, CR LF after the first 80 - (KeyLength + 2)
@@ -265,6 +304,12 @@ void ReadContainerNotes(const void* Data, int32_t Size, Str& Notes);
 bool WriteProjectContainer(const Str& Path, uint32_t Mode, const Str* Text, const Str& Notes,
                            const TMemBufInfo* Thumbnail);
 bool SaveProject(const Str& Path, uint32_t Mode);
+// Asks, reads the text file at Path and imports it with every text group,
+// interactively.
+bool ConfirmImportTextFile(const Str& Path);
+inline bool ConfirmImportText(const Str& Path) {
+  return ConfirmImportTextFile(Path);
+}
 // The exported text file: Text when given, else one made by
 // ExportProjectText; Path asked for when empty. Written like the others.
 bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,

@@ -74,6 +74,9 @@ struct TImportExportHost {
   std::function<void()> RebuildGroupViews;
   std::function<void(bool Force, bool Temp)> RefreshFileLists;
   std::function<void()> RefreshLanguageTabs;
+  // An imported text names the character set of a language (Code empty:
+  // the project's default language).
+  std::function<void(const Str& Code, int32_t Charset)> SetLanguageCharset;
   std::function<void()> ApplyProjectCharset;
   std::function<void()> ApplyVariableDelimiters;
   // Whether a folder exists (headless: yes).

@@ -54,3 +54,5 @@ void WriteProjectIdentitySettings();
 // groups of Info_Groups (WithLists: its column lists too).
 struct TMainStream_Info;
 void BringTableToDefinition(TMainStream_Info& Table, bool WithLists);
+// The file name of Path without its folder and extension.
+Str FileTitle(const Str& Path);

@@ -5,6 +5,13 @@
 #include "project/UZUD_181_Utils_modes.h"
 #include "sys/FilesUt.h"
 
+Str FileTitle(const Str& Path) {
+  Str name, ext;
+  GetFileNamePart(Path, name);
+  CutFileExt(name, ext);
+  return name;
+}
+
 uint32_t GetExchangeFileKind(const Str& Path) {
   static const struct {
     const char* Ext;

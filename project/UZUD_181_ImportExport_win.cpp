@@ -238,3 +238,10 @@ bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,
   ImportExportHost.SaveImpExpTextFolder(folder);
   return true;
 }
+
+bool ConfirmImportTextFile(const Str& Path) {
+  if (!AskImportTextFile(Path)) return false;
+  TTempBuf file;
+  if (!ReadWholeFileBuf(Path, file.B)) return false;
+  return ImportProjectText(Str(file.B.Data, file.B.Size), itgAll, true);
+}
