@@ -214,8 +214,12 @@ uint32_t GetExchangeFileKind(const Str& Path);
 // of this builder's format; the project is then unchanged.
 bool ImportThemeFileData(const void* Data, int32_t Size);
 // Imports types and groups: Mode -2 asks first, -1 asks only how, 28
-// replaces, 29 appends, 21 does nothing.
+// replaces, 29 appends, 21 does nothing. A file of another format, or a
+// damaged one, gives the warning and changes nothing.
 bool ImportGroupsFileData(const void* Data, int32_t Size, int32_t Mode);
+// The galleries' questions: true for Yes.
+bool AskImportTheme(const Str& Path);
+bool AskRemoveTheme(const Str& Path);
 
 // ======================================================================
 // Exported text files
@@ -304,6 +308,16 @@ void ReadContainerNotes(const void* Data, int32_t Size, Str& Notes);
 bool WriteProjectContainer(const Str& Path, uint32_t Mode, const Str* Text, const Str& Notes,
                            const TMemBufInfo* Thumbnail);
 bool SaveProject(const Str& Path, uint32_t Mode);
+// The exchange files on disk: an unreadable file ends silently.
+bool ImportThemeFile(const Str& Path);
+bool ImportGroupsFile(const Str& Path, int32_t Mode);
+// The question, then ImportThemeFile.
+bool ConfirmImportTheme(const Str& Path);
+// The question, then the file is deleted (read-only or not).
+bool RemoveThemeFile(const Str& Path);
+// Asks for a new name (the host's name dialog) and renames the file; false
+// when cancelled or when the file cannot be renamed.
+bool RenameThemeFile(const Str& Path);
 // Asks, reads the text file at Path and imports it with every text group,
 // interactively.
 bool ConfirmImportTextFile(const Str& Path);

@@ -299,11 +299,13 @@ TEST_F(ProjectFileTest, ThemeAndGroupsFilesHoldTheirEntries) {
     if (e.Name == "INFO") {
       std::string info = Inflate(e.Data);
       // Looks of the project languages only, not those of object images;
-      // the GLOBAL title comes along.
+      // the GLOBAL title comes along, and the neutral titles that go with
+      // the looks (the question was answered Yes).
       EXPECT_NE(info.find("VPS_Text=FNT=Tahoma"), std::string::npos);
       EXPECT_EQ(info.find("VPS_Text^fr"), std::string::npos);
       EXPECT_EQ(info.find("VPS_IMG"), std::string::npos);
-      EXPECT_EQ(info.find("Title=Welcome"), std::string::npos);
+      EXPECT_NE(info.find("Title=Welcome"), std::string::npos);
+      EXPECT_EQ(info.find("Benvenuto"), std::string::npos);
       EXPECT_NE(info.find("PageTitle=Pages"), std::string::npos);
     }
   }

@@ -8,6 +8,7 @@
 #include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_Utils_infotexts.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "runtime/DataFileLayout.h"
 #include "sys/FilesUt.h"
@@ -244,4 +245,36 @@ bool ConfirmImportTextFile(const Str& Path) {
   TTempBuf file;
   if (!ReadWholeFileBuf(Path, file.B)) return false;
   return ImportProjectText(Str(file.B.Data, file.B.Size), itgAll, true);
+}
+
+// ======================================================================
+// Theme and groups files
+// ======================================================================
+
+bool ImportThemeFile(const Str& Path) {
+  TTempBuf file;
+  if (!ReadWholeFileBuf(Path, file.B)) return false;
+  return ImportThemeFileData(file.B.Data, file.B.Size);
+}
+
+bool ImportGroupsFile(const Str& Path, int32_t Mode) {
+  TTempBuf file;
+  if (!ReadWholeFileBuf(Path, file.B)) return false;
+  return ImportGroupsFileData(file.B.Data, file.B.Size, Mode);
+}
+
+bool ConfirmImportTheme(const Str& Path) {
+  return AskImportTheme(Path) && ImportThemeFile(Path);
+}
+
+bool RemoveThemeFile(const Str& Path) {
+  return AskRemoveTheme(Path) && DeleteFileForced(Path);
+}
+
+bool RenameThemeFile(const Str& Path) {
+  if (Path.Empty()) return false;
+  Str target = ImportExportHost.AskNewFileName(Str("Renaming theme file"), Path, 0);
+  if (target.Empty() || SamePath(target, Path, 0)) return false;
+  // Never over another file: the user's themes stay as they are.
+  return MoveFileExA(Path.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED) != 0;
 }

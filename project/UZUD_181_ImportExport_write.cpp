@@ -6,6 +6,7 @@
 #include "project/UZUD_181_ImportExport.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
+#include "project/UZUD_181_Utils_infotexts.h"
 #include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_strings.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -385,8 +386,8 @@ void MergeIniTexts(const Str& Source, Str& Target) {
 }
 
 void ExtractLookTexts(const Str& Source, Str& Texts) {
-  // The group copy of the installer-text catalogue decides which texts go
-  // with a look; until it is available there are none to offer.
-  (void)Source;
+  // The neutral titles and texts of BACKCLOTH, DEFAULT and the pages.
   Texts = Str();
+  Str source = Source;
+  ExtractInfoTextGroups(source, Texts, Str(), Str(), itfThemeWrite);
 }
