@@ -251,9 +251,8 @@ inline void ListTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t
 // The name of the first item without a code; false when there is none.
 bool FindNeutralLanguageItem(const std::vector<TTextLanguage>& List, Str& Name);
 void FindNeutralLanguageItem(const Str& List, Str& Name);
-// Every «@PRODUCT» becomes «@PRODUCTCAPTION» and every «@OLDPRD»
-// «@OLDPRDCPTN» (in the current delimiters, modifiers kept).
-void RenameProductVariables(Str& Text);
+// RenameProductVariables (UZUD_181_ImportExport_convert.h) renames the
+// product variables of a sibling product's text.
 
 // The exported text of the languages the user chooses; false when there is
 // none to export or the user cancels.

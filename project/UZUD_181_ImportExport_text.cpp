@@ -6,6 +6,7 @@
 #include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_GridFields_defs.h"
 #include "project/UZUD_181_ImportExport.h"
+#include "project/UZUD_181_ImportExport_convert.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
 #include "project/UZUD_181_Utils_infotexts.h"
@@ -194,13 +195,6 @@ void FindNeutralLanguageItem(const Str& List, Str& Name) {
   std::vector<TTextLanguage> items;
   LanguageItemsFromText(List, items);
   FindNeutralLanguageItem(items, Name);
-}
-
-void RenameProductVariables(Str& Text) {
-  RenameReferencesInText(Text, Str("@PRODUCT"), Str("@PRODUCTCAPTION"), VarOpenDelimiter,
-                         VarCloseDelimiter);
-  RenameReferencesInText(Text, Str("@OLDPRD"), Str("@OLDPRDCPTN"), VarOpenDelimiter,
-                         VarCloseDelimiter);
 }
 
 // ======================================================================

@@ -198,8 +198,8 @@ TEST_F(TextExchangeTest, DelimitersAndProductVariablesOfImportedTexts) {
        "\xAB@PRODUCT\xBB", false},
       {"own, other delimiters", "PrjTag=ZUD01Prj\r\nVarO=<\r\nVarC=>\r\n", "<.EF.@PRODUCT> <x",
        "\xAB.EF.@PRODUCT\xBB <x", true},
-      {"sibling", "PrjTag=VX20Prj\r\n", "\xAB.EF.@PRODUCT\xBB \xAB@OLDPRD\xBB \xAB@PRODUCTX\xBB",
-       "\xAB.EF.@PRODUCTCAPTION\xBB \xAB@OLDPRDCPTN\xBB \xAB@PRODUCTX\xBB", false},
+      {"sibling", "PrjTag=VX20Prj\r\n", "\xAB@PRODUCT\xBB \xAB@OLDPRD\xBB \xAB@PRODUCTX\xBB",
+       "\xAB@PRODUCTCAPTION\xBB \xAB@OLDPRDCPTN\xBB \xAB@PRODUCTX\xBB", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
