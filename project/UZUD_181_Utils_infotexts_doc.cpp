@@ -1,5 +1,6 @@
 #include "project/UZUD_181_Utils_infotexts_doc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "project/UZUD_181_Utils_texts.h"
@@ -50,30 +51,61 @@ TInfoTextDoc::TInfoTextDoc(const Str& Text) {
   Parse(Text);
 }
 
+std::string_view TInfoTextDoc::NodeText(int32_t Node) const {
+  const TNode& n = Nodes_[Node];
+  const char* base = n.InArena ? Arena_.data() : Base_.c_str();
+  return std::string_view(base + n.Off, n.Len);
+}
+
+std::string_view TInfoTextDoc::KeyName(int32_t Node) const {
+  const TNode& n = Nodes_[Node];
+  return NodeText(Node).substr(static_cast<size_t>(n.KeyPos),
+                               static_cast<size_t>(n.ValuePos - 1 - n.KeyPos));
+}
+
+// Letters in either case hash alike.
+uint32_t TInfoTextDoc::HashKey(int32_t Sec, std::string_view Key) {
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(Sec) * 16777619u;
+  for (char c : Key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  }
+  return h;
+}
+
 void TInfoTextDoc::Parse(const Str& Text) {
+  Base_ = Text;
+  Arena_.clear();
   Nodes_.clear();
   Sections_.assign(1, TSection());
   SectionIndex_.clear();
+  Buckets_.clear();
+  IndexedKeys_ = 0;
   Head_ = Tail_ = -1;
-  std::vector<std::string_view> lines;
-  SplitLines(Text.View(), lines);
-  Nodes_.reserve(lines.size());
+  const std::string_view all = Base_.View();
+  // Roughly one key per line: the nodes and the index are sized once.
+  const size_t lines = static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
+  Nodes_.reserve(lines);
+  // Room for rewriting every line once before the arena has to move (the
+  // pages are only touched as lines are written).
+  Arena_.reserve(all.size());
+  Rehash(std::max<size_t>(64, lines * 2));
   int32_t cur = 0;
   int32_t extend = -1; // key line whose continuation lines follow
-  for (std::string_view line : lines) {
+  for (size_t p = 0;;) {
+    size_t e = all.find("\r\n", p);
+    const bool last = e == std::string_view::npos;
+    std::string_view line = all.substr(p, last ? std::string_view::npos : e - p);
+    const uint32_t off = static_cast<uint32_t>(p), len = static_cast<uint32_t>(line.size());
+    p = last ? all.size() : e + 2;
     size_t fb = FirstNonBlank(line);
     if (fb == std::string_view::npos) {
-      int32_t n = NewNode(std::string(line), nkBlank, cur);
-      LinkAfter(n, Tail_);
+      LinkAfter(NewNode(off, len, false, nkBlank, cur), Tail_);
       extend = -1;
-      continue;
-    }
-    if (line[fb] == '"' && extend >= 0) {
-      Nodes_[extend].Text += "\r\n";
-      Nodes_[extend].Text += line;
-      continue;
-    }
-    if (line[fb] == '[') {
+    } else if (line[fb] == '"' && extend >= 0) {
+      // The key line's range grows over its continuation line.
+      Nodes_[extend].Len = off + len - Nodes_[extend].Off;
+    } else if (line[fb] == '[') {
       TSection sec;
       size_t q = line.find(']', fb + 1);
       sec.Name = std::string(line.substr(fb + 1, (q == std::string_view::npos ? line.size() : q) -
@@ -82,34 +114,44 @@ void TInfoTextDoc::Parse(const Str& Text) {
       Sections_.push_back(std::move(sec));
       cur = static_cast<int32_t>(Sections_.size()) - 1;
       if (Sections_[cur].Findable) SectionIndex_.emplace(Lower(Sections_[cur].Name), cur);
-      int32_t n = NewNode(std::string(line), nkHeader, cur);
+      int32_t n = NewNode(off, len, false, nkHeader, cur);
       Sections_[cur].Header = n;
       LinkAfter(n, Tail_);
       extend = -1;
-      continue;
-    }
-    size_t eq = line[fb] == '"' ? std::string_view::npos : line.find('=', fb);
-    if (eq != std::string_view::npos && eq > fb) {
-      int32_t n = NewNode(std::string(line), nkKey, cur);
-      Nodes_[n].ValuePos = static_cast<int32_t>(eq + 1);
-      LinkAfter(n, Tail_);
-      IndexKey(n);
-      extend = n;
     } else {
-      int32_t n = NewNode(std::string(line), nkContent, cur);
-      LinkAfter(n, Tail_);
-      extend = -1;
+      size_t eq = line[fb] == '"' ? std::string_view::npos : line.find('=', fb);
+      if (eq != std::string_view::npos && eq > fb) {
+        int32_t n = NewNode(off, len, false, nkKey, cur);
+        Nodes_[n].KeyPos = static_cast<int32_t>(fb);
+        Nodes_[n].ValuePos = static_cast<int32_t>(eq + 1);
+        LinkAfter(n, Tail_);
+        IndexKey(n);
+        extend = n;
+      } else {
+        LinkAfter(NewNode(off, len, false, nkContent, cur), Tail_);
+        extend = -1;
+      }
     }
+    if (last) break;
   }
 }
 
-int32_t TInfoTextDoc::NewNode(std::string Text, uint8_t Kind, int32_t Sec) {
+int32_t TInfoTextDoc::NewNode(uint32_t Off, uint32_t Len, bool InArena, uint8_t Kind,
+                              int32_t Sec) {
   TNode n;
-  n.Text = std::move(Text);
+  n.Off = Off;
+  n.Len = Len;
+  n.InArena = InArena;
   n.Kind = Kind;
   n.Section = Sec;
-  Nodes_.push_back(std::move(n));
+  Nodes_.push_back(n);
   return static_cast<int32_t>(Nodes_.size()) - 1;
+}
+
+void TInfoTextDoc::SetArenaText(int32_t Node, uint32_t Off, uint32_t Len) {
+  Nodes_[Node].Off = Off;
+  Nodes_[Node].Len = Len;
+  Nodes_[Node].InArena = true;
 }
 
 // Links Node into the chain behind After (-1: at the head) and into the
@@ -171,27 +213,49 @@ void TInfoTextDoc::FindLastContent(int32_t Sec) {
   }
 }
 
+// A key joins the end of its bucket's chain, so that of two lines with the
+// same name the one indexed first is found.
 void TInfoTextDoc::IndexKey(int32_t Node) {
-  const TNode& n = Nodes_[Node];
-  size_t fb = FirstNonBlank(n.Text);
-  std::string key = Lower(std::string_view(n.Text).substr(fb, n.ValuePos - 1 - fb));
-  Sections_[n.Section].Keys[key].push_back(Node);
+  if (IndexedKeys_ + 1 > Buckets_.size() / 2) Rehash(Buckets_.size() * 2);
+  TNode& n = Nodes_[Node];
+  n.Hash = HashKey(n.Section, KeyName(Node));
+  n.NextInBucket = -1;
+  n.Indexed = true;
+  int32_t* link = &Buckets_[n.Hash & (Buckets_.size() - 1)];
+  while (*link >= 0) link = &Nodes_[*link].NextInBucket;
+  *link = Node;
+  ++IndexedKeys_;
 }
 
 void TInfoTextDoc::UnindexKey(int32_t Node) {
-  const TNode& n = Nodes_[Node];
-  size_t fb = FirstNonBlank(n.Text);
-  std::string key = Lower(std::string_view(n.Text).substr(fb, n.ValuePos - 1 - fb));
-  auto& keys = Sections_[n.Section].Keys;
-  auto it = keys.find(key);
-  if (it == keys.end()) return;
-  auto& v = it->second;
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i] == Node) {
-      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
-    }
-  if (v.empty()) keys.erase(it);
+  TNode& n = Nodes_[Node];
+  if (!n.Indexed) return;
+  int32_t* link = &Buckets_[n.Hash & (Buckets_.size() - 1)];
+  while (*link >= 0 && *link != Node) link = &Nodes_[*link].NextInBucket;
+  if (*link == Node) *link = n.NextInBucket;
+  n.NextInBucket = -1;
+  n.Indexed = false;
+  --IndexedKeys_;
+}
+
+// Buckets a power of two; chains rebuilt in the order the keys were indexed
+// (node order, as a written key line is always a new node).
+void TInfoTextDoc::Rehash(size_t Buckets) {
+  size_t size = 64;
+  while (size < Buckets) size *= 2;
+  Buckets_.assign(size, -1);
+  std::vector<int32_t> tails(size, -1);
+  for (int32_t i = 0; i < static_cast<int32_t>(Nodes_.size()); ++i) {
+    TNode& n = Nodes_[i];
+    if (!n.Indexed) continue;
+    n.NextInBucket = -1;
+    size_t b = n.Hash & (size - 1);
+    if (tails[b] < 0)
+      Buckets_[b] = i;
+    else
+      Nodes_[tails[b]].NextInBucket = i;
+    tails[b] = i;
+  }
 }
 
 int32_t TInfoTextDoc::FindSection(const Str& Section) const {
@@ -201,14 +265,28 @@ int32_t TInfoTextDoc::FindSection(const Str& Section) const {
 }
 
 int32_t TInfoTextDoc::FindKey(int32_t Sec, const Str& Key) const {
-  if (Sec < 0 || Key.Empty()) return -1;
-  const auto& keys = Sections_[Sec].Keys;
-  auto it = keys.find(Lower(Key.View()));
-  return it == keys.end() ? -1 : it->second.front();
+  if (Sec < 0 || Key.Empty() || Buckets_.empty()) return -1;
+  const std::string_view k = Key.View();
+  const uint32_t h = HashKey(Sec, k);
+  for (int32_t p = Buckets_[h & (Buckets_.size() - 1)]; p >= 0; p = Nodes_[p].NextInBucket) {
+    const TNode& n = Nodes_[p];
+    if (n.Hash != h || n.Section != Sec) continue;
+    std::string_view name = KeyName(p);
+    if (name.size() != k.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < k.size() && same; ++i) {
+      char a = name[i], b = k[i];
+      if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+      if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+      same = a == b;
+    }
+    if (same) return p;
+  }
+  return -1;
 }
 
 Str TInfoTextDoc::ValueOf(int32_t Node, bool Raw) const {
-  std::string_view t(Nodes_[Node].Text);
+  std::string_view t = NodeText(Node);
   t.remove_prefix(static_cast<size_t>(Nodes_[Node].ValuePos));
   if (Raw || t.find("\r\n") == std::string_view::npos) return Str(t);
   std::vector<std::string_view> lines;
@@ -256,25 +334,37 @@ bool TInfoTextDoc::HasSection(const Str& Section) const {
 }
 
 Str TInfoTextDoc::Text() const {
-  std::string out;
   size_t size = 0;
-  for (int32_t p = Head_; p >= 0; p = Nodes_[p].Next) size += Nodes_[p].Text.size() + 2;
-  out.reserve(size);
+  for (int32_t p = Head_; p >= 0; p = Nodes_[p].Next) size += Nodes_[p].Len + 2;
+  size = size >= 2 ? size - 2 : 0;
+  // Written straight into the result: a text of megabytes is copied once.
+  Str out(nullptr, static_cast<int32_t>(size));
+  char* w = size ? out.Unique() : nullptr;
   for (int32_t p = Head_; p >= 0; p = Nodes_[p].Next) {
-    if (p != Head_) out += "\r\n";
-    out += Nodes_[p].Text;
+    if (p != Head_) {
+      *w++ = '\r';
+      *w++ = '\n';
+    }
+    std::string_view t = NodeText(p);
+    if (!t.empty()) std::memcpy(w, t.data(), t.size());
+    w += t.size();
   }
-  return Str(std::string_view(out));
+  return out;
 }
 
 void TInfoTextDoc::ListKeys(std::vector<TKeyRef>& Keys) const {
   Keys.clear();
+  int32_t section = -1;
+  Str name;
   for (int32_t p = Head_; p >= 0; p = Nodes_[p].Next) {
     const TNode& n = Nodes_[p];
     if (n.Kind != nkKey) continue;
-    size_t fb = FirstNonBlank(n.Text);
-    Keys.push_back({Str(std::string_view(Sections_[n.Section].Name)),
-                    Str(std::string_view(n.Text).substr(fb, n.ValuePos - 1 - fb))});
+    // One section name for all its keys (the strings share it).
+    if (n.Section != section) {
+      section = n.Section;
+      name = Str(std::string_view(Sections_[section].Name));
+    }
+    Keys.push_back({name, Str(KeyName(p))});
   }
 }
 
@@ -284,10 +374,7 @@ void TInfoTextDoc::ListSectionKeys(const Str& Section, std::vector<Str>& Keys) c
   if (s < 0) return;
   for (int32_t p = Sections_[s].First; p >= 0 && Nodes_[p].Section == s; p = Nodes_[p].Next) {
     const TNode& n = Nodes_[p];
-    if (n.Kind == nkKey) {
-      size_t fb = FirstNonBlank(n.Text);
-      Keys.push_back(Str(std::string_view(n.Text).substr(fb, n.ValuePos - 1 - fb)));
-    }
+    if (n.Kind == nkKey) Keys.push_back(Str(KeyName(p)));
     if (p == Sections_[s].Last) break;
   }
 }
@@ -316,7 +403,7 @@ void TInfoTextDoc::RemoveKeyNode(int32_t Node) {
   UnindexKey(Node);
   TNode& n = Nodes_[Node];
   if (Node == Tail_) {
-    n.Text.clear();
+    n.Len = 0;
     n.Kind = nkBlank;
     if (Sections_[n.Section].LastContent == Node) FindLastContent(n.Section);
     return;
@@ -325,12 +412,17 @@ void TInfoTextDoc::RemoveKeyNode(int32_t Node) {
   Unlink(Node);
   if (prev < 0 || Nodes_[prev].Kind != nkKey) return;
   while (next >= 0 && Nodes_[next].Kind == nkContent) {
-    const std::string& t = Nodes_[next].Text;
+    std::string_view t = NodeText(next);
     size_t fb = FirstNonBlank(t);
-    if (fb == std::string::npos || t[fb] != '"') break;
+    if (fb == std::string_view::npos || t[fb] != '"') break;
     int32_t after = Nodes_[next].Next;
-    Nodes_[prev].Text += "\r\n";
-    Nodes_[prev].Text += t;
+    // The arena may move while it grows: the texts go in as copies.
+    std::string joined(NodeText(prev));
+    joined += "\r\n";
+    joined += t;
+    uint32_t off = static_cast<uint32_t>(Arena_.size());
+    Arena_ += joined;
+    SetArenaText(prev, off, static_cast<uint32_t>(joined.size()));
     Unlink(next);
     next = after;
   }
@@ -339,33 +431,49 @@ void TInfoTextDoc::RemoveKeyNode(int32_t Node) {
 
 bool TInfoTextDoc::WriteFast(const Str& Section, const Str& Key, const Str& Value, bool Encoded) {
   if (OddName(Section, Key)) return false;
-  std::string line;
+  // The new key line goes straight into the arena; it is taken back when
+  // the write cannot be done here.
+  const size_t lineOff = Arena_.size();
+  auto takeBack = [&] { Arena_.resize(lineOff); };
   if (!Value.Empty()) {
-    line = std::string(Key.View());
-    line += '=';
+    Arena_ += Key.View();
+    Arena_ += '=';
+    std::string_view v = Value.View();
     if (Encoded) {
-      std::string_view v = Value.View();
       for (size_t p = 0;;) {
         size_t e = v.find("\r\n", p);
         if (e == std::string_view::npos) {
-          line += v.substr(p);
+          Arena_ += v.substr(p);
           break;
         }
-        line += v.substr(p, e - p);
-        line += "\r\n\"";
+        Arena_ += v.substr(p, e - p);
+        Arena_ += "\r\n\"";
         p = e + 2;
       }
     } else {
-      line += Value.View();
+      Arena_ += v;
     }
     // Every line after the first must stay a continuation line of the key.
-    std::vector<std::string_view> parts;
-    SplitLines(line, parts);
-    for (size_t i = 1; i < parts.size(); ++i) {
-      size_t fb = FirstNonBlank(parts[i]);
-      if (fb == std::string_view::npos || parts[i][fb] != '"') return false;
+    std::string_view line(Arena_.data() + lineOff, Arena_.size() - lineOff);
+    for (size_t e = line.find("\r\n"); e != std::string_view::npos;
+         e = line.find("\r\n", e + 2)) {
+      std::string_view next = line.substr(e + 2);
+      next = next.substr(0, next.find("\r\n"));
+      size_t fb = FirstNonBlank(next);
+      if (fb == std::string_view::npos || next[fb] != '"') {
+        takeBack();
+        return false;
+      }
     }
   }
+  const uint32_t off = static_cast<uint32_t>(lineOff);
+  const uint32_t len = static_cast<uint32_t>(Arena_.size() - lineOff);
+  auto keyNode = [&](int32_t Sec) {
+    int32_t n = NewNode(off, len, true, nkKey, Sec);
+    Nodes_[n].KeyPos = 0;
+    Nodes_[n].ValuePos = Key.Length() + 1;
+    return n;
+  };
   int32_t s = FindSection(Section);
   if (s < 0) {
     if (Value.Empty()) return true;
@@ -374,10 +482,12 @@ bool TInfoTextDoc::WriteFast(const Str& Section, const Str& Key, const Str& Valu
     int32_t last = -1;
     for (int32_t i = static_cast<int32_t>(Sections_.size()) - 1; i >= 0 && last < 0; --i)
       last = Sections_[i].LastContent;
-    if (last < 0 || Nodes_[last].Text.empty() || IsBlankChar(Nodes_[last].Text.back()))
+    if (last < 0 || NodeText(last).empty() || IsBlankChar(NodeText(last).back())) {
+      takeBack();
       return false;
+    }
     int32_t oldSec = Nodes_[last].Section;
-    int32_t blank = NewNode(std::string(), nkBlank, oldSec);
+    int32_t blank = NewNode(0, 0, true, nkBlank, oldSec);
     LinkAfter(blank, last);
     TSection sec;
     sec.Name = std::string(Section.View());
@@ -385,11 +495,15 @@ bool TInfoTextDoc::WriteFast(const Str& Section, const Str& Key, const Str& Valu
     Sections_.push_back(std::move(sec));
     int32_t ns = static_cast<int32_t>(Sections_.size()) - 1;
     SectionIndex_.emplace(Lower(Section.View()), ns);
-    int32_t header = NewNode("[" + std::string(Section.View()) + "]", nkHeader, ns);
+    int32_t key = keyNode(ns);
+    const uint32_t headerOff = static_cast<uint32_t>(Arena_.size());
+    Arena_ += '[';
+    Arena_ += Section.View();
+    Arena_ += ']';
+    int32_t header = NewNode(headerOff, static_cast<uint32_t>(Arena_.size()) - headerOff, true,
+                             nkHeader, ns);
     Sections_[ns].Header = header;
     LinkAfter(header, blank);
-    int32_t key = NewNode(std::move(line), nkKey, ns);
-    Nodes_[key].ValuePos = Key.Length() + 1;
     LinkAfter(key, header);
     IndexKey(key);
     // Trailing empty lines now follow the new section.
@@ -404,29 +518,39 @@ bool TInfoTextDoc::WriteFast(const Str& Section, const Str& Key, const Str& Valu
   }
   int32_t k = FindKey(s, Key);
   if (k >= 0) {
-    if (Value.Empty())
+    if (Value.Empty()) {
       RemoveKeyNode(k);
-    else {
-      Nodes_[k].Text = std::move(line);
+    } else if (NodeText(k) == std::string_view(Arena_.data() + off, len)) {
+      // The line as it stands: nothing changes.
+      takeBack();
+      return true;
+    } else {
+      // Same name (its letters may differ in case): the index stays.
+      SetArenaText(k, off, len);
+      Nodes_[k].KeyPos = 0;
       Nodes_[k].ValuePos = Key.Length() + 1;
     }
     Modified_ = true;
     return true;
   }
   if (Value.Empty()) return true;
-  int32_t node = NewNode(std::move(line), nkKey, s);
-  Nodes_[node].ValuePos = Key.Length() + 1;
   TSection& sec = Sections_[s];
-  if (sec.LastContent >= 0) {
-    LinkAfter(node, sec.LastContent);
-  } else if (s == 0 && Sections_.size() > 1) {
-    // Unsectioned keys of a text that has none go in front of the first
-    // section, behind any empty lines.
-    LinkBefore(node, Sections_[1].Header);
-  } else {
-    Nodes_.pop_back();
-    return false;
+  int32_t after = sec.LastContent, before = -1;
+  if (after < 0) {
+    if (s == 0 && Sections_.size() > 1) {
+      // Unsectioned keys of a text that has none go in front of the first
+      // section, behind any empty lines.
+      before = Sections_[1].Header;
+    } else {
+      takeBack();
+      return false;
+    }
   }
+  int32_t node = keyNode(s);
+  if (before >= 0)
+    LinkBefore(node, before);
+  else
+    LinkAfter(node, after);
   IndexKey(node);
   Modified_ = true;
   return true;

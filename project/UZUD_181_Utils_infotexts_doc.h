@@ -58,12 +58,20 @@ public:
 
 private:
   enum : uint8_t { nkBlank, nkContent, nkKey, nkHeader };
+  // A node's text is a range of the text it was read from, or of the
+  // arena where written lines go: reading a text allocates nothing per
+  // line.
   struct TNode {
-    std::string Text; // its lines joined by CR LF
+    uint32_t Off = 0, Len = 0;
     int32_t Prev = -1, Next = -1;
     int32_t Section = 0;
-    int32_t ValuePos = 0; // key lines: where the value begins in Text
+    int32_t KeyPos = 0;   // key lines: where the name begins
+    int32_t ValuePos = 0; // key lines: where the value begins
+    int32_t NextInBucket = -1;
+    uint32_t Hash = 0;
     uint8_t Kind = nkBlank;
+    bool InArena = false;
+    bool Indexed = false;
   };
   struct TSection {
     std::string Name;
@@ -71,27 +79,35 @@ private:
     int32_t Header = -1; // node, -1 for the unsectioned part
     int32_t First = -1, Last = -1; // nodes of the section, header included
     int32_t LastContent = -1;      // last non-blank node, the header included
-    std::unordered_map<std::string, std::vector<int32_t>> Keys;
   };
 
   static bool OddName(const Str& Section, const Str& Key);
   void Parse(const Str& Text);
+  std::string_view NodeText(int32_t Node) const;
+  std::string_view KeyName(int32_t Node) const;
+  static uint32_t HashKey(int32_t Sec, std::string_view Key);
   int32_t FindSection(const Str& Section) const;
   int32_t FindKey(int32_t Sec, const Str& Key) const;
   Str ValueOf(int32_t Node, bool Raw) const;
-  int32_t NewNode(std::string Text, uint8_t Kind, int32_t Sec);
+  int32_t NewNode(uint32_t Off, uint32_t Len, bool InArena, uint8_t Kind, int32_t Sec);
+  void SetArenaText(int32_t Node, uint32_t Off, uint32_t Len);
   void LinkAfter(int32_t Node, int32_t After);
   void LinkBefore(int32_t Node, int32_t Before);
   void Unlink(int32_t Node);
   void IndexKey(int32_t Node);
   void UnindexKey(int32_t Node);
+  void Rehash(size_t Buckets);
   void RemoveKeyNode(int32_t Node);
   void FindLastContent(int32_t Sec);
   bool WriteFast(const Str& Section, const Str& Key, const Str& Value, bool Encoded);
 
+  Str Base_;          // the text read (kept alive: nodes point into it)
+  std::string Arena_; // lines written since
   std::vector<TNode> Nodes_;
   std::vector<TSection> Sections_; // [0] the unsectioned part
   std::unordered_map<std::string, int32_t> SectionIndex_;
+  std::vector<int32_t> Buckets_; // key index: chains through NextInBucket
+  size_t IndexedKeys_ = 0;
   int32_t Head_ = -1, Tail_ = -1;
   bool Modified_ = false;
 };
