@@ -2548,8 +2548,8 @@ static constinit TObjsRowGroup Option1Grid_G3 = {.Flags = 0x0, .Caption = GRID_T
 
 // OPTIONS (sub-grid of Page 7): Image 
 static constinit TCellKeyBinding Option1Grid_G4_Rows_B0[2] = {
-    {.OnLoad = L::LoadOption1Image, .OnStore = S::StoreOption1Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption1Image, .SectionRef = &SelectedPageSection},
-    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption1Image, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadOption1Image, .OnStore = S::StoreOption1Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption1Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption1Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
 };
 static constinit TInObj Option1Grid_G4_Rows_C0[] = {
     {.ControlClass = K::TGrid_ImageSource, .OnInit = I::InitImageSourceItems, .Layout = 0x100, .Left = 2, .LinkBits = 0x1000000, .Binding = &Option1Grid_G4_Rows_B0[0]},
@@ -2609,8 +2609,8 @@ static constinit TObjsRowGroup Option2Grid_G3 = {.Flags = 0x0, .Caption = GRID_T
 
 // OPTIONS (sub-grid of Page 9): Image 
 static constinit TCellKeyBinding Option2Grid_G4_Rows_B0[2] = {
-    {.OnLoad = L::LoadOption2Image, .OnStore = S::StoreOption2Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption2Image, .SectionRef = &SelectedPageSection},
-    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption2Image, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadOption2Image, .OnStore = S::StoreOption2Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption2Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption2Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
 };
 static constinit TInObj Option2Grid_G4_Rows_C0[] = {
     {.ControlClass = K::TGrid_ImageSource, .OnInit = I::InitImageSourceItems, .Layout = 0x100, .Left = 2, .LinkBits = 0x1000000, .Binding = &Option2Grid_G4_Rows_B0[0]},
@@ -2670,8 +2670,8 @@ static constinit TObjsRowGroup Option3Grid_G3 = {.Flags = 0x0, .Caption = GRID_T
 
 // OPTIONS (sub-grid of Page 14): Image 
 static constinit TCellKeyBinding Option3Grid_G4_Rows_B0[2] = {
-    {.OnLoad = L::LoadOption3Image, .OnStore = S::StoreOption3Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption3Image, .SectionRef = &SelectedPageSection},
-    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption3Image, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadOption3Image, .OnStore = S::StoreOption3Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption3Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyOption3Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
 };
 static constinit TInObj Option3Grid_G4_Rows_C0[] = {
     {.ControlClass = K::TGrid_ImageSource, .OnInit = I::InitImageSourceItems, .Layout = 0x100, .Left = 2, .LinkBits = 0x1000000, .Binding = &Option3Grid_G4_Rows_B0[0]},
@@ -2749,8 +2749,8 @@ static constinit TObjsRowGroup Selection1Grid_G3 = {.Flags = 0x0, .Caption = GRI
 
 // SELECTION (sub-grid of Page 6): Image 
 static constinit TCellKeyBinding Selection1Grid_G4_Rows_B0[2] = {
-    {.OnLoad = L::LoadSelection1Image, .OnStore = S::StoreSelection1Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection1Image, .SectionRef = &SelectedPageSection},
-    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection1Image, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadSelection1Image, .OnStore = S::StoreSelection1Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection1Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection1Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
 };
 static constinit TInObj Selection1Grid_G4_Rows_C0[] = {
     {.ControlClass = K::TGrid_ImageSource, .OnInit = I::InitImageSourceItems, .Layout = 0x100, .Left = 2, .LinkBits = 0x1000000, .Binding = &Selection1Grid_G4_Rows_B0[0]},
@@ -2819,8 +2819,8 @@ static constinit TObjsRowGroup Selection2Grid_G3 = {.Flags = 0x0, .Caption = GRI
 
 // SELECTION (sub-grid of Page 8): Image 
 static constinit TCellKeyBinding Selection2Grid_G4_Rows_B0[2] = {
-    {.OnLoad = L::LoadSelection2Image, .OnStore = S::StoreSelection2Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection2Image, .SectionRef = &SelectedPageSection},
-    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection2Image, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadSelection2Image, .OnStore = S::StoreSelection2Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection2Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection2Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
 };
 static constinit TInObj Selection2Grid_G4_Rows_C0[] = {
     {.ControlClass = K::TGrid_ImageSource, .OnInit = I::InitImageSourceItems, .Layout = 0x100, .Left = 2, .LinkBits = 0x1000000, .Binding = &Selection2Grid_G4_Rows_B0[0]},
@@ -2889,8 +2889,8 @@ static constinit TObjsRowGroup Selection3Grid_G3 = {.Flags = 0x0, .Caption = GRI
 
 // SELECTION (sub-grid of Page 13): Image 
 static constinit TCellKeyBinding Selection3Grid_G4_Rows_B0[2] = {
-    {.OnLoad = L::LoadSelection3Image, .OnStore = S::StoreSelection3Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection3Image, .SectionRef = &SelectedPageSection},
-    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection3Image, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadSelection3Image, .OnStore = S::StoreSelection3Image, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection3Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
+    {.OnLoad = L::LoadClearButton, .OnStore = S::StoreClearButton, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySelection3Image, .SubKeyRef = &GridName::vskIMGNAME, .SectionRef = &SelectedPageSection},
 };
 static constinit TInObj Selection3Grid_G4_Rows_C0[] = {
     {.ControlClass = K::TGrid_ImageSource, .OnInit = I::InitImageSourceItems, .Layout = 0x100, .Left = 2, .LinkBits = 0x1000000, .Binding = &Selection3Grid_G4_Rows_B0[0]},

@@ -163,6 +163,26 @@ TEST_F(GridsGlobal, BindingsOfTheSelectedPageAndRunTimeKeys) {
   EXPECT_EQ(runTimeUsed.size(), 26u); // each composed key is read by some row
 }
 
+// An image-source field edits the image name of a visual property: its
+// binding, and the clear button beside it, name the IMGNAME sub-key (the
+// option and selection images included, whose key a row routine composes).
+TEST_F(GridsGlobal, ImageSourcesBindTheImageNameSubKey) {
+  const TInventory inv = Collect();
+  int32_t images = 0;
+  for (const TObjsRow* r : inv.Rows)
+    for (int32_t c = 0; c < r->CellCount; ++c) {
+      if (r->Cells[c].ControlClass != TGridControlKind::TGrid_ImageSource) continue;
+      ++images;
+      for (int32_t k = 0; k < r->CellCount; ++k) {
+        const TCellKeyBinding* b = r->Cells[k].Binding;
+        if (!b || b->KeyRef.Var != r->Cells[c].Binding->KeyRef.Var) continue;
+        ASSERT_NE(b->SubKeyRef.Var, nullptr) << S(r->Caption) << " cell " << k;
+        EXPECT_EQ(S(*b->SubKeyRef.Var), "IMGNAME") << S(r->Caption) << " cell " << k;
+      }
+    }
+  EXPECT_EQ(images, 38);
+}
+
 TEST_F(GridsGlobal, ListEntriesAndSharedDefinitions) {
   struct Empty {
     TObjsRows* const* list;
