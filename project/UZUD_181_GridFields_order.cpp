@@ -346,6 +346,23 @@ int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField, c
   return changed;
 }
 
+void ReserveFolderZones() {
+  TMFldStream* folders = Info_FilesFolders.Stream.get();
+  if (!folders) return;
+  const int32_t f = folders->FieldIndexByName(Str("@FLD@Zones"));
+  if (f < 0 || folders->FieldType(f) != ftString) return;
+  const int32_t files = Info_Files.Stream ? Info_Files.Stream->RecordCount() : 0;
+  // Room only: no row changes what it holds, so nobody is told.
+  folders->SetUpdatingSilent(true);
+  for (int32_t r = 0; r < folders->RowCount(); ++r) {
+    TRangeSet zones = folders->GetString(f, r);
+    if (zones.Empty()) NewRangeSet(zones);
+    ReserveRangeSet(zones, files);
+    folders->SetString(f, r, zones);
+  }
+  folders->SetUpdatingSilent(false);
+}
+
 int32_t FolderInstallIndexChanged(TMainStream_Info& FolderTable, int32_t Row) {
   if (!FolderTable.Stream || !FolderTable.Stream->IsValidRow(Row)) return 0;
   const TMFldStream& f = *FolderTable.Stream;

@@ -55,6 +55,10 @@ int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField, c
                               int32_t Index);
 // A folder row's install index changed: its items follow.
 int32_t FolderInstallIndexChanged(TMainStream_Info& FolderTable, int32_t Row);
+// Gives the "@FLD@Zones" range set of every files-folder row room for the
+// rows of Info_Files. The folder definition has no such field: the call
+// then does nothing.
+void ReserveFolderZones();
 // W2 of the row := the install index of its folder (by the variable name
 // in the delimiters in field 0, else by the path in field 1).
 bool LookupFolderInstallIndex(TMainStream_Info& Table, TMainStream_Info& FolderTable,

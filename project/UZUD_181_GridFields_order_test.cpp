@@ -315,6 +315,31 @@ TEST(GroupIndexes, FolderIndexesFollowTheFolders) {
   EXPECT_EQ(Word(Info_Files, a, 2), 6);
 }
 
+// The zones of a files folder are a range set over the file rows. The
+// folder definition has no zones field, so the call must leave such a table
+// alone; a table that has one gets the room on every row, kept ranges
+// included.
+TEST(GroupIndexes, FolderZonesGetRoomForTheFiles) {
+  TProject p;
+  TMFldStream& folders = *Info_FilesFolders.Stream;
+  const int32_t plain = folders.AppendRecord(nullptr);
+  for (int i = 0; i < 5; ++i) Info_Files.Stream->AppendRecord(nullptr);
+  const int32_t fields = folders.FieldCount();
+  ReserveFolderZones();
+  EXPECT_EQ(folders.FieldCount(), fields);
+  const int32_t z = folders.AddField(Str("@FLD@Zones"), ftString);
+  ASSERT_GE(z, 0);
+  const int32_t kept = folders.AppendRecord(nullptr);
+  TRangeSet ranges;
+  NewRangeSet(ranges);
+  ReserveRangeSet(ranges, 3);
+  AddRange(ranges, 1, 2);
+  folders.SetString(z, kept, ranges);
+  ReserveFolderZones();
+  for (int32_t r : {plain, kept}) EXPECT_EQ(RangeSetExtent(folders.GetString(z, r)), 5) << r;
+  EXPECT_EQ(gridfields_test::Ranges(folders.GetString(z, kept)), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+}
+
 TEST(GroupIndexes, GroupColumnWidthsByVisibleGroups) {
   struct {
     int32_t Visible, Hidden, Width;
@@ -684,6 +709,33 @@ TEST(FieldMaps, KindsStateAndLines) {
   EXPECT_EQ(lines, Str("one\r\nthree\r\nTwo"));
   EXPECT_TRUE(RemoveLine(Str("THREE"), lines));
   EXPECT_EQ(lines, Str("one\r\nTwo"));
+}
+
+TEST(FieldMaps, ProjectLanguagesAndListLines) {
+  TProject p;
+  TMFldStream& langs = *Info_ProjectLangs.Stream;
+  for (const char* code : {"1033", "1040"}) {
+    const int32_t r = langs.AppendRecord(nullptr);
+    langs.SetStringByName(Str("Code"), r, Str(code));
+    langs.SetStringByName(Str("Desc"), r, Str("lang ") + Str(code));
+  }
+  EXPECT_TRUE(IsProjectLanguage(Str("1040")));
+  EXPECT_FALSE(IsProjectLanguage(Str("1031")));
+  EXPECT_FALSE(IsProjectLanguage(Str()));
+  Str code("stale");
+  GetLanguageCodeAt(1, code);
+  EXPECT_EQ(code, Str("1040"));
+  GetLanguageCodeAt(2, code);
+  EXPECT_TRUE(code.Empty());
+  EXPECT_EQ(GetLanguageNameAt(0), Str("1033"));
+  EXPECT_EQ(FindTableRowByField(langs, Str("Desc"), Str("lang 1040")), 1);
+  EXPECT_EQ(FindTableRowByField(langs, Str("Desc"), Str("lang")), -1);
+
+  Str list;
+  AppendListLine(list, Str("a"), Str(), Str("c"));
+  AppendListLine(list, Str("a"), Str(), Str("c")); // no search: twice
+  EXPECT_EQ(list, Str("a\x02\x02" "c\r\na\x02\x02" "c"));
+  EXPECT_EQ(FindStringIndex(Str("C"), list, 2), 0);
 }
 
 TEST(FieldMaps, PagesAndImageInfo) {
