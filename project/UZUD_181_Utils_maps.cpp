@@ -320,6 +320,15 @@ bool HasFieldName(const Str& Name, const TMFldStream& Table) {
   return false;
 }
 
+void AppendListLine(Str& List, const Str& First, const Str& Second, const Str& Third) {
+  if (!List.Empty()) List += "\r\n";
+  List += First;
+  List += '\x02';
+  List += Second;
+  List += '\x02';
+  List += Third;
+}
+
 // ---- Fields ----
 
 int32_t SetRowStateFlags(TMFldStream& Table, int32_t Row, int32_t Flags) {
@@ -418,6 +427,26 @@ const TKindInfo* KindOf(const TMainStream_Info* Table) {
   return nullptr;
 }
 } // namespace
+
+// ---- Project languages ----
+
+bool IsProjectLanguage(const Str& Code) {
+  const TMFldStream* t = Info_ProjectLangs.Stream.get();
+  if (!t) return false;
+  const int32_t f = t->FieldIndexByName(Str("Code"));
+  if (f < 0 || t->FieldType(f) != ftString) return false;
+  for (int32_t r = 0; r < t->RowCount(); ++r)
+    if (SameText(t->GetString(f, r), Code)) return true;
+  return false;
+}
+
+void GetLanguageCodeAt(int32_t Row, Str& Code) {
+  ClearStr(Code);
+  const TMFldStream* t = Info_ProjectLangs.Stream.get();
+  if (!t || !t->IsValidRow(Row)) return;
+  const int32_t f = t->FieldIndexByName(Str("Code"));
+  if (f >= 0 && t->FieldType(f) == ftString) Code = t->GetString(f, Row);
+}
 
 int32_t GetItemTableKind(const TMainStream_Info* Table) {
   const TKindInfo* k = KindOf(Table);

@@ -98,18 +98,36 @@ bool RemoveLine(const Str& Text, Str& Lines);
 // Inserts NewLine at line At (-1: the end) unless a line equals Text.
 bool AddLineIfMissing(const Str& Text, const Str& NewLine, int32_t At, Str& Lines);
 bool HasFieldName(const Str& Name, const TMFldStream& Table); // exact name
+// Appends the line First 0x02 Second 0x02 Third to a CR LF list, without
+// looking for an equal line.
+void AppendListLine(Str& List, const Str& First, const Str& Second, const Str& Third);
 
 // ---- Fields ----
 // The low byte of @FLD@State := Flags; the new value (0 without the field).
 int32_t SetRowStateFlags(TMFldStream& Table, int32_t Row, int32_t Flags);
 int32_t FindRowByValue(const TMFldStream& Table, int32_t Field, const Str& Text);
 int32_t FindRowByFieldName(const TMFldStream& Table, const Str& FieldName, const Str& Text);
+inline int32_t FindTableRowByField(const TMFldStream& Table, const Str& FieldName,
+                                   const Str& Value) {
+  return FindRowByFieldName(Table, FieldName, Value);
+}
 void LookupField(const TMFldStream& Table, const Str& KeyField, const Str& ValueField, Str& Text,
                  const Str& Key);
 // Comparators of string cells in the library's path order.
 int32_t ComparePathsAsc(const void* A, const void* B, int32_t SizeA, uint32_t Flags, int32_t SizeB);
 int32_t ComparePathsFolded(const void* A, const void* B, int32_t SizeA, uint32_t Flags,
                            int32_t SizeB);
+
+// ---- Project languages (Info_ProjectLangs) ----
+// A row of the project languages has this Code (either case).
+bool IsProjectLanguage(const Str& Code);
+// The Code of row Row of the project languages; empty outside the rows.
+void GetLanguageCodeAt(int32_t Row, Str& Code);
+inline Str GetLanguageNameAt(int32_t Row) {
+  Str code;
+  GetLanguageCodeAt(Row, code);
+  return code;
+}
 
 // ---- Kinds of the main item tables ----
 // 1 files, 2 temporary files, 3 shortcuts, 4 registry values, 5 executions,
