@@ -201,6 +201,17 @@ void ConvertSourcePaths(TMFldStream* Table, TSourcePathConverter Converter);
 void MakeAbsoluteSourcePath(const Str& Path, Str& Result);
 void MakeProjectRelativeSourcePath(const Str& Path, Str& Result);
 void MakeSearchRelativeSourcePath(const Str& Path, Str& Result);
+// The main window's commands on the file and temporary-file lists: every
+// source path of Table brought to one of the three forms.
+inline void MakeFileSourcesAbsolute(TMFldStream* Table) {
+  ConvertSourcePaths(Table, MakeAbsoluteSourcePath);
+}
+inline void MakeFileSourcesProjectRelative(TMFldStream* Table) {
+  ConvertSourcePaths(Table, MakeProjectRelativeSourcePath);
+}
+inline void MakeFileSourcesSearchRelative(TMFldStream* Table) {
+  ConvertSourcePaths(Table, MakeSearchRelativeSourcePath);
+}
 // The same under the names the panels use; MakePathSearchRelative gives an
 // empty result for a path below no search path.
 inline void MakePathAbsolute(const Str& Path, Str& Result) {

@@ -668,6 +668,13 @@ TEST_F(Engine, GroupWalkCollectsInstalledAndChoices) {
   EXPECT_EQ(S(newItem), "Docs??");
   ReadGroupList(Str("T"), list);
   EXPECT_EQ(S(list), "Base;Docs??;Extras?");
+  // With nothing unselected below it, Docs is a plain choice.
+  Groups("T", "Base;Docs?;Extras??");
+  Groups("Docs", "Manual?");
+  installed = choices = Str();
+  EXPECT_EQ(EvalGroupExpression(Str("T"), &installed, &choices, 0), 3);
+  EXPECT_EQ(S(installed), "Base;Core;Docs;Manual");
+  EXPECT_EQ(S(choices), "Docs:T;Extras?:T");
 }
 
 TEST_F(Engine, CyclicGroupTreesEnd) {
@@ -731,12 +738,12 @@ TEST_F(Engine, ItemPathsThroughTheSearchPaths) {
     list.SetString(0, row, Str(p));
   }
   list.SetInteger(1, 2, 1); // a folder row: left alone
-  ConvertSourcePaths(&list, MakeAbsoluteSourcePath);
+  MakeFileSourcesAbsolute(&list);
   EXPECT_EQ(S(list.GetString(0, 0)), "D:\\src\\app.exe");
-  ConvertSourcePaths(&list, MakeProjectRelativeSourcePath);
+  MakeFileSourcesProjectRelative(&list);
   EXPECT_EQ(S(list.GetString(0, 1)), "\xAB"
                                      "VAR_PRJPATH\xBB\\app.exe");
-  ConvertSourcePaths(&list, MakeSearchRelativeSourcePath);
+  MakeFileSourcesSearchRelative(&list);
   EXPECT_EQ(S(list.GetString(0, 0)), "app.exe");
   EXPECT_EQ(S(list.GetString(0, 2)), "gone.exe");
   MakePathSearchRelative(Str("E:\\elsewhere\\x.exe"), r);
