@@ -134,6 +134,30 @@ void SetGateRoots(TPathGate& G, const Str& LogPath, const Str& LogStart) {
 
 namespace {
 
+// Path (as the log names it, marks included) passed the gate as Clean; a
+// mark naming the other view moves a path in the System folder to that
+// view's System folder. Both views share the folders the system never
+// redirects and everything outside the System folder.
+void MapToFileView(const TPathGate& G, const Str& Path, Str& Clean) {
+  int32_t view = 0;
+  Str unmarked;
+  StripBitnessMarks(Path, unmarked, &view);
+  if (view == 0 || G.OwnView == 0 || view == G.OwnView || G.OtherViewSystem.Empty() ||
+      !AtOrBelow(Clean, G.SystemFolder))
+    return;
+  size_t n = G.SystemFolder.View().size();
+  sv rest = Clean.View().substr(n); // "" or "\..."
+  std::string folded = Folded(rest.empty() ? rest : rest.substr(1));
+  for (const char* shared :
+       {"catroot", "catroot2", "driverstore", "drivers\\etc", "logfiles", "spool"}) {
+    sv s(shared);
+    if (folded.compare(0, s.size(), s) == 0 &&
+        (folded.size() == s.size() || folded[s.size()] == '\\'))
+      return;
+  }
+  Clean = G.OtherViewSystem + Str(rest);
+}
+
 bool IsDriveRootText(const Str& Path) {
   sv p = Path.View();
   return (p.size() == 2 || (p.size() == 3 && (p[2] == '\\' || p[2] == '/'))) && IsLetter(p[0]) &&
@@ -151,6 +175,7 @@ TGateVerdict CheckItemPath(const TPathGate& G, const Str& Path, Str& Clean) {
   for (const Str& t : G.TargetFolders) inside = inside || StrictlyBelow(Clean, t);
   if (!inside) return gvOutsideRoots;
   if (CrossesReparsePoint(G, Clean)) return gvReparsePoint;
+  MapToFileView(G, Path, Clean);
   return gvAllowed;
 }
 
@@ -159,6 +184,7 @@ TGateVerdict CheckPendingFolder(const TPathGate& G, const Str& Path, Str& Clean)
   if (v != gvAllowed) return v;
   if (IsProtectedFolder(G, Clean)) return gvProtected;
   if (CrossesReparsePoint(G, Clean)) return gvReparsePoint;
+  MapToFileView(G, Path, Clean);
   return gvAllowed;
 }
 

@@ -46,6 +46,14 @@ struct TPathGate {
   // True when the existing path is a reparse point (junction or link);
   // null: nothing is tested.
   std::function<bool(const Str&)> IsReparsePoint;
+  // The file-system views: the one this process sees (1 32-bit, 2 64-bit,
+  // 0 only one exists), its System folder, and that folder of the other
+  // view as this process reaches it (SysWOW64 from a 64-bit process,
+  // "Sysnative" from a 32-bit one). A path marked with the other view that
+  // lies in the System folder names the other view's file.
+  int32_t OwnView = 0;
+  Str SystemFolder;
+  Str OtherViewSystem;
 };
 
 // Sets the roots from a log's Path and Start: each is kept only when it
@@ -53,7 +61,10 @@ struct TPathGate {
 void SetGateRoots(TPathGate& Gate, const Str& LogPath, const Str& LogStart);
 // True for a drive root, a system folder or an ancestor of one.
 bool IsProtectedFolder(const TPathGate& Gate, const Str& CleanPath);
-// The full gate for an item the log names. Clean gets the path to use.
+// The full gate for an item the log names. Clean gets the path to use: a
+// path marked with the other file-system view in the System folder is
+// moved to that view's System folder (the folders the system never
+// redirects excepted).
 TGateVerdict CheckItemPath(const TPathGate& Gate, const Str& Path, Str& Clean);
 // The gate for a pending folder of the machine-wide list file, which any
 // product's run may have stored: the syntax, never a protected folder, no

@@ -87,6 +87,56 @@ TEST(UnGates, HostilePaths) {
   }
 }
 
+TEST(UnGates, ViewMarksInTheSystemFolder) {
+  // A marked path names its file-system view: in the System folder the
+  // other view's files lie in that view's own folder.
+  struct {
+    int32_t OwnView;
+    const char* Other;
+    const char* Path;
+    const char* Clean;
+  } cases[] = {
+      // A 64-bit process.
+      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\acme.dll\x1e" "32",
+       "C:\\Windows\\SysWOW64\\acme.dll"},
+      {2, "C:\\Windows\\SysWOW64", "c:\\windows\\system32\\Acme\\x.dll\x1e" "32",
+       "C:\\Windows\\SysWOW64\\Acme\\x.dll"},
+      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\acme.dll\x1e" "64",
+       "C:\\Windows\\System32\\acme.dll"},
+      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\acme.dll",
+       "C:\\Windows\\System32\\acme.dll"},
+      // Folders the system never redirects, and folders elsewhere.
+      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\drivers\\etc\\acme\x1e" "32",
+       "C:\\Windows\\System32\\drivers\\etc\\acme"},
+      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\Spool\\acme.txt\x1e" "32",
+       "C:\\Windows\\System32\\Spool\\acme.txt"},
+      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\spooler.dll\x1e" "32",
+       "C:\\Windows\\SysWOW64\\spooler.dll"},
+      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32x\\acme.dll\x1e" "32",
+       "C:\\Windows\\System32x\\acme.dll"},
+      {2, "C:\\Windows\\SysWOW64", "C:\\Program Files\\Acme\\a.dll\x1e" "32",
+       "C:\\Program Files\\Acme\\a.dll"},
+      // A 32-bit process on a 64-bit system reaches the 64-bit files
+      // through "Sysnative"; on a 32-bit system nothing moves.
+      {1, "C:\\Windows\\Sysnative", "C:\\Windows\\System32\\acme.dll\x1e" "64",
+       "C:\\Windows\\Sysnative\\acme.dll"},
+      {1, "C:\\Windows\\Sysnative", "C:\\Windows\\System32\\acme.dll\x1e" "32",
+       "C:\\Windows\\System32\\acme.dll"},
+      {0, "", "C:\\Windows\\System32\\acme.dll\x1e" "64", "C:\\Windows\\System32\\acme.dll"},
+  };
+  for (auto& c : cases) {
+    TPathGate g = MakeGate();
+    g.OwnView = c.OwnView;
+    g.SystemFolder = "C:\\Windows\\System32";
+    g.OtherViewSystem = c.Other;
+    Str clean;
+    EXPECT_EQ(CheckItemPath(g, c.Path, clean), gvAllowed) << c.Path;
+    EXPECT_EQ(clean, c.Clean) << c.Path;
+    EXPECT_EQ(CheckPendingFolder(g, c.Path, clean), gvAllowed) << c.Path;
+    EXPECT_EQ(clean, c.Clean) << c.Path;
+  }
+}
+
 TEST(UnGates, RootsIgnoredWhenProtected) {
   struct {
     const char* Path;

@@ -72,7 +72,7 @@ TEST(UnLog, GoldenLogRoundTrip) {
   EXPECT_EQ(h.Groups, "Main;Extras");
   Str files;
   GetLogValue(golden, LogSectionName(lsUninstall), LogKeyFiles(), files);
-  EXPECT_EQ(CountListItems(files), 10);
+  EXPECT_EQ(CountListItems(files), 11);
   TLogItem it;
   TItemList list;
   SplitItemList(files, list);

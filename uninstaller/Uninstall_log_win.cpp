@@ -98,6 +98,22 @@ void ReadShellFolders() {
   // Setups install below every one of them.
   g.TargetFolders = sys;
   g.IsReparsePoint = IsReparsePoint;
+  // The other file-system view's System folder: SysWOW64 for a 64-bit
+  // process, "Sysnative" (the 64-bit System folder, unredirected) for a
+  // 32-bit one on a 64-bit system.
+  g.OwnView = 0;
+  g.SystemFolder = g.OtherViewSystem = Str();
+  Str other;
+  if (sizeof(void*) == 8) {
+    if (wow[0]) other = wow;
+    g.OwnView = 2;
+  } else if (IsWow64()) {
+    CombinePath(Un.WindowsFolder, "Sysnative", 0, other);
+    g.OwnView = 1;
+  }
+  if (CheckPathSyntax(Un.SystemFolder, g.SystemFolder) != gvAllowed ||
+      CheckPathSyntax(other, g.OtherViewSystem) != gvAllowed)
+    g.OwnView = 0;
   SetGateRoots(g, Un.Header.Path, Un.Header.Start);
   Un.KeyGate.UninstallKey = Un.Header.UninstallKey;
   Un.KeyGate.UserName = Un.Sw.Name;

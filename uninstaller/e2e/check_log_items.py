@@ -29,9 +29,16 @@ def lists(path):
 
 
 def name(record):
+    """The item's path on disk: marks dropped, a 32-bit file of the System
+    folder in SysWOW64 (the test's processes are 64-bit)."""
     for field in record.split("\x04"):
         if field.lower().startswith("name="):
-            return field[5:].replace("\x1e64", "").replace("\x1e32", "")
+            n = field[5:]
+            plain = n.replace("\x1e64", "").replace("\x1e32", "")
+            sys32 = "c:\\windows\\system32\\"
+            if "\x1e32" in n and plain.lower().startswith(sys32):
+                plain = "C:\\windows\\syswow64\\" + plain[len(sys32):]
+            return plain
     return ""
 
 

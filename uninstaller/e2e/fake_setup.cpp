@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
   File(CommonFiles + "\\" + Key + "\\common.dat", "common");
   File(System + "\\" + Key + "_a.dll", "shared a");
   File(System + "\\" + Key + "_b.dll", "shared b");
+  // A 32-bit file of the System folder: the log names it in System32 with
+  // the mark of the 32-bit view.
+  if (GetSystemWow64DirectoryA(buf, MAX_PATH))
+    File(std::string(buf) + "\\" + Key + "_32.dll", "32");
   AddCount(System + "\\" + Key + "_a.dll", 1);
   AddCount(System + "\\" + Key + "_b.dll", 1);
   File(Start + "\\App.lnk", "link");

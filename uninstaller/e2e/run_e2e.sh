@@ -121,6 +121,8 @@ echo keep >"$PF/OtherProduct/keep/file.txt"
 echo outside >"$C/zud_outside/file.txt"
 echo mine >"$USERDIR/Documents/user file.txt"
 echo "shared b" | tr -d '\n' >"$SYS/P1_b.dll"
+# The 64-bit twin of the 32-bit file the log names with its view mark.
+echo "64-bit twin" >"$SYS/P1_32.dll"
 printf '[Products]\r\nOther=1\r\n\r\n[Foreign]\r\nX=1\r\n' >"$C/windows/zudshared.ini"
 printf '[BACKUP]\r\nC:\\Other\\other.log=C:\\windows\\0000ABCD.rwq\r\n\r\n[FOLDERS]\r\nFiles=C:\\Program Files\\OtherProduct\\keep\r\n' >"$LIST"
 echo "other backup" >"$C/windows/0000ABCD.rwq"
@@ -143,9 +145,12 @@ REG
 snap before
 setup P1
 has "$PF/P1/app.exe"
+has "$C/windows/syswow64/P1_32.dll"
 run 0 "UCH" -- zud_un10.exe /C=UCH /N=P1
 snap after
 compare before after "windows\\vxunres.rwq"
+has "$SYS/P1_32.dll"
+gone "$C/windows/syswow64/P1_32.dll"
 markers=$(tr -d '\r' <"$H/markers.txt" | paste -sd,)
 [[ $markers == "before,item-before,item-after,unregister,after" ]] && ok "marker order" ||
   fail "marker order: $markers"
