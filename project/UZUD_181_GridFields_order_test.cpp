@@ -533,6 +533,17 @@ TEST(TableSchema, MissingFieldsAndStoredNames) {
   const int32_t extras = s.FieldIndexByName(Str("Extras"));
   EXPECT_EQ(extras, 1);
   EXPECT_EQ(FieldAttributes(t, extras).Width, 12); // a stored name looks like BASE
+  // The column of a group that is gone leaves when the names are given,
+  // and stays when they are not.
+  TFixField gone;
+  gone.Type = ftBoolean;
+  gone.Name = Str("Gone");
+  s.InsertFieldDef(2, &gone, nullptr);
+  EXPECT_EQ(SyncTableSchema(t, true, nullptr), 0);
+  EXPECT_EQ(s.FieldIndexByName(Str("Gone")), 2);
+  EXPECT_EQ(SyncTableSchema(t, true, &names), 1);
+  EXPECT_LT(s.FieldIndexByName(Str("Gone")), 0);
+  EXPECT_EQ(s.FieldIndexByName(Str("Extras")), 1);
   FreeItemTable(t);
 }
 

@@ -126,9 +126,11 @@ int32_t SyncTableSchema(TMainStream_Info& Table, bool UpdateLists, const TMFldSt
   for (int32_t i = 0; i < d.FieldCount; ++i) sync(Str(d.Fields[i].Name), i);
   if (After) After(Table);
 
+  // Without the names of the groups every membership column stays; with
+  // them, the column of a group that no longer exists goes with the rest.
   int32_t deleted = 0;
   int32_t first = -1;
-  const int32_t groups = GroupColumnCount(t, &first);
+  const int32_t groups = StoredNames ? 0 : GroupColumnCount(t, &first);
   for (int32_t i = t.FieldCount() - 1; i >= 0; --i) {
     const Str name = t.FieldName(i);
     if (DefinitionIndex(d, name) >= 0 || (first >= 0 && i >= first && i < first + groups) ||

@@ -13,8 +13,9 @@ using TTableProc = std::function<void(TMainStream_Info& Table)>;
 // the definition (and every name of StoredNames, field 0 of its rows) is
 // there with its attributes, a stored column width kept; a missing one is
 // inserted at its place (with UpdateLists also its column-list lines);
-// every other field goes, except the group columns (BASE and the group
-// fields after it) and the stored names. Returns the fields deleted.
+// every other field goes, except the stored names and, when no names are
+// given, the group columns (BASE and the group fields after it). Returns
+// the fields deleted.
 // A stored name takes the attributes of the definition's field of that
 // name, else those of BASE (a group column looks like BASE), else none.
 int32_t SyncTableSchema(TMainStream_Info& Table, bool UpdateLists, const TMFldStream* StoredNames,

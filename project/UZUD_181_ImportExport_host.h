@@ -74,6 +74,11 @@ struct TImportExportHost {
   std::function<void()> RebuildGroupViews;
   std::function<void(bool Force, bool Temp)> RefreshFileLists;
   std::function<void()> RefreshLanguageTabs;
+  // Fills an empty language catalogue with the builder's default list.
+  std::function<void()> LoadDefaultLanguages;
+  // Gives the conversions of a file being read what the main window holds
+  // (default folder lists, the folder removal, page-list rebuilds).
+  std::function<void(struct TConversionContext& Context)> PrepareConversions;
   // An imported text names the character set of a language (Code empty:
   // the project's default language).
   std::function<void(const Str& Code, int32_t Charset)> SetLanguageCharset;

@@ -10,9 +10,11 @@
 #include "project/UZUD_181_GridFields_defs.h"
 #include "project/UZUD_181_GridFields_schema.h"
 #include "project/UZUD_181_ImportExport.h"
+#include "project/UZUD_181_ImportExport_convert.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
 #include "project/UZUD_181_InstallerEngine.h"
+#include "project/UZUD_181_GridFields_order.h"
 #include "project/UZUD_181_Utils_maps.h"
 #include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -45,6 +47,9 @@ struct TParsedProject {
   uint32_t StaticWord = 0;
   std::vector<TTableEntry> Entries;
   bool PagesPresent = false;
+  // The older layout: eight line lists and the search paths' table.
+  std::vector<std::unique_ptr<TMLineStream>> LineLists;
+  int32_t PathsAt = -1;
 };
 
 const char* const NotesEntries[3] = {"NOTES", "THEMENOTES", "GROUPSNOTES"};
@@ -106,17 +111,23 @@ bool CheckTableEntry(const void* Data, int32_t Size, int32_t State, TTableEntry&
                           E.ItemLayout);
 }
 
-// The older layout keeps eight line lists and the search paths in LINES.
-bool CheckLinesBlock(const void* Data, int32_t Size, int32_t State, TTempBuf& Lines) {
+// The older layout keeps eight line lists and the search paths in LINES:
+// folders of files, of links, registry keys, general variables, user
+// fields, groups, types, updating versions; then the paths' table.
+constexpr int32_t LineListCount = 8;
+
+bool CheckLinesBlock(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& Lines) {
   bool found = false;
-  if (!GetContainerEntry(Data, Size, Str("LINES"), (State & 1) != 0, Lines.B, &found))
+  if (!GetContainerEntry(Data, Size, Str("LINES"), (P.State & 1) != 0, Lines.B, &found))
     return !found;
   int32_t pos = 0;
-  for (int i = 0; i < 8; ++i) {
-    TMLineStream l;
-    if (pos < Lines.B.Size && !l.LoadFromBuffer(Lines.B.Data, Lines.B.Size, pos)) return false;
+  for (int i = 0; i < LineListCount; ++i) {
+    auto l = std::make_unique<TMLineStream>();
+    if (pos < Lines.B.Size && !l->LoadFromBuffer(Lines.B.Data, Lines.B.Size, pos)) return false;
+    P.LineLists.push_back(std::move(l));
   }
   if (pos < Lines.B.Size) {
+    P.PathsAt = pos;
     TMFldStream paths;
     if (!paths.LoadFromBuffer(Lines.B.Data, Lines.B.Size, pos)) return false;
   }
@@ -153,11 +164,10 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
     P.StaticWord = uint32_t(w[0]) | uint32_t(w[1]) << 8 | uint32_t(w[2]) << 16 |
                    uint32_t(w[3]) << 24;
   }
-  if (P.LinesLayout) {
-    if (!CheckLinesBlock(Data, Size, P.State, Lines)) return false;
-  } else {
-    ListCurrentEntries(P);
-  }
+  // Tables the older layout does not hold are emptied by their absent
+  // entries, so nothing of the project before stays.
+  if (P.LinesLayout && !CheckLinesBlock(Data, Size, P, Lines)) return false;
+  ListCurrentEntries(P);
   ListCommonEntries(P);
   for (TTableEntry& e : P.Entries)
     if (!CheckTableEntry(Data, Size, P.State, e)) return false;
@@ -197,10 +207,6 @@ void ApplyTableEntry(TTableEntry& E) {
   LoadEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, streams.data(),
                   lists.data(),
                   int32_t(streams.size()), E.ItemLayout);
-  for (TMainStream_Info* t : E.Tables) {
-    BringTableToDefinition(*t, E.ItemLayout);
-    ObserveAllRowIds(*t);
-  }
 }
 
 TTableEntry* FindEntry(TParsedProject& P, const char* Name) {
@@ -227,10 +233,60 @@ struct TLoadScope {
   }
 };
 
+// The line list as the item-table helpers read it: CR LF lines.
+Str LineListText(const TMLineStream& List) {
+  Str text;
+  for (int32_t r = 0; r < List.RowCount(); ++r) {
+    Str line;
+    List.GetLine(r, line);
+    if (r > 0) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
+// The older layout's LINES into their tables.
+void ApplyLinesBlock(TParsedProject& P, const TTempBuf& Lines) {
+  std::vector<std::unique_ptr<TMLineStream>>& l = P.LineLists;
+  if (int32_t(l.size()) < LineListCount) return;
+  const bool veryOld = IsVeryOldFile(P.Info);
+  for (auto& list : l)
+    if (P.Info.TagNum == 0) ConvertLineListSeparators(*list);
+  if (veryOld) ConvertRegistryRootLines(*l[2]);
+  auto fill = [](TMainStream_Info& Table, const Str& Text) {
+    if (Table.Stream) FillTableFromLinesNVD(*Table.Stream, Text);
+  };
+  fill(Info_FilesFolders, LineListText(*l[0]));
+  fill(Info_TempFilesFolders, LineListText(*l[0]));
+  fill(Info_LinksFolders, LineListText(*l[1]));
+  fill(Info_RegsFolders, LineListText(*l[2]));
+  ProjectHost.ProgressLogMessage(Str("Loading streams: User fields"));
+  fill(UserVariablesPool.Tables[0], veryOld ? Str() : LineListText(*l[3]));
+  fill(Info_UserFlds, LineListText(*l[4]));
+  ProjectHost.ProgressLogMessage(Str("Loading streams: Groups"));
+  ConvertGroupsFromText(Info_Groups, LineListText(*l[5]));
+  WriteIniKey(PrjInfoText, Str(secFILES_GROUPS), MakeGroupsKey(Str("Fix")), Str());
+  ConvertTypesFromText(Info_Types, LineListText(*l[6]));
+  fill(Info_ExVersions, LineListText(*l[7]));
+  if (Info_Paths.Stream) {
+    if (P.PathsAt >= 0) {
+      TMFldStream* s = Info_Paths.Stream.get();
+      // Checked before: the same bytes load again.
+      LoadEntryTables(Lines.B.Data + P.PathsAt, Lines.B.Size - P.PathsAt, &s, nullptr, 1,
+                      false);
+    } else {
+      Info_Paths.Stream->Clear();
+    }
+  }
+}
+
 // Step 2: the checked file replaces the project.
-void ApplyProject(TParsedProject& P, const Str& Path) {
+void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   TLoadScope scope;
   ProjectLoading = true;
+  TConversionContext conversion;
+  conversion.Info = P.Info;
+  if (ImportExportHost.PrepareConversions) ImportExportHost.PrepareConversions(conversion);
   TMemBufInfo* thumbs[3] = {&ProjectThumbnail, &ThemeThumbnail, &GroupsThumbnail};
   Str* notes[3] = {&ProjectNotes, &ThemeNotes, &GroupsNotes};
   for (int i = 0; i < 3; ++i) {
@@ -238,10 +294,12 @@ void ApplyProject(TParsedProject& P, const Str& Path) {
     SetBufSize(*thumbs[i], 0);
   }
   PrjInfoText = P.InfoText;
+  RunConversionStage(TConversionStage::InfoText, conversion);
   PrjGlobalText = P.GlobalText;
+  EnsureProjectTick();
+  RunConversionStage(TConversionStage::Settings, conversion);
   // Values assigned while the old project was expanded are not this one's.
   ClearVarValueCache();
-  EnsureProjectTick();
 
   ImportExportHost.SetProjectPath(Path);
   ImportExportHost.AddToReopenList(Path);
@@ -267,25 +325,58 @@ void ApplyProject(TParsedProject& P, const Str& Path) {
     TakeBuffer(P.Thumbs[i].B, *thumbs[i]);
     *notes[i] = P.Notes[i];
   }
+  // The tables up to the pages list, then the conversions of the tables,
+  // then the languages and the items.
+  bool tablesConverted = false;
   for (TTableEntry& e : P.Entries) {
-    if (Str(e.Name) == "ICONS") continue;
-    if (Str(e.Name) == "PAGESLIST") {
+    const Str name(e.Name);
+    if (name == "ICONS") continue;
+    if (name == "LANGS" && !tablesConverted) {
+      if (P.LinesLayout) ApplyLinesBlock(P, Lines);
+      if (Info_TempFilesFolders.Stream && Info_TempFilesFolders.Stream->RecordCount() == 0 &&
+          Info_FilesFolders.Stream)
+        Info_TempFilesFolders.Stream->Assign(Info_FilesFolders.Stream.get(), false);
+      ProjectHost.ProgressLogMessage(Str("Loading streams: Check update"));
+      ProjectHost.SetTotalProgress(40);
+      conversion.PagesListSaved = P.PagesPresent;
+      RunConversionStage(TConversionStage::Tables, conversion);
+      tablesConverted = true;
+    }
+    if (name == "PAGESLIST") {
       P.PagesPresent = e.Found;
       if (!e.Found) continue; // optional: the pages list is rebuilt instead
     }
-    if (Str(e.Name) == "USERVARS") ProjectHost.ProgressLogMessage(Str("Loading streams: Variables"));
-    if (Str(e.Name) == "GRIDS") {
+    if (name == "USERVARS") ProjectHost.ProgressLogMessage(Str("Loading streams: Variables"));
+    if (name == "USERFLDS") ProjectHost.ProgressLogMessage(Str("Loading streams: User fields"));
+    if (name == "TYPES") ProjectHost.ProgressLogMessage(Str("Loading streams: Groups"));
+    if (name == "VERSIONS") ProjectHost.ProgressLogMessage(Str("Loading streams: Support"));
+    if (name == "GRIDS") {
       ProjectHost.ProgressLogMessage(Str("Loading streams: Files"));
       ProjectHost.SetTotalProgress(30);
     }
     ApplyTableEntry(e);
-    if (Str(e.Name) == "FOLDERS_TEMP" && Info_TempFilesFolders.Stream &&
-        Info_TempFilesFolders.Stream->RecordCount() == 0 && Info_FilesFolders.Stream)
-      Info_TempFilesFolders.Stream->Assign(Info_FilesFolders.Stream.get(), false);
+    if (name == "LANGS" && Info_LangCatalogue.Stream &&
+        Info_LangCatalogue.Stream->RecordCount() == 0)
+      ImportExportHost.LoadDefaultLanguages();
   }
+  // The older field names first (also of the items just read), then every
+  // table takes the fields of its definition and the items' tables one
+  // membership column per group.
+  ConvertAllFieldNames();
+  for (TTableEntry& e : P.Entries)
+    for (TMainStream_Info* t : e.Tables) {
+      BringTableToDefinition(*t, e.ItemLayout);
+      ObserveAllRowIds(*t);
+    }
+  for (TMainStream_Info* t : {&Info_FilesFolders, &Info_TempFilesFolders, &Info_LinksFolders,
+                              &Info_RegsFolders, &Info_Paths})
+    ObserveAllRowIds(*t);
   UpdateGroupCount();
   ProjectHost.MarkLogLineCompleted();
 
+  ProjectHost.ProgressLogLine(Str("Checking streams: Files"));
+  ProjectHost.SetTotalProgress(40);
+  RunConversionStage(TConversionStage::TableChecks, conversion);
   for (TMainStream_Info* t : CreatedItemTables()) RefreshItemTable(*t);
   scope.Suspended = false;
   ImportExportHost.SuspendFolderListeners(false);
@@ -300,6 +391,10 @@ void ApplyProject(TParsedProject& P, const Str& Path) {
   ImportExportHost.ApplyProjectCharset();
   ProjectHost.ProgressLogLine(Str("Adjusting environment: Variables"));
   ImportExportHost.ApplyVariableDelimiters();
+  ProjectHost.ProgressLogLine(Str(P.Own ? "Adjusting environment: fields"
+                                        : "Adjusting environment: old fields"));
+  RunConversionStage(TConversionStage::Environment, conversion);
+  RunConversionStage(TConversionStage::ImageFolders, conversion);
   ProjectHost.ProgressLogLine(Str("Adjusting environment: Properties"));
   ProjectHost.SetTotalProgress(70);
   ImportExportHost.AfterProjectLoaded();
@@ -374,7 +469,7 @@ TLoadResult LoadProjectData(const void* Data, int32_t Size, const Str& Path) {
     ImportExportHost.MsgError(Str("Error!"), Str(MsgNotValidProject));
     return lrInvalid;
   }
-  ApplyProject(p, Path);
+  ApplyProject(p, lines, Path);
   return lrLoaded;
 }
 

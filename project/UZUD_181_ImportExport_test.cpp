@@ -227,6 +227,15 @@ TEST_F(ProjectFileTest, EmptyTablesAndListedGroups) {
 }
 
 TEST_F(ProjectFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
+  // The fixture is brought up to date once by a load (the conversions
+  // write the defaults a current project has); from then on a save, a
+  // load and a save again give the same bytes.
+  TTempBuf start;
+  Save(start.B);
+  ASSERT_EQ(LoadProjectData(start.B.Data, start.B.Size, Str("p.zud")), lrLoaded);
+  for (auto [key, value] :
+       {std::pair{"Title", "Welcome"}, {"Title^it", "Benvenuto"}, {"Title^de", "Willkommen"}})
+    EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str(key)), Str(value));
   for (bool compressed : {false, true}) {
     SCOPED_TRACE(compressed);
     ImportExportHost.SaveCompressed = [&] { return compressed; };
@@ -387,6 +396,124 @@ TEST_F(ProjectFileTest, VersionNumbersDecideAcceptance) {
   EXPECT_FALSE(ProjectVersionAbove(info, 1, 4));
   EXPECT_TRUE(ProjectVersionBelow(info, 1, 5));
   EXPECT_FALSE(ProjectVersionBelow(info, 1, 4));
+}
+
+TEST_F(ProjectFileTest, OlderVersionsTakeTheirLookConversions) {
+  const struct {
+    const char* Num;
+    bool FormFontMoved, TitleCopied;
+  } cases[] = {{"259", true, true}, {"260", false, true}, {"261", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Num);
+    std::string file = Container(
+        {{"TAGNUM", c.Num},
+         {"TAG", "ZUD01Prj"},
+         {"INFO", "[GLOBAL]\r\nFormFont=FNT=Tahoma\r\nVPS_Title=FNT=Arial\r\n"
+                  "[FILES_GROUPS]\r\nCPTN_Docs=Documentation\r\n"}});
+    ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), lrLoaded);
+    EXPECT_EQ(!ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("VPS_FormFont")).Empty(),
+              c.FormFontMoved);
+    EXPECT_EQ(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"), Str("CPTN\x14" "Docs")).Empty(),
+              !c.FormFontMoved);
+    EXPECT_EQ(!ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("VPS_Title")).Empty(), c.TitleCopied);
+  }
+}
+
+namespace {
+
+// The older layout's block LINES, as a test-only writer makes it: eight
+// line lists and the search paths' table.
+std::string LinesBlock(const std::vector<std::vector<std::string>>& Lists,
+                       const TMFldStream* Paths) {
+  TTempBuf b;
+  for (const auto& list : Lists) {
+    TMLineStream l;
+    for (const std::string& line : list) l.AddLineText(Str(line.c_str()));
+    SaveTableToBuffer(l, b.B);
+  }
+  if (Paths) SaveTableToBuffer(*Paths, b.B);
+  return Bytes(b.B);
+}
+
+std::string Rows(TMainStream_Info& Table, const char* Field) {
+  TMFldStream& t = *Table.Stream;
+  int32_t f = t.FieldIndexByName(Str(Field));
+  std::string out;
+  for (int32_t r = 0; f >= 0 && r < t.RowCount(); ++r) out += std::string(t.GetString(f, r).View()) + ";";
+  return out;
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, SiblingFilesBeforeTwoThreeKeepTheirTablesInLines) {
+  TTempBuf own;
+  Save(own.B);
+  // A search paths' table of that time: its value field was called Path.
+  std::unique_ptr<TMFldStream> paths = CloneFldStreamSchema(*Info_Paths.Stream);
+  paths->RenameField(paths->FieldIndexByName(Str("Value")), Str("Path"));
+  int32_t r = paths->AppendRecord(nullptr);
+  paths->SetString(paths->FieldIndexByName(Str("Path")), r, Str("C:\\Sources"));
+  std::string lines = LinesBlock({{"@TEMP_PRG\x02\x02", "@TEMP\x02\x02",
+                                   "AppDir\x02" "C:\\App\x02" "the program"},
+                                  {"Menu\x02\x02"},
+                                  {"Key\x02HKLM\\Software\\Kero\x02"},
+                                  {"VERSION\x02" "1.0\x02"},
+                                  {"Serial\x02\x02Your serial"},
+                                  {"BASE\x02\x02" "Base files", "Extras\x02\x02" "Extra files"},
+                                  {"Full\x02\x02" "Everything"},
+                                  {"1.0\x02\x02"}},
+                                 paths.get());
+  const char* info = "[FILES_GROUPS]\r\nGRPS_Fix=BASE\r\nEXSZ_Extras=100\r\n"
+                     "GRPS_Full=BASE;Extras\r\n";
+  std::string v22 = Container({{"TAGNUM", "514"}, {"TAG", "VX20Prj"}, {"INFO", info},
+                               {"LINES", lines}});
+  ASSERT_EQ(LoadProjectData(v22.data(), int32_t(v22.size()), Str("old.ryt")), lrLoaded);
+  EXPECT_EQ(Rows(Info_FilesFolders, "Name"), "@TEMP_PRG;@TEMP;AppDir;");
+  EXPECT_EQ(Rows(Info_FilesFolders, "Value"), ";;C:\\App;");
+  EXPECT_EQ(Rows(Info_TempFilesFolders, "Name"), "@TEMP_PRG;@TEMP;AppDir;");
+  EXPECT_EQ(Rows(Info_LinksFolders, "Name"), "Menu;");
+  EXPECT_EQ(Rows(Info_RegsFolders, "Value"), "HKLM\\Software\\Kero;");
+  EXPECT_EQ(Rows(UserVariablesPool.Tables[0], "Value"), "1.0;");
+  EXPECT_EQ(Rows(Info_UserFlds, "Name"), "Serial;");
+  EXPECT_EQ(Rows(Info_Groups, "Name"), "BASE;Extras;");
+  EXPECT_EQ(Rows(Info_Groups, "ESize"), ";100;");
+  TMFldStream& g = *Info_Groups.Stream;
+  EXPECT_TRUE(g.GetBoolean(g.FieldIndexByName(Str("Fix")), 0));
+  EXPECT_FALSE(g.GetBoolean(g.FieldIndexByName(Str("Fix")), 1));
+  EXPECT_EQ(Rows(Info_Types, "BGroups"), "BASE;Extras;");
+  EXPECT_EQ(Rows(Info_ExVersions, "Name"), "1.0;");
+  EXPECT_EQ(Rows(Info_Paths, "Value"), "C:\\Sources;");
+  // The group data left the texts; tables the layout lacks are empty.
+  EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"), Str("GRPS\x14" "Fix")).Empty());
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
+  EXPECT_EQ(GroupColumnCount(*Info_Files.Stream), 2);
+
+  // From 2.3 on the tables have their own entries; LINES is not read.
+  std::string v23 = Bytes(own.B);
+  for (auto [name, value] : {std::pair{"TAG", "VX20Prj"}, {"TAGNUM", "515"}}) {
+    TTempBuf b;
+    InsertBytes(int32_t(v23.size()), 1, 0, v23.data(), b.B);
+    TailSetBlock(b.B, Str(name), value, int32_t(strlen(value)), 0, 0);
+    v23 = Bytes(b.B);
+  }
+  std::string withLines = v23.substr(0, v23.size() - 4) +
+                          Container({{"LINES", lines}});
+  ASSERT_EQ(LoadProjectData(withLines.data(), int32_t(withLines.size()), Str("new.ryt")),
+            lrLoaded);
+  EXPECT_EQ(Info_Files.Stream->RecordCount(), 3);
+  EXPECT_EQ(Rows(Info_Groups, "Name"), "BASE;Docs;Extras;");
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
+}
+
+TEST_F(ProjectFileTest, WithoutTemporaryFoldersTheFileFoldersServe) {
+  TTempBuf b;
+  Info_TempFilesFolders.Stream->Clear();
+  Save(b.B);
+  TTailBlockInfo temp;
+  EXPECT_FALSE(TailFindBlock(b.B.Data, b.B.Size, Str("FOLDERS_TEMP"), temp, 0));
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  EXPECT_EQ(Rows(Info_TempFilesFolders, "Name"), Rows(Info_FilesFolders, "Name"));
+  EXPECT_EQ(Info_TempFilesFolders.Stream->RecordCount(), 3);
 }
 
 TEST_F(ProjectFileTest, WithoutFileStateEntriesArePlainButImagesInflated) {
