@@ -40,8 +40,12 @@ void ConvertOldSubKeySeparators(Str& Text, const Str& DefaultText) {
                                        "SHDWCLR", "SHDWOFF", "LINESPC", "POS", "OFFX", "OFFY",
                                        "WIDTH", "ALIGN",  "BRDW",  "BRDC",  "BRDM",  "EDGES",
                                        "EDGESM", "MASK",  "IMGNAME"};
-  for (const char* n : kNames)
-    ReplaceBytes(Text, "\"" + std::string(n) + "=", std::string(kF7F7) + n + "=");
+  for (const char* n : kNames) {
+    std::string from(1, '"'), to(kF7F7);
+    from.append(n).append(1, '=');
+    to.append(n).append(1, '=');
+    ReplaceBytes(Text, from, to);
+  }
   // The uninstaller texts of these files are replaced by the default ones;
   // without a default section the file's own texts stay.
   Str body;
