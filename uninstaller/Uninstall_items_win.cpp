@@ -25,6 +25,14 @@ constexpr uint32_t rsStillThere = 0x8000;
 
 const TLogListKind Kinds[4] = {lkFiles, lkLinks, lkRegistry, lkIniEntries};
 
+// The name a shared counter of the item has: its path as the log names it,
+// marks dropped (not moved to the other view's folder).
+Str SharedCounterName(const Str& Name) {
+  Str named;
+  CheckPathSyntax(Name, named);
+  return named;
+}
+
 void KeepItem(TItemList* Remaining, const Str& Record) {
   ++Un.Errors;
   if (Remaining) Remaining->push_back(Record);
@@ -140,7 +148,7 @@ static void RemoveFileItem(const Str& Record) {
   uint32_t result = 0;
   uint32_t view = static_cast<uint32_t>(it.View);
   if (TakeListItemOut(Un.SharedDll, Record, lkFiles) || Un.Header.Legacy) {
-    int32_t r = DecideCounterRemoval(SharedDllsKey, clean, view);
+    int32_t r = DecideCounterRemoval(SharedDllsKey, SharedCounterName(it.Name), view);
     if (r == 2)
       result |= rsKeptShared;
     else if (r == 0 && !(it.InstMode & imSharedNoAsk) && Un.Interactive) {
@@ -149,7 +157,7 @@ static void RemoveFileItem(const Str& Record) {
       if (!AskYesNo(text)) result |= rsKeptShared;
     }
   }
-  if (SharedMixedKeeps(0, Record, clean, it)) result |= rsKeptMixed;
+  if (SharedMixedKeeps(0, Record, SharedCounterName(it.Name), it)) result |= rsKeptMixed;
   Str execSection = LogSecExecPrefix() + it.Name, before, after;
   GetLogValue(Un.LogText, execSection, LogKeyExecBefore(), before);
   GetLogValue(Un.LogText, execSection, LogKeyExecAfter(), after);
@@ -189,7 +197,9 @@ void RemoveSharedDllFiles() {
       continue;
     }
     TakeListItemOut(Un.SharedDll, record, lkFiles);
-    if (DecideCounterRemoval(SharedDllsKey, clean, static_cast<uint32_t>(it.View)) == 2) continue;
+    if (DecideCounterRemoval(SharedDllsKey, SharedCounterName(it.Name), static_cast<uint32_t>(it.View)) ==
+        2)
+      continue;
     if (Exists(clean)) {
       DeleteFileWithCompanions(record, clean, it);
       if (Exists(clean)) ++Un.Errors;
@@ -215,7 +225,7 @@ void RemoveLinks() {
       KeepItem(&Un.Remaining[1], record);
       continue;
     }
-    if (SharedMixedKeeps(1, record, clean, it)) continue;
+    if (SharedMixedKeeps(1, record, SharedCounterName(it.Name), it)) continue;
     DeleteFileForced(clean);
     if (Un.Header.Legacy) QueueFolders(clean, Un.SelectedFolders[1]);
   }

@@ -120,3 +120,42 @@ TEST_F(UninstallWin, UniqueNamesAndWholeFileWrites) {
   EXPECT_EQ(t, "new");
   DeleteFileForced(a);
 }
+
+TEST_F(UninstallWin, SharedFileOfTheOtherView) {
+  // A 64-bit process with a System folder and the 32-bit one beside it: a
+  // shared file the log names in the System folder with the 32-bit mark is
+  // the 32-bit one; its counter keeps the name the log gives.
+  Str sys = Folder + "\\sys", wow = Folder + "\\wow";
+  CreateDirectoryA(sys.c_str(), nullptr);
+  CreateDirectoryA(wow.c_str(), nullptr);
+  Un.PathGate.TargetFolders = {sys, wow};
+  Un.PathGate.OwnView = 2;
+  Un.PathGate.SystemFolder = sys;
+  Un.PathGate.OtherViewSystem = wow;
+  Un.Header.Legacy = false;
+  auto exists = [](const Str& P) { return GetFileAttr(P) != INVALID_FILE_ATTRIBUTES; };
+  const Str named = sys + "\\zudshared.dll";
+  const Str record = "Name=" + named + "\x1e" "32";
+  const char* counters =
+      "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+  struct {
+    int32_t Count;
+    bool Kept;
+  } cases[] = {{3, true}, {1, false}};
+  for (auto& c : cases) {
+    WriteStrToFile(named, "64", fmWrite | fmOpenAlways);
+    WriteStrToFile(wow + "\\zudshared.dll", "32", fmWrite | fmOpenAlways);
+    ASSERT_TRUE(RegWriteInteger(nullptr, counters, named, c.Count, RegFlagCreate, 0));
+    Un.Selected[0] = {record};
+    Un.SharedDll = {record};
+    RemoveFiles();
+    EXPECT_EQ(exists(wow + "\\zudshared.dll"), c.Kept) << c.Count;
+    EXPECT_TRUE(exists(named)) << "the 64-bit twin stays";
+    int32_t v = 0;
+    EXPECT_EQ(RegReadInteger(nullptr, counters, named, v, 0, 0), c.Kept) << c.Count;
+    if (c.Kept) {
+      EXPECT_EQ(v, c.Count - 1);
+    }
+    RegRemoveValue(nullptr, counters, named, 0);
+  }
+}
