@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "project/UZUD_181_Utils_strings.h"
 #include "text/Memory.h"
 #include "text/strings.h"
 
@@ -289,6 +290,24 @@ inline void ReadTextThumbnailInfo(const Str& Text, const Str& NotesKey, const St
 }
 
 // ======================================================================
+// The program's own file and folders
+// ======================================================================
+
+// The block Name of the list behind the tail marker of Data, inflated
+// within the cap; false (Block empty) when missing or damaged.
+bool ReadTailBlockFrom(const void* Data, int32_t Size, const Str& Name, TMemBufInfo& Block);
+// The modules a program image imports, upper case, each once, separated
+// by byte 0x02; empty for bytes that are no image.
+void GetImportedModuleNamesFrom(const void* Data, int32_t Size, Str& Names);
+// Every key of every section of Text with a value: the value (and PadBytes
+// zero bytes) as the block of the key's name in Container.
+void KeysToFrags(const Str& Text, int32_t PadBytes, TMemBufInfo& Container);
+// Info_ExtensionCabs holds its two fixed rows again ("Extension Header",
+// "Extension Body", each with its download dialog's form switched off);
+// the extension panel is shown.
+void ResetExtensionRows();
+
+// ======================================================================
 // Notes
 // ======================================================================
 
@@ -327,6 +346,27 @@ inline bool ConfirmImportText(const Str& Path) {
 // ExportProjectText; Path asked for when empty. Written like the others.
 bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,
                            const TMemBufInfo* Thumbnail);
+// The builder's own program file, mapped read-only once per run: its block
+// list behind the tail marker (none when it has no marker). The first call
+// also records the program's folder as ProgramDataFolder when that is
+// still empty, and the time the run started.
+void OpenProgramTail();
+// The local time of that first call.
+const struct _SYSTEMTIME& ProgramStartTime();
+// The block Name of that list, inflated; true when found.
+bool ReadProgramTailBlock(const Str& Name, TMemBufInfo& Block);
+// The modules the program file at Path imports (GetImportedModuleNamesFrom);
+// empty when it cannot be mapped.
+void GetImportedModuleNames(const Str& Path, Str& Names);
+// The names the main window calls the program-folder helpers by
+// (UZUD_181_Utils_strings.h): files of the program data folder, where the
+// folder Init and the galleries lie.
+inline void ReadInitFile(const Str& Name, Str& Text) {
+  ReadProgramFile(Name, Text);
+}
+inline void GetInitFilePath(const Str& Name, Str& Path) {
+  GetProgramFilePath(Name, Path);
+}
 // Reads the project file at Path (messages through the host).
 void LoadProject(const Str& Path);
 // NOTES of the project file at Path; empty when it cannot be read.

@@ -91,6 +91,7 @@ void ResetImportExportHost() {
   h.RebuildGroupViews = none;
   h.RefreshFileLists = [](bool, bool) {};
   h.RefreshLanguageTabs = none;
+  h.ShowExtensionPanel = none;
   h.LoadDefaultLanguages = none;
   h.SetLanguageCharset = [](const Str&, int32_t) {};
   h.ApplyProjectCharset = none;

@@ -74,6 +74,8 @@ struct TImportExportHost {
   std::function<void()> RebuildGroupViews;
   std::function<void(bool Force, bool Temp)> RefreshFileLists;
   std::function<void()> RefreshLanguageTabs;
+  // Shows the remote-extensions panel (after its rows were reset).
+  std::function<void()> ShowExtensionPanel;
   // Fills an empty language catalogue with the builder's default list.
   std::function<void()> LoadDefaultLanguages;
   // Gives the conversions of a file being read what the main window holds

@@ -13,6 +13,7 @@
 #include "runtime/DataFileLayout.h"
 #include "sys/FilesUt.h"
 #include "sys/SysUt.h"
+#include "tables/UTail.h"
 #include "text/Exceptions.h"
 
 namespace {
@@ -277,4 +278,59 @@ bool RenameThemeFile(const Str& Path) {
   if (target.Empty() || SamePath(target, Path, 0)) return false;
   // Never over another file: the user's themes stay as they are.
   return MoveFileExA(Path.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED) != 0;
+}
+
+// ======================================================================
+// The program's own file
+// ======================================================================
+
+namespace {
+
+struct TProgramTail {
+  bool Opened = false;
+  TMappedFileInfo File;
+  const uint8_t* List = nullptr; // the whole file from its start (null: none)
+  int32_t Size = 0;
+  SYSTEMTIME Start = {};
+  ~TProgramTail() { UnmapFile(File); }
+};
+
+TProgramTail& Tail() {
+  static TProgramTail tail;
+  return tail;
+}
+
+} // namespace
+
+void OpenProgramTail() {
+  TProgramTail& t = Tail();
+  if (t.Opened) return;
+  t.Opened = true;
+  GetLocalTime(&t.Start);
+  Str exe;
+  GetModulePath(nullptr, exe);
+  if (ProgramDataFolder.Empty()) GetFolderPart(exe, ProgramDataFolder);
+  if (!MapFileForRead(exe, t.File) || !t.File.View) return;
+  const int32_t size = int32_t(t.File.ViewSize);
+  // Only a file with a tail marker has a list.
+  if (TailDataOffset(t.File.View, size) < 0) return;
+  t.List = static_cast<const uint8_t*>(t.File.View);
+  t.Size = size;
+}
+
+const _SYSTEMTIME& ProgramStartTime() {
+  return Tail().Start;
+}
+
+bool ReadProgramTailBlock(const Str& Name, TMemBufInfo& Block) {
+  OpenProgramTail();
+  return ReadTailBlockFrom(Tail().List, Tail().Size, Name, Block);
+}
+
+void GetImportedModuleNames(const Str& Path, Str& Names) {
+  Names = Str();
+  TMappedFileInfo file;
+  if (!MapFileForRead(Path, file)) return;
+  TMappedFileScope scope(file);
+  GetImportedModuleNamesFrom(file.View, int32_t(file.ViewSize), Names);
 }

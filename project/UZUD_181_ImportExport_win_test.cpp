@@ -72,6 +72,8 @@ TEST_F(PayloadTest, MissingBlockOrFileGivesNothing) {
 #include "project/UZUD_181_GridFields_defs.h"
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_Utils_texts.h"
+#include "project/UZUD_181_ImportExport_impl.h"
+#include <cstring>
 
 namespace {
 
@@ -165,4 +167,122 @@ TEST_F(ProjectFilesWinTest, ASaveThatCannotCompleteKeepsTheOldFileAndTheModified
   EXPECT_EQ(h, INVALID_HANDLE_VALUE);
   if (h != INVALID_HANDLE_VALUE) FindClose(h);
   DeleteFileA(path.c_str());
+}
+
+// ---- Gallery files ----
+
+namespace {
+
+bool SetClipboardText(const char* Text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  size_t n = strlen(Text) + 1;
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, n);
+  memcpy(GlobalLock(mem), Text, n);
+  GlobalUnlock(mem);
+  bool ok = SetClipboardData(CF_TEXT, mem) != nullptr;
+  CloseClipboard();
+  return ok;
+}
+
+std::string ClipboardText() {
+  std::string out;
+  if (!OpenClipboard(nullptr)) return out;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    out = static_cast<const char*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return out;
+}
+
+} // namespace
+
+TEST_F(ProjectFilesWinTest, ThemeFilesOfTheGallery) {
+  std::string theme = Path("Blue.rvq"), renamed = Path("Navy.rvq"), other = Path("Other.rvq");
+  DeleteFileA(renamed.c_str());
+  PrjInfoText = Str("[GLOBAL]\r\nPageTitle=Blue\r\n");
+  ASSERT_TRUE(WriteProjectContainer(Str(theme.c_str()), wmTheme, nullptr, Str(), nullptr));
+  std::vector<std::string> asked;
+  bool answer = false;
+  ImportExportHost.MsgAskYesNo = [&](const Str&, const Str& Text) {
+    asked.emplace_back(Text.View());
+    return answer;
+  };
+  // No: nothing imported. Yes: the looks, and the user's clipboard stays.
+  PrjInfoText = Str("[GLOBAL]\r\nPageTitle=Red\r\n");
+  EXPECT_FALSE(ConfirmImportTheme(Str(theme.c_str())));
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("PageTitle")), Str("Red"));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("'|n" ), std::string::npos);
+  EXPECT_NE(asked[0].find(":|n'Blue'|nvisual properties combination?"), std::string::npos);
+  answer = true;
+  ASSERT_TRUE(SetClipboardText("the user's clipboard"));
+  EXPECT_TRUE(ConfirmImportTheme(Str(theme.c_str())));
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("PageTitle")), Str("Blue"));
+  EXPECT_EQ(ClipboardText(), "the user's clipboard");
+  // An unreadable file ends without a word.
+  EXPECT_FALSE(ImportThemeFile(Str(Path("none.rvq").c_str())));
+
+  // Renamed by the name the user gives; never over another file.
+  WriteAll(other, "another theme");
+  ImportExportHost.AskNewFileName = [&](const Str& Title, const Str&, int32_t) {
+    EXPECT_EQ(Title, Str("Renaming theme file"));
+    return Str(other.c_str());
+  };
+  EXPECT_FALSE(RenameThemeFile(Str(theme.c_str())));
+  EXPECT_EQ(ReadAll(other), "another theme");
+  ImportExportHost.AskNewFileName = [&](const Str&, const Str&, int32_t) {
+    return Str(renamed.c_str());
+  };
+  EXPECT_TRUE(RenameThemeFile(Str(theme.c_str())));
+  EXPECT_EQ(GetFileAttributesA(theme.c_str()), INVALID_FILE_ATTRIBUTES);
+  // Removed after the question, read-only or not.
+  SetFileAttributesA(renamed.c_str(), FILE_ATTRIBUTE_READONLY);
+  answer = false;
+  EXPECT_FALSE(RemoveThemeFile(Str(renamed.c_str())));
+  EXPECT_NE(GetFileAttributesA(renamed.c_str()), INVALID_FILE_ATTRIBUTES);
+  answer = true;
+  EXPECT_TRUE(RemoveThemeFile(Str(renamed.c_str())));
+  EXPECT_EQ(GetFileAttributesA(renamed.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(asked.back().find("remove the file theme:|nNavy|nfrom your system?"),
+            std::string::npos);
+  DeleteFileA(other.c_str());
+}
+
+TEST_F(ProjectFilesWinTest, TextFileOfTheGallery) {
+  std::string path = Path("German.rtq");
+  WriteAll(path, "[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n[DEFAULT]\r\nTitle^de=Willkommen\r\n");
+  int32_t code = Info_LangCatalogue.Stream->FieldIndexByName(Str("Code"));
+  int32_t row = Info_LangCatalogue.Stream->AppendRecord(nullptr);
+  Info_LangCatalogue.Stream->SetString(0, row, Str("Deutsch"));
+  Info_LangCatalogue.Stream->SetString(code < 0 ? 1 : code, row, Str("de"));
+  ImportExportHost.YesNoAnswer = false;
+  EXPECT_FALSE(ConfirmImportTextFile(Str(path.c_str())));
+  EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title^de")).Empty());
+  ImportExportHost.YesNoAnswer = true;
+  EXPECT_TRUE(ConfirmImportText(Str(path.c_str())));
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title^de")), Str("Willkommen"));
+  DeleteFileA(path.c_str());
+}
+
+TEST_F(ProjectFilesWinTest, TheProgramsOwnFile) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  Str names;
+  GetImportedModuleNames(Str(exe), names);
+  std::string n(names.View());
+  EXPECT_NE(n.find("KERNEL32.DLL"), std::string::npos) << n;
+  EXPECT_EQ(n.find("kernel32"), std::string::npos);
+  EXPECT_EQ(n.find("KERNEL32.DLL"), n.rfind("KERNEL32.DLL"));
+  GetImportedModuleNames(Str(Path("none.exe").c_str()), names);
+  EXPECT_TRUE(names.Empty());
+  // The test program carries no list behind a marker; the folder the main
+  // window set stays.
+  ProgramDataFolder = Str("C:\\Data");
+  TTempBuf block;
+  EXPECT_FALSE(ReadProgramTailBlock(Str("IMAGES"), block.B));
+  EXPECT_EQ(ProgramDataFolder, Str("C:\\Data"));
+  EXPECT_GT(ProgramStartTime().wYear, 2000);
+  ProgramDataFolder = Str();
 }
