@@ -183,6 +183,11 @@ void ExpandDelimitedText(const Str& Text, Str& Result);
 void ExpandDelimitedTextBare(const Str& Text, Str& Result);
 void ExpandWithInfoContext(const Str& Text, Str& Result);
 void ExpandMessageText(const Str& Text, Str& Result);
+inline Str ExpandMessageText(const Str& Text) {
+  Str r;
+  ExpandMessageText(Text, r);
+  return r;
+}
 void ExpandWithSampleVariables(const Str& Text, Str& Result);
 
 // ---- The expansion services of the main window (the host's defaults) ----
