@@ -171,6 +171,9 @@ struct TBuildHost {
       PlaceContent;
   // The project's languages, the default one first (names).
   std::function<std::vector<Str>()> ProjectLanguages;
+  // The caption the installer's language list shows for a language name
+  // (the language table's description); empty: none.
+  std::function<Str(const Str& Name)> LanguageCaption;
   // Icon 1 of the project as 4-bit packed bitmap data; empty without one.
   std::function<void(Str& Data)> GetProjectIconData;
   // The exe-add test path (builder preference); empty: none.
@@ -217,6 +220,9 @@ public:
   // (a source path, or empty for the build's own blocks); a name present
   // with another owner fails with Error naming both. Compressed: zlib.
   bool AddBlock(const Str& Name, const Str& Data, bool Compressed, const Str& Owner, Str& Error);
+  // Whether a block of DataSize bytes still fits below 2 GB; otherwise
+  // Error names What.
+  bool Fits(int64_t DataSize, const Str& Name, const Str& What, Str& Error) const;
   bool Has(const Str& Name) const;
   // Names in the order added.
   const std::vector<Str>& Names() const { return Names_; }

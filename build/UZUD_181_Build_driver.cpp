@@ -131,24 +131,25 @@ bool BuildOutput(const Str& Path, const Str& CabinetBase, uint32_t Flags) {
     SetProgressTitle(Str("Uncompressed single file"));
     callback = ReportFileProgress;
   }
-  bool built = false;
+  // The pass reports its own lack of memory; the output's copy is
+  // covered here.
+  bool built = BuildMainStream(Flags, callback);
+  bool written = false;
   try {
-    built = BuildMainStream(Flags, callback);
+    if (built && !MainSetupStream.Empty() && ProgressStatus != ProgressCancelled) {
+      ProgressLogLine(Str("Writing output: ") + Path);
+      RegisterCreatedFile(Path);
+      written = WriteExecutable(Path, MainSetupStream.Bytes());
+      Str exeAdd = BuildHost.ExeAddPath();
+      if (written && !exeAdd.Empty() && !SamePath(exeAdd, Path, 0)) {
+        RegisterCreatedFile(exeAdd);
+        written = WriteExecutable(exeAdd, MainSetupStream.Bytes());
+      }
+    }
   } catch (const std::bad_alloc&) {
     BuildHost.Message(Str("Error!"),
                       Str("The system has not enough memory|nfor completing the building process."));
-    built = false;
-  }
-  bool written = false;
-  if (built && !MainSetupStream.Empty() && ProgressStatus != ProgressCancelled) {
-    ProgressLogLine(Str("Writing output: ") + Path);
-    RegisterCreatedFile(Path);
-    written = WriteExecutable(Path, MainSetupStream.Bytes());
-    Str exeAdd = BuildHost.ExeAddPath();
-    if (written && !exeAdd.Empty() && !SamePath(exeAdd, Path, 0)) {
-      RegisterCreatedFile(exeAdd);
-      written = WriteExecutable(exeAdd, MainSetupStream.Bytes());
-    }
+    written = false;
   }
   LastStreamGrows = MainSetupStream.Grows();
   MainSetupStream.Clear();

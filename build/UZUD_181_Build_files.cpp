@@ -246,6 +246,16 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
           return -1;
         }
       } else {
+        // A content bound for the stream is measured before it is read: one
+        // that would carry the stream past 2 GB is named without reading it.
+        if (!(Flags & (bfRemoteHeader | bfMeasure)) && BuildSystem) {
+          int64_t size = BuildSystem->FileSize(source);
+          Str error;
+          if (size > 0 && size < INT32_MAX - 64 && !MainSetupStream.Fits(size, pack, source, error)) {
+            BuildError(Str("Building error"), error);
+            return -1;
+          }
+        }
         rr = ReadSource(source, bytes);
         readOk = rr == rrOk;
         if (readOk) storedSize = bytes.Length();

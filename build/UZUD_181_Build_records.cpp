@@ -181,7 +181,21 @@ void WriteExecutionSections(uint32_t Flags) {
       r.Field("Pack id", res.PackName);
       if (path.Empty()) GetFileNamePart(source, path);
     }
-    r.Field("Caption", Cell(*T, "@FLD@Caption", row));
+    // The caption's texts live under the row's own key.
+    EnsureRowId(*T, 2, row);
+    Str caption = Cell(*T, "@FLD@Caption", row);
+    if ((time & 0x10) && !caption.Empty()) {
+      // On the final page: the execution's image beside its caption, and
+      // "?" for a check box that starts checked.
+      Str image = Cell(*T, "@FLD@ExecImage", row);
+      if (!image.Empty()) {
+        Str look;
+        WriteIniTopKey(look, Str("IMGNAME"), image);
+        WriteIniKey(SetupScript, Str("EXECUTE"), MakeVisualImageKey(caption), look);
+      }
+      if (CellInt(*T, "@FLD@ExecSelected", row)) caption += "?";
+    }
+    r.Field("Caption", caption);
     r.Field("Args", WithToken(Cell(*T, "@FLD@ExecArgs", row), bits));
     r.Field("Command", WithToken(path, bits));
     Str work = Cell(*T, "@FLD@WrkDir", row);

@@ -68,6 +68,7 @@ void ResetBuildHost() {
   BuildHost.ReadDebugLibrary = [](Str& Bytes) { Bytes = Str(); };
   BuildHost.GetProjectIconData = [](Str& Data) { Data = Str(); };
   BuildHost.ProjectLanguages = [] { return std::vector<Str>(); };
+  BuildHost.LanguageCaption = [](const Str&) { return Str(); };
   BuildHost.ExeAddPath = [] { return Str(); };
 }
 
@@ -158,10 +159,8 @@ bool TMainSetupStream::AddBlock(const Str& Name, const Str& Data, bool Compresse
   bool present = Has(Name);
   if (!Claim(Name, Owner, Error)) return false;
   if (present) return true; // one content, stored once
-  int64_t room = int64_t(Buf_.Size) + Data.Length() + Name.Length() + 64;
-  if (room > INT32_MAX) {
+  if (!Fits(Data.Length(), Name, Owner.Empty() ? Name : Owner, Error)) {
     Owners_.erase(UpperKey(Name));
-    Error = Str("The setup stream would pass 2 GB with: ") + (Owner.Empty() ? Name : Owner);
     return false;
   }
   int32_t capacity = Buf_.Capacity;
@@ -176,6 +175,13 @@ bool TMainSetupStream::AddBlock(const Str& Name, const Str& Data, bool Compresse
   }
   Names_.push_back(Name);
   return true;
+}
+
+bool TMainSetupStream::Fits(int64_t DataSize, const Str& Name, const Str& What,
+                            Str& Error) const {
+  if (int64_t(Buf_.Size) + DataSize + Name.Length() + 64 <= INT32_MAX) return true;
+  Error = Str("The setup stream would pass 2 GB with: ") + What;
+  return false;
 }
 
 bool TMainSetupStream::ReplaceBlock(const Str& Name, const Str& Data, Str& Error) {

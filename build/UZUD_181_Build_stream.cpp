@@ -5,11 +5,13 @@
 // our runtime alone reads them and needs nothing more.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "build/UZUD_181_Build.h"
 #include "build/UZUD_181_BuildPrivate.h"
 #include "build/UZUD_181_Compress.h"
 #include "project/UZUD_181_InstallerEngine.h"
+#include "project/UZUD_181_Utils_looks.h"
 #include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_strings.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -226,23 +228,6 @@ void WriteOptionPages() {
     }
 }
 
-// Removes a key and every language variant of it from a section.
-void RemoveLangKeys(const Str& Section, const Str& Key) {
-  struct TWalk {
-    Str Section, Key;
-    std::vector<Str> Found;
-  } walk{Section, Key, {}};
-  ForEachIniEntry(
-      SetupScript, &IniSyntaxQuoted,
-      [](const Str& Sec, const Str& K, void* User) {
-        auto& w = *static_cast<TWalk*>(User);
-        if (SameStr(Sec, w.Section) && SameStr(GetLangKeyBase(K), w.Key)) w.Found.push_back(K);
-        return true;
-      },
-      &walk, 2);
-  for (const Str& k : walk.Found) WriteIniKey(SetupScript, Section, k, Str());
-}
-
 void WriteShortcutOptions() {
   const Str sec("PAGE_LNKO");
   const Str links("\xA7LINKS"), on("TRUE"), off("FALSE");
@@ -255,13 +240,13 @@ void WriteShortcutOptions() {
     WriteIniKey(SetupScript, sec, MakeVarOnKey(links), off);
     WriteIniKey(SetupScript, sec, MakeVarOffKey(links), on);
   } else {
-    RemoveLangKeys(sec, MakeCaptionKey(links));
+    RenameLangKeys(SetupScript, sec, MakeCaptionKey(links));
   }
   Str list2;
   auto option = [&](bool Present, const char* Name, const char* Condition) {
     Str name(Name);
     if (!Present) {
-      RemoveLangKeys(sec, MakeCaptionKey(name));
+      RenameLangKeys(SetupScript, sec, MakeCaptionKey(name));
       return;
     }
     TRecordText r;
@@ -305,8 +290,67 @@ void WriteLanguageDialog() {
     TRecordText r;
     r.Field("Name", name);
     AppendRecord(list, r.Text());
+    Str caption;
+    if (BuildHost.LanguageCaption) caption = BuildHost.LanguageCaption(name);
+    WriteIniKey(SetupScript, sec, MakeCaptionKey(name), caption);
   }
   WriteScriptList(SetupScript, sec, list);
+}
+
+// The OS list of the project becomes the condition the installer tests
+// before it starts.
+void WriteOSVersions() {
+  Str list = Get("GLOBAL", "OSVersions"), cond;
+  if (list.Empty()) return;
+  ComposeItemCondition(Str(), list, Str(), cond);
+  Put("GLOBAL", "OSVersions", cond);
+}
+
+// The language variants of a key present in a section of the script
+// ("" for the neutral key).
+std::vector<Str> LangCodesOf(const Str& Section, const Str& Key) {
+  struct TWalk {
+    Str Section, Key;
+    std::vector<Str> Codes;
+  } walk{Section, Key, {}};
+  ForEachIniEntry(
+      SetupScript, &IniSyntaxQuoted,
+      [](const Str& Sec, const Str& K, void* User) {
+        auto& w = *static_cast<TWalk*>(User);
+        if (SameStr(Sec, w.Section) && SameStr(GetLangKeyBase(K), w.Key))
+          w.Codes.push_back(GetLangKeyCode(K));
+        return true;
+      },
+      &walk, 2);
+  return walk.Codes;
+}
+
+// The update dialogs show, in the installer's language, their Text or,
+// where a language has none, their Text2: Text2 fills the languages Text
+// lacks, the texts move under "Text#", and Text becomes the selection of
+// the first of "Text#" and "Text2" that is not empty.
+void WriteUpdateDialogTexts() {
+  static const char* const dialogs[] = {"DLG_PRGFOUND_NOUPDATE", "DLG_PRGFOUND_NOTIFY",
+                                        "DLG_PRGFOUND_UPDATE",   "DLG_PRGFOUND_ABORT",
+                                        "DLG_PRGPERMACHINE_ABORT", "DLG_PRGNOTFOUND_ABORT"};
+  const Str text("Text"), text2("Text2"), merged("Text#");
+  for (const char* d : dialogs) {
+    const Str sec(d);
+    std::vector<Str> codes = LangCodesOf(sec, text2);
+    std::vector<Str> own = LangCodesOf(sec, text);
+    if (codes.empty() && own.empty()) continue;
+    for (const Str& code : codes) {
+      if (!ReadIniLangKey(SetupScript, sec, text, code).Empty()) continue;
+      WriteIniLangKeyEncoded(SetupScript, sec, text, ReadIniLangKey(SetupScript, sec, text2, code),
+                             code);
+    }
+    DeleteLangKeys(SetupScript, sec, merged);
+    MoveIniKey(SetupScript, sec, sec, text, merged);
+    Str first, second;
+    WrapInVariableDelimiters(Str("^") + sec + "^" + merged, first);
+    WrapInVariableDelimiters(Str("^") + sec + "^" + text2, second);
+    Put(d, "Text", VarOpenDelimiter + ".=?.'<>;" + first + ";" + second + VarCloseDelimiter);
+  }
 }
 
 void WritePageConditions() {
@@ -374,9 +418,27 @@ bool FilesHaveSpecialModes() {
   return false;
 }
 
+bool BuildPass(uint32_t Flags, const TItemProgress& Callback);
+
 } // namespace
 
 bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
+  // Running out of memory ends the pass with its message, wherever it
+  // happens: in the standard allocator or in the library's buffers.
+  try {
+    return BuildPass(Flags, Callback);
+  } catch (const std::bad_alloc&) {
+  } catch (const EmmOutOfMemory&) {
+  } catch (const EmmOutOfSpace&) {
+  }
+  BuildHost.Message(Str("Error!"),
+                    Str("The system has not enough memory|nfor completing the building process."));
+  return false;
+}
+
+namespace {
+
+bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   if (Cancelled()) return false;
   // 1. The pass's counters and files map.
   Pass.FilesMap = Str();
@@ -517,6 +579,8 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
     ResolveItemPlaceholders(SetupScript, body);
     if (!(body == before)) WriteIniKey(SetupScript, Str(d), Str(), body);
   }
+  // 13.
+  WriteOSVersions();
   // 14. Defaults of the wizard texts.
   if (Get("GLOBAL", "FormTitle").Empty()) Put("GLOBAL", "FormTitle", Str("Setup"));
   static const char* const buttons[][2] = {{"BtnPrev", "< &Back"},   {"BtnNext", "&Next >"},
@@ -601,6 +665,7 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
     Pass.InstallWord |= 0x10;
   if (ReadIniInt(SetupScript, Str("UNINSTALLCMD"), Str("CustomUninstall"), 0) == 0)
     Put("UNINSTALLCMD", "CustomGroups", Str());
+  WriteUpdateDialogTexts();
   Str cg = Get("UNINSTALLCMD", "CustomGroups");
   if (!cg.Empty()) {
     ReplaceAllText(cg, Str("\r\n"), Str(), 1);
@@ -619,3 +684,5 @@ bool BuildMainStream(uint32_t Flags, const TItemProgress& Callback) {
   }
   return true;
 }
+
+} // namespace

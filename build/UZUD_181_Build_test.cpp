@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <new>
 #include <fstream>
 
 #include "build/UZUD_181_BuildSystem.h"
@@ -284,6 +286,10 @@ TEST_F(FixtureBuild, VariablesOfThePartsExamples) {
   EXPECT_TRUE(V(ReadIniKey(text, Str("VARIABLES"), Str("COND"))).starts_with(Ansi("«.=?@.\x0E" "a b\x0E")));
   EXPECT_NE(V(ReadIniKey(text, Str("VARIABLES"), Str("REG64"))).find("HKEY_LOCAL_MACHINE\\S\x1E" "64"),
             std::string::npos);
+  // Kept per language: the reference with its destination, evaluated in
+  // the language texts themselves.
+  EXPECT_EQ(V(ReadIniKey(text, Str("VARIABLES"), Str("EXPRLNG"))),
+            Ansi("«.:=LNG.^USERVARSEXP^DATA\x14") + "0001" + Ansi("»"));
   std::string req = V(ReadIniKey(text, Str("VARIABLES"), Str("FILEREQ")));
   EXPECT_NE(req.find("DLG_FILECORRUPTEDREQUIRED"), std::string::npos) << req;
   EXPECT_EQ(req.find("[DLG_FILECORRUPTED]"), std::string::npos) << req;
@@ -461,7 +467,7 @@ namespace {
 // rewrites it).
 TEST_F(FixtureBuild, RichFixtureScriptEqualsItsGolden) {
   F->MakeRich();
-  BuildHost.ProjectLanguages = [this] { return F->Languages; };
+  F->BindLanguages();
   Host.UninstallSupport = true;
   ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
   Str script, report;
@@ -591,6 +597,118 @@ TEST_F(FixtureBuild, AFailedWriteFailsTheBuildAndKeepsTheTarget) {
   EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
   std::ifstream in(Dir / "setup.exe");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous");
+}
+
+} // namespace
+
+namespace {
+
+// The real files, but for chosen files a size, a read result or a lack of
+// memory that the test gives.
+class TFaultySystem : public TFileBuildSystem {
+public:
+  using TFileBuildSystem::TFileBuildSystem;
+  std::map<std::string, int64_t> Sizes;       // by file name
+  std::map<std::string, TReadResult> Results; // by file name
+  std::map<std::string, int> Reads;           // by file name
+  std::string NoMemoryAt;                     // an Init file
+  bool LibraryError = false;                  // the library's error, else the allocator's
+
+  int64_t FileSize(const Str& Path) override {
+    auto it = Sizes.find(Name(Path));
+    return it != Sizes.end() ? it->second : TFileBuildSystem::FileSize(Path);
+  }
+  TReadResult ReadFile(const Str& Path, Str& Bytes) override {
+    ++Reads[Name(Path)];
+    auto it = Results.find(Name(Path));
+    if (it == Results.end()) return TFileBuildSystem::ReadFile(Path, Bytes);
+    Bytes = Str();
+    return it->second;
+  }
+  bool ReadInitFile(const Str& File, Str& Text) override {
+    if (V(File) == NoMemoryAt) {
+      if (LibraryError) throw EmmOutOfMemory("Not enough memory (Req:1).");
+      throw std::bad_alloc();
+    }
+    return TFileBuildSystem::ReadInitFile(File, Text);
+  }
+
+private:
+  static std::string Name(const Str& Path) {
+    return fs::path(V(Path)).filename().string();
+  }
+};
+
+class FaultyBuild : public FixtureBuild {
+protected:
+  TFaultySystem* Faulty = nullptr;
+  void SetUp() override {
+    FixtureBuild::SetUp();
+    Faulty = new TFaultySystem(F->Folder, F->InitFolder);
+    Sys.reset(Faulty);
+    BuildSystem = Faulty;
+  }
+};
+
+TEST_F(FaultyBuild, AStreamPassingTwoGigabytesIsAnErrorNamingTheFileUnread) {
+  Str a = F->WriteSource("a.txt", "alpha");
+  Str huge = F->WriteSource("huge.bin", "small on this disk");
+  // Under the limit of one source, but not beside the main program.
+  Faulty->Sizes["huge.bin"] = INT32_MAX - 65;
+  for (const Str& src : {a, huge})
+    F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@FileIn", V(src)}, {"@FLD@FileOut", "x"},
+                         {"@FLD@FileDir", "«@APPFOLDER»"}});
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_TRUE(Host.HasMessage("The setup stream would pass 2 GB with: " + V(huge)));
+  EXPECT_EQ(Faulty->Reads["huge.bin"], 0); // refused before reading it
+  EXPECT_EQ(Faulty->Reads["a.txt"], 1);
+  EXPECT_FALSE(fs::exists(Dir / "setup.exe"));
+}
+
+TEST_F(FaultyBuild, OutOfMemoryEndsTheBuildWithItsMessage) {
+  F->MakeRich();
+  const struct {
+    const char* Case;
+    bool SourceRead, Library;
+  } cases[] = {{"a source cannot be held", true, false},
+               {"the library's buffers", false, true},
+               {"the allocator", false, false}};
+  for (const auto& c : cases) {
+    Faulty->Results.clear();
+    Faulty->NoMemoryAt.clear();
+    if (c.SourceRead) Faulty->Results["c.bin"] = rrNoMemory;
+    else Faulty->NoMemoryAt = "InstPlane.ifn"; // late in the pass
+    Faulty->LibraryError = c.Library;
+    Host.Messages.clear();
+    Host.LogLines.clear();
+    EXPECT_FALSE(BuildOutput(Out, Str(), 0x1)) << c.Case;
+    EXPECT_TRUE(Host.HasMessage(
+        "Error!|The system has not enough memory|nfor completing the building process."))
+        << c.Case;
+    EXPECT_FALSE(fs::exists(Dir / "setup.exe")) << c.Case;
+    ASSERT_FALSE(Host.LogLines.empty());
+    EXPECT_EQ(Host.LogLines.back().rfind("Finished at", 0), 0u) << c.Case; // the log is closed
+  }
+}
+
+TEST_F(FixtureBuild, StartConditionAndUpdateDialogTexts) {
+  PrjInfoText += "[DLG_PRGNOTFOUND_ABORT]\r\nText^GERMAN=Nicht da\r\nText2=Not there\r\n\r\n";
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  std::string s = V(script);
+  // No OS list: no start condition.
+  EXPECT_EQ(s.find("OSVersions"), std::string::npos);
+  // The German text moves with the others: none is left to hide the
+  // selection in German.
+  const Str sec("DLG_PRGNOTFOUND_ABORT");
+  EXPECT_EQ(ReadIniLangKey(script, sec, Str("Text"), Str("GERMAN")), Str());
+  EXPECT_EQ(V(ReadIniLangKey(script, sec, Str("Text#"), Str("GERMAN"))), "Nicht da");
+  EXPECT_EQ(V(ReadIniLangKey(script, sec, Str("Text#"), Str())), "Not there"); // Text2 filled it
+  EXPECT_EQ(V(ReadIniKey(script, sec, Str("Text"))),
+            Ansi("«.=?.'<>;«^DLG_PRGNOTFOUND_ABORT^Text#»;«^DLG_PRGNOTFOUND_ABORT^Text2»»"));
+  // A dialog the project has no text for stays absent.
+  EXPECT_EQ(s.find("DLG_PRGFOUND_ABORT"), std::string::npos);
 }
 
 } // namespace

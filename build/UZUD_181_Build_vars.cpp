@@ -67,6 +67,24 @@ void ApplyModifiers(Str& Def, TMainStream_Info& T, int32_t Row, bool Required, b
   if (Expand && CellFlag(T, "@FLD@Expand", Row)) AddModifiers(Def, Str("*+"));
 }
 
+// An expression kept per language is evaluated in every language: each
+// language's text (the neutral one where a language has none) gets "()"
+// and is wrapped where it stands.
+void EvaluateLanguageTexts(Str& Text, TMainStream_Info& T, int32_t Slot, int32_t Row) {
+  Str section, key;
+  GetSlotSection(T, Slot, section);
+  GetRowTextKey(T, Slot, Row, key);
+  if (section.Empty() || key.Empty()) return;
+  for (const Str& code : BuildHost.ProjectLanguages()) {
+    if (code.Empty()) continue;
+    Str value = ReadIniLangKey(Text, section, key, code);
+    if (value.Empty()) value = ReadIniKey(Text, section, key);
+    if (value.Empty()) continue;
+    AddModifiers(value, Str("()"));
+    WriteIniLangKeyEncoded(Text, section, key, Wrapped(value), code);
+  }
+}
+
 int32_t PlaceholderCounter = 0;
 
 } // namespace
@@ -147,6 +165,7 @@ void WriteUserVariablePools(Str& Text) {
       case 2: { // expression
         bool ref = SlotText(T, 3, row, "@FLD@Expression", def);
         if (def.Empty()) continue;
+        if (ref) EvaluateLanguageTexts(Text, T, 3, row);
         if (!ref && !dst.Empty()) AddModifiers(def, Str("\"\""));
         AddModifierPrefix(def, dst, true);
         if (!ref) AddModifiers(def, Str("()"));

@@ -8,6 +8,7 @@
 #include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_GridFields_defs.h"
 #include "project/UZUD_181_GridFields_order.h"
+#include "project/UZUD_181_GridFields_tables.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "tables/UTail.h"
@@ -142,7 +143,12 @@ void TBuildFixture::WriteDataFile(const std::string& Main, const std::string& Un
 
 void TBuildFixture::MakeRich() {
   Languages = {Str("ENGLISH"), Str("GERMAN")};
-  PrjInfoText += Str(Ansi("[PAGE_INTR]\r\nTitle=Welcome\r\nTitle^GERMAN=Willkommen\r\n\r\n"
+  LanguageCaptions = {Str("English"), Str("Deutsch")};
+  WriteIniKey(PrjInfoText, Str("GLOBAL"), Str("OSVersions"), Str(">=XP,*VISTA"));
+  PrjInfoText += Str(Ansi("[DLG_PRGFOUND_UPDATE]\r\nText=Update «@PRODUCT»?\r\n"
+                          "Text2=An older version was found.\r\n"
+                          "Text2^GERMAN=Eine alte Version ist da.\r\n\r\n"
+                          "[PAGE_INTR]\r\nTitle=Welcome\r\nTitle^GERMAN=Willkommen\r\n\r\n"
                           "[PAGE_LNKO]\r\n\xA7LINKSON=1\r\n\xA7" "DSKTPON=1\r\n\r\n"
                           "[PAGE_CPYR]\r\nLicenseMode=1\r\n\r\n"
                           "[DEFAULT]\r\nVPS_Image=IMGNAME=«.EI.Name:Image_0002»\x04WIDTH=80\r\n"
@@ -207,17 +213,27 @@ void TBuildFixture::MakeRich() {
     row = AddRow(Images, {{"REFNAME", "Image_0002"}, {"MASKCOLOR", "0xFF00FF"}});
     Images.Stream->SetBufferCell(minfo, row, 10, "BM picture2");
     AddRow(Images, {{"REFNAME", "Image_0003"}, {"MASKCOLOR", "0x1FFFFFFF"}}); // no picture
+    row = AddRow(Images, {{"REFNAME", "Image_0004"}, {"MASKCOLOR", "0x00FF00"}});
+    Images.Stream->SetBufferCell(minfo, row, 10, "BM picture4");
   }
   AddRow(Executions, {{"BASE", "1"}, {"@FLD@Tag", "RUN"}, {"@FLD@ExecPath", "«@APPFOLDER»\\a.txt"},
                       {"@FLD@ExecTimeI", "4"}, {"@FLD@ExecWait", "1"},
                       {"@FLD@WrkDir", "#Executing program folder"}});
   AddRow(Executions, {{"BASE", "1"}, {"@FLD@ExecPath", "notepad.exe"}, {"@FLD@ExecTimeI", "0x100"}});
+  AddRow(Executions, {{"BASE", "1"}, {"@FLD@ExecPath", "«@APPFOLDER»\\readme.txt"},
+                      {"@FLD@ExecTimeI", "0x10"}, {"@FLD@ExecSelected", "1"},
+                      {"@FLD@ExecImage", "«.EI.Name:Image_0004»"}});
   AddRow(Variables.Tables[0], {{"Name", "PLAIN"}, {"Value", "value"}});
   AddRow(Variables.Tables[0], {{"Name", "DEST"}, {"Value", "value"}, {"Dst", "D"}});
   AddRow(Variables.Tables[1], {{"Name", "COND"}, {"@FLD@List", "a\r\nb"}, {"Default", "x"}});
   AddRow(Variables.Tables[5], {{"Name", "REG64"}, {"@FLD@RegKey", "HKEY_LOCAL_MACHINE\\S"},
                                {"@FLD@Is64", "1"}});
   AddRow(Variables.Tables[2], {{"Name", "EXPR"}, {"@FLD@Expression", "1+2"}, {"Dst", "SUM"}});
+  {
+    // Kept per language: the neutral text stays for English.
+    int32_t row = AddRow(Variables.Tables[2], {{"Name", "EXPRLNG"}, {"@FLD@Expression", "2+2"}, {"Dst", "LNG"}});
+    SetRowLinkedText(Variables.Tables[2], 3, row, Str("2*3"), Str("GERMAN"));
+  }
   AddRow(Variables.Tables[4], {{"Name", "INIREAD"}, {"@FLD@FileIn", "«@WINDIR»\\win.ini"},
                                {"@FLD@INISec", "fonts"}, {"@FLD@INIValName", "x"},
                                {"@FLD@SkipOnErr", "1"}});
@@ -231,6 +247,15 @@ void TBuildFixture::MakeRich() {
   AddRow(Variables.Tables[3], {{"Name", "FILEREQ"}, {"@FLD@FileIn", "«@APPFOLDER»\\x"},
                                {"@FLD@Required", "1"},
                                {"@FLD@Strings", "[DLG_FILECORRUPTED]\r\nText=bad"}});
+}
+
+void TBuildFixture::BindLanguages() {
+  BuildHost.ProjectLanguages = [this] { return Languages; };
+  BuildHost.LanguageCaption = [this](const Str& Name) {
+    for (size_t i = 0; i < Languages.size() && i < LanguageCaptions.size(); ++i)
+      if (SameStr(Languages[i], Name)) return LanguageCaptions[i];
+    return Str();
+  };
 }
 
 std::string TBuildFixture::IconData() {

@@ -41,6 +41,9 @@ struct TBuildFixture {
   // The project's languages (the rich fixture has two); the host hands
   // them to the build.
   std::vector<Str> Languages;
+  std::vector<Str> LanguageCaptions; // beside Languages
+  // Hands the languages and their captions to the build's host.
+  void BindLanguages();
   // The rich fixture with a random file of BigSize bytes, output cabinets
   // in CabinetFolder (two sharing files\extra.cab, net.cab at a URL) with a
   // file each, a CD icon, the CD subfolder "files" and the unpack texts.

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     return 2;
   fs::create_directories(dir / "work");
   BuildWorkFolder = Str((dir / "work").string());
-  BuildHost.ProjectLanguages = [&f] { return f.Languages; };
+  f.BindLanguages();
   const std::string icon = TBuildFixture::IconData();
   std::ofstream(dir / "icon.bin", std::ios::binary) << icon;
   BuildHost.GetProjectIconData = [&icon](Str& Data) { Data = Str(icon); };
