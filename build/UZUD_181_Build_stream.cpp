@@ -187,7 +187,10 @@ void WriteProductRecords(Str& SelfList) {
       r.Field("Key", name);
       r.FieldHex("InstMode", uint32_t(mode));
       AddCommonFields(r, *V, row);
-      r.Field("Msg", Cell(*V, "Msg", row));
+      // The row's own message, where the project keeps it per language.
+      Str msg;
+      GetRowTextReference(*V, 2, row, msg);
+      r.Field("Msg", msg);
       Str g = Cell(*V, "BGroups", row), cg = Cell(*V, "CGroups", row);
       ReplaceAllText(g, Str("\r\n"), Str(), 1);
       ReplaceAllText(cg, Str("\r\n"), Str(), 1);

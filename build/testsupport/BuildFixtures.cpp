@@ -74,6 +74,7 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   MakeTable(Images, ColumnDef_Images);
   MakeTable(FilesFolders, ColumnDef_Folders);
   MakeTable(OutCabinets, ColumnDef_AdditionalCabs);
+  MakeTable(Versions, ColumnDef_ExVersions);
   CreateUserVariablesPool(Variables, false);
   BuildTables = TBuildTables();
   BuildTables.Files = &Files;
@@ -89,6 +90,7 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   BuildTables.Images = &Images;
   BuildTables.FolderTables[0] = &FilesFolders;
   BuildTables.OutCabinets = &OutCabinets;
+  BuildTables.Versions = &Versions;
   BuildTables.Variables = &Variables;
   PrjInfoText = Str("[GLOBAL]\r\nProduct=Fixture\r\nProductGUID=FixtureGuid\r\n");
   PrjGlobalText = Str();
@@ -98,7 +100,7 @@ TBuildFixture::~TBuildFixture() {
   BuildTables = TBuildTables();
   for (TMainStream_Info* t : {&Files, &TempFiles, &Links, &Registry, &Executions, &IniEntries,
                               &SpecialChanges, &Groups, &FilesFolders, &Fonts, &SupportLibraries,
-                              &Images, &OutCabinets})
+                              &Images, &OutCabinets, &Versions})
     FreeItemTable(*t);
   if (Icons.Stream) FreeItemTable(Icons);
   FreeUserVariablesPool(Variables);
@@ -223,6 +225,13 @@ void TBuildFixture::MakeRich() {
   AddRow(Executions, {{"BASE", "1"}, {"@FLD@ExecPath", "«@APPFOLDER»\\readme.txt"},
                       {"@FLD@ExecTimeI", "0x10"}, {"@FLD@ExecSelected", "1"},
                       {"@FLD@ExecImage", "«.EI.Name:Image_0004»"}});
+  {
+    // An older product the setup replaces, with its own message.
+    int32_t row = AddRow(Versions, {{"Name", "OldFixture"}, {"ModeI", "0x22"},
+                                    {"@FLD@Caption", "Replace the old one?"},
+                                    {"BGroups", "BASE;\r\nExtras"}, {"CGroups", "Extras"}});
+    SetRowLinkedText(Versions, 2, row, Str("Die alte ersetzen?"), Str("GERMAN"));
+  }
   AddRow(Variables.Tables[0], {{"Name", "PLAIN"}, {"Value", "value"}});
   AddRow(Variables.Tables[0], {{"Name", "DEST"}, {"Value", "value"}, {"Dst", "D"}});
   AddRow(Variables.Tables[1], {{"Name", "COND"}, {"@FLD@List", "a\r\nb"}, {"Default", "x"}});

@@ -18,7 +18,7 @@ struct TBuildFixture {
   Str Sources;    // Folder\src
   Str InitFolder; // Folder\Init
   TMainStream_Info Files, TempFiles, Links, Registry, Executions, IniEntries, SpecialChanges,
-      Groups, FilesFolders, Fonts, SupportLibraries, Images, OutCabinets, Icons;
+      Groups, FilesFolders, Fonts, SupportLibraries, Images, OutCabinets, Icons, Versions;
   TUserVariablesPool Variables;
 
   // Makes the folder, the tables and the texts; binds BuildTables.
