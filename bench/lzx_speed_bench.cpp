@@ -344,12 +344,22 @@ void BM_DefaultFolders(benchmark::State& State) {
   });
 }
 
+// LZX_BENCH_CLASSES (e.g. ".gz,random") limits the per-class runs to the
+// classes named, for quick measurements of one kind of data.
+bool ClassWanted(int K) {
+  const char* v = std::getenv("LZX_BENCH_CLASSES");
+  if (!v || !*v) return true;
+  std::string list = std::string(",") + v + ",";
+  return list.find(std::string(",") + kClassNames[K] + ",") != std::string::npos;
+}
+
 void BM_Classes(benchmark::State& State) {
   int bits = int(State.range(0));
   Measure(State, bits, ".gz", [&](const TCoder& C) {
     TNamed r;
     for (int k = 0; k < kClasses; k++)
-      r.push_back({kClassNames[k], Pack(C, bits, 0, [k](size_t I) {
+      if (ClassWanted(k))
+        r.push_back({kClassNames[k], Pack(C, bits, 0, [k](size_t I) {
                      return Corpus().Files[I].Class == k;
                    })});
     return r;
@@ -495,9 +505,12 @@ void Summary() {
                                    : w.Problems.c_str());
   const bool both = kCoderCount == 2;
   for (int bits : {21, 18, 15}) {
-    if (Median(Key(bits, "one folder", "new")).In == 0) continue;
-    std::printf("\n== LZX %d (medians of %zu runs)\n", bits,
-                Runs[Key(bits, "one folder", "new")].size());
+    size_t runs = 0;
+    const std::string prefix = "LZX " + std::to_string(bits) + "/";
+    for (const auto& [k, v] : Runs)
+      if (k.compare(0, prefix.size(), prefix) == 0) runs = std::max(runs, v.size());
+    if (runs == 0) continue;
+    std::printf("\n== LZX %d (medians of %zu runs)\n", bits, runs);
     std::printf("%-12s %12s %9s %12s %9s %9s %9s\n", "", "today bytes", "MB/s", "new bytes",
                 "MB/s", "size", "speed");
     Row(bits, "one folder", false);

@@ -63,16 +63,19 @@ void BuildLengths(const uint32_t* freq, uint32_t n, uint32_t maxLen, uint8_t* le
   struct Leaf {
     uint32_t f, s;
   };
-  Leaf leaves[kMaxMainElements];
+  // Leaves by count, then element: sorted as single keys.
+  uint64_t keys[kMaxMainElements];
   uint32_t m = 0;
   for (uint32_t i = 0; i < n; i++) {
     lens[i] = 0;
-    if (freq[i]) leaves[m++] = {freq[i], i};
+    if (freq[i]) keys[m++] = uint64_t(freq[i]) << 16 | i;
   }
   if (m == 0) return;
-  if (m == 1) leaves[m++] = {1, leaves[0].s == 0 ? 1u : 0u};
-  std::sort(leaves, leaves + m,
-            [](const Leaf& a, const Leaf& b) { return a.f != b.f ? a.f < b.f : a.s < b.s; });
+  if (m == 1) keys[m++] = uint64_t(1) << 16 | ((keys[0] & 0xFFFF) == 0 ? 1u : 0u);
+  std::sort(keys, keys + m);
+  Leaf leaves[kMaxMainElements];
+  for (uint32_t i = 0; i < m; i++)
+    leaves[i] = {static_cast<uint32_t>(keys[i] >> 16), static_cast<uint32_t>(keys[i] & 0xFFFF)};
   // Two-queue Huffman construction: leaves in order, internal nodes as made.
   uint32_t weight[kMaxMainElements];
   uint32_t parent[2 * kMaxMainElements];
@@ -146,6 +149,12 @@ struct TLzxCompressor::Encoder {
   uint32_t parsePos;    // first position not yet covered by a symbol
   uint32_t oldestPos;   // oldest position still in the buffer
   uint32_t blockStart;  // position of the next block's first byte
+  // Uncompressed blocks that follow each other are written as one: the run
+  // stays open (its bytes still in the window buffer, not yet written) until
+  // a coded block, the end of the stream, the window or the 24-bit length
+  // limit closes it.
+  bool storedOpen;
+  uint32_t storedStart, storedLen;
   uint32_t insertLimit; // positions below it have 50 bytes of look-ahead
   uint32_t insertedTo;  // positions below it are in the trees (or passed over)
 
@@ -158,7 +167,7 @@ struct TLzxCompressor::Encoder {
   uint8_t* sym;     // literal byte or match length - 2
   uint8_t* isMatch; // per symbol
   uint32_t* offs;   // per match, LZX form
-  uint16_t* elem;   // main-tree element per symbol, for block splitting
+  uint16_t* elem;   // main-tree element per symbol
   uint32_t numSyms, numMatches;
   uint32_t parserR[3], writerR[3];
   uint32_t dry;         // bytes parsed as literals since the last match
@@ -173,7 +182,7 @@ struct TLzxCompressor::Encoder {
   uint8_t prevMain[kMaxMainElements], prevLen[kLengthElements];
   uint16_t mainCode[kMaxMainElements], lenCode[kLengthElements], alignCode[kAlignedElements];
   uint8_t mainCost[kMaxMainElements], lenCost[kLengthElements];
-  uint32_t countedSyms, countedMatches; // pending symbols already in the counts
+  uint32_t countedSyms; // pending symbols already in the counts
 
   // Output: the frame being built.
   uint8_t* out;
@@ -209,6 +218,8 @@ struct TLzxCompressor::Encoder {
     insertLimit = W;
     oldestPos = 0;
     numSyms = numMatches = 0;
+    storedOpen = false;
+    storedStart = storedLen = 0;
     dry = sinceSearch = 0;
     std::memset(dryTable, 0, sizeof(DryEntry) << kDryHashBits);
     for (int i = 0; i < 3; i++) parserR[i] = writerR[i] = 1;
@@ -218,7 +229,7 @@ struct TLzxCompressor::Encoder {
     std::memset(prevLen, 0, sizeof(prevLen));
     for (uint32_t i = 0; i < kMaxMainElements; i++) mainCost[i] = i < kNumChars ? 8 : 9;
     for (uint32_t i = 0; i < kLengthElements; i++) lenCost[i] = 6;
-    countedSyms = countedMatches = 0;
+    countedSyms = 0;
     outPos = 0;
     bitAcc = 0;
     bitCount = 0;
@@ -272,7 +283,6 @@ struct TLzxCompressor::Encoder {
       error = CabCodecAborted;
     outPos = 0;
     frameUncompressed = 0;
-    splitCount = 0;
   }
   // Counts uncompressed bytes written; a full frame is handed out.
   inline void Covered(uint32_t n) {
@@ -446,26 +456,18 @@ struct TLzxCompressor::Encoder {
 
   // ---- costs and trees ------------------------------------------------------
 
-  uint32_t ElementOf(uint32_t i, uint32_t& mi) const {
-    if (!isMatch[i]) return sym[i];
-    uint32_t s = SlotOf(offs[mi++]);
-    uint32_t lh = sym[i] < kPrimaryLengths ? sym[i] : kPrimaryLengths;
-    return kNumChars + 8 * s + lh;
+  static uint32_t MatchElement(uint32_t len, uint32_t off) {
+    uint32_t lh = len - kMinMatch < kPrimaryLengths ? len - kMinMatch : kPrimaryLengths;
+    return kNumChars + 8 * SlotOf(off) + lh;
   }
 
-  void Count(uint32_t from, uint32_t to, uint32_t mi, uint32_t* mf, uint32_t* lf) const {
+  void Count(uint32_t from, uint32_t to, uint32_t* mf, uint32_t* lf) const {
     for (uint32_t i = from; i < to; i++) {
-      bool m = isMatch[i];
-      mf[ElementOf(i, mi)]++;
-      if (m && sym[i] >= kPrimaryLengths) lf[sym[i] - kPrimaryLengths]++;
+      mf[elem[i]]++;
+      if (isMatch[i] && sym[i] >= kPrimaryLengths) lf[sym[i] - kPrimaryLengths]++;
     }
   }
 
-  uint32_t MatchesBefore(uint32_t n) const {
-    uint32_t m = 0;
-    for (uint32_t i = 0; i < n; i++) m += isMatch[i];
-    return m;
-  }
 
   void SetCosts(const uint8_t* ml, const uint8_t* ll) {
     for (uint32_t i = 0; i < mainElements; i++)
@@ -478,11 +480,10 @@ struct TLzxCompressor::Encoder {
     if (recount) {
       std::memset(mainFreq, 0, sizeof(mainFreq));
       std::memset(lenFreq, 0, sizeof(lenFreq));
-      countedSyms = countedMatches = 0;
+      countedSyms = 0;
       recount = false;
     }
-    Count(countedSyms, numSyms, countedMatches, mainFreq, lenFreq);
-    countedMatches += MatchesBetween(countedSyms, numSyms);
+    Count(countedSyms, numSyms, mainFreq, lenFreq);
     countedSyms = numSyms;
     uint8_t ml[kMaxMainElements], ll[kLengthElements];
     BuildLengths(mainFreq, mainElements, 16, ml);
@@ -490,11 +491,6 @@ struct TLzxCompressor::Encoder {
     SetCosts(ml, ll);
   }
 
-  uint32_t MatchesBetween(uint32_t a, uint32_t b) const {
-    uint32_t m = 0;
-    for (uint32_t i = a; i < b; i++) m += isMatch[i];
-    return m;
-  }
 
   // Estimated coded size in bytes of the counted symbols under the given lengths.
   uint32_t EstimateBytes(const uint32_t* mf, const uint32_t* lf, const uint8_t* ml,
@@ -519,60 +515,105 @@ struct TLzxCompressor::Encoder {
 
   // ---- block splitting ------------------------------------------------------
 
-  uint32_t stretchCount[2][kMaxMainElements];
+  // The difference of two stretches of 1024 symbols: the sum, over the
+  // main-tree elements, of |b(c1)^2 - b(c2)^2|, b(c) being the number of
+  // significant bits of the element's count c in each. The candidate points
+  // are tested on stretches that start at multiples of 1024, whose counts are
+  // taken once per search (with the list of elements each holds); the fine
+  // search slides two neighbouring stretches along in steps of 64 symbols,
+  // keeping the sum up to date element by element.
+  static constexpr uint32_t kMaxStretches = kMaxSyms / kStretch;
+  uint16_t (*stretchCount)[kMaxMainElements]; // per stretch k of [k * 1024, (k + 1) * 1024)
+  uint16_t (*stretchList)[kStretch];          // the elements each stretch holds
+  uint16_t stretchListSize[kMaxStretches];
+  uint32_t stretchesCounted;
+  uint16_t slideCount[2][kMaxMainElements];
 
-  int32_t Difference(uint32_t a, uint32_t b) {
-    for (uint32_t i = 0; i < kStretch; i++) {
-      stretchCount[0][elem[a + i]]++;
-      stretchCount[1][elem[b + i]]++;
+  static int32_t BitsSquared(uint32_t c) {
+    int32_t b = static_cast<int32_t>(BitLength(c));
+    return b * b;
+  }
+
+  void CountStretch(uint32_t k) {
+    uint16_t* c = stretchCount[k];
+    uint16_t* list = stretchList[k];
+    uint32_t m = 0;
+    for (uint32_t i = k * kStretch; i < (k + 1) * kStretch; i++) {
+      uint32_t e = elem[i];
+      list[m] = static_cast<uint16_t>(e);
+      m += c[e]++ == 0;
     }
+    stretchListSize[k] = static_cast<uint16_t>(m);
+  }
+
+  // Difference of the stretches [1024 j, +1024) and [1024 k, +1024).
+  int32_t StretchDifference(uint32_t j, uint32_t k) {
+    while (stretchesCounted <= std::max(j, k)) CountStretch(stretchesCounted++);
+    const uint16_t *cj = stretchCount[j], *ck = stretchCount[k];
     int32_t sum = 0;
-    auto take = [&](uint32_t e) {
-      uint32_t c1 = stretchCount[0][e], c2 = stretchCount[1][e];
-      if (c1 == UINT32_MAX) return; // already taken
-      int32_t b1 = static_cast<int32_t>(BitLength(c1)), b2 = static_cast<int32_t>(BitLength(c2));
-      sum += std::abs(b1 * b1 - b2 * b2);
-      stretchCount[0][e] = UINT32_MAX;
-    };
-    for (uint32_t i = 0; i < kStretch; i++) take(elem[a + i]);
-    for (uint32_t i = 0; i < kStretch; i++) take(elem[b + i]);
-    for (uint32_t i = 0; i < kStretch; i++) {
-      stretchCount[0][elem[a + i]] = 0;
-      stretchCount[1][elem[a + i]] = 0;
-      stretchCount[0][elem[b + i]] = 0;
-      stretchCount[1][elem[b + i]] = 0;
+    for (uint32_t i = 0; i < stretchListSize[j]; i++) {
+      uint32_t e = stretchList[j][i];
+      sum += std::abs(BitsSquared(cj[e]) - BitsSquared(ck[e]));
+    }
+    for (uint32_t i = 0; i < stretchListSize[k]; i++) {
+      uint32_t e = stretchList[k][i];
+      if (cj[e] == 0) sum += BitsSquared(ck[e]);
     }
     return sum;
   }
 
-  void ComputeElements(uint32_t n) {
-    uint32_t mi = 0;
-    for (uint32_t i = 0; i < n; i++) elem[i] = static_cast<uint16_t>(ElementOf(i, mi));
+  // The largest difference of [t - 1024, t) and [t, t + 1024) for t from
+  // `from` below `to` in steps of 64 (the first largest wins).
+  uint32_t BestSplitNear(uint32_t from, uint32_t to, int32_t& bestDiff) {
+    uint16_t* a = slideCount[0];
+    uint16_t* b = slideCount[1];
+    int32_t sum = 0;
+    auto term = [&](uint32_t e) { return std::abs(BitsSquared(a[e]) - BitsSquared(b[e])); };
+    auto move = [&](uint32_t e, int da, int db) {
+      sum -= term(e);
+      a[e] = static_cast<uint16_t>(a[e] + da);
+      b[e] = static_cast<uint16_t>(b[e] + db);
+      sum += term(e);
+    };
+    for (uint32_t i = from - kStretch; i < from; i++) move(elem[i], 1, 0);
+    for (uint32_t i = from; i < from + kStretch; i++) move(elem[i], 0, 1);
+    bestDiff = -1;
+    uint32_t bestT = 0;
+    for (uint32_t t = from;; t += 64) {
+      if (sum > bestDiff) {
+        bestDiff = sum;
+        bestT = t;
+      }
+      if (t + 64 >= to) break;
+      for (uint32_t i = t - kStretch; i < t - kStretch + 64; i++) move(elem[i], -1, 0);
+      for (uint32_t i = t; i < t + 64; i++) move(elem[i], 1, -1);
+      for (uint32_t i = t + kStretch; i < t + kStretch + 64; i++) move(elem[i], 0, 1);
+    }
+    for (uint32_t i = from - kStretch; i < to + kStretch; i++) a[elem[i]] = b[elem[i]] = 0;
+    return bestT;
   }
 
   // Where the block over symbols [0, n) should end.
   uint32_t SplitPoint(uint32_t n, bool countSplit) {
     if (n < 6144 || splitCount >= 4) return n;
-    ComputeElements(n);
+    stretchesCounted = 0;
+    uint32_t result = n;
     for (uint32_t q = 3 * kStretch; q - kStretch + 4096 < n; q += kStretch) {
-      if (Difference(q - kStretch, q) <= 1400) continue;
-      if (Difference(q - 2 * kStretch, q + kStretch) <= 1400) continue;
-      if (Difference(q - 3 * kStretch, q + 2 * kStretch) <= 1400) continue;
-      int32_t bestDiff = -1;
-      uint32_t bestT = 0;
-      for (uint32_t t = q - 512; t < q + 1536; t += 64) {
-        int32_t d = Difference(t - kStretch, t);
-        if (d > bestDiff) {
-          bestDiff = d;
-          bestT = t;
-        }
-      }
+      uint32_t k = q / kStretch;
+      if (StretchDifference(k - 1, k) <= 1400) continue;
+      if (StretchDifference(k - 2, k + 1) <= 1400) continue;
+      if (StretchDifference(k - 3, k + 2) <= 1400) continue;
+      int32_t bestDiff;
+      uint32_t bestT = BestSplitNear(q - 512, q + 1536, bestDiff);
       if (bestDiff >= 1700 && bestT >= 4096) {
         if (countSplit) splitCount++;
-        return bestT;
+        result = bestT;
+        break;
       }
     }
-    return n;
+    for (uint32_t k = 0; k < stretchesCounted; k++)
+      for (uint32_t i = 0; i < stretchListSize[k]; i++) stretchCount[k][stretchList[k][i]] = 0;
+    return result;
   }
 
   // ---- block writer ---------------------------------------------------------
@@ -590,51 +631,112 @@ struct TLzxCompressor::Encoder {
     }
   }
 
-  void WriteLengths(const uint8_t* lens, uint8_t* prev, uint32_t first, uint32_t last) {
-    // Pretree symbols with their extra bits, then the pretree itself.
-    uint8_t psym[2 * kMaxMainElements];
-    uint8_t pextra[2 * kMaxMainElements];
-    uint8_t pbits[2 * kMaxMainElements];
-    uint32_t np = 0;
-    uint32_t freq[kPretreeElements] = {};
-    auto add = [&](uint32_t s, uint32_t extra, uint32_t nbits) {
-      psym[np] = static_cast<uint8_t>(s);
-      pextra[np] = static_cast<uint8_t>(extra);
-      pbits[np++] = static_cast<uint8_t>(nbits);
-      freq[s]++;
-    };
-    for (uint32_t i = first; i < last;) {
-      uint32_t r = 0;
-      while (i + 1 + r < last && lens[i + 1 + r] == lens[i]) r++;
-      uint32_t delta = (prev[i] + 17 - lens[i]) % 17;
-      if (r < 4) {
-        add(delta, 0, 0);
-        i++;
-      } else if (lens[i] == 0) {
-        uint32_t c = r < 51 ? r : 51;
-        if (c < 20) {
-          add(17, c - 4, 4);
+  // A group of code lengths sent through the pretree against the previous
+  // lengths: the pretree symbols with their extra bits, and the pretree.
+  struct PretreeGroup {
+    uint8_t sym[2 * kMaxMainElements];
+    uint8_t extra[2 * kMaxMainElements];
+    uint8_t extraBits[2 * kMaxMainElements];
+    uint32_t count = 0;
+    uint8_t len[kPretreeElements];
+    uint16_t code[kPretreeElements];
+    uint32_t bits = 0; // the group's size in the stream
+
+    PretreeGroup(const uint8_t* lens, const uint8_t* prev, uint32_t first, uint32_t last) {
+      uint32_t freq[kPretreeElements] = {};
+      auto add = [&](uint32_t s, uint32_t x, uint32_t nbits) {
+        sym[count] = static_cast<uint8_t>(s);
+        extra[count] = static_cast<uint8_t>(x);
+        extraBits[count++] = static_cast<uint8_t>(nbits);
+        freq[s]++;
+        bits += nbits;
+      };
+      for (uint32_t i = first; i < last;) {
+        uint32_t r = 0;
+        while (i + 1 + r < last && lens[i + 1 + r] == lens[i]) r++;
+        uint32_t delta = (prev[i] + 17 - lens[i]) % 17;
+        if (r < 4) {
+          add(delta, 0, 0);
+          i++;
+        } else if (lens[i] == 0) {
+          uint32_t c = r < 51 ? r : 51;
+          if (c < 20) {
+            add(17, c - 4, 4);
+          } else {
+            add(18, c - 20, 5);
+          }
+          i += c;
         } else {
-          add(18, c - 20, 5);
+          uint32_t c = r < 5 ? r : 5;
+          add(19, c - 4, 1);
+          add(delta, 0, 0);
+          i += c;
         }
-        i += c;
-      } else {
-        uint32_t c = r < 5 ? r : 5;
-        add(19, c - 4, 1);
-        add(delta, 0, 0);
-        i += c;
       }
+      BuildLengths(freq, kPretreeElements, 15, len);
+      bits += 4 * kPretreeElements;
+      for (uint32_t i = 0; i < kPretreeElements; i++) bits += freq[i] * len[i];
     }
-    uint8_t plen[kPretreeElements];
-    uint16_t pcode[kPretreeElements];
-    BuildLengths(freq, kPretreeElements, 15, plen);
-    MakeCodes(plen, kPretreeElements, pcode);
-    for (uint32_t i = 0; i < kPretreeElements; i++) PutBits(plen[i], 4);
-    for (uint32_t i = 0; i < np; i++) {
-      PutBits(pcode[psym[i]], plen[psym[i]]);
-      if (pbits[i]) PutBits(pextra[i], pbits[i]);
+  };
+
+  void WriteLengths(const uint8_t* lens, uint8_t* prev, uint32_t first, uint32_t last) {
+    PretreeGroup g(lens, prev, first, last);
+    MakeCodes(g.len, kPretreeElements, g.code);
+    for (uint32_t i = 0; i < kPretreeElements; i++) PutBits(g.len[i], 4);
+    for (uint32_t i = 0; i < g.count; i++) {
+      PutBits(g.code[g.sym[i]], g.len[g.sym[i]]);
+      if (g.extraBits[i]) PutBits(g.extra[i], g.extraBits[i]);
     }
     for (uint32_t i = first; i < last; i++) prev[i] = lens[i];
+  }
+
+  // Size in bits of the block just counted (mainFreq, lenFreq, alignFreq),
+  // coded as the given type with the lengths built for it.
+  uint64_t CodedBits(uint32_t type) const {
+    uint64_t bits = 3 + 24;
+    bits += PretreeGroup(mainLen, prevMain, 0, kNumChars).bits;
+    bits += PretreeGroup(mainLen, prevMain, kNumChars, mainElements).bits;
+    bits += PretreeGroup(lenLen, prevLen, 0, kLengthElements).bits;
+    for (uint32_t i = 0; i < kNumChars; i++) bits += uint64_t(mainFreq[i]) * mainLen[i];
+    for (uint32_t i = kNumChars; i < mainElements; i++) {
+      uint32_t extra = kSlots.extra[(i - kNumChars) >> 3];
+      if (type == kAligned && extra >= 3) extra -= 3; // the low three go through the aligned tree
+      bits += uint64_t(mainFreq[i]) * (mainLen[i] + extra);
+    }
+    for (uint32_t i = 0; i < kLengthElements; i++) bits += uint64_t(lenFreq[i]) * lenLen[i];
+    if (type == kAligned) {
+      bits += 3 * kAlignedElements;
+      for (uint32_t i = 0; i < kAlignedElements; i++) bits += uint64_t(alignFreq[i]) * alignLen[i];
+    }
+    return bits;
+  }
+
+  // Writes the open run of uncompressed blocks as one block.
+  void CloseStored() {
+    if (!storedOpen) return;
+    storedOpen = false;
+    uint32_t length = storedLen;
+    PutBits(kUncompressed, 3);
+    PutBits(length >> 16, 8);
+    PutBits((length >> 8) & 0xFF, 8);
+    PutBits(length & 0xFF, 8);
+    PutBits(0, 16 - bitCount); // 1 to 16 bits to the next 16-bit boundary
+    for (uint32_t k = 0; k < 3; k++)
+      for (uint32_t b = 0; b < 4; b++) PutByte(static_cast<uint8_t>(writerR[k] >> (8 * b)));
+    uint32_t pos = storedStart, left = length;
+    while (left > 0 && error == CabCodecOk) {
+      uint32_t run = std::min(left, kFrameSize - frameUncompressed);
+      if (outPos + run > kOutBufSize) {
+        error = CabCodecDamaged;
+        break;
+      }
+      std::memcpy(out + outPos, At(pos), run);
+      outPos += run;
+      pos += run;
+      left -= run;
+      Covered(run);
+    }
+    if (length & 1) PutByte(0);
   }
 
   // Writes one block from the front of the pending symbols.
@@ -643,7 +745,7 @@ struct TLzxCompressor::Encoder {
     std::memset(mainFreq, 0, sizeof(mainFreq));
     std::memset(lenFreq, 0, sizeof(lenFreq));
     std::memset(alignFreq, 0, sizeof(alignFreq));
-    uint32_t length = 0, matches = 0, mi = 0;
+    uint32_t length = 0, matches = 0;
     for (uint32_t i = 0; i < n; i++) {
       uint32_t l = isMatch[i] ? sym[i] + kMinMatch : 1;
       if (length + l > kMaxBlockLength) {
@@ -652,11 +754,11 @@ struct TLzxCompressor::Encoder {
       }
       length += l;
       if (isMatch[i]) {
-        uint32_t o = offs[mi];
+        uint32_t o = offs[matches];
         if (o > 15) alignFreq[o & 7]++;
         matches++;
       }
-      mainFreq[ElementOf(i, mi)]++;
+      mainFreq[elem[i]]++;
       if (isMatch[i] && sym[i] >= kPrimaryLengths) lenFreq[sym[i] - kPrimaryLengths]++;
     }
     uint32_t alignSum = 0, alignMax = 0;
@@ -667,40 +769,36 @@ struct TLzxCompressor::Encoder {
     uint32_t type = (matches >= 100 && alignMax > alignSum / 5) ? kAligned : kVerbatim;
     BuildLengths(mainFreq, mainElements, 16, mainLen);
     BuildLengths(lenFreq, kLengthElements, 16, lenLen);
-    if (EstimateBytes(mainFreq, lenFreq, mainLen, lenLen) >= length && blockStart >= oldestPos)
-      type = kUncompressed;
-
-    PutBits(type, 3);
-    PutBits(length >> 16, 8);
-    PutBits((length >> 8) & 0xFF, 8);
-    PutBits(length & 0xFF, 8);
+    if (type == kAligned) BuildLengths(alignFreq, kAlignedElements, 7, alignLen);
+    // Stored when that is no larger than the coded block: a block that joins
+    // an open run of uncompressed blocks costs its bytes alone; a new one its
+    // header, the filler to 16 bits, the repeated offsets and an odd byte.
+    if (blockStart >= oldestPos) {
+      bool join = storedOpen && storedLen + length <= kMaxBlockLength;
+      uint64_t stored = 8ull * length + (join ? 0 : 27 + 16 + 96 + 8);
+      if (stored <= CodedBits(type)) type = kUncompressed;
+    }
 
     uint32_t r[3] = {writerR[0], writerR[1], writerR[2]};
-    mi = 0;
+    uint32_t mi = 0;
     for (uint32_t i = 0; i < n; i++)
       if (isMatch[i]) UpdateR(r, offs[mi++]);
 
     if (type == kUncompressed) {
-      PutBits(0, 16 - bitCount); // 1 to 16 bits to the next 16-bit boundary
-      for (uint32_t k = 0; k < 3; k++)
-        for (uint32_t b = 0; b < 4; b++) PutByte(static_cast<uint8_t>(r[k] >> (8 * b)));
-      uint32_t pos = blockStart, left_ = length;
-      while (left_ > 0) {
-        uint32_t run = std::min(left_, kFrameSize - frameUncompressed);
-        if (outPos + run > kOutBufSize) {
-          error = CabCodecDamaged;
-        } else {
-          std::memcpy(out + outPos, At(pos), run);
-          outPos += run;
-        }
-        pos += run;
-        left_ -= run;
-        Covered(run);
+      if (storedOpen && storedLen + length > kMaxBlockLength) CloseStored();
+      if (!storedOpen) {
+        storedOpen = true;
+        storedStart = blockStart;
+        storedLen = 0;
       }
-      if (length & 1) PutByte(0);
+      storedLen += length;
     } else {
+      CloseStored();
+      PutBits(type, 3);
+      PutBits(length >> 16, 8);
+      PutBits((length >> 8) & 0xFF, 8);
+      PutBits(length & 0xFF, 8);
       if (type == kAligned) {
-        BuildLengths(alignFreq, kAlignedElements, 7, alignLen);
         MakeCodes(alignLen, kAlignedElements, alignCode);
         for (uint32_t i = 0; i < kAlignedElements; i++) PutBits(alignLen[i], 3);
       }
@@ -717,10 +815,15 @@ struct TLzxCompressor::Encoder {
     uint32_t restSyms = numSyms - n, restMatches = numMatches - matches;
     std::memmove(sym, sym + n, restSyms);
     std::memmove(isMatch, isMatch + n, restSyms);
+    std::memmove(elem, elem + n, restSyms * sizeof(uint16_t));
     std::memmove(offs, offs + matches, restMatches * sizeof(uint32_t));
     numSyms = restSyms;
     numMatches = restMatches;
-    countedSyms = countedMatches = 0;
+    countedSyms = 0;
+    // Splits are counted per frame: a block that reaches the next frame
+    // (written now or, stored, later) starts the count again.
+    if ((blockStart - streamStart) / kFrameSize != (blockStart + length - streamStart) / kFrameSize)
+      splitCount = 0;
     blockStart += length;
     SetCosts(mainLen, lenLen);
   }
@@ -775,7 +878,7 @@ struct TLzxCompressor::Encoder {
     uint32_t split = SplitPoint(numSyms, false);
     std::memset(mainFreq, 0, sizeof(mainFreq));
     std::memset(lenFreq, 0, sizeof(lenFreq));
-    Count(0, split, 0, mainFreq, lenFreq);
+    Count(0, split, mainFreq, lenFreq);
     uint8_t ml[kMaxMainElements], ll[kLengthElements];
     BuildLengths(mainFreq, mainElements, 16, ml);
     BuildLengths(lenFreq, kLengthElements, 16, ll);
@@ -783,7 +886,7 @@ struct TLzxCompressor::Encoder {
     std::memset(roots, 0, kTreeRoots * sizeof(uint32_t));
     for (int i = 0; i < 3; i++) parserR[i] = 1;
     numSyms = numMatches = 0;
-    countedSyms = countedMatches = 0;
+    countedSyms = 0;
     dry = sinceSearch = 0;
     recount = true;
     refreshPoint = split;
@@ -795,12 +898,14 @@ struct TLzxCompressor::Encoder {
 
   void AppendLiteral(uint32_t p) {
     sym[numSyms] = *At(p);
+    elem[numSyms] = *At(p);
     isMatch[numSyms++] = 0;
     dry++;
   }
   void AppendMatch(uint32_t len, uint32_t off) {
     if (len > 2) dry = 0;
     sym[numSyms] = static_cast<uint8_t>(len - kMinMatch);
+    elem[numSyms] = static_cast<uint16_t>(MatchElement(len, off));
     isMatch[numSyms++] = 1;
     offs[numMatches++] = off;
   }
@@ -914,12 +1019,23 @@ struct TLzxCompressor::Encoder {
 
   // In a dry run: whether p is passed over as a literal without a search;
   // extra: an earlier position with the same first four bytes, or 0.
+  static uint32_t DryHash(uint32_t v) { return (v * 0x9E3779B1u) >> (32 - kDryHashBits); }
+  static constexpr uint32_t kDryAhead = 8;
+
   bool PassOver(uint32_t p, uint32_t& extra) {
     extra = 0;
     if (dry < kDryRun || dataEnd - p < 4) return false;
     uint32_t v;
     std::memcpy(&v, At(p), 4);
-    uint32_t h = (v * 0x9E3779B1u) >> (32 - kDryHashBits);
+    uint32_t h = DryHash(v);
+    if (dataEnd - p >= kDryAhead + 4) {
+      // The table is too large for the nearest cache: fetch the entry that a
+      // few positions on will need.
+      uint32_t ahead;
+      std::memcpy(&ahead, At(p + kDryAhead), 4);
+      __builtin_prefetch(&dryTable[DryHash(ahead)]);
+      __builtin_prefetch(&roots[ahead & 0xFFFF]);
+    }
     DryEntry& e = dryTable[h];
     if (e.key == v && e.pos < p && InReach(p, e.pos, Floor())) extra = e.pos;
     e.key = v;
@@ -1019,6 +1135,7 @@ struct TLzxCompressor::Encoder {
       }
       if (parsePos - bufBase >= W + P) {
         if (Restart()) Parse();
+        if (storedOpen && storedStart < parsePos - W) CloseStored(); // its bytes leave the buffer
         Slide();
       }
     }
@@ -1026,12 +1143,15 @@ struct TLzxCompressor::Encoder {
       estimate = 0;
       return error;
     }
-    estimate = static_cast<int32_t>(std::min<uint32_t>(Estimate(), INT32_MAX));
+    // The open run of uncompressed blocks is output still to come.
+    uint64_t e = uint64_t(Estimate()) + (storedOpen ? storedLen + 16 : 0);
+    estimate = static_cast<int32_t>(std::min<uint64_t>(e, INT32_MAX));
     return CabCodecOk;
   }
 
   int32_t Flush() {
     while (numSyms > 0 && error == CabCodecOk) WriteBlock();
+    CloseStored();
     if (frameUncompressed > 0) FinishFrame(frameUncompressed);
     ended = true;
     return error;
@@ -1084,13 +1204,18 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
   e->pathLen = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
   e->pathOff = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
   e->dryTable = static_cast<Encoder::DryEntry*>(get(sizeof(Encoder::DryEntry) << kDryHashBits));
+  e->stretchCount = static_cast<uint16_t(*)[kMaxMainElements]>(
+      get(Encoder::kMaxStretches * kMaxMainElements * sizeof(uint16_t)));
+  e->stretchList =
+      static_cast<uint16_t(*)[kStretch]>(get(Encoder::kMaxStretches * kStretch * sizeof(uint16_t)));
   if (!e->win || !e->roots || !e->son || !e->sym || !e->isMatch || !e->offs || !e->elem ||
-      !e->out || !e->nodes || !e->pathLen || !e->pathOff || !e->dryTable) {
+      !e->out || !e->nodes || !e->pathLen || !e->pathOff || !e->dryTable || !e->stretchCount || !e->stretchList) {
     CabDelete(Memory, c);
     return CabCodecNoMemory;
   }
   std::memset(e->win, 0, e->winSize);
   std::memset(e->son, 0, 2 * WindowSize * sizeof(uint32_t));
+  std::memset(e->stretchCount, 0, Encoder::kMaxStretches * kMaxMainElements * sizeof(uint16_t));
   e->Reset();
   c->Signature_ = SignatureValue;
   *Handle = c;
@@ -1100,7 +1225,7 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
 TLzxCompressor::~TLzxCompressor() {
   if (E_) {
     void* blocks[] = {E_->win,  E_->roots, E_->son,     E_->sym,     E_->isMatch, E_->offs,
-                      E_->elem, E_->out,   E_->nodes,   E_->pathLen, E_->pathOff, E_->dryTable};
+                      E_->elem, E_->out,   E_->nodes,   E_->pathLen, E_->pathOff, E_->dryTable, E_->stretchCount, E_->stretchList};
     for (void* b : blocks)
       if (b) Memory_.Free(b);
     E_->~Encoder();

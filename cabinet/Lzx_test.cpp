@@ -99,18 +99,54 @@ TEST(LzxStream, RepeatsJustUnderTheWindowAcrossWindowSlides) {
   }
 }
 
-// A long incompressible stream is written as uncompressed blocks cut where
-// the pending symbols fill up, of any parity. After an odd one, its filler
-// byte puts the next block's bit stream at an odd offset of its frame, and
-// the next uncompressed header aligns to 16 bits counted from there.
-TEST(LzxStream, UncompressedBlockAfterAnOddOneDecodes) {
-  Bytes data = RandomBytes(400000, 77);
+// A long incompressible stream is written as uncompressed blocks of any
+// parity. After an odd one, its filler byte puts the next block's bit stream
+// at an odd offset of its frame, and the next uncompressed header aligns to
+// 16 bits counted from there. Uncompressed blocks that follow each other
+// are written as one block running over many frames (at the smallest window
+// the window buffer ends a run sooner): a few bytes of headers in all.
+TEST(LzxStream, IncompressibleDataAreOneUncompressedBlockAcrossFrames) {
+  Bytes data = RandomBytes(400001, 77);
+  TempDir dir("lzxstored");
   for (int bits : {15, 21}) {
+    SCOPED_TRACE(testing::Message() << "window bits " << bits);
     Frames f = LzxPack(data, bits);
     Bytes back;
-    ASSERT_TRUE(LzxUnpack(f, bits, back)) << bits;
-    EXPECT_TRUE(back == data) << bits;
+    ASSERT_TRUE(LzxUnpack(f, bits, back));
+    EXPECT_TRUE(back == data);
+    size_t packed = 0;
+    for (const Frame& x : f) packed += x.Data.size();
+    EXPECT_LE(packed, data.size() + (bits == 21 ? 24 : 240));
+#ifndef _WIN32
+    const std::vector<CabFile> files = {{"random.bin", data}};
+    EXPECT_EQ(OutsideReadersRestore(dir / ("s" + std::to_string(bits) + ".cab"),
+                                    BuildCabinet(LzxType(bits), files, f),
+                                    dir / ("x" + std::to_string(bits)), files),
+              "");
+#endif
   }
+}
+
+// The writer ends folders by the frames it has received plus the
+// compressor's estimate: while an uncompressed run holds its frames back,
+// the estimate must count them.
+TEST(LzxStream, EstimateCountsFramesHeldBackByAnUncompressedRun) {
+  Frames frames;
+  int32_t in = 0, out = 0;
+  TLzxCompressor* c = nullptr;
+  ASSERT_EQ(TLzxCompressor::Create(in, 1u << 21, TLzxCompressor::SecondPartitionSize, kMemory, out,
+                                   CollectFrame, &frames, &c),
+            CabCodecOk);
+  Bytes data = RandomBytes(40 * 32768, 78);
+  Bytes buf(static_cast<size_t>(out));
+  for (size_t at = 0; at < data.size(); at += 32768) {
+    int32_t estimate = 0;
+    ASSERT_EQ(c->Compress(data.data() + at, 32768, buf.data(), out, estimate), CabCodecOk);
+    size_t handed = 0;
+    for (const Frame& x : frames) handed += x.Data.size();
+    EXPECT_GE(handed + size_t(estimate), at + 32768 - 32768 / 8) << at;
+  }
+  CabDelete(kMemory, c);
 }
 
 // Random bytes, then short words from a small vocabulary: the pending
