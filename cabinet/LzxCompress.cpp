@@ -27,12 +27,16 @@ constexpr uint32_t kParseWindow = 3836;
 // Candidates visited per tree walk at most: binary-tree walks of repetitive
 // data can otherwise grow without bound.
 constexpr uint32_t kMaxWalk = LZX_WALK;
-// Data that do not compress: after this many bytes parsed as literals only,
-// the parser searches (and fills the trees) only at anchor positions, chosen
-// by content so that a later copy of the data meets the same anchors, and at
-// least every kDryStride bytes. The first match it takes ends the dry run.
-// Two-byte matches do not end a dry run: random data have them.
+// Data that do not compress: after a stretch of bytes parsed as literals
+// only, the parser searches (and fills the trees) only at anchor positions,
+// chosen by content so that a later copy of the data meets the same anchors,
+// and at least every kDryStride bytes. The first match it takes ends the dry
+// run. Two-byte matches do not end a dry run: random data have them. The
+// stretch is kDryRun bytes at the smallest window and kDryRunStep more for
+// every doubling: a larger window holds more places where a short match may
+// still be found, and the matches lost cost more there.
 constexpr uint32_t kDryRun = 512;
+constexpr uint32_t kDryRunStep = 128;
 constexpr uint32_t kDryAnchorBits = 4; // one position in 16
 constexpr uint32_t kDryStride = 64;
 // Positions passed over are remembered by their first four bytes in a small
@@ -49,6 +53,8 @@ constexpr uint32_t kLiteralStep = 0xFFFFFFFF;
 constexpr uint32_t kMaxBlockLength = 0xFFFFFF;
 // Positions are rebased before they can run out of 32 bits.
 constexpr uint32_t kRebaseAt = 0x80000000u;
+// Side buffer of a run of uncompressed blocks, for windows below its size.
+constexpr uint32_t kSideSize = 1u << 20;
 
 struct ParseNode {
   int32_t cost;
@@ -150,11 +156,16 @@ struct TLzxCompressor::Encoder {
   uint32_t oldestPos;   // oldest position still in the buffer
   uint32_t blockStart;  // position of the next block's first byte
   // Uncompressed blocks that follow each other are written as one: the run
-  // stays open (its bytes still in the window buffer, not yet written) until
-  // a coded block, the end of the stream, the window or the 24-bit length
-  // limit closes it.
+  // stays open, not yet written, until a coded block, the end of the stream
+  // or the 24-bit length limit closes it. Its bytes, and those of the block
+  // still pending, stay in the window buffer; with a window smaller than
+  // the side buffer, those that the window slides past move there first. A
+  // run whose bytes no longer fit is closed, and a pending block whose first
+  // bytes are gone can only be coded.
   bool storedOpen;
   uint32_t storedStart, storedLen;
+  uint8_t* side;     // positions [sidePos, sidePos + sideLen) at side[sideOff..], or null
+  uint32_t sidePos, sideLen, sideOff;
   uint32_t insertLimit; // positions below it have 50 bytes of look-ahead
   uint32_t insertedTo;  // positions below it are in the trees (or passed over)
 
@@ -171,6 +182,7 @@ struct TLzxCompressor::Encoder {
   uint32_t numSyms, numMatches;
   uint32_t parserR[3], writerR[3];
   uint32_t dry;         // bytes parsed as literals since the last match
+  uint32_t dryRun;      // the dry run's threshold of this window size
   uint32_t sinceSearch; // positions passed over since the last search
   struct DryEntry {
     uint32_t key, pos;
@@ -220,6 +232,7 @@ struct TLzxCompressor::Encoder {
     numSyms = numMatches = 0;
     storedOpen = false;
     storedStart = storedLen = 0;
+    sidePos = sideLen = sideOff = 0;
     dry = sinceSearch = 0;
     std::memset(dryTable, 0, sizeof(DryEntry) << kDryHashBits);
     for (int i = 0; i < 3; i++) parserR[i] = writerR[i] = 1;
@@ -723,20 +736,70 @@ struct TLzxCompressor::Encoder {
     PutBits(0, 16 - bitCount); // 1 to 16 bits to the next 16-bit boundary
     for (uint32_t k = 0; k < 3; k++)
       for (uint32_t b = 0; b < 4; b++) PutByte(static_cast<uint8_t>(writerR[k] >> (8 * b)));
-    uint32_t pos = storedStart, left = length;
-    while (left > 0 && error == CabCodecOk) {
-      uint32_t run = std::min(left, kFrameSize - frameUncompressed);
+    uint32_t done = 0;
+    while (done < length && error == CabCodecOk) {
+      uint32_t run = std::min(length - done, kFrameSize - frameUncompressed);
+      if (done < sideLen) run = std::min(run, sideLen - done);
       if (outPos + run > kOutBufSize) {
         error = CabCodecDamaged;
         break;
       }
-      std::memcpy(out + outPos, At(pos), run);
+      std::memcpy(out + outPos, Stored(storedStart + done, run), run);
       outPos += run;
-      pos += run;
-      left -= run;
+      done += run;
       Covered(run);
     }
     if (length & 1) PutByte(0);
+  }
+
+  // The n bytes from position pos, which lie either in the side buffer or
+  // in the window buffer.
+  const uint8_t* Stored(uint32_t pos, uint32_t& n) const {
+    if (sideLen && pos - sidePos < sideLen) {
+      n = std::min(n, sidePos + sideLen - pos);
+      return side + sideOff + (pos - sidePos);
+    }
+    return At(pos);
+  }
+
+  // Whether the bytes from position pos on are all still at hand.
+  bool AtHand(uint32_t pos) const {
+    return pos >= bufBase || (sideLen && pos >= sidePos && sidePos + sideLen >= bufBase);
+  }
+
+  // Before the window buffer drops the positions below `keep`: the bytes of
+  // the open run and of the pending block among them move to the side
+  // buffer; when they do not fit, the run is closed (its bytes still at
+  // hand) and the pending block loses its way to be stored.
+  void KeepStored(uint32_t keep) {
+    if (!side) {
+      if (storedOpen && storedStart < keep) CloseStored();
+      return;
+    }
+    for (;;) {
+      uint32_t need = storedOpen ? storedStart : blockStart;
+      if (need >= keep || !AtHand(need)) return;
+      if (keep - need <= kSideSize) {
+        if (!sideLen || need < sidePos || need > sidePos + sideLen) {
+          sidePos = need; // nothing of use in the side buffer
+          sideLen = sideOff = 0;
+        } else {
+          sideOff += need - sidePos; // drop what is no longer needed
+          sideLen -= need - sidePos;
+          sidePos = need;
+        }
+        if (sideOff + (keep - sidePos) > kSideSize) {
+          std::memmove(side, side + sideOff, sideLen);
+          sideOff = 0;
+        }
+        uint32_t from = sidePos + sideLen;
+        std::memcpy(side + sideOff + sideLen, At(from), keep - from);
+        sideLen = keep - sidePos;
+        return;
+      }
+      if (!storedOpen) return;
+      CloseStored();
+    }
   }
 
   // Writes one block from the front of the pending symbols.
@@ -773,7 +836,7 @@ struct TLzxCompressor::Encoder {
     // Stored when that is no larger than the coded block: a block that joins
     // an open run of uncompressed blocks costs its bytes alone; a new one its
     // header, the filler to 16 bits, the repeated offsets and an odd byte.
-    if (blockStart >= oldestPos) {
+    if (AtHand(blockStart)) {
       bool join = storedOpen && storedLen + length <= kMaxBlockLength;
       uint64_t stored = 8ull * length + (join ? 0 : 27 + 16 + 96 + 8);
       if (stored <= CodedBits(type)) type = kUncompressed;
@@ -1017,46 +1080,73 @@ struct TLzxCompressor::Encoder {
     AfterAppend();
   }
 
-  // In a dry run: whether p is passed over as a literal without a search;
-  // extra: an earlier position with the same first four bytes, or 0.
   static uint32_t DryHash(uint32_t v) { return (v * 0x9E3779B1u) >> (32 - kDryHashBits); }
+  static bool DryAnchor(uint32_t h) { return h >> (kDryHashBits - kDryAnchorBits) == 0; }
   static constexpr uint32_t kDryAhead = 8;
 
-  bool PassOver(uint32_t p, uint32_t& extra) {
+  // In a dry run: passes over positions from the parse position as literals
+  // without a search, up to the next position to search (an anchor, one with
+  // an earlier equal position in the table, kDryStride positions since the
+  // last search, or too near the end of the data) or until the pending
+  // symbols need attention (cost refresh, restart, forced block). False when
+  // the parse position is to be searched now, with extra: an earlier
+  // position with the same first four bytes, or 0.
+  bool PassOverRun(uint32_t& extra) {
     extra = 0;
-    if (dry < kDryRun || dataEnd - p < 4) return false;
-    uint32_t v;
-    std::memcpy(&v, At(p), 4);
-    uint32_t h = DryHash(v);
-    if (dataEnd - p >= kDryAhead + 4) {
-      // The table is too large for the nearest cache: fetch the entry that a
-      // few positions on will need.
-      uint32_t ahead;
-      std::memcpy(&ahead, At(p + kDryAhead), 4);
-      __builtin_prefetch(&dryTable[DryHash(ahead)]);
-      __builtin_prefetch(&roots[ahead & 0xFFFF]);
+    const uint32_t start = parsePos;
+    if (dry < dryRun || dataEnd - start < 4) return false;
+    uint32_t room = std::min(refreshPoint, kForceSyms);
+    if (restartAllowed) room = std::min(room, kRestartSyms);
+    room = room > numSyms ? room - numSyms : 1;
+    const uint32_t end = std::min(dataEnd - 3, start + room);
+    const uint32_t floor = Floor();
+    bool search = false;
+    uint32_t p = start;
+    for (; p < end; p++) {
+      uint32_t v;
+      std::memcpy(&v, At(p), 4);
+      uint32_t h = DryHash(v);
+      if (dataEnd - p >= kDryAhead + 4) {
+        // The tables are too large for the nearest cache: fetch what a few
+        // positions on will need.
+        uint32_t ahead;
+        std::memcpy(&ahead, At(p + kDryAhead), 4);
+        uint32_t ha = DryHash(ahead);
+        __builtin_prefetch(&dryTable[ha]);
+        if (DryAnchor(ha)) __builtin_prefetch(&roots[ahead & 0xFFFF]);
+      }
+      DryEntry& e = dryTable[h];
+      if (e.key == v && e.pos < p && InReach(p, e.pos, floor)) extra = e.pos;
+      e.key = v;
+      e.pos = p;
+      if (extra || DryAnchor(h) || ++sinceSearch >= kDryStride) {
+        sinceSearch = 0;
+        search = true;
+        break;
+      }
     }
-    DryEntry& e = dryTable[h];
-    if (e.key == v && e.pos < p && InReach(p, e.pos, Floor())) extra = e.pos;
-    e.key = v;
-    e.pos = p;
-    if (extra || h >> (kDryHashBits - kDryAnchorBits) == 0 || ++sinceSearch >= kDryStride) {
-      sinceSearch = 0;
-      return false;
+    uint32_t k = p - start;
+    if (k == 0) return false;
+    for (uint32_t i = 0; i < k; i++) {
+      uint8_t b = At(start)[i];
+      sym[numSyms + i] = b;
+      elem[numSyms + i] = b;
+      isMatch[numSyms + i] = 0;
     }
+    numSyms += k;
+    dry += k;
+    if (insertedTo == start && start < insertLimit) insertedTo = std::min(p, insertLimit);
+    parsePos = p;
+    if (search) return false;
+    AfterAppend();
     return true;
   }
 
   void Parse() {
     while (parsePos < dataEnd && error == CabCodecOk) {
-      uint32_t p = parsePos, extra;
-      if (PassOver(p, extra)) {
-        if (insertedTo == p && p < insertLimit) insertedTo = p + 1;
-        AppendLiteral(p);
-        parsePos = p + 1;
-        AfterAppend();
-        continue;
-      }
+      uint32_t extra;
+      if (PassOverRun(extra)) continue;
+      uint32_t p = parsePos;
       uint32_t L = FindMatches(p, parserR, extra);
       if (L < 2) {
         AppendLiteral(p);
@@ -1096,6 +1186,8 @@ struct TLzxCompressor::Encoder {
     dataEnd -= delta;
     parsePos -= delta;
     blockStart -= delta;
+    storedStart -= delta;
+    sidePos -= delta;
     insertLimit -= delta;
     insertedTo -= delta;
   }
@@ -1135,7 +1227,7 @@ struct TLzxCompressor::Encoder {
       }
       if (parsePos - bufBase >= W + P) {
         if (Restart()) Parse();
-        if (storedOpen && storedStart < parsePos - W) CloseStored(); // its bytes leave the buffer
+        KeepStored(parsePos - W);
         Slide();
       }
     }
@@ -1189,6 +1281,7 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
   e->P = P;
   e->slots = SlotCount(WindowSize);
   e->mainElements = kNumChars + 8 * e->slots;
+  e->dryRun = kDryRun + kDryRunStep * (WindowBits(WindowSize) - 15);
   e->winSize = WindowSize + P + kWindowSlack;
   const uint32_t nodeCount = kParseWindow + kMaxMatch + 8;
   auto get = [&](uint32_t size) { return Memory.Alloc(size); };
@@ -1204,6 +1297,13 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
   e->pathLen = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
   e->pathOff = static_cast<uint32_t*>(get(nodeCount * sizeof(uint32_t)));
   e->dryTable = static_cast<Encoder::DryEntry*>(get(sizeof(Encoder::DryEntry) << kDryHashBits));
+  if (WindowSize < kSideSize) {
+    e->side = static_cast<uint8_t*>(get(kSideSize));
+    if (!e->side) {
+      CabDelete(Memory, c);
+      return CabCodecNoMemory;
+    }
+  }
   e->stretchCount = static_cast<uint16_t(*)[kMaxMainElements]>(
       get(Encoder::kMaxStretches * kMaxMainElements * sizeof(uint16_t)));
   e->stretchList =
@@ -1225,7 +1325,7 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
 TLzxCompressor::~TLzxCompressor() {
   if (E_) {
     void* blocks[] = {E_->win,  E_->roots, E_->son,     E_->sym,     E_->isMatch, E_->offs,
-                      E_->elem, E_->out,   E_->nodes,   E_->pathLen, E_->pathOff, E_->dryTable, E_->stretchCount, E_->stretchList};
+                      E_->elem, E_->out,   E_->nodes,   E_->pathLen, E_->pathOff, E_->dryTable, E_->stretchCount, E_->stretchList, E_->side};
     for (void* b : blocks)
       if (b) Memory_.Free(b);
     E_->~Encoder();
