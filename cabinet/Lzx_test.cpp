@@ -103,8 +103,8 @@ TEST(LzxStream, RepeatsJustUnderTheWindowAcrossWindowSlides) {
 // parity. After an odd one, its filler byte puts the next block's bit stream
 // at an odd offset of its frame, and the next uncompressed header aligns to
 // 16 bits counted from there. Uncompressed blocks that follow each other
-// are written as one block running over many frames (at the smallest window
-// the window buffer ends a run sooner): a few bytes of headers in all.
+// are written as one block running over many frames, also where the window
+// is much shorter than the run: a few bytes of headers in all.
 TEST(LzxStream, IncompressibleDataAreOneUncompressedBlockAcrossFrames) {
   Bytes data = RandomBytes(400001, 77);
   TempDir dir("lzxstored");
@@ -116,7 +116,7 @@ TEST(LzxStream, IncompressibleDataAreOneUncompressedBlockAcrossFrames) {
     EXPECT_TRUE(back == data);
     size_t packed = 0;
     for (const Frame& x : f) packed += x.Data.size();
-    EXPECT_LE(packed, data.size() + (bits == 21 ? 24 : 240));
+    EXPECT_LE(packed, data.size() + 24);
 #ifndef _WIN32
     const std::vector<CabFile> files = {{"random.bin", data}};
     EXPECT_EQ(OutsideReadersRestore(dir / ("s" + std::to_string(bits) + ".cab"),
