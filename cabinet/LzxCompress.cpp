@@ -35,8 +35,8 @@ constexpr uint32_t kMaxWalk = LZX_WALK;
 // stretch is kDryRun bytes at the smallest window and kDryRunStep more for
 // every doubling: a larger window holds more places where a short match may
 // still be found, and the matches lost cost more there.
-constexpr uint32_t kDryRun = 512;
-constexpr uint32_t kDryRunStep = 128;
+constexpr uint32_t kDryRun = 256;
+constexpr uint32_t kDryRunStep = 192;
 constexpr uint32_t kDryAnchorBits = 4; // one position in 16
 constexpr uint32_t kDryStride = 64;
 // Positions passed over are remembered by their first four bytes in a small
