@@ -73,6 +73,7 @@ struct TBuildTables {
   TMainStream_Info* Images = nullptr;
   TMainStream_Info* Icons = nullptr;
   TMainStream_Info* OutCabinets = nullptr; // the project's output cabinets
+  TMainStream_Info* ExtensionCabs = nullptr; // the remote extensions (rows 0 and 1)
   TMainStream_Info* Groups = nullptr;
   TMainStream_Info* Types = nullptr;
   TMainStream_Info* Versions = nullptr;

@@ -40,6 +40,11 @@ void WriteFileExecutions(uint32_t Flags, int32_t ExecId, const Str& Pack, uint32
 void WriteRegServerExecutions(TMainStream_Info& T, int32_t Row, const Str& Pack, const Str& Target);
 void WriteFileTypeRecords(TMainStream_Info& T, int32_t Row, uint32_t Bits, const Str& Groups);
 void AddToFilesMap(const Str& PackName, const Str& Location);
+// An address the remote parts can be fetched from (the host's Internet
+// functions decide when it has them).
+bool IsValidBuildUrl(const Str& Url);
+// The body of section From moved to To inside an INI-like Strings text.
+void MoveStringsSection(Str& Strings, const char* From, const char* To);
 int32_t AddInstallItem(const Str& Source, const Str& PackName, TMainStream_Info* Table,
                        uint32_t Bitness, TInstallItemResult* Result, const TItemProgress& Callback,
                        int32_t Kind, uint32_t Flags, int32_t Row);

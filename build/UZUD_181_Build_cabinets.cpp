@@ -130,19 +130,6 @@ const TCabWriterRoutines& SessionRoutines() {
   return r;
 }
 
-bool LooksLikeUrl(const Str& Url) {
-  std::string_view v = Url.View();
-  size_t scheme = v.find("://");
-  if (scheme == std::string_view::npos || scheme == 0) return false;
-  for (size_t i = 0; i < scheme; ++i)
-    if (!std::isalpha(static_cast<unsigned char>(v[i]))) return false;
-  std::string_view host = v.substr(scheme + 3);
-  if (host.empty() || host[0] == '/') return false;
-  for (char c : v)
-    if (static_cast<unsigned char>(c) <= ' ') return false;
-  return true;
-}
-
 // The body of section From moved to To inside an INI-like text.
 void MoveSection(Str& Text, const char* From, const char* To) {
   Str body = ReadIniKeyRaw(Text, Str(From), Str());
@@ -233,7 +220,7 @@ int32_t PrepareOutputCabinets(Str&, bool ShowErrors, uint32_t Flags) {
         SetCell(*T, "@FLD@BuildMapS",
                 row, Str(u.substr(size_t(open.Length()),
                                   u.size() - size_t(open.Length() + close.Length()))));
-      } else if (!(BuildHost.IsValidUrl ? BuildHost.IsValidUrl(url) : LooksLikeUrl(url))) {
+      } else if (!IsValidBuildUrl(url)) {
         if (ShowErrors)
           BuildError(Str("Building error"),
                      Str("The output cabinet: |n") + path + " |nhas an invalid URL");

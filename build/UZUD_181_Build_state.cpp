@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildPrivate.h"
 #include "build/UZUD_181_Compress.h"
 #include "project/ProjectHost.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -77,6 +78,21 @@ struct THostStart {
   THostStart() { ResetBuildHost(); }
 } HostStart;
 } // namespace
+
+bool IsValidBuildUrl(const Str& Url) {
+  if (BuildHost.IsValidUrl) return BuildHost.IsValidUrl(Url);
+  // A scheme of letters, "://" and a host, no blank or control character.
+  std::string_view v = Url.View();
+  size_t scheme = v.find("://");
+  if (scheme == std::string_view::npos || scheme == 0) return false;
+  for (size_t i = 0; i < scheme; ++i)
+    if (!std::isalpha(static_cast<unsigned char>(v[i]))) return false;
+  std::string_view host = v.substr(scheme + 3);
+  if (host.empty() || host[0] == '/') return false;
+  for (char c : v)
+    if (static_cast<unsigned char>(c) <= ' ') return false;
+  return true;
+}
 
 // ======================================================================
 // Notes and errors

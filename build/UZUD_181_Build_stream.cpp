@@ -108,14 +108,14 @@ void WriteLicensePage() {
     Put("PAGE_CPYR", "List", Str("Name=") + name);
     WriteIniKey(SetupScript, sec, MakeVarOnKey(name), Str("1"));
     WriteIniKey(SetupScript, sec, MakeVarOffKey(name), Str("0"));
-    Str cap = ReadIniKeyRaw(Script(), sec, MakeCaptionKey(Str("LicenseY")));
-    WriteIniKey(SetupScript, sec, MakeCaptionKey(name), cap);
-    WriteIniKey(SetupScript, sec, MakeCaptionKey(Str("LicenseN")), Str());
+    // The captions in every language.
+    CopyIniLangKeys(SetupScript, sec, sec, MakeCaptionKey(Str("LicenseY")), MakeCaptionKey(name));
+    RenameLangKeys(SetupScript, sec, MakeCaptionKey(Str("LicenseN")));
   } else {
     WriteIniKey(SetupScript, sec, MakeCondExecKey(Str("BtnNext")), Str("1"));
     WriteIniKey(SetupScript, sec, MakeCondFieldKey(Str("BtnCanc")), Str("1"));
-    WriteIniKey(SetupScript, sec, MakeCaptionKey(Str("LicenseY")), Str());
-    WriteIniKey(SetupScript, sec, MakeCaptionKey(Str("LicenseN")), Str());
+    RenameLangKeys(SetupScript, sec, MakeCaptionKey(Str("LicenseY")));
+    RenameLangKeys(SetupScript, sec, MakeCaptionKey(Str("LicenseN")));
   }
 }
 
@@ -368,6 +368,57 @@ void WritePageConditions() {
     ComposeItemCondition(own, os, Str(), cond);
     Put(p, "Condition", cond);
     Put(p, "ConditionOs", Str());
+  }
+}
+
+// The two remote extensions the installer downloads, as URL variables,
+// each with the variables of its cabinet's three entries.
+void WriteRemoteSources(uint32_t Flags) {
+  if (GetExtensionsMode() & 8) Pass.InstallWord |= 0x4;
+  TMainStream_Info* T = BuildTables.ExtensionCabs;
+  if (!HasRows(T)) return;
+  static const char* const names[2] = {"@@REMOTESRC", "@@REMOTESRCEX"};
+  for (int32_t row = 0; row < 2 && row < T->Stream->RowCount(); ++row) {
+    Str url = Cell(*T, "@FLD@URL", row), bare = url;
+    StripVariableDelimitersInPlace(bare);
+    bool variable = !bare.Empty() && !ReadVariableDefinition(VariablesContextText, bare).Empty();
+    if (!variable && !IsValidBuildUrl(url)) {
+      BuildError(Str("Building error"),
+                 Str("The remote extension: |n") + url + " |nconsists of an invalid URL.");
+      continue;
+    }
+    bool required = row == 1 || (Flags & bfExtensionsRequired);
+    Str strings = Cell(*T, "@FLD@Strings", row);
+    if (required) {
+      MoveStringsSection(strings, "DLG_URLERROR", "DLG_URLERRORREQUIRED");
+      MoveStringsSection(strings, "DLG_DOWNLOADINTRO", "DLG_DOWNLOADINTROREQUIRED");
+    }
+    Str def, caption, deflt;
+    GetRowTextReference(*T, 2, row, caption);
+    GetRowTextReference(*T, 6, row, deflt);
+    WriteColonKey(def, Str("Name"), url);
+    WriteColonKeyLines(def, Str("Caption"), caption);
+    WriteColonKeyLines(def, Str("Default"), deflt);
+    WriteColonKey(def, Str("User"), Cell(*T, "@FLD@UserName", row));
+    WriteColonKeyLines(def, Str("Password"), Cell(*T, "@FLD@Password", row));
+    WriteColonKeyLines(def, Str("Strings"), strings);
+    if (required) AddModifiers(def, Str("RQ"));
+    else if (CellInt(*T, "@FLD@SkipOnErr", row)) AddModifiers(def, Str("SK"));
+    AddModifiers(def, Str("URL"));
+    const Str name(names[row]);
+    WrapInVariableDelimiters(def, def);
+    WriteVariablesKey(SetupScript, name, def);
+    Str source;
+    WrapInVariableDelimiters(name, source);
+    for (const char* entry : {"MEM", "CRC", "VER"}) {
+      Str part;
+      WriteColonKey(part, Str("Name"), Str(entry));
+      WriteColonKey(part, Str("Source"), source);
+      AddModifiers(part, Str("CAB"));
+      WrapInVariableDelimiters(part, part);
+      WriteVariablesKey(SetupScript, name + entry, part);
+    }
+    if (row == 0) Put("GLOBAL", "ExtReqVer", Cell(*T, "@FLD@Version", row));
   }
 }
 
@@ -655,6 +706,15 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
     return false;
   }
   MarkLogLineCompleted();
+  // 27. The remote sources and the extensions dialog shown, whose item
+  // placeholders need their variables before [VARIABLES] is packed.
+  if (Flags & bfExtensions) {
+    WriteRemoteSources(Flags);
+    Str body = ReadIniKeyRaw(
+        SetupScript, Str((Flags & bfExtensionsRequired) ? "DLG_EXTINTRO_REQ" : "DLG_EXTINTRO"), Str());
+    ResolveItemPlaceholders(SetupScript, body);
+    WriteIniKey(SetupScript, Str("DLG_EXTINTRO_X"), Str(), body);
+  }
   // 28. The files map.
   if (!(Flags & bfNoFilesMap)) WriteIniKey(SetupScript, Str("FILES_MAP"), Str(), Pass.FilesMap);
   // 29, 30.
@@ -675,7 +735,8 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
     Put("UNINSTALLCMD", "CustomGroups", cg);
   }
   WriteIniKeyHex(SetupScript, Str("GLOBAL"), Str("InstallWord"), Pass.InstallWord);
-  // 35. Extension dialogs.
+  // 35. Extension dialogs (the one shown was written with the remote
+  // sources).
   if (!(Flags & bfExtensions)) WriteIniKey(SetupScript, Str("DLG_BADEXT"), Str(), Str());
   WriteIniKey(SetupScript, Str("DLG_EXTINTRO"), Str(), Str());
   WriteIniKey(SetupScript, Str("DLG_EXTINTRO_REQ"), Str(), Str());

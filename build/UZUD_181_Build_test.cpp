@@ -712,3 +712,74 @@ TEST_F(FixtureBuild, StartConditionAndUpdateDialogTexts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FixtureBuild, RemoteSourcesAndTheExtensionsDialog) {
+  SetExtensionsMode(0xC); // extensions, required
+  F->AddRow(F->ExtensionCabs, {{"Name", "Main"}, {"@FLD@URL", "http://example.invalid/main.cab"},
+                               {"@FLD@Version", "1.2"}, {"@FLD@SkipOnErr", "1"},
+                               {"@FLD@Strings", "[DLG_URLERROR]\r\nText=failed"}});
+  F->AddRow(F->ExtensionCabs, {{"Name", "Extra"}, {"@FLD@URL", "not an address"}});
+  PrjInfoText += Str(Ansi("[DLG_EXTINTRO_REQ]\r\nText=Fetching «@INSTITEMSOURCE»\r\n\r\n"
+                      "[DLG_EXTINTRO]\r\nText=optional\r\n\r\n[DLG_BADEXT]\r\nText=bad\r\n\r\n"));
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Str script, report;
+  EXPECT_EQ(Judge(script, report), 0) << report.c_str();
+  // The row without an address is named and left out.
+  EXPECT_TRUE(Host.HasMessage("Building error|The remote extension: |nnot an address |nconsists of an invalid URL."));
+  EXPECT_EQ(ReadIniInt(script, Str("GLOBAL"), Str("InstallWord"), 0) & 0x4, 0x4);
+  EXPECT_EQ(V(ReadIniKey(script, Str("GLOBAL"), Str("ExtReqVer"))), "1.2");
+  // The required introduction is the one shown; its placeholder's
+  // variables travel with the others.
+  std::string intro = V(ReadIniKey(script, Str("DLG_EXTINTRO_X"), Str("Text")));
+  EXPECT_EQ(intro.find(Ansi("«@INSTITEMSOURCE»")), std::string::npos) << intro;
+  EXPECT_EQ(V(script).find("[DLG_EXTINTRO]"), std::string::npos);
+  EXPECT_EQ(V(script).find("[DLG_EXTINTRO_REQ]"), std::string::npos);
+  EXPECT_NE(V(script).find("[DLG_BADEXT]"), std::string::npos);
+  Str bytes, vcm;
+  Sys->ReadFile(Out, bytes);
+  int32_t at = TailDataOffset(bytes.c_str(), bytes.Length());
+  TMemBufInfo list{reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.c_str())) + at,
+                   bytes.Length() - at, bytes.Length() - at};
+  ASSERT_TRUE(TailGetDecompressedString(list, Str("#VCM#"), 0, vcm));
+  std::string placeholder = intro.substr(intro.find(Ansi("«")) + 1);
+  placeholder = placeholder.substr(0, placeholder.find(Ansi("»")));
+  EXPECT_FALSE(ReadIniKey(vcm, Str("VARIABLES"), Str(placeholder)).Empty()) << placeholder;
+  std::string src = V(ReadIniKey(vcm, Str("VARIABLES"), Str("@@REMOTESRC")));
+  EXPECT_EQ(src.rfind(Ansi("«.URL.RQ.Name:http://example.invalid/main.cab"), 0), 0u) << src;
+  EXPECT_NE(src.find("[DLG_URLERRORREQUIRED]"), std::string::npos) << src;
+  EXPECT_EQ(V(ReadIniKey(vcm, Str("VARIABLES"), Str("@@REMOTESRCMEM"))),
+            Ansi("«.CAB.Name:MEM\x05Source:«@@REMOTESRC»»"));
+  EXPECT_TRUE(ReadIniKey(vcm, Str("VARIABLES"), Str("@@REMOTESRCEX")).Empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FixtureBuild, LicenseCaptionsInEveryLanguage) {
+  const Str sec("PAGE_CPYR");
+  const Str accepted(Str("CPTN\x14") + "@@LICENSEACCEPTED"), yes("CPTN\x14LicenseY"),
+      no("CPTN\x14LicenseN");
+  const Str base = PrjInfoText;
+  for (int mode : {2, 0}) {
+    PrjInfoText = base + "[PAGE_CPYR]\r\nLicenseMode=" + Str(std::to_string(mode)) +
+                  "\r\nCPTN\x14LicenseY=I agree\r\nCPTN\x14LicenseY^GERMAN=Ja\r\n"
+                  "CPTN\x14LicenseN=No\r\nCPTN\x14LicenseN^GERMAN=Nein\r\n\r\n";
+    ASSERT_TRUE(BuildOutput(Out, Str(), 0x1)) << mode;
+    Str script, report;
+    Judge(script, report);
+    // No caption of a choice that is gone is left in any language.
+    EXPECT_EQ(ReadIniLangKey(script, sec, no, Str("GERMAN")), Str()) << mode;
+    if (mode == 2) {
+      EXPECT_EQ(V(ReadIniLangKey(script, sec, accepted, Str("GERMAN"))), "Ja");
+      EXPECT_EQ(V(ReadIniLangKey(script, sec, accepted, Str())), "I agree");
+    } else {
+      EXPECT_EQ(ReadIniLangKey(script, sec, yes, Str("GERMAN")), Str());
+      EXPECT_EQ(V(ReadIniKey(script, sec, Str("CNDE\x14" "BtnNext"))), "1");
+    }
+  }
+}
+
+} // namespace

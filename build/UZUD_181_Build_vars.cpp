@@ -3,22 +3,13 @@
 #include <cstdio>
 
 #include "build/UZUD_181_Build.h"
+#include "build/UZUD_181_BuildPrivate.h"
 #include "project/UZUD_181_Utils_strings.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 
 namespace {
 
-Str Cell(TMainStream_Info& T, const char* Field, int32_t Row) {
-  return T.Stream->GetStringByName(Str(Field), Row);
-}
-// Integer cells, and flags kept as booleans (1 when set).
-int32_t CellInt(TMainStream_Info& T, const char* Field, int32_t Row) {
-  int32_t f = T.Stream->FieldIndexByName(Str(Field));
-  if (f < 0) return 0;
-  if (T.Stream->FieldType(f) == ftBoolean) return T.Stream->GetBoolean(f, Row) ? 1 : 0;
-  return T.Stream->GetInteger(f, Row);
-}
 // A flag stored as a boolean, an integer or a text ("0" and empty: off).
 bool CellFlag(TMainStream_Info& T, const char* Field, int32_t Row) {
   int32_t f = T.Stream->FieldIndexByName(Str(Field));
@@ -52,13 +43,6 @@ Str Wrapped(const Str& Text) {
   return r;
 }
 
-// The body of section From moved to To inside an INI-like Strings text.
-void MoveStringsSection(Str& Strings, const char* From, const char* To) {
-  Str body = ReadIniKeyRaw(Strings, Str(From), Str());
-  if (body.Empty()) return;
-  WriteIniKey(Strings, Str(From), Str(), Str());
-  WriteIniKey(Strings, Str(To), Str(), body);
-}
 
 void ApplyModifiers(Str& Def, TMainStream_Info& T, int32_t Row, bool Required, bool Skip,
                     bool Expand) {
@@ -88,6 +72,13 @@ void EvaluateLanguageTexts(Str& Text, TMainStream_Info& T, int32_t Slot, int32_t
 int32_t PlaceholderCounter = 0;
 
 } // namespace
+
+void MoveStringsSection(Str& Strings, const char* From, const char* To) {
+  Str body = ReadIniKeyRaw(Strings, Str(From), Str());
+  if (body.Empty()) return;
+  WriteIniKey(Strings, Str(From), Str(), Str());
+  WriteIniKey(Strings, Str(To), Str(), body);
+}
 
 void ResolveItemPlaceholders(Str& Script, Str& Text) {
   const char* names[2] = {"@INSTITEMSOURCE", "@INSTITEMCAPTION"};

@@ -75,6 +75,7 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   MakeTable(FilesFolders, ColumnDef_Folders);
   MakeTable(OutCabinets, ColumnDef_AdditionalCabs);
   MakeTable(Versions, ColumnDef_ExVersions);
+  MakeTable(ExtensionCabs, ColumnDef_ExtensionCabs);
   CreateUserVariablesPool(Variables, false);
   BuildTables = TBuildTables();
   BuildTables.Files = &Files;
@@ -91,6 +92,7 @@ TBuildFixture::TBuildFixture(const Str& Dir) : Folder(Dir) {
   BuildTables.FolderTables[0] = &FilesFolders;
   BuildTables.OutCabinets = &OutCabinets;
   BuildTables.Versions = &Versions;
+  BuildTables.ExtensionCabs = &ExtensionCabs;
   BuildTables.Variables = &Variables;
   PrjInfoText = Str("[GLOBAL]\r\nProduct=Fixture\r\nProductGUID=FixtureGuid\r\n");
   PrjGlobalText = Str();
@@ -100,7 +102,7 @@ TBuildFixture::~TBuildFixture() {
   BuildTables = TBuildTables();
   for (TMainStream_Info* t : {&Files, &TempFiles, &Links, &Registry, &Executions, &IniEntries,
                               &SpecialChanges, &Groups, &FilesFolders, &Fonts, &SupportLibraries,
-                              &Images, &OutCabinets, &Versions})
+                              &Images, &OutCabinets, &Versions, &ExtensionCabs})
     FreeItemTable(*t);
   if (Icons.Stream) FreeItemTable(Icons);
   FreeUserVariablesPool(Variables);

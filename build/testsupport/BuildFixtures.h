@@ -18,7 +18,8 @@ struct TBuildFixture {
   Str Sources;    // Folder\src
   Str InitFolder; // Folder\Init
   TMainStream_Info Files, TempFiles, Links, Registry, Executions, IniEntries, SpecialChanges,
-      Groups, FilesFolders, Fonts, SupportLibraries, Images, OutCabinets, Icons, Versions;
+      Groups, FilesFolders, Fonts, SupportLibraries, Images, OutCabinets, Icons, Versions,
+      ExtensionCabs;
   TUserVariablesPool Variables;
 
   // Makes the folder, the tables and the texts; binds BuildTables.
