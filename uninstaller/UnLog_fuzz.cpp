@@ -29,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ReadLogHeader(text, "C:\\Start Menu", h);
 
   TPathGate gate;
-  gate.SystemFolders = {"C:\\Windows", "C:\\Program Files"};
+  gate.SystemFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files"};
   gate.TargetFolders = gate.SystemFolders;
+  gate.OwnView = 2;
+  gate.SystemFolder = "C:\\Windows\\System32";
+  gate.OtherViewSystem = "C:\\Windows\\SysWOW64";
   gate.IsReparsePoint = [](const Str& P) { return P.Length() % 7 == 0; };
   SetGateRoots(gate, h.Path, h.Start);
   TKeyGate keys{h.UninstallKey, "Fuzz"};
@@ -50,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         TLogItem it;
         ParseLogItem(record, it);
         CHECK(CompareLogItems(record, record, kind));
-        Str clean;
-        CheckItemPath(gate, it.Name, clean);
+        Str clean, again;
+        if (CheckItemPath(gate, it.Name, clean) == gvAllowed)
+          CHECK(CheckPathSyntax(clean, again) == gvAllowed && again == clean);
         CheckValueKey(keys, it.Key, clean);
         CheckKeyForRemoval(keys, it.Name, false, clean);
         Str ini = value;
