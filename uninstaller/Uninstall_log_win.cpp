@@ -95,9 +95,6 @@ void ReadShellFolders() {
   Str fonts;
   CombinePath(Un.WindowsFolder, "Fonts", 0, fonts);
   AddFolder(sys, fonts);
-  // Setups install below every one of them.
-  g.TargetFolders = sys;
-  g.IsReparsePoint = IsReparsePoint;
   // The other file-system view's System folder: SysWOW64 for a 64-bit
   // process, "Sysnative" (the 64-bit System folder, unredirected) for a
   // 32-bit one on a 64-bit system.
@@ -114,6 +111,12 @@ void ReadShellFolders() {
   if (CheckPathSyntax(Un.SystemFolder, g.SystemFolder) != gvAllowed ||
       CheckPathSyntax(other, g.OtherViewSystem) != gvAllowed)
     g.OwnView = 0;
+  // The other view's folder is as protected as the System folder: the
+  // parent walks of legacy logs stop below it.
+  if (g.OwnView != 0) AddFolder(sys, g.OtherViewSystem);
+  // Setups install below every one of them.
+  g.TargetFolders = sys;
+  g.IsReparsePoint = IsReparsePoint;
   SetGateRoots(g, Un.Header.Path, Un.Header.Start);
   Un.KeyGate.UninstallKey = Un.Header.UninstallKey;
   Un.KeyGate.UserName = Un.Sw.Name;
