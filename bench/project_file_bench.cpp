@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "project/ProjectHost.h"
 #include "project/UZUD_181_Const.h"
@@ -15,6 +17,8 @@
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
 #include "tables/MemObj.h"
+#include "tables/UTail.h"
+#include "tables/zlib_com.h"
 
 namespace {
 
@@ -90,43 +94,75 @@ void BM_SavePlain(benchmark::State& State) {
 }
 BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The compressed save, and Python's zlib at level 9 on the bytes of the
-// entries that save compresses (INFO and GRIDS, the big ones), timed in the
-// same run.
+// The compressed save, and Python's zlib at level 9 on the same entry
+// bytes in the same run: every entry the save compresses is inflated back
+// from its output and handed to Python, one zlib.compress per entry, and
+// to our wrapper alone, so the three times cover the same bytes.
+bool CollectBlock(const TTailBlockRecord& Block, void* User) {
+  static_cast<std::vector<std::pair<std::string, std::string>>*>(User)->emplace_back(
+      std::string(Block.Name.View()),
+      std::string(reinterpret_cast<const char*>(Block.Info.DataAddress),
+                  size_t(Block.Info.DataLength)));
+  return true;
+}
+
 void BM_SaveCompressedVsPython(benchmark::State& State) {
   BuildProject();
-  TTempBuf grids;
-  SaveTableToBuffer(*Info_Files.Stream, grids.B);
-  for (TMLineStream* l : {Info_Files.ColumnOrder.get(), Info_Files.SortKeys.get(),
-                          Info_Files.Captions.get()})
-    SaveTableToBuffer(*l, grids.B);
+  double save = 0;
+  TTempBuf out;
+  for (auto _ : State) {
+    auto t0 = std::chrono::steady_clock::now();
+    SaveTo(out, true);
+    save = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(out.B.Data);
+  }
+  std::vector<std::pair<std::string, std::string>> blocks;
+  TailEnumBlocks(out.B.Data, out.B.Size, CollectBlock, &blocks);
+  std::vector<std::string> entries;
+  size_t total = 0;
+  for (const auto& [name, data] : blocks) {
+    if (name == "TAG" || name == "TAGNUM" || name == "FILESTATE" || name == "STATIC") continue;
+    TTempBuf plain;
+    if (!InflateCapped(data.data(), int32_t(data.size()), plain.B)) continue;
+    entries.emplace_back(reinterpret_cast<const char*>(plain.B.Data), size_t(plain.B.Size));
+    total += entries.back().size();
+  }
+  // Our wrapper alone on those bytes.
+  auto t0 = std::chrono::steady_clock::now();
+  for (const std::string& e : entries) {
+    void* packed = nullptr;
+    int32_t n = 0;
+    CompressWithProgress(e.data(), int32_t(e.size()), packed, n);
+    FreeZBlock(packed);
+  }
+  double deflate = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  // Python on the same bytes: a file of (length, bytes) pairs.
   std::string path = "/tmp/project_file_bench_entries.bin";
   {
     std::ofstream f(path, std::ios::binary);
-    f.write(PrjInfoText.c_str(), PrjInfoText.Length());
-    f.write(reinterpret_cast<const char*>(grids.B.Data), grids.B.Size);
-  }
-  double ours = 0;
-  for (auto _ : State) {
-    auto t0 = std::chrono::steady_clock::now();
-    TTempBuf out;
-    SaveTo(out, true);
-    ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    benchmark::DoNotOptimize(out.B.Data);
+    for (const std::string& e : entries) {
+      uint32_t n = uint32_t(e.size());
+      f.write(reinterpret_cast<const char*>(&n), 4);
+      f.write(e.data(), std::streamsize(e.size()));
+    }
   }
   std::string cmd =
-      "python3 -c \"import sys,time,zlib;d=open(sys.argv[1],'rb').read();t=time.perf_counter();"
-      "zlib.compress(d[:" + std::to_string(PrjInfoText.Length()) + "],9);zlib.compress(d[" +
-      std::to_string(PrjInfoText.Length()) + ":],9);print(time.perf_counter()-t)\" " + path;
+      "python3 -c \"import sys,time,zlib,struct;d=open(sys.argv[1],'rb').read();p=0;e=[]\n"
+      "while p<len(d):\n n=struct.unpack_from('<I',d,p)[0];e.append(d[p+4:p+4+n]);p+=4+n\n"
+      "t=time.perf_counter()\nfor x in e: zlib.compress(x,9)\n"
+      "print(time.perf_counter()-t)\" " + path;
   double python = 0;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     if (std::fscanf(p, "%lf", &python) != 1) python = 0;
     pclose(p);
   }
   std::remove(path.c_str());
-  State.counters["ours_s"] = ours;
+  State.counters["entries_MB"] = double(total) / 1e6;
+  State.counters["save_s"] = save;
+  State.counters["deflate_s"] = deflate;
   State.counters["python_s"] = python;
-  State.counters["ratio"] = python > 0 ? ours / python : 0;
+  State.counters["save_ratio"] = python > 0 ? save / python : 0;
+  State.counters["deflate_ratio"] = python > 0 ? deflate / python : 0;
 }
 BENCHMARK(BM_SaveCompressedVsPython)->Unit(benchmark::kMillisecond)->Iterations(1);
 
