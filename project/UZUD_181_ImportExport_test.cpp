@@ -723,6 +723,24 @@ TEST_F(ProjectFileTest, PythonReaderAgreesWithTheEntries) {
   }
 }
 
+TEST_F(ProjectFileTest, PythonReaderAgreesWithThemeAndGroupsFiles) {
+  // Both always compressed: every entry but the version values inflates.
+  for (uint32_t mode : {wmTheme, wmGroups}) {
+    SCOPED_TRACE(mode);
+    TTempBuf b;
+    Save(b.B, mode);
+    std::string out = RunJudge(WriteFile(mode == wmTheme ? "judge.rvq" : "judge.rgq", Bytes(b.B)));
+    std::vector<std::string> lines;
+    for (size_t p = 0, e; (e = out.find('\n', p)) != std::string::npos; p = e + 1)
+      lines.push_back(out.substr(p, e - p));
+    ASSERT_EQ(lines.size(), Names(b.B).size());
+    EXPECT_EQ(lines[2], "TAGNUM 3 =260");
+    EXPECT_EQ(lines[4], "FILESTATE 1 =1");
+    EXPECT_EQ(lines[5], std::string(mode == wmTheme ? "THEMENUM" : "GRPNUM") + " 3 =257");
+    for (size_t i = 6; i < lines.size(); ++i) EXPECT_NE(lines[i].find(" z"), std::string::npos) << lines[i];
+  }
+}
+
 TEST(TextThumbnailJudge, PythonInflatesTheThumbnail) {
   std::string big(1000, '\0');
   std::mt19937 rng(3);

@@ -164,6 +164,15 @@ TEST_F(ExchangeTest, ThemeCarriesLooksAndTheVariablesTheyUse) {
   EXPECT_EQ(VarList(), "MINE=kept;LOGO=\xAB" "LOGODIR\xBB\\logo.bmp;LOGODIR=C:\\Art;");
   EXPECT_EQ(Bytes(ThemeThumbnail), "thumb");
   EXPECT_TRUE(Warnings.empty());
+
+  // Saved again, imported into a third project and saved once more: the
+  // same file.
+  TTempBuf second, third;
+  Save(second.B, wmTheme);
+  TargetProject();
+  ASSERT_TRUE(ImportThemeFileData(second.B.Data, second.B.Size));
+  Save(third.B, wmTheme);
+  EXPECT_TRUE(Bytes(second.B) == Bytes(third.B));
 }
 
 TEST_F(ExchangeTest, ThemeTextsStayOutWhenDeclinedAndPlainLooksBringNoVariables) {
