@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -739,6 +740,22 @@ TEST_F(ProjectFileTest, PythonReaderAgreesWithThemeAndGroupsFiles) {
     EXPECT_EQ(lines[5], std::string(mode == wmTheme ? "THEMENUM" : "GRPNUM") + " 3 =257");
     for (size_t i = 6; i < lines.size(); ++i) EXPECT_NE(lines[i].find(" z"), std::string::npos) << lines[i];
   }
+}
+
+TEST_F(ProjectFileTest, OldestSiblingFileOfTheFuzzSeeds) {
+  // The oldest layout: no version number, line lists separated by 0xA7,
+  // sub-keys introduced by '"', older section names.
+  std::ifstream in(ZUD_SOURCE_DIR "/fuzz/seeds/ProjectFile_fuzz/oldest.ryt", std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty());
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("oldest.ryt")), lrLoaded);
+  EXPECT_EQ(Rows(Info_FilesFolders, "Value"), ";C:\\App;");
+  EXPECT_EQ(Rows(Info_Groups, "Name"), "BASE;Extras;");
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("LINKS"), Str("X")), Str("1"));
+  Str font = ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("VPS_FormFont"));
+  EXPECT_EQ(ReadIniTopKey(font, Str("FNTSZ")), Str("8"));
+  // The oldest files keep no general variables.
+  EXPECT_EQ(UserVariablesPool.Tables[0].Stream->RecordCount(), 0);
 }
 
 TEST(TextThumbnailJudge, PythonInflatesTheThumbnail) {
