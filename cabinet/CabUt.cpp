@@ -14,12 +14,9 @@ using namespace cabfmt;
 
 TCabEngineEntries CabEngine{};
 
-void BindCabinetEngine() {
-  CabEngine.FciCreate = &FciCreate;
-  CabEngine.FciAddFile = &FciAddFile;
-  CabEngine.FciFlushCabinet = &FciFlushCabinet;
-  CabEngine.FciFlushFolder = &FciFlushFolder;
-  CabEngine.FciDestroy = &FciDestroy;
+// The writer's entries are bound in CabBindEngine.cpp: a program that only
+// reads cabinets then links no writer and no compressor.
+void BindCabinetReader() {
   CabEngine.FdiCreate = &FdiCreate;
   CabEngine.FdiIsCabinet = &FdiIsCabinet;
   CabEngine.FdiCopy = &FdiCopy;

@@ -37,7 +37,11 @@ struct TCabEngineEntries {
   TFdiDestroyProc FdiDestroy;
 };
 extern TCabEngineEntries CabEngine;
+// Binds every entry point.
 void BindCabinetEngine();
+// Binds the reader's entry points alone, for programs that only read
+// cabinets (the writer's stay null and its sessions fail to open).
+void BindCabinetReader();
 
 // ---- Extracted bytes ----
 

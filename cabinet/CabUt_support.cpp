@@ -1,19 +1,24 @@
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
+
+#ifndef _WIN32
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
 #include <random>
 #include <system_error>
-#include <vector>
+#endif
 
 #include "cabinet/CabUtPrivate.h"
 #include "sys/FilesUt.h"
 #include "text/Memory.h"
 
+#ifndef _WIN32
 namespace fs = std::filesystem;
+#endif
 
 namespace cabut {
 
@@ -54,6 +59,11 @@ bool SamePathText(const Str& A, const Str& B) {
   return true;
 }
 
+// On Windows the helpers that touch the file system beyond C files live in
+// CabUt_files_win.cpp, over the system's ANSI calls: std::filesystem takes
+// every path through the C++ locale there, which would bring the whole
+// locale and stream library into each program that reads a cabinet.
+#ifndef _WIN32
 void MakeParentFolders(const char* Name) {
   std::error_code ec;
   auto parent = fs::path(Name).parent_path();
@@ -78,6 +88,7 @@ bool NewTempName(const Str& Folder, const char* Prefix, Str& Path) {
   }
   return false;
 }
+#endif
 
 bool WriteWholeFile(const Str& Name, const void* Data, int32_t Size) {
   if (Name.Empty() || Size < 0) return false;
@@ -115,6 +126,7 @@ bool ReadWholeFile(const Str& Name, TMemBufInfo& Buffer) {
   return ok;
 }
 
+#ifndef _WIN32
 void DeleteFileAnyway(const Str& Name) {
   if (Name.Empty()) return;
   std::error_code ec;
@@ -166,6 +178,7 @@ bool FileStamp(const char* Name, uint16_t& Date, uint16_t& Time, uint16_t& Attri
   if (!ec && (st.permissions() & fs::perms::owner_write) == fs::perms::none) Attributes |= 0x01;
   return true;
 }
+#endif
 
 // ---- Memory cabinets ----
 
