@@ -404,6 +404,20 @@ TEST(RuntimePackages, DamagedPackagesAreRefused) {
     p.SZ = 0xFFFFFFFFu;
     lyingSize = SingleFile(dir, MainStream({}, s), p);
   }
+  // A stream block whose deflate data break off behind a sound zlib header:
+  // the inflater fails inside the zlib wrapper, which throws and catches.
+  Bytes badBlock;
+  {
+    Script s;
+    s.Record("FILES", {{"Name", "x.txt"}, {"Size", "40000"}, {"Pack id", "#00001#"}});
+    Container c(DataImages().Main);
+    c.Add("#00001#", Bytes{0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x01});
+    c.Add("#FILESZS#", Bytes(16, 0));
+    c.AddText("[SETUPINFO]", s.Text(), false);
+    StubParts p;
+    p.Data = data;
+    badBlock = SingleFile(dir, c.Get(), p);
+  }
   Bytes truncated(good.begin(), good.end() - 50);
   StoreChecksum(truncated);
   Bytes crash;
@@ -431,6 +445,9 @@ TEST(RuntimePackages, DamagedPackagesAreRefused) {
       {"missing cabinet", package(Location(1, "#00001#", CabPath + "missing.cab"), "40000"), 1,
        "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=cabinet "
        "why=entry-missing"},
+      {"damaged stream block", badBlock, 1,
+       "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=stream "
+       "why=inflate-failed"},
       {"wrong Size", package(Location(2, "#00001#"), "40001"), 1,
        "FILE MISMATCH pack=#00001# size=40001 found=40000"},
       {"hostile cabinet reference", package(Location(1, "#00001#", CabPath + "..\\outside.cab"),

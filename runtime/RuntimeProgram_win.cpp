@@ -11,7 +11,7 @@ void StartRuntimeProgram() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   UseSystemCodePage();
   InitSysUt();
-  BindCabinetEngine();
+  BindCabinetReader();
 }
 
 void EndRuntimeProgram() {

@@ -52,11 +52,15 @@ class Image:
         self.subsystem = struct.unpack_from("<H", b, opt + 68)[0]
         dd = opt + (112 if self.magic == 0x20B else 96)
         self.rsrc_rva = struct.unpack_from("<I", b, dd + 2 * 8)[0]
+        self.pdata_rva, self.pdata_size = struct.unpack_from("<II", b, dd + 3 * 8)
         self.sections = []
+        self.code = []
         for i in range(nsec):
             s = opt + self.optsize + 40 * i
             vsize, va, raw, ptr = struct.unpack_from("<IIII", b, s + 8)
             self.sections.append((va, max(vsize, raw), ptr, raw))
+            if struct.unpack_from("<I", b, s + 36)[0] & 0x20000000:  # executable
+                self.code.append((va, va + vsize))
 
     def off(self, rva):
         for va, size, ptr, raw in self.sections:
@@ -83,6 +87,30 @@ class Image:
         return found
 
 
+def check_function_table(name, img):
+    """The x86-64 unwind table that every exception walks: sorted, no two
+    ranges overlapping, each range inside code, its unwind data inside the
+    image. Entries of functions the linker dropped are empty ranges at 0."""
+    if img.pdata_size % 12:
+        fail("%s: function table of %d bytes" % (name, img.pdata_size))
+    at = img.off(img.pdata_rva)
+    end = max(va + size for va, size, ptr, raw in img.sections)
+    last = 0
+    for k in range(img.pdata_size // 12):
+        begin, stop, unwind = struct.unpack_from("<III", img.b, at + 12 * k)
+        if begin == stop == 0:
+            if last:
+                fail("%s: empty function entry behind a real one" % name)
+            continue
+        if begin < last or stop <= begin:
+            fail("%s: function table out of order at entry %d" % (name, k))
+        if not any(lo <= begin and stop <= hi for lo, hi in img.code):
+            fail("%s: function %x-%x outside the code" % (name, begin, stop))
+        if not 0 < unwind < end:
+            fail("%s: unwind data of %x outside the image" % (name, begin))
+        last = stop
+
+
 def check_image(name, img, machine):
     x64 = machine == "amd64"
     if img.machine != (0x8664 if x64 else 0x14C):
@@ -91,6 +119,8 @@ def check_image(name, img, machine):
         fail("%s: optional header %d bytes, magic %x" % (name, img.optsize, img.magic))
     if img.subsystem != 2:
         fail("%s: not a GUI program (subsystem %d)" % (name, img.subsystem))
+    if x64:
+        check_function_table(name, img)
     if name not in ("MZs", "MZm"):
         return
     res = img.resources()
