@@ -9,7 +9,7 @@ stand-ins verify each package under Wine with every CRC equal to its
 source's.
 
 usage: judge_outputs.py <family> <ZudBuildHeadless.exe> <program folder> <work folder>
-families: single, split, cd, remote, command, cancel, win32 (outputs of the win32
+families: single, split, split360, cd, remote, command, cancel, win32 (outputs of the win32
 data file, checked statically: those images cannot run here)"""
 import os
 import shutil
@@ -189,29 +189,48 @@ def family_single():
         fail("exe-add: checksum")
 
 
-def family_split():
-    folder = headless("split", "split")
-    limit = 2915328
+def judge_split(name, limit, *options):
+    """A split package: every cabinet and the output with the first cabinet
+    within the disk, the set whole for cabextract, [DISKS] and a note per
+    cabinet, every file found by the stand-in."""
+    folder = headless(name, "split", *options)
     check_stub(os.path.join(folder, "setup.exe"), False)
     cabs = sorted(n for n in os.listdir(folder) if n.startswith("setup.0"))
     if len(cabs) < 2:
-        fail("split: cabinets %r" % cabs)
+        fail("%s: cabinets %r" % (name, cabs))
     for c in cabs:
         if os.path.getsize(os.path.join(folder, c)) > limit:
-            fail("split: %s over the disk" % c)
+            fail("%s: %s over the disk" % (name, c))
     first = os.path.getsize(os.path.join(folder, "setup.exe")) + os.path.getsize(os.path.join(folder, "setup.001"))
     if first > limit:
-        fail("split: output and first cabinet take %d bytes" % first)
+        fail("%s: output and first cabinet take %d bytes" % (name, first))
     cab_test(os.path.join(folder, "setup.001"), "the set", whole=False)
     notes = read(os.path.join(folder, "notes.txt")).decode("latin-1")
     text = stand_in(os.path.join(folder, "setup.exe"), folder, where=("cabinet",))
     for i, c in enumerate(cabs, 1):
         if "DISK %s=%d" % (c, i) not in text:
-            fail("split: [DISKS] lacks %s\n%s" % (c, text))
+            fail("%s: [DISKS] lacks %s\n%s" % (name, c, text))
         if "The file %s should be placed on disk %d" % (c, i) not in notes:
-            fail("split: no note for %s" % c)
+            fail("%s: no note for %s" % (name, c))
     if any(n.startswith("~ZUD") for n in os.listdir(folder)):
-        fail("split: staging left behind")
+        fail("%s: staging left behind" % name)
+    return folder, cabs, text
+
+
+def family_split():
+    judge_split("split", 2915328)
+
+
+def family_split360():
+    """The smallest disk: the stub and the packed main program share the
+    first 360 KB disk with the map, and the large file spans several."""
+    limit = 362496
+    folder, cabs, text = judge_split("split360", limit, "split=%d" % limit, "big=900000")
+    if len(cabs) < 3:
+        fail("split360: the large file should span at least three disks: %r" % cabs)
+    big = read(os.path.join(folder, "fixture", "src", "big.bin"))
+    if "crc=%08X" % (zlib.crc32(big) & 0xFFFFFFFF) not in text:
+        fail("split360: the large file was not found whole\n" + text)
 
 
 def family_cd():
