@@ -116,7 +116,9 @@ public:
   Str Text() const;
   // Splits at CR LF, CR or LF.
   void SetText(const Str& Value);
-  void BeginUpdate() { ++FUpdateCount; }
+  void BeginUpdate() {
+    if (FUpdateCount++ == 0) SetUpdateState(true);
+  }
   void EndUpdate();
   int32_t UpdateCount() const { return FUpdateCount; }
 
@@ -124,6 +126,8 @@ public:
 
 protected:
   void Changed();
+  // Called when the first BeginUpdate starts a batch and when the last
+  // EndUpdate ends it (before OnChange).
   virtual void SetUpdateState(bool Updating) { (void)Updating; }
 
 private:

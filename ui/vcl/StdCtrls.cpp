@@ -210,50 +210,89 @@ void TCustomEdit::WndProc(TMessage& M) {
 
 namespace {
 
-// The lines of a memo, read from and written to its text.
+// The lines of a memo: its text (the window's while it has one) seen as a
+// string list. Lines are joined by CR LF; a last line that is empty gets
+// one more CR LF, so that every list of lines has a text of its own and
+// reads back as the same list (a text's final line break starts no line).
+// A batch between BeginUpdate and EndUpdate works on a copy and writes
+// the text once.
 class TMemoStrings : public TStrings {
 public:
   explicit TMemoStrings(TMemo* Memo) : FMemo(Memo) {}
-  int32_t Count() const override { return static_cast<int32_t>(Lines().size()); }
+  int32_t Count() const override { return static_cast<int32_t>(Read().size()); }
   Str Get(int32_t Index) const override {
-    auto L = Lines();
-    if (Index < 0 || Index >= static_cast<int32_t>(L.size())) throw EListError();
+    const std::vector<Str>& L = Read();
+    Check(Index, L.size());
     return L[static_cast<size_t>(Index)];
   }
   void Put(int32_t Index, const Str& S) override {
-    auto L = Lines();
-    if (Index < 0 || Index >= static_cast<int32_t>(L.size())) throw EListError();
+    std::vector<Str> L = Read();
+    Check(Index, L.size());
     L[static_cast<size_t>(Index)] = S;
-    Store(L);
+    Store(std::move(L));
   }
-  intptr_t ObjectAt(int32_t) const override { return 0; }
-  void SetObjectAt(int32_t, intptr_t) override {}
+  intptr_t ObjectAt(int32_t Index) const override {
+    Check(Index, Read().size());
+    return 0;
+  }
+  void SetObjectAt(int32_t, intptr_t) override {} // a memo keeps no objects
   void Insert(int32_t Index, const Str& S, intptr_t) override {
-    auto L = Lines();
+    std::vector<Str> L = Read();
     if (Index < 0 || Index > static_cast<int32_t>(L.size())) throw EListError();
     L.insert(L.begin() + Index, S);
-    Store(L);
+    Store(std::move(L));
   }
   void Delete(int32_t Index) override {
-    auto L = Lines();
-    if (Index < 0 || Index >= static_cast<int32_t>(L.size())) throw EListError();
+    std::vector<Str> L = Read();
+    Check(Index, L.size());
     L.erase(L.begin() + Index);
-    Store(L);
+    Store(std::move(L));
   }
-  void Clear() override { FMemo->SetCaption(Str()); }
+  void Clear() override { Store({}); }
+
+protected:
+  void SetUpdateState(bool Updating) override {
+    if (Updating) {
+      FBatch = SplitLines(FMemo->Caption());
+      FInBatch = true;
+      FBatchChanged = false;
+    } else if (FInBatch) {
+      FInBatch = false;
+      if (FBatchChanged) Write(FBatch); // an empty batch leaves the text as typed
+      FBatch.clear();
+    }
+  }
 
 private:
-  std::vector<Str> Lines() const { return SplitLines(FMemo->Caption()); }
-  void Store(const std::vector<Str>& L) {
+  static void Check(int32_t Index, size_t Size) {
+    if (Index < 0 || Index >= static_cast<int32_t>(Size)) throw EListError();
+  }
+  const std::vector<Str>& Read() const {
+    if (!FInBatch) FRead = SplitLines(FMemo->Caption());
+    return FInBatch ? FBatch : FRead;
+  }
+  void Store(std::vector<Str> L) {
+    if (FInBatch) {
+      FBatch = std::move(L);
+      FBatchChanged = true;
+    } else {
+      Write(L);
+    }
+    Changed();
+  }
+  void Write(const std::vector<Str>& L) {
     Str T;
     for (size_t I = 0; I < L.size(); ++I) {
       if (I) T += "\r\n";
       T += L[I];
     }
+    if (!L.empty() && L.back().Empty()) T += "\r\n";
     FMemo->SetCaption(T);
-    Changed();
   }
   TMemo* FMemo;
+  bool FInBatch = false, FBatchChanged = false;
+  std::vector<Str> FBatch;
+  mutable std::vector<Str> FRead;
 };
 
 } // namespace
@@ -293,6 +332,12 @@ void TMemo::SetWordWrap(bool Value) {
 }
 
 void TMemo::WndProc(TMessage& M) {
+  if (M.Msg == CM_TEXTCHANGED) {
+    // A multi-line edit sends no EN_CHANGE for a text set from outside;
+    // OnChange fires as it does for a one-line edit.
+    if (WindowHandle()) Change();
+    return;
+  }
   if (M.Msg == WM_GETDLGCODE) {
     TCustomEdit::WndProc(M);
     if (!WantTabs) M.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
