@@ -210,12 +210,10 @@ void TControl::CreateParams(TCreateParams& Params) {
 
 HWND TControl::Handle() {
   if (!FHandle && OnUiThread()) {
-    if (FParent && !FParent->FHandle) {
-      // Windows come top-down: the parent makes its children's.
-      FParent->Handle();
-    } else {
-      CreateHandle();
-    }
+    // Windows come top-down: the parent makes its own and its visible
+    // children's; a hidden control asked for its window gets it then.
+    if (FParent && !FParent->FHandle) FParent->Handle();
+    if (!FHandle) CreateHandle();
   }
   return FHandle;
 }
