@@ -58,10 +58,7 @@ LRESULT CALLBACK VclUtilityProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPa
       }
       return 0;
     }
-    if (Msg == CM_RELEASE && A) {
-      A->FreeReleased();
-      return 0;
-    }
+    if (Msg == CM_RELEASE) return 0; // only wakes the loop, which frees after the message
   } catch (const std::exception& E) {
     if (A) A->HandleException(E.what());
     return 0;
@@ -453,6 +450,9 @@ void TForm::WndProc(TMessage& M) {
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
+  for (TReleased& R : FReleased)
+    if (TComponent* C = R.Target.Get()) FreeComponent(C);
+  FReleased.clear();
   DestroyComponents();
   if (FHintWindow) DestroyWindow(FHintWindow);
   if (FUtility) DestroyWindow(FUtility);
@@ -504,14 +504,27 @@ bool TApplication::ProcessMessage() {
     FExitCode = static_cast<int32_t>(Msg.wParam);
     return true;
   }
-  if (OnMessage) {
-    auto H = OnMessage;
-    H(Msg);
+  // Handlers of this message run one level deeper; what they release
+  // waits until the level is back here. Short cuts and key preview run
+  // handlers outside any window procedure: their exceptions are caught
+  // here the same way.
+  ++FDispatchDepth;
+  try {
+    if (OnMessage) {
+      auto H = OnMessage;
+      H(Msg);
+    }
+    if (!PreProcessMessage(Msg)) {
+      TranslateMessage(&Msg);
+      DispatchMessageA(&Msg);
+    }
+  } catch (const std::exception& E) {
+    HandleException(E.what());
+  } catch (...) {
+    HandleException("Unknown exception");
   }
-  if (!PreProcessMessage(Msg)) {
-    TranslateMessage(&Msg);
-    DispatchMessageA(&Msg);
-  }
+  --FDispatchDepth;
+  if (!FReleased.empty()) FreeReleased();
   return true;
 }
 
@@ -542,30 +555,43 @@ void TApplication::HandleException(const char* Message) {
 }
 
 void TApplication::ReleaseLater(TComponent* Component) {
-  FReleased.emplace_back(Component);
+  FReleased.push_back({Component, FDispatchDepth});
   if (HWND U = UtilityWindow()) PostMessageA(U, CM_RELEASE, 0, 0);
 }
 
 void TApplication::FreeReleased() {
-  std::vector<TWeak<TComponent>> List;
-  List.swap(FReleased);
-  for (auto& W : List)
-    if (TComponent* C = W.Get()) FreeComponent(C);
+  // Released inside a handler at depth D: free once the loop doing this is
+  // outside that handler (depth below D). Released outside any handler:
+  // free in an outermost loop.
+  std::vector<TReleased> Due, Keep;
+  for (TReleased& R : FReleased) {
+    if (!R.Target) continue;
+    if (FDispatchDepth < R.Depth || (R.Depth == 0 && FDispatchDepth == 0)) Due.push_back(R);
+    else Keep.push_back(R);
+  }
+  FReleased.swap(Keep);
+  for (TReleased& R : Due)
+    if (TComponent* C = R.Target.Get()) FreeComponent(C);
 }
 
 bool TApplication::Idle() {
   bool Work = false;
   if (!FReleased.empty()) {
+    const size_t Before = FReleased.size();
     FreeReleased();
-    Work = true;
+    Work = FReleased.size() != Before;
   }
   if (OnIdle) {
     auto H = OnIdle;
+    ++FDispatchDepth; // idle work is a handler too
     try {
       if (H()) Work = true;
     } catch (const std::exception& E) {
       HandleException(E.what());
+    } catch (...) {
+      HandleException("Unknown exception");
     }
+    --FDispatchDepth;
   }
   return Work;
 }

@@ -40,7 +40,8 @@ public:
   // ends the program) or Release.
   void Close();
   bool CloseQuery();
-  // Deletes the form at the next idle moment (safe inside its own events).
+  // Deletes the form once the handler that called it has returned (safe
+  // inside its own events, also when they run message loops).
   void Release();
   bool Modal() const { return FModal; }
 
@@ -134,8 +135,12 @@ public:
   // Called for an exception caught in a window procedure or an event.
   void HandleException(const char* Message);
 
-  // Deletes the component at the next idle moment.
+  // Deletes the component once the handler that asked for it (and every
+  // loop that handler runs) has returned: a message loop frees it after
+  // the message in whose handling it was released.
   void ReleaseLater(TComponent* Component);
+  // How many messages are being handled, one inside the other.
+  int32_t DispatchDepth() const { return FDispatchDepth; }
   // Runs the idle work once: deferred deletes and OnIdle. True when it did
   // something (the loop then looks for messages again instead of waiting).
   bool Idle();
@@ -168,12 +173,18 @@ public:
 private:
   bool PreProcessMessage(MSG& Message);
   void ShowHintNow();
+  // Frees what was released by handlers that have returned.
   void FreeReleased();
   bool FTerminated = false;
+  int32_t FDispatchDepth = 0;
   int32_t FExitCode = 0;
   HWND FUtility = nullptr;
   HWND FHintWindow = nullptr;
-  std::vector<TWeak<TComponent>> FReleased;
+  struct TReleased {
+    TWeak<TComponent> Target;
+    int32_t Depth; // dispatch depth of the Release call
+  };
+  std::vector<TReleased> FReleased;
   TWeak<TControl> FHintControl;
   TWeak<TControl> FMouseControl;
   int32_t FHintX = 0, FHintY = 0;
