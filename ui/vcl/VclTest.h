@@ -249,13 +249,15 @@ public:
   using TOpenAnswer = std::function<bool(TOpenDialog& Dialog)>;
   using TFolderAnswer = std::function<bool(Str& Folder)>;
   using TBoxAnswer = std::function<int32_t(const Str& Text)>;
+  using TFontAnswer = std::function<bool(TFontDialog& Dialog)>;
+  using TColourAnswer = std::function<bool(TColorDialog& Dialog)>;
 
   TScriptService() { Application->SetUiService(this); }
   ~TScriptService() override {
     Application->SetUiService(nullptr);
     for (const auto& S : FSteps) ADD_FAILURE() << "expected dialog never came: " << S.Kind;
   }
-  void ExpectPopup(TPopupAnswer A) { FSteps.push_back({"popup", A, nullptr, nullptr, nullptr}); }
+  void ExpectPopup(TPopupAnswer A) { FSteps.push_back({"popup", A, {}, {}, {}}); }
   // Chooses the item of that caption (without "&").
   void ExpectPopupChoice(const char* Caption) {
     std::string C = Caption;
@@ -264,10 +266,20 @@ public:
       return I ? static_cast<int32_t>(I->Command()) : 0;
     });
   }
-  void ExpectOpen(TOpenAnswer A) { FSteps.push_back({"open", nullptr, A, nullptr, nullptr}); }
-  void ExpectSave(TOpenAnswer A) { FSteps.push_back({"save", nullptr, A, nullptr, nullptr}); }
-  void ExpectFolder(TFolderAnswer A) { FSteps.push_back({"folder", nullptr, nullptr, A, nullptr}); }
-  void ExpectMessageBox(TBoxAnswer A) { FSteps.push_back({"message box", nullptr, nullptr, nullptr, A}); }
+  void ExpectOpen(TOpenAnswer A) { FSteps.push_back({"open", {}, A, {}, {}}); }
+  void ExpectSave(TOpenAnswer A) { FSteps.push_back({"save", {}, A, {}, {}}); }
+  void ExpectFolder(TFolderAnswer A) { FSteps.push_back({"folder", {}, {}, A, {}}); }
+  void ExpectMessageBox(TBoxAnswer A) { FSteps.push_back({"message box", {}, {}, {}, A}); }
+  void ExpectFont(TFontAnswer A) {
+    TStep S{"font", {}, {}, {}, {}};
+    S.Font = A;
+    FSteps.push_back(S);
+  }
+  void ExpectColour(TColourAnswer A) {
+    TStep S{"colour", {}, {}, {}, {}};
+    S.Colour = A;
+    FSteps.push_back(S);
+  }
   int32_t Calls = 0;
 
   bool OpenFile(TOpenDialog& D) override {
@@ -278,8 +290,14 @@ public:
     auto S = Take("save");
     return S && S->Open ? S->Open(D) : false;
   }
-  bool PickFont(TFontDialog&) override { return Take("font").has_value() && false; }
-  bool PickColor(TColorDialog&) override { return Take("colour").has_value() && false; }
+  bool PickFont(TFontDialog& D) override {
+    auto S = Take("font");
+    return S && S->Font ? S->Font(D) : false;
+  }
+  bool PickColor(TColorDialog& D) override {
+    auto S = Take("colour");
+    return S && S->Colour ? S->Colour(D) : false;
+  }
   bool PickFolder(HWND, const Str&, Str& Folder) override {
     auto S = Take("folder");
     return S && S->Folder ? S->Folder(Folder) : false;
@@ -301,6 +319,8 @@ private:
     TOpenAnswer Open;
     TFolderAnswer Folder;
     TBoxAnswer Box;
+    TFontAnswer Font = {};
+    TColourAnswer Colour = {};
   };
   std::optional<TStep> Take(const char* Kind) {
     ++Calls;

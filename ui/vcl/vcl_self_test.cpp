@@ -1,5 +1,6 @@
 // The class library's self-test: one shown form holding one of every class,
 // each driven by posted messages and checked on object state.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -186,6 +187,10 @@ public:
     Timer = new TTimer(this);
     Timer->SetEnabled(false);
     Timer->SetInterval(15);
+    OpenDialog = new TOpenDialog(this);
+    SaveDialog = new TSaveDialog(this);
+    FontDialog = new TFontDialog(this);
+    ColorDialog = new TColorDialog(this);
     DoCreate();
   }
 
@@ -209,6 +214,10 @@ public:
   TSpeedButton *Speed1, *Speed2;
   TPaintBox* PaintBox;
   TTimer* Timer;
+  TOpenDialog* OpenDialog;
+  TSaveDialog* SaveDialog;
+  TFontDialog* FontDialog;
+  TColorDialog* ColorDialog;
 
   int32_t Saves = 0, Popups = 0, EditChanges = 0, ComboChanges = 0, ButtonClicks = 0,
           BitClicks = 0, BoxPaints = 0, BoxClicks = 0, InnerPaints = 0, CellsDrawn = 0;
@@ -360,9 +369,11 @@ TEST_F(VclSelfTest, ToolButtonCheckAndHintAfterARest) {
   Hover(Form->TBOpen, 6, 6);
   EXPECT_TRUE(WaitFor([] { return !Application->HintText().Empty(); }, 3000));
   EXPECT_EQ(Application->HintText(), "Open a file");
+  EXPECT_TRUE(Application->HintShowing()) << "the hint window is up";
   // The hint goes with a click.
   Click(Form->Button, 5, 5);
   EXPECT_TRUE(Application->HintText().Empty());
+  EXPECT_FALSE(Application->HintShowing());
 }
 
 TEST_F(VclSelfTest, MenuCommandAndShortCuts) {
@@ -613,6 +624,19 @@ TEST_F(VclSelfTest, NoWindowIsMadeOffTheInterfaceThread) {
   EXPECT_EQ(LoneFromWorker, nullptr);
   P->SetParent(Form->LeftPanel); // parented to a control with a window: one at once
   EXPECT_TRUE(P->HandleAllocated());
+  // Asked for, a hidden control gets its window also when its form has
+  // none yet (the parents' windows come first).
+  auto* Unshown = new TForm(Application);
+  auto* Holder = new TPanel(Unshown);
+  Holder->SetVisible(false);
+  Holder->SetParent(Unshown);
+  auto* Waiting = new TEdit(Unshown);
+  Waiting->SetVisible(false);
+  Waiting->SetParent(Holder);
+  ASSERT_NE(Waiting->Handle(), nullptr);
+  EXPECT_EQ(GetParent(Waiting->WindowHandle()), Holder->WindowHandle());
+  EXPECT_FALSE(IsWindowVisible(Waiting->WindowHandle()));
+  FreeComponent(Unshown);
   // A hidden control waits until it is shown or its window is asked for.
   auto* Hidden = new TEdit(Form);
   Hidden->SetVisible(false);
@@ -690,4 +714,283 @@ TEST_F(VclSelfTest, ImageListAndShortCutTexts) {
     EXPECT_EQ(ShortCutToText(C.Key), C.Text);
     EXPECT_EQ(TextToShortCut(Str(C.Text)), C.Key);
   }
+}
+
+TEST_F(VclSelfTest, ReleasedFormLivesUntilItsHandlerReturnsThroughNestedLoops) {
+  // A handler that releases its form and then runs message loops (a
+  // nested pump, a modal form) must not have the form freed under it.
+  auto* F = new TAskForm(Application);
+  F->Show();
+  Pump();
+  TWeak<TForm> Alive(F);
+  bool AfterPump = false, AfterModal = false;
+  F->Ok->OnClick = [&, F](TObject*) {
+    F->Release();
+    PostMessageA(F->Handle(), WM_NULL, 0, 0);
+    Application->ProcessMessages();
+    AfterPump = static_cast<bool>(Alive);
+    auto* Inner = new TAskForm(Application);
+    TIdleScript Script({[&] {
+      if (!Inner->Visible()) return false;
+      Inner->Close();
+      return true;
+    }});
+    Inner->ShowModal();
+    FreeComponent(Inner);
+    AfterModal = static_cast<bool>(Alive);
+    F->SetCaption("still here");
+  };
+  Click(F->Ok, 5, 5);
+  EXPECT_TRUE(AfterPump);
+  EXPECT_TRUE(AfterModal);
+  EXPECT_FALSE(Alive) << "freed once the handler returned";
+}
+
+TEST_F(VclSelfTest, ExceptionsOfShortCutAndKeyPreviewHandlersReachTheApplication) {
+  std::vector<std::string> Seen;
+  auto Saved = Application->OnException;
+  Application->OnException = [&](TObject*, const Str& M) { Seen.push_back(M.c_str()); };
+  Form->MISave->OnClick = [](TObject*) { throw Exception("short cut failed"); };
+  Form->OnKeyDown = [](TObject*, WORD& Key, TShiftState) {
+    if (Key == VK_F7) throw Exception("preview failed");
+  };
+  Form->Edit->SetFocus();
+  Key('S', ssCtrl);
+  Key(VK_F7);
+  Application->OnException = Saved;
+  EXPECT_EQ(Seen, (std::vector<std::string>{"short cut failed", "preview failed"}));
+  // The loop goes on.
+  Type("x");
+  EXPECT_EQ(Form->Edit->Text(), "x");
+}
+
+TEST_F(VclSelfTest, WeakPartnersClearWhenTheyDie) {
+  // A hint waiting for its pause over a control that dies.
+  auto* B = new TButton(Form);
+  B->SetParent(Form->LeftPanel);
+  B->SetBounds(100, 176, 80, 22);
+  B->Hint = "gone soon";
+  B->ShowHint = true;
+  Hover(B, 5, 5);
+  FreeComponent(B);
+  PumpFor(3 * Application->HintPause);
+  EXPECT_EQ(Application->HintControl(), nullptr);
+  EXPECT_FALSE(Application->HintShowing());
+  // A splitter whose neighbour dies in the middle of a drag.
+  auto* Right = new TPanel(Form);
+  Right->SetAlign(alRight);
+  Right->SetWidth(80);
+  Right->SetParent(Form);
+  auto* S = new TSplitter(Form);
+  S->SetAlign(alRight);
+  S->SetLeft(Right->Left() - 4);
+  S->SetParent(Form);
+  ASSERT_EQ(S->FindControl(), Right);
+  PostMouse(S, WM_LBUTTONDOWN, 1, 20, MK_LBUTTON);
+  PostMouse(S, WM_MOUSEMOVE, -9, 20, MK_LBUTTON);
+  Pump();
+  EXPECT_TRUE(S->Dragging());
+  FreeComponent(Right);
+  PostMouse(S, WM_MOUSEMOVE, -19, 20, MK_LBUTTON);
+  PostMouse(S, WM_LBUTTONUP, -19, 20);
+  Pump();
+  EXPECT_FALSE(S->Dragging());
+}
+
+TEST_F(VclSelfTest, MemoLinesBehaveAsAStringList) {
+  // The same edits on a plain string list and on memo lines: before the
+  // window exists, with it, and with the window made again between them.
+  struct TOp {
+    char Kind; // a add, i insert, p put, d delete, c clear
+    int32_t Index;
+    const char* Text;
+  };
+  const TOp Ops[] = {{'a', 0, "one"}, {'a', 0, ""},    {'i', 0, "zero"}, {'a', 0, ""},
+                     {'p', 1, "ONE"}, {'d', 0, nullptr}, {'a', 0, "last"}, {'d', 3, nullptr},
+                     {'c', 0, nullptr}, {'a', 0, ""},   {'a', 0, "x"}};
+  enum TWhen { NoWindow, Window, Recreated };
+  for (TWhen When : {NoWindow, Window, Recreated}) {
+    SCOPED_TRACE(When == NoWindow ? "no window" : When == Window ? "window" : "recreated");
+    auto* M = new TMemo(Form);
+    if (When != NoWindow) {
+      M->SetParent(Form->LeftPanel);
+      ASSERT_TRUE(M->HandleAllocated());
+    }
+    TStringList Model;
+    for (const TOp& Op : Ops) {
+      for (TStrings* L : std::initializer_list<TStrings*>{&Model, &M->Lines()}) {
+        switch (Op.Kind) {
+        case 'a': L->Add(Op.Text); break;
+        case 'i': L->Insert(Op.Index, Op.Text); break;
+        case 'p': L->Put(Op.Index, Op.Text); break;
+        case 'd': L->Delete(Op.Index); break;
+        default: L->Clear(); break;
+        }
+      }
+      if (When == Recreated) M->RecreateWnd();
+      ASSERT_EQ(M->Lines().Count(), Model.Count()) << "after " << Op.Kind;
+      EXPECT_EQ(M->Lines().Text(), Model.Text()) << "after " << Op.Kind;
+    }
+    if (When == NoWindow) {
+      M->SetParent(Form->LeftPanel); // the lines go into the new window
+      EXPECT_EQ(M->Lines().Text(), Model.Text());
+    }
+    EXPECT_THROW(M->Lines().Get(Model.Count()), EListError);
+    FreeComponent(M);
+  }
+  // Lines joined without a line break after the last one; a batch writes
+  // the window once; typed text reads as lines and an empty batch leaves
+  // it as it was.
+  TMemo* M = Form->Memo;
+  int32_t Changes = 0;
+  M->OnChange = [&](TObject*) { ++Changes; };
+  TStringList Many;
+  for (int32_t I = 0; I < 300; ++I) Many.Add(Str(std::to_string(I).c_str()));
+  M->Lines().Assign(Many);
+  EXPECT_EQ(Changes, 1);
+  EXPECT_EQ(M->Lines().Count(), 300);
+  EXPECT_EQ(M->Lines()[299], "299");
+  M->Lines().SetText("a\r\nb\r\n");
+  EXPECT_EQ(M->Text(), "a\r\nb");
+  M->Lines().Clear();
+  M->SetFocus();
+  Type("one\rtwo\r");
+  EXPECT_EQ(M->Lines().Count(), 2);
+  const Str Typed = M->Text();
+  M->Lines().BeginUpdate();
+  M->Lines().EndUpdate();
+  EXPECT_EQ(M->Text(), Typed);
+}
+
+TEST_F(VclSelfTest, StringLists) {
+  TStringList L;
+  int32_t Changes = 0;
+  L.OnChange = [&](TObject*) { ++Changes; };
+  struct {
+    const char* Text;
+    std::vector<const char*> Lines;
+  } const Cases[] = {{"", {}},
+                     {"a", {"a"}},
+                     {"a\r\nb\r\n", {"a", "b"}},
+                     {"a\nb\rc", {"a", "b", "c"}},
+                     {"\r\n\r\n", {"", ""}},
+                     {"x\r\n\r\ny", {"x", "", "y"}}};
+  for (const auto& C : Cases) {
+    Changes = 0;
+    L.SetText(C.Text);
+    ASSERT_EQ(L.Count(), static_cast<int32_t>(C.Lines.size())) << C.Text;
+    for (size_t I = 0; I < C.Lines.size(); ++I) EXPECT_EQ(L[static_cast<int32_t>(I)], C.Lines[I]);
+    EXPECT_LE(Changes, 1) << "one change for a whole text";
+  }
+  L.SetText("Alpha\r\nbeta");
+  L.SetObjectAt(1, 42);
+  EXPECT_EQ(L.IndexOf("BETA"), 1);
+  EXPECT_EQ(L.IndexOfObject(42), 1);
+  EXPECT_EQ(L.Text(), "Alpha\r\nbeta\r\n");
+  TStringList Copy;
+  Copy.Assign(L);
+  EXPECT_EQ(Copy.ObjectAt(1), 42);
+  EXPECT_THROW(L.Delete(2), EListError);
+  EXPECT_THROW(L.Insert(-1, "x"), EListError);
+}
+
+TEST_F(VclSelfTest, ScreenFontsCanvasAndCursors) {
+  // Screen: the active form and control, the forms, the font names.
+  Form->Edit->SetFocus();
+  Pump();
+  EXPECT_EQ(Screen->ActiveForm(), Form);
+  EXPECT_EQ(Screen->ActiveControl(), Form->Edit);
+  bool Listed = false;
+  for (int32_t I = 0; I < Screen->FormCount(); ++I) Listed |= Screen->Forms(I) == Form;
+  EXPECT_TRUE(Listed);
+  EXPECT_GT(Screen->Fonts().Count(), 0);
+  const RECT Work = Screen->WorkAreaRect();
+  EXPECT_GT(Work.right - Work.left, 0);
+
+  // Fonts: a parent's font reaches the children that follow it and their
+  // windows; a child with a font of its own keeps it.
+  Form->Memo->Font().SetName("Courier New");
+  const int32_t LabelHeight = Form->Label->Height();
+  Form->LeftPanel->Font().SetHeight(-24);
+  EXPECT_EQ(Form->Edit->Font().Height(), -24);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Form->Edit->Handle(), WM_GETFONT, 0, 0)),
+            Form->Edit->Font().Handle());
+  EXPECT_GT(Form->Label->Height(), LabelHeight) << "an auto-size label grows with its font";
+  EXPECT_NE(Form->Memo->Font().Height(), -24);
+  EXPECT_EQ(Form->Memo->Font().Name(), "Courier New");
+
+  // Canvas: a paint handler's drawing, caught on a memory bitmap.
+  TBitmap B(Form->PaintBox->Width(), Form->PaintBox->Height());
+  SendMessageA(Form->PaintBox->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(B.DC()), PRF_CLIENT);
+  EXPECT_EQ(B.Canvas().Pixel(5, 5), ColorToRGB(clYellow));
+  B.Canvas().Brush.Color = clBlue;
+  B.Canvas().FillRect(RECT{0, 0, 4, 4});
+  EXPECT_EQ(B.Canvas().Pixel(1, 1), ColorToRGB(clBlue));
+  EXPECT_GT(B.Canvas().TextWidth("Wide text"), B.Canvas().TextWidth("W"));
+
+  // Cursors: the control's own, and the screen's over every control.
+  auto CursorOver = [](TControl* C) {
+    SendMessageA(C->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(C->Handle()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  EXPECT_EQ(CursorOver(Form->Splitter), LoadCursorA(nullptr, IDC_SIZEWE));
+  EXPECT_EQ(CursorOver(Form->PaintBox), LoadCursorA(nullptr, IDC_ARROW));
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(CursorOver(Form->Edit), LoadCursorA(nullptr, IDC_WAIT));
+  EXPECT_EQ(CursorOver(Form->Splitter), LoadCursorA(nullptr, IDC_WAIT));
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(CursorOver(Form->Splitter), LoadCursorA(nullptr, IDC_SIZEWE));
+}
+
+TEST_F(VclSelfTest, EveryDialogGoesThroughTheService) {
+  {
+    TScriptService Service;
+    Service.ExpectOpen([](TOpenDialog& D) {
+      D.FileName = "C:\\in\\a.txt";
+      D.Files.Clear();
+      D.Files.Add(D.FileName);
+      return true;
+    });
+    Service.ExpectSave([](TOpenDialog& D) {
+      EXPECT_TRUE(D.IsSave);
+      D.FileName = "C:\\out\\b.txt";
+      return true;
+    });
+    Service.ExpectFont([](TFontDialog& D) {
+      D.Font.SetName("Tahoma");
+      return true;
+    });
+    Service.ExpectColour([](TColorDialog&) { return false; }); // cancelled
+    Service.ExpectFolder([](Str& Folder) {
+      Folder = "C:\\pictures";
+      return true;
+    });
+    EXPECT_TRUE(Form->OpenDialog->Execute());
+    EXPECT_EQ(Form->OpenDialog->Files.Count(), 1);
+    EXPECT_TRUE(Form->SaveDialog->Execute());
+    EXPECT_EQ(Form->SaveDialog->FileName, "C:\\out\\b.txt");
+    EXPECT_TRUE(Form->FontDialog->Execute());
+    EXPECT_EQ(Form->FontDialog->Font.Name(), "Tahoma");
+    const TColor Before = Form->ColorDialog->Color;
+    EXPECT_FALSE(Form->ColorDialog->Execute());
+    EXPECT_EQ(Form->ColorDialog->Color, Before);
+    Str Folder;
+    EXPECT_TRUE(Application->UiService().PickFolder(Form->Handle(), Str(), Folder));
+    EXPECT_EQ(Folder, "C:\\pictures");
+    EXPECT_EQ(Service.Calls, 5);
+  }
+  // A call the script does not expect fails the test and answers Cancel.
+  TScriptService Service;
+  ::testing::TestPartResultArray Failures;
+  bool Answer = true;
+  {
+    ::testing::ScopedFakeTestPartResultReporter Catch(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &Failures);
+    Answer = Form->OpenDialog->Execute();
+  }
+  EXPECT_FALSE(Answer);
+  ASSERT_EQ(Failures.size(), 1);
+  EXPECT_NE(std::string(Failures.GetTestPartResult(0).message()).find("unexpected dialog call"),
+            std::string::npos);
 }
