@@ -121,7 +121,14 @@ void TTabControl::SetOwnerDraw(bool Value) {
 
 RECT TTabControl::TabRect(int32_t Index) {
   RECT R{0, 0, 0, 0};
-  if (HWND H = WindowHandle()) SendMessageA(H, TCM_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&R));
+  HWND H = WindowHandle();
+  if (!H || Index < 0 || Index >= FTabs->Count()) return R;
+  if (!SendMessageA(H, TCM_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&R)) &&
+      R.left == R.right) {
+    // Some tab controls answer a tab scrolled out to the left with a
+    // failure and an empty rectangle at 0: report it left of the view.
+    R.left = R.right = -1;
+  }
   return R;
 }
 

@@ -25,7 +25,8 @@ public:
   void SetTabWidth(int16_t Value);
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool Value);
-  // Tab I's rectangle in client coordinates (empty without a window).
+  // Tab I's rectangle in client coordinates (empty without a window); a
+  // tab scrolled out to the left has a negative left edge.
   RECT TabRect(int32_t Index);
   RECT DisplayRect();
   void AdjustClientRect(RECT& Rect) override;
