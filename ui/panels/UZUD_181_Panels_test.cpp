@@ -73,6 +73,94 @@ TEST_F(PanelsTest, TabPainterStylesTheSelectedTab) {
   FreeComponent(Form);
 }
 
+namespace {
+
+int32_t CountIn(TBitmap& B, COLORREF C, const RECT& R) {
+  int32_t N = 0;
+  for (int32_t Y = R.top; Y < R.bottom; ++Y)
+    for (int32_t X = std::max<LONG>(R.left, 0); X < R.right; ++X)
+      if (B.Canvas().Pixel(X, Y) == C) ++N;
+  return N;
+}
+
+// Pixels that differ between two paintings inside R.
+int32_t Differences(TBitmap& A, TBitmap& B, const RECT& R) {
+  int32_t N = 0;
+  for (int32_t Y = R.top; Y < R.bottom; ++Y)
+    for (int32_t X = R.left; X < R.right; ++X)
+      if (A.Canvas().Pixel(X, Y) != B.Canvas().Pixel(X, Y)) ++N;
+  return N;
+}
+
+} // namespace
+
+TEST_F(PanelsTest, TabPainterCaptionColoursFocusAndScrolledTabs) {
+  auto* Form = new TForm(Application);
+  Form->SetBounds(80, 80, 400, 200);
+  auto* Tab = new TPropTabControl(Form);
+  Tab->SetAlign(alClient);
+  Tab->SetColor(clWhite);
+  Tab->ColorScheme = 5;
+  for (const char* T : {"First tab", "Second tab", "Third tab"}) Tab->Tabs().Add(T);
+  Tab->SetTabHeight(23);
+  Tab->SetTabIndex(1);
+  Form->Show();
+  Pump();
+  auto Paint = [&] {
+    auto B = std::make_unique<TBitmap>(Tab->Width(), Tab->Height());
+    PaintPropTabControl(Tab, B->DC());
+    return B;
+  };
+  // Maroon captions on the selected tab only, white on the others.
+  const RECT R0 = Tab->TabRect(0), R1 = Tab->TabRect(1);
+  Form->SetFocus(); // the form's window, not the strip
+  Pump();
+  ASSERT_FALSE(Tab->Focused());
+  auto Plain = Paint();
+  EXPECT_GT(CountIn(*Plain, 0x000080, R1), 0);
+  EXPECT_EQ(CountIn(*Plain, 0x000080, R0), 0);
+  EXPECT_GT(CountIn(*Plain, 0xFFFFFF, RECT{R0.left + 4, R0.top + 2, R0.right - 4, R0.bottom - 2}), 0);
+  // The focus rectangle: on the selected tab, only while focused.
+  Tab->SetFocus();
+  Pump();
+  ASSERT_TRUE(Tab->Focused());
+  auto Focused = Paint();
+  EXPECT_GT(Differences(*Plain, *Focused, R1), 0);
+  EXPECT_EQ(Differences(*Plain, *Focused, R0), 0);
+  FreeComponent(Form);
+
+  // Tabs scrolled out to the left are skipped; the first one drawn starts
+  // two pixels in.
+  Form = new TForm(Application);
+  Form->SetBounds(80, 80, 160, 120);
+  Tab = new TPropTabControl(Form);
+  Tab->SetAlign(alClient);
+  Tab->SetColor(clWhite);
+  for (int32_t I = 0; I < 12; ++I) Tab->Tabs().Add(Str(("Page " + std::to_string(I)).c_str()));
+  Tab->SetTabHeight(23);
+  Form->Show();
+  Pump();
+  const LONG LastLeft = Tab->TabRect(11).left;
+  // The strip's own scroll arrows send this.
+  SendMessageA(Tab->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 0);
+  Pump();
+  if (Tab->TabRect(11).left >= LastLeft) GTEST_SKIP() << "the tab strip did not scroll";
+  int32_t First = -1;
+  for (int32_t I = 0; I < 12 && First < 0; ++I)
+    if (Tab->TabRect(I).left >= 0) First = I;
+  ASSERT_GT(First, 0) << "a tab scrolled out to the left has a negative left edge";
+  const RECT F = Tab->TabRect(First);
+  auto B = Paint();
+  const int32_t Y = F.top + 2;
+  EXPECT_EQ(B->Canvas().Pixel(F.left, Y), 0xFFFFFFu) << "the first drawn tab starts two pixels in";
+  EXPECT_EQ(B->Canvas().Pixel(F.left + 2, Y), BandColour(0));
+  const RECT Before = Tab->TabRect(First - 1);
+  if (Before.right > 1) {
+    EXPECT_EQ(B->Canvas().Pixel(Before.right - 1, Y), 0xFFFFFFu) << "a skipped tab";
+  }
+  FreeComponent(Form);
+}
+
 TEST_F(PanelsTest, TabCaptionsLoseBlanksThenFullStops) {
   struct {
     const char* In;
