@@ -199,6 +199,32 @@ TEST_F(ViewerTest, StopDuringAnAnimationEndsTheWait) {
   EXPECT_LT(Spent, std::chrono::seconds(3));
 }
 
+TEST_F(ViewerTest, FramesWaitedForAndASmallPictureCentredAtNaturalSize) {
+  const std::string Dir = MakeFolder("single");
+  Copy("img_multi.ico", Dir + "\\multi.ico");
+  Copy("img_anim.gif", Dir + "\\anim.gif");
+  Copy("img_b8.bmp", Dir + "\\small.bmp");
+  // An icon's images carry no display time: one frame to wait for. A GIF
+  // is waited for to its last frame.
+  Form->OpenPictureFile(Str((Dir + "\\multi.ico").c_str()));
+  EXPECT_GT(BmpImageFrameCount(Form->FImage), 1);
+  EXPECT_EQ(Form->FFrameCount, 1);
+  Form->OpenPictureFile(Str((Dir + "\\anim.gif").c_str()));
+  EXPECT_GT(Form->FFrameCount, 1);
+  EXPECT_EQ(Form->FFrameCount, BmpImageFrameCount(Form->FImage));
+  // A picture smaller than the area below the name strip keeps its size
+  // and sits in the middle of that area.
+  Form->OpenPictureFile(Str((Dir + "\\small.bmp").c_str()));
+  const RECT& R = Form->FPictureRect;
+  EXPECT_EQ(R.right - R.left, 13);
+  EXPECT_EQ(R.bottom - R.top, 7);
+  RECT A = Form->PnlBack->ClientRect();
+  A.top += 20;
+  InflateRect(&A, -4, -4);
+  EXPECT_NEAR((R.left + R.right) / 2.0, (A.left + A.right) / 2.0, 1.0);
+  EXPECT_NEAR((R.top + R.bottom) / 2.0, (A.top + A.bottom) / 2.0, 1.0);
+}
+
 TEST(ViewerProgram, WmCloseDuringAPauseEndsTheProgram) {
   TWatchdog Dog;
   const std::string Dir = MakeFolder("program");
