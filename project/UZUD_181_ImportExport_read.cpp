@@ -383,6 +383,16 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   ImportExportHost.SuspendItemListeners(false);
   LayoutGroupColumns();
   ImportExportHost.LayoutItemGridGroupColumns();
+  // A header click sorts ascending first, then turns the order round.
+  std::vector<TMainStream_Info*> sorted = {&Info_Files,      &Info_TempFiles,
+                                           &Info_Links,      &Info_Regs,
+                                           &Info_Executions, &Info_IniEntries,
+                                           &Info_EmbeddedFonts, &Info_SpecialSystemChanges,
+                                           &Info_Images};
+  for (TMainStream_Info& t : UserVariablesPool.Tables) sorted.push_back(&t);
+  for (TMainStream_Info* t : sorted)
+    if (t->Stream) t->Stream->SetSortFlags(sfToggleAfterSort);
+  if (Info_ProjectLangs.Stream) Info_ProjectLangs.Stream->SetSortFlags(0);
 
   ProjectHost.ProgressLogLine(Str("Adjusting environment: Files"));
   ProjectHost.SetTotalProgress(50);

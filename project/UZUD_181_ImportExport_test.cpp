@@ -277,6 +277,8 @@ TEST_F(ProjectFileTest, LoadedItemTablesFollowTheGroupsAndTheirDefinition) {
   f.InsertFieldDef(f.FieldCount(), &stale, nullptr);
   TTempBuf b;
   Save(b.B);
+  f.SetSortFlags(sfDescending);
+  Info_ProjectLangs.Stream->SetSortFlags(sfDescending);
   ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
   TMFldStream& g = *Info_Files.Stream;
   int32_t first = -1;
@@ -284,6 +286,9 @@ TEST_F(ProjectFileTest, LoadedItemTablesFollowTheGroupsAndTheirDefinition) {
   EXPECT_EQ(g.FieldIndexByName(Str("Docs")), first + 1);
   EXPECT_EQ(g.FieldIndexByName(Str("Extras")), first + 2);
   EXPECT_LT(g.FieldIndexByName(Str("@FLD@Stale")), 0);
+  // After a load a header click sorts ascending first.
+  EXPECT_EQ(g.SortFlags(), uint32_t(sfToggleAfterSort));
+  EXPECT_EQ(Info_ProjectLangs.Stream->SortFlags(), 0u);
   // Membership survives; the new column starts clear.
   EXPECT_TRUE(g.GetBoolean(first + 1, 1));
   EXPECT_FALSE(g.GetBoolean(first + 2, 1));
