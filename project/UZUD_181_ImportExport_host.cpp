@@ -82,6 +82,7 @@ void ResetImportExportHost() {
   h.EnableItemToolButtons = noneBool;
   h.SetInterfaceReady = noneBool;
   h.SuspendFolderListeners = noneBool;
+  h.SetFolderCompareModes = [](const int32_t*) {};
   h.SuspendItemListeners = noneBool;
   h.UpdateProjectImages = [](const TMemBufInfo&) {};
   h.FixIconCells = none;

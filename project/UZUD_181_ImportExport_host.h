@@ -64,6 +64,10 @@ struct TImportExportHost {
   std::function<void(bool Enabled)> EnableItemToolButtons;
   std::function<void(bool Ready)> SetInterfaceReady;
   std::function<void(bool Suspend)> SuspendFolderListeners;
+  // The folder compare modes read from a loaded project: files, temporary
+  // files, links, registry, then the same four of the main lists; the link
+  // mode buttons show the two link modes.
+  std::function<void(const int32_t Modes[8])> SetFolderCompareModes;
   std::function<void(bool Suspend)> SuspendItemListeners;
   // Takes the project images from the entry IMG (inflated bytes).
   std::function<void(const TMemBufInfo& ImgEntry)> UpdateProjectImages;

@@ -301,6 +301,17 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   // Values assigned while the old project was expanded are not this one's.
   ClearVarValueCache();
 
+  // The folder compare modes of the lists, into the main window's state.
+  static const struct {
+    const char* Key;
+    int32_t Default;
+  } modes[8] = {{"FLDCMMODE_Files", 0},     {"FLDCMMODE_FilesT", 0},
+                {"FLDCMMODE_Links", 1},     {"FLDCMMODE_Reg", 0},
+                {"FLDCMMODE_FilesMain", 0}, {"FLDCMMODE_FilesTMain", 0},
+                {"FLDCMMODE_LinksMain", 1}, {"FLDCMMODE_RegMain", 0}};
+  int32_t compare[8];
+  for (int i = 0; i < 8; ++i) compare[i] = GetProjectSettingInt(Str(modes[i].Key), modes[i].Default);
+  ImportExportHost.SetFolderCompareModes(compare);
   ImportExportHost.SetProjectPath(Path);
   ImportExportHost.AddToReopenList(Path);
   WriteInfoTextNeutral(Str(secGLOBAL), Str("InfoVersion"), Str("VX30_1"));

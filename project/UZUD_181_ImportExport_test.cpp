@@ -533,7 +533,11 @@ TEST_F(ProjectFileTest, WithoutFileStateEntriesArePlainButImagesInflated) {
                                 {"IMG", Deflate(Bytes(img.B))},
                                 {"PRJHELP", Deflate("help")}});
   Info_Images.Stream->Clear();
+  std::vector<int32_t> modes;
+  ImportExportHost.SetFolderCompareModes = [&](const int32_t* M) { modes.assign(M, M + 8); };
   ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), lrLoaded);
+  // No settings: the compare modes' defaults.
+  EXPECT_EQ(modes, (std::vector<int32_t>{0, 0, 1, 0, 0, 0, 1, 0}));
   EXPECT_EQ(ProjectNotes, Str("plain notes"));
   EXPECT_EQ(ReadIniKey(PrjInfoText, Str("I"), Str("K")), Str("V"));
   EXPECT_EQ(Bytes(ProjectThumbnail), "thumb");
