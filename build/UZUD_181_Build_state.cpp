@@ -9,6 +9,8 @@
 #include "build/UZUD_181_BuildPrivate.h"
 #include "build/UZUD_181_Compress.h"
 #include "project/ProjectHost.h"
+#include "project/UZUD_181_Utils_infotexts.h"
+#include "project/UZUD_181_Utils_looks.h"
 #include "project/UZUD_181_Utils_texts.h"
 #include "sys/DumpUt.h"
 #include "sys/FilesUt.h"
@@ -71,6 +73,14 @@ void ResetBuildHost() {
   BuildHost.ProjectLanguages = [] { return std::vector<Str>(); };
   BuildHost.LanguageCaption = [](const Str&) { return Str(); };
   BuildHost.ExeAddPath = [] { return Str(); };
+  // The project model's default texts and the inheritance of the looks.
+  BuildHost.HasDialogTexts = [](const Str& Text) { return HasDialogTexts(Text); };
+  BuildHost.CopyDefaultDialogTexts = [](Str& Text) { CopyDefaultDialogTexts(Text); };
+  BuildHost.HasUninstallerTexts = [](const Str& Text) { return HasUninstallerTexts(Text); };
+  BuildHost.CopyDefaultUninstallerTexts = [](Str& Text) { CopyDefaultUninstallerTexts(Text); };
+  BuildHost.ResolveInheritedVisualProperties = [](Str& Text) {
+    ResolveInheritedVisualProperties(Text);
+  };
 }
 
 namespace {

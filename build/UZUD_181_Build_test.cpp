@@ -406,7 +406,9 @@ TEST_F(FixtureBuild, OneQuestionPerBuildHoldsForBothPasses) {
   // A measuring pass and a final pass of the same build ask nothing more.
   ASSERT_TRUE(BuildMainStream(0x301, nullptr));
   ASSERT_TRUE(BuildMainStream(0x1, nullptr));
-  EXPECT_EQ(Host.Asked[bqMissingDefaultTexts], 1);
+  // The dialog texts and the uninstaller's (the model's own check), each
+  // once.
+  EXPECT_EQ(Host.Asked[bqMissingDefaultTexts], 2);
   EXPECT_EQ(Host.Asked[bqPerUserRegistry], 1);
   EXPECT_EQ(dialogAsks, 3); // the texts are completed in every pass
   EXPECT_NE(V(PrjInfoText).find("default"), std::string::npos); // kept
