@@ -163,6 +163,9 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
            LoadEntryTables(entry.B.Data, entry.B.Size, &s, nullptr, 1, false);
       if (ok) RefreshItemTable(t);
     }
+    // A theme may come from an older project: its conditional lists are
+    // brought to the current form like a loaded project's.
+    if (ok) ConvertConditionalLists(pool.Pool.Tables[1]);
   }
   if (!ok) {
     WarnNoValidData();

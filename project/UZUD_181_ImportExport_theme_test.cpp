@@ -175,6 +175,27 @@ TEST_F(ExchangeTest, ThemeCarriesLooksAndTheVariablesTheyUse) {
   EXPECT_TRUE(Bytes(second.B) == Bytes(third.B));
 }
 
+TEST_F(ExchangeTest, ThemeConditionalListsOfAnOlderFormBecomeCurrent) {
+  ThemeProject();
+  WriteIniKey(PrjInfoText, Str("DEFAULT"), Str("VPS_Image"), Str("IMGNAME=\xAB" "PICK\xBB"));
+  TMFldStream& cnd = Vars(1);
+  AddVar(1, "PICK", "x");
+  const int32_t type = cnd.FieldIndexByName(Str("@FLD@CondType"));
+  const int32_t list = cnd.FieldIndexByName(Str("@FLD@List"));
+  ASSERT_GE(type, 0);
+  ASSERT_GE(list, 0);
+  cnd.SetInteger(type, 0, 0);
+  cnd.SetString(list, 0, Str("a;b:c"));
+  TTempBuf theme;
+  Save(theme.B, wmTheme);
+
+  TargetProject();
+  ASSERT_TRUE(ImportThemeFileData(theme.B.Data, theme.B.Size));
+  ASSERT_EQ(Vars(1).RowCount(), 1);
+  EXPECT_EQ(S(Vars(1).GetString(list, 0)), "a\x0E" "b\x0F" "c");
+  EXPECT_EQ(Vars(1).GetInteger(type, 0), 2);
+}
+
 TEST_F(ExchangeTest, ThemeTextsStayOutWhenDeclinedAndPlainLooksBringNoVariables) {
   ThemeProject();
   WriteIniKey(PrjInfoText, Str("DEFAULT"), Str("VPS_Image"), Str());
