@@ -308,6 +308,10 @@ bool TMenu::IsShortCut(TShortCut Key) {
   return FindShortCut(FItems, Key);
 }
 
+TMainMenu::~TMainMenu() {
+  if (Form) Form->SetMenu(nullptr);
+}
+
 void TMainMenu::ItemsChanged() {
   if (Form) Form->MenuChanged();
 }

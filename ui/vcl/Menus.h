@@ -90,6 +90,8 @@ private:
 class TMainMenu : public TMenu {
 public:
   explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  // Leaves its form without a menu bar.
+  ~TMainMenu() override;
   void ItemsChanged() override;
   TForm* Form = nullptr; // set by TForm::SetMenu
 };

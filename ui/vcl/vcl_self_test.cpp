@@ -795,6 +795,16 @@ TEST_F(VclSelfTest, WeakPartnersClearWhenTheyDie) {
   PostMouse(S, WM_LBUTTONUP, -19, 20);
   Pump();
   EXPECT_FALSE(S->Dragging());
+  // A main menu owned elsewhere that dies takes its bar with it.
+  auto* Other = new TMainMenu(Application);
+  Other->Items()->Add(NewItem(Other, "&Other", 0, nullptr));
+  Form->SetMenu(Other);
+  ASSERT_NE(GetMenu(Form->Handle()), nullptr);
+  FreeComponent(Other);
+  EXPECT_EQ(Form->Menu(), nullptr);
+  EXPECT_EQ(GetMenu(Form->Handle()), nullptr);
+  Form->RecreateWnd();
+  EXPECT_EQ(GetMenu(Form->Handle()), nullptr);
 }
 
 TEST_F(VclSelfTest, MemoLinesBehaveAsAStringList) {
