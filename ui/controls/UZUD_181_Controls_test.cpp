@@ -2,6 +2,8 @@
 // bitmaps they drew into.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/controls/UZUD_181_ComboPlain.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
@@ -135,6 +137,53 @@ TEST_F(ControlsTest, VerticalSplitterFactoriesKeepTheAlignOrder) {
   EXPECT_EQ(F->Width(), 4);
 }
 
+TEST_F(ControlsTest, SplitterFactoriesPlaceEachKind) {
+  auto* Left = new TPanel(Panel);
+  Left->SetAlign(alLeft);
+  Left->SetWidth(100);
+  Left->SetParent(Panel);
+  auto* Above = new TPanel(Panel);
+  Above->SetAlign(alTop);
+  Above->SetHeight(40);
+  Above->SetParent(Panel);
+  struct TCase {
+    const char* Name;
+    std::function<TSplitter*()> Make;
+    TAlign Align;
+    int32_t Size;
+    TCursor Cursor;
+  };
+  const TCase Cases[] = {
+      {"dialogs tree", [&] { return CreateDialogsTreeSplitter(Panel, Left); }, alLeft, 3, crSizeWE},
+      {"main left", [&] { return CreateMainLeftSplitter(Panel, Left); }, alLeft, 3, crSizeWE},
+      {"folder tree",
+       [&] { return CreateFolderTreeSplitter(Panel, Left, Left, nullptr, nullptr, nullptr, nullptr); },
+       alLeft, 4, crSizeWE},
+      {"global hor", [&] { return CreateGlobalHorSplitter(Panel, Above); }, alTop, 5, crSizeNS},
+      {"help procedures", [&] { return CreateHelpProceduresSplitter(Panel, Above); }, alTop, 5, crSizeNS},
+      {"props top", [&] { return CreatePropsTopSplitter(Panel, Above, nullptr, nullptr); }, alTop, 3, crSizeNS},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TSplitter* S = C.Make();
+    EXPECT_EQ(S->Owner(), Panel);
+    EXPECT_EQ(S->Parent(), Panel);
+    EXPECT_TRUE(S->Visible());
+    EXPECT_EQ(S->Align(), C.Align);
+    EXPECT_FALSE(S->Beveled);
+    EXPECT_EQ(S->Cursor, C.Cursor);
+    if (C.Align == alLeft) {
+      EXPECT_EQ(S->Width(), C.Size);
+      EXPECT_EQ(S->Left(), 100) << "right beside the control in the align order";
+      EXPECT_EQ(S->FindControl(), Left);
+    } else {
+      EXPECT_EQ(S->Height(), C.Size);
+      EXPECT_EQ(S->Top(), 40) << "right below the control above";
+    }
+    FreeComponent(S);
+  }
+}
+
 TEST_F(ControlsTest, GlobalMainSplitterLines) {
   struct TCase {
     const char* Name;
@@ -190,8 +239,18 @@ TEST_F(ControlsTest, PropsSplitterFoldBox) {
   TSplitter_PropsHor* S = CreatePropsSplitter(Panel, Above, Attached, true);
   EXPECT_EQ(S->Top() + S->Height(), Attached->Top()) << "right above the attached control";
   Box = S->GetToggleBox();
+  // Expanded: the unfold glyph (offset 39 of the strip) and a maroon caption.
+  S->SetCaption("Properties");
+  auto Open = Painted(S);
+  EXPECT_EQ(Open->Canvas().Pixel(Box.left + 1, Box.top + 1), 0x800000u);
+  EXPECT_GT(CountColour(*Open, 0x000080, RECT{0, 0, S->Width(), S->Height()}), 0);
   Click(S, Box.left + 5, Box.top + 5);
   EXPECT_TRUE(S->IsCollapsed());
+  // Collapsed: the fold glyph (offset 0) and a black caption.
+  const RECT Folded = S->GetToggleBox();
+  auto Shut = Painted(S);
+  EXPECT_EQ(Shut->Canvas().Pixel(Folded.left + 1, Folded.top + 1), 0x808080u);
+  EXPECT_EQ(CountColour(*Shut, 0x000080, RECT{0, 0, S->Width(), S->Height()}), 0);
   EXPECT_FALSE(Attached->Visible());
   EXPECT_EQ(S->Top() + S->Height(), Panel->ClientHeight());
   Box = S->GetToggleBox();
@@ -254,6 +313,17 @@ TEST_F(ControlsTest, ComboStyleTableAndEditableFlag) {
   EXPECT_EQ(G->HandleCreations(), Made) << "the same value recreates nothing";
   G->SetEditable(true);
   EXPECT_EQ(G->HandleCreations(), Made + 1);
+  // Placed by the grid: the window is clipped 2 pixels inside its border.
+  G->SetBounds(10, 10, 120, G->Height());
+  Pump();
+  HRGN Region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(G->Handle(), Region), ERROR);
+  RECT Box;
+  GetRgnBox(Region, &Box);
+  DeleteObject(Region);
+  EXPECT_EQ(Box.left, 2);
+  EXPECT_EQ(Box.top, 2);
+  EXPECT_EQ(Box.right, 118);
 }
 
 TEST_F(ControlsTest, ComboItemPainting) {
