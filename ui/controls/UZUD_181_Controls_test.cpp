@@ -260,6 +260,11 @@ TEST_F(ControlsTest, PropsSplitterFoldBox) {
   // A drag on the grip band resizes the attached control.
   Drag(S, 50, 2, 50, -18);
   EXPECT_EQ(Attached->Height(), 100);
+  // A press below the grip band starts no drag.
+  const RECT Grip = S->GripRect();
+  EXPECT_EQ(Grip.bottom - Grip.top, 6);
+  Drag(S, 50, Grip.bottom + 2, 50, Grip.bottom - 18);
+  EXPECT_EQ(Attached->Height(), 100);
   // The panel's resize keeps bottom panels below height - 80.
   Panel->SetHeight(150);
   EXPECT_LE(Attached->Height(), 70);
