@@ -343,54 +343,63 @@ struct TLzxCompressor::Encoder {
     return p - cur < W - 4 && cur >= floor;
   }
 
-  // Walks the tree of p's two-byte prefix. With insert, p becomes the root
+  // Walks the tree of p's two-byte prefix. With Insert, p becomes the root
   // and the old tree is split below it. Fills matchOff[2..] for lengths up to
-  // `cut` when record is set; returns the longest length found (uncut).
-  uint32_t Walk(uint32_t p, bool insert, uint32_t cmpLimit, bool record, uint32_t cut) {
-    const uint8_t* cp = At(p);
+  // `cut` when Record is set; returns the longest length found (uncut).
+  // The encoder's fields are read into locals first: the stores into the
+  // tree could otherwise alias them and force a reload on every step.
+  template <bool Insert, bool Record>
+  uint32_t Walk(uint32_t p, uint32_t cmpLimit, uint32_t cut) {
+    const uint8_t* const w = win;
+    const uint32_t base = bufBase;
+    uint32_t* const tree = son;
+    const uint32_t mask = wmask;
+    const uint32_t reach = W - 4;
+    const uint32_t floor = Floor();
+    uint32_t* const offsets = matchOff;
+    const uint8_t* cp = w + (p - base);
     uint32_t h = cp[0] | (cp[1] << 8);
     uint32_t cur = roots[h];
-    if (insert) roots[h] = p;
-    uint32_t* pl = &son[2 * (p & wmask)];
+    if (Insert) roots[h] = p;
+    uint32_t* pl = &tree[2 * (p & mask)];
     uint32_t* pr = pl + 1;
     uint32_t lenL = 2, lenR = 2;
     uint32_t best = 1;
-    const uint32_t floor = Floor();
     for (uint32_t depth = kMaxWalk;; depth--) {
-      if (!InReach(p, cur, floor) || depth == 0) {
-        if (insert) *pl = *pr = 0;
+      // Less than W - 4 bytes back and still in the buffer.
+      if (p - cur >= reach || cur < floor || depth == 0) {
+        if (Insert) *pl = *pr = 0;
         break;
       }
-      const uint8_t* cc = At(cur);
+      const uint8_t* cc = w + (cur - base);
+      uint32_t* node = &tree[2 * (cur & mask)];
       // The node's links are needed next: fetch them while the bytes compare.
-      __builtin_prefetch(&son[2 * (cur & wmask)]);
+      __builtin_prefetch(node);
       uint32_t len = Extend(cp, cc, lenL < lenR ? lenL : lenR, cmpLimit);
       if (len > best) {
-        if (record) {
+        if (Record) {
           uint32_t o = p - cur + 2;
           uint32_t top = len < cut ? len : cut;
-          for (uint32_t k = best + 1; k <= top; k++) matchOff[k] = o;
+          for (uint32_t k = best + 1; k <= top; k++) offsets[k] = o;
         }
         best = len;
       }
       if (len >= kLongMatch || len >= cmpLimit) {
-        if (insert) {
-          *pl = son[2 * (cur & wmask)];
-          *pr = son[2 * (cur & wmask) + 1];
+        if (Insert) {
+          *pl = node[0];
+          *pr = node[1];
         }
         break;
       }
       if (cc[len] < cp[len]) {
-        uint32_t* node = &son[2 * (cur & wmask)];
-        if (insert) {
+        if (Insert) {
           *pl = cur;
           pl = node + 1;
         }
         cur = node[1];
         lenL = len;
       } else {
-        uint32_t* node = &son[2 * (cur & wmask)];
-        if (insert) {
+        if (Insert) {
           *pr = cur;
           pr = node;
         }
@@ -419,7 +428,7 @@ struct TLzxCompressor::Encoder {
     if (insert) insertedTo = p + 1;
     uint32_t cut = CutAt(p);
     uint32_t cmpLimit = avail < kMaxMatch ? avail : kMaxMatch;
-    uint32_t best = Walk(p, insert, cmpLimit, true, cut);
+    uint32_t best = insert ? Walk<true, true>(p, cmpLimit, cut) : Walk<false, true>(p, cmpLimit, cut);
     if (extra) {
       // A candidate that the trees may not hold.
       uint32_t len = Extend(At(p), At(extra), 0, cmpLimit);
@@ -454,7 +463,7 @@ struct TLzxCompressor::Encoder {
   // Puts p into its tree without recording matches (it is covered by a match).
   void Visit(uint32_t p, bool insert) {
     if (p >= insertLimit) return; // too little look-ahead: inserted at the next call
-    if (insert) Walk(p, true, kLongMatch, false, 0);
+    if (insert) Walk<true, false>(p, kLongMatch, 0);
     insertedTo = p + 1;
   }
 
@@ -1217,7 +1226,7 @@ struct TLzxCompressor::Encoder {
       // Positions held back at the end of the last chunk now have look-ahead.
       while (insertedTo < parsePos && insertedTo < insertLimit) {
         uint32_t p = insertedTo;
-        Walk(p, true, kLongMatch, false, 0);
+        Walk<true, false>(p, kLongMatch, 0);
         insertedTo = p + 1;
       }
       Parse();
