@@ -164,7 +164,7 @@ struct TLzxCompressor::Encoder {
   // bytes are gone can only be coded.
   bool storedOpen;
   uint32_t storedStart, storedLen;
-  uint8_t* side;     // positions [sidePos, sidePos + sideLen) at side[sideOff..], or null
+  uint8_t* side; // positions [sidePos, sidePos + sideLen) at side[sideOff..], or null
   uint32_t sidePos, sideLen, sideOff;
   uint32_t insertLimit; // positions below it have 50 bytes of look-ahead
   uint32_t insertedTo;  // positions below it are in the trees (or passed over)
@@ -348,8 +348,7 @@ struct TLzxCompressor::Encoder {
   // `cut` when Record is set; returns the longest length found (uncut).
   // The encoder's fields are read into locals first: the stores into the
   // tree could otherwise alias them and force a reload on every step.
-  template <bool Insert, bool Record>
-  uint32_t Walk(uint32_t p, uint32_t cmpLimit, uint32_t cut) {
+  template <bool Insert, bool Record> uint32_t Walk(uint32_t p, uint32_t cmpLimit, uint32_t cut) {
     const uint8_t* const w = win;
     const uint32_t base = bufBase;
     uint32_t* const tree = son;
@@ -428,7 +427,8 @@ struct TLzxCompressor::Encoder {
     if (insert) insertedTo = p + 1;
     uint32_t cut = CutAt(p);
     uint32_t cmpLimit = avail < kMaxMatch ? avail : kMaxMatch;
-    uint32_t best = insert ? Walk<true, true>(p, cmpLimit, cut) : Walk<false, true>(p, cmpLimit, cut);
+    uint32_t best =
+        insert ? Walk<true, true>(p, cmpLimit, cut) : Walk<false, true>(p, cmpLimit, cut);
     if (extra) {
       // A candidate that the trees may not hold.
       uint32_t len = Extend(At(p), At(extra), 0, cmpLimit);
@@ -490,7 +490,6 @@ struct TLzxCompressor::Encoder {
     }
   }
 
-
   void SetCosts(const uint8_t* ml, const uint8_t* ll) {
     for (uint32_t i = 0; i < mainElements; i++)
       mainCost[i] = ml[i] ? ml[i] : (i < kNumChars ? 11 : 12);
@@ -512,7 +511,6 @@ struct TLzxCompressor::Encoder {
     BuildLengths(lenFreq, kLengthElements, 16, ll);
     SetCosts(ml, ll);
   }
-
 
   // Estimated coded size in bytes of the counted symbols under the given lengths.
   uint32_t EstimateBytes(const uint32_t* mf, const uint32_t* lf, const uint8_t* ml,
@@ -1318,7 +1316,8 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
   e->stretchList =
       static_cast<uint16_t(*)[kStretch]>(get(Encoder::kMaxStretches * kStretch * sizeof(uint16_t)));
   if (!e->win || !e->roots || !e->son || !e->sym || !e->isMatch || !e->offs || !e->elem ||
-      !e->out || !e->nodes || !e->pathLen || !e->pathOff || !e->dryTable || !e->stretchCount || !e->stretchList) {
+      !e->out || !e->nodes || !e->pathLen || !e->pathOff || !e->dryTable || !e->stretchCount ||
+      !e->stretchList) {
     CabDelete(Memory, c);
     return CabCodecNoMemory;
   }
@@ -1333,8 +1332,9 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
 
 TLzxCompressor::~TLzxCompressor() {
   if (E_) {
-    void* blocks[] = {E_->win,  E_->roots, E_->son,     E_->sym,     E_->isMatch, E_->offs,
-                      E_->elem, E_->out,   E_->nodes,   E_->pathLen, E_->pathOff, E_->dryTable, E_->stretchCount, E_->stretchList, E_->side};
+    void* blocks[] = {E_->win,     E_->roots,    E_->son,          E_->sym,         E_->isMatch,
+                      E_->offs,    E_->elem,     E_->out,          E_->nodes,       E_->pathLen,
+                      E_->pathOff, E_->dryTable, E_->stretchCount, E_->stretchList, E_->side};
     for (void* b : blocks)
       if (b) Memory_.Free(b);
     E_->~Encoder();
