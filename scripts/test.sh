@@ -57,6 +57,9 @@ fi
 # seconds for every managed window that is hidden or destroyed; unmanaged
 # windows need no such wait.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+# A test program that crashes must fail its test, not wait in Wine's crash
+# dialog until the test times out.
+"$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
 "$WINE" wineboot >/dev/null 2>&1 </dev/null
 
 ctest --preset win64 -j "$JOBS"

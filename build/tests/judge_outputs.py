@@ -39,10 +39,23 @@ def read(path):
         return f.read()
 
 
+def run_wine(args):
+    """Runs a program under Wine; returns its exit code. Wine's own loader
+    sometimes trips glibc's exit-time check (ld.so's _dl_fini assertion,
+    exit 127) after the program has finished: that run is made once more."""
+    for attempt in range(2):
+        r = subprocess.run([WINE] + args, env=ENV, stderr=subprocess.PIPE)
+        err = r.stderr.decode("latin-1", "replace")
+        sys.stderr.write(err)
+        if r.returncode != 127 or "Inconsistency detected by ld.so" not in err:
+            break
+        sys.stderr.write("(Wine's loader failed at exit; running again)\n")
+    return r.returncode
+
+
 def headless(name, kind, *options, expect=0):
     folder = os.path.join(WORK, name)
-    rc = subprocess.run([WINE, HEADLESS, "outputs", kind, win(folder), win(PROGRAM)] + list(options),
-                        env=ENV).returncode
+    rc = run_wine([HEADLESS, "outputs", kind, win(folder), win(PROGRAM)] + list(options))
     if rc != expect:
         msgs = os.path.join(folder, "messages.txt")
         fail("%s: headless gave %d, not %d: %s" % (name, rc, expect,
@@ -149,7 +162,7 @@ def stand_in(exe, folder, *switches, where=()):
     report = os.path.join(folder, "report.txt")
     if os.path.exists(report):
         os.remove(report)
-    rc = subprocess.run([WINE, exe] + list(switches) + ["/REPORT=" + win(report)], env=ENV).returncode
+    rc = run_wine([exe] + list(switches) + ["/REPORT=" + win(report)])
     text = read(report).decode("latin-1") if os.path.exists(report) else ""
     if rc != 0 or "MISMATCH" in text:
         fail("%s: stand-in exit %d\n%s" % (exe, rc, text))
