@@ -15,11 +15,20 @@ using namespace lzx;
 
 constexpr uint32_t kOutBufSize = TLzxCompressor::FrameSize + TLzxCompressor::OutputReserve;
 constexpr uint32_t kWindowSlack = 4353;
-constexpr uint32_t kTreeRoots = 65536;
+// Match finder: a binary tree per hash of a position's first four bytes,
+// with about one root for every two positions of the window (2^16 to 2^20
+// roots): small trees keep the walks short. Two- and three-byte matches come
+// from the newest position with the same two bytes and the newest with the
+// same hash of three.
+constexpr uint32_t kMinRootBits = 16, kMaxRootBits = 20;
+constexpr uint32_t kHead2Size = 65536;
+constexpr uint32_t kHead3Bits = 16;
 constexpr uint32_t kMaxSyms = 65536;
 constexpr uint32_t kMaxMatches = 32768;
 // A match this long is taken without weighing alternatives, and ends a tree walk.
-constexpr uint32_t kLongMatch = 50;
+// (50 up to a window of 64 KB, where matches are short and each one weighed
+// counts, 36 above).
+constexpr uint32_t kLongMatchSmall = 50, kLongMatchLarge = 36;
 constexpr uint32_t kParseWindow = 3836;
 #ifndef LZX_WALK
 #define LZX_WALK 32
@@ -166,11 +175,17 @@ struct TLzxCompressor::Encoder {
   uint32_t storedStart, storedLen;
   uint8_t* side; // positions [sidePos, sidePos + sideLen) at side[sideOff..], or null
   uint32_t sidePos, sideLen, sideOff;
-  uint32_t insertLimit; // positions below it have 50 bytes of look-ahead
+  uint32_t insertLimit; // positions below it have longMatch bytes of look-ahead
   uint32_t insertedTo;  // positions below it are in the trees (or passed over)
 
-  // Match finder: a binary tree per two-byte prefix, children per position.
+  // Match finder: tree roots by hash, then the newest position per two-byte
+  // prefix (head2) and per hash of three bytes (head3), in one block of
+  // rootEntries; children per position.
+  uint32_t rootBits, rootEntries;
+  uint32_t longMatch; // a match this long is taken as it is and ends a walk
   uint32_t* roots;
+  uint32_t* head2;
+  uint32_t* head3;
   uint32_t* son; // left and right child of position p at 2 * (p mod W) and the next
   uint32_t matchOff[kMaxMatch + 1]; // offset (LZX form) per length at the last search
 
@@ -224,7 +239,7 @@ struct TLzxCompressor::Encoder {
   // ---- streams --------------------------------------------------------------
 
   void Reset() {
-    std::memset(roots, 0, kTreeRoots * sizeof(uint32_t));
+    std::memset(roots, 0, rootEntries * sizeof(uint32_t));
     bufBase = 0;
     streamStart = refFloor = dataEnd = parsePos = blockStart = insertedTo = W;
     insertLimit = W;
@@ -343,8 +358,10 @@ struct TLzxCompressor::Encoder {
     return p - cur < W - 4 && cur >= floor;
   }
 
-  // Walks the tree of p's two-byte prefix. With Insert, p becomes the root
-  // and the old tree is split below it. Fills matchOff[2..] for lengths up to
+  // Looks at the newest positions with p's first two and three bytes, then
+  // walks the tree of p's four-byte hash. With Insert, p becomes the newest
+  // position and the root, the old tree split below it (p then has at least
+  // longMatch bytes of look-ahead). Fills matchOff[2..] for lengths up to
   // `cut` when Record is set; returns the longest length found (uncut).
   // The encoder's fields are read into locals first: the stores into the
   // tree could otherwise alias them and force a reload on every step.
@@ -355,15 +372,37 @@ struct TLzxCompressor::Encoder {
     const uint32_t mask = wmask;
     const uint32_t reach = W - 4;
     const uint32_t floor = Floor();
+    const uint32_t longest = longMatch;
     uint32_t* const offsets = matchOff;
     const uint8_t* cp = w + (p - base);
-    uint32_t h = cp[0] | (cp[1] << 8);
+    uint32_t best = 1;
+    uint32_t v = 0;
+    std::memcpy(&v, cp, cmpLimit < 4 ? cmpLimit : 4);
+    uint32_t* const h2 = head2 + (v & 0xFFFF);
+    uint32_t* const h3 = head3 + Hash3(v);
+    if (Record) {
+      // The newest candidates are the nearest: the cheapest short matches.
+      // Longer matches are the tree's.
+      for (uint32_t c : {*h2, *h3}) {
+        if (p - c >= reach || c < floor) continue;
+        uint32_t len = Extend(cp, w + (c - base), 0, cmpLimit < 4 ? cmpLimit : 4);
+        if (len > best) {
+          uint32_t o = p - c + 2;
+          uint32_t top = len < cut ? len : cut;
+          for (uint32_t k = best + 1; k <= top; k++) offsets[k] = o;
+          best = len;
+        }
+      }
+    }
+    if (Insert) *h2 = *h3 = p;
+    if (cmpLimit < 4) return best;
+    const uint32_t h = RootOf(v);
     uint32_t cur = roots[h];
     if (Insert) roots[h] = p;
     uint32_t* pl = &tree[2 * (p & mask)];
     uint32_t* pr = pl + 1;
-    uint32_t lenL = 2, lenR = 2;
-    uint32_t best = 1;
+    // A tree holds the positions of one hash: no common prefix is known.
+    uint32_t lenL = 0, lenR = 0;
     for (uint32_t depth = kMaxWalk;; depth--) {
       // Less than W - 4 bytes back and still in the buffer.
       if (p - cur >= reach || cur < floor || depth == 0) {
@@ -383,7 +422,7 @@ struct TLzxCompressor::Encoder {
         }
         best = len;
       }
-      if (len >= kLongMatch || len >= cmpLimit) {
+      if (len >= longest || len >= cmpLimit) {
         if (Insert) {
           *pl = node[0];
           *pr = node[1];
@@ -408,6 +447,9 @@ struct TLzxCompressor::Encoder {
     }
     return best;
   }
+
+  uint32_t RootOf(uint32_t v) const { return (v * 0x9E3779B1u) >> (32 - rootBits); }
+  static uint32_t Hash3(uint32_t v) { return ((v & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHead3Bits); }
 
   // Longest match length a symbol at p may have.
   uint32_t CutAt(uint32_t p) const {
@@ -455,7 +497,7 @@ struct TLzxCompressor::Encoder {
         for (uint32_t k = reach + 1 > 2 ? reach + 1 : 2; k <= m; k++) matchOff[k] = i;
         reach = m;
       }
-      if (i == 0 && m > kLongMatch) break;
+      if (i == 0 && m > longMatch) break;
     }
     return L >= 2 ? L : 0;
   }
@@ -463,7 +505,7 @@ struct TLzxCompressor::Encoder {
   // Puts p into its tree without recording matches (it is covered by a match).
   void Visit(uint32_t p, bool insert) {
     if (p >= insertLimit) return; // too little look-ahead: inserted at the next call
-    if (insert) Walk<true, false>(p, kLongMatch, 0);
+    if (insert) Walk<true, false>(p, longMatch, 0);
     insertedTo = p + 1;
   }
 
@@ -953,7 +995,7 @@ struct TLzxCompressor::Encoder {
     BuildLengths(mainFreq, mainElements, 16, ml);
     BuildLengths(lenFreq, kLengthElements, 16, ll);
     SetCosts(ml, ll);
-    std::memset(roots, 0, kTreeRoots * sizeof(uint32_t));
+    std::memset(roots, 0, rootEntries * sizeof(uint32_t));
     for (int i = 0; i < 3; i++) parserR[i] = 1;
     numSyms = numMatches = 0;
     countedSyms = 0;
@@ -1029,7 +1071,7 @@ struct TLzxCompressor::Encoder {
     for (;;) {
       if (q > 0) {
         L = FindMatches(p0 + q, nodes[q].r);
-        if (L >= 2 && (L > kLongMatch || q + L >= kParseWindow + 1)) {
+        if (L >= 2 && (L > longMatch || q + L >= kParseWindow + 1)) {
           tailLen = L;
           tailOff = matchOff[L];
           break;
@@ -1120,7 +1162,7 @@ struct TLzxCompressor::Encoder {
         std::memcpy(&ahead, At(p + kDryAhead), 4);
         uint32_t ha = DryHash(ahead);
         __builtin_prefetch(&dryTable[ha]);
-        if (DryAnchor(ha)) __builtin_prefetch(&roots[ahead & 0xFFFF]);
+        if (DryAnchor(ha)) __builtin_prefetch(&roots[RootOf(ahead)]);
       }
       DryEntry& e = dryTable[h];
       if (e.key == v && e.pos < p && InReach(p, e.pos, floor)) extra = e.pos;
@@ -1159,7 +1201,7 @@ struct TLzxCompressor::Encoder {
         AppendLiteral(p);
         parsePos = p + 1;
         AfterAppend();
-      } else if (L >= kLongMatch) {
+      } else if (L >= longMatch) {
         TakeLongMatch(p, L, matchOff[L]);
         AfterAppend();
       } else {
@@ -1183,7 +1225,7 @@ struct TLzxCompressor::Encoder {
   void Rebase() {
     uint32_t delta = (bufBase - W) & ~wmask;
     auto fix = [&](uint32_t& x) { x = x >= bufBase ? x - delta : 0; };
-    for (uint32_t i = 0; i < kTreeRoots; i++) fix(roots[i]);
+    for (uint32_t i = 0; i < rootEntries; i++) fix(roots[i]);
     for (uint32_t i = 0; i < 2 * W; i++) fix(son[i]);
     std::memset(dryTable, 0, sizeof(DryEntry) << kDryHashBits);
     refFloor = std::max(refFloor, bufBase) - delta;
@@ -1220,11 +1262,11 @@ struct TLzxCompressor::Encoder {
       e8Position += n;
       chunks++;
       dataEnd += n;
-      insertLimit = dataEnd - (kLongMatch - 1);
+      insertLimit = dataEnd - (longMatch - 1);
       // Positions held back at the end of the last chunk now have look-ahead.
       while (insertedTo < parsePos && insertedTo < insertLimit) {
         uint32_t p = insertedTo;
-        Walk<true, false>(p, kLongMatch, 0);
+        Walk<true, false>(p, longMatch, 0);
         insertedTo = p + 1;
       }
       Parse();
@@ -1288,12 +1330,19 @@ int32_t TLzxCompressor::Create(int32_t& InputSize, uint32_t WindowSize, uint32_t
   e->P = P;
   e->slots = SlotCount(WindowSize);
   e->mainElements = kNumChars + 8 * e->slots;
+  e->rootBits = std::clamp<uint32_t>(WindowBits(WindowSize) - 1, kMinRootBits, kMaxRootBits);
+  e->longMatch = WindowSize <= 65536 ? kLongMatchSmall : kLongMatchLarge;
+  e->rootEntries = (1u << e->rootBits) + kHead2Size + (1u << kHead3Bits);
   e->dryRun = kDryRun + kDryRunStep * (WindowBits(WindowSize) - 15);
   e->winSize = WindowSize + P + kWindowSlack;
   const uint32_t nodeCount = kParseWindow + kMaxMatch + 8;
   auto get = [&](uint32_t size) { return Memory.Alloc(size); };
   e->win = static_cast<uint8_t*>(get(e->winSize));
-  e->roots = static_cast<uint32_t*>(get(kTreeRoots * sizeof(uint32_t)));
+  e->roots = static_cast<uint32_t*>(get(e->rootEntries * sizeof(uint32_t)));
+  if (e->roots) {
+    e->head2 = e->roots + (1u << e->rootBits);
+    e->head3 = e->head2 + kHead2Size;
+  }
   e->son = static_cast<uint32_t*>(get(2 * WindowSize * sizeof(uint32_t)));
   e->sym = static_cast<uint8_t*>(get(kMaxSyms));
   e->isMatch = static_cast<uint8_t*>(get(kMaxSyms));
