@@ -13,7 +13,7 @@
 #include "project/UZUD_181_Utils_fonts.h"
 #include "project/UZUD_181_Utils_texts.h"
 
-// The charset names that specifications and charset captions use, against
+// The charset names that font descriptions and charset captions use, against
 // the system's *_CHARSET numbers, checked by the compiler: every row of the
 // name table must be one of these pairs.
 namespace {

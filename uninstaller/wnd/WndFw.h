@@ -30,7 +30,7 @@
 #include "text/strings.h"
 #include "uninstaller/wnd/KeybUt.h"
 
-// The spec name TWnd::DrawText must not become DrawTextA.
+// Our method TWnd::DrawText must keep its name: the Windows macro would make it DrawTextA.
 #ifdef DrawText
 #undef DrawText
 #endif
