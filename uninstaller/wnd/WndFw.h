@@ -543,6 +543,7 @@ protected:
   void OnFontObjectChanged();
   void UpdateHover(int32_t X, int32_t Y);
   void CapturedElsewhere(HWND Other);
+  void DropHoverCapture();
   void PaintNow();
   void InvalidateUncovered(const RECT& OldRect);
   bool HoverCapture = false;   // the capture that hover tracking took

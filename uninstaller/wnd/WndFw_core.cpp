@@ -373,8 +373,7 @@ void TWnd::Detach() {
   if (!Destroying) DeferredFreeList.Insert(-1, reinterpret_cast<uintptr_t>(this));
   SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OldWndProc));
   SetWindowLongPtrA(Handle, GWLP_USERDATA, 0);
-  if (HoverCapture && GetCapture() == Handle) ReleaseCapture();
-  HoverCapture = false;
+  DropHoverCapture();
   Detached = true;
 }
 
@@ -617,14 +616,7 @@ void TWnd::FrameworkMessage(TWndMsg& Msg, bool& Default) {
   case WM_MBUTTONDOWN:
     // A press belongs to whoever handles it (a system button captures the
     // mouse itself): hover tracking gives its capture up first.
-    if (HoverCapture) {
-      HoverCapture = false;
-      if (GetCapture() == Handle) {
-        ReleasingHover = true;
-        ReleaseCapture();
-        ReleasingHover = false;
-      }
-    }
+    DropHoverCapture();
     break;
   case WM_CAPTURECHANGED:
     if (reinterpret_cast<HWND>(Msg.LParam) != Handle && !ReleasingHover)
@@ -904,15 +896,20 @@ void TWnd::UpdateHover(int32_t X, int32_t Y) {
   } else {
     // Only a capture hover tracking took itself is released: a pressed
     // system button keeps its own.
-    if (HoverCapture) {
-      HoverCapture = false;
-      if (GetCapture() == Handle) {
-        ReleasingHover = true;
-        ReleaseCapture();
-        ReleasingHover = false;
-      }
-    }
+    DropHoverCapture();
     MouseLeave();
+  }
+}
+
+// Gives up the capture hover tracking took, if it still holds it; a capture
+// somebody else took stays.
+void TWnd::DropHoverCapture() {
+  if (!HoverCapture) return;
+  HoverCapture = false;
+  if (GetCapture() == Handle) {
+    ReleasingHover = true;
+    ReleaseCapture();
+    ReleasingHover = false;
   }
 }
 
