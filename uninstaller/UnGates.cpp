@@ -145,17 +145,10 @@ void MapToFileView(const TPathGate& G, const Str& Path, Str& Clean) {
   if (view == 0 || G.OwnView == 0 || view == G.OwnView || G.OtherViewSystem.Empty() ||
       !AtOrBelow(Clean, G.SystemFolder))
     return;
-  size_t n = G.SystemFolder.View().size();
-  sv rest = Clean.View().substr(n); // "" or "\..."
-  std::string folded = Folded(rest.empty() ? rest : rest.substr(1));
   for (const char* shared :
-       {"catroot", "catroot2", "driverstore", "drivers\\etc", "logfiles", "spool"}) {
-    sv s(shared);
-    if (folded.compare(0, s.size(), s) == 0 &&
-        (folded.size() == s.size() || folded[s.size()] == '\\'))
-      return;
-  }
-  Clean = G.OtherViewSystem + Str(rest);
+       {"catroot", "catroot2", "driverstore", "drivers\\etc", "logfiles", "spool"})
+    if (AtOrBelow(Clean, G.SystemFolder + "\\" + shared)) return;
+  Clean = G.OtherViewSystem + Str(Clean.View().substr(G.SystemFolder.View().size()));
 }
 
 bool IsDriveRootText(const Str& Path) {

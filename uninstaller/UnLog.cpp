@@ -65,7 +65,16 @@ void AppendField(std::string& Key, const std::string& Field) {
   Key += Field;
 }
 
-std::vector<sv> SplitGroups(sv List) {
+bool SameFolded(sv A, sv B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (FoldAscii(A[i]) != FoldAscii(B[i])) return false;
+  return true;
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitGroups(std::string_view List) {
   std::vector<sv> out;
   size_t from = 0;
   while (from < List.size()) {
@@ -76,15 +85,6 @@ std::vector<sv> SplitGroups(sv List) {
   }
   return out;
 }
-
-bool SameFolded(sv A, sv B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (FoldAscii(A[i]) != FoldAscii(B[i])) return false;
-  return true;
-}
-
-} // namespace
 
 const TIniSyntax LogTextSyntax = IniSyntaxQuoted;
 const TIniSyntax LogItemSyntax = IniSyntaxPacked04;

@@ -162,6 +162,8 @@ void RemoveDuplicateItems(TItemList& List, TLogListKind Kind);
 // ---- Groups ----
 
 // ";" lists compared by name in either letter case.
+// The names of a ";" group list, as they stand; empty ones skipped.
+std::vector<std::string_view> SplitGroups(std::string_view List);
 bool GroupListHas(const Str& List, const Str& Group);
 void AddGroupToList(Str& List, const Str& Group);
 // The groups of List that also are in Other, in List's order.

@@ -13,28 +13,9 @@ namespace {
 constexpr int32_t ClientWidth = 340, ClientHeight = 286;
 constexpr int32_t ButtonWidth = 74, ButtonHeight = 22;
 
-const uint32_t EscapeKeys[2] = {1, VK_ESCAPE};
-
 int32_t Scaled(int32_t Value) {
   ScaleToFont(Value);
   return Value;
-}
-
-// The items of a ";" list, blanks around them dropped, empty ones skipped.
-std::vector<Str> SplitGroupList(const Str& List) {
-  std::vector<Str> out;
-  std::string_view v = List.View();
-  size_t from = 0;
-  while (from <= v.size()) {
-    size_t end = v.find(';', from);
-    if (end == std::string_view::npos) end = v.size();
-    std::string_view g = v.substr(from, end - from);
-    while (!g.empty() && (g.front() == ' ' || g.front() == '\t')) g.remove_prefix(1);
-    while (!g.empty() && (g.back() == ' ' || g.back() == '\t')) g.remove_suffix(1);
-    if (!g.empty()) out.emplace_back(g);
-    from = end + 1;
-  }
-  return out;
 }
 
 // A label draws its own copy of the text; the window text carries it too,
@@ -153,7 +134,7 @@ void TMainUninstall::BuildWindow() {
   PrevButton->ClickProc = [this](void*, TWnd&) { PrevClick(); };
   NextButton->ClickProc = [this](void*, TWnd&) { NextClick(); };
   ExitButton->ModalResult = 1;
-  ExitButton->AddShortcut(EscapeKeys);
+  ExitButton->AddShortcut(KeysEscape);
 
   // 3. The pages fill the rest.
   Pages = new TWnd_ChildPages();
@@ -343,7 +324,8 @@ void TMainUninstall::FillGroupList() {
   GroupList->Clear();
   std::vector<Str> shown;
   if (GroupMode()) {
-    for (const Str& g : SplitGroupList(Un.GroupChoice)) {
+    for (std::string_view name : SplitGroups(Un.GroupChoice.View())) {
+      Str g(name);
       GroupList->AddItem(g);
       Str caption;
       GroupCaption(g, caption);

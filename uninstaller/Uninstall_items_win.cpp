@@ -147,8 +147,9 @@ static void RemoveFileItem(const Str& Record) {
   GetFileNamePart(clean, fileName);
   uint32_t result = 0;
   uint32_t view = static_cast<uint32_t>(it.View);
+  const Str counterName = SharedCounterName(it.Name);
   if (TakeListItemOut(Un.SharedDll, Record, lkFiles) || Un.Header.Legacy) {
-    int32_t r = DecideCounterRemoval(SharedDllsKey, SharedCounterName(it.Name), view);
+    int32_t r = DecideCounterRemoval(SharedDllsKey, counterName, view);
     if (r == 2)
       result |= rsKeptShared;
     else if (r == 0 && !(it.InstMode & imSharedNoAsk) && Un.Interactive) {
@@ -157,7 +158,7 @@ static void RemoveFileItem(const Str& Record) {
       if (!AskYesNo(text)) result |= rsKeptShared;
     }
   }
-  if (SharedMixedKeeps(0, Record, SharedCounterName(it.Name), it)) result |= rsKeptMixed;
+  if (SharedMixedKeeps(0, Record, counterName, it)) result |= rsKeptMixed;
   Str execSection = LogSecExecPrefix() + it.Name, before, after;
   GetLogValue(Un.LogText, execSection, LogKeyExecBefore(), before);
   GetLogValue(Un.LogText, execSection, LogKeyExecAfter(), after);

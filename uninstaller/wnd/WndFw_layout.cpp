@@ -264,8 +264,7 @@ void TWnd::RequestParentAlign() {
 void TWnd::PositionChanged(const WINDOWPOS&) {
   if (!Handle || Detached) return;
   RECT r;
-  GetWindowRect(Handle, &r);
-  if (IsChildStyle(Handle)) MapWindowPoints(nullptr, GetParent(Handle), reinterpret_cast<POINT*>(&r), 2);
+  GetWindowRectIn(Handle, IsChildStyle(Handle) ? GetParent(Handle) : nullptr, r);
   const RECT old = WindowRect;
   const bool changed = !EqualRect(&r, &WindowRect);
   const bool sized = RectWidth(r) != RectWidth(old) || RectHeight(r) != RectHeight(old);

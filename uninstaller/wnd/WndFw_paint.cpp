@@ -394,8 +394,7 @@ void WalkBehind(HWND Parent, TBehindWalk& Walk) {
     }
     if (!IsWindowVisible(child)) continue;
     RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, Walk.Self->Handle, reinterpret_cast<POINT*>(&r), 2);
+    GetWindowRectIn(child, Walk.Self->Handle, r);
     RECT meet;
     IntersectRects(r, Walk.Rect, meet);
     const bool holdsSelf = IsChild(child, Walk.Self->Handle) != FALSE;
