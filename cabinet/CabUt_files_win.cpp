@@ -69,17 +69,17 @@ int64_t FileSizeOf(const Str& Name) {
 bool FileStamp(const char* Name, uint16_t& Date, uint16_t& Time, uint16_t& Attributes) {
   WIN32_FILE_ATTRIBUTE_DATA d;
   FILETIME local;
-  SYSTEMTIME t;
   if (!GetFileAttributesExA(Name, GetFileExInfoStandard, &d) ||
-      !FileTimeToLocalFileTime(&d.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &t))
+      !FileTimeToLocalFileTime(&d.ftLastWriteTime, &local))
     return false;
-  if (t.wYear < 1980) {
-    Date = (1 << 5) | 1; // 1980-01-01, the first DOS date
-    Time = 0;
-  } else {
-    Date = uint16_t(((t.wYear - 1980) << 9) | (t.wMonth << 5) | t.wDay);
-    Time = uint16_t((t.wHour << 11) | (t.wMinute << 5) | (t.wSecond / 2));
+  // A time DOS cannot hold (before 1980) is 1980-01-01, the first DOS date.
+  WORD date, time;
+  if (!FileTimeToDosDateTime(&local, &date, &time)) {
+    date = (1 << 5) | 1;
+    time = 0;
   }
+  Date = date;
+  Time = time;
   Attributes = 0x20; // archive
   if (d.dwFileAttributes & FILE_ATTRIBUTE_READONLY) Attributes |= 0x01;
   return true;

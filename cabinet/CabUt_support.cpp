@@ -161,11 +161,7 @@ bool FileStamp(const char* Name, uint16_t& Date, uint16_t& Time, uint16_t& Attri
   std::time_t t = std::chrono::system_clock::to_time_t(
       std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
   std::tm tm{};
-#ifdef _WIN32
-  if (localtime_s(&tm, &t) != 0) return false;
-#else
   if (!localtime_r(&t, &tm)) return false;
-#endif
   if (tm.tm_year < 80) {
     Date = (1 << 5) | 1; // 1980-01-01, the first DOS date
     Time = 0;

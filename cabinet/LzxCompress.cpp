@@ -141,6 +141,11 @@ void MakeCodes(const uint8_t* lens, uint32_t n, uint16_t* codes) {
     codes[i] = lens[i] ? static_cast<uint16_t>(cc.Next[lens[i]]++) : 0;
 }
 
+// The top `bits` bits of a multiplicative hash of v.
+inline uint32_t HashBits(uint32_t v, uint32_t bits) {
+  return (v * 0x9E3779B1u) >> (32 - bits);
+}
+
 inline uint32_t BitLength(uint32_t c) {
   return c ? 32 - static_cast<uint32_t>(__builtin_clz(c)) : 0;
 }
@@ -376,8 +381,9 @@ struct TLzxCompressor::Encoder {
     uint32_t* const offsets = matchOff;
     const uint8_t* cp = w + (p - base);
     uint32_t best = 1;
+    const uint32_t head = cmpLimit < 4 ? cmpLimit : 4;
     uint32_t v = 0;
-    std::memcpy(&v, cp, cmpLimit < 4 ? cmpLimit : 4);
+    std::memcpy(&v, cp, head);
     uint32_t* const h2 = head2 + (v & 0xFFFF);
     uint32_t* const h3 = head3 + Hash3(v);
     if (Record) {
@@ -385,13 +391,8 @@ struct TLzxCompressor::Encoder {
       // Longer matches are the tree's.
       for (uint32_t c : {*h2, *h3}) {
         if (p - c >= reach || c < floor) continue;
-        uint32_t len = Extend(cp, w + (c - base), 0, cmpLimit < 4 ? cmpLimit : 4);
-        if (len > best) {
-          uint32_t o = p - c + 2;
-          uint32_t top = len < cut ? len : cut;
-          for (uint32_t k = best + 1; k <= top; k++) offsets[k] = o;
-          best = len;
-        }
+        uint32_t len = Extend(cp, w + (c - base), 0, head);
+        if (len > best) NoteLonger(offsets, best, len, cut, p - c + 2);
       }
     }
     if (Insert) *h2 = *h3 = p;
@@ -415,12 +416,10 @@ struct TLzxCompressor::Encoder {
       __builtin_prefetch(node);
       uint32_t len = Extend(cp, cc, lenL < lenR ? lenL : lenR, cmpLimit);
       if (len > best) {
-        if (Record) {
-          uint32_t o = p - cur + 2;
-          uint32_t top = len < cut ? len : cut;
-          for (uint32_t k = best + 1; k <= top; k++) offsets[k] = o;
-        }
-        best = len;
+        if (Record)
+          NoteLonger(offsets, best, len, cut, p - cur + 2);
+        else
+          best = len;
       }
       if (len >= longest || len >= cmpLimit) {
         if (Insert) {
@@ -448,8 +447,17 @@ struct TLzxCompressor::Encoder {
     return best;
   }
 
-  uint32_t RootOf(uint32_t v) const { return (v * 0x9E3779B1u) >> (32 - rootBits); }
-  static uint32_t Hash3(uint32_t v) { return ((v & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHead3Bits); }
+  uint32_t RootOf(uint32_t v) const { return HashBits(v, rootBits); }
+  static uint32_t Hash3(uint32_t v) { return HashBits(v & 0xFFFFFF, kHead3Bits); }
+
+  // A candidate of length len at offset o (LZX form) found longer than best:
+  // it is the offset of the lengths above best up to cut.
+  static inline void NoteLonger(uint32_t* offsets, uint32_t& best, uint32_t len, uint32_t cut,
+                                uint32_t o) {
+    uint32_t top = len < cut ? len : cut;
+    for (uint32_t k = best + 1; k <= top; k++) offsets[k] = o;
+    best = len;
+  }
 
   // Longest match length a symbol at p may have.
   uint32_t CutAt(uint32_t p) const {
@@ -474,11 +482,7 @@ struct TLzxCompressor::Encoder {
     if (extra) {
       // A candidate that the trees may not hold.
       uint32_t len = Extend(At(p), At(extra), 0, cmpLimit);
-      if (len > best) {
-        uint32_t top = len < cut ? len : cut;
-        for (uint32_t k = best + 1; k <= top; k++) matchOff[k] = p - extra + 2;
-        best = len;
-      }
+      if (len > best) NoteLonger(matchOff, best, len, cut, p - extra + 2);
     }
     uint32_t L = best < cut ? best : cut;
     if (cut < 2) return 0;
@@ -1129,7 +1133,7 @@ struct TLzxCompressor::Encoder {
     AfterAppend();
   }
 
-  static uint32_t DryHash(uint32_t v) { return (v * 0x9E3779B1u) >> (32 - kDryHashBits); }
+  static uint32_t DryHash(uint32_t v) { return HashBits(v, kDryHashBits); }
   static bool DryAnchor(uint32_t h) { return h >> (kDryHashBits - kDryAnchorBits) == 0; }
   static constexpr uint32_t kDryAhead = 8;
 
