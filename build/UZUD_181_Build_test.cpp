@@ -274,7 +274,7 @@ TEST_F(FixtureBuild, QuestionsAreAskedOncePerBuild) {
   SetPerMachineMode(0);
 }
 
-TEST_F(FixtureBuild, VariablesOfThePartsExamples) {
+TEST_F(FixtureBuild, FieldAndUserVariablesAreWrittenAsReferences) {
   F->MakeRich();
   Str text;
   WriteAllFieldVariables(text, false);
