@@ -421,9 +421,8 @@ void WriteFileExecutions(uint32_t Flags, int32_t ExecId, const Str& Pack, uint32
       Str work = Cell(*E, "@FLD@WrkDir", row);
       if (SameStr(work, Str("#Executing program folder"))) GetFolderPart(path, work);
       r.Field("WorkDir", work);
-      r.FieldHex("InstMode", CellInt(*E, "@FLD@ExecWait", row) ? 0x02000000u : 0u);
+      r.FieldHex("InstMode", 0x02000000u);
       r.FieldHex("ExecMode", uint32_t(CellInt(*E, "@FLD@ExecModeI", row)));
-      r.SetFieldHex("InstMode", 0x02000000u);
       r.Field("LinkedVar", Cell(*E, "@FLD@LinkedVar", row));
       r.Field("Strings", Cell(*E, "@FLD@Strings", row));
       AppendRecord(texts[i], r.Text());
