@@ -9,7 +9,6 @@ struct TPassState {
   TSizesTable Sizes[2];
   int32_t Written = 0, Total = 0;
   Str FilesMap;        // the [FILES_MAP] body
-  Str UninstallImage;  // unused
   Str UninstallerImage;
   Str UninstallRecord;
   uint32_t InstallWord = 0;
