@@ -255,6 +255,8 @@ struct TItemMapRow {
 };
 extern std::vector<TItemMapRow> ItemMap;
 void BuildItemMap(uint32_t Flags);
+// The map row of a table row (Info as in TItemMapRow), -1 when it has none.
+int32_t ItemMapRowOf(int32_t Info, int32_t Ix);
 // Path and pack name of an item from the map; true when the stored copy was
 // already used in this pass. Marks it used.
 bool TakeSharedPack(Str& Path, Str& PackName, int32_t MapRow);

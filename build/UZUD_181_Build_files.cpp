@@ -79,13 +79,6 @@ struct TKindInfo {
   int32_t ListIndex; // 0 files, 1 temporary files, 2 fonts
 };
 
-// Finds the map row of a table row.
-int32_t MapRowOf(int32_t Info, int32_t Ix) {
-  for (size_t i = 0; i < ItemMap.size(); ++i)
-    if (ItemMap[i].Info == Info && ItemMap[i].Ix == Ix) return int32_t(i);
-  return -1;
-}
-
 // Reads a source into memory; the error (missing, too large, out of
 // memory) stops here with its own wording.
 TReadResult ReadSource(const Str& Path, Str& Bytes) {
@@ -224,7 +217,7 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
   if (!noSource) {
     if (Kind != ikUninstaller && (tableKind || Kind == ikExecProgram)) {
       int32_t info = Kind == ikFile ? 0 : Kind == ikTempFile ? 1 : Kind == ikFont ? 3 : 2;
-      int32_t m = MapRowOf(info, Row);
+      int32_t m = ItemMapRowOf(info, Row);
       stored = TakeSharedPack(source, pack, m);
       mapRow = StoredMapRow(m);
       if (stored && mapRow) storedSize = mapRow->Size;

@@ -26,6 +26,10 @@ Str BuildNotes;
 TMainSetupStream MainSetupStream;
 int32_t LastStreamGrows = 0;
 std::vector<TItemMapRow> ItemMap;
+namespace {
+// Per table (TItemMapRow::Info), the map row of each table row.
+std::vector<int32_t> ItemMapIndex[4];
+} // namespace
 
 namespace {
 
@@ -258,6 +262,7 @@ void NewPackName(Str& Name) {
 
 void BuildItemMap(uint32_t Flags) {
   ItemMap.clear();
+  for (std::vector<int32_t>& index : ItemMapIndex) index.clear();
   for (int32_t info = 0; info < 4; ++info) {
     if (info < 2 && !(Flags & bfBuild)) continue;
     TMainStream_Info* t = MappedTable(info);
@@ -305,12 +310,21 @@ void BuildItemMap(uint32_t Flags) {
     }
   // Every item learns its map row (-1 for items with state bits).
   for (size_t i = 0; i < ItemMap.size(); ++i) {
+    std::vector<int32_t>& index = ItemMapIndex[ItemMap[i].Info];
+    if (index.size() <= size_t(ItemMap[i].Ix)) index.resize(size_t(ItemMap[i].Ix) + 1, -1);
+    index[size_t(ItemMap[i].Ix)] = int32_t(i);
     TMainStream_Info* t = MappedTable(ItemMap[i].Info);
     TMFldStream& s = *t->Stream;
     int32_t f = s.FieldIndexByName(Str("@FLD@FileIdRef"));
     if (f < 0) continue;
     s.SetInteger(f, ItemMap[i].Ix, ItemMap[i].Path.Empty() ? -1 : int32_t(i));
   }
+}
+
+int32_t ItemMapRowOf(int32_t Info, int32_t Ix) {
+  if (Info < 0 || Info >= 4 || Ix < 0) return -1;
+  const std::vector<int32_t>& index = ItemMapIndex[Info];
+  return size_t(Ix) < index.size() ? index[size_t(Ix)] : -1;
 }
 
 bool TakeSharedPack(Str& Path, Str& PackName, int32_t MapRow) {
