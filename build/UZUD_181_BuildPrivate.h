@@ -1,5 +1,7 @@
 #pragma once
 // What the writers of one pass share.
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "build/UZUD_181_Build.h"
@@ -23,6 +25,21 @@ extern TPassState Pass;
 struct TInstallItemResult {
   Str Location, PackName, Record;
 };
+
+// A file system path of the text's bytes as they stand.
+inline std::filesystem::path P(const Str& S) {
+  return std::filesystem::path(std::string(S.View()));
+}
+// The folder a build writes its temporary files to: the work folder when
+// one is set, otherwise the system's temporary folder.
+Str WorkFolder();
+// True once the running build was cancelled.
+bool Cancelled();
+bool HasRows(TMainStream_Info* T);
+// Name inside the variable delimiters.
+Str Wrapped(const Str& Name);
+// A map key matching names whatever their (ASCII) case.
+std::string UpperKey(const Str& Name);
 
 Str Cell(TMainStream_Info& T, const char* Field, int32_t Row);
 int32_t CellInt(TMainStream_Info& T, const char* Field, int32_t Row);

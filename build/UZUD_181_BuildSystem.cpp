@@ -1,4 +1,5 @@
 #include "build/UZUD_181_BuildSystem.h"
+#include "build/UZUD_181_BuildPrivate.h"
 
 #include <cstdio>
 #include <ctime>
@@ -12,10 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path P(const Str& S) {
-  return fs::path(std::string(S.View()));
-}
 
 Str Join(const Str& Folder, const Str& Name) {
   return Str((P(Folder) / P(Name)).string());

@@ -33,12 +33,6 @@ namespace {
 // A location whose cabinet the writer has not reported yet.
 const char PendingCabinet[] = "\x01?";
 
-std::string Key(const Str& Name) {
-  std::string k(Name.View());
-  for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return k;
-}
-
 struct TPlacementState {
   std::map<std::string, Str> FirstCabinet; // entry -> name of its first cabinet
   Str LastSplit, LastSplitDisk;
@@ -58,12 +52,6 @@ TCabinetSessionRow* SessionOf(int32_t CabinetId) {
 
 bool IsMainSession(const TFCISession* S) {
   return !CabinetSessions.empty() && CabinetSessions[0].Session.get() == S;
-}
-
-Str Wrapped(const char* Name) {
-  Str r;
-  WrapInVariableDelimiters(Str(Name), r);
-  return r;
 }
 
 void SetCell(TMainStream_Info& T, const char* Field, int32_t Row, const Str& V) {
@@ -88,7 +76,7 @@ int32_t OutCabinetRow(int32_t CabinetId) {
 
 int32_t FilePlaced(TCabParams* Params, const char* Name, int32_t, bool Continued, void* Context) {
   if (!Continued && Name && IsMainSession(static_cast<TFCISession*>(Context))) {
-    std::string k = Key(Str(Name));
+    std::string k = UpperKey(Str(Name));
     if (!Placement.FirstCabinet.count(k)) Placement.FirstCabinet[k] = Str(Params->CabinetName);
   }
   return 0;
@@ -444,7 +432,7 @@ bool CompleteSplitLocations(Str& FilesMap) {
     size_t eq = line.find('=');
     if (eq != std::string_view::npos && line.ends_with(PendingCabinet)) {
       std::string pack(line.substr(0, eq));
-      auto it = Placement.FirstCabinet.find(Key(Str(pack)));
+      auto it = Placement.FirstCabinet.find(UpperKey(Str(pack)));
       if (it == Placement.FirstCabinet.end()) {
         missing += "|n" + pack;
         continue;

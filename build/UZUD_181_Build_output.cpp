@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "build/UZUD_181_BuildOutputs.h"
+#include "build/UZUD_181_BuildPrivate.h"
 #include "build/UZUD_181_Compress.h"
 #include "gfx/DcBmpUt_image.h"
 #include "project/UZUD_181_Const.h"
@@ -23,10 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path P(const Str& S) {
-  return fs::path(std::string(S.View()));
-}
 
 void PutU32(std::string& Out, uint32_t V) {
   char b[4] = {char(V), char(V >> 8), char(V >> 16), char(V >> 24)};
@@ -94,9 +91,8 @@ void WriteStubTexts(Str& Stub, int32_t StreamSize, int32_t Tm, int32_t Md) {
 }
 
 bool PackMainStreamCabinet(Str& Path) {
-  Str folder = BuildWorkFolder;
+  Str folder = WorkFolder();
   std::error_code ec;
-  if (folder.Empty()) folder = Str(fs::temp_directory_path(ec).string());
   for (uint32_t n = 1;; ++n) {
     char b[32];
     std::snprintf(b, sizeof b, "~ZUD%u.cab", n);

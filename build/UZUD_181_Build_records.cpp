@@ -15,10 +15,6 @@
 
 namespace {
 
-bool HasRows(TMainStream_Info* T) {
-  return T && T->Stream && T->Stream->RowCount() > 0;
-}
-
 // Calls Each for every row in install order and every bitness it selects;
 // rows without a group are left out.
 template <class F> void ForEachItem(TMainStream_Info* T, F Each) {

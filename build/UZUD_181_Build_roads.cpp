@@ -23,28 +23,8 @@ std::vector<Str> BuildCommandLogs;
 
 namespace {
 
-fs::path P(const Str& S) {
-  return fs::path(std::string(S.View()));
-}
-
-bool Cancelled() {
-  return ProgressStatus == ProgressCancelled;
-}
-
 Str FolderOf(const Str& Path) {
   return Str(P(Path).parent_path().string());
-}
-
-Str WorkFolder() {
-  if (!BuildWorkFolder.Empty()) return BuildWorkFolder;
-  std::error_code ec;
-  return Str(fs::temp_directory_path(ec).string());
-}
-
-Str Wrapped(const char* Name) {
-  Str r;
-  WrapInVariableDelimiters(Str(Name), r);
-  return r;
 }
 
 Str SizeText(int64_t N) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "build/UZUD_181_BuildOutputs.h"
+#include "build/UZUD_181_BuildPrivate.h"
 #include "sys/FilesUt.h"
 
 namespace fs = std::filesystem;
@@ -12,11 +13,13 @@ namespace fs = std::filesystem;
 TBuildStaging BuildStaging;
 Str BuildWorkFolder;
 
-namespace {
-
-fs::path P(const Str& S) {
-  return fs::path(std::string(S.View()));
+Str WorkFolder() {
+  if (!BuildWorkFolder.Empty()) return BuildWorkFolder;
+  std::error_code ec;
+  return Str(fs::temp_directory_path(ec).string());
 }
+
+namespace {
 
 Str S(const fs::path& Path) {
   return Str(Path.string());

@@ -35,13 +35,21 @@ namespace {
 
 int32_t PackNameCounter = 0;
 
+} // namespace
+
 std::string UpperKey(const Str& Name) {
   std::string k(Name.View());
   for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return k;
 }
 
-} // namespace
+bool Cancelled() {
+  return ProgressStatus == ProgressCancelled;
+}
+
+bool HasRows(TMainStream_Info* T) {
+  return T && T->Stream && T->Stream->RowCount() > 0;
+}
 
 void ResetBuildHost() {
   BuildHost = TBuildHost();

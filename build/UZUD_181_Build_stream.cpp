@@ -53,10 +53,6 @@ void InstallOrderRows(TMainStream_Info& T, std::vector<int32_t>& Rows) {
 
 namespace {
 
-bool HasRows(TMainStream_Info* T) {
-  return T && T->Stream && T->Stream->RowCount() > 0;
-}
-
 const Str& Script() {
   return SetupScript;
 }
@@ -66,10 +62,6 @@ void Put(const char* Section, const char* Key, const Str& Value) {
 }
 Str Get(const char* Section, const char* Key) {
   return ReadIniKey(Script(), Str(Section), Str(Key));
-}
-
-bool Cancelled() {
-  return ProgressStatus == ProgressCancelled;
 }
 
 // Asks Keep/Discard once per build; the answer holds for both passes.

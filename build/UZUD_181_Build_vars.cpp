@@ -8,6 +8,12 @@
 #include "project/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 
+Str Wrapped(const Str& Name) {
+  Str r;
+  WrapInVariableDelimiters(Name, r);
+  return r;
+}
+
 namespace {
 
 // A flag stored as a boolean, an integer or a text ("0" and empty: off).
@@ -35,12 +41,6 @@ Str SlotRef(TMainStream_Info& T, int32_t Slot, int32_t Row, const char* Field) {
   Str t;
   if (SlotText(T, Slot, Row, Field, t)) WrapInVariableDelimiters(t, t);
   return t;
-}
-
-Str Wrapped(const Str& Text) {
-  Str r;
-  WrapInVariableDelimiters(Text, r);
-  return r;
 }
 
 
