@@ -386,19 +386,10 @@ bool PatchManifest(Str& Image) {
   if (!find.Found || !info.Data || info.DataSize == 0) return false;
   size_t offset = info.DataPos;
   size_t size = info.DataSize;
-  std::string text(Image.c_str() + offset, size);
-  std::string out;
-  const std::string from = "\"requireAdministrator\"", to = "\"highestAvailable\"";
-  for (size_t i = 0;;) {
-    size_t j = text.find(from, i);
-    if (j == std::string::npos) {
-      out += text.substr(i);
-      break;
-    }
-    out += text.substr(i, j - i);
-    out += to;
-    i = j + from.size();
-  }
+  Str text(Image.c_str() + offset, int32_t(size));
+  ReplaceAllText(text, Str("\"requireAdministrator\""), Str("\"highestAvailable\""),
+                 srchCaseSensitive);
+  std::string out(text.View());
   out += "    ";
   // The text never grows past the resource: what is left is padded with
   // blanks, and a text that would not fit stays as it was.
