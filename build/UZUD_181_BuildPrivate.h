@@ -48,6 +48,12 @@ void BitnessPasses(TMainStream_Info& T, int32_t Row, bool Both, uint32_t Passes[
 Str WithToken(const Str& Path, uint32_t Pass);
 // 3 per-user, 1 another recognised location, 0 anything else.
 int32_t ClassifyTarget(const Str& Target);
+// The install mode of an item written to Target: Mode, with the high bit
+// set when Target lies in no recognised location.
+int32_t TargetInstallMode(int32_t Mode, const Str& Target);
+// A default record of the model with its fields one a line ("\x04"
+// separated there), without trailing line breaks.
+Str DefaultRecordText(const Str& Def);
 // The table's rows in install order (@FLD@InstIx), the table untouched.
 void InstallOrderRows(TMainStream_Info& T, std::vector<int32_t>& Rows);
 // The execution lists bound to one file, and the 64-bit registration of an

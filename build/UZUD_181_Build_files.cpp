@@ -70,6 +70,17 @@ int32_t ClassifyTarget(const Str& Target) {
   return 1;
 }
 
+int32_t TargetInstallMode(int32_t Mode, const Str& Target) {
+  return ClassifyTarget(Target) == 0 ? Mode | int32_t(0x80000000u) : Mode;
+}
+
+Str DefaultRecordText(const Str& Def) {
+  Str text = Def;
+  ReplaceAllText(text, Str("\x04"), Str("\r\n"), srchCaseSensitive);
+  while (text.View().ends_with("\r\n")) SetStrLength(text, text.Length() - 2);
+  return text;
+}
+
 namespace {
 
 constexpr int32_t TwoGB = INT32_MAX;
@@ -152,11 +163,7 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
   TMainStream_Info* T = Table;
   if (Kind == ikUninstaller) {
     if ((Flags & ifUninstallRecords) && BuildHost.HasItemsToInstall()) {
-      // The model's default record, its fields one a line.
-      Str def = DefaultUninstallFileRecord;
-      ReplaceAllText(def, Str("\x04"), Str("\r\n"), 1);
-      while (def.View().ends_with("\r\n")) SetStrLength(def, def.Length() - 2);
-      Pass.UninstallRecord = def;
+      Pass.UninstallRecord = DefaultRecordText(DefaultUninstallFileRecord);
     } else {
       Pass.UninstallRecord = Str();
     }
@@ -268,7 +275,7 @@ int32_t AddInstallItem(const Str& GivenSource, const Str& GivenPack, TMainStream
   }
   if (nullItem || pack.Empty()) NewPackName(pack);
   if (Kind == ikFile || Kind == ikTempFile) {
-    if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
+    mode = TargetInstallMode(mode, folder);
     Str name = target;
     CombinePath(folder, name, 0, target);
   }

@@ -58,8 +58,7 @@ void WriteLinksSection(uint32_t) {
         StartsWithStr(inner, Str("@QUICKLAUNCH")))
       WrapInVariableDelimiters(Str("\xA7" "QUICK"), cnd);
     r.Field("CndInt", cnd);
-    int32_t mode = CellInt(*T, "@FLD@IMINT", row);
-    if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
+    int32_t mode = TargetInstallMode(CellInt(*T, "@FLD@IMINT", row), folder);
     r.FieldHex("InstMode", uint32_t(mode));
     AddCommonFields(r, *T, row);
     Str name, caption;
@@ -90,10 +89,8 @@ bool WriteRegistrySection(uint32_t Flags) {
   ForEachItem(T, [&](int32_t row, uint32_t bits, const Str& groups) {
     if (stop) return;
     Str key = Cell(*T, "@FLD@RegKey", row);
-    int32_t mode = CellInt(*T, "@FLD@IMINT", row);
-    int32_t cls = ClassifyTarget(key);
-    if (cls == 0) mode |= int32_t(0x80000000u);
-    if (cls == 3 && IsPerMachineInstall()) {
+    int32_t mode = TargetInstallMode(CellInt(*T, "@FLD@IMINT", row), key);
+    if (ClassifyTarget(key) == 3 && IsPerMachineInstall()) {
       // Asked once per build: the answer holds for both passes.
       if (!Pass.PerUserAsked) {
         Pass.PerUserAsked = true;
@@ -132,9 +129,7 @@ bool WriteRegistrySection(uint32_t Flags) {
     Pass.InstallWord |= 0x2;
     if (ReadInfoGlobalInt(Str("AdminReq"), 0) != 0) Pass.InstallWord |= 0x10;
     for (const Str& def : DefaultUninstallRegRecords) {
-      Str rec = def;
-      ReplaceAllText(rec, Str("\x04"), Str("\r\n"), 1);
-      while (rec.View().ends_with("\r\n")) SetStrLength(rec, rec.Length() - 2);
+      Str rec = DefaultRecordText(def);
       if (BuildHost.IsAddOn()) {
         ReplaceAllText(rec, Str("@UNINSTKEY"), Str("@OLDUNINSTKEY"), 1);
         ReplaceAllText(rec, Str("@PRODUCTCAPTION"), Str("@OLDPRDCPTN"), 1);
@@ -252,8 +247,7 @@ void WriteIniEntriesSection(uint32_t) {
     r.Field("Groups", groups);
     Str file = Cell(*T, "@FLD@FileIn", row), folder;
     GetFolderPart(file, folder);
-    int32_t mode = CellInt(*T, "@FLD@IMINT", row);
-    if (ClassifyTarget(folder) == 0) mode |= int32_t(0x80000000u);
+    int32_t mode = TargetInstallMode(CellInt(*T, "@FLD@IMINT", row), folder);
     r.FieldHex("InstMode", uint32_t(mode));
     AddCommonFields(r, *T, row);
     r.Field("Name", WithToken(file, bits));
