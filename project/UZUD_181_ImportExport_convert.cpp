@@ -295,7 +295,7 @@ void MoveColourKeys(Str& Text, const Str& Section, const char* Name,
 
 void ConvertTitleImageColours(Str& Text) {
   std::vector<Str> sections{Str(secDEFAULT)};
-  std::string_view pages = LookPageSections;
+  std::string_view pages = PageSectionList;
   for (size_t p = 0; p < pages.size();) {
     size_t q = pages.find(';', p);
     if (q == std::string_view::npos) q = pages.size();

@@ -1,26 +1,34 @@
 #include "project/UZUD_181_Utils_looks.h"
 
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_GridFields_defs.h"
+#include "project/UZUD_181_GridFields_impl.h"
 #include "project/UZUD_181_Utils_infotexts_doc.h"
 #include "project/UZUD_181_Utils_texts.h"
+#include "text/Strut.h"
 
 const char LookFontSubKeys[] = "FNT;FNTCHSET;FNTSZ;FNTST";
 const char LookLayoutSubKeys[] =
     "FGCLR;WORDWRAP;LINESPC;TXTDIR;SHDWCLR;SHDWOFF;SHDWOFFY;BACKGROUND;POS;OFFX;OFFY;OFFXR;"
     "OFFYB;ZOOM;WIDTH;HEIGHT;MINW;MINH;MAXW;MAXH;ALIGN;BRDW;BRDC;BRDM;EDGES;EDGESM;MASK;IMGNAME;"
     "WNDMODE;MRGT;MRGB;MRGL;MRGR;GAP;GAPT;GAPB;GAPL;GAPR";
-const char LookPageSections[] =
-    "PAGE_INTR;PAGE_READ;PAGE_CPYR;PAGE_USER;PAGE_TYPS;PAGE_CUST;PAGE_SEL1;PAGE_SEL2;PAGE_SEL3;"
-    "PAGE_OPT1;PAGE_OPT2;PAGE_OPT3;PAGE_FLDR;PAGE_LNKO;PAGE_SHRT;PAGE_INST;PAGE_PRGR;PAGE_SEND";
-const char LookLayoutSections[] =
-    "PAGE_INTR;PAGE_READ;PAGE_CPYR;PAGE_USER;PAGE_TYPS;PAGE_CUST;PAGE_SEL1;PAGE_SEL2;PAGE_SEL3;"
-    "PAGE_OPT1;PAGE_OPT2;PAGE_OPT3;PAGE_FLDR;PAGE_LNKO;PAGE_SHRT;PAGE_INST;PAGE_PRGR;PAGE_SEND;"
-    "BACKCLOTH;DEFAULT";
+namespace {
+// The pages, then the two sections every page falls back on.
+constexpr auto kLayoutSections = [] {
+  constexpr char tail[] = ";BACKCLOTH;DEFAULT";
+  std::array<char, sizeof(PageSectionList) + sizeof(tail) - 1> r{};
+  for (size_t i = 0; i + 1 < sizeof(PageSectionList); ++i) r[i] = PageSectionList[i];
+  for (size_t i = 0; i < sizeof(tail); ++i) r[sizeof(PageSectionList) - 1 + i] = tail[i];
+  return r;
+}();
+} // namespace
+const char* const LookLayoutSections = kLayoutSections.data();
 const char LookDialogSections[] =
     "DLG_INTRO;DLG_REGACCESS_ERROR;DLG_ADMINACCESSREQ;DLG_PAGENEXTERR;DLG_64BITREQUIRED;"
     "DLG_PERMACHINE;DLG_DOWNLOAD;DLG_EXIT;DLG_REBOOTREQUIRED;DLG_CONFIRMINSTALLATION;"
@@ -38,47 +46,19 @@ const char LookBaseSections[] = "GLOBAL;DEFAULT;BACKCLOTH";
 
 namespace {
 
-char Fold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+// Prefix in either case; every name starts with an empty one.
+bool StartsWith(const Str& S, const Str& Prefix) {
+  return Prefix.Empty() || StartsWithStr(S, Prefix);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && SameName(s.substr(0, prefix.size()), prefix);
-}
-
-std::vector<std::string> SplitList(const Str& List) {
-  std::vector<std::string> r;
-  std::string_view v = List.View();
-  while (!v.empty()) {
-    size_t p = v.find(';');
-    std::string_view item = v.substr(0, p);
-    if (!item.empty()) r.emplace_back(item);
-    if (p == std::string_view::npos) break;
-    v.remove_prefix(p + 1);
-  }
-  return r;
-}
-
-// Membership in a ";" list, names in either case.
+// Membership in a ";" list, names in either case; an empty list admits all.
 class TNameSet {
 public:
-  explicit TNameSet(const Str& List) : Names_(SplitList(List)), All_(List.Empty()) {}
-  bool Has(std::string_view Name) const {
-    if (All_) return true;
-    for (const std::string& n : Names_)
-      if (SameName(n, Name)) return true;
-    return false;
-  }
+  explicit TNameSet(const Str& List) : All_(List.Empty()) { gridfields::SplitNames(List, Names_); }
+  bool Has(const Str& Name) const { return All_ || gridfields::HasName(Names_, Name); }
 
 private:
-  std::vector<std::string> Names_;
+  std::vector<Str> Names_;
   bool All_;
 };
 
@@ -99,7 +79,7 @@ std::vector<Str> SubKeysOf(const Str& Value) {
 // Into has a value for it already.
 void MergeSubKeys(const Str& From, Str& Into, const TNameSet& Filter, bool Overwrite) {
   for (const Str& sub : SubKeysOf(From)) {
-    if (!Filter.Has(sub.View())) continue;
+    if (!Filter.Has(sub)) continue;
     if (!Overwrite && !ReadIniTopKey(Into, sub).Empty()) continue;
     WriteIniTopKey(Into, sub, ReadIniTopKey(From, sub));
   }
@@ -111,7 +91,7 @@ std::vector<Str> Variants(const TInfoTextDoc& D, const Str& Section, const Str& 
   D.ListSectionKeys(Section, keys);
   Str base = GetLangKeyBase(Key);
   for (const Str& k : keys)
-    if (SameName(GetLangKeyBase(k).View(), base.View())) r.push_back(k);
+    if (gridfields::SameName(GetLangKeyBase(k), base)) r.push_back(k);
   return r;
 }
 
@@ -179,8 +159,7 @@ void InheritLanguages(TInfoTextDoc& D, const Str& Prefix, const Str& Sections, c
   if (codes.empty()) return;
   TNameSet sections(Sections), filter(SubKeys);
   for (const auto& k : AllKeys(D)) {
-    if (!sections.Has(k.Section.View()) || !StartsWith(k.Key.View(), Prefix.View()) ||
-        !GetLangKeyCode(k.Key).Empty())
+    if (!sections.Has(k.Section) || !StartsWith(k.Key, Prefix) || !GetLangKeyCode(k.Key).Empty())
       continue;
     Str neutral = D.ReadRaw(k.Section, k.Key);
     if (neutral.Empty()) continue;
@@ -195,7 +174,7 @@ void InheritLanguages(TInfoTextDoc& D, const Str& Prefix, const Str& Sections, c
 void InheritDefault(TInfoTextDoc& D, const Str& Prefix, const Str& Sections, const Str& SubKeys) {
   TNameSet sections(Sections), filter(SubKeys);
   for (const auto& k : AllKeys(D)) {
-    if (!sections.Has(k.Section.View()) || !StartsWith(k.Key.View(), Prefix.View())) continue;
+    if (!sections.Has(k.Section) || !StartsWith(k.Key, Prefix)) continue;
     Str d = D.ReadRaw(secDEFAULT, k.Key);
     if (d.Empty()) continue;
     Str v = D.ReadRaw(k.Section, k.Key);
@@ -204,23 +183,24 @@ void InheritDefault(TInfoTextDoc& D, const Str& Prefix, const Str& Sections, con
   }
 }
 
-void ResolveFonts(TInfoTextDoc& D) {
+// The language fonts, then the global form font into the backcloth, the
+// DEFAULT keys named and the uninstaller.
+void FormFonts(TInfoTextDoc& D, std::initializer_list<const char*> DefaultNames) {
   InheritLanguages(D, tagVPS, LookBaseSections, LookFontSubKeys, false);
   for (const char* n : {"Title", "Text", "Text2", "Text3"}) FormFontTo(D, secBACKCLOTH, n);
-  for (const char* n : {"Text", "Title", "Title2", "ImgTxt", "ImgTxt2", "DlgTxt"})
-    FormFontTo(D, secDEFAULT, n);
+  for (const char* n : DefaultNames) FormFontTo(D, secDEFAULT, n);
   FormFontTo(D, secUNINSTALLCMD, "FormFont");
-  InheritDefault(D, tagVPS, LookPageSections, LookFontSubKeys);
+}
+
+void ResolveFonts(TInfoTextDoc& D) {
+  FormFonts(D, {"Text", "Title", "Title2", "ImgTxt", "ImgTxt2", "DlgTxt"});
+  InheritDefault(D, tagVPS, PageSectionList, LookFontSubKeys);
 }
 
 void ResolveAll(TInfoTextDoc& D) {
-  InheritLanguages(D, tagVPS, LookBaseSections, LookFontSubKeys, false);
-  for (const char* n : {"Title", "Text", "Text2", "Text3"}) FormFontTo(D, secBACKCLOTH, n);
-  for (const char* n : {"Text", "Title", "Title2", "ImgTxt", "ImgTxt2"})
-    FormFontTo(D, secDEFAULT, n);
-  FormFontTo(D, secUNINSTALLCMD, "FormFont");
+  FormFonts(D, {"Text", "Title", "Title2", "ImgTxt", "ImgTxt2"});
   InheritLanguages(D, tagVPS, LookLayoutSections, LookLayoutSubKeys, true);
-  InheritDefault(D, tagVPS, LookPageSections, Str());
+  InheritDefault(D, tagVPS, PageSectionList, Str());
   InheritDefault(D, tagVPS, LookDialogSections, Str());
 }
 
@@ -275,9 +255,9 @@ void RenameKeyPrefix(Str& Text, const Str& Section, const Str& OldPrefix, const 
     std::vector<Str> keys;
     d.ListSectionKeys(Section, keys);
     for (const Str& k : keys) {
-      if (!StartsWith(k.View(), OldPrefix.View())) continue;
+      if (!StartsWith(k, OldPrefix)) continue;
       Str renamed = NewPrefix + Str(k.View().substr(static_cast<size_t>(OldPrefix.Length())));
-      if (SameName(renamed.View(), k.View())) continue;
+      if (gridfields::SameName(renamed, k)) continue;
       Str v = d.ReadRaw(Section, k);
       d.Write(Section, k, Str());
       d.Write(Section, renamed, v);
@@ -318,18 +298,18 @@ void DeleteVisualKeys(Str& Text, const Str& Section) {
       std::vector<Str> keys;
       d.ListSectionKeys(Section, keys);
       for (const Str& k : keys)
-        if (StartsWith(k.View(), tagVPS)) d.Write(Section, k, Str());
+        if (StartsWith(k, tagVPS)) d.Write(Section, k, Str());
       return;
     }
     for (const auto& k : AllKeys(d))
-      if (StartsWith(k.Key.View(), tagVPS)) d.Write(k.Section, k.Key, Str());
+      if (StartsWith(k.Key, tagVPS)) d.Write(k.Section, k.Key, Str());
   });
 }
 
 void AddDefaultFontCharsets(Str& Text) {
   OnDoc(Text, [&](TInfoTextDoc& d) {
     for (const auto& k : AllKeys(d)) {
-      if (!StartsWith(k.Key.View(), tagVPS)) continue;
+      if (!StartsWith(k.Key, tagVPS)) continue;
       Str v = d.ReadRaw(k.Section, k.Key);
       if (ReadIniTopKey(v, vskFNT).Empty() || !ReadIniTopKey(v, vskFNTCHSET).Empty()) continue;
       WriteIniTopKey(v, vskFNTCHSET, "1");
@@ -407,7 +387,7 @@ void InheritFromDefault(Str& Text, const Str& Prefix, const Str& Sections, const
 }
 
 void InheritPagesFromDefault(Str& Text, const Str& SubKeys) {
-  InheritFromDefault(Text, tagVPS, LookPageSections, SubKeys);
+  InheritFromDefault(Text, tagVPS, PageSectionList, SubKeys);
 }
 
 void InheritDialogsFromDefault(Str& Text, const Str& SubKeys) {

@@ -17,8 +17,7 @@
 
 extern const char LookFontSubKeys[];     // FNT;FNTCHSET;FNTSZ;FNTST
 extern const char LookLayoutSubKeys[];   // FGCLR;WORDWRAP;...;GAPR
-extern const char LookPageSections[];    // the 18 pages
-extern const char LookLayoutSections[];  // the pages, BACKCLOTH, DEFAULT
+extern const char* const LookLayoutSections; // PageSectionList, BACKCLOTH, DEFAULT
 extern const char LookDialogSections[];  // the 51 dialogs
 extern const char LookBaseSections[];    // GLOBAL;DEFAULT;BACKCLOTH
 
