@@ -101,11 +101,9 @@ ZSTR_CONST(kValue, "Value")
 ZSTR_CONST(kFix, "Fix")
 ZSTR_CONST(kESize, "ESize")
 ZSTR_CONST(kBGroups, "BGroups")
-ZSTR_CONST(kFileDirF, "@FLD@FileDir")
 ZSTR_CONST(kFileOut, "@FLD@FileOut")
 ZSTR_CONST(kFullOutPathOld, "@FLD@FullOutPathOld")
 ZSTR_CONST(kFileAttr, "@FLD@FileAttr")
-ZSTR_CONST(kRegKeyF, "@FLD@RegKey")
 ZSTR_CONST(kFilesGroups, "FILES_GROUPS")
 
 int32_t FieldOf(const TMFldStream& T, const Str& Name) {
@@ -157,9 +155,6 @@ int32_t SmallestGroupIndex(const TMFldStream& T, int32_t Row, const std::vector<
   return best;
 }
 
-bool SameText(const Str& A, const Str& B) {
-  return gridfields::SameName(A, B);
-}
 } // namespace
 
 TMainStream_Info* const InstallOrderTables[6] = {&Info_Files, &Info_TempFiles,  &Info_Links,
@@ -341,7 +336,7 @@ int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField, c
   if (f < 0 || !OrderCell(s, 0)) return 0;
   int32_t changed = 0;
   for (int32_t r = 0; r < s.RowCount(); ++r)
-    if (SameText(s.GetString(f, r), FolderKey) && SetWord(s, r, 2, Index)) ++changed;
+    if (gridfields::SameName(s.GetString(f, r), FolderKey) && SetWord(s, r, 2, Index)) ++changed;
   if (changed) RepaintOrderColumn(Table);
   return changed;
 }
@@ -373,13 +368,13 @@ int32_t FolderInstallIndexChanged(TMainStream_Info& FolderTable, int32_t Row) {
     WrapInVariableDelimiters(Str(key), key);
   const int32_t ix = f.GetInteger(FieldOf(f, kInstIx()), Row);
   if (&FolderTable == &Info_FilesFolders)
-    return SetFolderInstallIndex(Info_Files, kFileDirF(), key, ix);
+    return SetFolderInstallIndex(Info_Files, gridfields::kFileDir(), key, ix);
   if (&FolderTable == &Info_TempFilesFolders)
-    return SetFolderInstallIndex(Info_TempFiles, kFileDirF(), key, ix);
+    return SetFolderInstallIndex(Info_TempFiles, gridfields::kFileDir(), key, ix);
   if (&FolderTable == &Info_LinksFolders)
-    return SetFolderInstallIndex(Info_Links, kFileDirF(), key, ix);
+    return SetFolderInstallIndex(Info_Links, gridfields::kFileDir(), key, ix);
   if (&FolderTable == &Info_RegsFolders)
-    return SetFolderInstallIndex(Info_Regs, kRegKeyF(), key, ix);
+    return SetFolderInstallIndex(Info_Regs, gridfields::kRegKey(), key, ix);
   return 0;
 }
 
@@ -426,7 +421,7 @@ void UpdateFullOutPath(TMFldStream& RecordTable, int32_t Row, uint32_t Flags) {
   if ((Flags & 4) || ((Flags & 1) && old.Empty()) || ((Flags & 2) && !old.Empty()))
     RecordTable.SetString(FieldOf(RecordTable, kFullOutPathOld()), Row, old);
   Str path;
-  CombinePath(RecordTable.GetString(FieldOf(RecordTable, kFileDirF()), Row),
+  CombinePath(RecordTable.GetString(FieldOf(RecordTable, gridfields::kFileDir()), Row),
               RecordTable.GetString(FieldOf(RecordTable, kFileOut()), Row), 128, path);
   RecordTable.SetString(full, Row, path);
 }

@@ -12,20 +12,16 @@
 #include "project/UZUD_181_Utils_maps.h"
 
 namespace {
-bool SameText(const Str& A, const Str& B) {
-  return gridfields::SameName(A, B);
-}
-
 int32_t DefinitionIndex(const ColumnDefinitionTable& D, const Str& Name) {
   for (int32_t i = 0; i < D.FieldCount; ++i)
-    if (SameText(Str(D.Fields[i].Name), Name)) return i;
+    if (gridfields::SameName(Str(D.Fields[i].Name), Name)) return i;
   return -1;
 }
 
 int32_t ListIndex(const char* const* List, int32_t Count, const Str& Name) {
   if (!List) return -1;
   for (int32_t i = 0; i < Count; ++i)
-    if (SameText(Str(List[i]), Name)) return i;
+    if (gridfields::SameName(Str(List[i]), Name)) return i;
   return -1;
 }
 
@@ -65,7 +61,7 @@ int32_t SyncTableSchema(TMainStream_Info& Table, bool UpdateLists, const TMFldSt
     for (int32_t j = DefIndex - 1; j >= 0; --j) {
       int32_t at = t.FieldIndexByName(Str(d.Fields[j].Name));
       if (at < 0) continue;
-      if (SameText(Str(d.Fields[j].Name), gridfields::kBase()))
+      if (gridfields::SameName(Str(d.Fields[j].Name), gridfields::kBase()))
         return at + std::max(GroupColumnCount(t), 1);
       return at + 1;
     }

@@ -2,29 +2,19 @@
 
 #include "project/UZUD_181_Const.h"
 #include "project/UZUD_181_GridFields_defs.h"
+#include "project/UZUD_181_GridFields_impl.h"
 #include "project/UZUD_181_Utils_enums.h"
 #include "project/UZUD_181_Utils_infotexts.h"
 #include "project/UZUD_181_Utils_texts.h"
 
 namespace {
 
-bool SameText(const Str& A, const Str& B) {
-  if (A.Length() != B.Length()) return false;
-  for (int32_t i = 0; i < A.Length(); ++i) {
-    char a = A.c_str()[i], b = B.c_str()[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
-}
-
 // Field Result of the catalogue row whose field Match equals Value.
 Str CatalogueLookup(int32_t Match, int32_t Result, const Str& Value) {
   TMFldStream* t = Info_LangCatalogue.Stream.get();
   if (!t || Value.Empty()) return Str();
   for (int32_t row = 0; row < t->RowCount(); ++row)
-    if (SameText(t->GetString(Match, row), Value)) return t->GetString(Result, row);
+    if (gridfields::SameName(t->GetString(Match, row), Value)) return t->GetString(Result, row);
   return Str();
 }
 

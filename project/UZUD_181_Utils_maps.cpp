@@ -67,10 +67,6 @@ Str JoinLines(const std::vector<Str>& Lines) {
   return out;
 }
 
-bool SameText(const Str& A, const Str& B) {
-  return gridfields::SameName(A, B);
-}
-
 Str IntToStr(int32_t V) {
   return Str(std::to_string(V));
 }
@@ -284,7 +280,7 @@ int32_t FindStringIndex(const Str& Text, const Str& Strings, int32_t Item) {
   Str part;
   for (size_t i = 0; i < lines.size(); ++i) {
     GetItem02(lines[i], Item, part);
-    if (SameText(part, Text)) return int32_t(i);
+    if (gridfields::SameName(part, Text)) return int32_t(i);
   }
   return -1;
 }
@@ -292,7 +288,7 @@ int32_t FindStringIndex(const Str& Text, const Str& Strings, int32_t Item) {
 int32_t FindLine(const Str& Text, const Str& Lines) {
   std::vector<Str> lines = SplitLines(Lines);
   for (size_t i = 0; i < lines.size(); ++i)
-    if (SameText(lines[i], Text)) return int32_t(i);
+    if (gridfields::SameName(lines[i], Text)) return int32_t(i);
   return -1;
 }
 
@@ -436,7 +432,7 @@ bool IsProjectLanguage(const Str& Code) {
   const int32_t f = t->FieldIndexByName(Str("Code"));
   if (f < 0 || t->FieldType(f) != ftString) return false;
   for (int32_t r = 0; r < t->RowCount(); ++r)
-    if (SameText(t->GetString(f, r), Code)) return true;
+    if (gridfields::SameName(t->GetString(f, r), Code)) return true;
   return false;
 }
 
@@ -556,7 +552,7 @@ void SetPageOnOff(const Str& Page, bool On) {
   std::vector<Str> out;
   bool present = false;
   for (const Str& p : pages) {
-    if (SameText(p, Page)) {
+    if (gridfields::SameName(p, Page)) {
       present = true;
       if (!On) continue;
     }
