@@ -12,25 +12,6 @@
 
 namespace {
 
-// Every occurrence of Old, byte for byte.
-void ReplaceBytes(Str& Text, std::string_view Old, std::string_view New) {
-  std::string_view t = Text.View();
-  if (Old.empty() || t.find(Old) == std::string_view::npos) return;
-  std::string out;
-  out.reserve(t.size());
-  for (size_t p = 0;;) {
-    size_t q = t.find(Old, p);
-    if (q == std::string_view::npos) {
-      out += t.substr(p);
-      break;
-    }
-    out += t.substr(p, q - p);
-    out += New;
-    p = q + Old.size();
-  }
-  Text = Str(std::string_view(out));
-}
-
 const char kF7F7[] = "\xF7\xF7";
 
 } // namespace
@@ -44,7 +25,7 @@ void ConvertOldSubKeySeparators(Str& Text, const Str& DefaultText) {
     std::string from(1, '"'), to(kF7F7);
     from.append(n).append(1, '=');
     to.append(n).append(1, '=');
-    ReplaceBytes(Text, from, to);
+    ReplaceStr(Text, Str(from), Str(to), 0);
   }
   // The uninstaller texts of these files are replaced by the default ones;
   // without a default section the file's own texts stay.
@@ -55,19 +36,19 @@ void ConvertOldSubKeySeparators(Str& Text, const Str& DefaultText) {
 }
 
 void ConvertOldBooleanValues(Str& Text) {
-  ReplaceBytes(Text, "=True\xF7\xF7", "=1\xF7\xF7");
-  ReplaceBytes(Text, "=True\r\n", "=1\r\n");
-  ReplaceBytes(Text, "=False\xF7\xF7", "=0\xF7\xF7");
-  ReplaceBytes(Text, "=False\r\n", "=0\r\n");
+  ReplaceStr(Text, "=True\xF7\xF7", "=1\xF7\xF7", 0);
+  ReplaceStr(Text, "=True\r\n", "=1\r\n", 0);
+  ReplaceStr(Text, "=False\xF7\xF7", "=0\xF7\xF7", 0);
+  ReplaceStr(Text, "=False\r\n", "=0\r\n", 0);
 }
 
 void ConvertOldSectionNames(Str& Text) {
-  ReplaceBytes(Text, "\r\n[MENU]\r\n", "\r\n[LINKS]\r\n");
-  ReplaceBytes(Text, "\r\n[REGISTER]\r\n", "\r\n[REGISTRY]\r\n");
+  ReplaceStr(Text, "\r\n[MENU]\r\n", "\r\n[LINKS]\r\n", 0);
+  ReplaceStr(Text, "\r\n[REGISTER]\r\n", "\r\n[REGISTRY]\r\n", 0);
 }
 
 void ConvertValueLineSeparators(Str& Text) {
-  ReplaceBytes(Text, kF7F7, "\x04");
+  ReplaceStr(Text, kF7F7, "\x04", 0);
 }
 
 void ConvertFormFontKeys(Str& Text) {
@@ -116,7 +97,7 @@ void ConvertRegistryKeywords(Str& Text) {
     Str from, to;
     WrapInVariableDelimiters(k[0], from);
     WrapInVariableDelimiters(k[1], to);
-    ReplaceBytes(Text, from.View(), to.View());
+    ReplaceStr(Text, from, to, 0);
   }
 }
 
@@ -208,7 +189,7 @@ void RenameProductVariables(Str& Text) {
     Str from, to;
     WrapInVariableDelimiters(k[0], from);
     WrapInVariableDelimiters(k[1], to);
-    ReplaceBytes(Text, from.View(), to.View());
+    ReplaceStr(Text, from, to, 0);
   }
 }
 

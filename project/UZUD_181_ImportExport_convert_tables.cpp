@@ -29,21 +29,10 @@ int32_t Rows(const TMainStream_Info& Table) {
   return Table.Stream ? Table.Stream->RowCount() : 0;
 }
 
-Str Replaced(const Str& Text, std::string_view Old, std::string_view New) {
-  std::string_view t = Text.View();
-  if (Old.empty() || t.find(Old) == std::string_view::npos) return Text;
-  std::string out;
-  for (size_t p = 0;;) {
-    size_t q = t.find(Old, p);
-    if (q == std::string_view::npos) {
-      out += t.substr(p);
-      break;
-    }
-    out += t.substr(p, q - p);
-    out += New;
-    p = q + Old.size();
-  }
-  return Str(std::string_view(out));
+// Text with every occurrence of Old replaced, byte for byte.
+Str Replaced(Str Text, const Str& Old, const Str& New) {
+  ReplaceStr(Text, Old, New, 0);
+  return Text;
 }
 
 // Leading rows without a Value: the standard folders.
@@ -439,7 +428,7 @@ void ConvertRegistryKeywordCells(TMainStream_Info& Table, bool Plain) {
       const Str before = s.GetString(f, row);
       if (before.View().find('@') == std::string_view::npos) continue;
       Str v = before;
-      for (int i = 0; i < 5; ++i) v = Replaced(v, from[i].View(), to[i].View());
+      for (int i = 0; i < 5; ++i) v = Replaced(v, from[i], to[i]);
       if (!(v == before)) s.SetString(f, row, v);
     }
   }
