@@ -566,15 +566,15 @@ TEST(GridsGlobalLifecycle, ShutdownReleasesTheVariables) {
 
 // Every fixed section and key a binding names must exist in the default
 // installer texts, unless it is a project setting or a switch that the
-// default texts leave unset. Runs once data/Init/Default.ifn exists.
+// default texts leave unset. data/Init/Default.ifn is kept as plain text.
 TEST(GridsGlobalDefaults, FixedKeysExistInTheDefaultTexts) {
   const std::string path = std::string(ZUD_SOURCE_DIR) + "/data/Init/Default.ifn";
   std::ifstream in(path, std::ios::binary);
-  if (!in) GTEST_SKIP() << "no " << path;
+  ASSERT_TRUE(in.is_open()) << "no " << path;
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string raw = ss.str();
-  if (raw.rfind("MSCF", 0) == 0) GTEST_SKIP() << "packed default texts are not read here";
+  ASSERT_NE(raw.rfind("MSCF", 0), 0u) << path << " is packed; it is kept as plain text";
   const Str text(raw.data(), static_cast<int32_t>(raw.size()));
   // Keys the default texts need not hold: switches and modes whose missing
   // value means off or the reader's default, and sections read whole.
