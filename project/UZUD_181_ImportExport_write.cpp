@@ -85,13 +85,11 @@ namespace {
 const char* const DefinitionFields[] = {"Value",          "Default",          "@FLD@Expression",
                                         "@FLD@Condition", "@FLD@List",        "@FLD@RegKey",
                                         "@FLD@RegValName", "@FLD@FileIn",     "@FLD@URL"};
-// Search order of the pool tables: general, conditional, expression,
-// registry, file resource, INI entry, file, URL, cabinet.
-const int32_t DefinitionSearchOrder[] = {0, 1, 2, 5, 6, 4, 3, 7, 8};
 
 bool FindDefinition(TUserVariablesPool& Pool, const Str& Name, Str& Definition) {
   Definition = Str();
-  for (int32_t p : DefinitionSearchOrder) {
+  // The pool tables in the order their file entries take.
+  for (int32_t p : UserVarEntryPool) {
     TMFldStream* t = Pool.Tables[p].Stream.get();
     if (!t) continue;
     int32_t nf = t->FieldIndexByName(Str("Name"));
