@@ -263,19 +263,11 @@ void CollectKeyLang(const Str& Section, const Str& Key, const Str& Code, void* U
 }
 
 void KeepProjectLanguages(Str& Text) {
-  std::vector<Str> codes;
-  if (TMFldStream* t = Info_ProjectLangs.Stream.get()) {
-    int32_t f = t->FieldIndexByName(Str("Code"));
-    for (int32_t r = 0; f >= 0 && r < t->RowCount(); ++r) codes.push_back(t->GetString(f, r));
-  }
   std::vector<TKeyLang> keys;
   ForEachInfoKey(Text, CollectKeyLang, &keys);
-  for (const TKeyLang& k : keys) {
-    if (k.Code.Empty()) continue;
-    bool keep = false;
-    for (const Str& c : codes) keep = keep || SameName(c, k.Code);
-    if (!keep) WriteIniLangKey(Text, k.Section, k.Key, Str(), k.Code);
-  }
+  for (const TKeyLang& k : keys)
+    if (!k.Code.Empty() && !IsProjectLanguage(k.Code))
+      WriteIniLangKey(Text, k.Section, k.Key, Str(), k.Code);
 }
 
 // The file's table loaded into a scratch table of its own schema.

@@ -7,6 +7,7 @@
 #include "project/UZUD_181_ImportExport_host.h"
 #include "project/UZUD_181_ImportExport_impl.h"
 #include "project/UZUD_181_Utils_infotexts.h"
+#include "project/UZUD_181_Utils_maps.h"
 #include "project/UZUD_181_Utils_modes.h"
 #include "project/UZUD_181_Utils_strings.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -24,21 +25,9 @@ const Str& SecTextIntro() {
   return s;
 }
 
-// The codes of the project's languages (field Code of Info_ProjectLangs).
-void ProjectLanguageCodes(std::vector<Str>& Codes) {
-  Codes.clear();
-  TMFldStream* t = Info_ProjectLangs.Stream.get();
-  if (!t) return;
-  int32_t f = t->FieldIndexByName(Str("Code"));
-  if (f < 0) return;
-  for (int32_t r = 0; r < t->RowCount(); ++r) Codes.push_back(t->GetString(f, r));
-}
-
-bool IsProjectLanguage(const std::vector<Str>& Codes, const Str& Code) {
-  if (Code.Empty()) return true;
-  for (const Str& c : Codes)
-    if (SameName(c, Code)) return true;
-  return false;
+// A key's language is kept when neutral or one of the project's.
+bool KeptLanguage(const Str& Code) {
+  return Code.Empty() || IsProjectLanguage(Code);
 }
 
 struct TKeyRef {
@@ -62,14 +51,12 @@ void ListKeys(const Str& Text, std::vector<TKeyRef>& Keys) {
 // project language, and the five main colours and title of GLOBAL.
 void BuildThemeLooks(const Str& Source, Str& Looks) {
   Looks = Str();
-  std::vector<Str> codes;
-  ProjectLanguageCodes(codes);
   std::vector<TKeyRef> keys;
   ListKeys(Source, keys);
   static const Str vps(tagVPS), vpsImg("VPS_IMG\x14");
   for (const TKeyRef& k : keys) {
     if (!StartsWithStr(k.Key, vps) || StartsWithStr(k.Key, vpsImg)) continue;
-    if (!IsProjectLanguage(codes, GetLangKeyCode(k.Key))) continue;
+    if (!KeptLanguage(GetLangKeyCode(k.Key))) continue;
     CopyIniKey(Source, Looks, k.Section, k.Key);
   }
   for (const char* key : {keyPageTitle, keyMainBK, keyMainBK2, keyFormBK, keyFormBK2})
@@ -145,14 +132,12 @@ void AddUsedVariable(const Str& Name, Str& Names, TUserVariablesPool& Pool, int3
 } // namespace
 
 void CollectUsedVariables(const Str& Text, Str& Names, TUserVariablesPool& Pool) {
-  std::vector<Str> codes;
-  ProjectLanguageCodes(codes);
   std::vector<TKeyRef> keys;
   ListKeys(Text, keys);
   static const Str vps(tagVPS);
   std::vector<Str> refs;
   for (const TKeyRef& k : keys) {
-    if (!IsProjectLanguage(codes, GetLangKeyCode(k.Key))) continue;
+    if (!KeptLanguage(GetLangKeyCode(k.Key))) continue;
     Str value = ReadIniKey(Text, k.Section, k.Key);
     if (StartsWithStr(k.Key, vps)) {
       Str name = ReadIniTopKey(value, Str(vskIMGNAME));
