@@ -259,6 +259,21 @@ void PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint
                       Flags | pcStream);
 }
 
+void EmbedLinkedTexts(const Str& Source, TMainStream_Info& Table, int32_t Row,
+                      TMFldStream& Target, int32_t Record) {
+  for (int32_t s = 0; s < IdSlotCount; ++s) {
+    const TLinkId_Info& slot = Table.IdSlots[s];
+    if (slot.IdField.Empty() || slot.TextField.Empty() || !slot.Section) continue;
+    int32_t tf = Target.FieldIndexByName(slot.TextField);
+    int32_t idf = Target.FieldIndexByName(slot.IdField);
+    if (tf < 0 || idf < 0 || Target.FieldType(tf) != ftString) continue;
+    Str text;
+    GetRowLinkedTextIn(Source, Table, s, Row, text, Str());
+    Target.SetString(tf, Record, text);
+    Target.SetInteger(idf, Record, 0);
+  }
+}
+
 void WriteFileStateEntry(TMemBufInfo& Container, int32_t Compressed) {
   Str text;
   IntToStr(Compressed, text);

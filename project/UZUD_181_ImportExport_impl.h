@@ -54,5 +54,10 @@ void WriteProjectIdentitySettings();
 // groups of Info_Groups (WithLists: its column lists too).
 struct TMainStream_Info;
 void BringTableToDefinition(TMainStream_Info& Table, bool WithLists);
+// The texts that row Row of Table keeps in the installer texts Source (the
+// project's or a file's) written into the text fields of record Record of
+// Target, their ids cleared: the record then carries its texts itself.
+void EmbedLinkedTexts(const Str& Source, TMainStream_Info& Table, int32_t Row,
+                      TMFldStream& Target, int32_t Record);
 // The file name of Path without its folder and extension.
 Str FileTitle(const Str& Path);

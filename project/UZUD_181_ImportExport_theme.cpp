@@ -116,17 +116,7 @@ void MergeThemeVariables(TMainStream_Info& Source, TMainStream_Info& Target, con
     if (HasThemeNum) continue;
     // A project file used as a theme keeps the texts of its variables in
     // its installer texts: they travel inside the record.
-    for (int32_t slot = 0; slot < IdSlotCount; ++slot) {
-      const TLinkId_Info* info = IdSlot(Target, slot);
-      if (!info || info->IdField.Empty() || info->TextField.Empty()) continue;
-      int32_t tf = t->FieldIndexByName(info->TextField);
-      int32_t idf = t->FieldIndexByName(info->IdField);
-      if (tf < 0 || idf < 0 || t->FieldType(tf) != ftString) continue;
-      Str text;
-      GetRowLinkedTextIn(ThemeText, Source, slot, r, text, Str());
-      t->SetString(tf, row, text);
-      t->SetInteger(idf, row, 0);
-    }
+    EmbedLinkedTexts(ThemeText, Source, r, *t, row);
   }
 }
 

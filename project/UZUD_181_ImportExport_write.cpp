@@ -215,17 +215,7 @@ void TWriter::PutThemeVariables(TMainStream_Info& Table, const Str& EntryName) {
     int32_t target = copy->AppendRecord(nullptr);
     CopyRecordCells(*t, row, *copy, target);
     // Texts that live in the project texts travel inside the record.
-    for (int32_t s = 0; s < IdSlotCount; ++s) {
-      const TLinkId_Info& slot = Table.IdSlots[s];
-      if (slot.IdField.Empty() || slot.TextField.Empty() || !slot.Section) continue;
-      int32_t tf = copy->FieldIndexByName(slot.TextField);
-      int32_t idf = copy->FieldIndexByName(slot.IdField);
-      if (tf < 0 || idf < 0 || copy->FieldType(tf) != ftString) continue;
-      Str text;
-      GetRowLinkedText(Table, s, row, text, Str());
-      copy->SetString(tf, target, text);
-      copy->SetInteger(idf, target, 0);
-    }
+    EmbedLinkedTexts(PrjInfoText, Table, row, *copy, target);
   }
   if (copy->RecordCount() == 0) return;
   PutContainerStreams(Out, {copy.get()}, pcCompress, EntryName);
