@@ -59,13 +59,6 @@ struct TGroupWalk {
   std::unordered_map<std::string, TGroupResult> Done;
 };
 
-std::string GroupKey(const Str& Name) {
-  std::string k(Name.c_str(), size_t(Name.Length()));
-  for (char& c : k)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32); // as SameTextNoCase compares
-  return k;
-}
-
 bool OnWalkPath(const TGroupWalk& W, const Str& Name) {
   for (const Str& p : W.Path)
     if (SameTextNoCase(p.c_str(), p.Length(), Name.c_str(), Name.Length())) return true;
@@ -88,7 +81,7 @@ const TGroupResult& Walk(TGroupWalk& W, const Str& Name);
 // the walk stops (depth, a group that includes itself, the visit limit).
 const TGroupResult& WalkItem(TGroupWalk& W, const Str& Name) {
   static const TGroupResult none;
-  auto it = W.Done.find(GroupKey(Name));
+  auto it = W.Done.find(LowerKey(Name.c_str(), Name.Length()));
   if (it != W.Done.end()) return it->second;
   // A group already on the path includes itself: its items count once.
   if (int32_t(W.Path.size()) >= MaxGroupDepth || W.Visits >= MaxGroupVisits || OnWalkPath(W, Name))
@@ -151,7 +144,7 @@ const TGroupResult& Walk(TGroupWalk& W, const Str& Name) {
   }
   r.Count = std::min<int64_t>(r.Count, INT32_MAX);
   W.Path.pop_back();
-  return W.Done[GroupKey(Name)] = std::move(r);
+  return W.Done[LowerKey(Name.c_str(), Name.Length())] = std::move(r);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "project/UZUD_181_InstallerEngine.h"
 #include "project/UZUD_181_Utils_texts.h"
@@ -85,5 +86,8 @@ uint32_t EngineEvalCallback(const Str& Text, Str& Part, const TExprMatch& Match,
 void SetLastFlags(uint32_t Flags);
 
 bool SameTextNoCase(const char* A, int32_t LenA, const char* B, int32_t LenB);
+// The N bytes at P with A-Z lowered, as SameTextNoCase compares: the key
+// of a name in a case-blind map.
+std::string LowerKey(const char* P, int32_t N);
 
 } // namespace engine

@@ -21,12 +21,6 @@ uint8_t Lower(uint8_t c) {
   return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c;
 }
 
-std::string LowerKey(const char* p, int32_t n) {
-  std::string s(p, size_t(n));
-  for (auto& c : s) c = char(Lower(uint8_t(c)));
-  return s;
-}
-
 } // namespace
 
 Str EngineContextText;
@@ -45,6 +39,12 @@ bool SameTextNoCase(const char* A, int32_t LenA, const char* B, int32_t LenB) {
   for (int32_t i = 0; i < LenA; ++i)
     if (Lower(uint8_t(A[i])) != Lower(uint8_t(B[i]))) return false;
   return true;
+}
+
+std::string LowerKey(const char* P, int32_t N) {
+  std::string s(P, size_t(N));
+  for (auto& c : s) c = char(Lower(uint8_t(c)));
+  return s;
 }
 
 // ---- Scope, depth and budget ----
