@@ -112,9 +112,9 @@ void MakeProjectRelativeSourcePath(const Str& Path, Str& Result) {
 }
 
 void MakeSearchRelativeSourcePath(const Str& Path, Str& Result) {
-  Str full = Path, rest;
-  ExpandProjectVariables(full);
-  FindFileInSearchPaths(full, rest);
+  // A path below no search path stays as it is.
+  Str rest;
+  MakePathSearchRelative(Path, rest);
   Result = rest.Empty() ? Path : rest;
 }
 
