@@ -96,8 +96,6 @@ void ReadTextNotes(const Str& Text, const Str& NotesKey, const Str& ThumbnailKey
 
 namespace {
 
-const char kSecGlobal[] = "GLOBAL";
-
 struct TLangWalk {
   const Str* DefaultLabel;
   uint32_t Flags;
@@ -143,7 +141,7 @@ void GetTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags,
   List.clear();
   if (Missing) Missing->clear();
   Str copy = Text;
-  SetIniValue(copy, Str(kSecGlobal), Str(), Str(), &PrjIniSyntax, 0, 0);
+  SetIniValue(copy, Str(secGLOBAL), Str(), Str(), &PrjIniSyntax, 0, 0);
   TLangWalk w{&DefaultLabel, Flags, &List, Missing};
   ForEachInfoKey(copy, AddLanguageOfKey, &w);
 }
@@ -237,7 +235,7 @@ bool ExportProjectText(Str& Text) {
     Warn("You have not selected any language to export!|n The export procedure is closed.");
     return false;
   }
-  const Str global(kSecGlobal);
+  const Str global(secGLOBAL);
   WriteIniKey(Text, global, Str("PrjTag"), Str(ProjectFileTag));
   WriteIniKey(Text, global, Str("PrjTagNum"), IntText(ProjectFileTagNum));
   Str neutral;
@@ -296,7 +294,7 @@ TMFldStream& TextLangsTable() {
 }
 
 bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
-  const Str global(kSecGlobal);
+  const Str global(secGLOBAL);
   RenameOldDialogSections(Text);
   int32_t introMode = 0;
   if (Interactive) {
