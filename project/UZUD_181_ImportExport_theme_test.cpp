@@ -274,6 +274,34 @@ TEST_F(ExchangeTest, ThemeVariablesGoByFieldName) {
   EXPECT_TRUE(v.GetString(v.FieldIndexByName(Str("Dst")), 1).Empty());
 }
 
+// A variable whose value lives in the project texts (its record holds only
+// an id and a stale copy) arrives with the text itself and no id, whether
+// the file is a theme or a whole project used as one.
+TEST_F(ExchangeTest, ThemeVariablesCarryTheirLinkedTexts) {
+  for (uint32_t mode : {wmTheme, 0u}) {
+    SCOPED_TRACE(mode == wmTheme ? "theme file" : "project file");
+    ThemeProject();
+    TMFldStream& v = Vars(0);
+    const int32_t value = v.FieldIndexByName(Str("Value"));
+    const int32_t id = v.FieldIndexByName(Str("@FLD@DataNum"));
+    ASSERT_GE(id, 0);
+    const int32_t dir = FindRowByFieldName(v, Str("Name"), Str("LOGODIR"));
+    ASSERT_GE(dir, 0);
+    SetRowLinkedText(UserVariablesPool.Tables[0], 3, dir, Str("C:\\Linked"), Str());
+    ASSERT_NE(v.GetInteger(id, dir), 0);
+    v.SetString(value, dir, Str("stale"));
+    TTempBuf file;
+    Save(file.B, mode);
+
+    TargetProject();
+    ASSERT_TRUE(ImportThemeFileData(file.B.Data, file.B.Size));
+    const int32_t row = FindRowByFieldName(v, Str("Name"), Str("LOGODIR"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(S(v.GetString(value, row)), "C:\\Linked");
+    EXPECT_EQ(v.GetInteger(id, row), 0);
+  }
+}
+
 TEST_F(ExchangeTest, DamagedOrForeignThemesChangeNothing) {
   ThemeProject();
   TTempBuf theme;
