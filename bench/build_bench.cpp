@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "build/UZUD_181_Build.h"
-#include "build/UZUD_181_BuildOutputs.h"
-#include "build/UZUD_181_BuildSystem.h"
-#include "build/testsupport/BuildFixtures.h"
-#include "build/testsupport/BuildHeadless.h"
+#include "buildengine/UZUD_181_Build.h"
+#include "buildengine/UZUD_181_BuildOutputs.h"
+#include "buildengine/UZUD_181_BuildSystem.h"
+#include "buildengine/testsupport/BuildFixtures.h"
+#include "buildengine/testsupport/BuildHeadless.h"
 #include "tables/UTail.h"
 
 namespace fs = std::filesystem;

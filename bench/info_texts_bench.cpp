@@ -9,11 +9,11 @@
 
 #include <string>
 
-#include "project/UZUD_181_GridFields_defs.h"
-#include "project/UZUD_181_Utils_infotexts.h"
-#include "project/UZUD_181_Utils_languages.h"
-#include "project/UZUD_181_Utils_looks.h"
-#include "project/UZUD_181_Utils_texts.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/UZUD_181_Utils_infotexts.h"
+#include "project/utils/UZUD_181_Utils_languages.h"
+#include "project/utils/UZUD_181_Utils_looks.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "project/ProjectHost.h"
-#include "project/UZUD_181_GridFields.h"
+#include "project/utils/ProjectHost.h"
+#include "project/items/UZUD_181_GridFields.h"
 
 namespace {
 

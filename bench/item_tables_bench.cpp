@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "project/ProjectHost.h"
-#include "project/UZUD_181_GridFields.h"
+#include "project/utils/ProjectHost.h"
+#include "project/items/UZUD_181_GridFields.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "project/ProjectHost.h"
-#include "project/UZUD_181_Const.h"
-#include "project/UZUD_181_GridFields_defs.h"
-#include "project/UZUD_181_ImportExport.h"
-#include "project/UZUD_181_ImportExport_host.h"
-#include "project/UZUD_181_ImportExport_impl.h"
+#include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/files/UZUD_181_ImportExport_impl.h"
 #include "tables/MemObj.h"
 #include "tables/UTail.h"
 #include "tables/zlib_com.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "project/UZUD_181_InstallerEngine.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
 
 namespace {
 

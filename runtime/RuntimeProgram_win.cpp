@@ -21,7 +21,7 @@ void EndRuntimeProgram() {
 void GetOwnCommandLine(Str& Path, Str& Parameters, std::vector<TSwitch>& Switches) {
   GetModulePath(nullptr, Path);
   Str program;
-  SplitCommandLineText(Str(GetCommandLineA()), program, Parameters);
+  SplitCommandLine(Str(GetCommandLineA()), program, Parameters);
   ParseSwitches(Parameters, Switches);
 }
 

@@ -13,7 +13,7 @@ cmake -S . -B out/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZUD_FUZZ=ON >/dev/null
 
 if (($# == 0)); then
-  mapfile -t targets < <(find lib cabinet project build runtime uninstaller retvue ui viewer \
+  mapfile -t targets < <(find lib cabinet project buildengine runtime uninstaller retvue ui viewer \
     -name '*_fuzz.cpp' -printf '%f\n' 2>/dev/null | sed 's/\.cpp$//' | sort)
 else
   targets=("$@")

@@ -43,7 +43,7 @@ bool CrossesReparsePoint(const TPathGate& G, const Str& Clean) {
     if (p[i] != '\\') continue;
     Str folder(p.substr(0, i));
     bool system = false;
-    for (const Str& s : G.SystemFolders) system = system || AtOrBelow(s, folder);
+    for (const Str& s : G.ProtectedFolders) system = system || AtOrBelow(s, folder);
     if (!system && G.IsReparsePoint(folder)) return true;
   }
   return false;
@@ -113,7 +113,7 @@ TGateVerdict CheckPathSyntax(const Str& Path, Str& Clean) {
 
 bool IsProtectedFolder(const TPathGate& G, const Str& Clean) {
   if (Clean.Length() <= 3) return true; // "C:" or "C:\"
-  for (const Str& s : G.SystemFolders)
+  for (const Str& s : G.ProtectedFolders)
     if (AtOrBelow(s, Clean)) return true;
   for (const Str& t : G.TargetFolders)
     if (AtOrBelow(t, Clean)) return true;
@@ -246,7 +246,26 @@ TGateVerdict CheckValueKey(const TKeyGate& G, const Str& KeyPath, Str& Clean) {
   return gvAllowed;
 }
 
+const std::vector<Str> ProtectedKeys = {
+    Str("HKEY_LOCAL_MACHINE"),
+    Str("HKEY_CURRENT_USER"),
+    Str("HKEY_CLASSES_ROOT"),
+    Str("HKEY_USERS"),
+    Str("HKEY_CURRENT_USER\\Software"),
+    Str("HKEY_CURRENT_USER\\Software\\Microsoft"),
+    Str("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows"),
+    Str("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion"),
+    Str("HKEY_LOCAL_MACHINE\\Software"),
+    Str("HKEY_LOCAL_MACHINE\\Software\\Microsoft"),
+    Str("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows"),
+    Str("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion"),
+    Str("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"),
+    Str("HKEY_CURRENT_USER\\UserUninstall"),
+};
+
 bool IsProtectedKey(const Str& Clean) {
+  for (const Str& k : ProtectedKeys)
+    if (SameStr(k, Clean)) return true;
   std::string root = Folded(KeyRootName(Clean.View()));
   std::vector<std::string> e = KeyElements(Clean.View());
   if (e.size() <= 1) return true; // roots and first-level keys

@@ -40,7 +40,7 @@ struct TPathGate {
   Str Start;
   // Folders never removed and never a root: Windows, System, Program Files,
   // Common Files, the shell folders and the like.
-  std::vector<Str> SystemFolders;
+  std::vector<Str> ProtectedFolders;
   // Folders setups install into: items strictly below them are allowed.
   std::vector<Str> TargetFolders;
   // True when the existing path is a reparse point (junction or link);
@@ -95,5 +95,12 @@ TGateVerdict CheckValueKey(const TKeyGate& Gate, const Str& KeyPath, Str& Clean)
 // (Pending false) also not another product's.
 TGateVerdict CheckKeyForRemoval(const TKeyGate& Gate, const Str& KeyPath, bool Pending,
                                 Str& Clean);
-// The keys that every product shares; parent walks stop below them.
+// The keys no run deletes: the roots, and every key from each of
+// HKCU\Software\Microsoft\Windows\CurrentVersion,
+// HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall and
+// HKCU\UserUninstall up to its root.
+extern const std::vector<Str> ProtectedKeys;
+// The keys that every product shares; parent walks stop below them. Every
+// key of ProtectedKeys is one; so are the first-level keys and those right
+// below either CurrentVersion key.
 bool IsProtectedKey(const Str& CleanKey);

@@ -10,10 +10,10 @@ namespace {
 
 TPathGate MakeGate(std::set<std::string>* Links = nullptr) {
   TPathGate g;
-  g.SystemFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files",
+  g.ProtectedFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files",
                      "C:\\Program Files\\Common Files", "C:\\Users\\me\\Documents",
                      "C:\\Users\\me\\Desktop"};
-  g.TargetFolders = g.SystemFolders;
+  g.TargetFolders = g.ProtectedFolders;
   g.TargetFolders.push_back("C:\\ProgramData");
   if (Links)
     g.IsReparsePoint = [Links](const Str& P) { return Links->count(std::string(P.View())) > 0; };

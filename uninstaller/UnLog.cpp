@@ -167,8 +167,8 @@ void SetItemField(Str& Record, const Str& Key, const Str& Value) {
   SetIniValue(Record, Str(), Key, QuoteIfNeeded(Value), &LogItemSyntax, 0, 0);
 }
 
-void ParseLogItem(const Str& Record, TLogItem& Item) {
-  Item = TLogItem();
+void ParseLogItem(const Str& Record, LogItem& Item) {
+  Item = LogItem();
   Item.Record = Record;
   // One walk over the 0x04-separated pairs; the first occurrence of a key
   // counts, as for GetItemField; a section line ends the item's fields.
@@ -234,7 +234,7 @@ void StripBitnessMarks(const Str& Path, Str& Result, int32_t* View) {
 }
 
 Str LogItemKey(const Str& Record, TLogListKind Kind) {
-  TLogItem it;
+  LogItem it;
   ParseLogItem(Record, it);
   std::string key, field;
   switch (Kind) {
@@ -462,7 +462,7 @@ void ApplyRwop(const Str& Value, int32_t Op, const Str& Operand, Str& Result) {
   Result = Str(sv(r));
 }
 
-bool ApplyIniItem(Str& Text, const TLogItem& Item) {
+bool ApplyIniItem(Str& Text, const LogItem& Item) {
   if (Item.Sec.Empty() || Item.Key.Empty()) return false;
   Str before = Text;
   int32_t op = RwopKind(Item.Rwop);
@@ -538,7 +538,7 @@ void ReadLogHeader(const Str& Text, const Str& StartMenuFolder, TLogHeader& H) {
   H.InstallWord = static_cast<uint32_t>(GetLogInt(Text, Str(), "InstallWord", 0));
   GetLogValue(Text, Str(), "Groups", H.Groups);
   GetLogValue(Text, Str(), "UninstallKey", H.UninstallKey);
-  H.Legacy = H.Signature <= 0;
+  H.LegacyLog = H.Signature <= 0;
 }
 
 // ---- List file ----

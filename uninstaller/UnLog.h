@@ -90,7 +90,7 @@ enum TLogListKind : int32_t {
 };
 
 // The fields of one item; Record is the item's text as the log holds it.
-struct TLogItem {
+struct LogItem {
   Str Record;
   Str Name;
   Str Key;
@@ -118,7 +118,7 @@ constexpr int32_t emRunWhenKept = 1;
 constexpr int32_t emRunAfterNow = 2;
 constexpr int32_t emBeforeCancels = 8;
 
-void ParseLogItem(const Str& Record, TLogItem& Item);
+void ParseLogItem(const Str& Record, LogItem& Item);
 // One field of a record (first occurrence, key in either case, outer quotes
 // removed); empty when absent.
 void GetItemField(const Str& Record, const Str& Key, Str& Value);
@@ -191,7 +191,7 @@ void ApplyRwop(const Str& Value, int32_t Op, const Str& Operand, Str& Result);
 // in Sec (every one with imIniEveryOccurrence) gets the RWOP result, else
 // RWV (empty deletes the key); with neither, a section left without entries
 // goes too. True when the text changed.
-bool ApplyIniItem(Str& Text, const TLogItem& Item);
+bool ApplyIniItem(Str& Text, const LogItem& Item);
 
 // ---- Header ----
 
@@ -205,7 +205,7 @@ struct TLogHeader {
   uint32_t InstallWord = 0;
   Str Groups;
   Str UninstallKey;
-  bool Legacy = true;
+  bool LegacyLog = true;
 };
 
 // Older logs named the registry list "Registers", and before version 2

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ReadLogHeader(text, "C:\\Start Menu", h);
 
   TPathGate gate;
-  gate.SystemFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files"};
-  gate.TargetFolders = gate.SystemFolders;
+  gate.ProtectedFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files"};
+  gate.TargetFolders = gate.ProtectedFolders;
   gate.OwnView = 2;
   gate.SystemFolder = "C:\\Windows\\System32";
   gate.OtherViewSystem = "C:\\Windows\\SysWOW64";
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       SplitItemList(value, all);
       CHECK(static_cast<int32_t>(all.size()) == CountListItems(value));
       for (const Str& record : all) {
-        TLogItem it;
+        LogItem it;
         ParseLogItem(record, it);
         CHECK(CompareLogItems(record, record, kind));
         Str clean, again;

@@ -68,12 +68,12 @@ TEST(UnLog, GoldenLogRoundTrip) {
   EXPECT_EQ(h.Major, 2);
   EXPECT_EQ(h.Minor, 1);
   EXPECT_EQ(h.Build, 5);
-  EXPECT_FALSE(h.Legacy);
+  EXPECT_FALSE(h.LegacyLog);
   EXPECT_EQ(h.Groups, "Main;Extras");
   Str files;
   GetLogValue(golden, LogSectionName(lsUninstall), LogKeyFiles(), files);
   EXPECT_EQ(CountListItems(files), 11);
-  TLogItem it;
+  LogItem it;
   TItemList list;
   SplitItemList(files, list);
   ParseLogItem(list[0], it);
@@ -119,7 +119,7 @@ TEST(UnLog, ValueWritingEdgeCases) {
 }
 
 TEST(UnLog, ItemFields) {
-  TLogItem it;
+  LogItem it;
   ParseLogItem("Name=a\x04Key=HKEY_X\x04" "3264=2\x04InstMode=$80040003\x04" "ExecMode=9\x04"
                "rwop=[;]-\x04RWV=x;y\x04Name=second",
                it);
@@ -282,7 +282,7 @@ TEST(UnLog, IniEntries) {
   };
   for (auto& c : cases) {
     Str text = ini;
-    TLogItem it;
+    LogItem it;
     ParseLogItem(c.Item, it);
     EXPECT_EQ(ApplyIniItem(text, it), c.Result != nullptr) << c.Item;
     EXPECT_EQ(text, c.Result ? c.Result : ini) << c.Item;
@@ -301,7 +301,7 @@ TEST(UnLog, OlderLogs) {
     NormalizeLogText(text);
     TLogHeader h;
     ReadLogHeader(text, "", h);
-    EXPECT_EQ(h.Legacy, c.Legacy) << c.Signature;
+    EXPECT_EQ(h.LegacyLog, c.Legacy) << c.Signature;
     Str reg;
     GetLogValue(text, "UNINSTALL", "Registry", reg);
     EXPECT_EQ(reg, c.Converted ? "Key=K\x04Name=V" : "Key=K\xF7\xF7Name=V") << c.Signature;

@@ -64,7 +64,7 @@ void ReadSwitch(const Str& Parameters, const Str& Name, Str& Value) {
 void ReadSwitches(const Str& Parameters, TUninstallSwitches& S) {
   S.Parameters = Parameters;
   ReadSwitch(Parameters, "C", S.ModeText);
-  S.Mode = LookupUninstallMode(S.ModeText);
+  S.UninstallMode = LookupUninstallMode(S.ModeText);
   ReadSwitch(Parameters, "N", S.Name);
   ReadSwitch(Parameters, "PN", S.ProductName);
   if (S.ProductName.Empty()) S.ProductName = S.Name;

@@ -41,7 +41,7 @@ void ReadSwitch(const Str& Parameters, const Str& Name, Str& Value);
 struct TUninstallSwitches {
   Str Parameters;  // everything behind the program path
   Str ModeText;    // /C=
-  uint32_t Mode;   // from ModeText
+  uint32_t UninstallMode; // from ModeText
   Str Name;        // /N=
   Str ProductName; // /PN=, else /N=
   Str NewName;     // /DN=

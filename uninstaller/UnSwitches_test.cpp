@@ -62,7 +62,7 @@ TEST(UnSwitches, ReadSwitchesDefaultsAndGroups) {
   for (auto& c : cases) {
     TUninstallSwitches s;
     ReadSwitches(c.Params, s);
-    EXPECT_EQ(s.Mode, c.Mode) << c.Params;
+    EXPECT_EQ(s.UninstallMode, c.Mode) << c.Params;
     EXPECT_EQ(s.ProductName, c.ProductName) << c.Params;
     EXPECT_EQ(s.Groups, c.Groups) << c.Params;
     EXPECT_EQ(s.StatusHoldMs, c.Hold) << c.Params;

@@ -75,7 +75,7 @@ bool TMainUninstall::GroupMode() const {
 void TMainUninstall::AfterCreate() {
   TWnd_Main::AfterCreate();
   Str program, params;
-  GetCommandLineParts(program, params);
+  SplitCommandLine(program, params);
   if (UseParameters) params = Parameters;
   StartUninstaller(program, params);
   if (OnStarted) OnStarted();

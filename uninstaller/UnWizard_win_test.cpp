@@ -19,18 +19,7 @@ using namespace wndtest;
 
 namespace {
 
-class WizardEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    UseSystemCodePage();
-    InitFontUt();
-    InitDcout();
-    InitWndut(0);
-  }
-  void TearDown() override { DoneWndut(); }
-};
-
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new WizardEnvironment);
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(new WndEnvironment);
 
 // A box seen and answered by the test thread.
 struct TBoxSeen {

@@ -97,7 +97,7 @@ struct TUninstaller {
   // Command line.
   Str ProgramPath;
   TUninstallSwitches Sw;
-  uint32_t Mode = umDefault;
+  uint32_t UninstallMode = umDefault;
   bool NotOwner = false;
   bool LogLoaded = false;
   bool Interactive = false;
@@ -156,7 +156,7 @@ struct TUninstaller {
   TUninstallUi* Ui = nullptr;
   TUninstallUi NoUi;
   TUninstallUi& UI() { return Ui ? *Ui : NoUi; }
-  bool Has(uint32_t Bits) const { return (Mode & Bits) != 0; }
+  bool Has(uint32_t Bits) const { return (UninstallMode & Bits) != 0; }
 };
 
 extern TUninstaller Un;

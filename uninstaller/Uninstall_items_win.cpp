@@ -48,7 +48,7 @@ bool Exists(const Str& Path) {
 
 // The shared-mixed rule: true when the item is kept.
 bool SharedMixedKeeps(int32_t Kind, const Str& Record, const Str& CounterName,
-                      const TLogItem& Item) {
+                      const LogItem& Item) {
   if (!TakeListItemOut(Un.Shared[Kind], Record, Kinds[Kind])) return false;
   int32_t r = DecideCounterRemoval(SharedMixedKey, CounterName, static_cast<uint32_t>(Item.View));
   return r == 2 && (Item.InstMode & imKeepSharedMixed);
@@ -98,11 +98,11 @@ bool AskSkip(TUninstallTextId Id, const Str& File, const Str& Registry) {
 
 // Deletes the file, unregistering a server first, and its companion files;
 // true when the file is still there.
-bool DeleteFileWithCompanions(const Str& Record, const Str& Clean, const TLogItem& Item) {
+bool DeleteFileWithCompanions(const Str& Record, const Str& Clean, const LogItem& Item) {
   Str ext;
   GetFileExt(Clean, ext);
   bool server = TakeListItemOut(Un.Servers, Record, lkFiles);
-  if (!server && Un.Header.Legacy) server = SameStr(ext, "ocx") || SameStr(ext, "dll");
+  if (!server && Un.Header.LegacyLog) server = SameStr(ext, "ocx") || SameStr(ext, "dll");
   if (server) RegisterServerFile(Clean, false);
   DeleteFileForced(Clean);
   (void)Item;
@@ -138,7 +138,7 @@ static void RemoveFileItem(const Str& Record) {
   Step();
   TItemList* remaining = &Un.Remaining[0];
   if (Un.Cancelled) return KeepItem(remaining, Record);
-  TLogItem it;
+  LogItem it;
   ParseLogItem(Record, it);
   if (it.Name.Empty()) return;
   Str clean;
@@ -148,7 +148,7 @@ static void RemoveFileItem(const Str& Record) {
   uint32_t result = 0;
   uint32_t view = static_cast<uint32_t>(it.View);
   const Str counterName = SharedCounterName(it.Name);
-  if (TakeListItemOut(Un.SharedDll, Record, lkFiles) || Un.Header.Legacy) {
+  if (TakeListItemOut(Un.SharedDll, Record, lkFiles) || Un.Header.LegacyLog) {
     int32_t r = DecideCounterRemoval(SharedDllsKey, counterName, view);
     if (r == 2)
       result |= rsKeptShared;
@@ -166,7 +166,7 @@ static void RemoveFileItem(const Str& Record) {
   bool kept = result & (rsKeptShared | rsKeptMixed);
   if (!kept) {
     if (DeleteFileWithCompanions(Record, clean, it)) result |= rsStillThere;
-    if (Un.Header.Legacy) QueueFolders(clean, Un.SelectedFolders[0]);
+    if (Un.Header.LegacyLog) QueueFolders(clean, Un.SelectedFolders[0]);
   }
   if (result & rsStillThere) {
     if (it.InstMode & imScheduleInUse) {
@@ -190,7 +190,7 @@ void RemoveFiles() {
 void RemoveSharedDllFiles() {
   TItemList list = Un.SharedDll;
   for (const Str& record : list) {
-    TLogItem it;
+    LogItem it;
     ParseLogItem(record, it);
     Str clean;
     if (it.Name.Empty() || CheckItemPath(Un.PathGate, it.Name, clean) != gvAllowed) {
@@ -218,7 +218,7 @@ void RemoveLinks() {
       KeepItem(&Un.Remaining[1], record);
       continue;
     }
-    TLogItem it;
+    LogItem it;
     ParseLogItem(record, it);
     if (it.Name.Empty()) continue;
     Str clean;
@@ -228,7 +228,7 @@ void RemoveLinks() {
     }
     if (SharedMixedKeeps(1, record, SharedCounterName(it.Name), it)) continue;
     DeleteFileForced(clean);
-    if (Un.Header.Legacy) QueueFolders(clean, Un.SelectedFolders[1]);
+    if (Un.Header.LegacyLog) QueueFolders(clean, Un.SelectedFolders[1]);
   }
 }
 
@@ -243,7 +243,7 @@ void RemoveRegistryItems(const TItemList& List, bool Releasing, bool LastUser, i
       KeepItem(remaining, record);
       continue;
     }
-    TLogItem it;
+    LogItem it;
     ParseLogItem(record, it);
     if (it.Key.Empty()) continue;
     Str path = it.Key + "\\" + it.Name;
@@ -272,7 +272,7 @@ void RemoveRegistryItems(const TItemList& List, bool Releasing, bool LastUser, i
       if (!AskSkip(utDlgErrRemoveReg, Str(), path)) KeepItem(remaining, record);
       continue;
     }
-    if (Un.Header.Legacy || Releasing) QueueKeys(key);
+    if (Un.Header.LegacyLog || Releasing) QueueKeys(key);
   }
 }
 
@@ -287,7 +287,7 @@ void RemoveIniEntries() {
       KeepItem(remaining, record);
       continue;
     }
-    TLogItem it;
+    LogItem it;
     ParseLogItem(record, it);
     Str clean;
     if (it.Name.Empty() || CheckItemPath(Un.PathGate, it.Name, clean) != gvAllowed) {
@@ -309,7 +309,7 @@ void RemoveIniEntries() {
 
 // ---- Executions ----
 
-static int32_t RunItemProgram(const TLogItem& It) {
+static int32_t RunItemProgram(const LogItem& It) {
   if (SameStr(It.Name, "REBOOT")) {
     ++Un.RebootCommands;
     return 0;
@@ -349,7 +349,7 @@ void RunExecList(const Str& List, int32_t Kind, uint32_t ParentResult) {
   bool parentKept = ParentResult & (rsKeptShared | rsKeptMixed);
   bool parentWaits = ParentResult & rsScheduled;
   for (const Str& record : items) {
-    TLogItem it;
+    LogItem it;
     ParseLogItem(record, it);
     if (it.Name.Empty()) continue;
     if (Kind == 1 && Un.Cancelled) break;

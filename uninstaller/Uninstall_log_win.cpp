@@ -57,9 +57,9 @@ bool HasControlChars(const Str& S) {
 
 void ReadShellFolders() {
   TPathGate& g = Un.PathGate;
-  g.SystemFolders.clear();
+  g.ProtectedFolders.clear();
   g.TargetFolders.clear();
-  std::vector<Str>& sys = g.SystemFolders;
+  std::vector<Str>& sys = g.ProtectedFolders;
   AddFolder(sys, Un.WindowsFolder);
   AddFolder(sys, Un.SystemFolder);
   char wow[MAX_PATH] = {};

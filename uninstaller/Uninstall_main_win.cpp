@@ -30,7 +30,7 @@ void ShowText(TBoxKind Kind, const char* Template) {
 void StartUninstaller(const Str& ProgramPath, const Str& Parameters) {
   Un.ProgramPath = ProgramPath;
   ReadSwitches(Parameters, Un.Sw);
-  Un.Mode = Un.Sw.Mode;
+  Un.UninstallMode = Un.Sw.UninstallMode;
   GetWindowsFolder(Un.WindowsFolder);
   GetSystemFolder(Un.SystemFolder);
   RegReadString(nullptr,
@@ -69,7 +69,7 @@ void ShowLogMissingMessage() {
 }
 
 int32_t UninstallerMain() {
-  bool reports = ModeReportsExitCode(Un.Mode);
+  bool reports = ModeReportsExitCode(Un.UninstallMode);
   if (Un.Has(umRename)) {
     if (!Un.Sw.Name.Empty() && !Un.Sw.NewName.Empty())
       MoveFileA(Un.Sw.Name.c_str(), Un.Sw.NewName.c_str());

@@ -196,7 +196,7 @@ void RunUninstall() {
     if (Un.Complete) {
       RemoveSharedDllFiles();
       ReleaseUser();
-      if (Un.Header.Legacy) {
+      if (Un.Header.LegacyLog) {
         if (!Un.PathGate.Path.Empty())
           AddListItem(Un.SelectedFolders[0], "Name=" + Un.PathGate.Path, lkFolders);
         if (!Un.PathGate.Start.Empty())

@@ -132,7 +132,7 @@ TEST_F(UninstallWin, SharedFileOfTheOtherView) {
   Un.PathGate.OwnView = 2;
   Un.PathGate.SystemFolder = sys;
   Un.PathGate.OtherViewSystem = wow;
-  Un.Header.Legacy = false;
+  Un.Header.LegacyLog = false;
   auto exists = [](const Str& P) { return GetFileAttr(P) != INVALID_FILE_ATTRIBUTES; };
   const Str named = sys + "\\zudshared.dll";
   const Str record = "Name=" + named + "\x1e" "32";

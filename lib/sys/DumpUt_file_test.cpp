@@ -8,12 +8,9 @@
 
 #include "sys/FilesUt.h"
 #include "sys/FilesUt_testutil.h"
+#include "text/TextTestUtil.h"
 
 namespace {
-
-std::string S(const Str& s) {
-  return std::string(s.View());
-}
 
 class DumpUtFile : public FilesTempDirTest {
 protected:

@@ -118,7 +118,7 @@ void QuotePath(const Str& Text, uint32_t Options, Str& Result);
 void QuoteCommand(const Str& Path, const Str& Parameters, Str& Result);
 // The first element of a command line (a quoted part, or up to the first
 // blank) and the rest behind the blanks that follow it.
-void SplitCommandLineText(const Str& Line, Str& Program, Str& Parameters);
+void SplitCommandLine(const Str& Line, Str& Program, Str& Parameters);
 // 'A' archive, 'R' read-only, 'H' hidden, 'S' system, in that order.
 void FileAttrLetters(uint32_t Attributes, Str& Text);
 
@@ -277,6 +277,9 @@ void GetTrueName(const Str& Path, Str& Name);
 void GetTruePath(const Str& Path, Str& Result);
 void GetShortPathOf(const Str& Path, Str& Short);
 void GetCommandLineParts(Str& Program, Str& Parameters);
+// The same split of this process's command line, by the name the
+// uninstaller and the viewer use.
+inline void SplitCommandLine(Str& Program, Str& Parameters) { GetCommandLineParts(Program, Parameters); }
 
 // ---- Volumes and version information ----
 

@@ -65,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IsSafeRelativeName(a);
   QuotePath(a, opts & 3, r);
   QuoteCommand(a, b, r);
-  SplitCommandLineText(a, r, s);
+  SplitCommandLine(a, r, s);
   return 0;
 }

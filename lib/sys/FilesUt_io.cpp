@@ -469,5 +469,5 @@ void GetCommandLineParts(Str& Program, Str& Parameters) {
     SetStrLength(line, n - 1);
     WideCharToMultiByte(CP_ACP, 0, w, -1, line.Unique(), n, nullptr, nullptr);
   }
-  SplitCommandLineText(line, Program, Parameters);
+  SplitCommandLine(line, Program, Parameters);
 }

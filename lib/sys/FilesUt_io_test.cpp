@@ -10,12 +10,9 @@
 #include "sys/SysUt.h"
 #include "sys/TimeUt.h"
 #include "text/Memory.h"
+#include "text/TextTestUtil.h"
 
 namespace {
-
-std::string S(const Str& s) {
-  return std::string(s.View());
-}
 
 class FilesUtIo : public FilesTempDirTest {};
 

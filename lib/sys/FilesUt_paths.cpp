@@ -584,7 +584,7 @@ void QuoteCommand(const Str& Path, const Str& Parameters, Str& Result) {
   Result = r;
 }
 
-void SplitCommandLineText(const Str& Line, Str& Program, Str& Parameters) {
+void SplitCommandLine(const Str& Line, Str& Program, Str& Parameters) {
   sv l = View(Line);
   while (!l.empty() && (l[0] == ' ' || l[0] == '\t')) l.remove_prefix(1);
   sv prog, rest;

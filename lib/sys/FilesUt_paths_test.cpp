@@ -5,12 +5,9 @@
 
 #include <string>
 #include <vector>
+#include "text/TextTestUtil.h"
 
 namespace {
-
-std::string S(const Str& s) {
-  return std::string(s.View());
-}
 
 struct PathCase {
   const char* Path;
@@ -324,10 +321,10 @@ TEST(FilesUtPaths, DotsDecodingQuotingAndLetters) {
   EXPECT_EQ(S(r), "\"C:\\a b\\x.exe\"");
 
   Str prog, params;
-  SplitCommandLineText("\"C:\\a b\\x.exe\"   /S /D=1", prog, params);
+  SplitCommandLine("\"C:\\a b\\x.exe\"   /S /D=1", prog, params);
   EXPECT_EQ(S(prog), "C:\\a b\\x.exe");
   EXPECT_EQ(S(params), "/S /D=1");
-  SplitCommandLineText("x.exe", prog, params);
+  SplitCommandLine("x.exe", prog, params);
   EXPECT_EQ(S(prog), "x.exe");
   EXPECT_EQ(S(params), "");
 

@@ -14,10 +14,24 @@
 #include "fonts/FontUt.h"
 #include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/DcBmpUt_image.h"
+#include "gfx/Dcout.h"
 #include "sys/FilesUt.h"
 #include "uninstaller/wnd/WndFw.h"
 
 namespace wndtest {
+
+// The units a window test needs, started once for the test program and
+// ended after it: AddGlobalTestEnvironment(new WndEnvironment).
+class WndEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    UseSystemCodePage();
+    InitFontUt();
+    InitDcout();
+    InitWndut(0);
+  }
+  void TearDown() override { DoneWndut(); }
+};
 
 // Ends the process when a test runs longer than the limit: a window test
 // fails instead of hanging.

@@ -14,17 +14,6 @@ using namespace wndtest;
 
 namespace {
 
-class WndEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    UseSystemCodePage();
-    InitFontUt();
-    InitDcout();
-    InitWndut(0);
-  }
-  void TearDown() override { DoneWndut(); }
-};
-
 const auto* const Environment = ::testing::AddGlobalTestEnvironment(new WndEnvironment);
 
 class Wnd : public ::testing::Test {

@@ -1,0 +1,371 @@
+// The named-block container of project and exchange files: the version
+// entries, capped inflation of entries, and entries of saved tables in the
+// stream and item-table layouts.
+#include <cstring>
+
+#include "project/utils/ProjectHost.h"
+#include "project/items/UZUD_181_GridFields_access.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/files/UZUD_181_ImportExport_impl.h"
+#include "project/utils/UZUD_181_Utils_modes.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
+#include "tables/MemObj.h"
+#include "tables/UTail.h"
+#include "tables/zlib_com.h"
+#include "text/Convert.h"
+
+// Big enough for a project of a few hundred thousand items, small enough
+// that a hostile stream cannot exhaust memory.
+int32_t ProjectInflateLimit = 256 * 1024 * 1024;
+
+// ======================================================================
+// Version values
+// ======================================================================
+
+int32_t ProjectTagKind(const Str& Tag) {
+  static const struct {
+    const char* Tag;
+    int32_t Kind;
+  } kinds[] = {{"VX10Prj", tkVX10},  {"VX10CPrj", tkVX10C}, {"VX10DPrj", tkVX10D},
+               {"VX11Prj", tkVX11},  {"VX20Prj", tkVX20},   {ProjectFileTag, tkZUD01}};
+  for (const auto& k : kinds)
+    if (SameName(Tag, Str(k.Tag))) return k.Kind;
+  return 0;
+}
+
+namespace {
+
+int32_t EntryNumber(const void* Data, int32_t Size, const char* Name) {
+  Str text;
+  if (!GetContainerEntryText(Data, Size, Str(Name), false, text)) return 0;
+  return ParseDecimal(text, 0);
+}
+
+} // namespace
+
+int32_t ParseDecimal(const Str& Text, int32_t Default) {
+  // Decimal digits with an optional sign, nothing else; also the smallest
+  // 32-bit number.
+  int32_t n = Text.Length();
+  if (n == 0 || n > 11) return Default;
+  int32_t i = 0;
+  bool neg = false;
+  if (Text[0] == '-' || Text[0] == '+') {
+    neg = Text[0] == '-';
+    i = 1;
+  }
+  if (i == n) return Default;
+  int64_t v = 0;
+  for (; i < n; ++i) {
+    if (Text[i] < '0' || Text[i] > '9') return Default;
+    v = v * 10 + (Text[i] - '0');
+  }
+  if (neg) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return Default;
+  return static_cast<int32_t>(v);
+}
+
+void ReadProjectFileTag(const void* Data, int32_t Size, TZUDProjectInfo& Info) {
+  Info = TZUDProjectInfo();
+  GetContainerEntryText(Data, Size, Str("TAG"), false, Info.Tag);
+  Info.TagKind = ProjectTagKind(Info.Tag);
+  Info.TagNum = EntryNumber(Data, Size, "TAGNUM");
+  TZUDVersion v;
+  SplitVersionNumber(Info.TagNum, v);
+  Info.TagMajor = v.Major;
+  Info.TagMinor = v.Minor;
+  Info.TagHigh = v.High;
+  Info.ThemeNum = EntryNumber(Data, Size, "THEMENUM");
+  SplitVersionNumber(Info.ThemeNum, v);
+  Info.ThemeMajor = v.Major;
+  Info.ThemeMinor = v.Minor;
+  Info.ThemeHigh = v.High;
+}
+
+int32_t ReadFileStateEntry(const void* Data, int32_t Size) {
+  return EntryNumber(Data, Size, "FILESTATE");
+}
+
+bool ReadInfoEntry(const void* Data, int32_t Size, int32_t State, Str& Text) {
+  return GetContainerEntryText(Data, Size, Str("INFO"), (State & 1) != 0, Text);
+}
+
+bool ReadGlobalEntry(const void* Data, int32_t Size, int32_t State, Str& Text) {
+  return GetContainerEntryText(Data, Size, Str("GLOBAL"), (State & 1) != 0, Text);
+}
+
+// The tests are named from the file's side: "the file is below A.B" holds
+// when A.B is above the file's version, by the rule of IsVersionAbove.
+bool ProjectVersionBelow(const TZUDProjectInfo& Info, int32_t A, int32_t B) {
+  TZUDVersion v{Info.TagMajor, Info.TagMinor, Info.TagHigh};
+  return IsVersionAbove(A, B, v);
+}
+
+bool ProjectVersionAbove(const TZUDProjectInfo& Info, int32_t A, int32_t B) {
+  TZUDVersion v{Info.TagMajor, Info.TagMinor, Info.TagHigh};
+  return IsVersionBelow(A, B, v);
+}
+
+// ======================================================================
+// Entries
+// ======================================================================
+
+bool InflateCapped(const void* Data, int32_t Size, TMemBufInfo& Out) {
+  SetBufSize(Out, 0);
+  int32_t saved = InflateLimit;
+  if (ProjectInflateLimit < InflateLimit) InflateLimit = ProjectInflateLimit;
+  void* block = nullptr;
+  int32_t produced = 0;
+  bool ok = DecompressWithProgress(Data, Size, 0, block, produced);
+  InflateLimit = saved;
+  if (!ok) return false;
+  try {
+    InsertBytes(produced, 1, 0, block, Out);
+  } catch (...) {
+    FreeZBlock(block);
+    throw;
+  }
+  FreeZBlock(block);
+  return true;
+}
+
+bool GetContainerEntry(const void* Data, int32_t Size, const Str& Name, bool Inflate,
+                       TMemBufInfo& Out, bool* Found) {
+  SetBufSize(Out, 0);
+  TTailBlockInfo info;
+  bool found = Data && Size > 0 && TailFindBlock(Data, Size, Name, info, 0);
+  if (Found) *Found = found;
+  if (!found) return false;
+  if (!Inflate) {
+    InsertBytes(info.DataLength, 1, 0, info.DataAddress, Out);
+    return true;
+  }
+  return InflateCapped(info.DataAddress, info.DataLength, Out);
+}
+
+bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate,
+                           Str& Text, bool* Found) {
+  Text = Str();
+  TTailBlockInfo info;
+  bool found = Data && Size > 0 && TailFindBlock(Data, Size, Name, info, 0);
+  if (Found) *Found = found;
+  if (!found) return false;
+  if (!Inflate) {
+    Text = Str(info.DataAddress, info.DataLength);
+    return true;
+  }
+  TTempBuf out;
+  if (!InflateCapped(info.DataAddress, info.DataLength, out.B)) return false;
+  Text = Str(out.B.Data, out.B.Size);
+  return true;
+}
+
+// ======================================================================
+// Writing
+// ======================================================================
+
+namespace {
+
+bool GaugeProgress(int32_t, int32_t Done, int32_t Total, void*) {
+  ProjectHost.SetCompressionGauge(Done, Total);
+  ImportExportHost.ProcessMessages();
+  return true;
+}
+
+} // namespace
+
+void PutContainerBuffer(TMemBufInfo& Container, const void* Data, int32_t Size, uint32_t Flags,
+                        const Str& EntryName) {
+  if (Size <= 0 || !Data) return;
+  if (!(Flags & pcCompress)) {
+    TailAddBlock(Container, EntryName, Data, Size, 0, 0);
+    return;
+  }
+  if (Size >= CompressGaugeThreshold) SetCompressProgress(GaugeProgress, nullptr, Size);
+  if (!TailAddCompressed(Container, EntryName, Data, Size, 0)) throw ECompressionError();
+}
+
+void PutContainerText(TMemBufInfo& Container, const Str& Text, bool Compress,
+                      const Str& EntryName) {
+  // Text entries are written also when empty.
+  if (!Compress) {
+    TailAddBlock(Container, EntryName, Text.Ptr(), Text.Length(), 0, 0);
+    return;
+  }
+  if (Text.Length() >= CompressGaugeThreshold)
+    SetCompressProgress(GaugeProgress, nullptr, Text.Length());
+  if (!TailAddCompressed(Container, EntryName, Text.c_str(), Text.Length(), 0))
+    throw ECompressionError();
+}
+
+void PutContainerTables(TMemBufInfo& Container, TMainStream_Info* T1, TMainStream_Info* T2,
+                        uint32_t Flags, const Str& EntryName, TMainStream_Info* T3,
+                        TMainStream_Info* T4) {
+  TMainStream_Info* tables[4] = {T1, T2, T3, T4};
+  int32_t given = 0;
+  for (TMainStream_Info* t : tables)
+    if (t && t->Stream) ++given;
+  if (given == 0) return;
+  if (!(Flags & (pcStream | pcItemTables))) return;
+  TTempBuf buf;
+  for (TMainStream_Info* t : tables) {
+    if (!t || !t->Stream) continue;
+    if (given == 1 && t->Stream->RecordCount() == 0) continue;
+    SaveTableToBuffer(*t->Stream, buf.B);
+    if (Flags & pcItemTables) {
+      // A table without column lists (never built) saves empty ones, so
+      // that the entry keeps its layout.
+      TMLineStream none;
+      SaveTableToBuffer(t->ColumnOrder ? *t->ColumnOrder : none, buf.B);
+      SaveTableToBuffer(t->SortKeys ? *t->SortKeys : none, buf.B);
+      SaveTableToBuffer(t->Captions ? *t->Captions : none, buf.B);
+    }
+  }
+  PutContainerBuffer(Container, buf.B.Data, buf.B.Size, Flags & pcCompress, EntryName);
+}
+
+void PutContainerTable(TMemBufInfo& Container, TMainStream_Info* Table, const Str& EntryName,
+                       uint32_t Flags) {
+  PutContainerTables(Container, Table, nullptr, Flags, EntryName);
+}
+
+void PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemStream*>& Tables,
+                         uint32_t Flags, const Str& EntryName) {
+  int32_t given = 0;
+  for (const TMMemStream* t : Tables)
+    if (t) ++given;
+  if (given == 0) return;
+  TTempBuf buf;
+  for (const TMMemStream* t : Tables) {
+    if (!t || (given == 1 && t->RecordCount() == 0)) continue;
+    SaveTableToBuffer(*t, buf.B);
+  }
+  PutContainerBuffer(Container, buf.B.Data, buf.B.Size, Flags & pcCompress, EntryName);
+}
+
+const char* const UserVarEntryNames[UserVarEntryCount] = {
+    "USERVARS",         "USERVARSCONDITIONAL", "USERVARSEXPRESSION",
+    "USERVARSREGREAD",  "USERVARSRSRCREAD",    "USERVARSINFOSREAD",
+    "USERVARSFILESREAD", "USERVARSURLREAD",     "USERVARSCABVARREAD"};
+// Pool order: general, conditional, expression, file, INI entry, registry,
+// file resource, URL, cabinet.
+const int32_t UserVarEntryPool[UserVarEntryCount] = {0, 1, 2, 5, 6, 4, 3, 7, 8};
+
+void PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint32_t Flags) {
+  for (int32_t i = 0; i < UserVarEntryCount; ++i)
+    PutContainerTable(Container, &Pool.Tables[UserVarEntryPool[i]], Str(UserVarEntryNames[i]),
+                      Flags | pcStream);
+}
+
+void EmbedLinkedTexts(const Str& Source, TMainStream_Info& Table, int32_t Row,
+                      TMFldStream& Target, int32_t Record) {
+  for (int32_t s = 0; s < IdSlotCount; ++s) {
+    const TLinkId_Info& slot = Table.IdSlots[s];
+    if (slot.IdField.Empty() || slot.TextField.Empty() || !slot.Section) continue;
+    int32_t tf = Target.FieldIndexByName(slot.TextField);
+    int32_t idf = Target.FieldIndexByName(slot.IdField);
+    if (tf < 0 || idf < 0 || Target.FieldType(tf) != ftString) continue;
+    Str text;
+    GetRowLinkedTextIn(Source, Table, s, Row, text, Str());
+    Target.SetString(tf, Record, text);
+    Target.SetInteger(idf, Record, 0);
+  }
+}
+
+void WriteFileStateEntry(TMemBufInfo& Container, int32_t Compressed) {
+  Str text;
+  IntToStr(Compressed, text);
+  TailAddBlock(Container, Str("FILESTATE"), text.Ptr(), text.Length(), 0, 0);
+}
+
+// ======================================================================
+// Reading
+// ======================================================================
+
+bool LoadEntryTables(const uint8_t* Data, int32_t Size, TMFldStream* const* Streams,
+                     TMLineStream* const* Lists, int32_t Count, bool ItemLayout) {
+  int32_t pos = 0;
+  for (int32_t i = 0; i < Count; ++i) {
+    TMFldStream* s = Streams[i];
+    if (!s) continue;
+    if (pos >= Size) {
+      // Fewer tables than listed: the rest are empty.
+      s->Clear();
+      continue;
+    }
+    if (!s->LoadFromBuffer(Data, Size, pos)) return false;
+    if (ItemLayout && pos < Size) {
+      for (int k = 0; k < 3; ++k) {
+        TMLineStream* l = Lists ? Lists[i * 3 + k] : nullptr;
+        TMLineStream scratch;
+        if (!(l ? l : &scratch)->LoadFromBuffer(Data, Size, pos)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// A scratch table takes the routines of the item cells on load, as the
+// project's tables do.
+std::unique_ptr<TMFldStream> NewScratchStream() {
+  auto s = std::make_unique<TMFldStream>();
+  s->OnLoadField = [](TFixField& Field, void*, const TMLineStream&) { SetItemCellRoutines(Field); };
+  return s;
+}
+
+} // namespace
+
+bool CheckEntryTables(const uint8_t* Data, int32_t Size, int32_t Count, bool ItemLayout) {
+  std::vector<std::unique_ptr<TMFldStream>> scratch;
+  std::vector<TMFldStream*> streams;
+  for (int32_t i = 0; i < Count; ++i) {
+    scratch.push_back(NewScratchStream());
+    streams.push_back(scratch.back().get());
+  }
+  return LoadEntryTables(Data, Size, streams.data(), nullptr, Count, ItemLayout);
+}
+
+bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1,
+                         TMainStream_Info* T2, int32_t State, uint32_t Flags,
+                         const Str& EntryName, TMainStream_Info* T3, TMainStream_Info* T4) {
+  TMainStream_Info* tables[4] = {T1, T2, T3, T4};
+  TTempBuf entry;
+  bool found = false;
+  bool inflate = (Flags & pcCompress) || (State & 1);
+  bool ok = GetContainerEntry(Data, Size, EntryName, inflate, entry.B, &found);
+  if (!found) {
+    if (Flags & pcOptional) return false;
+    for (TMainStream_Info* t : tables)
+      if (t && t->Stream) t->Stream->Clear();
+    return false;
+  }
+  if (!ok) return false;
+  if (entry.B.Size == 0) {
+    for (TMainStream_Info* t : tables)
+      if (t && t->Stream) t->Stream->Clear();
+    return true;
+  }
+  bool item = (Flags & pcItemTables) != 0;
+  int32_t count = 0;
+  for (TMainStream_Info* t : tables)
+    if (t) ++count;
+  // Checked in scratch tables first, so that a damaged entry changes
+  // nothing.
+  if (!CheckEntryTables(entry.B.Data, entry.B.Size, count, item)) return false;
+  TMFldStream* streams[4] = {};
+  TMLineStream* lists[12] = {};
+  int32_t n = 0;
+  for (TMainStream_Info* t : tables) {
+    if (!t) continue;
+    streams[n] = t->Stream.get();
+    lists[n * 3] = t->ColumnOrder.get();
+    lists[n * 3 + 1] = t->SortKeys.get();
+    lists[n * 3 + 2] = t->Captions.get();
+    ++n;
+  }
+  return LoadEntryTables(entry.B.Data, entry.B.Size, streams, lists, n, item);
+}

@@ -1,0 +1,757 @@
+// Project files on byte buffers: entries and encodings, round trips, the
+// checks that keep a damaged file from touching the open project, and the
+// exported text's thumbnail.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/files/UZUD_181_ImportExport_impl.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "tables/MemObj.h"
+#include "tables/UTail.h"
+#include "tables/zlib_com.h"
+#include "project/files/UZUD_181_ImportExport_testutil.h"
+#include "project/items/UZUD_181_GridFields_testutil.h"
+
+namespace {
+
+std::string Bytes(const TMemBufInfo& B) {
+  return std::string(reinterpret_cast<const char*>(B.Data), size_t(B.Size));
+}
+
+struct TEntry {
+  std::string Name, Data;
+};
+
+bool CollectEntry(const TTailBlockRecord& Block, void* User) {
+  static_cast<std::vector<TEntry>*>(User)->push_back(
+      {std::string(Block.Name.View()),
+       std::string(reinterpret_cast<const char*>(Block.Info.DataAddress),
+                   size_t(Block.Info.DataLength))});
+  return true;
+}
+
+std::vector<TEntry> Entries(const TMemBufInfo& B) {
+  std::vector<TEntry> out;
+  TailEnumBlocks(B.Data, B.Size, CollectEntry, &out);
+  return out;
+}
+
+std::vector<std::string> Names(const TMemBufInfo& B) {
+  std::vector<std::string> out;
+  for (const TEntry& e : Entries(B)) out.push_back(e.Name);
+  return out;
+}
+
+std::string Inflate(const std::string& Data) {
+  TTempBuf out;
+  EXPECT_TRUE(InflateCapped(Data.data(), int32_t(Data.size()), out.B));
+  return Bytes(out.B);
+}
+
+void SetBuf(TMemBufInfo& B, const std::string& S) {
+  SetBufSize(B, 0);
+  InsertBytes(int32_t(S.size()), 1, 0, S.data(), B);
+}
+
+// A project with rows in every stored table, several languages, notes and
+// thumbnails.
+struct ProjectFileTest : ::testing::Test {
+  void SetUp() override {
+    ResetProjectHost();
+    ResetImportExportHost();
+    InitUZUD_181_Const();
+    CreateProjectItemTables(nullptr);
+    for (int32_t i = 0; i < ItemTableCount; ++i) {
+      TMainStream_Info& t = *ItemTableCatalogue[i].Table;
+      for (int32_t r = 0; r < 3; ++r) gridfields_test::FillValueCells(*t.Stream, t.Stream->AppendRecord(nullptr), i * 10 + r);
+    }
+    // Groups BASE, Docs and Extras, and their membership columns in every
+    // table of items, as a project the builder made has them.
+    const char* groups[3] = {"BASE", "Docs", "Extras"};
+    for (int32_t r = 0; r < 3; ++r) Info_Groups.Stream->SetString(0, r, Str(groups[r]));
+    for (int32_t i = 0; i < ItemTableCount; ++i) {
+      TMainStream_Info& t = *ItemTableCatalogue[i].Table;
+      BringTableToDefinition(t, true);
+      int32_t docs = t.Stream->FieldIndexByName(Str("Docs"));
+      if (docs >= 0) t.Stream->SetBoolean(docs, 1, true);
+    }
+    int32_t code = Info_ProjectLangs.Stream->FieldIndexByName(Str("Code"));
+    Info_ProjectLangs.Stream->SetString(code, 0, Str("it"));
+    Info_ProjectLangs.Stream->SetString(code, 1, Str("de"));
+    PrjInfoText = Str("[GLOBAL]\r\nInfoVersion=VX30_1\r\nPageTitle=Pages\r\n"
+                      "[DEFAULT]\r\nTitle=Welcome\r\nTitle^it=Benvenuto\r\nTitle^de=Willkommen\r\n"
+                      "VPS_Text=FNT=Tahoma\x04" "FNTSZ=8\r\nVPS_Text^fr=FNT=Arial\r\n"
+                      "VPS_IMG\x14Logo=MASK=1\r\n");
+    PrjGlobalText = Str("PrjTick=$00000001\r\n[TEXT_INTRO]\r\nTitle=Hello\r\n");
+    ProjectNotes = Str("project notes");
+    ThemeNotes = Str("theme notes");
+    GroupsNotes = Str("groups notes");
+    SetBuf(ProjectThumbnail, std::string(300, 'p'));
+    SetBuf(ThemeThumbnail, "theme thumbnail");
+    SetBuf(GroupsThumbnail, "groups thumbnail");
+    SetBuf(ProjectHelpBuffer, "help pages");
+    KeepIntroTextOnSave = 0;
+    // The group columns as the main window lays them out; a load does so.
+    UpdateGroupCount();
+    LayoutGroupColumns();
+  }
+  void TearDown() override {
+    FreeProjectItemTables();
+    DoneUZUD_181_Const();
+    ProjectInflateLimit = 256 * 1024 * 1024;
+    ResetImportExportHost();
+    ResetProjectHost();
+  }
+
+  void Save(TMemBufInfo& Out, uint32_t Mode = 0) {
+    TContainerWrite w;
+    w.Mode = Mode;
+    BuildProjectContainer(w, Out);
+  }
+
+  // The project as a plain file: the yardstick of "unchanged".
+  std::string Snapshot() {
+    TTempBuf b;
+    bool compressed = false;
+    ImportExportHost.SaveCompressed = [&] { return compressed; };
+    Save(b.B);
+    return Bytes(b.B) + Bytes(ProjectThumbnail);
+  }
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, EntriesInFileOrderWithTheirEncodings) {
+  TTempBuf plain;
+  Save(plain.B);
+  std::vector<std::string> expect = {
+      "NOTES",         "THUMBNAIL",      "THEMENOTES",         "THEMETHUMBNAIL",
+      "GROUPSNOTES",   "GROUPSTHUMBNAIL", "TAGNUM",            "TAG",
+      "FILESTATE",     "INFO",           "GLOBAL",             "STATIC",
+      "IMG",           "PRJHELP",        "ICONS",              "GRIDS",
+      "TEMPFILES",     "INIENTRIES",     "EMBEDDEDFONTS",      "SPECIALSYSCHNGS",
+      "FOLDERS",       "FOLDERS_TEMP",   "USERVARS",           "USERVARSCONDITIONAL",
+      "USERVARSEXPRESSION", "USERVARSREGREAD", "USERVARSRSRCREAD", "USERVARSINFOSREAD",
+      "USERVARSFILESREAD", "USERVARSURLREAD", "USERVARSCABVARREAD", "USERFLDS",
+      "USERFLDSINTRO", "GROUPS",         "TYPES",              "VERSIONS",
+      "SUPPORTDLL",    "PRJPATHS",       "OPT1LIST",           "OPT2LIST",
+      "OPT3LIST",      "SEL1LIST",       "SEL2LIST",           "SEL3LIST",
+      "LANGS",         "PAGESLIST",      "OUTCABINETS",        "EXTENSIONCABS"};
+  EXPECT_EQ(Names(plain.B), expect);
+  std::vector<TEntry> e = Entries(plain.B);
+  auto get = [&](const char* n) {
+    for (const TEntry& x : e)
+      if (x.Name == n) return x.Data;
+    ADD_FAILURE() << n;
+    return std::string();
+  };
+  EXPECT_EQ(get("TAGNUM"), "260");
+  EXPECT_EQ(get("TAG"), "ZUD01Prj");
+  EXPECT_EQ(get("FILESTATE"), "0");
+  EXPECT_EQ(get("NOTES"), "project notes");
+  EXPECT_EQ(get("STATIC").size(), 4u);
+  // Compressed whatever the state: thumbnails, images, icons, help.
+  EXPECT_EQ(Inflate(get("THUMBNAIL")), std::string(300, 'p'));
+  EXPECT_EQ(Inflate(get("PRJHELP")), "help pages");
+  TTempBuf img;
+  SaveTableToBuffer(*Info_Images.Stream, img.B);
+  EXPECT_EQ(Inflate(get("IMG")), Bytes(img.B));
+  // Plain INFO; GLOBAL without the introduction, which stays in memory.
+  EXPECT_EQ(get("INFO"), std::string(PrjInfoText.View()));
+  EXPECT_EQ(get("GLOBAL").find("TEXT_INTRO"), std::string::npos);
+  EXPECT_NE(std::string(PrjGlobalText.View()).find("TEXT_INTRO"), std::string::npos);
+  EXPECT_NE(get("GLOBAL").find("EnvironmentChSet=1"), std::string::npos);
+
+  KeepIntroTextOnSave = 1;
+  ImportExportHost.SaveCompressed = [] { return true; };
+  TTempBuf packed;
+  Save(packed.B);
+  e = Entries(packed.B);
+  EXPECT_EQ(get("FILESTATE"), "1");
+  EXPECT_EQ(get("TAG"), "ZUD01Prj");
+  EXPECT_EQ(Inflate(get("NOTES")), "project notes");
+  EXPECT_NE(Inflate(get("GLOBAL")).find("[TEXT_INTRO]"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, EmptyTablesAndListedGroups) {
+  Info_UserFlds.Stream->Clear();
+  for (TMainStream_Info* t : {&Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders})
+    t->Stream->Clear();
+  TTempBuf b;
+  Save(b.B);
+  std::vector<std::string> n = Names(b.B);
+  EXPECT_EQ(std::count(n.begin(), n.end(), "USERFLDS"), 0);
+  // FOLDERS always holds its three tables, empty or not.
+  for (const TEntry& e : Entries(b.B))
+    if (e.Name == "FOLDERS") {
+      TMFldStream a, c, d;
+      TMFldStream* s[3] = {&a, &c, &d};
+      ASSERT_TRUE(LoadEntryTables(reinterpret_cast<const uint8_t*>(e.Data.data()),
+                                  int32_t(e.Data.size()), s, nullptr, 3, false));
+      EXPECT_GT(a.FieldCount(), 0);
+      EXPECT_GT(d.FieldCount(), 0);
+    }
+  // Reading such a file empties the user fields.
+  gridfields_test::FillValueCells(*Info_UserFlds.Stream, Info_UserFlds.Stream->AppendRecord(nullptr), 7);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  EXPECT_EQ(Info_UserFlds.Stream->RecordCount(), 0);
+}
+
+TEST_F(ProjectFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
+  // The fixture is brought up to date once by a load (the conversions
+  // write the defaults a current project has); from then on a save, a
+  // load and a save again give the same bytes.
+  TTempBuf start;
+  Save(start.B);
+  ASSERT_EQ(LoadProjectData(start.B.Data, start.B.Size, Str("p.zud")), lrLoaded);
+  for (auto [key, value] :
+       {std::pair{"Title", "Welcome"}, {"Title^it", "Benvenuto"}, {"Title^de", "Willkommen"}})
+    EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str(key)), Str(value));
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed);
+    ImportExportHost.SaveCompressed = [&] { return compressed; };
+    TTempBuf first, second;
+    Save(first.B);
+    std::string info = std::string(PrjInfoText.View());
+    // Another project in memory first, so that nothing survives by chance.
+    PrjInfoText = Str("[X]\r\nY=1\r\n");
+    ProjectNotes = Str();
+    for (int32_t i = 0; i < ItemTableCount; ++i) ItemTableCatalogue[i].Table->Stream->Clear();
+    StoreCachedValue(Str("OLDVAR"), Str("old value"), 0);
+    ASSERT_EQ(LoadProjectData(first.B.Data, first.B.Size, Str("p.zud")), lrLoaded);
+    // What the old project's expansions assigned is forgotten.
+    uint32_t flags = 0;
+    Str cached;
+    EXPECT_FALSE(ReadCachedValue(Str("OLDVAR"), flags, cached));
+    EXPECT_EQ(std::string(PrjInfoText.View()), info);
+    EXPECT_EQ(std::string(ProjectNotes.View()), "project notes");
+    EXPECT_EQ(Bytes(ThemeThumbnail), "theme thumbnail");
+    EXPECT_EQ(Info_Files.Stream->RecordCount(), 3);
+    EXPECT_FALSE(ProjectLoading);
+    Save(second.B);
+    EXPECT_TRUE(Bytes(first.B) == Bytes(second.B));
+    std::vector<TEntry> a = Entries(first.B), b = Entries(second.B);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].Data == b[i].Data) << a[i].Name;
+  }
+}
+
+TEST_F(ProjectFileTest, LoadedItemTablesFollowTheGroupsAndTheirDefinition) {
+  // A file whose files table lacks the column of group Extras and keeps a
+  // field its definition dropped.
+  TMFldStream& f = *Info_Files.Stream;
+  f.DeleteField(f.FieldIndexByName(Str("Extras")));
+  TFixField stale;
+  stale.Type = ftInteger;
+  stale.Name = Str("@FLD@Stale");
+  f.InsertFieldDef(f.FieldCount(), &stale, nullptr);
+  TTempBuf b;
+  Save(b.B);
+  f.SetSortFlags(sfDescending);
+  Info_ProjectLangs.Stream->SetSortFlags(sfDescending);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  TMFldStream& g = *Info_Files.Stream;
+  int32_t first = -1;
+  EXPECT_EQ(GroupColumnCount(g, &first), 3);
+  EXPECT_EQ(g.FieldIndexByName(Str("Docs")), first + 1);
+  EXPECT_EQ(g.FieldIndexByName(Str("Extras")), first + 2);
+  EXPECT_LT(g.FieldIndexByName(Str("@FLD@Stale")), 0);
+  // After a load a header click sorts ascending first.
+  EXPECT_EQ(g.SortFlags(), uint32_t(sfToggleAfterSort));
+  EXPECT_EQ(Info_ProjectLangs.Stream->SortFlags(), 0u);
+  // Membership survives; the new column starts clear.
+  EXPECT_TRUE(g.GetBoolean(first + 1, 1));
+  EXPECT_FALSE(g.GetBoolean(first + 2, 1));
+}
+
+TEST_F(ProjectFileTest, ThemeAndGroupsFilesHoldTheirEntries) {
+  TTempBuf theme, groups;
+  Save(theme.B, wmTheme);
+  std::vector<std::string> n = Names(theme.B);
+  ASSERT_GE(n.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(n.begin(), n.begin() + 6),
+            (std::vector<std::string>{"THEMENOTES", "THEMETHUMBNAIL", "TAGNUM", "TAG", "FILESTATE",
+                                      "THEMENUM"}));
+  EXPECT_EQ(std::vector<std::string>(n.end() - 3, n.end()),
+            (std::vector<std::string>{"INFO", "GLOBAL", "IMG"}));
+  for (const TEntry& e : Entries(theme.B)) {
+    if (e.Name == "FILESTATE") {
+      EXPECT_EQ(e.Data, "1");
+    }
+    if (e.Name == "THEMENUM") {
+      EXPECT_EQ(e.Data, "257");
+    }
+    if (e.Name == "INFO") {
+      std::string info = Inflate(e.Data);
+      // Looks of the project languages only, not those of object images;
+      // the GLOBAL title comes along, and the neutral titles that go with
+      // the looks (the question was answered Yes).
+      EXPECT_NE(info.find("VPS_Text=FNT=Tahoma"), std::string::npos);
+      EXPECT_EQ(info.find("VPS_Text^fr"), std::string::npos);
+      EXPECT_EQ(info.find("VPS_IMG"), std::string::npos);
+      EXPECT_NE(info.find("Title=Welcome"), std::string::npos);
+      EXPECT_EQ(info.find("Benvenuto"), std::string::npos);
+      EXPECT_NE(info.find("PageTitle=Pages"), std::string::npos);
+    }
+  }
+
+  PrjInfoText = PrjInfoText + Str("[FILES_GROUPS]\r\nCPTN\x14" "A=Group A\r\nVPS_X=1\r\n");
+  Save(groups.B, wmGroups);
+  EXPECT_EQ(Names(groups.B),
+            (std::vector<std::string>{"GROUPSNOTES", "GROUPSTHUMBNAIL", "TAGNUM", "TAG",
+                                      "FILESTATE", "GRPNUM", "INFO", "GLOBAL", "GROUPS",
+                                      "TYPES"}));
+  for (const TEntry& e : Entries(groups.B))
+    if (e.Name == "INFO") {
+      EXPECT_EQ(Inflate(e.Data), "[FILES_GROUPS]\r\nCPTN\x14" "A=Group A\r\n");
+    }
+}
+
+TEST_F(ProjectFileTest, CompressionGaugeFromTheThreshold) {
+  for (int32_t size : {CompressGaugeThreshold - 1, CompressGaugeThreshold}) {
+    int calls = 0;
+    ProjectHost.SetCompressionGauge = [&](int32_t, int32_t) { ++calls; };
+    TTempBuf c;
+    std::string data(size_t(size), 'x');
+    PutContainerBuffer(c.B, data.data(), size, pcCompress, Str("E"));
+    EXPECT_EQ(calls > 0, size >= CompressGaugeThreshold) << size;
+  }
+}
+
+// ---- Versions and refusals ----
+
+namespace {
+
+// A container from (name, data) pairs, with the test-only writer's
+// freedom to break it.
+std::string Container(const std::vector<std::pair<std::string, std::string>>& Blocks) {
+  TTempBuf b;
+  for (const auto& [n, d] : Blocks) TailAddBlock(b.B, Str(n.c_str()), d.data(), int32_t(d.size()), 0, 0);
+  return Bytes(b.B);
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, VersionNumbersDecideAcceptance) {
+  const struct {
+    const char* Tag;
+    const char* Num;
+    TLoadResult Result;
+  } cases[] = {{"ZUD01Prj", "260", lrLoaded}, {"ZUD01Prj", "261", lrLoaded},
+               {"ZUD01Prj", "262", lrInvalid}, {"zud01prj", "260", lrLoaded},
+               {"ZUD02Prj", "260", lrInvalid}, {"VX20Prj", "517", lrLoaded},
+               {"VX20Prj", "518", lrInvalid}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Tag) + " " + c.Num);
+    std::string file = Container({{"TAGNUM", c.Num}, {"TAG", c.Tag}, {"INFO", "[A]\r\nB=1\r\n"}});
+    Str message;
+    ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+    PrjInfoText = Str("[OLD]\r\n");
+    EXPECT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), c.Result);
+    if (c.Result == lrInvalid) {
+      EXPECT_EQ(message, Str(MsgNotValidProject));
+      EXPECT_EQ(PrjInfoText, Str("[OLD]\r\n"));
+    } else {
+      EXPECT_EQ(ReadIniKey(PrjInfoText, Str("A"), Str("B")), Str("1"));
+      EXPECT_EQ(ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("InfoVersion")), Str("VX30_1"));
+    }
+  }
+  TZUDProjectInfo info;
+  info.TagMajor = 1;
+  info.TagMinor = 4;
+  EXPECT_TRUE(ProjectVersionAbove(info, 1, 3));
+  EXPECT_FALSE(ProjectVersionAbove(info, 1, 4));
+  EXPECT_TRUE(ProjectVersionBelow(info, 1, 5));
+  EXPECT_FALSE(ProjectVersionBelow(info, 1, 4));
+}
+
+TEST_F(ProjectFileTest, OlderVersionsTakeTheirLookConversions) {
+  const struct {
+    const char* Num;
+    bool FormFontMoved, TitleCopied;
+  } cases[] = {{"259", true, true}, {"260", false, true}, {"261", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Num);
+    std::string file = Container(
+        {{"TAGNUM", c.Num},
+         {"TAG", "ZUD01Prj"},
+         {"INFO", "[GLOBAL]\r\nFormFont=FNT=Tahoma\r\nVPS_Title=FNT=Arial\r\n"
+                  "[FILES_GROUPS]\r\nCPTN_Docs=Documentation\r\n"}});
+    ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), lrLoaded);
+    EXPECT_EQ(!ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("VPS_FormFont")).Empty(),
+              c.FormFontMoved);
+    EXPECT_EQ(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"), Str("CPTN\x14" "Docs")).Empty(),
+              !c.FormFontMoved);
+    EXPECT_EQ(!ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("VPS_Title")).Empty(), c.TitleCopied);
+  }
+}
+
+namespace {
+
+// The older layout's block LINES, as a test-only writer makes it: eight
+// line lists and the search paths' table.
+std::string LinesBlock(const std::vector<std::vector<std::string>>& Lists,
+                       const TMFldStream* Paths) {
+  TTempBuf b;
+  for (const auto& list : Lists) {
+    TMLineStream l;
+    for (const std::string& line : list) l.AddLineText(Str(line.c_str()));
+    SaveTableToBuffer(l, b.B);
+  }
+  if (Paths) SaveTableToBuffer(*Paths, b.B);
+  return Bytes(b.B);
+}
+
+std::string Rows(TMainStream_Info& Table, const char* Field) {
+  TMFldStream& t = *Table.Stream;
+  int32_t f = t.FieldIndexByName(Str(Field));
+  std::string out;
+  for (int32_t r = 0; f >= 0 && r < t.RowCount(); ++r) out += std::string(t.GetString(f, r).View()) + ";";
+  return out;
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, SiblingFilesBeforeTwoThreeKeepTheirTablesInLines) {
+  TTempBuf own;
+  Save(own.B);
+  // A search paths' table of that time: its value field was called Path.
+  std::unique_ptr<TMFldStream> paths = CloneFldStreamSchema(*Info_Paths.Stream);
+  paths->RenameField(paths->FieldIndexByName(Str("Value")), Str("Path"));
+  int32_t r = paths->AppendRecord(nullptr);
+  paths->SetString(paths->FieldIndexByName(Str("Path")), r, Str("C:\\Sources"));
+  std::string lines = LinesBlock({{"@TEMP_PRG\x02\x02", "@TEMP\x02\x02",
+                                   "AppDir\x02" "C:\\App\x02" "the program"},
+                                  {"Menu\x02\x02"},
+                                  {"Key\x02HKLM\\Software\\Kero\x02"},
+                                  {"VERSION\x02" "1.0\x02"},
+                                  {"Serial\x02\x02Your serial"},
+                                  {"BASE\x02\x02" "Base files", "Extras\x02\x02" "Extra files"},
+                                  {"Full\x02\x02" "Everything"},
+                                  {"1.0\x02\x02"}},
+                                 paths.get());
+  const char* info = "[FILES_GROUPS]\r\nGRPS_Fix=BASE\r\nEXSZ_Extras=100\r\n"
+                     "GRPS_Full=BASE;Extras\r\n";
+  std::string v22 = Container({{"TAGNUM", "514"}, {"TAG", "VX20Prj"}, {"INFO", info},
+                               {"LINES", lines}});
+  ASSERT_EQ(LoadProjectData(v22.data(), int32_t(v22.size()), Str("old.ryt")), lrLoaded);
+  EXPECT_EQ(Rows(Info_FilesFolders, "Name"), "@TEMP_PRG;@TEMP;AppDir;");
+  EXPECT_EQ(Rows(Info_FilesFolders, "Value"), ";;C:\\App;");
+  EXPECT_EQ(Rows(Info_TempFilesFolders, "Name"), "@TEMP_PRG;@TEMP;AppDir;");
+  EXPECT_EQ(Rows(Info_LinksFolders, "Name"), "Menu;");
+  EXPECT_EQ(Rows(Info_RegsFolders, "Value"), "HKLM\\Software\\Kero;");
+  EXPECT_EQ(Rows(UserVariablesPool.Tables[0], "Value"), "1.0;");
+  EXPECT_EQ(Rows(Info_UserFlds, "Name"), "Serial;");
+  EXPECT_EQ(Rows(Info_Groups, "Name"), "BASE;Extras;");
+  EXPECT_EQ(Rows(Info_Groups, "ESize"), ";100;");
+  TMFldStream& g = *Info_Groups.Stream;
+  EXPECT_TRUE(g.GetBoolean(g.FieldIndexByName(Str("Fix")), 0));
+  EXPECT_FALSE(g.GetBoolean(g.FieldIndexByName(Str("Fix")), 1));
+  EXPECT_EQ(Rows(Info_Types, "BGroups"), "BASE;Extras;");
+  EXPECT_EQ(Rows(Info_ExVersions, "Name"), "1.0;");
+  EXPECT_EQ(Rows(Info_Paths, "Value"), "C:\\Sources;");
+  // The group data left the texts; tables the layout lacks are empty.
+  EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"), Str("GRPS\x14" "Fix")).Empty());
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
+  EXPECT_EQ(GroupColumnCount(*Info_Files.Stream), 2);
+
+  // From 2.3 on the tables have their own entries; LINES is not read.
+  std::string v23 = Bytes(own.B);
+  for (auto [name, value] : {std::pair{"TAG", "VX20Prj"}, {"TAGNUM", "515"}}) {
+    TTempBuf b;
+    InsertBytes(int32_t(v23.size()), 1, 0, v23.data(), b.B);
+    TailSetBlock(b.B, Str(name), value, int32_t(strlen(value)), 0, 0);
+    v23 = Bytes(b.B);
+  }
+  std::string withLines = v23.substr(0, v23.size() - 4) +
+                          Container({{"LINES", lines}});
+  ASSERT_EQ(LoadProjectData(withLines.data(), int32_t(withLines.size()), Str("new.ryt")),
+            lrLoaded);
+  EXPECT_EQ(Info_Files.Stream->RecordCount(), 3);
+  EXPECT_EQ(Rows(Info_Groups, "Name"), "BASE;Docs;Extras;");
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
+}
+
+TEST_F(ProjectFileTest, WithoutTemporaryFoldersTheFileFoldersServe) {
+  TTempBuf b;
+  Info_TempFilesFolders.Stream->Clear();
+  Save(b.B);
+  TTailBlockInfo temp;
+  EXPECT_FALSE(TailFindBlock(b.B.Data, b.B.Size, Str("FOLDERS_TEMP"), temp, 0));
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  EXPECT_EQ(Rows(Info_TempFilesFolders, "Name"), Rows(Info_FilesFolders, "Name"));
+  EXPECT_EQ(Info_TempFilesFolders.Stream->RecordCount(), 3);
+}
+
+TEST_F(ProjectFileTest, WithoutFileStateEntriesArePlainButImagesInflated) {
+  TTempBuf img;
+  SaveTableToBuffer(*Info_Images.Stream, img.B);
+  std::string file = Container({{"TAGNUM", "260"},
+                                {"TAG", "ZUD01Prj"},
+                                {"NOTES", "plain notes"},
+                                {"THUMBNAIL", Deflate("thumb")},
+                                {"INFO", "[I]\r\nK=V\r\n"},
+                                {"IMG", Deflate(Bytes(img.B))},
+                                {"PRJHELP", Deflate("help")}});
+  Info_Images.Stream->Clear();
+  std::vector<int32_t> modes;
+  ImportExportHost.SetFolderCompareModes = [&](const int32_t* M) { modes.assign(M, M + 8); };
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), lrLoaded);
+  // No settings: the compare modes' defaults.
+  EXPECT_EQ(modes, (std::vector<int32_t>{0, 0, 1, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(ProjectNotes, Str("plain notes"));
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("I"), Str("K")), Str("V"));
+  EXPECT_EQ(Bytes(ProjectThumbnail), "thumb");
+  EXPECT_EQ(Bytes(ProjectHelpBuffer), "help");
+  EXPECT_EQ(Info_Images.Stream->RecordCount(), 3);
+}
+
+TEST_F(ProjectFileTest, ThemeFileOpenedAsProjectAsksAndShowsNoError) {
+  TTempBuf theme;
+  Save(theme.B, wmTheme);
+  Str asked;
+  bool error = false;
+  ImportExportHost.MsgAskYesNo = [&](const Str&, const Str& Text) {
+    asked = Text;
+    return false;
+  };
+  ImportExportHost.MsgError = [&](const Str&, const Str&) { error = true; };
+  std::string before = Snapshot();
+  EXPECT_EQ(LoadProjectData(theme.B.Data, theme.B.Size, Str("t.rvq")), lrThemeFile);
+  EXPECT_EQ(asked, Str("This is a visual properties file.|nDo you want to import its contents?"));
+  EXPECT_FALSE(error);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndChangeNothing) {
+  TTempBuf good;
+  Save(good.B);
+  const std::string file = Bytes(good.B);
+  // Offsets of a few entries of the good file.
+  TTailBlockInfo grids, info;
+  ASSERT_TRUE(TailFindBlock(good.B.Data, good.B.Size, Str("GRIDS"), grids, 0));
+  ASSERT_TRUE(TailFindBlock(good.B.Data, good.B.Size, Str("INFO"), info, 0));
+  auto patch32 = [&](size_t At, uint32_t V) {
+    std::string f = file;
+    for (int i = 0; i < 4; ++i) f[At + i] = char(V >> (8 * i));
+    return f;
+  };
+  ProjectInflateLimit = 1 << 20;
+  std::string bomb = Container({{"TAGNUM", "260"}, {"TAG", "ZUD01Prj"}, {"FILESTATE", "1"},
+                                {"INFO", Deflate(std::string(4 << 20, 'A'))}});
+  std::string badCount = file;
+  // The record count of the first table of GRIDS.
+  badCount = patch32(size_t(grids.DataOffset) + 4, 0x7FFFFFF0);
+  std::string badStream = Container({{"TAGNUM", "260"}, {"TAG", "ZUD01Prj"}, {"FILESTATE", "1"},
+                                     {"INFO", "not a zlib stream"}});
+  const struct {
+    const char* Name;
+    std::string Data;
+  } cases[] = {
+      {"truncated in GRIDS", file.substr(0, size_t(grids.DataOffset) + 40)},
+      {"entry length past the end", patch32(size_t(info.BlockOffset) + 8, 0x00FFFFFF)},
+      {"inflation bomb", bomb},
+      {"bad table count", badCount},
+      {"bad stream", badStream},
+      {"unknown tag", Container({{"TAGNUM", "260"}, {"TAG", "ABC"}})},
+      {"empty", std::string()},
+  };
+  std::string before = Snapshot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Str message;
+    ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+    EXPECT_EQ(LoadProjectData(c.Data.data(), int32_t(c.Data.size()), Str("bad.zud")), lrInvalid);
+    EXPECT_EQ(message, Str(MsgNotValidProject));
+    EXPECT_FALSE(ProjectLoading);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(ProjectFileTest, AnExceptionDuringTheLoadClearsTheLoadingState) {
+  TTempBuf good;
+  Save(good.B);
+  int suspended = 0;
+  ImportExportHost.SuspendItemListeners = [&](bool On) { suspended += On ? 1 : -1; };
+  ImportExportHost.AfterProjectLoaded = [] { throw Exception("view failed"); };
+  EXPECT_THROW(LoadProjectData(good.B.Data, good.B.Size, Str("p.zud")), Exception);
+  EXPECT_FALSE(ProjectLoading);
+  EXPECT_EQ(suspended, 0);
+}
+
+TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
+  TTempBuf b;
+  Save(b.B);
+  Info_Sel1.Stream->Clear();
+  EXPECT_TRUE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream,
+                                  Str("SEL1LIST")));
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
+  EXPECT_FALSE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0,
+                                   pcStream | pcOptional, Str("NOSUCH")));
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
+  EXPECT_FALSE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream,
+                                   Str("NOSUCH")));
+  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
+}
+
+// ---- Exported text notes ----
+
+TEST(TextThumbnail, HexLinesAndRoundTrip) {
+  // 33 bytes pack into a stream whose digits fit the first line.
+  std::string small(33, 'z');
+  Str hex;
+  EncodeThumbnailHex(small.data(), 33, 13, hex);
+  EXPECT_LE(hex.Length(), 80 - 15);
+  EXPECT_LT(FindChar(hex, 0, -1, '\r', 0), 0);
+
+  std::mt19937 rng(7);
+  std::string big(400, '\0');
+  for (char& c : big) c = char(rng());
+  EncodeThumbnailHex(big.data(), int32_t(big.size()), 13, hex);
+  std::string h(hex.View());
+  size_t eol = h.find("\r\n");
+  ASSERT_NE(eol, std::string::npos);
+  EXPECT_EQ(eol, size_t(80 - 15));
+  size_t next = h.find("\r\n", eol + 2);
+  EXPECT_EQ(next - (eol + 2), 80u);
+  for (char c : h) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+
+  Str text;
+  TTempBuf thumb;
+  SetBuf(thumb.B, big);
+  WriteTextNotes(text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), Str("notes"), &thumb.B);
+  Str notes;
+  TTempBuf back;
+  ReadTextNotes(text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), notes, back.B);
+  EXPECT_EQ(notes, Str("notes"));
+  EXPECT_EQ(Bytes(back.B), big);
+}
+
+TEST(TextThumbnail, BadDigitsOrStreamGiveNoThumbnail) {
+  for (const char* bad : {"", "ZZ", "78DA0000", "789C4B4C"}) {
+    TTempBuf t;
+    SetBuf(t.B, "old");
+    EXPECT_FALSE(DecodeThumbnailHex(Str(bad), t.B)) << bad;
+    EXPECT_EQ(t.B.Size, 0) << bad;
+  }
+}
+
+// ---- Outside judge: Python's zlib and a stdlib-only reader ----
+
+#ifndef _WIN32
+namespace {
+
+std::string RunJudge(const std::string& Args) {
+  std::string cmd = "python3 " ZUD_SOURCE_DIR "/project/files/tests/judge_project_file.py " + Args;
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(pclose(p), 0) << cmd;
+  return out;
+}
+
+std::string WriteFile(const char* Name, const std::string& Data) {
+  std::string path = std::string(ZUD_BINARY_DIR) + "/project/" + Name;
+  std::ofstream(path, std::ios::binary) << Data;
+  return path;
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, PythonReaderAgreesWithTheEntries) {
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed);
+    ImportExportHost.SaveCompressed = [&] { return compressed; };
+    TTempBuf b;
+    Save(b.B);
+    std::string out = RunJudge(WriteFile("judge.zud", Bytes(b.B)));
+    std::vector<std::string> lines;
+    for (size_t p = 0, e; (e = out.find('\n', p)) != std::string::npos; p = e + 1)
+      lines.push_back(out.substr(p, e - p));
+    ASSERT_EQ(lines.size(), Names(b.B).size());
+    EXPECT_EQ(lines[1], "THUMBNAIL " + std::to_string(Entries(b.B)[1].Data.size()) + " z300");
+    EXPECT_EQ(lines[6], "TAGNUM 3 =260");
+    EXPECT_EQ(lines[7], "TAG 8");
+    EXPECT_EQ(lines[8], std::string("FILESTATE 1 =") + (compressed ? "1" : "0"));
+    std::string info = lines[9];
+    EXPECT_EQ(info.rfind("INFO ", 0), 0u);
+    // Compressed exactly where the state says so, and to the right size.
+    std::string z = " z" + std::to_string(PrjInfoText.Length());
+    EXPECT_EQ(info.size() >= z.size() && info.compare(info.size() - z.size(), z.size(), z) == 0,
+              compressed)
+        << info;
+    for (const std::string& l : lines) {
+      std::string name = l.substr(0, l.find(' '));
+      bool always = name == "IMG" || name == "ICONS" || name == "PRJHELP" ||
+                    name.find("THUMBNAIL") != std::string::npos;
+      if (always || (compressed && name != "TAGNUM" && name != "TAG" && name != "FILESTATE" &&
+                     name != "STATIC")) {
+        EXPECT_NE(l.find(" z"), std::string::npos) << l;
+      }
+    }
+  }
+}
+
+TEST_F(ProjectFileTest, PythonReaderAgreesWithThemeAndGroupsFiles) {
+  // Both always compressed: every entry but the version values inflates.
+  for (uint32_t mode : {wmTheme, wmGroups}) {
+    SCOPED_TRACE(mode);
+    TTempBuf b;
+    Save(b.B, mode);
+    std::string out = RunJudge(WriteFile(mode == wmTheme ? "judge.rvq" : "judge.rgq", Bytes(b.B)));
+    std::vector<std::string> lines;
+    for (size_t p = 0, e; (e = out.find('\n', p)) != std::string::npos; p = e + 1)
+      lines.push_back(out.substr(p, e - p));
+    ASSERT_EQ(lines.size(), Names(b.B).size());
+    EXPECT_EQ(lines[2], "TAGNUM 3 =260");
+    EXPECT_EQ(lines[4], "FILESTATE 1 =1");
+    EXPECT_EQ(lines[5], std::string(mode == wmTheme ? "THEMENUM" : "GRPNUM") + " 3 =257");
+    for (size_t i = 6; i < lines.size(); ++i) EXPECT_NE(lines[i].find(" z"), std::string::npos) << lines[i];
+  }
+}
+
+TEST_F(ProjectFileTest, OldestSiblingFileOfTheFuzzSeeds) {
+  // The oldest layout: no version number, line lists separated by 0xA7,
+  // sub-keys introduced by '"', older section names.
+  std::ifstream in(ZUD_SOURCE_DIR "/fuzz/seeds/ProjectFile_fuzz/oldest.ryt", std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty());
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("oldest.ryt")), lrLoaded);
+  EXPECT_EQ(Rows(Info_FilesFolders, "Value"), ";C:\\App;");
+  EXPECT_EQ(Rows(Info_Groups, "Name"), "BASE;Extras;");
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("LINKS"), Str("X")), Str("1"));
+  Str font = ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("VPS_FormFont"));
+  EXPECT_EQ(ReadIniTopKey(font, Str("FNTSZ")), Str("8"));
+  // The oldest files keep no general variables.
+  EXPECT_EQ(UserVariablesPool.Tables[0].Stream->RecordCount(), 0);
+}
+
+TEST(TextThumbnailJudge, PythonInflatesTheThumbnail) {
+  std::string big(1000, '\0');
+  std::mt19937 rng(3);
+  for (char& c : big) c = char(rng());
+  TTempBuf thumb;
+  SetBuf(thumb.B, big);
+  Str text("[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n");
+  WriteTextNotes(text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), Str("n"), &thumb.B);
+  std::string out = RunJudge("--text " + WriteFile("judge.rtq", std::string(text.View())));
+  EXPECT_NE(out.find("thumbnail 1000"), std::string::npos) << out;
+  EXPECT_EQ(out.rfind("lines 65 80 80", 0), 0u) << out;
+}
+#endif
