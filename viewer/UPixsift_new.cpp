@@ -109,7 +109,7 @@ void TFormImageEdit::FormActivate(TObject*) {
   if (FActivated) return;
   FActivated = true;
   Str Program, Params;
-  GetCommandLineParts(Program, Params);
+  SplitCommandLine(Program, Params);
   // A folder with blanks comes quoted; the quotes are no part of its name.
   Str Folder;
   UnquotePath(Params, Folder);
