@@ -74,3 +74,11 @@ function(zud_folder)
     endforeach()
   endif()
 endfunction()
+
+# zud_program(<target>): a program that ships. It lands in ZUD_PROGRAM_DIR
+# (out/<preset>/bin) beside the data file and the Init folder, as the builder
+# expects to find them, and joins the distributable (cmake --install, CPack).
+function(zud_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZUD_PROGRAM_DIR})
+  install(TARGETS ${target} RUNTIME DESTINATION .)
+endfunction()

@@ -19,7 +19,7 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 [[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
 export WINEPREFIX=$ROOT/out/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINESERVER
-VIEWER=$ROOT/out/win64/viewer/Pixsift_New.exe
+VIEWER=$ROOT/out/win64/bin/Pixsift_New.exe
 WINFOLDER="Z:${FOLDER//\//\\}"
 
 XVFB_PID=

@@ -229,7 +229,7 @@ TEST(ViewerProgram, WmCloseDuringAPauseEndsTheProgram) {
   TWatchdog Dog;
   const std::string Dir = MakeFolder("program");
   Copy("img_b8.bmp", Dir + "\\only.bmp");
-  const std::string Exe = std::string(ZUD_BINARY_DIR) + "/viewer/Pixsift_New.exe";
+  const std::string Exe = std::string(ZUD_BINARY_DIR) + "/bin/Pixsift_New.exe";
   std::string Cmd = "\"" + Exe + "\" \"" + Dir + "\"";
   STARTUPINFOA SI{};
   SI.cb = sizeof SI;
