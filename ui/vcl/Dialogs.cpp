@@ -200,3 +200,7 @@ int32_t TUiService::TrackPopup(TPopupMenu& Menu, HMENU Handle, int32_t X, int32_
 int32_t TUiService::ShowMessageBox(HWND Owner, const Str& Text, const Str& Caption, UINT Flags) {
   return MessageBoxA(Owner, Text.c_str(), Caption.c_str(), Flags);
 }
+
+bool TUiService::AnswerMessageDialog(const Str&, const Str&, const std::vector<Str>&, int32_t&) {
+  return false;
+}

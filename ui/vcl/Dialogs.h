@@ -71,6 +71,12 @@ public:
   virtual int32_t TrackPopup(TPopupMenu& Menu, HMENU Handle, int32_t X, int32_t Y, HWND Owner);
   // MessageBox's result.
   virtual int32_t ShowMessageBox(HWND Owner, const Str& Text, const Str& Caption, UINT Flags);
+  // The builder's message dialog asks here before it shows itself: true
+  // when the answer is given without a dialog (Result then holds the
+  // pressed button's result value). Buttons are the captions in order,
+  // with their "&" marks. The default shows the dialog (false).
+  virtual bool AnswerMessageDialog(const Str& Caption, const Str& Text,
+                                   const std::vector<Str>& Buttons, int32_t& Result);
 };
 
 // ---- Pieces of the file dialogs (separated for tests) ----

@@ -270,6 +270,16 @@ public:
   void ExpectSave(TOpenAnswer A) { FSteps.push_back({"save", {}, A, {}, {}}); }
   void ExpectFolder(TFolderAnswer A) { FSteps.push_back({"folder", {}, {}, A, {}}); }
   void ExpectMessageBox(TBoxAnswer A) { FSteps.push_back({"message box", {}, {}, {}, A}); }
+  // The builder's message dialog titled Caption: Answer gets the text and
+  // the button captions and returns the pressed button's result value.
+  using TDialogAnswer =
+      std::function<int32_t(const Str& Text, const std::vector<Str>& Buttons)>;
+  void ExpectMessageDialog(const char* Caption, TDialogAnswer Answer) {
+    TStep S{"message dialog", {}, {}, {}, {}};
+    S.Caption = Caption;
+    S.Dialog = Answer;
+    FSteps.push_back(S);
+  }
   void ExpectFont(TFontAnswer A) {
     TStep S{"font", {}, {}, {}, {}};
     S.Font = A;
@@ -306,6 +316,18 @@ public:
     auto S = Take("popup");
     return S && S->Popup ? S->Popup(Menu) : 0;
   }
+  bool AnswerMessageDialog(const Str& Caption, const Str& Text, const std::vector<Str>& Buttons,
+                           int32_t& Result) override {
+    auto S = Take("message dialog");
+    if (!S) {
+      ADD_FAILURE() << "message dialog \"" << Caption.c_str() << "\": " << Text.c_str();
+      Result = 0;
+      return true;
+    }
+    EXPECT_EQ(S->Caption, std::string(Caption.View())) << "message dialog: " << Text.c_str();
+    Result = S->Dialog ? S->Dialog(Text, Buttons) : 0;
+    return true;
+  }
   int32_t ShowMessageBox(HWND, const Str& Text, const Str&, UINT) override {
     auto S = Take("message box");
     if (!S) ADD_FAILURE() << "message: " << Text.c_str();
@@ -321,6 +343,8 @@ private:
     TBoxAnswer Box;
     TFontAnswer Font = {};
     TColourAnswer Colour = {};
+    std::string Caption = {};
+    TDialogAnswer Dialog = {};
   };
   std::optional<TStep> Take(const char* Kind) {
     ++Calls;
