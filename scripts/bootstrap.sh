@@ -12,6 +12,9 @@ PACKAGES=(
   cabextract gcab 7zip libarchive-tools python3 xz-utils
   libjpeg-turbo-progs imagemagick giflib-tools icoutils fontconfig
   fonts-dejavu-core
+  # Wine's own fonts (Marlett draws the caption buttons; the test and run
+  # scripts copy it into their prefixes).
+  fonts-wine
 )
 
 missing=()

@@ -43,6 +43,10 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   "$WINESERVER" -w
 fi
 
+# Wine draws the caption buttons of every window with its Marlett font,
+# which Debian's Wine does not load from its own data folder: without a
+# copy in the prefix the buttons show as the letters "0 1 r".
+cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 if [[ -z $XVFB_PID ]]; then
   echo "Pixsift_New: showing $FOLDER (close the window to end)"
   "$WINE" "$VIEWER" "$WINFOLDER"

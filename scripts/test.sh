@@ -52,6 +52,10 @@ fi
 # start Wine's background services now with their output going nowhere:
 # started by the first test they would inherit its output pipe and CTest
 # would wait for them forever.
+# Wine draws the caption buttons of every window with its Marlett font,
+# which Debian's Wine does not load from its own data folder: without a
+# copy in the prefix the buttons show as the letters "0 1 r".
+cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 "$WINESERVER" -p
 # Without a window manager on the Xvfb display, Wine waits up to two
 # seconds for every managed window that is hidden or destroyed; unmanaged
