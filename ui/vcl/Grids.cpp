@@ -14,7 +14,14 @@ TRangeSet OneRowSet(int32_t Extent, int32_t Row) {
   return S;
 }
 
+bool InSet(const TRangeSet& S, int32_t Row) {
+  TRangeFind Where;
+  FindRange(S, Row, Where);
+  return Where.Range != nullptr;
+}
+
 bool SameRanges(const TRangeSet& A, const TRangeSet& B) {
+  if (A.Ptr() == B.Ptr()) return true;
   const int32_t N = RangeSetCount(A);
   if (N != RangeSetCount(B)) return false;
   for (int32_t I = 0; I < N; ++I) {
@@ -86,6 +93,7 @@ void TDrawGrid::SetRowCount(int32_t Value) {
   FAnchor = std::clamp(FAnchor, FFixedRows, std::max(Value - 1, FFixedRows));
   SetExtent(FSel, Value);
   SetExtent(FSelBase, Value);
+  if (!MultiRowSelect()) FSel = OneRowSet(Value, FRow >= FFixedRows ? FRow : -1);
   const int32_t Top = std::clamp(FTopRow, FFixedRows, std::max(MaxTopRow(), FFixedRows));
   if (Top != FTopRow) {
     FTopRow = Top;
@@ -111,6 +119,7 @@ void TDrawGrid::SetFixedRows(int32_t Value) {
     RemoveRangeSpan(FSel, 0, FFixedRows - 1);
     RemoveRangeSpan(FSelBase, 0, FFixedRows - 1);
   }
+  if (!MultiRowSelect()) FSel = OneRowSet(RowCount(), FRow);
   UpdateScrollBars();
   Invalidate();
 }
@@ -420,12 +429,21 @@ void TDrawGrid::ToggleRow(int32_t ARow) {
 
 void TDrawGrid::ChangeSelection(const TRangeSet& New) {
   if (SameRanges(FSel, New)) return;
-  TRangeSet Diff;
-  RangeSetSymmetricDifference(FSel, New, Diff);
+  const TRangeSet Old = FSel;
   FSel = New;
-  for (int32_t I = 0, N = RangeSetCount(Diff); I < N; ++I) {
-    const TRangeItem* R = GetRangeItem(Diff, I);
-    if (!InvalidateRowSpan(R->First, R->Last)) break;
+  // Only rows in view can need a repaint: runs of rows whose mark changed.
+  if (WindowHandle()) {
+    const int32_t Avail = ClientRect().bottom - FixedHeight();
+    const int32_t Last = std::min(FRows.RowAt(FRows.Offset(FTopRow) + std::max(Avail, 0)), RowCount() - 1);
+    int32_t Run = -1;
+    for (int32_t R = FTopRow; R <= Last + 1; ++R) {
+      const bool Differs = R <= Last && InSet(Old, R) != InSet(New, R);
+      if (Differs && Run < 0) Run = R;
+      if (!Differs && Run >= 0) {
+        InvalidateRowSpan(Run, R - 1);
+        Run = -1;
+      }
+    }
   }
   if (FUserAction) FSelChanged = true;
 }
@@ -446,14 +464,12 @@ TRangeSet TDrawGrid::SelectedRows() const {
 
 void TDrawGrid::SetSelectedRows(const TRangeSet& Rows) {
   if (!MultiRowSelect()) return;
-  const int32_t N = RowCount();
-  TRangeSet New = OneRowSet(N, -1);
-  const TRangeSet Source = Rows; // Rows may be our own set
-  for (int32_t I = 0, C = RangeSetCount(Source); I < C; ++I) {
-    const TRangeItem* R = GetRangeItem(Source, I);
-    const int32_t First = std::max(R->First, FFixedRows), Last = std::min(R->Last, N - 1);
-    if (First <= Last) AddRange(New, First, Last);
-  }
+  // Shared, and cut to the rows the grid has only where it needs to be:
+  // a copy of a large set costs more than comparing it.
+  TRangeSet New = Rows;
+  if (RangeSetCount(New) == 0) New = OneRowSet(RowCount(), -1);
+  if (RangeSetExtent(New) != RowCount()) SetExtent(New, RowCount());
+  if (RangeSetCount(New) > 0 && GetRangeItem(New, 0)->First < FFixedRows) RemoveRangeSpan(New, 0, FFixedRows - 1);
   FAnchor = FRow;
   FSelBase = New;
   ChangeSelection(New);
@@ -483,21 +499,20 @@ int32_t TDrawGrid::SelectedRowAt(int32_t X, int32_t Y) const {
   return IsRowSelected(R) ? R : -1;
 }
 
-bool TDrawGrid::InvalidateRowSpan(int32_t First, int32_t Last) {
+void TDrawGrid::InvalidateRowSpan(int32_t First, int32_t Last) {
   HWND H = WindowHandle();
-  if (!H) return false;
+  if (!H) return;
   RECT C;
   GetClientRect(H, &C);
   First = std::max(First, FTopRow);
   Last = std::min(Last, RowCount() - 1);
-  if (Last < First) return true;
+  if (Last < First) return;
   const int64_t Base = FixedHeight() - FRows.Offset(FTopRow);
   const int64_t Top = Base + FRows.Offset(First);
-  if (Top >= C.bottom) return false;
+  if (Top >= C.bottom) return;
   const int64_t Bottom = std::min<int64_t>(Base + FRows.Offset(Last + 1), C.bottom);
   RECT R{0, static_cast<LONG>(Top), C.right, static_cast<LONG>(Bottom)};
   InvalidateRect(H, &R, FALSE);
-  return true;
 }
 
 void TDrawGrid::InvalidateCell(int32_t ACol, int32_t ARow) {

@@ -167,12 +167,12 @@ private:
   };
   bool MoveCurrent(int32_t ACol, int32_t ARow, TSelMove Mode);
   void ToggleRow(int32_t ARow);
-  // Makes New the selection and repaints the visible rows that changed;
-  // inside the user's action it notes the change for OnSelectionChange.
+  // Makes New the selection and repaints the rows in view that changed
+  // (the cost of a page, whatever the ranges); inside the user's action it
+  // notes the change for OnSelectionChange.
   void ChangeSelection(const TRangeSet& New);
-  // Repaints rows First..Last where they are in view; false when First
-  // lies below the page.
-  bool InvalidateRowSpan(int32_t First, int32_t Last);
+  // Repaints rows First..Last where they are in view.
+  void InvalidateRowSpan(int32_t First, int32_t Last);
   // Fires OnSelectionChange when the user's action changed the selection.
   void SelectionChanged();
   int32_t DataRowAtY(int32_t Y); // for drags: rows beyond the page edges scroll in

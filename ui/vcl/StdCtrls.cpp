@@ -944,6 +944,13 @@ void TRadioButton::WndProc(TMessage& M) {
 
 // ---- TListBox ----
 
+namespace {
+
+// Posted to a list box to redraw it after a batch of item changes.
+constexpr UINT CM_LISTREDRAW = CM_BASE + 0x100;
+
+} // namespace
+
 // The items of a list box: text, object and (without a window, or for a
 // multi-select list while the window is remade) the selected mark.
 class TListBoxStrings : public TStrings {
@@ -988,7 +995,10 @@ public:
   }
   void Clear() override {
     FItems.clear();
-    if (HWND H = FBox->WindowHandle()) SendMessageA(H, LB_RESETCONTENT, 0, 0);
+    if (HWND H = FBox->WindowHandle()) {
+      StartBatch();
+      SendMessageA(H, LB_RESETCONTENT, 0, 0);
+    }
     FBox->FItemIndex = -1;
     FBox->FTopIndex = 0;
     Changed();
@@ -1014,7 +1024,39 @@ public:
   }
   std::vector<TItem> FItems;
 
+  // The list updates its scroll bar for every item it gets, which costs a
+  // repaint each: item changes made one after another are drawn once,
+  // when the messages are handled next (a BeginUpdate batch at its end).
+  void StartBatch() {
+    HWND H = FBox->WindowHandle();
+    if (!H || FBatch || UpdateCount() > 0) return;
+    FBatch = true;
+    SendMessageA(H, WM_SETREDRAW, FALSE, 0);
+    PostMessageA(H, CM_LISTREDRAW, 0, 0);
+  }
+  void EndBatch() {
+    if (!FBatch) return;
+    FBatch = false;
+    if (UpdateCount() == 0) Redraw();
+  }
+  void WindowMade() { FBatch = false; }
+
+protected:
+  void SetUpdateState(bool Updating) override {
+    HWND H = FBox->WindowHandle();
+    if (!H) return;
+    if (Updating) SendMessageA(H, WM_SETREDRAW, FALSE, 0);
+    else if (!FBatch) Redraw();
+  }
+
 private:
+  void Redraw() {
+    if (HWND H = FBox->WindowHandle()) {
+      SendMessageA(H, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(H, nullptr, TRUE);
+    }
+  }
+  bool FBatch = false;
   TItem& At(int32_t Index) {
     if (Index < 0 || Index >= Count()) throw EListError();
     return FItems[static_cast<size_t>(Index)];
@@ -1034,6 +1076,7 @@ private:
     // The item is in the list before the window measures it.
     FItems.insert(FItems.begin() + Index, Item);
     if (HWND H = FBox->WindowHandle()) {
+      StartBatch();
       SendMessageA(H, LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Item.S.c_str()));
       if (Item.Sel && FBox->FMultiSelect) SendMessageA(H, LB_SETSEL, TRUE, Index);
     } else if (FBox->FItemIndex >= Index) {
@@ -1043,6 +1086,7 @@ private:
   void Remove(int32_t Index) {
     FItems.erase(FItems.begin() + Index);
     if (HWND H = FBox->WindowHandle()) {
+      StartBatch();
       SendMessageA(H, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
     } else if (FBox->FItemIndex == Index) {
       FBox->FItemIndex = -1;
@@ -1086,11 +1130,16 @@ void TListBox::CreateParams(TCreateParams& P) {
 void TListBox::CreateWnd() {
   TWinControl::CreateWnd();
   HWND H = WindowHandle();
+  FItems->WindowMade();
   const int32_t N = FItems->Count();
   SendMessageA(H, LB_INITSTORAGE, static_cast<WPARAM>(N), 32 * static_cast<LPARAM>(N));
   if (FStyle == lbOwnerDrawFixed) SendMessageA(H, LB_SETITEMHEIGHT, 0, std::max(FItemHeight, 1));
+  // Without redrawing meanwhile: the list would update its scroll bar for
+  // every item.
+  SendMessageA(H, WM_SETREDRAW, FALSE, 0);
   for (int32_t I = 0; I < N; ++I)
     SendMessageA(H, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems->FItems[static_cast<size_t>(I)].S.c_str()));
+  if (FItems->UpdateCount() == 0) SendMessageA(H, WM_SETREDRAW, TRUE, 0);
   if (FMultiSelect) {
     for (int32_t I = 0; I < N; ++I)
       if (FItems->FItems[static_cast<size_t>(I)].Sel) SendMessageA(H, LB_SETSEL, TRUE, I);
@@ -1287,7 +1336,8 @@ void TListBox::WndProc(TMessage& M) {
     switch (HIWORD(M.WParam)) {
     case LBN_SELCHANGE: Click(); break;
     case LBN_DBLCLK:
-      if (OnDblClick) {
+      // The system class reports double clicks below the items too.
+      if (OnDblClick && ItemAtPos(FDblClickPos, true) >= 0) {
         TNotifyEvent H = OnDblClick;
         H(this);
       }
@@ -1319,6 +1369,10 @@ void TListBox::WndProc(TMessage& M) {
     M.Result = TRUE;
     return;
   }
+  case CM_LISTREDRAW: FItems->EndBatch(); return;
+  case WM_LBUTTONDBLCLK:
+    FDblClickPos = {static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam))};
+    break;
   case CN_MEASUREITEM: {
     auto* D = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
     int32_t H = FItemHeight;

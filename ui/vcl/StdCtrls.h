@@ -353,4 +353,5 @@ private:
   int32_t FItemHeight = 16;
   int32_t FItemIndex = -1; // without a window
   int32_t FTopIndex = 0;   // without a window
+  POINT FDblClickPos{};
 };
