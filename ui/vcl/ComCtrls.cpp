@@ -341,7 +341,9 @@ Str TToolBar::GetHintAt(int32_t X, int32_t Y) {
 namespace {
 
 int HeaderFormat(TAlignment Alignment, THeaderSectionStyle Style) {
-  const int Align = Alignment == taRightJustify ? HDF_RIGHT : Alignment == taCenter ? HDF_CENTER : HDF_LEFT;
+  const int Align = Alignment == taRightJustify ? HDF_RIGHT
+                    : Alignment == taCenter     ? HDF_CENTER
+                                                : HDF_LEFT;
   return Align | (Style == hsOwnerDraw ? HDF_OWNERDRAW : HDF_STRING);
 }
 
@@ -407,14 +409,16 @@ THeaderSection* THeaderSections::Add() {
 
 THeaderSection* THeaderSections::Insert(int32_t Index) {
   Index = std::clamp(Index, 0, Count());
-  FItems.insert(FItems.begin() + Index, std::unique_ptr<THeaderSection>(new THeaderSection(FHeader)));
+  FItems.insert(FItems.begin() + Index,
+                std::unique_ptr<THeaderSection>(new THeaderSection(FHeader)));
   FHeader->InsertItem(Index);
   return FItems[static_cast<size_t>(Index)].get();
 }
 
 void THeaderSections::Delete(int32_t Index) {
   if (Index < 0 || Index >= Count()) return;
-  if (HWND H = FHeader->WindowHandle()) SendMessageA(H, HDM_DELETEITEM, static_cast<WPARAM>(Index), 0);
+  if (HWND H = FHeader->WindowHandle())
+    SendMessageA(H, HDM_DELETEITEM, static_cast<WPARAM>(Index), 0);
   FItems.erase(FItems.begin() + Index);
 }
 
@@ -546,7 +550,8 @@ void THeaderControl::WndProc(TMessage& M) {
     Hit.pt = {static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam))};
     SendMessageA(WindowHandle(), HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit));
     THeaderSection* S = FSections.Items(Hit.iItem);
-    if (S && !S->AllowClick && (Hit.flags & HHT_ONHEADER) && !(Hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))) {
+    if (S && !S->AllowClick && (Hit.flags & HHT_ONHEADER) &&
+        !(Hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))) {
       MouseDown(mbLeft, MouseShiftState(M.WParam), Hit.pt.x, Hit.pt.y);
       return;
     }

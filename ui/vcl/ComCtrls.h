@@ -160,7 +160,8 @@ private:
   std::vector<std::unique_ptr<THeaderSection>> FItems;
 };
 
-using TSectionNotifyEvent = std::function<void(THeaderControl* HeaderControl, THeaderSection* Section)>;
+using TSectionNotifyEvent =
+    std::function<void(THeaderControl* HeaderControl, THeaderSection* Section)>;
 using TDrawSectionEvent = std::function<void(THeaderControl* HeaderControl, THeaderSection* Section,
                                              const RECT& Rect, bool Pressed)>;
 

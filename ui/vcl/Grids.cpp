@@ -35,8 +35,10 @@ bool SameRanges(const TRangeSet& A, const TRangeSet& B) {
 // Gives a set a new extent; rows beyond a smaller one drop out.
 void SetExtent(TRangeSet& S, int32_t Count) {
   const int32_t Old = RangeSetExtent(S);
-  if (Count > Old) ReserveRangeSet(S, Count);
-  else if (Count < Old) OpenRangeSpan(S, Count, Count - Old);
+  if (Count > Old)
+    ReserveRangeSet(S, Count);
+  else if (Count < Old)
+    OpenRangeSpan(S, Count, Count - Old);
 }
 
 } // namespace
@@ -408,7 +410,8 @@ bool TDrawGrid::MoveCurrent(int32_t ACol, int32_t ARow, TSelMove Mode) {
   case smExtendAdd: {
     TRangeSet New = Mode == smExtendAdd ? FSelBase : OneRowSet(N, -1);
     SetExtent(New, N);
-    if (DataRow && FAnchor >= FFixedRows) AddRange(New, std::min(FAnchor, FRow), std::max(FAnchor, FRow));
+    if (DataRow && FAnchor >= FFixedRows)
+      AddRange(New, std::min(FAnchor, FRow), std::max(FAnchor, FRow));
     ChangeSelection(New);
     break;
   }
@@ -420,8 +423,10 @@ bool TDrawGrid::MoveCurrent(int32_t ACol, int32_t ARow, TSelMove Mode) {
 void TDrawGrid::ToggleRow(int32_t ARow) {
   if (ARow < FFixedRows || ARow >= RowCount()) return;
   TRangeSet New = FSel;
-  if (IsRowSelected(ARow)) RemoveRangeSpan(New, ARow, ARow);
-  else AddRange(New, ARow, ARow);
+  if (IsRowSelected(ARow))
+    RemoveRangeSpan(New, ARow, ARow);
+  else
+    AddRange(New, ARow, ARow);
   FAnchor = ARow;
   FSelBase = New;
   ChangeSelection(New);
@@ -434,7 +439,8 @@ void TDrawGrid::ChangeSelection(const TRangeSet& New) {
   // Only rows in view can need a repaint: runs of rows whose mark changed.
   if (WindowHandle()) {
     const int32_t Avail = ClientRect().bottom - FixedHeight();
-    const int32_t Last = std::min(FRows.RowAt(FRows.Offset(FTopRow) + std::max(Avail, 0)), RowCount() - 1);
+    const int32_t Last =
+        std::min(FRows.RowAt(FRows.Offset(FTopRow) + std::max(Avail, 0)), RowCount() - 1);
     int32_t Run = -1;
     for (int32_t R = FTopRow; R <= Last + 1; ++R) {
       const bool Differs = R <= Last && InSet(Old, R) != InSet(New, R);
@@ -469,7 +475,8 @@ void TDrawGrid::SetSelectedRows(const TRangeSet& Rows) {
   TRangeSet New = Rows;
   if (RangeSetCount(New) == 0) New = OneRowSet(RowCount(), -1);
   if (RangeSetExtent(New) != RowCount()) SetExtent(New, RowCount());
-  if (RangeSetCount(New) > 0 && GetRangeItem(New, 0)->First < FFixedRows) RemoveRangeSpan(New, 0, FFixedRows - 1);
+  if (RangeSetCount(New) > 0 && GetRangeItem(New, 0)->First < FFixedRows)
+    RemoveRangeSpan(New, 0, FFixedRows - 1);
   FAnchor = FRow;
   FSelBase = New;
   ChangeSelection(New);
@@ -658,20 +665,26 @@ void TDrawGrid::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_PRIOR: R -= Page; break;
     case VK_NEXT: R += Page; break;
     case VK_HOME:
-      if (Shift & ssCtrl) R = FFixedRows;
-      else C = FFixedCols, Vertical = false;
+      if (Shift & ssCtrl)
+        R = FFixedRows;
+      else
+        C = FFixedCols, Vertical = false;
       break;
     case VK_END:
-      if (Shift & ssCtrl) R = RowCount() - 1;
-      else C = ColCount() - 1, Vertical = false;
+      if (Shift & ssCtrl)
+        R = RowCount() - 1;
+      else
+        C = ColCount() - 1, Vertical = false;
       break;
     default: return;
     }
     // A move across the row leaves the selected rows alone.
     TSelMove Mode = Vertical ? smCollapse : smKeep;
     if (Multi && Vertical) {
-      if (Shift & ssShift) Mode = Ext && (Shift & ssCtrl) ? smExtendAdd : smExtend;
-      else if (Ext && (Shift & ssCtrl)) Mode = smKeep;
+      if (Shift & ssShift)
+        Mode = Ext && (Shift & ssCtrl) ? smExtendAdd : smExtend;
+      else if (Ext && (Shift & ssCtrl))
+        Mode = smKeep;
     }
     MoveCurrent(C, R, Mode);
     if (!Self) return;

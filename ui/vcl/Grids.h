@@ -160,10 +160,10 @@ private:
   void TopLeftChanged();
   // How a move of the current cell treats the selection.
   enum TSelMove : uint8_t {
-    smCollapse, // the new current row alone (the anchor moves there)
-    smExtend,   // anchor to the new current row
+    smCollapse,  // the new current row alone (the anchor moves there)
+    smExtend,    // anchor to the new current row
     smExtendAdd, // that range added to the rows selected when the anchor was set
-    smKeep,     // the selection stays
+    smKeep,      // the selection stays
   };
   bool MoveCurrent(int32_t ACol, int32_t ARow, TSelMove Mode);
   void ToggleRow(int32_t ARow);
@@ -196,8 +196,8 @@ private:
   TRangeSet FSel;     // the selected rows (multi-row selection)
   TRangeSet FSelBase; // the selection when the anchor was set
   int32_t FAnchor = 1;
-  bool FSelecting = false; // a left press on a data cell, until released
-  bool FSelectAdd = false; // that press came with Ctrl (extended selection)
+  bool FSelecting = false;  // a left press on a data cell, until released
+  bool FSelectAdd = false;  // that press came with Ctrl (extended selection)
   bool FUserAction = false; // inside a handler of the user's input
   bool FSelChanged = false; // the user's action changed the selection
 };

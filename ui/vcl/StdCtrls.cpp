@@ -889,7 +889,8 @@ void TRadioButton::SetChecked(bool Value) {
   if (!Value) return;
   if (TWinControl* P = Parent())
     for (int32_t I = 0; I < P->ControlCount(); ++I)
-      if (auto* R = dynamic_cast<TRadioButton*>(P->Controls(I)); R && R != this) R->SetChecked(false);
+      if (auto* R = dynamic_cast<TRadioButton*>(P->Controls(I)); R && R != this)
+        R->SetChecked(false);
   Click();
 }
 
@@ -969,9 +970,9 @@ public:
     Item.Sel = FBox->Selected(Index);
     const int32_t Caret = FBox->ItemIndex();
     Remove(Index);
-    const int32_t At = FBox->FSorted ? SortedPlace(S) : Index;
-    Place(At, Item);
-    if (Caret == Index && !FBox->FMultiSelect) FBox->SetItemIndex(At);
+    const int32_t To = FBox->FSorted ? SortedPlace(S) : Index;
+    Place(To, Item);
+    if (Caret == Index && !FBox->FMultiSelect) FBox->SetItemIndex(To);
     Changed();
   }
   intptr_t ObjectAt(int32_t Index) const override { return At(Index).Object; }
@@ -1045,8 +1046,10 @@ protected:
   void SetUpdateState(bool Updating) override {
     HWND H = FBox->WindowHandle();
     if (!H) return;
-    if (Updating) SendMessageA(H, WM_SETREDRAW, FALSE, 0);
-    else if (!FBatch) Redraw();
+    if (Updating)
+      SendMessageA(H, WM_SETREDRAW, FALSE, 0);
+    else if (!FBatch)
+      Redraw();
   }
 
 private:
@@ -1077,7 +1080,8 @@ private:
     FItems.insert(FItems.begin() + Index, Item);
     if (HWND H = FBox->WindowHandle()) {
       StartBatch();
-      SendMessageA(H, LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Item.S.c_str()));
+      SendMessageA(H, LB_INSERTSTRING, static_cast<WPARAM>(Index),
+                   reinterpret_cast<LPARAM>(Item.S.c_str()));
       if (Item.Sel && FBox->FMultiSelect) SendMessageA(H, LB_SETSEL, TRUE, Index);
     } else if (FBox->FItemIndex >= Index) {
       ++FBox->FItemIndex;
@@ -1119,11 +1123,15 @@ void TListBox::CreateParams(TCreateParams& P) {
   P.ClassName = "LISTBOX";
   P.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
   if (FMultiSelect) P.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
-  if (FStyle == lbOwnerDrawFixed) P.Style |= LBS_OWNERDRAWFIXED;
-  else if (FStyle == lbOwnerDrawVariable) P.Style |= LBS_OWNERDRAWVARIABLE;
+  if (FStyle == lbOwnerDrawFixed)
+    P.Style |= LBS_OWNERDRAWFIXED;
+  else if (FStyle == lbOwnerDrawVariable)
+    P.Style |= LBS_OWNERDRAWVARIABLE;
   if (FBorderStyle == bsSingle) {
-    if (Ctl3D) P.ExStyle |= WS_EX_CLIENTEDGE;
-    else P.Style |= WS_BORDER;
+    if (Ctl3D)
+      P.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      P.Style |= WS_BORDER;
   }
 }
 
@@ -1138,7 +1146,8 @@ void TListBox::CreateWnd() {
   // every item.
   SendMessageA(H, WM_SETREDRAW, FALSE, 0);
   for (int32_t I = 0; I < N; ++I)
-    SendMessageA(H, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems->FItems[static_cast<size_t>(I)].S.c_str()));
+    SendMessageA(H, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(FItems->FItems[static_cast<size_t>(I)].S.c_str()));
   if (FItems->UpdateCount() == 0) SendMessageA(H, WM_SETREDRAW, TRUE, 0);
   if (FMultiSelect) {
     for (int32_t I = 0; I < N; ++I)
@@ -1155,7 +1164,8 @@ void TListBox::SaveWindowState() {
   const int32_t N = FItems->Count();
   if (FMultiSelect)
     for (int32_t I = 0; I < N; ++I)
-      FItems->FItems[static_cast<size_t>(I)].Sel = SendMessageA(H, LB_GETSEL, static_cast<WPARAM>(I), 0) > 0;
+      FItems->FItems[static_cast<size_t>(I)].Sel =
+          SendMessageA(H, LB_GETSEL, static_cast<WPARAM>(I), 0) > 0;
   FItemIndex = ItemIndex();
   FTopIndex = TopIndex();
 }
@@ -1227,15 +1237,18 @@ int32_t TListBox::ItemIndex() const {
   HWND H = WindowHandle();
   if (!H) return FItemIndex;
   if (FItems->Count() == 0) return -1;
-  return static_cast<int32_t>(SendMessageA(H, FMultiSelect ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
+  return static_cast<int32_t>(
+      SendMessageA(H, FMultiSelect ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
 }
 
 void TListBox::SetItemIndex(int32_t Value) {
   if (Value < -1 || Value >= FItems->Count()) Value = -1;
   FItemIndex = Value;
   if (HWND H = WindowHandle()) {
-    if (FMultiSelect) SendMessageA(H, LB_SETCARETINDEX, static_cast<WPARAM>(Value), FALSE);
-    else SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+    if (FMultiSelect)
+      SendMessageA(H, LB_SETCARETINDEX, static_cast<WPARAM>(Value), FALSE);
+    else
+      SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
   }
 }
 
@@ -1259,8 +1272,10 @@ bool TListBox::Selected(int32_t Index) const {
 void TListBox::SetSelected(int32_t Index, bool Value) {
   if (Index < 0 || Index >= FItems->Count()) throw EListError();
   if (!FMultiSelect) {
-    if (Value) SetItemIndex(Index);
-    else if (ItemIndex() == Index) SetItemIndex(-1);
+    if (Value)
+      SetItemIndex(Index);
+    else if (ItemIndex() == Index)
+      SetItemIndex(-1);
     return;
   }
   FItems->FItems[static_cast<size_t>(Index)].Sel = Value;
@@ -1269,9 +1284,11 @@ void TListBox::SetSelected(int32_t Index, bool Value) {
 
 int32_t TListBox::SelCount() const {
   if (!FMultiSelect) return ItemIndex() >= 0 ? 1 : 0;
-  if (HWND H = WindowHandle()) return std::max<int32_t>(static_cast<int32_t>(SendMessageA(H, LB_GETSELCOUNT, 0, 0)), 0);
+  if (HWND H = WindowHandle())
+    return std::max<int32_t>(static_cast<int32_t>(SendMessageA(H, LB_GETSELCOUNT, 0, 0)), 0);
   const auto& L = FItems->FItems;
-  return static_cast<int32_t>(std::count_if(L.begin(), L.end(), [](const auto& I) { return I.Sel; }));
+  return static_cast<int32_t>(
+      std::count_if(L.begin(), L.end(), [](const auto& I) { return I.Sel; }));
 }
 
 void TListBox::SelectAll() {
@@ -1304,7 +1321,8 @@ int32_t TListBox::ItemAtPos(POINT Pos, bool Existing) {
 RECT TListBox::ItemRect(int32_t Index) const {
   RECT R{0, 0, 0, 0};
   if (HWND H = WindowHandle(); H && Index >= 0 && Index < FItems->Count())
-    if (SendMessageA(H, LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&R)) == LB_ERR)
+    if (SendMessageA(H, LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&R)) ==
+        LB_ERR)
       R = RECT{0, 0, 0, 0};
   return R;
 }
@@ -1360,8 +1378,10 @@ void TListBox::WndProc(TMessage& M) {
     }
     const int SavedDC = SaveDC(D->hDC);
     TWeak<TListBox> Self(this);
-    if (Index >= 0 && Index < FItems->Count()) DrawItem(Index, D->rcItem, D->itemState);
-    else C.FillRect(D->rcItem);
+    if (Index >= 0 && Index < FItems->Count())
+      DrawItem(Index, D->rcItem, D->itemState);
+    else
+      C.FillRect(D->rcItem);
     RestoreDC(D->hDC, SavedDC);
     if (!Self) return;
     if (D->itemState & ODS_FOCUS) DrawFocusRect(D->hDC, &D->rcItem);
@@ -1377,7 +1397,8 @@ void TListBox::WndProc(TMessage& M) {
     auto* D = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
     int32_t H = FItemHeight;
     const int32_t Index = static_cast<int32_t>(D->itemID);
-    if (FStyle == lbOwnerDrawVariable && Index >= 0 && Index < FItems->Count()) MeasureItem(Index, H);
+    if (FStyle == lbOwnerDrawVariable && Index >= 0 && Index < FItems->Count())
+      MeasureItem(Index, H);
     D->itemHeight = static_cast<UINT>(std::clamp(H, 1, 255));
     M.Result = TRUE;
     return;

@@ -205,7 +205,8 @@ TEST_F(GridTest, ASelectionOverAHundredThousandRowsIsAFewRanges) {
   for (int32_t R = 1; R <= 100000; R += 2) AddRange(Every, R, R);
   Grid->SetSelectedRows(Every);
   EXPECT_EQ(RangeSetCount(Grid->SelectedRows()), 50000);
-  const RECT Odd = Grid->CellRect(1, Grid->TopRow() | 1), Even = Grid->CellRect(1, (Grid->TopRow() | 1) + 1);
+  const RECT Odd = Grid->CellRect(1, Grid->TopRow() | 1),
+             Even = Grid->CellRect(1, (Grid->TopRow() | 1) + 1);
   EXPECT_EQ(Grid->SelectedRowAt(Odd.left + 2, Odd.top + 2), Grid->TopRow() | 1);
   EXPECT_EQ(Grid->SelectedRowAt(Even.left + 2, Even.top + 2), -1);
   // Fewer rows: the selection keeps what is left of it.

@@ -209,20 +209,23 @@ public:
     Header->OnSectionResize = [this](THeaderControl* H, THeaderSection* S) {
       ResizedSections.push_back(S->Index());
       // The second section takes the rest of the header.
-      if (H->Sections().Count() >= 2) H->Sections()[1]->SetWidth(H->Width() - H->Sections()[0]->Width());
+      if (H->Sections().Count() >= 2)
+        H->Sections()[1]->SetWidth(H->Width() - H->Sections()[0]->Width());
       Divider = H->Sections()[0]->Width();
       List->Invalidate();
     };
-    Header->OnSectionClick = [this](THeaderControl*, THeaderSection* S) { ClickedSections.push_back(S->Index()); };
+    Header->OnSectionClick = [this](THeaderControl*, THeaderSection* S) {
+      ClickedSections.push_back(S->Index());
+    };
     List = new TListBox(this);
     List->SetParent(ListPanel);
     List->SetAlign(alClient);
     List->SetStyle(lbOwnerDrawFixed);
     List->SetItemHeight(14);
     List->SetMultiSelect(true);
-    for (const char* L : {"English\x02" "EN", "French\x02" "FR", "German\x02" "DE", "Italian\x02" "IT",
-                          "Spanish\x02" "ES", "Dutch\x02" "NL", "Polish\x02" "PL", "Czech\x02" "CS",
-                          "Greek\x02" "EL", "Danish\x02" "DA", "Swedish\x02" "SV", "Finnish\x02" "FI"})
+    for (const char* L : {"English\002EN", "French\002FR", "German\002DE", "Italian\002IT",
+                          "Spanish\002ES", "Dutch\002NL", "Polish\002PL", "Czech\002CS",
+                          "Greek\002EL", "Danish\002DA", "Swedish\002SV", "Finnish\002FI"})
       List->Items().AddObject(L, reinterpret_cast<intptr_t>(L));
     List->OnDrawItem = [this](TWinControl*, int32_t Index, const RECT& Rect, UINT State) {
       DrawnStates[Index] = State;
@@ -246,7 +249,9 @@ public:
     Tall->SetStyle(lbOwnerDrawVariable);
     Tall->SetMultiSelect(true);
     Tall->SetExtendedSelect(false);
-    Tall->OnMeasureItem = [](TWinControl*, int32_t Index, int32_t& Height) { Height = 14 + 6 * (Index % 3); };
+    Tall->OnMeasureItem = [](TWinControl*, int32_t Index, int32_t& Height) {
+      Height = 14 + 6 * (Index % 3);
+    };
     for (int32_t I = 0; I < 20; ++I) Tall->Items().Add(Str(("Item " + std::to_string(I)).c_str()));
     Tall->OnClick = [this](TObject*) { ++TallClicks; };
 
@@ -1176,7 +1181,7 @@ TEST_F(VclSelfTest, ListBoxExtendedSelectionByClicks) {
   L->SetSelected(11, true);
   EXPECT_EQ(SelectedItems(L), (Rows{0, 11}));
   EXPECT_EQ(Form->ListClicks, Clicks + 2);
-  EXPECT_STREQ(reinterpret_cast<const char*>(L->Items().ObjectAt(11)), "Finnish\x02" "FI");
+  EXPECT_STREQ(reinterpret_cast<const char*>(L->Items().ObjectAt(11)), "Finnish\002FI");
   L->SelectAll();
   EXPECT_EQ(L->SelCount(), 12);
   EXPECT_THROW(L->Selected(12), EListError);
@@ -1199,14 +1204,14 @@ TEST_F(VclSelfTest, ListBoxOwnerDrawVariableHeightsToggleAndDoubleClick) {
   Pump();
   Form->DrawnStates.clear();
   L->Items().Delete(0);
-  L->Items().Insert(0, "Welsh\x02" "CY");
+  L->Items().Insert(0, "Welsh\002CY");
   L->Items().BeginUpdate();
-  L->Items().Put(1, "Irish\x02" "GA");
+  L->Items().Put(1, "Irish\002GA");
   L->Items().EndUpdate();
   Pump();
   EXPECT_TRUE(IsWindowVisible(L->Handle()));
   EXPECT_TRUE(Form->DrawnStates.count(0) && Form->DrawnStates.count(1));
-  EXPECT_EQ(L->Items()[1], "Irish\x02" "GA");
+  EXPECT_EQ(L->Items()[1], "Irish\002GA");
   EXPECT_TRUE(L->Selected(2)) << "the selection stays with its item";
 
   // Variable heights from OnMeasureItem; without ExtendedSelect a click
@@ -1248,14 +1253,16 @@ TEST_F(VclSelfTest, ListBoxStateOutlivesItsWindowAndSortsInPlace) {
     bool Multi;
     bool Window; // items and selection set while the window exists
   };
-  for (const TCase& C : {TCase{"multi, window", true, true}, TCase{"multi, none yet", true, false},
-                         TCase{"single, window", false, true}, TCase{"single, none yet", false, false}}) {
+  for (const TCase& C :
+       {TCase{"multi, window", true, true}, TCase{"multi, none yet", true, false},
+        TCase{"single, window", false, true}, TCase{"single, none yet", false, false}}) {
     SCOPED_TRACE(C.Name);
     auto* L = new TListBox(Form);
     L->SetBounds(260, 200, 120, 60);
     L->SetMultiSelect(C.Multi);
     if (C.Window) L->SetParent(Form->Inner);
-    for (int32_t I = 0; I < 30; ++I) L->Items().AddObject(Str(("n" + std::to_string(I)).c_str()), 100 + I);
+    for (int32_t I = 0; I < 30; ++I)
+      L->Items().AddObject(Str(("n" + std::to_string(I)).c_str()), 100 + I);
     L->SetSelected(4, true);
     if (C.Multi) L->SetSelected(9, true);
     L->Items().Delete(0); // the marks move with their items
@@ -1359,8 +1366,8 @@ TEST_F(VclSelfTest, CheckBoxByClickSpaceMnemonicAndCode) {
   // Code changes fire OnClick too; setting the same state does not.
   C->SetChecked(true);
   C->SetChecked(true);
-  EXPECT_EQ(Form->CheckLog, (std::vector<TCheckBoxState>{cbChecked, cbUnchecked, cbGrayed, cbChecked,
-                                                         cbUnchecked, cbChecked}));
+  EXPECT_EQ(Form->CheckLog, (std::vector<TCheckBoxState>{cbChecked, cbUnchecked, cbGrayed,
+                                                         cbChecked, cbUnchecked, cbChecked}));
   // The state outlives the window.
   C->RecreateWnd();
   EXPECT_EQ(Shown(), BST_CHECKED);
@@ -1442,7 +1449,12 @@ TEST_F(VclSelfTest, GridMultiRowSelectionByClicksKeysAndDrag) {
       {"click", [&] { ClickRow(3, 0); }, {3, 3}, 3, 1, 1},
       {"shift+click", [&] { ClickRow(6, MK_SHIFT); }, {3, 6}, 6, 2, 2},
       {"ctrl+click toggles off", [&] { ClickRow(4, MK_CONTROL); }, {3, 3, 5, 6}, 4, 3, 3},
-      {"ctrl+shift+click adds the anchor's range", [&] { ClickRow(2, MK_CONTROL | MK_SHIFT); }, {2, 6}, 2, 4, 4},
+      {"ctrl+shift+click adds the anchor's range",
+       [&] { ClickRow(2, MK_CONTROL | MK_SHIFT); },
+       {2, 6},
+       2,
+       4,
+       4},
       {"a click on a fixed cell changes nothing", [&] { ClickRow(5, 0, 0); }, {2, 6}, 2, 4, 4},
       {"down", [&] { Key(VK_DOWN); }, {3, 3}, 3, 5, 5},
       {"shift+down twice", [&] { Key(VK_DOWN, ssShift), Key(VK_DOWN, ssShift); }, {3, 5}, 5, 7, 7},
@@ -1494,7 +1506,8 @@ TEST_F(VclSelfTest, GridMultiRowSelectionByClicksKeysAndDrag) {
   EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{1, 2, 20, 29}));
   EXPECT_EQ(Changes, Before);
   G->SetRow(7);
-  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{7, 7})) << "a new current row by code is the selection";
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{7, 7}))
+      << "a new current row by code is the selection";
   G->SetRowCount(7);
   EXPECT_EQ(RangesOf(G->SelectedRows()), Rows{}) << "rows gone, selection gone";
   EXPECT_EQ(RangeSetExtent(G->SelectedRows()), 7);
@@ -1563,7 +1576,8 @@ TEST_F(VclSelfTest, ScriptedServiceAnswersMessageDialogsByCaption) {
                          TCase{"unexpected", false, 0, "message dialog \"Surprise\""}}) {
     SCOPED_TRACE(C.Name);
     TScriptService Service;
-    if (C.Expect) Service.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 7; });
+    if (C.Expect)
+      Service.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 7; });
     ::testing::TestPartResultArray Failures;
     int32_t Got;
     {
@@ -1574,7 +1588,8 @@ TEST_F(VclSelfTest, ScriptedServiceAnswersMessageDialogsByCaption) {
     EXPECT_EQ(Got, C.Want);
     bool Named = false;
     for (int I = 0; I < Failures.size(); ++I)
-      Named |= std::string(Failures.GetTestPartResult(I).message()).find(C.Message) != std::string::npos;
+      Named |=
+          std::string(Failures.GetTestPartResult(I).message()).find(C.Message) != std::string::npos;
     EXPECT_TRUE(Named) << Failures.size() << " failures, none naming " << C.Message;
   }
 }

@@ -157,20 +157,29 @@ int main() {
       Grid->Options = (Grid->Options & ~(goMultiRowSelect | goExtendedRowSelect)) | C.Options;
       double Set = 0;
       // From nothing to the set and back: two changes a round.
-      if (C.Set) Set = Median(3, [&] {
-        for (int I = 0; I < 10; ++I) {
-          Grid->SetSelectedRows(TRangeSet());
-          Grid->SetSelectedRows(*C.Set);
-        }
-      }) / 20;
-      const double Paint = Median(5, [&] {
-        for (int I = 0; I < 200; ++I) Grid->PaintTo(Mem, Clip);
-      }) / 200;
+      if (C.Set)
+        Set = Median(3,
+                     [&] {
+                       for (int I = 0; I < 10; ++I) {
+                         Grid->SetSelectedRows(TRangeSet());
+                         Grid->SetSelectedRows(*C.Set);
+                       }
+                     }) /
+              20;
+      const double Paint = Median(5,
+                                  [&] {
+                                    for (int I = 0; I < 200; ++I) Grid->PaintTo(Mem, Clip);
+                                  }) /
+                           200;
       int32_t Sum = 0;
-      const double Hit = Median(5, [&] {
-        for (int I = 0; I < 100000; ++I) Sum += Grid->SelectedRowAt(70, 30 + I % 300);
-      }) / 100000 * 1000;
-      std::printf("grid %d rows, %-14s: paint a page %.3f ms, SelectedRowAt %.3f us, SetSelectedRows %.3f ms (%d)\n",
+      const double Hit = Median(5,
+                                [&] {
+                                  for (int I = 0; I < 100000; ++I)
+                                    Sum += Grid->SelectedRowAt(70, 30 + I % 300);
+                                }) /
+                         100000 * 1000;
+      std::printf("grid %d rows, %-14s: paint a page %.3f ms, SelectedRowAt %.3f us, "
+                  "SetSelectedRows %.3f ms (%d)\n",
                   Rows, C.Name, Paint, Hit, Set, Sum & 1);
     }
   }
