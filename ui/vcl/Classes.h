@@ -104,7 +104,8 @@ public:
   virtual void Clear() = 0;
 
   Str operator[](int32_t Index) const { return Get(Index); }
-  int32_t Add(const Str& S, intptr_t Object = 0) {
+  // The index the new string got (a sorted list puts it in its place).
+  virtual int32_t Add(const Str& S, intptr_t Object = 0) {
     Insert(Count(), S, Object);
     return Count() - 1;
   }

@@ -335,3 +335,229 @@ Str TToolBar::GetHintAt(int32_t X, int32_t Y) {
   }
   return Hint;
 }
+
+// ---- THeaderControl ----
+
+namespace {
+
+int HeaderFormat(TAlignment Alignment, THeaderSectionStyle Style) {
+  const int Align = Alignment == taRightJustify ? HDF_RIGHT
+                    : Alignment == taCenter     ? HDF_CENTER
+                                                : HDF_LEFT;
+  return Align | (Style == hsOwnerDraw ? HDF_OWNERDRAW : HDF_STRING);
+}
+
+} // namespace
+
+void THeaderSection::SetText(const Str& Value) {
+  FText = Value;
+  Update();
+}
+
+void THeaderSection::SetWidth(int32_t Value) {
+  Value = std::max(Value, 0);
+  if (FWidth == Value) return;
+  // The field first: the window's change notice then finds nothing new.
+  FWidth = Value;
+  Update();
+}
+
+void THeaderSection::SetAlignment(TAlignment Value) {
+  FAlignment = Value;
+  Update();
+}
+
+void THeaderSection::SetStyle(THeaderSectionStyle Value) {
+  FStyle = Value;
+  Update();
+}
+
+int32_t THeaderSection::Index() const {
+  const auto& L = FHeader->FSections.FItems;
+  for (size_t I = 0; I < L.size(); ++I)
+    if (L[I].get() == this) return static_cast<int32_t>(I);
+  return -1;
+}
+
+int32_t THeaderSection::Left() const {
+  int32_t X = 0;
+  for (const auto& S : FHeader->FSections.FItems) {
+    if (S.get() == this) break;
+    X += S->FWidth;
+  }
+  return X;
+}
+
+void THeaderSection::Update() {
+  HWND H = FHeader->WindowHandle();
+  if (!H) return;
+  HDITEMA I{};
+  I.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+  I.pszText = const_cast<char*>(FText.c_str());
+  I.cxy = FWidth;
+  I.fmt = HeaderFormat(FAlignment, FStyle);
+  SendMessageA(H, HDM_SETITEMA, static_cast<WPARAM>(Index()), reinterpret_cast<LPARAM>(&I));
+}
+
+THeaderSection* THeaderSections::Items(int32_t Index) const {
+  return Index >= 0 && Index < Count() ? FItems[static_cast<size_t>(Index)].get() : nullptr;
+}
+
+THeaderSection* THeaderSections::Add() {
+  return Insert(Count());
+}
+
+THeaderSection* THeaderSections::Insert(int32_t Index) {
+  Index = std::clamp(Index, 0, Count());
+  FItems.insert(FItems.begin() + Index,
+                std::unique_ptr<THeaderSection>(new THeaderSection(FHeader)));
+  FHeader->InsertItem(Index);
+  return FItems[static_cast<size_t>(Index)].get();
+}
+
+void THeaderSections::Delete(int32_t Index) {
+  if (Index < 0 || Index >= Count()) return;
+  if (HWND H = FHeader->WindowHandle())
+    SendMessageA(H, HDM_DELETEITEM, static_cast<WPARAM>(Index), 0);
+  FItems.erase(FItems.begin() + Index);
+}
+
+void THeaderSections::Clear() {
+  while (Count() > 0) Delete(Count() - 1);
+}
+
+THeaderControl::THeaderControl(TComponent* AOwner) : TWinControl(AOwner), FSections(this) {
+  SetBounds(0, 0, 200, 17);
+}
+
+THeaderControl::~THeaderControl() {
+  // The window goes first: its last notices must not reach gone sections.
+  if (WindowHandle()) DestroyHandle();
+}
+
+void THeaderControl::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.ClassName = WC_HEADERA;
+  P.Style |= HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG;
+}
+
+void THeaderControl::CreateWnd() {
+  TWinControl::CreateWnd();
+  for (int32_t I = 0; I < FSections.Count(); ++I) InsertItem(I);
+}
+
+void THeaderControl::InsertItem(int32_t Index) {
+  HWND H = WindowHandle();
+  THeaderSection* S = FSections.Items(Index);
+  if (!H || !S) return;
+  HDITEMA I{};
+  I.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+  I.pszText = const_cast<char*>(S->FText.c_str());
+  I.cxy = S->FWidth;
+  I.fmt = HeaderFormat(S->FAlignment, S->FStyle);
+  SendMessageA(H, HDM_INSERTITEMA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&I));
+}
+
+THeaderSection* THeaderControl::SectionAt(int32_t X) const {
+  int32_t Left = 0;
+  for (const auto& S : FSections.FItems) {
+    if (X >= Left && X < Left + S->FWidth) return S.get();
+    Left += S->FWidth;
+  }
+  return nullptr;
+}
+
+void THeaderControl::SectionResize(THeaderSection* Section) {
+  if (OnSectionResize) {
+    TSectionNotifyEvent H = OnSectionResize;
+    H(this, Section);
+  }
+}
+
+void THeaderControl::SectionClick(THeaderSection* Section) {
+  if (OnSectionClick) {
+    TSectionNotifyEvent H = OnSectionClick;
+    H(this, Section);
+  }
+}
+
+void THeaderControl::DrawSection(THeaderSection* Section, const RECT& Rect, bool Pressed) {
+  if (OnDrawSection) {
+    TDrawSectionEvent H = OnDrawSection;
+    H(this, Section, Rect, Pressed);
+    return;
+  }
+  TCanvas& C = Canvas();
+  C.FillRect(Rect);
+  RECT R = Rect;
+  InflateRect(&R, -4, 0);
+  SetBkMode(C.Handle, TRANSPARENT);
+  SelectObject(C.Handle, Font().Handle());
+  const Str T = Section->Text();
+  DrawTextA(C.Handle, T.c_str(), T.Length(), &R, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void THeaderControl::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case CN_NOTIFY: {
+    const auto* N = reinterpret_cast<const NMHEADERA*>(M.LParam);
+    switch (N->hdr.code) {
+    case HDN_ITEMCHANGEDA:
+    case HDN_ITEMCHANGEDW: {
+      // The item records of both kinds begin with mask and width.
+      THeaderSection* S = FSections.Items(N->iItem);
+      if (S && N->pitem && (N->pitem->mask & HDI_WIDTH) && N->pitem->cxy != S->FWidth) {
+        S->FWidth = N->pitem->cxy;
+        SectionResize(S);
+      }
+      M.Result = 0;
+      return;
+    }
+    case HDN_ITEMCLICKA:
+    case HDN_ITEMCLICKW:
+      if (THeaderSection* S = FSections.Items(N->iItem); S && S->AllowClick) SectionClick(S);
+      M.Result = 0;
+      return;
+    default: break;
+    }
+    break;
+  }
+  case CN_DRAWITEM: {
+    auto* D = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
+    THeaderSection* S = FSections.Items(static_cast<int32_t>(D->itemID));
+    if (S) {
+      TCanvas& C = Canvas();
+      const HDC Saved = C.Handle;
+      C.Handle = D->hDC;
+      C.Font.Assign(Font());
+      C.Brush.Color = Color();
+      C.Brush.Style = bsSolid;
+      const int SavedDC = SaveDC(D->hDC);
+      TWeak<THeaderControl> Self(this);
+      DrawSection(S, D->rcItem, (D->itemState & ODS_SELECTED) != 0);
+      RestoreDC(D->hDC, SavedDC);
+      if (!Self) return;
+      C.Handle = Saved;
+    }
+    M.Result = TRUE;
+    return;
+  }
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK: {
+    // A press on a section that takes no clicks is not passed on, so that
+    // it neither looks pressed nor reports a click; dividers still drag.
+    HDHITTESTINFO Hit{};
+    Hit.pt = {static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam))};
+    SendMessageA(WindowHandle(), HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit));
+    THeaderSection* S = FSections.Items(Hit.iItem);
+    if (S && !S->AllowClick && (Hit.flags & HHT_ONHEADER) &&
+        !(Hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))) {
+      MouseDown(mbLeft, MouseShiftState(M.WParam), Hit.pt.x, Hit.pt.y);
+      return;
+    }
+    break;
+  }
+  default: break;
+  }
+  TWinControl::WndProc(M);
+}

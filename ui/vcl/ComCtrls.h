@@ -1,10 +1,12 @@
-// Tab controls and tool bars.
+// Tab controls, tool bars and header controls.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ui/vcl/Controls.h"
 #include "ui/vcl/ImgList.h"
@@ -99,4 +101,96 @@ public:
   bool Flat = true;
   bool Wrapable = true;
   bool ShowCaptions = false;
+};
+
+// ---- Header control ----
+
+enum THeaderSectionStyle : uint8_t { hsText, hsOwnerDraw };
+
+class THeaderControl;
+
+// One section of a header control; its fields reach the window at once.
+class THeaderSection {
+public:
+  Str Text() const { return FText; }
+  void SetText(const Str& Value);
+  int32_t Width() const { return FWidth; }
+  void SetWidth(int32_t Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  THeaderSectionStyle Style() const { return FStyle; }
+  void SetStyle(THeaderSectionStyle Value);
+  // A section that does not allow clicks neither looks pressed nor fires
+  // OnSectionClick; its divider can still be dragged.
+  bool AllowClick = true;
+  int32_t Index() const;
+  // Client x of the section's edges (sections lie side by side).
+  int32_t Left() const;
+  int32_t Right() const { return Left() + FWidth; }
+  THeaderControl* HeaderControl() const { return FHeader; }
+
+private:
+  friend class THeaderControl;
+  friend class THeaderSections;
+  explicit THeaderSection(THeaderControl* Header) : FHeader(Header) {}
+  void Update();
+  THeaderControl* FHeader;
+  Str FText;
+  int32_t FWidth = 50;
+  TAlignment FAlignment = taLeftJustify;
+  THeaderSectionStyle FStyle = hsText;
+};
+
+// The sections of a header control, owned by it.
+class THeaderSections {
+public:
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  THeaderSection* Items(int32_t Index) const; // null outside the list
+  THeaderSection* operator[](int32_t Index) const { return Items(Index); }
+  THeaderSection* Add();
+  THeaderSection* Insert(int32_t Index);
+  void Delete(int32_t Index);
+  void Clear();
+
+private:
+  friend class THeaderControl;
+  friend class THeaderSection;
+  explicit THeaderSections(THeaderControl* Header) : FHeader(Header) {}
+  THeaderControl* FHeader;
+  std::vector<std::unique_ptr<THeaderSection>> FItems;
+};
+
+using TSectionNotifyEvent =
+    std::function<void(THeaderControl* HeaderControl, THeaderSection* Section)>;
+using TDrawSectionEvent = std::function<void(THeaderControl* HeaderControl, THeaderSection* Section,
+                                             const RECT& Rect, bool Pressed)>;
+
+// A header control over the common control. OnSectionResize fires while
+// the user drags a divider (each width the drag passes through), never for
+// a width set by code; OnSectionClick when a clickable section was clicked.
+// Owner-drawn sections are painted by OnDrawSection on the canvas.
+class THeaderControl : public TWinControl {
+public:
+  explicit THeaderControl(TComponent* AOwner);
+  ~THeaderControl() override;
+  THeaderSections& Sections() { return FSections; }
+  // The section under client x, or null.
+  THeaderSection* SectionAt(int32_t X) const;
+  TSectionNotifyEvent OnSectionResize;
+  TSectionNotifyEvent OnSectionClick;
+  TDrawSectionEvent OnDrawSection;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
+  virtual void SectionResize(THeaderSection* Section);
+  virtual void SectionClick(THeaderSection* Section);
+  virtual void DrawSection(THeaderSection* Section, const RECT& Rect, bool Pressed);
+
+private:
+  friend class THeaderSection;
+  friend class THeaderSections;
+  void InsertItem(int32_t Index);
+  THeaderSections FSections;
 };

@@ -368,7 +368,7 @@ void TControl::WndProc(TMessage& M) {
     MouseDown(B, MouseShiftState(M.WParam) | (Dbl ? ssDouble : 0),
               static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam)));
     if (!Self) return;
-    if (Dbl && B == mbLeft && OnDblClick) {
+    if (Dbl && B == mbLeft && OnDblClick && !FDblClickByNotify) {
       TNotifyEvent H = OnDblClick;
       H(this);
       if (!Self) return;

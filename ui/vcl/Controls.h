@@ -236,6 +236,9 @@ protected:
   virtual int32_t WindowHeight() const { return FHeight; }
 
   bool FOwnClass = true; // our window class (false: a subclassed system class)
+  // OnDblClick comes from the control's own notification (a list box's
+  // double click on an item), not from every second press.
+  bool FDblClickByNotify = false;
   bool FIsForm = false;
   bool FMouseInside = false;
   bool FPressed = false;

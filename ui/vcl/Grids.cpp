@@ -3,11 +3,63 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+// A set over Extent rows holding Row alone (nothing for a negative Row).
+TRangeSet OneRowSet(int32_t Extent, int32_t Row) {
+  TRangeSet S;
+  NewRangeSet(S);
+  ReserveRangeSet(S, Extent);
+  if (Row >= 0 && Row < Extent) AddRange(S, Row, Row);
+  return S;
+}
+
+bool InSet(const TRangeSet& S, int32_t Row) {
+  TRangeFind Where;
+  FindRange(S, Row, Where);
+  return Where.Range != nullptr;
+}
+
+bool SameRanges(const TRangeSet& A, const TRangeSet& B) {
+  if (A.Ptr() == B.Ptr()) return true;
+  const int32_t N = RangeSetCount(A);
+  if (N != RangeSetCount(B)) return false;
+  for (int32_t I = 0; I < N; ++I) {
+    const TRangeItem* X = GetRangeItem(A, I);
+    const TRangeItem* Y = GetRangeItem(B, I);
+    if (X->First != Y->First || X->Last != Y->Last) return false;
+  }
+  return true;
+}
+
+// Gives a set a new extent; rows beyond a smaller one drop out.
+void SetExtent(TRangeSet& S, int32_t Count) {
+  const int32_t Old = RangeSetExtent(S);
+  if (Count > Old)
+    ReserveRangeSet(S, Count);
+  else if (Count < Old)
+    OpenRangeSpan(S, Count, Count - Old);
+}
+
+} // namespace
+
+// Marks the time the grid handles the user's input: selection changes
+// made meanwhile fire OnSelectionChange once, when it ends.
+struct TGridUserAction {
+  explicit TGridUserAction(TDrawGrid* Grid) : Self(Grid) { Grid->FUserAction = true; }
+  ~TGridUserAction() {
+    if (TDrawGrid* G = Self.Get()) G->FUserAction = false;
+  }
+  TWeak<TDrawGrid> Self;
+};
+
 TDrawGrid::TDrawGrid(TComponent* AOwner) : TWinControl(AOwner) {
   TabStop = true;
   SetColor(clWindow);
   FColWidths.assign(5, FDefaultColWidth);
   FRows.Reset(5, FDefaultRowHeight + FLineWidth);
+  FSel = OneRowSet(5, FRow);
+  NewRangeSet(FSelBase);
   SetBounds(0, 0, 320, 120);
 }
 
@@ -40,6 +92,10 @@ void TDrawGrid::SetRowCount(int32_t Value) {
   FRows.SetCount(Value, FDefaultRowHeight + FLineWidth);
   FFixedRows = std::min(FFixedRows, std::max(Value - 1, 0));
   FRow = std::clamp(FRow, FFixedRows, std::max(Value - 1, FFixedRows));
+  FAnchor = std::clamp(FAnchor, FFixedRows, std::max(Value - 1, FFixedRows));
+  SetExtent(FSel, Value);
+  SetExtent(FSelBase, Value);
+  if (!MultiRowSelect()) FSel = OneRowSet(Value, FRow >= FFixedRows ? FRow : -1);
   const int32_t Top = std::clamp(FTopRow, FFixedRows, std::max(MaxTopRow(), FFixedRows));
   if (Top != FTopRow) {
     FTopRow = Top;
@@ -60,6 +116,12 @@ void TDrawGrid::SetFixedRows(int32_t Value) {
   FFixedRows = std::clamp(Value, 0, std::max(RowCount() - 1, 0));
   FTopRow = std::max(FTopRow, FFixedRows);
   FRow = std::max(FRow, FFixedRows);
+  FAnchor = std::max(FAnchor, FFixedRows);
+  if (FFixedRows > 0) {
+    RemoveRangeSpan(FSel, 0, FFixedRows - 1);
+    RemoveRangeSpan(FSelBase, 0, FFixedRows - 1);
+  }
+  if (!MultiRowSelect()) FSel = OneRowSet(RowCount(), FRow);
   UpdateScrollBars();
   Invalidate();
 }
@@ -318,18 +380,146 @@ bool TDrawGrid::SelectCell(int32_t ACol, int32_t ARow) {
 }
 
 bool TDrawGrid::FocusCell(int32_t ACol, int32_t ARow) {
+  return MoveCurrent(ACol, ARow, smCollapse);
+}
+
+bool TDrawGrid::MoveCurrent(int32_t ACol, int32_t ARow, TSelMove Mode) {
   ACol = std::clamp(ACol, FFixedCols, std::max(ColCount() - 1, FFixedCols));
   ARow = std::clamp(ARow, FFixedRows, std::max(RowCount() - 1, FFixedRows));
-  if (ACol == FCol && ARow == FRow) return true;
-  TWeak<TDrawGrid> Self(this);
-  if (!SelectCell(ACol, ARow) || !Self) return false;
-  InvalidateRow(FRow);
-  FCol = ACol;
-  FRow = ARow;
-  InvalidateRow(FRow);
-  ScrollRowIntoView(FRow);
-  if (FCol < FLeftCol) SetLeftCol(FCol);
+  if (ACol != FCol || ARow != FRow) {
+    TWeak<TDrawGrid> Self(this);
+    if (!SelectCell(ACol, ARow) || !Self) return false;
+    InvalidateRow(FRow);
+    FCol = ACol;
+    FRow = ARow;
+    InvalidateRow(FRow);
+    ScrollRowIntoView(FRow);
+    if (FCol < FLeftCol) SetLeftCol(FCol);
+  }
+  // Without multi-row selection the selection is the current row.
+  if (!MultiRowSelect()) Mode = smCollapse;
+  const int32_t N = RowCount();
+  const bool DataRow = FRow >= FFixedRows && FRow < N;
+  switch (Mode) {
+  case smCollapse:
+    FAnchor = FRow;
+    FSelBase = OneRowSet(N, -1);
+    ChangeSelection(OneRowSet(N, DataRow ? FRow : -1));
+    break;
+  case smExtend:
+  case smExtendAdd: {
+    TRangeSet New = Mode == smExtendAdd ? FSelBase : OneRowSet(N, -1);
+    SetExtent(New, N);
+    if (DataRow && FAnchor >= FFixedRows)
+      AddRange(New, std::min(FAnchor, FRow), std::max(FAnchor, FRow));
+    ChangeSelection(New);
+    break;
+  }
+  case smKeep: break;
+  }
   return true;
+}
+
+void TDrawGrid::ToggleRow(int32_t ARow) {
+  if (ARow < FFixedRows || ARow >= RowCount()) return;
+  TRangeSet New = FSel;
+  if (IsRowSelected(ARow))
+    RemoveRangeSpan(New, ARow, ARow);
+  else
+    AddRange(New, ARow, ARow);
+  FAnchor = ARow;
+  FSelBase = New;
+  ChangeSelection(New);
+}
+
+void TDrawGrid::ChangeSelection(const TRangeSet& New) {
+  if (SameRanges(FSel, New)) return;
+  const TRangeSet Old = FSel;
+  FSel = New;
+  // Only rows in view can need a repaint: runs of rows whose mark changed.
+  if (WindowHandle()) {
+    const int32_t Avail = ClientRect().bottom - FixedHeight();
+    const int32_t Last =
+        std::min(FRows.RowAt(FRows.Offset(FTopRow) + std::max(Avail, 0)), RowCount() - 1);
+    int32_t Run = -1;
+    for (int32_t R = FTopRow; R <= Last + 1; ++R) {
+      const bool Differs = R <= Last && InSet(Old, R) != InSet(New, R);
+      if (Differs && Run < 0) Run = R;
+      if (!Differs && Run >= 0) {
+        InvalidateRowSpan(Run, R - 1);
+        Run = -1;
+      }
+    }
+  }
+  if (FUserAction) FSelChanged = true;
+}
+
+void TDrawGrid::SelectionChanged() {
+  if (!FSelChanged) return;
+  FSelChanged = false;
+  if (OnSelectionChange) {
+    TNotifyEvent H = OnSelectionChange;
+    H(this);
+  }
+}
+
+TRangeSet TDrawGrid::SelectedRows() const {
+  if (!MultiRowSelect()) return OneRowSet(RowCount(), FRow >= FFixedRows ? FRow : -1);
+  return FSel;
+}
+
+void TDrawGrid::SetSelectedRows(const TRangeSet& Rows) {
+  if (!MultiRowSelect()) return;
+  // Shared, and cut to the rows the grid has only where it needs to be:
+  // a copy of a large set costs more than comparing it.
+  TRangeSet New = Rows;
+  if (RangeSetCount(New) == 0) New = OneRowSet(RowCount(), -1);
+  if (RangeSetExtent(New) != RowCount()) SetExtent(New, RowCount());
+  if (RangeSetCount(New) > 0 && GetRangeItem(New, 0)->First < FFixedRows)
+    RemoveRangeSpan(New, 0, FFixedRows - 1);
+  FAnchor = FRow;
+  FSelBase = New;
+  ChangeSelection(New);
+}
+
+bool TDrawGrid::IsRowSelected(int32_t ARow) const {
+  if (ARow < FFixedRows || ARow >= RowCount()) return false;
+  if (!MultiRowSelect()) return ARow == FRow;
+  TRangeFind Where;
+  FindRange(FSel, ARow, Where);
+  return Where.Range != nullptr;
+}
+
+int32_t TDrawGrid::SelectedRowCount() const {
+  if (!MultiRowSelect()) return FRow >= FFixedRows && FRow < RowCount() ? 1 : 0;
+  int64_t Sum = 0;
+  for (int32_t I = 0, N = RangeSetCount(FSel); I < N; ++I) {
+    const TRangeItem* R = GetRangeItem(FSel, I);
+    Sum += int64_t(R->Last) - R->First + 1;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(Sum, INT32_MAX));
+}
+
+int32_t TDrawGrid::SelectedRowAt(int32_t X, int32_t Y) const {
+  const int32_t C = ColAtX(X), R = RowAtY(Y);
+  if (C < FFixedCols || R < FFixedRows) return -1;
+  return IsRowSelected(R) ? R : -1;
+}
+
+void TDrawGrid::InvalidateRowSpan(int32_t First, int32_t Last) {
+  HWND H = WindowHandle();
+  if (!H) return;
+  RECT C;
+  GetClientRect(H, &C);
+  First = std::max(First, FTopRow);
+  Last = std::min(Last, RowCount() - 1);
+  if (Last < First) return;
+  const int64_t Base = FixedHeight() - FRows.Offset(FTopRow);
+  const int64_t Top = Base + FRows.Offset(First);
+  if (Top >= C.bottom) return;
+  const int64_t Bottom = std::min<int64_t>(Base + FRows.Offset(Last + 1), C.bottom);
+  RECT R{0, static_cast<LONG>(Top), C.right, static_cast<LONG>(Bottom)};
+  InvalidateRect(H, &R, FALSE);
 }
 
 void TDrawGrid::InvalidateCell(int32_t ACol, int32_t ARow) {
@@ -373,11 +563,14 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
   HDC SavedCanvasDC = Cv.Handle;
   Cv.Handle = DC;
   int32_t Painted = 0;
+  const bool Multi = MultiRowSelect();
+  const bool HasFocus = Focused();
   auto PaintRow = [&](int32_t R, int32_t Y) {
     const int32_t H = RowHeights(R);
     if (H < 0) return;
     ++Painted;
     const bool FixedRow = R < FFixedRows;
+    const bool RowSelected = Multi && !FixedRow && IsRowSelected(R);
     auto PaintCol = [&](int32_t Col, int32_t X) {
       const int32_t W = ColWidths(Col);
       if (W < 0) return X;
@@ -385,7 +578,14 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
       const bool Fixed = FixedRow || Col < FFixedCols;
       if (Cell.right > Clip.left && Cell.left < Clip.right && Cell.bottom > Clip.top && Cell.top < Clip.bottom) {
         TGridDrawState S = Fixed ? gdFixed : 0;
-        if (!Fixed && R == FRow && (Col == FCol || (Options & goRowSelect))) S |= gdSelected | (Focused() ? gdFocused : 0);
+        const bool Current = R == FRow && (Col == FCol || (Options & goRowSelect));
+        if (!Fixed && Multi) {
+          // Selected rows are selected across; the focus stays on the current cell.
+          if (RowSelected) S |= gdSelected;
+          if (Current && HasFocus) S |= gdFocused;
+        } else if (!Fixed && Current) {
+          S |= gdSelected | (HasFocus ? gdFocused : 0);
+        }
         const int Saved = SaveDC(DC);
         IntersectClipRect(DC, Cell.left, Cell.top, Cell.right, Cell.bottom);
         DrawCell(DC, Col, R, Cell, S);
@@ -444,29 +644,56 @@ void TDrawGrid::Paint() {
 // ---- Input ----
 
 void TDrawGrid::KeyDown(WORD& Key, TShiftState Shift) {
+  TWeak<TDrawGrid> Self(this);
   TWinControl::KeyDown(Key, Shift);
-  if (Key == 0) return;
-  const int32_t Page = std::max(VisibleRowCount(), 1);
-  int32_t C = FCol, R = FRow;
-  switch (Key) {
-  case VK_UP: --R; break;
-  case VK_DOWN: ++R; break;
-  case VK_LEFT: --C; break;
-  case VK_RIGHT: ++C; break;
-  case VK_PRIOR: R -= Page; break;
-  case VK_NEXT: R += Page; break;
-  case VK_HOME:
-    if (Shift & ssCtrl) R = FFixedRows;
-    else C = FFixedCols;
-    break;
-  case VK_END:
-    if (Shift & ssCtrl) R = RowCount() - 1;
-    else C = ColCount() - 1;
-    break;
-  default: return;
+  if (Key == 0 || !Self) return;
+  const bool Multi = MultiRowSelect();
+  const bool Ext = Multi && (Options & goExtendedRowSelect);
+  const int32_t Col0 = FCol, Row0 = FRow;
+  TGridUserAction Action(this);
+  if (Key == VK_SPACE && Ext && (Shift & ssCtrl) && !(Shift & ssShift)) {
+    ToggleRow(FRow);
+  } else {
+    const int32_t Page = std::max(VisibleRowCount(), 1);
+    int32_t C = FCol, R = FRow;
+    bool Vertical = true;
+    switch (Key) {
+    case VK_UP: --R; break;
+    case VK_DOWN: ++R; break;
+    case VK_LEFT: --C, Vertical = false; break;
+    case VK_RIGHT: ++C, Vertical = false; break;
+    case VK_PRIOR: R -= Page; break;
+    case VK_NEXT: R += Page; break;
+    case VK_HOME:
+      if (Shift & ssCtrl)
+        R = FFixedRows;
+      else
+        C = FFixedCols, Vertical = false;
+      break;
+    case VK_END:
+      if (Shift & ssCtrl)
+        R = RowCount() - 1;
+      else
+        C = ColCount() - 1, Vertical = false;
+      break;
+    default: return;
+    }
+    // A move across the row leaves the selected rows alone.
+    TSelMove Mode = Vertical ? smCollapse : smKeep;
+    if (Multi && Vertical) {
+      if (Shift & ssShift)
+        Mode = Ext && (Shift & ssCtrl) ? smExtendAdd : smExtend;
+      else if (Ext && (Shift & ssCtrl))
+        Mode = smKeep;
+    }
+    MoveCurrent(C, R, Mode);
+    if (!Self) return;
   }
-  FocusCell(C, R);
   Key = 0;
+  const bool Changed = FSelChanged || FCol != Col0 || FRow != Row0;
+  FUserAction = false;
+  SelectionChanged();
+  if (Self && Changed) Click();
 }
 
 int32_t TDrawGrid::RowBorderAt(int32_t X, int32_t Y) const {
@@ -501,13 +728,55 @@ void TDrawGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int
   if (Button == mbLeft) {
     int32_t C, R;
     MouseToCell(X, Y, C, R);
-    if (C >= FFixedCols && R >= FFixedRows) FocusCell(C, R);
+    if (C >= FFixedCols && R >= FFixedRows) {
+      TWeak<TDrawGrid> Self(this);
+      const bool Multi = MultiRowSelect();
+      const bool Ext = Multi && (Options & goExtendedRowSelect);
+      {
+        TGridUserAction Action(this);
+        FSelectAdd = Ext && (Shift & ssCtrl);
+        if (Multi && (Shift & ssShift)) {
+          MoveCurrent(C, R, FSelectAdd ? smExtendAdd : smExtend);
+        } else if (FSelectAdd) {
+          if (MoveCurrent(C, R, smKeep) && Self) ToggleRow(R);
+        } else {
+          MoveCurrent(C, R, smCollapse);
+        }
+        if (!Self) return;
+        FSelecting = true;
+      }
+      SelectionChanged();
+      if (!Self) return;
+    }
   }
   TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
+int32_t TDrawGrid::DataRowAtY(int32_t Y) {
+  const int32_t Bottom = ClientRect().bottom;
+  if (Y >= Bottom) return std::min(FTopRow + VisibleRowCount(), RowCount() - 1);
+  if (Y < FixedHeight()) return std::max(FTopRow - 1, FFixedRows);
+  const int32_t R = RowAtY(Y);
+  return R >= FFixedRows ? R : -1;
+}
+
 void TDrawGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   if (FSizingRow >= 0) FSizingY = Y;
+  // A drag with the button held selects from the anchor to the row under
+  // the mouse; past the page's edges the next row scrolls in.
+  if (FSelecting && (Shift & ssLeft) && MultiRowSelect()) {
+    const int32_t R = DataRowAtY(Y);
+    if (R >= 0 && R != FRow) {
+      TWeak<TDrawGrid> Self(this);
+      {
+        TGridUserAction Action(this);
+        MoveCurrent(FCol, R, FSelectAdd ? smExtendAdd : smExtend);
+        if (!Self) return;
+      }
+      SelectionChanged();
+      if (!Self) return;
+    }
+  }
   TWinControl::MouseMove(Shift, X, Y);
 }
 
@@ -523,7 +792,13 @@ void TDrawGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32
     }
     if (Apply) SetRowHeight(R, H);
   }
+  // A press on a data cell ends in a click, as a move by the keys does;
+  // presses on fixed cells give none.
+  const bool Clicked = Button == mbLeft && FSelecting;
+  if (Button == mbLeft) FSelecting = false;
+  TWeak<TDrawGrid> Self(this);
   TWinControl::MouseUp(Button, Shift, X, Y);
+  if (Clicked && Self) Click();
 }
 
 void TDrawGrid::WndProc(TMessage& M) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "text/Memory.h"
 #include "ui/vcl/Controls.h"
 #include "ui/vcl/LayoutCore.h"
 
@@ -16,6 +17,20 @@ constexpr TGridOptions goFixedVertLine = 0x1, goFixedHorzLine = 0x2, goVertLine 
                        goHorzLine = 0x8, goRangeSelect = 0x10, goDrawFocusSelected = 0x20,
                        goRowSizing = 0x40, goColSizing = 0x80, goEditing = 0x400,
                        goTabs = 0x800, goRowSelect = 0x1000, goThumbTracking = 0x4000;
+// The grid moves no rows itself: owners that let the user drag rows read
+// this bit.
+constexpr TGridOptions goRowMoving = 0x100;
+// Bit 15: whole rows are selected, kept as ranges of grid rows. A click or
+// a move of the current row by the keys selects that row alone; Shift with
+// a click, the arrow, page and Ctrl+Home/End keys or a drag with the
+// button held selects from the anchor (the row last clicked) to the
+// current row.
+constexpr TGridOptions goMultiRowSelect = 0x8000;
+// Bit 16 (with bit 15): several ranges at once. Ctrl+click and Ctrl+Space
+// toggle one row and move the anchor there, Ctrl with the vertical keys
+// moves the current row alone, and Ctrl+Shift adds the anchor's range to
+// the rows that were selected when the anchor was set.
+constexpr TGridOptions goExtendedRowSelect = 0x10000;
 
 using TGridDrawState = uint32_t;
 constexpr TGridDrawState gdSelected = 1, gdFocused = 2, gdFixed = 4;
@@ -61,7 +76,7 @@ public:
   int32_t Row() const { return FRow; }
   int32_t Col() const { return FCol; }
   // Moves the current cell (OnSelectCell may refuse) and scrolls it into
-  // view; false when refused.
+  // view; false when refused. A new current row becomes the selection.
   bool FocusCell(int32_t ACol, int32_t ARow);
   void SetRow(int32_t Value) { FocusCell(FCol, Value); }
   void SetCol(int32_t Value) { FocusCell(Value, FRow); }
@@ -86,12 +101,36 @@ public:
   TColor FixedColor = clBtnFace;
   TDrawCellEvent OnDrawCell;
   TSelectCellEvent OnSelectCell;
+  // OnClick (inherited) fires when a press on a data cell is released and
+  // when the keys moved the current cell or changed the selection; a press
+  // on a fixed cell gives none (owners read those by OnMouseDown).
   TNotifyEvent OnTopLeftChanged;
   TCanResizeRowEvent OnCanResizeRow;
   TRowResizedEvent OnRowResized;
   // Rows painted by the last paint (for the cost checks).
   int32_t LastPaintedRows() const { return FLastPaintedRows; }
   bool RowSizing() const { return FSizingRow >= 0; }
+
+  // ---- Row selection ----
+  // Every query costs O(log ranges) or O(ranges), never O(rows).
+  bool MultiRowSelect() const { return (Options & goMultiRowSelect) != 0; }
+  // The selected rows as ranges of grid rows over the extent RowCount (no
+  // fixed row is ever selected). Without multi-row selection: the current
+  // row.
+  TRangeSet SelectedRows() const;
+  // Replaces the selection (fixed rows and rows beyond the count are left
+  // out); the current row stays where it is and becomes the anchor.
+  // Ignored without multi-row selection.
+  void SetSelectedRows(const TRangeSet& Rows);
+  bool IsRowSelected(int32_t ARow) const;
+  int32_t SelectedRowCount() const;
+  int32_t SelectionAnchor() const { return FAnchor; }
+  // Hit test: the row under a client point when it is a selected data row
+  // (outside the fixed columns), else -1.
+  int32_t SelectedRowAt(int32_t X, int32_t Y) const;
+  // The user changed the selected rows (a click, a drag, a key). Changes
+  // made by code (SetSelectedRows, FocusCell, row counts) fire nothing.
+  TNotifyEvent OnSelectionChange;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -104,6 +143,7 @@ protected:
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void Resize() override;
+  bool ClicksOnMouseUp() const override { return false; }
   virtual void DrawCell(HDC DC, int32_t ACol, int32_t ARow, const RECT& Rect, TGridDrawState State);
   virtual bool SelectCell(int32_t ACol, int32_t ARow);
 
@@ -118,6 +158,25 @@ private:
   void UpdateScrollBars();
   void ApplyScrollBars();
   void TopLeftChanged();
+  // How a move of the current cell treats the selection.
+  enum TSelMove : uint8_t {
+    smCollapse,  // the new current row alone (the anchor moves there)
+    smExtend,    // anchor to the new current row
+    smExtendAdd, // that range added to the rows selected when the anchor was set
+    smKeep,      // the selection stays
+  };
+  bool MoveCurrent(int32_t ACol, int32_t ARow, TSelMove Mode);
+  void ToggleRow(int32_t ARow);
+  // Makes New the selection and repaints the rows in view that changed
+  // (the cost of a page, whatever the ranges); inside the user's action it
+  // notes the change for OnSelectionChange.
+  void ChangeSelection(const TRangeSet& New);
+  // Repaints rows First..Last where they are in view.
+  void InvalidateRowSpan(int32_t First, int32_t Last);
+  // Fires OnSelectionChange when the user's action changed the selection.
+  void SelectionChanged();
+  int32_t DataRowAtY(int32_t Y); // for drags: rows beyond the page edges scroll in
+  friend struct TGridUserAction;
   TRowHeights FRows; // pitch of every row: its height plus the grid line
   std::vector<int32_t> FColWidths;
   int32_t FFixedCols = 1, FFixedRows = 1;
@@ -134,4 +193,11 @@ private:
   };
   TScrollState FLastV{-1, -1, -1}, FLastH{-1, -1, -1};
   bool FScrollDirty = false;
+  TRangeSet FSel;     // the selected rows (multi-row selection)
+  TRangeSet FSelBase; // the selection when the anchor was set
+  int32_t FAnchor = 1;
+  bool FSelecting = false;  // a left press on a data cell, until released
+  bool FSelectAdd = false;  // that press came with Ctrl (extended selection)
+  bool FUserAction = false; // inside a handler of the user's input
+  bool FSelChanged = false; // the user's action changed the selection
 };

@@ -789,3 +789,621 @@ void TSpeedButton::WndProc(TMessage& M) {
   }
   TControl::WndProc(M);
 }
+
+// ---- TCheckBox ----
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
+  TabStop = true;
+  SetParentColor(true);
+  SetBounds(0, 0, 97, 17);
+}
+
+void TCheckBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.ClassName = "BUTTON";
+  // Not the automatic kind: the state is ours and the window shows it.
+  P.Style |= BS_3STATE;
+  if (FAlignment == taLeftJustify) P.Style |= BS_LEFTTEXT;
+}
+
+void TCheckBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  SendMessageA(WindowHandle(), BM_SETCHECK, FState, 0);
+}
+
+void TCheckBox::SetState(TCheckBoxState Value) {
+  if (FState == Value) return;
+  FState = Value;
+  if (HWND H = WindowHandle()) SendMessageA(H, BM_SETCHECK, FState, 0);
+  Click();
+}
+
+void TCheckBox::SetAlignment(TAlignment Value) {
+  if (FAlignment == Value) return;
+  FAlignment = Value;
+  RecreateWnd();
+}
+
+void TCheckBox::Toggle() {
+  switch (FState) {
+  case cbUnchecked: SetState(AllowGrayed ? cbGrayed : cbChecked); break;
+  case cbChecked: SetState(cbUnchecked); break;
+  case cbGrayed: SetState(cbChecked); break;
+  }
+}
+
+void TCheckBox::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case CN_COMMAND:
+    if (HIWORD(M.WParam) == BN_CLICKED) Toggle();
+    return;
+  case CM_DIALOGCHAR:
+    if (IsAccel(static_cast<char>(M.WParam), Caption()) && CanFocus()) {
+      TWeak<TCheckBox> Self(this);
+      SetFocus();
+      if (Self) Toggle();
+      M.Result = 1;
+    }
+    return;
+  default: break;
+  }
+  TWinControl::WndProc(M);
+}
+
+// ---- TRadioButton ----
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
+  SetParentColor(true);
+  SetBounds(0, 0, 113, 17);
+}
+
+void TRadioButton::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.ClassName = "BUTTON";
+  // Not the automatic kind: the group is the parent, not WS_GROUP marks.
+  P.Style |= BS_RADIOBUTTON;
+  if (FAlignment == taLeftJustify) P.Style |= BS_LEFTTEXT;
+}
+
+void TRadioButton::CreateWnd() {
+  TWinControl::CreateWnd();
+  SendMessageA(WindowHandle(), BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioButton::SetAlignment(TAlignment Value) {
+  if (FAlignment == Value) return;
+  FAlignment = Value;
+  RecreateWnd();
+}
+
+void TRadioButton::SetChecked(bool Value) {
+  if (FChecked == Value) return;
+  FChecked = Value;
+  // Tab reaches a group at its checked button.
+  TabStop = Value;
+  if (HWND H = WindowHandle()) {
+    SendMessageA(H, BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
+    const LONG Style = GetWindowLongA(H, GWL_STYLE);
+    SetWindowLongA(H, GWL_STYLE, Value ? Style | WS_TABSTOP : Style & ~WS_TABSTOP);
+  }
+  if (!Value) return;
+  if (TWinControl* P = Parent())
+    for (int32_t I = 0; I < P->ControlCount(); ++I)
+      if (auto* R = dynamic_cast<TRadioButton*>(P->Controls(I)); R && R != this)
+        R->SetChecked(false);
+  Click();
+}
+
+void TRadioButton::KeyDown(WORD& Key, TShiftState Shift) {
+  TWeak<TRadioButton> Self(this);
+  TWinControl::KeyDown(Key, Shift);
+  if (!Self || !Parent()) return;
+  int32_t Step;
+  switch (Key) {
+  case VK_UP:
+  case VK_LEFT: Step = -1; break;
+  case VK_DOWN:
+  case VK_RIGHT: Step = 1; break;
+  default: return;
+  }
+  std::vector<TRadioButton*> Group;
+  int32_t Me = -1;
+  TWinControl* P = Parent();
+  for (int32_t I = 0; I < P->ControlCount(); ++I)
+    if (auto* R = dynamic_cast<TRadioButton*>(P->Controls(I)); R && (R == this || R->CanFocus())) {
+      if (R == this) Me = static_cast<int32_t>(Group.size());
+      Group.push_back(R);
+    }
+  Key = 0;
+  const int32_t N = static_cast<int32_t>(Group.size());
+  if (N < 2 || Me < 0) return;
+  TRadioButton* Next = Group[static_cast<size_t>((Me + Step + N) % N)];
+  TWeak<TRadioButton> NextAlive(Next);
+  Next->SetFocus();
+  if (NextAlive) Next->SetChecked(true);
+}
+
+void TRadioButton::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case CN_COMMAND:
+    // A click, Space, or the focus arriving by the keys (the system class
+    // reports that as a click too).
+    if (HIWORD(M.WParam) == BN_CLICKED || HIWORD(M.WParam) == BN_DOUBLECLICKED) SetChecked(true);
+    return;
+  case CM_DIALOGCHAR:
+    if (IsAccel(static_cast<char>(M.WParam), Caption()) && CanFocus()) {
+      TWeak<TRadioButton> Self(this);
+      SetFocus();
+      if (Self) SetChecked(true);
+      M.Result = 1;
+    }
+    return;
+  default: break;
+  }
+  TWinControl::WndProc(M);
+}
+
+// ---- TListBox ----
+
+namespace {
+
+// Posted to a list box to redraw it after a batch of item changes.
+constexpr UINT CM_LISTREDRAW = CM_BASE + 0x100;
+
+} // namespace
+
+// The items of a list box: text, object and (without a window, or for a
+// multi-select list while the window is remade) the selected mark.
+class TListBoxStrings : public TStrings {
+public:
+  explicit TListBoxStrings(TListBox* Box) : FBox(Box) {}
+  struct TItem {
+    Str S;
+    intptr_t Object;
+    bool Sel;
+  };
+  int32_t Count() const override { return static_cast<int32_t>(FItems.size()); }
+  Str Get(int32_t Index) const override { return At(Index).S; }
+  void Put(int32_t Index, const Str& S) override {
+    TItem Item = At(Index);
+    Item.S = S;
+    Item.Sel = FBox->Selected(Index);
+    const int32_t Caret = FBox->ItemIndex();
+    Remove(Index);
+    const int32_t To = FBox->FSorted ? SortedPlace(S) : Index;
+    Place(To, Item);
+    if (Caret == Index && !FBox->FMultiSelect) FBox->SetItemIndex(To);
+    Changed();
+  }
+  intptr_t ObjectAt(int32_t Index) const override { return At(Index).Object; }
+  void SetObjectAt(int32_t Index, intptr_t Object) override { At(Index).Object = Object; }
+  int32_t Add(const Str& S, intptr_t Object = 0) override {
+    const int32_t Index = FBox->FSorted ? SortedPlace(S) : Count();
+    Place(Index, {S, Object, false});
+    Changed();
+    return Index;
+  }
+  void Insert(int32_t Index, const Str& S, intptr_t Object = 0) override {
+    if (Index < 0 || Index > Count()) throw EListError();
+    if (FBox->FSorted) Index = SortedPlace(S);
+    Place(Index, {S, Object, false});
+    Changed();
+  }
+  void Delete(int32_t Index) override {
+    At(Index);
+    Remove(Index);
+    Changed();
+  }
+  void Clear() override {
+    FItems.clear();
+    if (HWND H = FBox->WindowHandle()) {
+      StartBatch();
+      SendMessageA(H, LB_RESETCONTENT, 0, 0);
+    }
+    FBox->FItemIndex = -1;
+    FBox->FTopIndex = 0;
+    Changed();
+  }
+
+  // Puts the items in order (letters in either case), keeping equal ones
+  // in their order; gives the new place of the item that was at Index.
+  int32_t Sort(int32_t Index) {
+    std::vector<size_t> Order(FItems.size());
+    for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+    std::stable_sort(Order.begin(), Order.end(), [this](size_t A, size_t B) {
+      return lstrcmpiA(FItems[A].S.c_str(), FItems[B].S.c_str()) < 0;
+    });
+    std::vector<TItem> Sorted;
+    Sorted.reserve(FItems.size());
+    int32_t Place = -1;
+    for (size_t I = 0; I < Order.size(); ++I) {
+      if (static_cast<int32_t>(Order[I]) == Index) Place = static_cast<int32_t>(I);
+      Sorted.push_back(FItems[Order[I]]);
+    }
+    FItems.swap(Sorted);
+    return Place;
+  }
+  std::vector<TItem> FItems;
+
+  // The list updates its scroll bar for every item it gets, which costs a
+  // repaint each: item changes made one after another are drawn once,
+  // when the messages are handled next (a BeginUpdate batch at its end).
+  void StartBatch() {
+    HWND H = FBox->WindowHandle();
+    if (!H || FBatch || UpdateCount() > 0) return;
+    FBatch = true;
+    SendMessageA(H, WM_SETREDRAW, FALSE, 0);
+    PostMessageA(H, CM_LISTREDRAW, 0, 0);
+  }
+  void EndBatch() {
+    if (!FBatch) return;
+    FBatch = false;
+    if (UpdateCount() == 0) Redraw();
+  }
+  void WindowMade() { FBatch = false; }
+
+protected:
+  void SetUpdateState(bool Updating) override {
+    HWND H = FBox->WindowHandle();
+    if (!H) return;
+    if (Updating)
+      SendMessageA(H, WM_SETREDRAW, FALSE, 0);
+    else if (!FBatch)
+      Redraw();
+  }
+
+private:
+  void Redraw() {
+    if (HWND H = FBox->WindowHandle()) {
+      SendMessageA(H, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(H, nullptr, TRUE);
+    }
+  }
+  bool FBatch = false;
+  TItem& At(int32_t Index) {
+    if (Index < 0 || Index >= Count()) throw EListError();
+    return FItems[static_cast<size_t>(Index)];
+  }
+  const TItem& At(int32_t Index) const {
+    if (Index < 0 || Index >= Count()) throw EListError();
+    return FItems[static_cast<size_t>(Index)];
+  }
+  // Behind the last item not greater than S.
+  int32_t SortedPlace(const Str& S) const {
+    auto It = std::upper_bound(FItems.begin(), FItems.end(), S, [](const Str& V, const TItem& I) {
+      return lstrcmpiA(V.c_str(), I.S.c_str()) < 0;
+    });
+    return static_cast<int32_t>(It - FItems.begin());
+  }
+  void Place(int32_t Index, const TItem& Item) {
+    // The item is in the list before the window measures it.
+    FItems.insert(FItems.begin() + Index, Item);
+    if (HWND H = FBox->WindowHandle()) {
+      StartBatch();
+      SendMessageA(H, LB_INSERTSTRING, static_cast<WPARAM>(Index),
+                   reinterpret_cast<LPARAM>(Item.S.c_str()));
+      if (Item.Sel && FBox->FMultiSelect) SendMessageA(H, LB_SETSEL, TRUE, Index);
+    } else if (FBox->FItemIndex >= Index) {
+      ++FBox->FItemIndex;
+    }
+  }
+  void Remove(int32_t Index) {
+    FItems.erase(FItems.begin() + Index);
+    if (HWND H = FBox->WindowHandle()) {
+      StartBatch();
+      SendMessageA(H, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    } else if (FBox->FItemIndex == Index) {
+      FBox->FItemIndex = -1;
+    } else if (FBox->FItemIndex > Index) {
+      --FBox->FItemIndex;
+    }
+  }
+  TListBox* FBox;
+};
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), FItems(new TListBoxStrings(this)) {
+  TabStop = true;
+  FDblClickByNotify = true;
+  SetColor(clWindow);
+  SetBounds(0, 0, 121, 97);
+}
+
+TListBox::~TListBox() {
+  // The window goes first: it must not ask for items that are gone.
+  if (WindowHandle()) DestroyHandle();
+  delete FItems;
+}
+
+TStrings& TListBox::Items() {
+  return *FItems;
+}
+
+void TListBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.ClassName = "LISTBOX";
+  P.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
+  if (FMultiSelect) P.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+  if (FStyle == lbOwnerDrawFixed)
+    P.Style |= LBS_OWNERDRAWFIXED;
+  else if (FStyle == lbOwnerDrawVariable)
+    P.Style |= LBS_OWNERDRAWVARIABLE;
+  if (FBorderStyle == bsSingle) {
+    if (Ctl3D)
+      P.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      P.Style |= WS_BORDER;
+  }
+}
+
+void TListBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  HWND H = WindowHandle();
+  FItems->WindowMade();
+  const int32_t N = FItems->Count();
+  SendMessageA(H, LB_INITSTORAGE, static_cast<WPARAM>(N), 32 * static_cast<LPARAM>(N));
+  if (FStyle == lbOwnerDrawFixed) SendMessageA(H, LB_SETITEMHEIGHT, 0, std::max(FItemHeight, 1));
+  // Without redrawing meanwhile: the list would update its scroll bar for
+  // every item.
+  SendMessageA(H, WM_SETREDRAW, FALSE, 0);
+  for (int32_t I = 0; I < N; ++I)
+    SendMessageA(H, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(FItems->FItems[static_cast<size_t>(I)].S.c_str()));
+  if (FItems->UpdateCount() == 0) SendMessageA(H, WM_SETREDRAW, TRUE, 0);
+  if (FMultiSelect) {
+    for (int32_t I = 0; I < N; ++I)
+      if (FItems->FItems[static_cast<size_t>(I)].Sel) SendMessageA(H, LB_SETSEL, TRUE, I);
+    if (FItemIndex >= 0) SendMessageA(H, LB_SETCARETINDEX, static_cast<WPARAM>(FItemIndex), FALSE);
+  } else {
+    SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+  }
+  SendMessageA(H, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(FTopIndex, 0)), 0);
+}
+
+void TListBox::SaveWindowState() {
+  HWND H = WindowHandle();
+  const int32_t N = FItems->Count();
+  if (FMultiSelect)
+    for (int32_t I = 0; I < N; ++I)
+      FItems->FItems[static_cast<size_t>(I)].Sel =
+          SendMessageA(H, LB_GETSEL, static_cast<WPARAM>(I), 0) > 0;
+  FItemIndex = ItemIndex();
+  FTopIndex = TopIndex();
+}
+
+void TListBox::SetStyle(TListBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  RecreateWnd();
+}
+
+void TListBox::SetMultiSelect(bool Value) {
+  if (FMultiSelect == Value) return;
+  // The window's state is read back under the old kind of selection.
+  const bool Had = HandleAllocated();
+  if (Had) DestroyHandle();
+  const int32_t Caret = FItemIndex;
+  auto& L = FItems->FItems;
+  if (Value) {
+    for (auto& I : L) I.Sel = false;
+    if (Caret >= 0 && Caret < FItems->Count()) L[static_cast<size_t>(Caret)].Sel = true;
+  } else if (Caret < 0 || Caret >= FItems->Count() || !L[static_cast<size_t>(Caret)].Sel) {
+    // The single selection: the caret when it was selected, else the first selected item.
+    auto It = std::find_if(L.begin(), L.end(), [](const auto& I) { return I.Sel; });
+    FItemIndex = It == L.end() ? -1 : static_cast<int32_t>(It - L.begin());
+  }
+  FMultiSelect = Value;
+  if (Had) CreateHandle();
+}
+
+void TListBox::SetExtendedSelect(bool Value) {
+  if (FExtendedSelect == Value) return;
+  FExtendedSelect = Value;
+  if (FMultiSelect) RecreateWnd();
+}
+
+void TListBox::SetSorted(bool Value) {
+  if (FSorted == Value) return;
+  FSorted = Value;
+  if (!Value) return;
+  const bool Had = HandleAllocated();
+  if (Had) DestroyHandle();
+  // The caret (the single selection) follows its item.
+  FItemIndex = FItems->Sort(FItemIndex);
+  if (Had) CreateHandle();
+}
+
+void TListBox::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+int32_t TListBox::ItemHeight() const {
+  if (HWND H = WindowHandle(); H && FStyle == lbStandard)
+    return static_cast<int32_t>(SendMessageA(H, LB_GETITEMHEIGHT, 0, 0));
+  return FItemHeight;
+}
+
+void TListBox::SetItemHeight(int32_t Value) {
+  if (Value <= 0 || Value == FItemHeight) return;
+  FItemHeight = Value;
+  if (HWND H = WindowHandle(); H && FStyle == lbOwnerDrawFixed) {
+    SendMessageA(H, LB_SETITEMHEIGHT, 0, Value);
+    Invalidate();
+  }
+}
+
+int32_t TListBox::ItemIndex() const {
+  HWND H = WindowHandle();
+  if (!H) return FItemIndex;
+  if (FItems->Count() == 0) return -1;
+  return static_cast<int32_t>(
+      SendMessageA(H, FMultiSelect ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
+}
+
+void TListBox::SetItemIndex(int32_t Value) {
+  if (Value < -1 || Value >= FItems->Count()) Value = -1;
+  FItemIndex = Value;
+  if (HWND H = WindowHandle()) {
+    if (FMultiSelect)
+      SendMessageA(H, LB_SETCARETINDEX, static_cast<WPARAM>(Value), FALSE);
+    else
+      SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+  }
+}
+
+int32_t TListBox::TopIndex() const {
+  if (HWND H = WindowHandle()) return static_cast<int32_t>(SendMessageA(H, LB_GETTOPINDEX, 0, 0));
+  return FTopIndex;
+}
+
+void TListBox::SetTopIndex(int32_t Value) {
+  FTopIndex = std::max(Value, 0);
+  if (HWND H = WindowHandle()) SendMessageA(H, LB_SETTOPINDEX, static_cast<WPARAM>(FTopIndex), 0);
+}
+
+bool TListBox::Selected(int32_t Index) const {
+  if (Index < 0 || Index >= FItems->Count()) throw EListError();
+  if (!FMultiSelect) return ItemIndex() == Index;
+  if (HWND H = WindowHandle()) return SendMessageA(H, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+  return FItems->FItems[static_cast<size_t>(Index)].Sel;
+}
+
+void TListBox::SetSelected(int32_t Index, bool Value) {
+  if (Index < 0 || Index >= FItems->Count()) throw EListError();
+  if (!FMultiSelect) {
+    if (Value)
+      SetItemIndex(Index);
+    else if (ItemIndex() == Index)
+      SetItemIndex(-1);
+    return;
+  }
+  FItems->FItems[static_cast<size_t>(Index)].Sel = Value;
+  if (HWND H = WindowHandle()) SendMessageA(H, LB_SETSEL, Value, Index);
+}
+
+int32_t TListBox::SelCount() const {
+  if (!FMultiSelect) return ItemIndex() >= 0 ? 1 : 0;
+  if (HWND H = WindowHandle())
+    return std::max<int32_t>(static_cast<int32_t>(SendMessageA(H, LB_GETSELCOUNT, 0, 0)), 0);
+  const auto& L = FItems->FItems;
+  return static_cast<int32_t>(
+      std::count_if(L.begin(), L.end(), [](const auto& I) { return I.Sel; }));
+}
+
+void TListBox::SelectAll() {
+  if (!FMultiSelect) return;
+  for (auto& I : FItems->FItems) I.Sel = true;
+  if (HWND H = WindowHandle(); H && FItems->Count() > 0) SendMessageA(H, LB_SETSEL, TRUE, -1);
+}
+
+void TListBox::ClearSelection() {
+  if (!FMultiSelect) {
+    SetItemIndex(-1);
+    return;
+  }
+  for (auto& I : FItems->FItems) I.Sel = false;
+  if (HWND H = WindowHandle(); H && FItems->Count() > 0) SendMessageA(H, LB_SETSEL, FALSE, -1);
+}
+
+int32_t TListBox::ItemAtPos(POINT Pos, bool Existing) {
+  HWND H = WindowHandle();
+  const int32_t N = FItems->Count();
+  if (H && N > 0) {
+    const LRESULT R = SendMessageA(H, LB_ITEMFROMPOINT, 0, MAKELPARAM(Pos.x, Pos.y));
+    const int32_t Index = LOWORD(R);
+    RECT Item = ItemRect(Index);
+    if (!HIWORD(R) && PtInRect(&Item, Pos)) return Index;
+  }
+  return Existing ? -1 : N;
+}
+
+RECT TListBox::ItemRect(int32_t Index) const {
+  RECT R{0, 0, 0, 0};
+  if (HWND H = WindowHandle(); H && Index >= 0 && Index < FItems->Count())
+    if (SendMessageA(H, LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&R)) ==
+        LB_ERR)
+      R = RECT{0, 0, 0, 0};
+  return R;
+}
+
+void TListBox::DrawItem(int32_t Index, const RECT& Rect, UINT State) {
+  (void)State;
+  if (OnDrawItem) {
+    TDrawItemEvent H = OnDrawItem;
+    H(this, Index, Rect, State);
+    return;
+  }
+  TCanvas& C = Canvas();
+  C.FillRect(Rect);
+  C.Brush.Style = bsClear;
+  C.TextOut(Rect.left + 2, Rect.top, FItems->Get(Index));
+  C.Brush.Style = bsSolid;
+}
+
+void TListBox::MeasureItem(int32_t Index, int32_t& Height) {
+  if (OnMeasureItem) {
+    TMeasureItemEvent H = OnMeasureItem;
+    H(this, Index, Height);
+  }
+}
+
+void TListBox::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case CN_COMMAND:
+    switch (HIWORD(M.WParam)) {
+    case LBN_SELCHANGE: Click(); break;
+    case LBN_DBLCLK:
+      // The system class reports double clicks below the items too.
+      if (OnDblClick && ItemAtPos(FDblClickPos, true) >= 0) {
+        TNotifyEvent H = OnDblClick;
+        H(this);
+      }
+      break;
+    default: break;
+    }
+    return;
+  case CN_DRAWITEM: {
+    auto* D = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
+    TCanvas& C = Canvas();
+    const HDC SavedCanvas = C.Handle;
+    C.Handle = D->hDC;
+    C.Font.Assign(Font());
+    C.Brush.Color = Color();
+    C.Brush.Style = bsSolid;
+    const int32_t Index = static_cast<int32_t>(D->itemID);
+    if (Index >= 0 && (D->itemState & ODS_SELECTED)) {
+      C.Brush.Color = clHighlight;
+      C.Font.SetColor(clHighlightText);
+    }
+    const int SavedDC = SaveDC(D->hDC);
+    TWeak<TListBox> Self(this);
+    if (Index >= 0 && Index < FItems->Count())
+      DrawItem(Index, D->rcItem, D->itemState);
+    else
+      C.FillRect(D->rcItem);
+    RestoreDC(D->hDC, SavedDC);
+    if (!Self) return;
+    if (D->itemState & ODS_FOCUS) DrawFocusRect(D->hDC, &D->rcItem);
+    C.Handle = SavedCanvas;
+    M.Result = TRUE;
+    return;
+  }
+  case CM_LISTREDRAW: FItems->EndBatch(); return;
+  case WM_LBUTTONDBLCLK:
+    FDblClickPos = {static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam))};
+    break;
+  case CN_MEASUREITEM: {
+    auto* D = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
+    int32_t H = FItemHeight;
+    const int32_t Index = static_cast<int32_t>(D->itemID);
+    if (FStyle == lbOwnerDrawVariable && Index >= 0 && Index < FItems->Count())
+      MeasureItem(Index, H);
+    D->itemHeight = static_cast<UINT>(std::clamp(H, 1, 255));
+    M.Result = TRUE;
+    return;
+  }
+  default: break;
+  }
+  TWinControl::WndProc(M);
+}

@@ -219,3 +219,139 @@ private:
   bool FDown = false;
   TMemBitmap FGlyph{};
 };
+
+// ---- Check boxes and radio buttons ----
+
+enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
+
+// A check box. OnClick fires whenever the state changes, by the user (a
+// click, Space, its mnemonic) or by code, as the form code expects of the
+// class library it was written for.
+class TCheckBox : public TWinControl {
+public:
+  explicit TCheckBox(TComponent* AOwner);
+  bool Checked() const { return FState == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  TCheckBoxState State() const { return FState; }
+  void SetState(TCheckBoxState Value);
+  // The user's clicks pass through the grey state too.
+  bool AllowGrayed = false;
+  // taLeftJustify puts the text left of the box.
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
+  // The user's click: unchecked, checked, (grey,) unchecked.
+  virtual void Toggle();
+
+private:
+  TCheckBoxState FState = cbUnchecked;
+  TAlignment FAlignment = taRightJustify;
+};
+
+// A radio button. Its group is its parent: checking one unchecks the
+// other radio buttons of the same parent. The checked one is the group's
+// tab stop; the arrow keys move the focus and the check through the group.
+// OnClick fires when the button becomes checked, by the user or by code.
+class TRadioButton : public TWinControl {
+public:
+  explicit TRadioButton(TComponent* AOwner);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+
+private:
+  bool FChecked = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+// ---- List boxes ----
+
+enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+
+class TListBoxStrings;
+
+// A list box over the system class. The items (with their pointer-sized
+// objects) live here and are mirrored into the window, so that they, the
+// selection, the caret and the top index outlive a remade window.
+//
+// MultiSelect with ExtendedSelect (the default) selects as Explorer does:
+// a click selects one item, Shift extends from the anchor, Ctrl toggles.
+// MultiSelect alone toggles an item per click. OnClick fires when the
+// user changed the selection; OnDblClick on a double click on an item.
+class TListBox : public TWinControl {
+public:
+  explicit TListBox(TComponent* AOwner);
+  ~TListBox() override;
+  TStrings& Items();
+  TListBoxStyle Style() const { return FStyle; }
+  void SetStyle(TListBoxStyle Value);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool ExtendedSelect() const { return FExtendedSelect; }
+  void SetExtendedSelect(bool Value);
+  // Items are kept in order (letters in either case); Add and Insert put
+  // a new item in its place.
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  // Fixed owner-drawn items have this height; standard items the font's.
+  int32_t ItemHeight() const;
+  void SetItemHeight(int32_t Value);
+
+  // The selected item, or with MultiSelect the caret (focused) item; -1
+  // for none. Setting it in a multi-select list moves only the caret.
+  int32_t ItemIndex() const;
+  void SetItemIndex(int32_t Value);
+  int32_t TopIndex() const;
+  void SetTopIndex(int32_t Value);
+  bool Selected(int32_t Index) const;
+  void SetSelected(int32_t Index, bool Value);
+  // Selected items (a single-select list: 1 or 0).
+  int32_t SelCount() const;
+  void SelectAll();
+  void ClearSelection();
+  // The item under a client point; with Existing -1 when no item is there,
+  // else the item count below the last item.
+  int32_t ItemAtPos(POINT Pos, bool Existing);
+  // The item's rectangle in client coordinates (empty without a window or
+  // for an index out of range).
+  RECT ItemRect(int32_t Index) const;
+
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void SaveWindowState() override;
+  void WndProc(TMessage& Message) override;
+  // The canvas holds the item's DC, with the highlight colours set for a
+  // selected item. The default fills and writes the item's text.
+  virtual void DrawItem(int32_t Index, const RECT& Rect, UINT State);
+  virtual void MeasureItem(int32_t Index, int32_t& Height);
+
+private:
+  friend class TListBoxStrings;
+  TListBoxStrings* FItems;
+  TListBoxStyle FStyle = lbStandard;
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FMultiSelect = false;
+  bool FExtendedSelect = true;
+  bool FSorted = false;
+  int32_t FItemHeight = 16;
+  int32_t FItemIndex = -1; // without a window
+  int32_t FTopIndex = 0;   // without a window
+  POINT FDblClickPos{};
+};

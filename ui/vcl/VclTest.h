@@ -137,9 +137,20 @@ inline void PostMouse(TControl* C, UINT Msg, int32_t X, int32_t Y, WPARAM Keys =
   PostMessageA(C->Handle(), Msg, Keys, Point(X, Y));
 }
 
-inline void Click(TControl* C, int32_t X = 3, int32_t Y = 3) {
+// Keys: MK_SHIFT and MK_CONTROL for a click with those held.
+inline void Click(TControl* C, int32_t X = 3, int32_t Y = 3, WPARAM Keys = 0) {
+  PostMouse(C, WM_MOUSEMOVE, X, Y, Keys);
+  PostMouse(C, WM_LBUTTONDOWN, X, Y, MK_LBUTTON | Keys);
+  PostMouse(C, WM_LBUTTONUP, X, Y, Keys);
+  Pump();
+}
+
+// Two presses as the system reports them: down, up, double click, up.
+inline void DoubleClick(TControl* C, int32_t X = 3, int32_t Y = 3) {
   PostMouse(C, WM_MOUSEMOVE, X, Y);
   PostMouse(C, WM_LBUTTONDOWN, X, Y, MK_LBUTTON);
+  PostMouse(C, WM_LBUTTONUP, X, Y);
+  PostMouse(C, WM_LBUTTONDBLCLK, X, Y, MK_LBUTTON);
   PostMouse(C, WM_LBUTTONUP, X, Y);
   Pump();
 }

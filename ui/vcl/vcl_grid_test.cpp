@@ -152,3 +152,64 @@ TEST_F(GridTest, AMillionRowsScrollToTheLastRowAndPaintOnlyAPage) {
   Grid->MouseToCell(70, R.top + 1, C, Row);
   EXPECT_EQ(Row, 999999);
 }
+
+namespace {
+
+std::vector<int32_t> RangesOf(const TRangeSet& S) {
+  std::vector<int32_t> V; // first, last, first, last...
+  for (int32_t I = 0; I < RangeSetCount(S); ++I) {
+    V.push_back(GetRangeItem(S, I)->First);
+    V.push_back(GetRangeItem(S, I)->Last);
+  }
+  return V;
+}
+
+} // namespace
+
+TEST_F(GridTest, ASelectionOverAHundredThousandRowsIsAFewRanges) {
+  Grid->Options |= goMultiRowSelect | goExtendedRowSelect;
+  Grid->SetRowCount(100001);
+  auto ClickRow = [&](int32_t Row, WPARAM Keys) {
+    const RECT R = Grid->CellRect(1, Row);
+    ASSERT_LT(R.top, R.bottom) << "row " << Row << " is in view";
+    Click(Grid, R.left + 3, R.top + 3, Keys);
+  };
+  ClickRow(2, 0);
+  Key(VK_END, ssCtrl | ssShift);
+  EXPECT_EQ(RangesOf(Grid->SelectedRows()), (std::vector<int32_t>{2, 100000}));
+  EXPECT_EQ(Grid->SelectedRowCount(), 99999);
+  EXPECT_EQ(Grid->Row(), 100000);
+  // Toggling rows in the page splits the range; painting stays a page.
+  Grid->SetTopRow(50000);
+  Pump();
+  ClickRow(50001, MK_CONTROL);
+  ClickRow(50003, MK_CONTROL);
+  EXPECT_EQ(RangesOf(Grid->SelectedRows()),
+            (std::vector<int32_t>{2, 50000, 50002, 50002, 50004, 100000}));
+  EXPECT_EQ(Grid->SelectedRowCount(), 99997);
+  Grid->Repaint();
+  Pump();
+  EXPECT_LE(Grid->LastPaintedRows(), Grid->VisibleRowCount() + 3);
+  // Shift+page down from the anchor; a refused row stops nothing else.
+  Key(VK_NEXT, ssShift);
+  const int32_t Page = Grid->Row() - 50003;
+  EXPECT_GT(Page, 0);
+  EXPECT_EQ(RangesOf(Grid->SelectedRows()), (std::vector<int32_t>{50003, 50003 + Page}));
+  Grid->OnSelectCell = [](TObject*, int32_t, int32_t ARow, bool& Can) { Can = ARow != 50005; };
+  ClickRow(50005, MK_SHIFT);
+  EXPECT_EQ(RangesOf(Grid->SelectedRows()), (std::vector<int32_t>{50003, 50003 + Page}));
+  // Half the rows in single ranges: hit tests and a page still cost little.
+  TRangeSet Every;
+  NewRangeSet(Every);
+  ReserveRangeSet(Every, 100001);
+  for (int32_t R = 1; R <= 100000; R += 2) AddRange(Every, R, R);
+  Grid->SetSelectedRows(Every);
+  EXPECT_EQ(RangeSetCount(Grid->SelectedRows()), 50000);
+  const RECT Odd = Grid->CellRect(1, Grid->TopRow() | 1),
+             Even = Grid->CellRect(1, (Grid->TopRow() | 1) + 1);
+  EXPECT_EQ(Grid->SelectedRowAt(Odd.left + 2, Odd.top + 2), Grid->TopRow() | 1);
+  EXPECT_EQ(Grid->SelectedRowAt(Even.left + 2, Even.top + 2), -1);
+  // Fewer rows: the selection keeps what is left of it.
+  Grid->SetRowCount(8);
+  EXPECT_EQ(RangesOf(Grid->SelectedRows()), (std::vector<int32_t>{1, 1, 3, 3, 5, 5, 7, 7}));
+}

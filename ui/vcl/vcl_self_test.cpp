@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <thread>
 
 #include "ui/vcl/ComCtrls.h"
@@ -91,6 +93,7 @@ public:
     Grid->SetRowCount(30);
     Grid->OnDrawCell = [this](TObject*, int32_t C, int32_t R, const RECT& Rect, TGridDrawState S) {
       ++CellsDrawn;
+      if (C == 2) RowStates[R] = S;
       TCanvas& Cv = Grid->Canvas();
       Cv.Brush.Color = (S & gdFixed) ? clBtnFace : (S & gdSelected) ? clHighlight : clWhite;
       Cv.FillRect(Rect);
@@ -184,6 +187,105 @@ public:
       Cv.TextOut(8, 8, "Painted by the panel's handler");
     };
 
+    // A header over an owner-drawn multi-select list, as the builder's
+    // header lists have them: the list draws its two columns at the
+    // header's divider, which follows the header's sections.
+    ListPanel = new TPanel(this);
+    ListPanel->SetParent(Inner);
+    ListPanel->SetBounds(8, 30, 240, 130);
+    ListPanel->SetBevelOuter(bvNone);
+    Header = new THeaderControl(this);
+    Header->SetParent(ListPanel);
+    Header->SetAlign(alTop);
+    Header->SetHeight(18);
+    THeaderSection* First = Header->Sections().Add();
+    First->SetText("Language");
+    First->SetWidth(130);
+    First->SetAlignment(taCenter);
+    THeaderSection* Second = Header->Sections().Add();
+    Second->SetText("Code");
+    Second->SetWidth(50);
+    Second->AllowClick = false;
+    Header->OnSectionResize = [this](THeaderControl* H, THeaderSection* S) {
+      ResizedSections.push_back(S->Index());
+      // The second section takes the rest of the header.
+      if (H->Sections().Count() >= 2)
+        H->Sections()[1]->SetWidth(H->Width() - H->Sections()[0]->Width());
+      Divider = H->Sections()[0]->Width();
+      List->Invalidate();
+    };
+    Header->OnSectionClick = [this](THeaderControl*, THeaderSection* S) {
+      ClickedSections.push_back(S->Index());
+    };
+    List = new TListBox(this);
+    List->SetParent(ListPanel);
+    List->SetAlign(alClient);
+    List->SetStyle(lbOwnerDrawFixed);
+    List->SetItemHeight(14);
+    List->SetMultiSelect(true);
+    for (const char* L : {"English\002EN", "French\002FR", "German\002DE", "Italian\002IT",
+                          "Spanish\002ES", "Dutch\002NL", "Polish\002PL", "Czech\002CS",
+                          "Greek\002EL", "Danish\002DA", "Swedish\002SV", "Finnish\002FI"})
+      List->Items().AddObject(L, reinterpret_cast<intptr_t>(L));
+    List->OnDrawItem = [this](TWinControl*, int32_t Index, const RECT& Rect, UINT State) {
+      DrawnStates[Index] = State;
+      TCanvas& Cv = List->Canvas();
+      Cv.FillRect(Rect);
+      const Str T = List->Items()[Index];
+      const std::string_view V = T.View();
+      const size_t Cut = std::min(V.find('\x02'), V.size());
+      Cv.Brush.Style = bsClear;
+      Cv.TextOut(Rect.left + 2, Rect.top, Str(V.substr(0, Cut)));
+      if (Cut < V.size()) Cv.TextOut(Rect.left + Divider + 2, Rect.top, Str(V.substr(Cut + 1)));
+      Cv.Brush.Style = bsSolid;
+    };
+    List->OnClick = [this](TObject*) { ++ListClicks; };
+    List->OnDblClick = [this](TObject*) { ++ListDblClicks; };
+
+    // Variable heights, one click toggling one item.
+    Tall = new TListBox(this);
+    Tall->SetParent(Inner);
+    Tall->SetBounds(8, 166, 240, 120);
+    Tall->SetStyle(lbOwnerDrawVariable);
+    Tall->SetMultiSelect(true);
+    Tall->SetExtendedSelect(false);
+    Tall->OnMeasureItem = [](TWinControl*, int32_t Index, int32_t& Height) {
+      Height = 14 + 6 * (Index % 3);
+    };
+    for (int32_t I = 0; I < 20; ++I) Tall->Items().Add(Str(("Item " + std::to_string(I)).c_str()));
+    Tall->OnClick = [this](TObject*) { ++TallClicks; };
+
+    Check = new TCheckBox(this);
+    Check->SetParent(Inner);
+    Check->SetBounds(260, 30, 160, 17);
+    Check->SetCaption("&Keep backups");
+    Check->OnClick = [this](TObject*) { CheckLog.push_back(Check->State()); };
+    RadioPanel = new TPanel(this);
+    RadioPanel->SetParent(Inner);
+    RadioPanel->SetBounds(260, 56, 200, 80);
+    RadioPanel->SetCaption("");
+    RadioPanel2 = new TPanel(this);
+    RadioPanel2->SetParent(Inner);
+    RadioPanel2->SetBounds(260, 140, 200, 56);
+    RadioPanel2->SetCaption("");
+    const char* Captions[] = {"&Replace all", "Replace &filled", "Replace &empty"};
+    for (int32_t I = 0; I < 3; ++I) {
+      Radios[I] = new TRadioButton(this);
+      Radios[I]->SetParent(RadioPanel);
+      Radios[I]->SetBounds(8, 6 + 24 * I, 180, 17);
+      Radios[I]->SetCaption(Captions[I]);
+      Radios[I]->OnClick = [this, I](TObject*) { RadioLog.push_back(I); };
+    }
+    for (int32_t I = 0; I < 2; ++I) {
+      Others[I] = new TRadioButton(this);
+      Others[I]->SetParent(RadioPanel2);
+      Others[I]->SetBounds(8, 6 + 24 * I, 180, 17);
+      Others[I]->SetCaption(I == 0 ? "32 bit" : "64 bit");
+    }
+    Radios[0]->SetChecked(true);
+    Others[1]->SetChecked(true);
+    RadioLog.clear();
+
     Timer = new TTimer(this);
     Timer->SetEnabled(false);
     Timer->SetInterval(15);
@@ -218,6 +320,17 @@ public:
   TSaveDialog* SaveDialog;
   TFontDialog* FontDialog;
   TColorDialog* ColorDialog;
+  TPanel *ListPanel, *RadioPanel, *RadioPanel2;
+  THeaderControl* Header;
+  TListBox *List, *Tall;
+  TCheckBox* Check;
+  TRadioButton* Radios[3];
+  TRadioButton* Others[2];
+  int32_t Divider = 130, ListClicks = 0, ListDblClicks = 0, TallClicks = 0;
+  std::map<int32_t, UINT> DrawnStates;
+  std::map<int32_t, TGridDrawState> RowStates;
+  std::vector<int32_t> ResizedSections, ClickedSections, RadioLog;
+  std::vector<TCheckBoxState> CheckLog;
 
   int32_t Saves = 0, Popups = 0, EditChanges = 0, ComboChanges = 0, ButtonClicks = 0,
           BitClicks = 0, BoxPaints = 0, BoxClicks = 0, InnerPaints = 0, CellsDrawn = 0;
@@ -1003,4 +1116,480 @@ TEST_F(VclSelfTest, EveryDialogGoesThroughTheService) {
   ASSERT_EQ(Failures.size(), 1);
   EXPECT_NE(std::string(Failures.GetTestPartResult(0).message()).find("unexpected dialog call"),
             std::string::npos);
+}
+
+// ---- List boxes, header, check boxes, radio buttons ----
+
+namespace {
+
+POINT ItemCentre(TListBox* L, int32_t Index) {
+  const RECT R = L->ItemRect(Index);
+  return {(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+void ClickItem(TListBox* L, int32_t Index, WPARAM Keys = 0) {
+  const POINT P = ItemCentre(L, Index);
+  Click(L, P.x, P.y, Keys);
+}
+
+std::vector<int32_t> SelectedItems(TListBox* L) {
+  std::vector<int32_t> V;
+  for (int32_t I = 0; I < L->Items().Count(); ++I)
+    if (L->Selected(I)) V.push_back(I);
+  return V;
+}
+
+using Rows = std::vector<int32_t>;
+
+} // namespace
+
+TEST_F(VclSelfTest, ListBoxExtendedSelectionByClicks) {
+  TListBox* L = Form->List;
+  struct TStep {
+    const char* Name;
+    int32_t Item;
+    WPARAM Keys;
+    Rows Want;
+  };
+  const TStep Steps[] = {
+      {"click", 1, 0, {1}},
+      {"shift+click extends from the anchor", 4, MK_SHIFT, {1, 2, 3, 4}},
+      {"ctrl+click toggles one off", 2, MK_CONTROL, {1, 3, 4}},
+      {"ctrl+click toggles one on", 6, MK_CONTROL, {1, 3, 4, 6}},
+      {"a plain click selects one again", 5, 0, {5}},
+  };
+  int32_t Clicks = 0;
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(S.Name);
+    ClickItem(L, S.Item, S.Keys);
+    EXPECT_EQ(SelectedItems(L), S.Want);
+    EXPECT_EQ(L->SelCount(), static_cast<int32_t>(S.Want.size()));
+    EXPECT_EQ(L->ItemIndex(), S.Item) << "the caret is on the clicked item";
+    EXPECT_EQ(Form->ListClicks, ++Clicks) << "each change of the user's is one click";
+  }
+  // The keys move the caret and the selection with it.
+  L->SetFocus();
+  Key(VK_DOWN);
+  EXPECT_EQ(SelectedItems(L), Rows{6});
+  Key(VK_DOWN, ssShift);
+  EXPECT_EQ(SelectedItems(L), (Rows{6, 7}));
+  EXPECT_EQ(L->ItemIndex(), 7);
+  EXPECT_EQ(Form->ListClicks, Clicks + 2);
+  // Changes by code are no user clicks, and objects stay with their items.
+  L->ClearSelection();
+  L->SetSelected(0, true);
+  L->SetSelected(11, true);
+  EXPECT_EQ(SelectedItems(L), (Rows{0, 11}));
+  EXPECT_EQ(Form->ListClicks, Clicks + 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L->Items().ObjectAt(11)), "Finnish\002FI");
+  L->SelectAll();
+  EXPECT_EQ(L->SelCount(), 12);
+  EXPECT_THROW(L->Selected(12), EListError);
+}
+
+TEST_F(VclSelfTest, ListBoxOwnerDrawVariableHeightsToggleAndDoubleClick) {
+  // Owner draw: every item reaches OnDrawItem, the selected ones marked.
+  TListBox* L = Form->List;
+  L->SetSelected(2, true);
+  Form->DrawnStates.clear();
+  L->Repaint();
+  Pump();
+  ASSERT_TRUE(Form->DrawnStates.count(2));
+  EXPECT_TRUE(Form->DrawnStates[2] & ODS_SELECTED);
+  EXPECT_FALSE(Form->DrawnStates[1] & ODS_SELECTED);
+  EXPECT_EQ(L->ItemRect(3).bottom - L->ItemRect(3).top, 14);
+  // Items changed one by one (the window does not redraw meanwhile) and in
+  // an update batch are drawn once the messages are handled.
+  L->SetTopIndex(0);
+  Pump();
+  Form->DrawnStates.clear();
+  L->Items().Delete(0);
+  L->Items().Insert(0, "Welsh\002CY");
+  L->Items().BeginUpdate();
+  L->Items().Put(1, "Irish\002GA");
+  L->Items().EndUpdate();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(L->Handle()));
+  EXPECT_TRUE(Form->DrawnStates.count(0) && Form->DrawnStates.count(1));
+  EXPECT_EQ(L->Items()[1], "Irish\002GA");
+  EXPECT_TRUE(L->Selected(2)) << "the selection stays with its item";
+
+  // Variable heights from OnMeasureItem; without ExtendedSelect a click
+  // toggles its item and leaves the others.
+  TListBox* T = Form->Tall;
+  for (int32_t I = 0; I < 3; ++I) EXPECT_EQ(T->ItemRect(I).bottom - T->ItemRect(I).top, 14 + 6 * I);
+  ClickItem(T, 1);
+  ClickItem(T, 3);
+  EXPECT_EQ(SelectedItems(T), (Rows{1, 3}));
+  ClickItem(T, 1);
+  EXPECT_EQ(SelectedItems(T), Rows{3});
+  EXPECT_EQ(Form->TallClicks, 3);
+  T->SetTopIndex(5);
+  EXPECT_EQ(T->TopIndex(), 5);
+  EXPECT_EQ(T->ItemAtPos(POINT{5, 2}, true), 5);
+
+  // A double click on an item is OnDblClick; one below the items is not.
+  auto* Few = new TListBox(Form);
+  Few->SetParent(Form->Inner);
+  Few->SetBounds(260, 200, 120, 80);
+  Few->Items().Add("one");
+  Few->Items().Add("two");
+  int32_t Doubles = 0;
+  Few->OnDblClick = [&](TObject*) { ++Doubles; };
+  const POINT P = ItemCentre(Few, 1);
+  DoubleClick(Few, P.x, P.y);
+  EXPECT_EQ(Doubles, 1);
+  EXPECT_EQ(Few->ItemIndex(), 1);
+  EXPECT_EQ(Few->ItemAtPos(POINT{5, 70}, true), -1);
+  EXPECT_EQ(Few->ItemAtPos(POINT{5, 70}, false), 2);
+  DoubleClick(Few, 5, 70);
+  EXPECT_EQ(Doubles, 1);
+  FreeComponent(Few);
+}
+
+TEST_F(VclSelfTest, ListBoxStateOutlivesItsWindowAndSortsInPlace) {
+  struct TCase {
+    const char* Name;
+    bool Multi;
+    bool Window; // items and selection set while the window exists
+  };
+  for (const TCase& C :
+       {TCase{"multi, window", true, true}, TCase{"multi, none yet", true, false},
+        TCase{"single, window", false, true}, TCase{"single, none yet", false, false}}) {
+    SCOPED_TRACE(C.Name);
+    auto* L = new TListBox(Form);
+    L->SetBounds(260, 200, 120, 60);
+    L->SetMultiSelect(C.Multi);
+    if (C.Window) L->SetParent(Form->Inner);
+    for (int32_t I = 0; I < 30; ++I)
+      L->Items().AddObject(Str(("n" + std::to_string(I)).c_str()), 100 + I);
+    L->SetSelected(4, true);
+    if (C.Multi) L->SetSelected(9, true);
+    L->Items().Delete(0); // the marks move with their items
+    L->SetTopIndex(6);
+    if (!C.Window) L->SetParent(Form->Inner);
+    ASSERT_TRUE(L->HandleAllocated());
+    L->RecreateWnd();
+    EXPECT_EQ(SelectedItems(L), C.Multi ? (Rows{3, 8}) : Rows{3});
+    EXPECT_EQ(L->Items().Count(), 29);
+    EXPECT_EQ(L->Items().ObjectAt(3), 104);
+    EXPECT_EQ(L->TopIndex(), 6);
+    FreeComponent(L);
+  }
+  // A sorted list puts new items in order (letters in either case) and
+  // keeps the selected item when sorting starts.
+  auto* S = new TListBox(Form);
+  S->SetParent(Form->Inner);
+  S->SetBounds(260, 200, 120, 60);
+  for (const char* T : {"delta", "Alpha", "charlie"}) S->Items().Add(T);
+  S->SetItemIndex(0);
+  S->SetSorted(true);
+  EXPECT_EQ(S->Items().Text(), "Alpha\r\ncharlie\r\ndelta\r\n");
+  EXPECT_EQ(S->Items()[S->ItemIndex()], "delta");
+  EXPECT_EQ(S->Items().Add("Bravo"), 1);
+  S->Items().Insert(0, "echo");
+  EXPECT_EQ(S->Items().Text(), "Alpha\r\nBravo\r\ncharlie\r\ndelta\r\necho\r\n");
+  EXPECT_EQ(S->Items()[S->ItemIndex()], "delta");
+  FreeComponent(S);
+}
+
+TEST_F(VclSelfTest, HeaderSectionsResizeByDragAndClick) {
+  THeaderControl* H = Form->Header;
+  ASSERT_EQ(H->Sections().Count(), 2);
+  EXPECT_EQ(H->Sections()[1]->Left(), 130);
+  // Dragging the first divider resizes the first section: the handler
+  // fits the second to the rest and the list draws at the new divider.
+  Drag(H, 130, 9, 160, 9);
+  EXPECT_EQ(H->Sections()[0]->Width(), 160);
+  ASSERT_FALSE(Form->ResizedSections.empty());
+  EXPECT_EQ(Form->ResizedSections.back(), 0);
+  EXPECT_EQ(H->Sections()[1]->Width(), H->Width() - 160);
+  EXPECT_EQ(Form->Divider, 160);
+  HDITEMA Item{};
+  Item.mask = HDI_WIDTH;
+  SendMessageA(H->Handle(), HDM_GETITEMA, 1, reinterpret_cast<LPARAM>(&Item));
+  EXPECT_EQ(Item.cxy, H->Width() - 160) << "the window shows the width set by code";
+  // A width set by code fires nothing.
+  const size_t Resizes = Form->ResizedSections.size();
+  H->Sections()[0]->SetWidth(120);
+  EXPECT_EQ(Form->ResizedSections.size(), Resizes);
+  EXPECT_EQ(H->SectionAt(125), H->Sections()[1]);
+  // Clicks: the first section takes them, the second does not.
+  Click(H, 40, 9);
+  Click(H, 140, 9);
+  EXPECT_EQ(Form->ClickedSections, Rows{0});
+  // An owner-drawn section is painted by OnDrawSection in its rectangle.
+  std::vector<RECT> Drawn;
+  H->OnDrawSection = [&](THeaderControl*, THeaderSection* S, const RECT& R, bool) {
+    EXPECT_EQ(S->Index(), 1);
+    Drawn.push_back(R);
+  };
+  H->Sections()[1]->SetStyle(hsOwnerDraw);
+  H->Repaint();
+  Pump();
+  ASSERT_FALSE(Drawn.empty());
+  EXPECT_EQ(Drawn.back().left, 120);
+  // Sections made before the window reach it.
+  auto* Late = new THeaderControl(Form);
+  Late->Sections().Add()->SetText("A");
+  Late->Sections().Add()->SetWidth(77);
+  Late->SetParent(Form->Inner);
+  EXPECT_EQ(SendMessageA(Late->Handle(), HDM_GETITEMCOUNT, 0, 0), 2);
+  SendMessageA(Late->Handle(), HDM_GETITEMA, 1, reinterpret_cast<LPARAM>(&Item));
+  EXPECT_EQ(Item.cxy, 77);
+  Late->Sections().Delete(0);
+  EXPECT_EQ(SendMessageA(Late->Handle(), HDM_GETITEMCOUNT, 0, 0), 1);
+  FreeComponent(Late);
+}
+
+TEST_F(VclSelfTest, CheckBoxByClickSpaceMnemonicAndCode) {
+  TCheckBox* C = Form->Check;
+  auto Shown = [&] { return SendMessageA(C->Handle(), BM_GETCHECK, 0, 0); };
+  Click(C, 5, 8);
+  EXPECT_TRUE(C->Checked());
+  EXPECT_EQ(Shown(), BST_CHECKED);
+  EXPECT_TRUE(C->Focused());
+  Key(VK_SPACE);
+  EXPECT_EQ(C->State(), cbUnchecked);
+  // With grey allowed the user's clicks pass through it.
+  C->AllowGrayed = true;
+  Click(C, 5, 8);
+  EXPECT_EQ(C->State(), cbGrayed);
+  EXPECT_EQ(Shown(), BST_INDETERMINATE);
+  Click(C, 5, 8);
+  EXPECT_EQ(C->State(), cbChecked);
+  // Alt+K: its mnemonic.
+  Form->Edit->SetFocus();
+  Key('K', ssAlt);
+  EXPECT_EQ(C->State(), cbUnchecked);
+  EXPECT_TRUE(C->Focused());
+  // Code changes fire OnClick too; setting the same state does not.
+  C->SetChecked(true);
+  C->SetChecked(true);
+  EXPECT_EQ(Form->CheckLog, (std::vector<TCheckBoxState>{cbChecked, cbUnchecked, cbGrayed,
+                                                         cbChecked, cbUnchecked, cbChecked}));
+  // The state outlives the window.
+  C->RecreateWnd();
+  EXPECT_EQ(Shown(), BST_CHECKED);
+}
+
+TEST_F(VclSelfTest, RadioButtonsGroupByParentAndMoveByKeys) {
+  TRadioButton** R = Form->Radios;
+  auto Checked = [&] {
+    Rows V;
+    for (int32_t I = 0; I < 3; ++I)
+      if (R[I]->Checked()) V.push_back(I);
+    return V;
+  };
+  Click(R[1], 5, 8);
+  EXPECT_EQ(Checked(), Rows{1});
+  EXPECT_EQ(SendMessageA(R[0]->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(Form->Others[1]->Checked()) << "another parent, another group";
+  // The arrows move the focus and the check through the group, round.
+  const struct {
+    WORD Key;
+    int32_t Want;
+  } Moves[] = {{VK_DOWN, 2}, {VK_DOWN, 0}, {VK_UP, 2}, {VK_LEFT, 1}, {VK_RIGHT, 2}};
+  for (const auto& M : Moves) {
+    Key(M.Key);
+    EXPECT_EQ(Checked(), Rows{M.Want}) << "key " << M.Key;
+    EXPECT_TRUE(R[M.Want]->Focused());
+  }
+  // Tab reaches the group at its checked button.
+  EXPECT_TRUE(R[2]->TabStop);
+  EXPECT_FALSE(R[0]->TabStop);
+  Form->Check->SetFocus();
+  Key(VK_TAB);
+  EXPECT_TRUE(R[2]->Focused());
+  // A mnemonic checks its button; code checks fire OnClick once.
+  Key('R', ssAlt);
+  EXPECT_EQ(Checked(), Rows{0});
+  R[1]->SetChecked(true);
+  R[1]->SetChecked(true);
+  EXPECT_EQ(Form->RadioLog, (Rows{1, 2, 0, 2, 1, 2, 0, 1}));
+  EXPECT_TRUE(Form->Others[1]->Checked());
+}
+
+// ---- Multi-row selection of the draw grid ----
+
+namespace {
+
+Rows RangesOf(const TRangeSet& S) {
+  Rows V; // first, last, first, last...
+  for (int32_t I = 0; I < RangeSetCount(S); ++I) {
+    V.push_back(GetRangeItem(S, I)->First);
+    V.push_back(GetRangeItem(S, I)->Last);
+  }
+  return V;
+}
+
+} // namespace
+
+TEST_F(VclSelfTest, GridMultiRowSelectionByClicksKeysAndDrag) {
+  TDrawGrid* G = Form->Grid;
+  G->SetDefaultRowHeight(14);
+  G->Options |= goMultiRowSelect | goExtendedRowSelect;
+  int32_t Changes = 0, Clicks = 0;
+  G->OnSelectionChange = [&](TObject*) { ++Changes; };
+  G->OnClick = [&](TObject*) { ++Clicks; };
+  G->SetFocus();
+  Pump();
+  auto ClickRow = [&](int32_t Row, WPARAM Keys, int32_t Col = 1) {
+    const RECT R = G->CellRect(Col, Row);
+    ASSERT_LT(R.top, R.bottom) << "row " << Row << " is in view";
+    Click(G, (R.left + R.right) / 2, (R.top + R.bottom) / 2, Keys);
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Act;
+    Rows Want; // ranges
+    int32_t Row, Changes, Clicks;
+  };
+  const TStep Steps[] = {
+      {"click", [&] { ClickRow(3, 0); }, {3, 3}, 3, 1, 1},
+      {"shift+click", [&] { ClickRow(6, MK_SHIFT); }, {3, 6}, 6, 2, 2},
+      {"ctrl+click toggles off", [&] { ClickRow(4, MK_CONTROL); }, {3, 3, 5, 6}, 4, 3, 3},
+      {"ctrl+shift+click adds the anchor's range",
+       [&] { ClickRow(2, MK_CONTROL | MK_SHIFT); },
+       {2, 6},
+       2,
+       4,
+       4},
+      {"a click on a fixed cell changes nothing", [&] { ClickRow(5, 0, 0); }, {2, 6}, 2, 4, 4},
+      {"down", [&] { Key(VK_DOWN); }, {3, 3}, 3, 5, 5},
+      {"shift+down twice", [&] { Key(VK_DOWN, ssShift), Key(VK_DOWN, ssShift); }, {3, 5}, 5, 7, 7},
+      {"ctrl+down moves the current row alone", [&] { Key(VK_DOWN, ssCtrl); }, {3, 5}, 6, 7, 8},
+      {"ctrl+space toggles it", [&] { Key(VK_SPACE, ssCtrl); }, {3, 6}, 6, 8, 9},
+      {"shift+up: the anchor's range alone", [&] { Key(VK_UP, ssShift); }, {5, 6}, 5, 9, 10},
+      {"right keeps the rows", [&] { Key(VK_RIGHT); }, {5, 6}, 5, 9, 11},
+      // The anchor was set by ctrl+space, when rows 3 to 6 were selected.
+      {"ctrl+shift+end", [&] { Key(VK_END, ssCtrl | ssShift); }, {3, 29}, 29, 10, 12},
+      {"ctrl+home moves the current row alone", [&] { Key(VK_HOME, ssCtrl); }, {3, 29}, 1, 10, 13},
+  };
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(S.Name);
+    S.Act();
+    EXPECT_EQ(RangesOf(G->SelectedRows()), S.Want);
+    EXPECT_EQ(G->Row(), S.Row);
+    EXPECT_EQ(Changes, S.Changes);
+    EXPECT_EQ(Clicks, S.Clicks);
+  }
+  // A drag with the button held selects from the press to the release.
+  G->SetTopRow(1);
+  const RECT From = G->CellRect(2, 2), To = G->CellRect(2, 5);
+  Drag(G, From.left + 3, From.top + 3, To.left + 3, To.top + 3);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{2, 5}));
+  EXPECT_EQ(G->Row(), 5);
+  EXPECT_EQ(G->SelectedRowCount(), 4);
+  // Hit tests: a selected data row, not its fixed cell, not another row.
+  EXPECT_EQ(G->SelectedRowAt(From.left + 3, From.top + 3), 2);
+  EXPECT_EQ(G->SelectedRowAt(3, From.top + 3), -1);
+  EXPECT_EQ(G->SelectedRowAt(From.left + 3, G->CellRect(2, 6).top + 3), -1);
+  // Selected rows are painted selected across; the current one focused.
+  Form->RowStates.clear();
+  G->Repaint();
+  Pump();
+  for (int32_t R = 1; R <= 6; ++R) {
+    const bool Sel = R >= 2 && R <= 5;
+    EXPECT_EQ((Form->RowStates[R] & gdSelected) != 0, Sel) << "row " << R;
+    EXPECT_EQ((Form->RowStates[R] & gdFocused) != 0, R == 5 && G->Col() == 2) << "row " << R;
+  }
+  EXPECT_TRUE(Screenshot(Form, "vcl_grid_rows"));
+  // Code sets rows without events; fixed rows and rows past the end stay out.
+  const int32_t Before = Changes;
+  TRangeSet Set;
+  NewRangeSet(Set);
+  ReserveRangeSet(Set, 100);
+  AddRange(Set, 0, 2);
+  AddRange(Set, 20, 99);
+  G->SetSelectedRows(Set);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{1, 2, 20, 29}));
+  EXPECT_EQ(Changes, Before);
+  G->SetRow(7);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{7, 7}))
+      << "a new current row by code is the selection";
+  G->SetRowCount(7);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), Rows{}) << "rows gone, selection gone";
+  EXPECT_EQ(RangeSetExtent(G->SelectedRows()), 7);
+}
+
+TEST_F(VclSelfTest, GridSelectionBitsChooseWhatModifiersDo) {
+  TDrawGrid* G = Form->Grid;
+  G->SetDefaultRowHeight(14);
+  auto ClickRow = [&](int32_t Row, WPARAM Keys) {
+    const RECT R = G->CellRect(1, Row);
+    Click(G, R.left + 3, R.top + 3, Keys);
+  };
+  // Neither bit: the selection is the current row, whatever the keys.
+  ClickRow(2, 0);
+  ClickRow(5, MK_SHIFT);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{5, 5}));
+  G->SetSelectedRows(TRangeSet());
+  EXPECT_TRUE(G->IsRowSelected(5)) << "ignored without bit 15";
+  // Bit 15 alone: one range; Ctrl is a plain click.
+  G->Options |= goMultiRowSelect;
+  ClickRow(2, 0);
+  ClickRow(5, MK_SHIFT);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{2, 5}));
+  ClickRow(3, MK_CONTROL);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{3, 3}));
+  Key(VK_SPACE, ssCtrl);
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{3, 3}));
+}
+
+// ---- The message dialog answered by the scripted service ----
+
+namespace {
+
+// What the builder's message dialog does first: ask the service, which
+// answers in tests; only an unanswered dialog would show itself.
+int32_t AskLikeTheMessageDialog(const char* Caption, const char* Text) {
+  int32_t Result = -1;
+  const std::vector<Str> Buttons{"&Yes", "&No", "&Cancel"};
+  if (Application->UiService().AnswerMessageDialog(Caption, Text, Buttons, Result)) return Result;
+  return -1;
+}
+
+} // namespace
+
+TEST_F(VclSelfTest, ScriptedServiceAnswersMessageDialogsByCaption) {
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>& Buttons) {
+      EXPECT_EQ(Text, "Overwrite|nthe file?");
+      EXPECT_EQ(Buttons.size(), 3u);
+      return 6;
+    });
+    Service.ExpectMessageDialog("Error!", [](const Str&, const std::vector<Str>&) { return 2; });
+    EXPECT_EQ(AskLikeTheMessageDialog("Warning", "Overwrite|nthe file?"), 6);
+    EXPECT_EQ(AskLikeTheMessageDialog("Error!", "Bad"), 2);
+  }
+  // Another caption than the expected one, or a dialog nobody expected,
+  // fails the test; the unexpected one is answered 0 and shows nothing.
+  struct TCase {
+    const char* Name;
+    bool Expect;
+    int32_t Want;
+    const char* Message;
+  };
+  for (const TCase& C : {TCase{"wrong caption", true, 7, "Warning"},
+                         TCase{"unexpected", false, 0, "message dialog \"Surprise\""}}) {
+    SCOPED_TRACE(C.Name);
+    TScriptService Service;
+    if (C.Expect)
+      Service.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 7; });
+    ::testing::TestPartResultArray Failures;
+    int32_t Got;
+    {
+      ::testing::ScopedFakeTestPartResultReporter Catch(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &Failures);
+      Got = AskLikeTheMessageDialog("Surprise", "text");
+    }
+    EXPECT_EQ(Got, C.Want);
+    bool Named = false;
+    for (int I = 0; I < Failures.size(); ++I)
+      Named |=
+          std::string(Failures.GetTestPartResult(I).message()).find(C.Message) != std::string::npos;
+    EXPECT_TRUE(Named) << Failures.size() << " failures, none naming " << C.Message;
+  }
 }

@@ -1,6 +1,7 @@
 // Timings of the class library under Wine, side by side in one run:
 // message dispatch against a bare window procedure, the draw grid at a
-// thousand and a million rows, a form of 2,000 hidden cell editors.
+// thousand and a million rows, its selected rows, a form of 2,000 hidden
+// cell editors.
 #include <windows.h>
 
 #include <algorithm>
@@ -129,6 +130,58 @@ int main() {
     std::printf("  MaxTopRow %.3f us SetTopRow %.3f us InvalidateRow %.3f us\n", Max, Top, Inv);
     std::printf("grid %7d rows: paint a page %.3f ms (%d rows), MouseToCell %.3f us, scroll to an end %.3f us (%d)\n",
                 Rows, Paint, Grid->LastPaintedRows(), Hit, Scroll, Sum & 1);
+  }
+  // ---- Selected rows ----
+  // A page painted and hit-tested with the selection off, one range over
+  // every row, and every other row selected (half a million ranges).
+  {
+    const int32_t Rows = 1000000;
+    Grid->SetRowCount(Rows);
+    Grid->SetTopRow(Rows / 2);
+    const RECT Clip = Grid->ClientRect();
+    TRangeSet One, Half;
+    NewRangeSet(One);
+    ReserveRangeSet(One, Rows);
+    AddRange(One, 1, Rows - 1);
+    NewRangeSet(Half);
+    ReserveRangeSet(Half, Rows);
+    for (int32_t R = 1; R < Rows; R += 2) AddRange(Half, R, R);
+    struct TCase {
+      const char* Name;
+      TGridOptions Options;
+      const TRangeSet* Set;
+    } const Cases[] = {{"selection off", 0, nullptr},
+                       {"one range", goMultiRowSelect | goExtendedRowSelect, &One},
+                       {"500,000 ranges", goMultiRowSelect | goExtendedRowSelect, &Half}};
+    for (const TCase& C : Cases) {
+      Grid->Options = (Grid->Options & ~(goMultiRowSelect | goExtendedRowSelect)) | C.Options;
+      double Set = 0;
+      // From nothing to the set and back: two changes a round.
+      if (C.Set)
+        Set = Median(3,
+                     [&] {
+                       for (int I = 0; I < 10; ++I) {
+                         Grid->SetSelectedRows(TRangeSet());
+                         Grid->SetSelectedRows(*C.Set);
+                       }
+                     }) /
+              20;
+      const double Paint = Median(5,
+                                  [&] {
+                                    for (int I = 0; I < 200; ++I) Grid->PaintTo(Mem, Clip);
+                                  }) /
+                           200;
+      int32_t Sum = 0;
+      const double Hit = Median(5,
+                                [&] {
+                                  for (int I = 0; I < 100000; ++I)
+                                    Sum += Grid->SelectedRowAt(70, 30 + I % 300);
+                                }) /
+                         100000 * 1000;
+      std::printf("grid %d rows, %-14s: paint a page %.3f ms, SelectedRowAt %.3f us, "
+                  "SetSelectedRows %.3f ms (%d)\n",
+                  Rows, C.Name, Paint, Hit, Set, Sum & 1);
+    }
   }
   DeleteDC(Mem);
   DeleteObject(Bmp);
