@@ -138,7 +138,7 @@ TButton* TFormDialogMessage::AddButton(const char* Caption, int32_t Result) {
 }
 
 void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) {
-  // 1-2. The row of buttons.
+  // The row of buttons.
   for (size_t I = 0; I < Buttons.size(); ++I) {
     TButton* B = AddButton(Buttons[I].Caption, Buttons[I].Result);
     if (static_cast<int64_t>(I) == DefaultIndex) FDefaultButton = B;
@@ -147,11 +147,11 @@ void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) 
   const int32_t N = PnlButtons->ControlCount();
   PnlButtons->SetWidth(std::max(ButtonPitch * N - 3, 0));
 
-  // 3. Text size: what is not given is measured in 300 x 100.
+  // Text size: what is not given is measured in 300 x 100.
   int32_t W = FTextWidth, H = FTextHeight, LineHeight = 0;
-  HDC Screen = GetDC(nullptr);
-  HDC DC = CreateCompatibleDC(Screen);
-  ReleaseDC(nullptr, Screen);
+  HDC ScreenDC = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(ScreenDC);
+  ReleaseDC(nullptr, ScreenDC);
   if (DC) {
     const HGDIOBJ Old = SelectObject(DC, PBText->Font().Handle());
     if (W == 0 || H == 0) {
@@ -173,14 +173,14 @@ void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) 
   }
   int32_t MemoLimit = MemoLines * LineHeight;
 
-  // 4-5. At least the icon's height; the text area at (64, 8).
+  // At least the icon's height; the text area at (64, 8).
   H = std::max(H, PBIcon->Height());
   FTextRect = RECT{0, 0, W, H};
   RECT Area = FTextRect;
   OffsetRect(&Area, TextLeft, TextTop);
 
   if (FFlags & dmfMemo) {
-    // 6. The memo: ten lines at most, scroll bars beside the text.
+    // The memo: ten lines at most, scroll bars beside the text.
     PBText->Hide();
     const bool Wrap = FFlags & dmfWordWrap;
     PBMemo->SetScrollBars(Wrap ? ssVertical : ssBoth);
@@ -197,13 +197,12 @@ void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) 
     PBMemo->Lines().SetText(FText);
     PBMemo->Show();
   } else {
-    // 7.
     PBText->SetBoundsRect(Area);
     PBText->Show();
     PBMemo->Hide();
   }
 
-  // 8-10. The form around them, the buttons centred at the bottom, the
+  // The form around them, the buttons centred at the bottom, the
   // icon left of the text.
   const int32_t Row = PnlButtons->Width();
   SetWidth(Area.right < Row ? 20 + Row + 10 : 20 + Area.right);
@@ -213,7 +212,6 @@ void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) 
                         PnlButtons->Height());
   PBIcon->SetBounds(Area.left - 50, Area.top + (Area.bottom - Area.top - PBIcon->Height()) / 2,
                     PBIcon->Width(), PBIcon->Height());
-  // 11.
   OnShow = [this](TObject* S) { FocusDefault(S); };
 }
 
