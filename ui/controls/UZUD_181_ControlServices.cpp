@@ -5,7 +5,9 @@
 #include "fonts/DCTxtOut.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
+#include "ui/vcl/Dialogs.h"
 #include "ui/vcl/ExtCtrls.h"
+#include "ui/vcl/Forms.h"
 
 TControlServices ControlServices;
 
@@ -55,10 +57,36 @@ Str TextField(const Str& Text, int32_t N) {
   return Str(V);
 }
 
+// The folder of this program file, without a trailing separator.
+Str ProgramFileFolder() {
+  char Path[MAX_PATH + 1] = {};
+  const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
+  if (N == 0 || N >= MAX_PATH) return Str();
+  std::string_view V(Path, N);
+  const size_t Sep = V.find_last_of("\\/");
+  return Sep == std::string_view::npos ? Str() : Str(V.substr(0, Sep));
+}
+
+void SetControlFontHeight(TControl* C, int32_t Height) {
+  C->Font().SetHeight(Height);
+  if (auto* W = dynamic_cast<TWinControl*>(C))
+    for (int32_t I = 0; I < W->ControlCount(); ++I) SetControlFontHeight(W->Controls(I), Height);
+}
+
 } // namespace
 
-int32_t ScaleByScreenFactor(int32_t Value) {
-  return ControlServices.ScaleByScreenFactor ? ControlServices.ScaleByScreenFactor(Value) : Value;
+TOpenDialog* MainOpenFilesDlg() {
+  static TWeak<TOpenDialog> Own;
+  if (ControlServices.OpenFilesDlg) return ControlServices.OpenFilesDlg;
+  if (!Own && Application) Own = new TOpenDialog(Application);
+  return Own.Get();
+}
+
+TSaveDialog* MainSaveFileDialog() {
+  static TWeak<TSaveDialog> Own;
+  if (ControlServices.SaveFileDialog) return ControlServices.SaveFileDialog;
+  if (!Own && Application) Own = new TSaveDialog(Application);
+  return Own.Get();
 }
 
 void FieldChanged(TControl* Control) {
@@ -77,7 +105,6 @@ void ResetControlServices() {
   Small = DefaultFont(false, -9);
   TControlServices& S = ControlServices;
   S = TControlServices();
-  S.ScaleByScreenFactor = [](int32_t V) { return MulDivRound(V, ControlServices.ScreenFactor, 16); };
   S.DrawListHeaderBand = [](HDC DC, int32_t Style, uint32_t Back, const RECT& R) {
     if (Back != clNone) FillRectColor(DC, R, Back);
     // Without the builder's band strip: one flat colour per style.
@@ -140,4 +167,15 @@ void ResetControlServices() {
       FillRectColor(Frame.Colour.DC, C, I == 0 ? 0x00C000 : I == 3 ? 0x0000C0 : 0xC0C0C0);
     }
   };
+  S.ShowHelpContext = [](int32_t) {};
+  S.ShowHelpPopup = [](int32_t) {};
+  S.SetFormFontHeight = [](TForm* Form) {
+    if (Form) SetControlFontHeight(Form, ScaleByScreenFactor(-11));
+  };
+  S.ProgramFolder = ProgramFileFolder();
+  S.SaveOpenSaveFolder = [](const Str&) {};
+  S.SaveImpImagesFolder = [](const Str&) {};
+  S.SaveImpThemesFolder = [](const Str&) {};
+  S.SaveImpGroupsFolder = [](const Str&) {};
+  S.SaveImpExpTextFolder = [](const Str&) {};
 }
