@@ -103,7 +103,8 @@ bool CheckTableEntry(const void* Data, int32_t Size, int32_t State, TTableEntry&
   E.Bytes = std::make_unique<TTempBuf>();
   bool inflate = AlwaysInflated(E.Name) || (State & 1);
   bool found = false;
-  bool ok = GetContainerEntry(Data, Size, Str(E.Name), inflate, E.Bytes->B, &found);
+  bool ok = GetContainerTables(Data, Size, Str(E.Name), inflate, int32_t(E.Tables.size()),
+                               E.ItemLayout, E.Bytes->B, &found);
   E.Found = found;
   if (!found) return true;
   if (!ok) return false;
@@ -152,7 +153,8 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
     if (!GetContainerEntry(Data, Size, Str(ThumbEntries[i]), true, P.Thumbs[i].B, &found) && found)
       return false;
   }
-  if (!GetContainerEntry(Data, Size, Str("IMG"), true, P.Img.B, &found) && found) return false;
+  if (!GetContainerTables(Data, Size, Str("IMG"), true, 1, false, P.Img.B, &found) && found)
+    return false;
   if (found && !CheckEntryTables(P.Img.B.Data, P.Img.B.Size, 1, false)) return false;
   if (!GetContainerEntry(Data, Size, Str("PRJHELP"), true, P.Help.B, &found) && found)
     return false;

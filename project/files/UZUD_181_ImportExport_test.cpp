@@ -608,6 +608,159 @@ TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
 }
 
+// ---- Loads that stay what they were ----
+
+namespace {
+
+// The file with one entry's data replaced.
+std::string WithEntry(const std::string& File, const char* Name, const std::string& Data) {
+  TTempBuf b;
+  InsertBytes(int32_t(File.size()), 1, 0, File.data(), b.B);
+  TailSetBlock(b.B, Str(Name), Data.data(), int32_t(Data.size()), 0, 0);
+  return Bytes(b.B);
+}
+
+std::string EntryData(const std::string& File, const char* Name) {
+  TTailBlockInfo info;
+  if (!TailFindBlock(File.data(), int32_t(File.size()), Str(Name), info, 0)) return std::string();
+  return std::string(reinterpret_cast<const char*>(info.DataAddress), size_t(info.DataLength));
+}
+
+uint32_t GetU32(const std::string& S, size_t At) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(S[At + size_t(i)]);
+  return v;
+}
+
+void PutU32(std::string& S, size_t At, uint32_t V) {
+  for (int i = 0; i < 4; ++i) S[At + size_t(i)] = char(V >> (8 * i));
+}
+
+} // namespace
+
+struct ProjectReloadTest : ProjectFileTest {
+  void SetUp() override {
+    ProjectFileTest::SetUp();
+    // A load brings the fixture up to date first (the conversions write
+    // the defaults a current project has).
+    TTempBuf start;
+    Save(start.B);
+    ASSERT_EQ(LoadProjectData(start.B.Data, start.B.Size, Str("p.zud")), lrLoaded);
+  }
+  // Saved, loaded and saved again: the second save gives the first's bytes.
+  void ExpectStableReload(const char* What) {
+    SCOPED_TRACE(What);
+    TTempBuf first, second;
+    Save(first.B);
+    ASSERT_EQ(LoadProjectData(first.B.Data, first.B.Size, Str("p.zud")), lrLoaded);
+    Save(second.B);
+    std::vector<TEntry> a = Entries(first.B), b = Entries(second.B);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].Data == b[i].Data) << a[i].Name;
+  }
+};
+
+TEST_F(ProjectReloadTest, EmptyEntriesEmptyTheirTables) {
+  // Our writer never writes an entry of no bytes; another writer may, also
+  // in place of a compressed one.
+  std::string files[2];
+  for (bool compressed : {false, true}) {
+    ImportExportHost.SaveCompressed = [compressed] { return compressed; };
+    TTempBuf b;
+    Save(b.B);
+    files[compressed] = Bytes(b.B);
+  }
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    ImportExportHost.SaveCompressed = [compressed] { return compressed; };
+    std::string file = files[compressed];
+    for (const char* name : {"SEL1LIST", "FOLDERS", "GRIDS", "IMG", "ICONS", "NOTES", "PRJHELP"})
+      file = WithEntry(file, name, std::string());
+    ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded);
+    for (TMainStream_Info* t :
+         {&Info_Sel1, &Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders, &Info_Files,
+          &Info_Links, &Info_Regs, &Info_Executions, &Info_Images, &Info_Icons})
+      EXPECT_EQ(t->Stream->RecordCount(), 0) << FindItemTableInfo(t)->Name;
+    EXPECT_EQ(Info_Sel2.Stream->RecordCount(), 3);
+    EXPECT_EQ(Info_TempFiles.Stream->RecordCount(), 3);
+    EXPECT_TRUE(ProjectNotes.Empty());
+    EXPECT_EQ(ProjectHelpBuffer.Size, 0);
+    ExpectStableReload("emptied");
+  }
+}
+
+TEST_F(ProjectReloadTest, AnImageTextNamingAFieldNameLineLoads) {
+  // In IMG, the first record's REFNAME names the line of a field's name:
+  // structurally valid, as another writer may share lines.
+  TTempBuf b;
+  Save(b.B);
+  std::string file = Bytes(b.B);
+  std::string img = Inflate(EntryData(file, "IMG"));
+  const uint32_t recordSize = GetU32(img, 0), records = GetU32(img, 4);
+  ASSERT_GE(records, 1u);
+  const size_t schema = 8 + size_t(records) * recordSize + 4 * records + 4;
+  const uint32_t entrySize = GetU32(img, schema), fields = GetU32(img, schema + 4);
+  int32_t refName = Info_Images.Stream->FieldIndexByName(Str("REFNAME"));
+  ASSERT_GE(refName, 0);
+  ASSERT_LT(uint32_t(refName), fields);
+  const size_t entry = schema + 8 + size_t(refName) * entrySize;
+  const uint32_t cellOffset = GetU32(img, entry + 4), nameLine = GetU32(img, entry + 36);
+  // The first record in physical order.
+  PutU32(img, 8 + cellOffset, nameLine);
+  file = WithEntry(file, "IMG", Deflate(img));
+  Str message;
+  ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded)
+      << message.View();
+  TMFldStream& t = *Info_Images.Stream;
+  EXPECT_EQ(t.GetString(t.FieldIndexByName(Str("REFNAME")), t.PositionOfRecord(0)), Str("REFNAME"));
+  ExpectStableReload("shared line");
+}
+
+TEST_F(ProjectReloadTest, CompressedEntriesInflateNoFurtherThanTheyHonestlyHold) {
+  ImportExportHost.SaveCompressed = [] { return true; };
+  TTempBuf b;
+  Save(b.B);
+  const std::string file = Bytes(b.B);
+  // A table entry whose tables end before its stream: the tables are all
+  // that is kept, the rest is checked but not held.
+  std::string sel = Inflate(EntryData(file, "SEL1LIST"));
+  TTempBuf kept;
+  const std::string longer = Deflate(sel + std::string(100000, 'x'));
+  ASSERT_TRUE(InflateEntry(longer.data(), int32_t(longer.size()), kept.B, 1, false));
+  EXPECT_EQ(Bytes(kept.B), sel);
+  std::string damaged = longer;
+  damaged[damaged.size() - 2] ^= 0x55; // the stream's check sum
+  EXPECT_FALSE(InflateEntry(damaged.data(), int32_t(damaged.size()), kept.B, 1, false));
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded);
+
+  // Far more than any project packs into so few bytes, though below the cap
+  // of a whole entry: refused, and the project stays as it was.
+  const std::string bombs[][2] = {
+      {"INFO", Deflate(std::string(48 << 20, 'A'))},
+      {"THUMBNAIL", Deflate(std::string(48 << 20, 0))},
+      {"GRIDS", Deflate(std::string(48 << 20, 0))},
+      // A valid header that declares a string table of 40 MB.
+      {"SEL1LIST", Deflate(sel.substr(0, sel.size() - 4) + std::string(40 << 20, 'B'))},
+  };
+  std::string before = Snapshot();
+  for (const auto& bomb : bombs) {
+    SCOPED_TRACE(bomb[0]);
+    ASSERT_LT(EntryInflateBound(int32_t(bomb[1].size())), 48 << 20);
+    std::string bad = WithEntry(file, bomb[0].c_str(), bomb[1]);
+    Str message;
+    ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+    EXPECT_EQ(LoadProjectData(bad.data(), int32_t(bad.size()), Str("bomb.zud")), lrInvalid);
+    EXPECT_EQ(message, Str(MsgNotValidProject));
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // What fits the bound loads: a floor for small entries that pack well.
+  const std::string small = Deflate(std::string(size_t(EntryInflateFloor), 0));
+  TTempBuf out;
+  EXPECT_TRUE(InflateEntry(small.data(), int32_t(small.size()), out.B));
+  EXPECT_EQ(out.B.Size, EntryInflateFloor);
+}
+
 // ---- Exported text notes ----
 
 TEST(TextThumbnail, HexLinesAndRoundTrip) {
