@@ -396,8 +396,10 @@ bool LoadEntryTables(const uint8_t* Data, int32_t Size, TMFldStream* const* Stre
     TMFldStream* s = Streams[i];
     if (!s) continue;
     if (pos >= Size) {
-      // Fewer tables than listed: the rest are empty.
+      // Fewer tables than listed: the rest are empty, as an empty table
+      // saved unsorted reads back.
       s->Clear();
+      s->SetSorted(false);
       continue;
     }
     if (!s->LoadFromBuffer(Data, Size, pos)) return false;
@@ -446,16 +448,21 @@ bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1,
   bool inflate = (Flags & pcCompress) || (State & 1);
   bool ok = GetContainerTables(Data, Size, EntryName, inflate, count, (Flags & pcItemTables) != 0,
                                entry.B, &found);
+  auto empty = [&] {
+    for (TMainStream_Info* t : tables)
+      if (t && t->Stream) {
+        t->Stream->Clear();
+        t->Stream->SetSorted(false);
+      }
+  };
   if (!found) {
     if (Flags & pcOptional) return false;
-    for (TMainStream_Info* t : tables)
-      if (t && t->Stream) t->Stream->Clear();
+    empty();
     return false;
   }
   if (!ok) return false;
   if (entry.B.Size == 0) {
-    for (TMainStream_Info* t : tables)
-      if (t && t->Stream) t->Stream->Clear();
+    empty();
     return true;
   }
   bool item = (Flags & pcItemTables) != 0;

@@ -612,6 +612,12 @@ TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
 
 namespace {
 
+std::vector<int32_t> RowOrder(const TMMemStream& T) {
+  std::vector<int32_t> v;
+  for (int32_t r = 0; r < T.RowCount(); ++r) v.push_back(T.RecordOfRow(r));
+  return v;
+}
+
 // The file with one entry's data replaced.
 std::string WithEntry(const std::string& File, const char* Name, const std::string& Data) {
   TTempBuf b;
@@ -659,6 +665,64 @@ struct ProjectReloadTest : ProjectFileTest {
     for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].Data == b[i].Data) << a[i].Name;
   }
 };
+
+TEST_F(ProjectReloadTest, EveryStoredTableKeepsItsRowOrderAndSortedFlag) {
+  // A sorted table's saved order is the order of the key it was sorted by,
+  // which the file does not keep: the load keeps the order as it stands.
+  struct TStored {
+    const char* Name;
+    TMMemStream* Table;
+  };
+  std::vector<TStored> stored;
+  for (int32_t i = 0; i < ItemTableCount; ++i) {
+    const TItemTableInfo& c = ItemTableCatalogue[i];
+    if (!c.Entry[0]) continue;
+    TMainStream_Info& t = *c.Table;
+    if (t.Stream->RowCount() >= 2) stored.push_back({c.Name, t.Stream.get()});
+    // Column lists travel in the item-table layout only.
+    const std::string entry = c.Entry;
+    const bool itemLayout = entry == "GRIDS" || entry == "TEMPFILES" || entry == "INIENTRIES" ||
+                            entry == "EMBEDDEDFONTS" || entry == "SPECIALSYSCHNGS" ||
+                            entry == "FOLDERS_TEMP";
+    if (itemLayout && t.ColumnOrder && t.ColumnOrder->RowCount() >= 2)
+      stored.push_back({c.Name, t.ColumnOrder.get()});
+  }
+  for (bool sorted : {false, true})
+    for (bool compressed : {false, true}) {
+      SCOPED_TRACE(std::string(sorted ? "sorted" : "unsorted") +
+                   (compressed ? ", compressed" : ", plain"));
+      ImportExportHost.SaveCompressed = [compressed] { return compressed; };
+      std::vector<std::vector<int32_t>> expect;
+      for (const TStored& t : stored) {
+        // Rows 0, 1, 2, 3 saved as 3, 0, 1, 2.
+        const int32_t n = t.Table->RowCount();
+        std::vector<uint32_t> order;
+        for (int32_t r = 0; r < n; ++r) order.push_back(uint32_t((r + n - 1) % n));
+        ASSERT_TRUE(t.Table->SetRowOrder(order.data(), n)) << t.Name;
+        t.Table->SetSortedQuiet(sorted);
+        expect.push_back(RowOrder(*t.Table));
+      }
+      for (int load = 1; load <= 2; ++load) {
+        ExpectStableReload(load == 1 ? "first load" : "second load");
+        for (size_t i = 0; i < stored.size(); ++i) {
+          EXPECT_EQ(RowOrder(*stored[i].Table), expect[i]) << stored[i].Name << " load " << load;
+          EXPECT_EQ(stored[i].Table->Sorted(), sorted) << stored[i].Name << " load " << load;
+        }
+      }
+    }
+  // The copy of the file folders that stands in for missing temporary
+  // folders is sorted as they are, in their order.
+  Info_TempFilesFolders.Stream->Clear();
+  TMFldStream& folders = *Info_FilesFolders.Stream;
+  const uint32_t order[3] = {2, 0, 1};
+  ASSERT_TRUE(folders.SetRowOrder(order, 3));
+  folders.SetSortedQuiet(true);
+  TTempBuf b;
+  Save(b.B);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  EXPECT_EQ(RowOrder(*Info_TempFilesFolders.Stream), (std::vector<int32_t>{2, 0, 1}));
+  EXPECT_TRUE(Info_TempFilesFolders.Stream->Sorted());
+}
 
 TEST_F(ProjectReloadTest, EmptyEntriesEmptyTheirTables) {
   // Our writer never writes an entry of no bytes; another writer may, also
