@@ -724,6 +724,48 @@ TEST_F(ProjectReloadTest, EveryStoredTableKeepsItsRowOrderAndSortedFlag) {
   EXPECT_TRUE(Info_TempFilesFolders.Stream->Sorted());
 }
 
+TEST_F(ProjectReloadTest, ConditionalVariablesAreConvertedByTheLoadThatReadsThem) {
+  // (type, condition, list) and what the load makes of them.
+  const struct {
+    int32_t Type;
+    const char* Condition;
+    const char* List;
+    int32_t NewType;
+    const char* NewList;
+  } rows[] = {{0, "X=1", "a;b:c", 1, "a\016b\017c"}, // 0x0E and 0x0F
+              {0, "", "d:e", 2, "d\017e"},
+              {2, "", "f;g", 2, "f;g"}};
+  for (bool withType : {true, false}) {
+    SCOPED_TRACE(withType ? "type 0" : "no type field");
+    TMainStream_Info& table = UserVariablesPool.Tables[1];
+    BringTableToDefinition(table, false);
+    TMFldStream& t = *table.Stream;
+    ASSERT_EQ(t.RowCount(), 3);
+    const int32_t type = t.FieldIndexByName(Str("@FLD@CondType"));
+    for (int32_t r = 0; r < 3; ++r) {
+      t.SetInteger(type, r, rows[r].Type);
+      t.SetString(t.FieldIndexByName(Str("@FLD@Condition")), r, Str(rows[r].Condition));
+      t.SetString(t.FieldIndexByName(Str("@FLD@List")), r, Str(rows[r].List));
+    }
+    // A file older than the type field: every record counts as type 0.
+    if (!withType) t.DeleteField(type);
+    TTempBuf b;
+    Save(b.B);
+    ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+    TMFldStream& u = *table.Stream;
+    const int32_t newType = u.FieldIndexByName(Str("@FLD@CondType")),
+                  newList = u.FieldIndexByName(Str("@FLD@List"));
+    ASSERT_GE(newType, 0);
+    for (int32_t r = 0; r < 3; ++r) {
+      SCOPED_TRACE(r);
+      const bool third = r == 2 && !withType;
+      EXPECT_EQ(u.GetInteger(newType, r), third ? 2 : rows[r].NewType);
+      EXPECT_EQ(u.GetString(newList, r), Str(third ? "f\016g" : rows[r].NewList));
+    }
+    ExpectStableReload("converted");
+  }
+}
+
 TEST_F(ProjectReloadTest, EmptyEntriesEmptyTheirTables) {
   // Our writer never writes an entry of no bytes; another writer may, also
   // in place of a compressed one.
