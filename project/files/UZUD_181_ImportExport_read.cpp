@@ -185,7 +185,13 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
 // they were created with, which already follow the definition.
 void BringTableToDefinition(TMainStream_Info& Table, bool WithLists) {
   if (!Table.Stream || !Table.Definition) return;
-  const bool items = Table.Stream->FieldIndexByName(Str("BASE")) >= 0 && Info_Groups.Stream;
+  // A table of items by its definition, not by what the file kept of it: a
+  // file that lost BASE still has its membership columns checked against
+  // the groups now, not only at the next load.
+  bool items = false;
+  for (int32_t i = 0; i < Table.Definition->FieldCount && !items; ++i)
+    items = SameName(Str(Table.Definition->Fields[i].Name), Str("BASE"));
+  items = items && Info_Groups.Stream;
   SyncTableSchema(Table, WithLists, items ? Info_Groups.Stream.get() : nullptr);
 }
 

@@ -795,6 +795,30 @@ TEST_F(ProjectReloadTest, EmptyEntriesEmptyTheirTables) {
   }
 }
 
+TEST_F(ProjectReloadTest, AStaleGroupColumnGoesWithTheFirstLoad) {
+  // A files table that lost its BASE column but kept the membership column
+  // of a group that is gone.
+  TMFldStream& f = *Info_Files.Stream;
+  int32_t first = -1;
+  const int32_t groups = GroupColumnCount(f, &first);
+  ASSERT_EQ(groups, 3);
+  TFixField gone;
+  gone.Type = ftBoolean;
+  gone.Name = Str("Gone");
+  ASSERT_GE(f.InsertFieldDef(first + groups, &gone, nullptr), 0);
+  f.SetBoolean(first + groups, 0, true);
+  f.DeleteField(first);
+  TTempBuf b;
+  Save(b.B);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  TMFldStream& g = *Info_Files.Stream;
+  EXPECT_LT(g.FieldIndexByName(Str("Gone")), 0);
+  EXPECT_EQ(GroupColumnCount(g, &first), 3);
+  EXPECT_EQ(g.FieldName(first), Str("BASE"));
+  EXPECT_TRUE(g.GetBoolean(g.FieldIndexByName(Str("Docs")), 1));
+  ExpectStableReload("without the stale column");
+}
+
 TEST_F(ProjectReloadTest, AnImageTextNamingAFieldNameLineLoads) {
   // In IMG, the first record's REFNAME names the line of a field's name:
   // structurally valid, as another writer may share lines.
