@@ -240,6 +240,9 @@ public:
   // ---- order and sorting ----
   bool Sorted() const { return FSorted; }
   void SetSorted(bool On);
+  // The flag alone: the rows keep the order they stand in (an order read
+  // from a file is the sorted one it was saved in).
+  void SetSortedQuiet(bool On) { FSorted = On; }
   uint32_t SortFlags() const { return FSortFlags; }
   void SetSortFlags(uint32_t Flags);
   TCompareProc Comparator() const { return FComparator; }

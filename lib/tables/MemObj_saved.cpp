@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
 
 #include "tables/MemObj.h"
 #include "tables/MemObj_impl.h"
@@ -269,8 +270,16 @@ bool TMFldStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Posi
     const uint8_t* Extra;
   };
   std::vector<TSavedField> saved(static_cast<size_t>(fields));
+  // Lines named by more than one text (a name or a text cell) are read
+  // into one string that they all share: a table whose cells name one
+  // line many times costs no more than the line. Buffers own their bytes:
+  // together they copy no more than the string table holds, so a damaged
+  // table cannot make the reader copy one line over and over.
+  std::vector<uint8_t> uses(static_cast<size_t>(lines));
+  auto use = [&](uint32_t Line) {
+    if (Line != 0 && uses[Line] < 2) ++uses[Line];
+  };
   int64_t at = 0;
-  int64_t budget = strings.Records().Size; // text bytes the cells and names may copy
   for (int32_t i = 0; i < fields; ++i) {
     const uint8_t* e = schema + size_t(i) * size_t(entrySize);
     TSavedField& f = saved[size_t(i)];
@@ -282,28 +291,39 @@ bool TMFldStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Posi
     int32_t fixed = FixedSavedSize(f.Type);
     if (f.Offset != at || f.Size < 0 || (fixed >= 0 && f.Size != fixed)) return false;
     if (f.NameLine >= uint32_t(lines)) return false;
-    budget -= strings.LineLength(int32_t(f.NameLine));
+    use(f.NameLine);
     at += f.Size;
   }
-  if (at != s || budget < 0) return false;
+  if (at != s) return false;
 
-  // Every text and buffer cell names a line; together they copy no more
-  // than the string table holds (a writer gives each its own line), so a
-  // damaged table cannot make the reader copy one line over and over.
+  // Every text and buffer cell names a line.
+  int64_t budget = strings.Records().Size;
   for (const TSavedField& f : saved) {
     if (f.Type != ftString && f.Type != ftBuffer) continue;
     for (int32_t rec = 0; rec < n; ++rec) {
       const uint8_t* c = part.Records + size_t(rec) * size_t(s) + size_t(f.Offset);
       uint32_t line = GetU32At(c);
       if (line >= uint32_t(lines)) return false;
-      int32_t len = strings.LineLength(int32_t(line));
-      if (f.Type == ftBuffer) {
-        int32_t itemSize = int32_t(GetU32At(c + 20));
-        if (itemSize < 0 || (line != 0 && itemSize > 1 && len % itemSize != 0)) return false;
+      if (f.Type == ftString) {
+        use(line);
+        continue;
       }
+      int32_t len = strings.LineLength(int32_t(line));
+      int32_t itemSize = int32_t(GetU32At(c + 20));
+      if (itemSize < 0 || (line != 0 && itemSize > 1 && len % itemSize != 0)) return false;
       if ((budget -= len) < 0) return false;
     }
   }
+  std::unordered_map<uint32_t, Str> shared;
+  auto lineText = [&](uint32_t Line) {
+    if (Line == 0) return Str();
+    const int32_t l = int32_t(Line);
+    if (uses[Line] < 2) return Str(strings.LineText(l), strings.LineLength(l));
+    auto it = shared.find(Line);
+    if (it == shared.end())
+      it = shared.emplace(Line, Str(strings.LineText(l), strings.LineLength(l))).first;
+    return it->second;
+  };
 
   // The memory layout of the schema.
   std::vector<TFieldEntry> entries(static_cast<size_t>(fields));
@@ -313,10 +333,7 @@ bool TMFldStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Posi
     e.Def.Type = f.Type;
     e.Def.Size = f.Size;
     SetFieldRoutines(e.Def);
-    if (f.NameLine != 0) {
-      int32_t len = strings.LineLength(int32_t(f.NameLine));
-      e.Def.Name = Str(strings.LineText(int32_t(f.NameLine)), len);
-    }
+    e.Def.Name = lineText(f.NameLine);
     e.Extra.assign(f.Extra, f.Extra + (entrySize - 40));
   }
   const int32_t memSize = LayOutFields(entries);
@@ -352,9 +369,14 @@ bool TMFldStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Posi
     for (int32_t rec = 0; rec < n && d.Size > 0; ++rec) {
       const uint8_t* src = part.Records + size_t(rec) * size_t(s) + size_t(f.Offset);
       uint8_t* cell = RecordAddress(rec) + d.Offset;
-      if (d.Type == ftString)
-        PutU32At(cell, GetU32At(src));
-      else if (d.Type == ftBuffer)
+      if (d.Type == ftString) {
+        // What LoadString does, with the shared lines.
+        Str text = lineText(GetU32At(src));
+        char* p = text.Detach();
+        std::memcpy(cell, &p, sizeof p);
+        continue;
+      }
+      if (d.Type == ftBuffer)
         UnpackBufferCell(src, cell);
       else if (d.Type != ftRunTime)
         std::memcpy(cell, src, size_t(d.Size));

@@ -296,7 +296,6 @@ TEST(SavedTables, DamagedInputIsRefused) {
       {"line starts not ascending", kStarts + 12, 3},
       {"first line not at 0", kStarts, 1},
       {"line start past the text", kStarts + 16, 8},
-      {"one text copied for two cells", kRec1Text, 2}, // x's line twice: more than the table holds
   };
   static_assert(kText == 132);
   for (const TCase& c : cases) {
@@ -353,6 +352,52 @@ TEST(SavedTables, DamagedInputIsRefused) {
   EXPECT_TRUE(l.Sorted());
 }
 
+// Another writer may let several texts name one line, also a field's name
+// line: every such text reads that line, and all share one string, so a
+// table naming one long line many times loads in the memory of one line.
+TEST(SavedTables, TextsSharingALineReadIt) {
+  const size_t kRec0Text = 8, kRec1Text = 16;
+  Bytes image = NameIxImage();
+  std::memcpy(image.data() + kRec0Text, U32(1).data(), 4); // the name line "Name"
+  std::memcpy(image.data() + kRec1Text, U32(2).data(), 4); // x's line, a second time
+  TMFldStream t;
+  int32_t pos = 0;
+  ASSERT_TRUE(Load(t, image, pos));
+  EXPECT_EQ(t.FieldName(0), Str("Name"));
+  EXPECT_EQ(t.GetString(0, 0), Str("Name"));
+  EXPECT_EQ(t.GetString(0, 1), Str("x"));
+  // A change of one cell leaves the other alone.
+  t.SetString(0, 0, Str("changed"));
+  EXPECT_EQ(t.FieldName(0), Str("Name"));
+  // Saved again, each text has its own line, as this writer makes them.
+  TMFldStream like;
+  MakeNameIx(like);
+  like.SetString(0, 0, Str("changed"));
+  like.SetString(0, 1, Str("x"));
+  EXPECT_EQ(Saved(t), Saved(like));
+
+  // 100,000 cells naming one line of a megabyte.
+  const int32_t n = 100000, len = 1 << 20;
+  Bytes order;
+  for (int32_t i = 0; i < n; ++i) {
+    Bytes v = U32(uint32_t(i));
+    order.insert(order.end(), v.begin(), v.end());
+  }
+  Bytes cells;
+  for (int32_t i = 0; i < n; ++i) cells.insert(cells.end(), {2, 0, 0, 0});
+  Bytes big =
+      Cat({U32(4), U32(uint32_t(n)), cells, order, U32(0), U32(40), U32(1), Entry(2, 0, 4, 1),
+           // string table: "", T, the long line
+           U32(uint32_t(1 + len)), U32(3), Txt("T"), Bytes(size_t(len), 'L'), U32(0), U32(1),
+           U32(2), U32(0), U32(0), U32(1), U32(0)});
+  TMFldStream b;
+  pos = 0;
+  ASSERT_TRUE(Load(b, big, pos));
+  EXPECT_EQ(b.RowCount(), n);
+  EXPECT_EQ(b.GetString(0, n - 1).Length(), len);
+  EXPECT_EQ(b.GetString(0, 0).Ptr(), b.GetString(0, n - 1).Ptr());
+}
+
 TEST(SavedTables, BufferCellsFromOutside) {
   // A buffer cell of a step no buffer uses is loaded with step 0 into a
   // block of exactly its bytes; its item size must divide them; line 0
@@ -395,6 +440,22 @@ TEST(SavedTables, BufferCellsFromOutside) {
     std::memcpy(odd.data() + kItem, U32(2).data(), 4);
     EXPECT_TRUE(Load(u, odd, pos));
     EXPECT_EQ(u.BufferCell(0, 0)->Count, 2);
+  }
+  {
+    // Buffers own their bytes: two naming one line would copy more than the
+    // string table holds.
+    TMFldStream two;
+    two.AddField(Str("B"), ftBuffer);
+    two.SetBufferCell(0, two.AppendRecord(nullptr), 4, "wxyz");
+    two.SetBufferCell(0, two.AppendRecord(nullptr), 1, "a");
+    Bytes both = Saved(two);
+    const size_t kCell1 = 8 + 32;
+    TMFldStream u;
+    int32_t pos = 0;
+    ASSERT_TRUE(Load(u, both, pos));
+    std::memcpy(both.data() + kCell1, U32(2).data(), 4); // the first cell's line
+    pos = 0;
+    EXPECT_FALSE(Load(u, both, pos));
   }
   {
     Bytes zero = image;

@@ -321,6 +321,62 @@ TEST(ZlibCom, InflationIsCapped) {
   FreeZBlock(packed);
 }
 
+TEST(ZlibCom, BoundedInflationIsWatched) {
+  // 1 MB of a repeating pattern.
+  std::string data;
+  for (int i = 0; i < (1 << 20); ++i) data += static_cast<char>(i % 253);
+  void* packed = nullptr;
+  int32_t n = 0;
+  ASSERT_TRUE(CompressWithProgress(data.data(), int32_t(data.size()), packed, n));
+  struct TWatch {
+    int64_t CompleteAt = -1, RefuseAt = -1, KeepAt = 0;
+    int32_t Calls = 0;
+  };
+  auto watch = [](const uint8_t* Out, int64_t Produced, int64_t& Keep, void* User) {
+    TWatch& w = *static_cast<TWatch*>(User);
+    ++w.Calls;
+    EXPECT_EQ(Out[Produced - 1], static_cast<uint8_t>((Produced - 1) % 253));
+    if (w.RefuseAt >= 0 && Produced >= w.RefuseAt) return ivRefuse;
+    if (w.CompleteAt >= 0 && Produced >= w.CompleteAt) {
+      Keep = w.KeepAt;
+      return ivComplete;
+    }
+    return ivContinue;
+  };
+  void* out = nullptr;
+  int32_t got = 0;
+  // The limit alone.
+  EXPECT_FALSE(InflateBounded(packed, n, (1 << 20) - 1, nullptr, nullptr, out, got));
+  EXPECT_EQ(out, nullptr);
+  ASSERT_TRUE(InflateBounded(packed, n, 1 << 20, nullptr, nullptr, out, got));
+  EXPECT_EQ(got, 1 << 20);
+  FreeZBlock(out);
+  // Watched: seen slice by slice; refused; complete with a part kept.
+  TWatch w;
+  ASSERT_TRUE(InflateBounded(packed, n, 1 << 20, watch, &w, out, got));
+  EXPECT_GT(w.Calls, 4);
+  FreeZBlock(out);
+  w = TWatch();
+  w.RefuseAt = 100000;
+  EXPECT_FALSE(InflateBounded(packed, n, 1 << 20, watch, &w, out, got));
+  EXPECT_EQ(out, nullptr);
+  w = TWatch();
+  w.CompleteAt = 1;
+  w.KeepAt = 1000;
+  ASSERT_TRUE(InflateBounded(packed, n, 1 << 20, watch, &w, out, got));
+  EXPECT_EQ(w.Calls, 1);
+  ASSERT_EQ(got, 1000);
+  EXPECT_EQ(std::memcmp(out, data.data(), 1000), 0);
+  FreeZBlock(out);
+  // What is not kept still counts against the limit and must check out.
+  w.Calls = 0;
+  EXPECT_FALSE(InflateBounded(packed, n, (1 << 20) - 1, watch, &w, out, got));
+  static_cast<uint8_t*>(packed)[n - 1] ^= 0xFF; // Adler-32
+  EXPECT_FALSE(InflateBounded(packed, n, 1 << 20, watch, &w, out, got));
+  EXPECT_EQ(out, nullptr);
+  FreeZBlock(packed);
+}
+
 TEST(ZlibCom, ProgressIsReportedAndCanStop) {
   std::string data;
   for (int i = 0; i < 300000; ++i) data += static_cast<char>((i * 7919u) % 251);

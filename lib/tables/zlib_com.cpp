@@ -148,15 +148,22 @@ bool CompressWithProgress(const void* Data, int32_t Length, void*& Output, int32
   }
 }
 
-bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSize, void*& Output,
-                            int32_t& OutputLength) {
+namespace {
+
+// The inflation behind both routines: into the caller's block of
+// ExpectedSize bytes, or into a block of our own that never grows past
+// Limit. A watcher sees the output after every slice; once it calls the
+// output complete, what follows is still inflated (so that a damaged
+// stream fails as before) but only counted against Limit, not kept.
+bool InflateInto(const void* Data, int32_t Length, int32_t ExpectedSize, int64_t Limit,
+                 TInflateWatch Watch, void* User, void*& Output, int32_t& OutputLength) {
   TProgressScope scope;
   OutputLength = 0;
   if (!Data || Length <= 0) return false;
   int64_t a = RoundUp256(Length);
   bool own = !(ExpectedSize > 0 && Output);
   int64_t cap = ExpectedSize > 0 ? ExpectedSize : a;
-  int64_t limit = InflateLimit;
+  int64_t limit = Limit;
   void* out = Output;
   if (own) {
     if (cap > limit) cap = limit;
@@ -174,10 +181,24 @@ bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSi
   zs.avail_in = static_cast<uInt>(Length);
   bool open = false;
   int64_t produced = 0;
+  // Once the watcher has all it wants: the bytes kept, the rest counted.
+  int64_t kept = -1, counted = 0;
+  Bytef scratch[4096];
   try {
     if (inflateInit(&zs) < 0) throw EDecompressionError();
     open = true;
     for (;;) {
+      if (kept >= 0) {
+        zs.next_out = scratch;
+        zs.avail_out = sizeof scratch;
+        int rc = inflate(&zs, Z_NO_FLUSH);
+        counted += int64_t(sizeof scratch - zs.avail_out);
+        if (counted > limit) throw EDecompressionError();
+        if (rc == Z_STREAM_END) break;
+        if (rc < 0 && rc != Z_BUF_ERROR) throw EDecompressionError();
+        if (zs.avail_out != 0 && zs.avail_in == 0) throw EDecompressionError(); // truncated
+        continue;
+      }
       if (produced == cap) {
         if (!own) {
           // Full caller block: the stream must end here without one more
@@ -206,9 +227,20 @@ bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSi
       uInt before = zs.avail_out;
       int rc = inflate(&zs, Z_NO_FLUSH);
       produced += before - zs.avail_out;
-      if (rc == Z_STREAM_END) break;
       if (rc == Z_NEED_DICT) throw EDecompressionError();
       if (rc < 0 && !(rc == Z_BUF_ERROR && zs.avail_out == 0)) throw EDecompressionError();
+      if (Watch && own) {
+        int64_t keep = produced;
+        TInflateVerdict v = Watch(static_cast<const uint8_t*>(out), produced, keep, User);
+        if (v == ivRefuse) throw EDecompressionError();
+        if (v == ivComplete) {
+          if (keep < 0 || keep > produced) throw EDecompressionError();
+          counted = produced;
+          produced = kept = keep;
+        }
+      }
+      if (rc == Z_STREAM_END) break;
+      if (kept >= 0) continue;
       if (rc == Z_OK && zs.avail_out != 0 && zs.avail_in == 0 && before == zs.avail_out)
         throw EDecompressionError(); // truncated stream
       if (!Report(produced)) throw EDecompressionError();
@@ -236,4 +268,19 @@ bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSi
     OutputLength = 0;
     return false;
   }
+}
+
+} // namespace
+
+bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSize, void*& Output,
+                            int32_t& OutputLength) {
+  return InflateInto(Data, Length, ExpectedSize, InflateLimit, nullptr, nullptr, Output,
+                     OutputLength);
+}
+
+bool InflateBounded(const void* Data, int32_t Length, int32_t Limit, TInflateWatch Watch,
+                    void* User, void*& Output, int32_t& OutputLength) {
+  Output = nullptr;
+  return InflateInto(Data, Length, 0, Limit < InflateLimit ? Limit : InflateLimit, Watch, User,
+                     Output, OutputLength);
 }

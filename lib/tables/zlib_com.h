@@ -37,7 +37,22 @@ bool CompressWithProgress(const void* Data, int32_t Length, void*& Output, int32
 bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSize, void*& Output,
                             int32_t& OutputLength);
 
-// Releases a block made by the two routines above and sets P to null.
+// What a watcher of a bounded inflation says after each slice of output.
+enum TInflateVerdict { ivContinue, ivComplete, ivRefuse };
+// Sees the output so far (Produced bytes at Output). ivComplete keeps the
+// first Keep bytes (Keep <= Produced, preset to Produced); the rest of the
+// stream is still inflated and checked, and counts against the limit, but
+// is not kept. ivRefuse fails the inflation.
+using TInflateWatch = TInflateVerdict (*)(const uint8_t* Output, int64_t Produced, int64_t& Keep,
+                                          void* User);
+
+// Inflates one zlib stream into a block of our own, like
+// DecompressWithProgress without an expected size, but never past Limit
+// (nor InflateLimit) bytes of output, and watched by Watch when given.
+bool InflateBounded(const void* Data, int32_t Length, int32_t Limit, TInflateWatch Watch,
+                    void* User, void*& Output, int32_t& OutputLength);
+
+// Releases a block made by the routines above and sets P to null.
 void FreeZBlock(void*& P) noexcept;
 
 // Upper bound of what one inflation may produce into a block of its own; a

@@ -90,16 +90,31 @@ bool ProjectVersionAbove(const TZUDProjectInfo& Info, int32_t A, int32_t B);
 // Upper bound of what one entry of a project or exchange file may inflate
 // to; a stream that yields more makes the file invalid.
 extern int32_t ProjectInflateLimit;
+// Within that, one compressed entry of Size bytes inflates to at most
+// EntryInflateRatio times Size, and never less than EntryInflateFloor.
+extern int32_t EntryInflateFloor;
+extern int32_t EntryInflateRatio;
+int32_t EntryInflateBound(int32_t Size);
 
 // The entry Name of a container (names compare exactly), inflated when
-// Inflate is set, capped by ProjectInflateLimit. Found: the entry exists;
-// the result is false when it is missing or does not inflate.
+// Inflate is set, within EntryInflateBound. Found: the entry exists; the
+// result is false when it is missing or does not inflate. An entry of no
+// bytes is empty, compressed or not.
 bool GetContainerEntry(const void* Data, int32_t Size, const Str& Name, bool Inflate,
                        TMemBufInfo& Out, bool* Found = nullptr);
 bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate,
                            Str& Text, bool* Found = nullptr);
-// Inflates a whole zlib stream under the cap; false (Out empty) when bad.
+// An entry of Tables saved tables (item-table layout: each with its column
+// lists), inflated no further than their headers declare.
+bool GetContainerTables(const void* Data, int32_t Size, const Str& Name, bool Inflate,
+                        int32_t Tables, bool ItemLayout, TMemBufInfo& Out, bool* Found = nullptr);
+// Inflates a whole zlib stream under ProjectInflateLimit alone (the
+// builder's own blocks); false (Out empty) when bad.
 bool InflateCapped(const void* Data, int32_t Size, TMemBufInfo& Out);
+// Inflates one compressed entry within EntryInflateBound; with Tables > 0
+// it holds that many saved tables, as GetContainerTables reads them.
+bool InflateEntry(const void* Data, int32_t Size, TMemBufInfo& Out, int32_t Tables = 0,
+                  bool ItemLayout = false);
 
 // ======================================================================
 // Writing containers

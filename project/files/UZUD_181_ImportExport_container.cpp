@@ -19,6 +19,12 @@
 // Big enough for a project of a few hundred thousand items, small enough
 // that a hostile stream cannot exhaust memory.
 int32_t ProjectInflateLimit = 256 * 1024 * 1024;
+// What one compressed entry may honestly unpack to: deflate packs the
+// tables and texts of a project five- to twentyfold, and packs more only
+// what is small (a thumbnail of one colour); a stream that yields more is
+// refused before it costs much.
+int32_t EntryInflateFloor = 16 * 1024 * 1024;
+int32_t EntryInflateRatio = 32;
 
 // ======================================================================
 // Version values
@@ -131,8 +137,107 @@ bool InflateCapped(const void* Data, int32_t Size, TMemBufInfo& Out) {
   return true;
 }
 
+int32_t EntryInflateBound(int32_t Size) {
+  int64_t bound = int64_t(EntryInflateRatio) * (Size > 0 ? Size : 0);
+  if (bound < EntryInflateFloor) bound = EntryInflateFloor;
+  if (bound > ProjectInflateLimit) bound = ProjectInflateLimit;
+  return int32_t(bound);
+}
+
+namespace {
+
+uint32_t U32At(const uint8_t* P) {
+  return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
+}
+
+// Follows the saved tables of an entry while it inflates, from the sizes
+// their headers declare: a header that no reader accepts, or tables
+// declared larger than the entry may hold, end the inflation at once, and
+// bytes behind the last listed table are checked but not kept.
+struct TTablesWalk {
+  int32_t Tables;
+  bool ItemLayout;
+  int64_t Limit;
+  int32_t Table = 0;
+  // 0 records, 1 schema, 2 string table, 3 column lists or the next
+  // table, 4 to 6 the three column lists.
+  int32_t Part = 0;
+  int64_t At = 0; // where the next header starts
+
+  static TInflateVerdict Step(const uint8_t* Out, int64_t Produced, int64_t& Keep, void* User) {
+    TTablesWalk& w = *static_cast<TTablesWalk*>(User);
+    for (;;) {
+      if (w.Table >= w.Tables) {
+        if (Produced < w.At) return ivContinue;
+        Keep = w.At;
+        return ivComplete;
+      }
+      if (w.Part == 3) {
+        // The column lists follow only when bytes remain behind the table.
+        if (Produced <= w.At) return ivContinue;
+        w.Part = 4;
+      }
+      if (Produced < w.At + 8) return ivContinue;
+      const uint32_t a = U32At(Out + w.At), b = U32At(Out + w.At + 4);
+      if (a > uint32_t(INT32_MAX) || b > uint32_t(INT32_MAX)) return ivRefuse;
+      switch (w.Part) {
+      case 0: // record size and count: records, order, sorted flag
+        w.At += 8 + int64_t(a) * b + 4 * int64_t(b) + 4;
+        w.Part = 1;
+        break;
+      case 1: // entry size and field count
+        if (a < 40) return ivRefuse;
+        w.At += 8 + int64_t(a) * b;
+        w.Part = 2;
+        break;
+      default: // a line table: text size and line count
+        w.At += 8 + int64_t(a) + 8 * int64_t(b) + 4;
+        if (w.Part == 2 && w.ItemLayout) {
+          w.Part = 3;
+        } else if (w.Part == 2 || w.Part == 6) {
+          w.Part = 0;
+          ++w.Table;
+        } else {
+          ++w.Part;
+        }
+        break;
+      }
+      if (w.At > w.Limit) return ivRefuse;
+    }
+  }
+};
+
+} // namespace
+
+bool InflateEntry(const void* Data, int32_t Size, TMemBufInfo& Out, int32_t Tables,
+                  bool ItemLayout) {
+  SetBufSize(Out, 0);
+  // An empty entry is an empty entry, compressed or not.
+  if (Size == 0) return true;
+  const int32_t bound = EntryInflateBound(Size);
+  TTablesWalk walk{Tables, ItemLayout, bound};
+  void* block = nullptr;
+  int32_t produced = 0;
+  if (!InflateBounded(Data, Size, bound, Tables > 0 ? TTablesWalk::Step : nullptr, &walk, block,
+                      produced))
+    return false;
+  try {
+    InsertBytes(produced, 1, 0, block, Out);
+  } catch (...) {
+    FreeZBlock(block);
+    throw;
+  }
+  FreeZBlock(block);
+  return true;
+}
+
 bool GetContainerEntry(const void* Data, int32_t Size, const Str& Name, bool Inflate,
                        TMemBufInfo& Out, bool* Found) {
+  return GetContainerTables(Data, Size, Name, Inflate, 0, false, Out, Found);
+}
+
+bool GetContainerTables(const void* Data, int32_t Size, const Str& Name, bool Inflate,
+                        int32_t Tables, bool ItemLayout, TMemBufInfo& Out, bool* Found) {
   SetBufSize(Out, 0);
   TTailBlockInfo info;
   bool found = Data && Size > 0 && TailFindBlock(Data, Size, Name, info, 0);
@@ -142,7 +247,7 @@ bool GetContainerEntry(const void* Data, int32_t Size, const Str& Name, bool Inf
     InsertBytes(info.DataLength, 1, 0, info.DataAddress, Out);
     return true;
   }
-  return InflateCapped(info.DataAddress, info.DataLength, Out);
+  return InflateEntry(info.DataAddress, info.DataLength, Out, Tables, ItemLayout);
 }
 
 bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate,
@@ -157,7 +262,7 @@ bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool
     return true;
   }
   TTempBuf out;
-  if (!InflateCapped(info.DataAddress, info.DataLength, out.B)) return false;
+  if (!InflateEntry(info.DataAddress, info.DataLength, out.B)) return false;
   Text = Str(out.B.Data, out.B.Size);
   return true;
 }
@@ -291,8 +396,10 @@ bool LoadEntryTables(const uint8_t* Data, int32_t Size, TMFldStream* const* Stre
     TMFldStream* s = Streams[i];
     if (!s) continue;
     if (pos >= Size) {
-      // Fewer tables than listed: the rest are empty.
+      // Fewer tables than listed: the rest are empty, as an empty table
+      // saved unsorted reads back.
       s->Clear();
+      s->SetSorted(false);
       continue;
     }
     if (!s->LoadFromBuffer(Data, Size, pos)) return false;
@@ -333,26 +440,32 @@ bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1,
                          TMainStream_Info* T2, int32_t State, uint32_t Flags,
                          const Str& EntryName, TMainStream_Info* T3, TMainStream_Info* T4) {
   TMainStream_Info* tables[4] = {T1, T2, T3, T4};
+  int32_t count = 0;
+  for (TMainStream_Info* t : tables)
+    if (t) ++count;
   TTempBuf entry;
   bool found = false;
   bool inflate = (Flags & pcCompress) || (State & 1);
-  bool ok = GetContainerEntry(Data, Size, EntryName, inflate, entry.B, &found);
+  bool ok = GetContainerTables(Data, Size, EntryName, inflate, count, (Flags & pcItemTables) != 0,
+                               entry.B, &found);
+  auto empty = [&] {
+    for (TMainStream_Info* t : tables)
+      if (t && t->Stream) {
+        t->Stream->Clear();
+        t->Stream->SetSorted(false);
+      }
+  };
   if (!found) {
     if (Flags & pcOptional) return false;
-    for (TMainStream_Info* t : tables)
-      if (t && t->Stream) t->Stream->Clear();
+    empty();
     return false;
   }
   if (!ok) return false;
   if (entry.B.Size == 0) {
-    for (TMainStream_Info* t : tables)
-      if (t && t->Stream) t->Stream->Clear();
+    empty();
     return true;
   }
   bool item = (Flags & pcItemTables) != 0;
-  int32_t count = 0;
-  for (TMainStream_Info* t : tables)
-    if (t) ++count;
   // Checked in scratch tables first, so that a damaged entry changes
   // nothing.
   if (!CheckEntryTables(entry.B.Data, entry.B.Size, count, item)) return false;

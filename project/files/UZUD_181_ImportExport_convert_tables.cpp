@@ -12,6 +12,7 @@
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_order.h"
 #include "project/files/UZUD_181_ImportExport_convert.h"
+#include "project/files/UZUD_181_ImportExport_impl.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_modes.h"
@@ -151,8 +152,15 @@ void ConvertAllFieldNames() {
 // ---- Variables, system changes, folders ----
 
 void ConvertConditionalLists(TMainStream_Info& Table) {
-  int32_t type = Field(Table, "@FLD@CondType"), list = Field(Table, "@FLD@List"),
-          cond = Field(Table, "@FLD@Condition");
+  int32_t type = Field(Table, "@FLD@CondType"), list = Field(Table, "@FLD@List");
+  // A table older than the type field (or the list) takes its fields now,
+  // so that this load converts it, not the next.
+  if (type < 0 || list < 0) {
+    BringTableToDefinition(Table, false);
+    type = Field(Table, "@FLD@CondType");
+    list = Field(Table, "@FLD@List");
+  }
+  const int32_t cond = Field(Table, "@FLD@Condition");
   if (type < 0 || list < 0) return;
   for (int32_t row = 0; row < Rows(Table); ++row) {
     if (Table.Stream->GetInteger(type, row) != 0) continue;

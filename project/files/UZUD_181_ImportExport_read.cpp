@@ -103,7 +103,8 @@ bool CheckTableEntry(const void* Data, int32_t Size, int32_t State, TTableEntry&
   E.Bytes = std::make_unique<TTempBuf>();
   bool inflate = AlwaysInflated(E.Name) || (State & 1);
   bool found = false;
-  bool ok = GetContainerEntry(Data, Size, Str(E.Name), inflate, E.Bytes->B, &found);
+  bool ok = GetContainerTables(Data, Size, Str(E.Name), inflate, int32_t(E.Tables.size()),
+                               E.ItemLayout, E.Bytes->B, &found);
   E.Found = found;
   if (!found) return true;
   if (!ok) return false;
@@ -152,7 +153,8 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
     if (!GetContainerEntry(Data, Size, Str(ThumbEntries[i]), true, P.Thumbs[i].B, &found) && found)
       return false;
   }
-  if (!GetContainerEntry(Data, Size, Str("IMG"), true, P.Img.B, &found) && found) return false;
+  if (!GetContainerTables(Data, Size, Str("IMG"), true, 1, false, P.Img.B, &found) && found)
+    return false;
   if (found && !CheckEntryTables(P.Img.B.Data, P.Img.B.Size, 1, false)) return false;
   if (!GetContainerEntry(Data, Size, Str("PRJHELP"), true, P.Help.B, &found) && found)
     return false;
@@ -183,13 +185,49 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
 // they were created with, which already follow the definition.
 void BringTableToDefinition(TMainStream_Info& Table, bool WithLists) {
   if (!Table.Stream || !Table.Definition) return;
-  const bool items = Table.Stream->FieldIndexByName(Str("BASE")) >= 0 && Info_Groups.Stream;
+  // A table of items by its definition, not by what the file kept of it: a
+  // file that lost BASE still has its membership columns checked against
+  // the groups now, not only at the next load.
+  bool items = false;
+  for (int32_t i = 0; i < Table.Definition->FieldCount && !items; ++i)
+    items = SameName(Str(Table.Definition->Fields[i].Name), Str("BASE"));
+  items = items && Info_Groups.Stream;
   SyncTableSchema(Table, WithLists, items ? Info_Groups.Stream.get() : nullptr);
 }
 
 namespace {
 
-void ApplyTableEntry(TTableEntry& E) {
+// Tables read from the file keep the row order they were saved in. While
+// the load refreshes and converts them, a sorted table is held unsorted:
+// nothing re-sorts it by a key the file does not keep, nor turns its order
+// round; it gets its flag back when the load is done.
+struct THeldOrders {
+  std::vector<std::pair<TMFldStream*, bool>> Tables;
+  void Hold(TMFldStream* S, bool Sorted) {
+    if (!S) return;
+    S->SetSortedQuiet(false);
+    for (auto& t : Tables)
+      if (t.first == S) {
+        t.second = Sorted;
+        return;
+      }
+    Tables.emplace_back(S, Sorted);
+  }
+  void Hold(TMFldStream* S) {
+    if (S) Hold(S, S->Sorted());
+  }
+  bool HeldSorted(const TMFldStream* S) const {
+    for (const auto& t : Tables)
+      if (t.first == S) return t.second;
+    return S && S->Sorted();
+  }
+  void Release() {
+    for (const auto& t : Tables) t.first->SetSortedQuiet(t.second);
+    Tables.clear();
+  }
+};
+
+void ApplyTableEntry(TTableEntry& E, THeldOrders& Held) {
   std::vector<TMFldStream*> streams;
   std::vector<TMLineStream*> lists;
   for (TMainStream_Info* t : E.Tables) {
@@ -199,14 +237,18 @@ void ApplyTableEntry(TTableEntry& E) {
     lists.push_back(t->Captions.get());
   }
   if (!E.Found || E.Bytes->B.Size == 0) {
+    // What the file does not hold reads as an empty table saved unsorted.
     for (TMFldStream* s : streams)
-      if (s) s->Clear();
+      if (s) {
+        s->Clear();
+        s->SetSorted(false);
+      }
     return;
   }
   // Checked before: the same bytes load again.
-  LoadEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, streams.data(),
-                  lists.data(),
+  LoadEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, streams.data(), lists.data(),
                   int32_t(streams.size()), E.ItemLayout);
+  for (TMFldStream* s : streams) Held.Hold(s);
 }
 
 TTableEntry* FindEntry(TParsedProject& P, const char* Name) {
@@ -224,7 +266,9 @@ void TakeBuffer(const TMemBufInfo& Source, TMemBufInfo& Target) {
 // when an exception passes.
 struct TLoadScope {
   bool Suspended = false;
+  THeldOrders Held;
   ~TLoadScope() {
+    Held.Release();
     if (Suspended) {
       ImportExportHost.SuspendFolderListeners(false);
       ImportExportHost.SuspendItemListeners(false);
@@ -246,7 +290,7 @@ Str LineListText(const TMLineStream& List) {
 }
 
 // The older layout's LINES into their tables.
-void ApplyLinesBlock(TParsedProject& P, const TTempBuf& Lines) {
+void ApplyLinesBlock(TParsedProject& P, const TTempBuf& Lines, THeldOrders& Held) {
   std::vector<std::unique_ptr<TMLineStream>>& l = P.LineLists;
   if (int32_t(l.size()) < LineListCount) return;
   const bool veryOld = IsVeryOldFile(P.Info);
@@ -274,8 +318,10 @@ void ApplyLinesBlock(TParsedProject& P, const TTempBuf& Lines) {
       // Checked before: the same bytes load again.
       LoadEntryTables(Lines.B.Data + P.PathsAt, Lines.B.Size - P.PathsAt, &s, nullptr, 1,
                       false);
+      Held.Hold(s);
     } else {
       Info_Paths.Stream->Clear();
+      Info_Paths.Stream->SetSorted(false);
     }
   }
 }
@@ -319,10 +365,12 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   if (Info_Images.Stream && P.Img.B.Size > 0) {
     TMFldStream* s = Info_Images.Stream.get();
     LoadEntryTables(P.Img.B.Data, P.Img.B.Size, &s, nullptr, 1, false);
+    scope.Held.Hold(s);
   } else if (Info_Images.Stream) {
     Info_Images.Stream->Clear();
+    Info_Images.Stream->SetSorted(false);
   }
-  if (TTableEntry* icons = FindEntry(P, "ICONS")) ApplyTableEntry(*icons);
+  if (TTableEntry* icons = FindEntry(P, "ICONS")) ApplyTableEntry(*icons, scope.Held);
   ImportExportHost.FixIconCells();
   if (P.HasStatic) ProjectStaticWord = P.StaticWord;
 
@@ -343,10 +391,14 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
     const Str name(e.Name);
     if (name == "ICONS") continue;
     if (name == "LANGS" && !tablesConverted) {
-      if (P.LinesLayout) ApplyLinesBlock(P, Lines);
+      if (P.LinesLayout) ApplyLinesBlock(P, Lines, scope.Held);
       if (Info_TempFilesFolders.Stream && Info_TempFilesFolders.Stream->RecordCount() == 0 &&
-          Info_FilesFolders.Stream)
+          Info_FilesFolders.Stream) {
+        // A copy of the file folders, sorted as they were saved.
         Info_TempFilesFolders.Stream->Assign(Info_FilesFolders.Stream.get(), false);
+        scope.Held.Hold(Info_TempFilesFolders.Stream.get(),
+                        scope.Held.HeldSorted(Info_FilesFolders.Stream.get()));
+      }
       ProjectHost.ProgressLogMessage(Str("Loading streams: Check update"));
       ProjectHost.SetTotalProgress(40);
       conversion.PagesListSaved = P.PagesPresent;
@@ -365,7 +417,7 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
       ProjectHost.ProgressLogMessage(Str("Loading streams: Files"));
       ProjectHost.SetTotalProgress(30);
     }
-    ApplyTableEntry(e);
+    ApplyTableEntry(e, scope.Held);
     if (name == "LANGS" && Info_LangCatalogue.Stream &&
         Info_LangCatalogue.Stream->RecordCount() == 0)
       ImportExportHost.LoadDefaultLanguages();
@@ -416,6 +468,7 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
                                         : "Adjusting environment: old fields"));
   RunConversionStage(TConversionStage::Environment, conversion);
   RunConversionStage(TConversionStage::ImageFolders, conversion);
+  scope.Held.Release();
   ProjectHost.ProgressLogLine(Str("Adjusting environment: Properties"));
   ProjectHost.SetTotalProgress(70);
   ImportExportHost.AfterProjectLoaded();

@@ -608,6 +608,289 @@ TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
 }
 
+// ---- Loads that stay what they were ----
+
+namespace {
+
+std::vector<int32_t> RowOrder(const TMMemStream& T) {
+  std::vector<int32_t> v;
+  for (int32_t r = 0; r < T.RowCount(); ++r) v.push_back(T.RecordOfRow(r));
+  return v;
+}
+
+// The file with one entry's data replaced.
+std::string WithEntry(const std::string& File, const char* Name, const std::string& Data) {
+  TTempBuf b;
+  InsertBytes(int32_t(File.size()), 1, 0, File.data(), b.B);
+  TailSetBlock(b.B, Str(Name), Data.data(), int32_t(Data.size()), 0, 0);
+  return Bytes(b.B);
+}
+
+std::string EntryData(const std::string& File, const char* Name) {
+  TTailBlockInfo info;
+  if (!TailFindBlock(File.data(), int32_t(File.size()), Str(Name), info, 0)) return std::string();
+  return std::string(reinterpret_cast<const char*>(info.DataAddress), size_t(info.DataLength));
+}
+
+uint32_t GetU32(const std::string& S, size_t At) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(S[At + size_t(i)]);
+  return v;
+}
+
+void PutU32(std::string& S, size_t At, uint32_t V) {
+  for (int i = 0; i < 4; ++i) S[At + size_t(i)] = char(V >> (8 * i));
+}
+
+} // namespace
+
+struct ProjectReloadTest : ProjectFileTest {
+  void SetUp() override {
+    ProjectFileTest::SetUp();
+    // A load brings the fixture up to date first (the conversions write
+    // the defaults a current project has).
+    TTempBuf start;
+    Save(start.B);
+    ASSERT_EQ(LoadProjectData(start.B.Data, start.B.Size, Str("p.zud")), lrLoaded);
+  }
+  // Saved, loaded and saved again: the second save gives the first's bytes.
+  void ExpectStableReload(const char* What) {
+    SCOPED_TRACE(What);
+    TTempBuf first, second;
+    Save(first.B);
+    ASSERT_EQ(LoadProjectData(first.B.Data, first.B.Size, Str("p.zud")), lrLoaded);
+    Save(second.B);
+    std::vector<TEntry> a = Entries(first.B), b = Entries(second.B);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].Data == b[i].Data) << a[i].Name;
+  }
+};
+
+TEST_F(ProjectReloadTest, EveryStoredTableKeepsItsRowOrderAndSortedFlag) {
+  // A sorted table's saved order is the order of the key it was sorted by,
+  // which the file does not keep: the load keeps the order as it stands.
+  struct TStored {
+    const char* Name;
+    TMMemStream* Table;
+  };
+  std::vector<TStored> stored;
+  for (int32_t i = 0; i < ItemTableCount; ++i) {
+    const TItemTableInfo& c = ItemTableCatalogue[i];
+    if (!c.Entry[0]) continue;
+    TMainStream_Info& t = *c.Table;
+    if (t.Stream->RowCount() >= 2) stored.push_back({c.Name, t.Stream.get()});
+    // Column lists travel in the item-table layout only.
+    const std::string entry = c.Entry;
+    const bool itemLayout = entry == "GRIDS" || entry == "TEMPFILES" || entry == "INIENTRIES" ||
+                            entry == "EMBEDDEDFONTS" || entry == "SPECIALSYSCHNGS" ||
+                            entry == "FOLDERS_TEMP";
+    if (itemLayout && t.ColumnOrder && t.ColumnOrder->RowCount() >= 2)
+      stored.push_back({c.Name, t.ColumnOrder.get()});
+  }
+  for (bool sorted : {false, true})
+    for (bool compressed : {false, true}) {
+      SCOPED_TRACE(std::string(sorted ? "sorted" : "unsorted") +
+                   (compressed ? ", compressed" : ", plain"));
+      ImportExportHost.SaveCompressed = [compressed] { return compressed; };
+      std::vector<std::vector<int32_t>> expect;
+      for (const TStored& t : stored) {
+        // Rows 0, 1, 2, 3 saved as 3, 0, 1, 2.
+        const int32_t n = t.Table->RowCount();
+        std::vector<uint32_t> order;
+        for (int32_t r = 0; r < n; ++r) order.push_back(uint32_t((r + n - 1) % n));
+        ASSERT_TRUE(t.Table->SetRowOrder(order.data(), n)) << t.Name;
+        t.Table->SetSortedQuiet(sorted);
+        expect.push_back(RowOrder(*t.Table));
+      }
+      for (int load = 1; load <= 2; ++load) {
+        ExpectStableReload(load == 1 ? "first load" : "second load");
+        for (size_t i = 0; i < stored.size(); ++i) {
+          EXPECT_EQ(RowOrder(*stored[i].Table), expect[i]) << stored[i].Name << " load " << load;
+          EXPECT_EQ(stored[i].Table->Sorted(), sorted) << stored[i].Name << " load " << load;
+        }
+      }
+    }
+  // The copy of the file folders that stands in for missing temporary
+  // folders is sorted as they are, in their order.
+  Info_TempFilesFolders.Stream->Clear();
+  TMFldStream& folders = *Info_FilesFolders.Stream;
+  const uint32_t order[3] = {2, 0, 1};
+  ASSERT_TRUE(folders.SetRowOrder(order, 3));
+  folders.SetSortedQuiet(true);
+  TTempBuf b;
+  Save(b.B);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  EXPECT_EQ(RowOrder(*Info_TempFilesFolders.Stream), (std::vector<int32_t>{2, 0, 1}));
+  EXPECT_TRUE(Info_TempFilesFolders.Stream->Sorted());
+}
+
+TEST_F(ProjectReloadTest, ConditionalVariablesAreConvertedByTheLoadThatReadsThem) {
+  // (type, condition, list) and what the load makes of them.
+  const struct {
+    int32_t Type;
+    const char* Condition;
+    const char* List;
+    int32_t NewType;
+    const char* NewList;
+  } rows[] = {{0, "X=1", "a;b:c", 1, "a\016b\017c"}, // 0x0E and 0x0F
+              {0, "", "d:e", 2, "d\017e"},
+              {2, "", "f;g", 2, "f;g"}};
+  for (bool withType : {true, false}) {
+    SCOPED_TRACE(withType ? "type 0" : "no type field");
+    TMainStream_Info& table = UserVariablesPool.Tables[1];
+    BringTableToDefinition(table, false);
+    TMFldStream& t = *table.Stream;
+    ASSERT_EQ(t.RowCount(), 3);
+    const int32_t type = t.FieldIndexByName(Str("@FLD@CondType"));
+    for (int32_t r = 0; r < 3; ++r) {
+      t.SetInteger(type, r, rows[r].Type);
+      t.SetString(t.FieldIndexByName(Str("@FLD@Condition")), r, Str(rows[r].Condition));
+      t.SetString(t.FieldIndexByName(Str("@FLD@List")), r, Str(rows[r].List));
+    }
+    // A file older than the type field: every record counts as type 0.
+    if (!withType) t.DeleteField(type);
+    TTempBuf b;
+    Save(b.B);
+    ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+    TMFldStream& u = *table.Stream;
+    const int32_t newType = u.FieldIndexByName(Str("@FLD@CondType")),
+                  newList = u.FieldIndexByName(Str("@FLD@List"));
+    ASSERT_GE(newType, 0);
+    for (int32_t r = 0; r < 3; ++r) {
+      SCOPED_TRACE(r);
+      const bool third = r == 2 && !withType;
+      EXPECT_EQ(u.GetInteger(newType, r), third ? 2 : rows[r].NewType);
+      EXPECT_EQ(u.GetString(newList, r), Str(third ? "f\016g" : rows[r].NewList));
+    }
+    ExpectStableReload("converted");
+  }
+}
+
+TEST_F(ProjectReloadTest, EmptyEntriesEmptyTheirTables) {
+  // Our writer never writes an entry of no bytes; another writer may, also
+  // in place of a compressed one.
+  std::string files[2];
+  for (bool compressed : {false, true}) {
+    ImportExportHost.SaveCompressed = [compressed] { return compressed; };
+    TTempBuf b;
+    Save(b.B);
+    files[compressed] = Bytes(b.B);
+  }
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    ImportExportHost.SaveCompressed = [compressed] { return compressed; };
+    std::string file = files[compressed];
+    for (const char* name : {"SEL1LIST", "FOLDERS", "GRIDS", "IMG", "ICONS", "NOTES", "PRJHELP"})
+      file = WithEntry(file, name, std::string());
+    ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded);
+    for (TMainStream_Info* t :
+         {&Info_Sel1, &Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders, &Info_Files,
+          &Info_Links, &Info_Regs, &Info_Executions, &Info_Images, &Info_Icons})
+      EXPECT_EQ(t->Stream->RecordCount(), 0) << FindItemTableInfo(t)->Name;
+    EXPECT_EQ(Info_Sel2.Stream->RecordCount(), 3);
+    EXPECT_EQ(Info_TempFiles.Stream->RecordCount(), 3);
+    EXPECT_TRUE(ProjectNotes.Empty());
+    EXPECT_EQ(ProjectHelpBuffer.Size, 0);
+    ExpectStableReload("emptied");
+  }
+}
+
+TEST_F(ProjectReloadTest, AStaleGroupColumnGoesWithTheFirstLoad) {
+  // A files table that lost its BASE column but kept the membership column
+  // of a group that is gone.
+  TMFldStream& f = *Info_Files.Stream;
+  int32_t first = -1;
+  const int32_t groups = GroupColumnCount(f, &first);
+  ASSERT_EQ(groups, 3);
+  TFixField gone;
+  gone.Type = ftBoolean;
+  gone.Name = Str("Gone");
+  ASSERT_GE(f.InsertFieldDef(first + groups, &gone, nullptr), 0);
+  f.SetBoolean(first + groups, 0, true);
+  f.DeleteField(first);
+  TTempBuf b;
+  Save(b.B);
+  ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
+  TMFldStream& g = *Info_Files.Stream;
+  EXPECT_LT(g.FieldIndexByName(Str("Gone")), 0);
+  EXPECT_EQ(GroupColumnCount(g, &first), 3);
+  EXPECT_EQ(g.FieldName(first), Str("BASE"));
+  EXPECT_TRUE(g.GetBoolean(g.FieldIndexByName(Str("Docs")), 1));
+  ExpectStableReload("without the stale column");
+}
+
+TEST_F(ProjectReloadTest, AnImageTextNamingAFieldNameLineLoads) {
+  // In IMG, the first record's REFNAME names the line of a field's name:
+  // structurally valid, as another writer may share lines.
+  TTempBuf b;
+  Save(b.B);
+  std::string file = Bytes(b.B);
+  std::string img = Inflate(EntryData(file, "IMG"));
+  const uint32_t recordSize = GetU32(img, 0), records = GetU32(img, 4);
+  ASSERT_GE(records, 1u);
+  const size_t schema = 8 + size_t(records) * recordSize + 4 * records + 4;
+  const uint32_t entrySize = GetU32(img, schema), fields = GetU32(img, schema + 4);
+  int32_t refName = Info_Images.Stream->FieldIndexByName(Str("REFNAME"));
+  ASSERT_GE(refName, 0);
+  ASSERT_LT(uint32_t(refName), fields);
+  const size_t entry = schema + 8 + size_t(refName) * entrySize;
+  const uint32_t cellOffset = GetU32(img, entry + 4), nameLine = GetU32(img, entry + 36);
+  // The first record in physical order.
+  PutU32(img, 8 + cellOffset, nameLine);
+  file = WithEntry(file, "IMG", Deflate(img));
+  Str message;
+  ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded)
+      << message.View();
+  TMFldStream& t = *Info_Images.Stream;
+  EXPECT_EQ(t.GetString(t.FieldIndexByName(Str("REFNAME")), t.PositionOfRecord(0)), Str("REFNAME"));
+  ExpectStableReload("shared line");
+}
+
+TEST_F(ProjectReloadTest, CompressedEntriesInflateNoFurtherThanTheyHonestlyHold) {
+  ImportExportHost.SaveCompressed = [] { return true; };
+  TTempBuf b;
+  Save(b.B);
+  const std::string file = Bytes(b.B);
+  // A table entry whose tables end before its stream: the tables are all
+  // that is kept, the rest is checked but not held.
+  std::string sel = Inflate(EntryData(file, "SEL1LIST"));
+  TTempBuf kept;
+  const std::string longer = Deflate(sel + std::string(100000, 'x'));
+  ASSERT_TRUE(InflateEntry(longer.data(), int32_t(longer.size()), kept.B, 1, false));
+  EXPECT_EQ(Bytes(kept.B), sel);
+  std::string damaged = longer;
+  damaged[damaged.size() - 2] ^= 0x55; // the stream's check sum
+  EXPECT_FALSE(InflateEntry(damaged.data(), int32_t(damaged.size()), kept.B, 1, false));
+  ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded);
+
+  // Far more than any project packs into so few bytes, though below the cap
+  // of a whole entry: refused, and the project stays as it was.
+  const std::string bombs[][2] = {
+      {"INFO", Deflate(std::string(48 << 20, 'A'))},
+      {"THUMBNAIL", Deflate(std::string(48 << 20, 0))},
+      {"GRIDS", Deflate(std::string(48 << 20, 0))},
+      // A valid header that declares a string table of 40 MB.
+      {"SEL1LIST", Deflate(sel.substr(0, sel.size() - 4) + std::string(40 << 20, 'B'))},
+  };
+  std::string before = Snapshot();
+  for (const auto& bomb : bombs) {
+    SCOPED_TRACE(bomb[0]);
+    ASSERT_LT(EntryInflateBound(int32_t(bomb[1].size())), 48 << 20);
+    std::string bad = WithEntry(file, bomb[0].c_str(), bomb[1]);
+    Str message;
+    ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
+    EXPECT_EQ(LoadProjectData(bad.data(), int32_t(bad.size()), Str("bomb.zud")), lrInvalid);
+    EXPECT_EQ(message, Str(MsgNotValidProject));
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // What fits the bound loads: a floor for small entries that pack well.
+  const std::string small = Deflate(std::string(size_t(EntryInflateFloor), 0));
+  TTempBuf out;
+  EXPECT_TRUE(InflateEntry(small.data(), int32_t(small.size()), out.B));
+  EXPECT_EQ(out.B.Size, EntryInflateFloor);
+}
+
 // ---- Exported text notes ----
 
 TEST(TextThumbnail, HexLinesAndRoundTrip) {

@@ -133,7 +133,8 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
   bool found = false;
   bool ok = info.TagKind == tkZUD01 && ReadInfoEntry(Data, Size, state, theme);
   if (ok && !ReadGlobalEntry(Data, Size, state, settings)) settings = Str();
-  if (ok && !GetContainerEntry(Data, Size, Str("IMG"), true, img.B, &found) && found) ok = false;
+  if (ok && !GetContainerTables(Data, Size, Str("IMG"), true, 1, false, img.B, &found) && found)
+    ok = false;
   if (ok && found && !CheckEntryTables(img.B.Data, img.B.Size, 1, false)) ok = false;
   TThemePool pool;
   if (ok) {
@@ -142,8 +143,8 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
     for (int32_t i = 0; ok && i < UserVarEntryCount; ++i) {
       TMainStream_Info& t = pool.Pool.Tables[UserVarEntryPool[i]];
       TTempBuf entry;
-      if (!GetContainerEntry(Data, Size, Str(UserVarEntryNames[i]), (state & 1) != 0, entry.B,
-                             &found)) {
+      if (!GetContainerTables(Data, Size, Str(UserVarEntryNames[i]), (state & 1) != 0, 1, false,
+                              entry.B, &found)) {
         ok = !found;
         continue;
       }
@@ -322,10 +323,13 @@ bool ImportGroupsFileData(const void* Data, int32_t Size, int32_t Mode) {
   std::unique_ptr<TMFldStream> scratchTypes, scratchGroups;
   bool found = false;
   bool ok = info.TagKind == tkZUD01 && ReadInfoEntry(Data, Size, state, infoText);
-  if (ok && !GetContainerEntry(Data, Size, Str("TYPES"), (state & 1) != 0, types.B, &found) &&
+  if (ok &&
+      !GetContainerTables(Data, Size, Str("TYPES"), (state & 1) != 0, 1, false, types.B, &found) &&
       found)
     ok = false;
-  if (ok && !GetContainerEntry(Data, Size, Str("GROUPS"), (state & 1) != 0, groups.B, &found) &&
+  if (ok &&
+      !GetContainerTables(Data, Size, Str("GROUPS"), (state & 1) != 0, 1, false, groups.B,
+                          &found) &&
       found)
     ok = false;
   ok = ok && LoadScratch(types.B, scratchTypes) && LoadScratch(groups.B, scratchGroups);
