@@ -143,8 +143,10 @@ void RemoveFolders() {
     TGateVerdict v = e.Pending ? CheckPendingFolder(Un.PathGate, name, clean)
                                : CheckItemPath(Un.PathGate, name, clean);
     if (v != gvAllowed) {
-      // Protected folders and foreign paths are taken out.
+      // Protected folders and foreign paths are taken out; a pending folder
+      // that cannot be told now (its drive not ready, say) waits on.
       if (!e.Pending) keepInLog(e);
+      if (e.Pending && v == gvNoCanonical) pendingFolders.Add("Name=" + name);
       continue;
     }
     if (Un.Cancelled) {
