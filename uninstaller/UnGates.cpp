@@ -24,12 +24,25 @@ bool IsLetter(char C) {
   return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
 
-// A is B or lies below it (both clean).
-bool AtOrBelow(const Str& A, const Str& B) {
-  return !B.Empty() && ComparePathPrefix(A, B, 0) != 0;
+// How canonical path A stands to canonical path B, letter case folded by
+// the gate's table.
+enum TRelation { relNone, relBelow, relSame };
+
+TRelation Relation(const TPathGate& G, sv A, sv B) {
+  if (B.empty() || A.size() < B.size()) return relNone;
+  for (size_t i = 0; i < B.size(); ++i)
+    if (G.CaseFold[static_cast<uint8_t>(A[i])] != G.CaseFold[static_cast<uint8_t>(B[i])])
+      return relNone;
+  if (A.size() == B.size()) return relSame;
+  return A[B.size()] == '\\' ? relBelow : relNone;
 }
-bool StrictlyBelow(const Str& A, const Str& B) {
-  return !B.Empty() && ComparePathPrefix(A, B, 0) == PathPrefixBelow;
+
+// A is B or lies below it.
+bool AtOrBelow(const TPathGate& G, const Str& A, const Str& B) {
+  return Relation(G, A.View(), B.View()) != relNone;
+}
+bool StrictlyBelow(const TPathGate& G, const Str& A, const Str& B) {
+  return Relation(G, A.View(), B.View()) == relBelow;
 }
 
 // No link may lie between Root (excluded) and the item (excluded): a
@@ -43,7 +56,7 @@ bool CrossesReparsePoint(const TPathGate& G, const Str& Clean) {
     if (p[i] != '\\') continue;
     Str folder(p.substr(0, i));
     bool system = false;
-    for (const Str& s : G.ProtectedFolders) system = system || AtOrBelow(s, folder);
+    for (const Str& s : G.ProtectedFolders) system = system || AtOrBelow(G, s, folder);
     if (!system && G.IsReparsePoint(folder)) return true;
   }
   return false;
@@ -92,6 +105,12 @@ bool ElementBehind(const std::vector<std::string>& E, size_t PrefixLen, std::str
 
 } // namespace
 
+TCaseFold AsciiCaseFold() {
+  TCaseFold t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(Fold(static_cast<char>(i)));
+  return t;
+}
+
 TGateVerdict CheckPathSyntax(const Str& Path, Str& Clean) {
   Clean = Str();
   Str stripped;
@@ -102,21 +121,61 @@ TGateVerdict CheckPathSyntax(const Str& Path, Str& Clean) {
   // "X:\" and something below it; UNC, "\\?\" and "\\.\" have no drive.
   if (p.size() < 4 || !IsLetter(p[0]) || p[1] != ':' || p[2] != '\\') return gvBadSyntax;
   if (p.back() == '\\') p.pop_back();
-  Str rest(sv(p).substr(3));
-  if (!IsSafeRelativeName(rest)) return gvBadSyntax;
-  for (char c : rest.View())
-    if (c == '"' || c == '<' || c == '>' || c == '|' || c == ':' || static_cast<uint8_t>(c) < 32)
-      return gvBadSyntax;
-  Clean = Str(sv(p));
+  std::string out(p, 0, 3);
+  size_t from = 3;
+  while (from <= p.size()) {
+    size_t sep = p.find('\\', from);
+    if (sep == std::string::npos) sep = p.size();
+    sv e = sv(p).substr(from, sep - from);
+    // Windows opens "a. " as "a": the name is judged as it will be opened.
+    while (!e.empty() && (e.back() == '.' || e.back() == ' ')) e.remove_suffix(1);
+    if (e.empty() || !IsSafeRelativeName(Str(e))) return gvBadSyntax;
+    for (char c : e)
+      if (c == '"' || c == '<' || c == '>' || c == '|' || c == ':') return gvBadSyntax;
+    if (out.size() > 3) out += '\\';
+    out += e;
+    from = sep + 1;
+  }
+  Clean = Str(sv(out));
   return gvAllowed;
+}
+
+namespace {
+
+// A path that passed CheckPathSyntax with its short names expanded. The
+// system's answer must itself be clean as it stands.
+bool ExpandClean(const TPathGate& G, const Str& Clean, Str& Canonical) {
+  if (!G.ExpandShortNames) {
+    Canonical = Clean;
+    return true;
+  }
+  Str expanded, again;
+  if (!G.ExpandShortNames(Clean, expanded)) return false;
+  sv e = expanded.View();
+  if (!e.empty() && e.back() == '\\') e.remove_suffix(1);
+  if (CheckPathSyntax(Str(e), again) != gvAllowed || again.View() != e) return false;
+  Canonical = again;
+  return true;
+}
+
+} // namespace
+
+bool CanonicalPath(const TPathGate& G, const Str& Path, Str& Canonical) {
+  Canonical = Str();
+  Str clean;
+  return CheckPathSyntax(Path, clean) == gvAllowed && ExpandClean(G, clean, Canonical);
+}
+
+bool SameGatePath(const TPathGate& G, const Str& A, const Str& B) {
+  return Relation(G, A.View(), B.View()) == relSame;
 }
 
 bool IsProtectedFolder(const TPathGate& G, const Str& Clean) {
   if (Clean.Length() <= 3) return true; // "C:" or "C:\"
   for (const Str& s : G.ProtectedFolders)
-    if (AtOrBelow(s, Clean)) return true;
+    if (AtOrBelow(G, s, Clean)) return true;
   for (const Str& t : G.TargetFolders)
-    if (AtOrBelow(t, Clean)) return true;
+    if (AtOrBelow(G, t, Clean)) return true;
   return false;
 }
 
@@ -124,7 +183,7 @@ void SetGateRoots(TPathGate& G, const Str& LogPath, const Str& LogStart) {
   auto root = [&](const Str& In, Str& Out) {
     Str clean;
     Out = Str();
-    if (CheckPathSyntax(In, clean) == gvAllowed && !IsProtectedFolder(G, clean) &&
+    if (CanonicalPath(G, In, clean) && !IsProtectedFolder(G, clean) &&
         !CrossesReparsePoint(G, clean + "\\x"))
       Out = clean;
   };
@@ -137,18 +196,53 @@ namespace {
 // Path (as the log names it, marks included) passed the gate as Clean; a
 // mark naming the other view moves a path in the System folder to that
 // view's System folder. Both views share the folders the system never
-// redirects and everything outside the System folder.
-void MapToFileView(const TPathGate& G, const Str& Path, Str& Clean) {
+// redirects and everything outside the System folder. True when moved.
+bool MapToFileView(const TPathGate& G, const Str& Path, Str& Clean) {
   int32_t view = 0;
   Str unmarked;
   StripBitnessMarks(Path, unmarked, &view);
   if (view == 0 || G.OwnView == 0 || view == G.OwnView || G.OtherViewSystem.Empty() ||
-      !AtOrBelow(Clean, G.SystemFolder))
-    return;
+      !AtOrBelow(G, Clean, G.SystemFolder))
+    return false;
   for (const char* shared :
        {"catroot", "catroot2", "driverstore", "drivers\\etc", "logfiles", "spool"})
-    if (AtOrBelow(Clean, G.SystemFolder + "\\" + shared)) return;
+    if (AtOrBelow(G, Clean, G.SystemFolder + "\\" + shared)) return false;
   Clean = G.OtherViewSystem + Str(Clean.View().substr(G.SystemFolder.View().size()));
+  return true;
+}
+
+// The two canonical forms of a path that passed CheckPathSyntax as Plain:
+// Judged names a file of the System folder by the System folder's own name,
+// Use names it in the file-system view the marks of Path choose. Short
+// names are expanded in the view the file lies in.
+bool CanonicalForms(const TPathGate& G, const Str& Path, const Str& Plain, Str& Judged, Str& Use) {
+  Str moved = Plain;
+  if (MapToFileView(G, Path, moved)) {
+    if (!ExpandClean(G, moved, Use) || !AtOrBelow(G, Use, G.OtherViewSystem)) return false;
+    Judged = G.SystemFolder + Str(Use.View().substr(G.OtherViewSystem.View().size()));
+    return true;
+  }
+  if (!ExpandClean(G, Plain, Judged)) return false;
+  Use = Judged;
+  // The System folder named through a short name is known only now.
+  moved = Judged;
+  if (MapToFileView(G, Path, moved)) return ExpandClean(G, moved, Use);
+  return true;
+}
+
+// The uninstaller's own files: the list file and the backup copies.
+bool IsOwnState(const TPathGate& G, const Str& Judged) {
+  sv p = Judged.View();
+  if (Relation(G, p, G.ListFile.View()) == relSame) return true;
+  size_t sep = p.rfind('\\');
+  if (G.BackupFolder.Empty() || sep == sv::npos ||
+      Relation(G, p.substr(0, sep), G.BackupFolder.View()) != relSame)
+    return false;
+  sv name = p.substr(sep + 1);
+  if (name.size() != 12 || Folded(name.substr(8)) != ".rwq") return false;
+  for (char c : name.substr(0, 8))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
 }
 
 bool IsDriveRootText(const Str& Path) {
@@ -157,28 +251,35 @@ bool IsDriveRootText(const Str& Path) {
          p[1] == ':';
 }
 
-} // namespace
-
-TGateVerdict CheckItemPath(const TPathGate& G, const Str& Path, Str& Clean) {
+// The gates every path of the file system passes; Roots false for pending
+// folders, which any product's run may have stored.
+TGateVerdict JudgePath(const TPathGate& G, const Str& Path, bool Roots, Str& Clean) {
+  Clean = Str();
   if (IsDriveRootText(Path)) return gvProtected;
-  TGateVerdict v = CheckPathSyntax(Path, Clean);
+  Str plain, judged, use;
+  TGateVerdict v = CheckPathSyntax(Path, plain);
   if (v != gvAllowed) return v;
-  if (IsProtectedFolder(G, Clean)) return gvProtected;
-  bool inside = AtOrBelow(Clean, G.Path) || AtOrBelow(Clean, G.Start);
-  for (const Str& t : G.TargetFolders) inside = inside || StrictlyBelow(Clean, t);
-  if (!inside) return gvOutsideRoots;
-  if (CrossesReparsePoint(G, Clean)) return gvReparsePoint;
-  MapToFileView(G, Path, Clean);
+  if (!CanonicalForms(G, Path, plain, judged, use)) return gvNoCanonical;
+  if (IsProtectedFolder(G, judged)) return gvProtected;
+  if (IsOwnState(G, judged)) return gvOwnState;
+  if (Roots) {
+    bool inside = AtOrBelow(G, judged, G.Path) || AtOrBelow(G, judged, G.Start);
+    for (const Str& t : G.TargetFolders) inside = inside || StrictlyBelow(G, judged, t);
+    if (!inside) return gvOutsideRoots;
+  }
+  if (CrossesReparsePoint(G, use)) return gvReparsePoint;
+  Clean = use;
   return gvAllowed;
 }
 
+} // namespace
+
+TGateVerdict CheckItemPath(const TPathGate& G, const Str& Path, Str& Clean) {
+  return JudgePath(G, Path, true, Clean);
+}
+
 TGateVerdict CheckPendingFolder(const TPathGate& G, const Str& Path, Str& Clean) {
-  TGateVerdict v = CheckPathSyntax(Path, Clean);
-  if (v != gvAllowed) return v;
-  if (IsProtectedFolder(G, Clean)) return gvProtected;
-  if (CrossesReparsePoint(G, Clean)) return gvReparsePoint;
-  MapToFileView(G, Path, Clean);
-  return gvAllowed;
+  return JudgePath(G, Path, false, Clean);
 }
 
 // ---- Keys ----

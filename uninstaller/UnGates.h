@@ -2,10 +2,13 @@
 // file or registry call. The log is outside input: an item is acted on only
 // when it is a plain absolute local path inside the product's own folders or
 // below a folder that setups install into, or a registry key of the product
-// that the rules below allow. Portable: the one file-system question (is
-// this a reparse point?) comes in as a callback.
+// that the rules below allow. Paths are judged by the folder they name, not
+// by their spelling: every path is first brought to its canonical form.
+// Portable: the file-system questions (the long form of short names, is
+// this a reparse point?) come in as callbacks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -14,23 +17,31 @@
 
 enum TGateVerdict : int32_t {
   gvAllowed = 0,
-  gvBadSyntax,     // not a plain absolute local path or key path
-  gvOutsideRoots,  // not at or below Path or Start nor below a setup folder
-  gvProtected,     // a system folder, a drive root or an ancestor of one
-  gvReparsePoint,  // a link between the root and the item
-  gvUnknownRoot,   // a registry root other than the five
-  gvForeignKey,    // another product's or the system's key
-  gvProtectedKey,  // a key never deleted
+  gvBadSyntax,    // not a plain absolute local path or key path
+  gvOutsideRoots, // not at or below Path or Start nor below a setup folder
+  gvProtected,    // a system folder, a drive root or an ancestor of one
+  gvReparsePoint, // a link between the root and the item
+  gvUnknownRoot,  // a registry root other than the five
+  gvForeignKey,   // another product's or the system's key
+  gvProtectedKey, // a key never deleted
+  gvNoCanonical,  // the folder the path names cannot be told
+  gvOwnState,     // the uninstaller's own machine-wide files
 };
 
 // ---- Paths ----
 
-// A path as a file call may take it: the view marks dropped; "X:\" and then
-// elements with no empty, "." or ".." element, no device name, no wildcard,
-// no stream colon or other invalid character, no element ending in a dot or
-// blank. Clean gets the path (separators made '\', one trailing separator
-// dropped) when it passes.
+// A path as a file call may take it, by its text alone: the view marks
+// dropped; "X:\" and then elements with no empty, "." or ".." element, no
+// device name, no wildcard, no stream colon or other invalid character.
+// Clean gets the path with separators made '\', one trailing separator
+// dropped and the dots and blanks at the end of each element taken away, as
+// Windows takes them away when it opens the path.
 TGateVerdict CheckPathSyntax(const Str& Path, Str& Clean);
+
+// Lower case of every byte for path comparisons: ASCII letters unless the
+// system gives the table of its code page.
+using TCaseFold = std::array<uint8_t, 256>;
+TCaseFold AsciiCaseFold();
 
 struct TPathGate {
   // The log's own folders; empty when the log names none or names one that
@@ -54,16 +65,34 @@ struct TPathGate {
   int32_t OwnView = 0;
   Str SystemFolder;
   Str OtherViewSystem;
+  // Given a path that passed CheckPathSyntax, Long gets it with the short
+  // (8.3) names of its existing part expanded to their long names; false
+  // when that cannot be done, and the path is then refused. Null: paths
+  // stay as written.
+  std::function<bool(const Str& Clean, Str& Long)> ExpandShortNames;
+  TCaseFold CaseFold = AsciiCaseFold();
+  // The uninstaller's own machine-wide files, never an item of a log: the
+  // list file, and in its folder every name a backup copy of a log may
+  // have ("<8 hexadecimal digits>.rwq").
+  Str ListFile;
+  Str BackupFolder;
 };
 
-// Sets the roots from a log's Path and Start: each is kept only when it
-// passes CheckPathSyntax and is not a protected folder.
+// Every path of the gate (the folders above, the roots and the files of
+// the uninstaller) is compared in its canonical form: the form
+// CheckPathSyntax gives with the short names expanded. Canonical gets it;
+// false when it cannot be made.
+bool CanonicalPath(const TPathGate& Gate, const Str& Path, Str& Canonical);
+// Two canonical paths name the same file (letter case ignored).
+bool SameGatePath(const TPathGate& Gate, const Str& A, const Str& B);
+// Sets the roots from a log's Path and Start: each is kept, canonical, only
+// when it passes CheckPathSyntax and is not a protected folder.
 void SetGateRoots(TPathGate& Gate, const Str& LogPath, const Str& LogStart);
-// True for a drive root, a system folder or an ancestor of one.
+// True for a drive root, a system folder or an ancestor of one (canonical).
 bool IsProtectedFolder(const TPathGate& Gate, const Str& CleanPath);
-// The full gate for an item the log names. Clean gets the path to use: a
-// path marked with the other file-system view in the System folder is
-// moved to that view's System folder (the folders the system never
+// The full gate for an item the log names. Clean gets the canonical path to
+// use: a path marked with the other file-system view in the System folder
+// is moved to that view's System folder (the folders the system never
 // redirects excepted).
 TGateVerdict CheckItemPath(const TPathGate& Gate, const Str& Path, Str& Clean);
 // The gate for a pending folder of the machine-wide list file, which any

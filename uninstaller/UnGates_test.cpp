@@ -2,8 +2,10 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "uninstaller/UnTestUtil.h"
+#include "text/Strut.h"
 #include "uninstaller/UnGates.h"
 
 namespace {
@@ -61,8 +63,8 @@ TEST(UnGates, HostilePaths) {
       {"C:\\Program Files\\Acme\\a.txt:stream", gvBadSyntax},
       {"C:\\Program Files\\Acme\\*.dll", gvBadSyntax},
       {"C:\\Program Files\\Acme\\a?.dll", gvBadSyntax},
-      {"C:\\Program Files\\Acme\\a.", gvBadSyntax},
-      {"C:\\Program Files\\Acme\\a \\b", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\...", gvBadSyntax},
+      {"C:\\Program Files\\Acme\\ \\b", gvBadSyntax},
       {"C:\\Program Files\\Acme\\\\a", gvBadSyntax},
       {"C:\\Program Files\\Acme\\a\nb", gvBadSyntax},
       {"", gvBadSyntax},
@@ -252,5 +254,155 @@ TEST(UnGates, RegistryKeysForRemoval) {
   for (auto& c : cases) {
     Str clean;
     EXPECT_EQ(CheckKeyForRemoval(g, c.Key, c.Pending, clean), c.Verdict) << c.Key;
+  }
+}
+
+namespace {
+
+// Short names as a volume hands them out: each maps one element of an
+// existing folder to its long name. "UNREADABLE" stands for a folder whose
+// entries cannot be read.
+bool FakeExpand(const Str& Clean, Str& Long) {
+  static const std::pair<const char*, const char*> shortNames[] = {
+      {"C:\\PROGRA~1", "C:\\Program Files"},
+      {"C:\\Program Files\\Acme\\APPLIC~1.EXE", "C:\\Program Files\\Acme\\application.exe"},
+      {"C:\\Users\\me\\DOCUME~1", "C:\\Users\\me\\Documents"},
+      {"C:\\Users\\me\\AppData\\Roaming\\MICR~20J", "C:\\Users\\me\\AppData\\Roaming\\Microsoft"},
+      {"C:\\Windows\\VXUNRE~1.RWQ", "C:\\Windows\\vxunres.rwq"},
+      {"C:\\Windows\\System32\\ACME~1.DLL", "C:\\Windows\\System32\\acme64.dll"},
+      {"C:\\Windows\\SysWOW64\\ACME~1.DLL", "C:\\Windows\\SysWOW64\\acme32.dll"},
+  };
+  std::string sv(Clean.View()), out = sv.substr(0, 2);
+  if (sv.find("UNREADABLE") != std::string::npos) return false;
+  size_t from = 3;
+  while (from <= sv.size()) {
+    size_t sep = sv.find('\\', from);
+    if (sep == std::string::npos) sep = sv.size();
+    out += "\\" + sv.substr(from, sep - from);
+    for (auto& s : shortNames)
+      if (SameStr(Str(s.first), Str(std::string_view(out)))) out = s.second;
+    from = sep + 1;
+  }
+  Long = Str(std::string_view(out));
+  return true;
+}
+
+TPathGate MakeCanonicalGate() {
+  TPathGate g;
+  g.ExpandShortNames = FakeExpand;
+  g.ProtectedFolders = {"C:\\Windows",
+                        "C:\\Windows\\System32",
+                        "C:\\Windows\\SysWOW64",
+                        "C:\\Program Files",
+                        "C:\\Users\\me\\Documents",
+                        "C:\\Users\\me\\AppData\\Roaming\\Microsoft\\Windows\\SendTo",
+                        "C:\\Users\\me\\Favorites",
+                        "C:\\Users\\Jos\xE9\\Favorites"};
+  g.TargetFolders = g.ProtectedFolders;
+  g.ListFile = "C:\\Windows\\vxunres.rwq";
+  g.BackupFolder = "C:\\Windows";
+  SetGateRoots(g, "C:\\PROGRA~1\\Acme", "C:\\Users\\me\\Start Menu\\Acme");
+  return g;
+}
+
+} // namespace
+
+TEST(UnGates, FoldersJudgedByWhatTheyName) {
+  TPathGate g = MakeCanonicalGate();
+  EXPECT_EQ(g.Path, "C:\\Program Files\\Acme");
+  // A folder of the latin code page, its letters in the other case.
+  for (uint8_t c = 0xC0; c <= 0xDE; ++c)
+    if (c != 0xD7) g.CaseFold[c] = static_cast<uint8_t>(c + 0x20);
+  struct {
+    const char* Path;
+    TGateVerdict Verdict;
+    const char* Clean;
+  } cases[] = {
+      {"C:\\PROGRA~1\\Acme\\app.exe", gvAllowed, "C:\\Program Files\\Acme\\app.exe"},
+      {"c:/progra~1/acme/APPLIC~1.EXE", gvAllowed, "C:\\Program Files\\Acme\\application.exe"},
+      {"C:\\Program Files\\Acme\\readme. ", gvAllowed, "C:\\Program Files\\Acme\\readme"},
+      {"C:\\Program Files\\Acme.\\sub .\\x", gvAllowed, "C:\\Program Files\\Acme\\sub\\x"},
+      {"C:\\PROGRA~1", gvProtected, ""},
+      {"c:\\progra~1\\", gvProtected, ""},
+      {"C:\\Users\\me\\DOCUME~1", gvProtected, ""},
+      {"C:\\Users\\me\\Documents.", gvProtected, ""},
+      {"C:\\Users\\me\\Documents \\", gvProtected, ""},
+      {"C:/USERS/ME/DOCUMENTS/", gvProtected, ""},
+      {"C:\\Users\\me\\AppData\\Roaming\\MICR~20J\\Windows\\SendTo", gvProtected, ""},
+      {"C:\\Users\\me\\AppData\\Roaming\\MICR~20J", gvProtected, ""},
+      {"C:\\Users\\JOS\xC9\\FAVORITES", gvProtected, ""},
+      {"C:\\Users\\JOS\xC9", gvProtected, ""},
+      // The uninstaller's own files, in any spelling.
+      {"C:\\Windows\\vxunres.rwq", gvOwnState, ""},
+      {"c:\\WINDOWS\\VXUNRES.RWQ.", gvOwnState, ""},
+      {"C:\\Windows\\VXUNRE~1.RWQ", gvOwnState, ""},
+      {"C:\\Windows\\0000ABCD.rwq", gvOwnState, ""},
+      {"C:\\Windows\\0000abcd.RWQ", gvOwnState, ""},
+      {"C:\\Windows\\0000ABCD.rwq.bak", gvAllowed, "C:\\Windows\\0000ABCD.rwq.bak"},
+      {"C:\\Windows\\0000ABCG.rwq", gvAllowed, "C:\\Windows\\0000ABCG.rwq"},
+      {"C:\\Windows\\Sub\\0000ABCD.rwq", gvAllowed, "C:\\Windows\\Sub\\0000ABCD.rwq"},
+      // A folder whose entries cannot be read names no folder we can tell.
+      {"C:\\Program Files\\Acme\\UNREADABLE\\x", gvNoCanonical, ""},
+  };
+  for (auto& c : cases) {
+    Str clean;
+    EXPECT_EQ(CheckItemPath(g, c.Path, clean), c.Verdict) << c.Path;
+    EXPECT_EQ(clean, c.Clean) << c.Path;
+  }
+  // The pending folders of the list file pass the same comparisons.
+  Str clean;
+  EXPECT_EQ(CheckPendingFolder(g, "C:\\Users\\me\\DOCUME~1", clean), gvProtected);
+  EXPECT_EQ(CheckPendingFolder(g, "C:\\Users\\JOS\xC9\\Favorites", clean), gvProtected);
+  EXPECT_EQ(CheckPendingFolder(g, "C:\\PROGRA~1\\Other", clean), gvAllowed);
+  EXPECT_EQ(clean, "C:\\Program Files\\Other");
+  // With ASCII folding only, the other-case folder is not recognised: the
+  // table is what protects it.
+  TPathGate ascii = MakeCanonicalGate();
+  EXPECT_EQ(CheckItemPath(ascii, "C:\\Users\\JOS\xC9\\FAVORITES", clean), gvOutsideRoots);
+}
+
+TEST(UnGates, RootsByWhatTheyName) {
+  struct {
+    const char* Path;
+    const char* Kept;
+  } cases[] = {
+      {"C:\\PROGRA~1\\Acme\\", "C:\\Program Files\\Acme"},
+      {"C:\\PROGRA~1", ""},
+      {"C:\\Users\\me\\DOCUME~1", ""},
+      {"C:\\Users\\me\\Favorites.", ""},
+      {"C:\\Users\\me\\AppData\\Roaming\\MICR~20J\\Windows\\SendTo", ""},
+      {"C:\\Program Files\\UNREADABLE", ""},
+  };
+  for (auto& c : cases) {
+    TPathGate g = MakeCanonicalGate();
+    SetGateRoots(g, c.Path, c.Path);
+    EXPECT_EQ(g.Path, c.Kept) << c.Path;
+    EXPECT_EQ(g.Start, c.Kept) << c.Path;
+  }
+}
+
+TEST(UnGates, ShortNamesInTheViewOfTheFile) {
+  // A short name is expanded in the folder the file lies in: the 32-bit
+  // file's own short name in SysWOW64, not its 64-bit twin's.
+  TPathGate g = MakeCanonicalGate();
+  g.OwnView = 2;
+  g.SystemFolder = "C:\\Windows\\System32";
+  g.OtherViewSystem = "C:\\Windows\\SysWOW64";
+  struct {
+    const char* Path;
+    const char* Clean;
+  } cases[] = {
+      {"C:\\Windows\\System32\\ACME~1.DLL\x1e"
+       "32",
+       "C:\\Windows\\SysWOW64\\acme32.dll"},
+      {"C:\\Windows\\System32\\ACME~1.DLL\x1e"
+       "64",
+       "C:\\Windows\\System32\\acme64.dll"},
+      {"C:\\Windows\\System32\\ACME~1.DLL", "C:\\Windows\\System32\\acme64.dll"},
+  };
+  for (auto& c : cases) {
+    Str clean;
+    EXPECT_EQ(CheckItemPath(g, c.Path, clean), gvAllowed) << c.Path;
+    EXPECT_EQ(clean, c.Clean) << c.Path;
   }
 }

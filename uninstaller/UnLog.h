@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "text/Strut.h"
@@ -159,6 +162,65 @@ bool TakeListItemOut(TItemList& List, const Str& Record, TLogListKind Kind);
 void AddListItem(TItemList& List, const Str& Record, TLogListKind Kind);
 void RemoveDuplicateItems(TItemList& List, TLogListKind Kind);
 
+// A list from which a run takes items out one by one (the shared lists):
+// each take finds its item through a compact table of key hashes instead of
+// walking the list.
+class TItemPool {
+public:
+  void Assign(const TItemList& Items, TLogListKind Kind);
+  // Takes the first item equal to Record out; true when there was one.
+  bool TakeOut(const Str& Record);
+  // What is left, in the list's order.
+  TItemList Items() const;
+  bool Empty() const { return Left_ == 0; }
+
+private:
+  struct TSlot {
+    uint64_t Hash = 0;
+    int32_t Head = -1;  // the first item with a key of this hash; -1: free
+    int32_t First = -1; // the first of them still there
+  };
+  TLogListKind Kind_ = lkFiles;
+  TItemList Items_;
+  std::vector<bool> Taken_;
+  std::vector<int32_t> Next_; // the next item with a key of the same hash
+  std::vector<TSlot> Slots_;
+  size_t Left_ = 0;
+};
+
+// Appends items to List unless an equal one is there, each by one look-up
+// instead of a walk over the list. List must not change otherwise while
+// the appender lives.
+class TItemAppender {
+public:
+  TItemAppender(TItemList& List, TLogListKind Kind);
+  bool Has(const Str& Record) const;
+  // True when the item was appended.
+  bool Add(const Str& Record);
+
+private:
+  TItemList& List_;
+  TLogListKind Kind_;
+  std::unordered_set<std::string> Keys_;
+};
+
+// ---- Execution lists of file items ----
+
+// The lists of the section "EXECUTE_U_" followed by a file item's Name.
+struct TItemExecLists {
+  Str Before;
+  Str After;
+};
+// For each of Names, ExecBefore and ExecAfter of its section exactly as
+// GetLogValue reads them, all found in one walk over the log text (a
+// look-up per item would walk the whole text once per item).
+void FindItemExecLists(const Str& LogText, const std::vector<Str>& Names,
+                       std::vector<TItemExecLists>& Lists);
+
+// "ALIASES" loses every line whose item record is one of Removed (the
+// Files, Links, Registry and IniEntries items a run removed), in one walk.
+void DropRemovedAliases(Str& LogText, const TItemList (&Removed)[4]);
+
 // ---- Groups ----
 
 // ";" lists compared by name in either letter case.
@@ -223,6 +285,10 @@ void GroupChoiceList(const Str& CustomGroups, const Str& SwitchGroups, const Str
 // The backup path stored for a log path; empty when none.
 void GetBackupEntry(const Str& ListText, const Str& LogPath, Str& BackupPath);
 void SetBackupEntry(Str& ListText, const Str& LogPath, const Str& BackupPath);
+// True when an entry of "BACKUP" for a log other than LogPath names a copy
+// of the same file name as BackupPath: that copy is the other log's, and
+// this log's run neither reads, replaces nor deletes it.
+bool BackupClaimedByOther(const Str& ListText, const Str& LogPath, const Str& BackupPath);
 // The name of a backup copy or other unique file: the four bytes of Tick,
 // lowest first, as eight hexadecimal digits, a dot and Ext.
 void TickFileName(uint32_t Tick, const Str& Ext, Str& Name);

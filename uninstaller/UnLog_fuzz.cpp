@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "uninstaller/UnGates.h"
 #include "uninstaller/UnLog.h"
@@ -70,6 +71,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       Str joined;
       JoinItemList(all, joined);
     }
+  }
+  // The one walk for the items' execution lists finds what a look-up per
+  // item finds; the aliases of removed items go without harm to the rest.
+  {
+    Str value;
+    GetLogValue(text, LogSectionName(lsUninstall), "Files", value);
+    TItemList files;
+    SplitItemList(value, files);
+    if (files.size() > 64) files.resize(64);
+    std::vector<Str> names;
+    for (const Str& r : files) {
+      LogItem it;
+      ParseLogItem(r, it);
+      names.push_back(it.Name);
+    }
+    std::vector<TItemExecLists> lists;
+    FindItemExecLists(text, names, lists);
+    CHECK(lists.size() == names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+      Str before, after;
+      GetLogValue(text, LogSecExecPrefix() + names[i], LogKeyExecBefore(), before);
+      GetLogValue(text, LogSecExecPrefix() + names[i], LogKeyExecAfter(), after);
+      CHECK(lists[i].Before == before && lists[i].After == after);
+    }
+    TItemList removed[4] = {files, files, files, files};
+    Str aliases = text;
+    DropRemovedAliases(aliases, removed);
+    CHECK(aliases.Length() <= text.Length());
+    BackupClaimedByOther(text, h.Path, h.Start);
   }
   // Whatever the text holds, a value written into it reads back as it was.
   Str value = text.Length() > 64 ? Str(text.c_str(), 64) : text;

@@ -338,3 +338,134 @@ TEST(UnLog, BackupEntries) {
   GetBackupEntry(list, "C:\\P\\x.log", got);
   EXPECT_EQ(got, "C:\\Windows\\00000002.rwq");
 }
+
+TEST(UnLog, BackupCopiesOfOtherLogs) {
+  // A copy named by another log's entry is that log's, whatever the
+  // spelling of its folder or the letter case of its name.
+  const char* list = "[BACKUP]\r\n"
+                     "C:\\P\\mine.log=C:\\Windows\\0000ABCD.rwq\r\n"
+                     "C:\\Other\\other.log=C:\\WINDOWS\\0000abcd.RWQ\r\n"
+                     "C:\\Q\\a=b.log=C:\\Windows\\00001111.rwq\r\n"
+                     "\r\n[FOLDERS]\r\nFiles=C:\\Windows\\00002222.rwq\r\n"
+                     "\r\n[backup]\r\nC:\\P\\mine.log=C:\\Windows\\00003333.rwq\r\n";
+  struct {
+    const char* Log;
+    const char* Backup;
+    bool Claimed;
+  } cases[] = {
+      {"C:\\P\\mine.log", "C:\\Windows\\0000ABCD.rwq", true},
+      {"C:\\Other\\other.log", "C:\\Windows\\0000ABCD.rwq", true},
+      {"C:\\P\\mine.log", "C:\\Windows\\00001111.rwq", true},
+      {"C:\\Q\\a=b.log", "C:\\Windows\\00001111.rwq", false},
+      // Not in "BACKUP": no claim.
+      {"C:\\P\\mine.log", "C:\\Windows\\00002222.rwq", false},
+      // A later "BACKUP" section is never this log's entry.
+      {"C:\\P\\mine.log", "C:\\Windows\\00003333.rwq", true},
+      {"C:\\P\\new.log", "C:\\Windows\\00004444.rwq", false},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(BackupClaimedByOther(list, c.Log, c.Backup), c.Claimed) << c.Log << " " << c.Backup;
+  // This log's own entry alone claims nothing.
+  EXPECT_FALSE(BackupClaimedByOther("[BACKUP]\r\nC:\\P\\mine.log=C:\\Windows\\0000ABCD.rwq\r\n",
+                                    "c:\\p\\MINE.log", "C:\\Windows\\0000ABCD.rwq"));
+}
+
+TEST(UnLog, ExecListsOfFileItemsInOneWalk) {
+  // Whatever the text holds, the one walk finds what a look-up per item
+  // finds.
+  const char* log =
+      "Path=C:\\A\r\n\r\n[UNINSTALL]\r\nFiles=Name=C:\\A\\app.exe\r\n"
+      "\r\n[EXECUTE_U_C:\\A\\app.exe]\r\nExecBefore=Name=one.exe\r\n\"Name=two.exe\r\n"
+      "ExecAfter=\"Name=after.exe\"\r\n"
+      "\r\n  [execute_u_c:\\a\\Other.EXE]  \r\nExecAfter=Name=other.exe\r\n"
+      "\r\n[EXECUTE_U_C:\\A\\[x]\\y.exe]\r\nExecBefore=Name=bracket.exe\r\n"
+      "\r\n[EXECUTE_U_C:\\A\\p]q.exe]\r\nExecBefore=Name=pq.exe\r\n"
+      "\r\n[EXECUTE_U_C:\\A\\app.exe]\r\nExecBefore=Name=second.exe\r\n"
+      "\r\n[EXECUTE_U_C:\\A\\empty.exe]\r\n"
+      "[EXECUTE_U_C:\\A\\late.exe]\r\nExecBefore=Name=late.exe";
+  std::vector<Str> names = {"C:\\A\\app.exe",
+                            "c:\\a\\APP.EXE",
+                            "C:\\A\\Other.exe",
+                            "C:\\A\\[x]\\y.exe",
+                            "C:\\A\\[x",
+                            "C:\\A\\p",
+                            "C:\\A\\p]q.exe",
+                            "C:\\A\\missing",
+                            "C:\\A\\empty.exe",
+                            "C:\\A\\late.exe",
+                            "",
+                            "C:\\A\\app.exe"};
+  std::vector<TItemExecLists> lists;
+  FindItemExecLists(log, names, lists);
+  ASSERT_EQ(lists.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    Str before, after;
+    GetLogValue(log, LogSecExecPrefix() + names[i], LogKeyExecBefore(), before);
+    GetLogValue(log, LogSecExecPrefix() + names[i], LogKeyExecAfter(), after);
+    EXPECT_EQ(lists[i].Before, before) << names[i].c_str();
+    EXPECT_EQ(lists[i].After, after) << names[i].c_str();
+  }
+  EXPECT_EQ(lists[1].Before, "Name=one.exe\r\nName=two.exe");
+  EXPECT_EQ(lists[1].After, "Name=after.exe");
+  EXPECT_EQ(lists[5].Before, "Name=pq.exe");
+  EXPECT_EQ(lists[9].Before, "Name=late.exe");
+}
+
+TEST(UnLog, PoolsAndAppenders) {
+  TItemPool pool;
+  pool.Assign({"Name=C:\\a\x04InstMode=1", "Name=C:\\b", "Name=c:\\A\x04InstMode=2", "Name=C:\\c"},
+              lkFiles);
+  EXPECT_FALSE(pool.TakeOut("Name=C:\\x"));
+  EXPECT_TRUE(pool.TakeOut("Name=C:/A\x1e"
+                           "64"));
+  TItemList left = pool.Items();
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[1], "Name=c:\\A\x04InstMode=2") << "the first equal item goes first";
+  EXPECT_TRUE(pool.TakeOut("Name=C:\\a"));
+  EXPECT_FALSE(pool.TakeOut("Name=C:\\a"));
+  EXPECT_TRUE(pool.TakeOut("Name=C:\\B"));
+  EXPECT_TRUE(pool.TakeOut("Name=C:\\c"));
+  EXPECT_TRUE(pool.Empty());
+  EXPECT_TRUE(pool.Items().empty());
+
+  TItemList keys = {"Name=HKEY_CURRENT_USER\\Software\\A"};
+  TItemAppender add(keys, lkKeys);
+  EXPECT_FALSE(add.Add("Name=hkey_current_user\\software\\a\\"));
+  EXPECT_TRUE(add.Add("Name=HKEY_CURRENT_USER\\Software\\A\x1e"
+                      "32"))
+      << "another view's key";
+  EXPECT_TRUE(add.Has("Name=HKEY_CURRENT_USER\\Software\\a\x1e"
+                      "32"));
+  EXPECT_TRUE(add.Add("HKEY_CURRENT_USER\\Software\\B"));
+  EXPECT_FALSE(add.Add("Name=HKEY_CURRENT_USER\\Software\\B"));
+  EXPECT_EQ(keys.size(), 3u);
+}
+
+TEST(UnLog, AliasesOfRemovedItems) {
+  const char* log = "Path=C:\\A\r\n\r\n[ALIASES]\r\n"
+                    "app=Name=C:\\A\\app.exe\r\n"
+                    "kept=Name=C:\\A\\kept.exe\r\n"
+                    "reg=Key=HKEY_CURRENT_USER\\Software\\A\x04Name=V\r\n"
+                    "multi=Name=C:\\A\\x\r\n\"Name=C:\\A\\y\r\n"
+                    "ini=Name=C:\\A\\a.ini\x04Sec=S\x04Key=K\r\n"
+                    "app=\"Name=C:\\A\\APP.exe\"\r\n"
+                    "\r\n[FOLDERS]\r\nFiles=Name=C:\\A\\app.exe\r\n";
+  TItemList removed[4];
+  removed[0] = {"Name=c:\\a\\app.exe"};
+  removed[2] = {"Key=hkey_current_user\\software\\a\x04Name=v"};
+  removed[3] = {"Name=C:\\A\\a.ini\x04Sec=s\x04Key=k"};
+  Str text = log;
+  DropRemovedAliases(text, removed);
+  EXPECT_EQ(text, "Path=C:\\A\r\n\r\n[ALIASES]\r\n"
+                  "kept=Name=C:\\A\\kept.exe\r\n"
+                  "multi=Name=C:\\A\\x\r\n\"Name=C:\\A\\y\r\n"
+                  "\r\n[FOLDERS]\r\nFiles=Name=C:\\A\\app.exe\r\n");
+  // Nothing removed, or no such section: the text stays as it is.
+  TItemList none[4];
+  text = log;
+  DropRemovedAliases(text, none);
+  EXPECT_EQ(text, log);
+  text = "[FOLDERS]\r\nFiles=Name=C:\\A\\app.exe\r\n";
+  DropRemovedAliases(text, removed);
+  EXPECT_EQ(text, "[FOLDERS]\r\nFiles=Name=C:\\A\\app.exe\r\n");
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "uninstaller/UnGates.h"
 #include "uninstaller/UnLog.h"
@@ -91,6 +92,28 @@ bool RegisterServerFile(const Str& File, bool Register);
 // Writes a whole file beside itself and renames it over the old one.
 bool WriteFileReplacing(const Str& Path, const Str& Text);
 
+// ---- Files on canonical paths of any length ----
+
+// The "\\?\" form of a canonical path in UTF-16; false when the code page
+// cannot convert it or it is too long even for that form.
+bool WideLongPath(const Str& Clean, std::wstring& Wide);
+// The gate's ExpandShortNames: the short names of the existing part of the
+// path expanded (GetLongPathNameW); false when the part that exists cannot
+// be read or its long form cannot be spelt in the code page.
+bool ExpandLongPathNames(const Str& Clean, Str& Long);
+// True also when the path cannot be examined.
+bool IsReparsePointLong(const Str& Clean);
+// A file or folder is there; true also when that cannot be told.
+bool PathStillThere(const Str& Clean);
+bool FolderStillThere(const Str& Clean);
+// The file deleted, its attributes cleared first (put back on failure).
+bool DeleteFileLong(const Str& Clean);
+bool RemoveFolderLong(const Str& Clean);
+// MoveFileExW with MOVEFILE_DELAY_UNTIL_REBOOT on the long form.
+bool ScheduleDeleteLong(const Str& Clean);
+// Lower case of the bytes of the system's code page (single-byte pages).
+void ReadCaseFold(TCaseFold& Fold);
+
 // ---- The state of one process ----
 
 struct TUninstaller {
@@ -121,9 +144,9 @@ struct TUninstaller {
   bool ItemChoice = false; // single items may be chosen
   // Lists of the log: Files, Links, Registry, IniEntries.
   TItemList All[4];
-  TItemList Shared[4];   // REG_SHAREDMIXED
-  TItemList SharedDll;   // REG_SHAREDDLL Files
-  TItemList Servers;     // REG_SERVER Files
+  TItemPool Shared[4];   // REG_SHAREDMIXED
+  TItemPool SharedDll;   // REG_SHAREDDLL Files
+  TItemPool Servers;     // REG_SERVER Files
   TItemList Folders[3];  // FOLDERS Files, Links, Registry
   Str ExecBefore, ExecAfter;
 

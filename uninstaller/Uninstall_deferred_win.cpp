@@ -17,11 +17,6 @@ Str EntryName(const Str& Record) {
   return name.Empty() ? Record : name;
 }
 
-bool FolderExists(const Str& Path) {
-  uint32_t a = GetFileAttr(Path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The key's unnamed value goes first, but only when it is all the key
 // holds: a key with other values or subkeys keeps it.
 void DeleteKeyIfEmpty(const Str& Clean, uint32_t View) {
@@ -51,8 +46,10 @@ void ScheduleDeleteOnReboot(const Str& Path) {
   Str shortPath;
   GetShortPath(Path, shortPath);
   if (shortPath.Empty()) shortPath = Path;
+  // A path beyond MAX_PATH has no short form the ANSI call takes.
   if (!MoveFileExA(shortPath.c_str(), nullptr,
-                   MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
+                   MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) &&
+      !ScheduleDeleteLong(Path)) {
     Str wininit, text;
     CombinePath(Un.WindowsFolder, "WININIT.INI", 0, wininit);
     ReadFileToStr(wininit, fmReadShared, text);
@@ -86,18 +83,21 @@ void MergePendingFromListFile() {
   TItemList items;
   GetLogValue(Un.ListText, LogSectionName(lsFolders), LogKeyFiles(), v);
   SplitItemList(v, items);
+  TItemAppender folders(Un.PendingFolders, lkFolders);
   for (const Str& i : items)
-    if (!i.Empty()) AddListItem(Un.PendingFolders, i, lkFolders);
+    if (!i.Empty()) folders.Add(i);
   GetLogValue(Un.ListText, LogSectionName(lsFolders), LogKeyRegistry(), v);
   SplitItemList(v, items);
+  TItemAppender keys(Un.PendingKeys, lkKeys);
   for (const Str& i : items)
-    if (!i.Empty()) AddListItem(Un.PendingKeys, i, lkKeys);
+    if (!i.Empty()) keys.Add(i);
 }
 
 void StorePendingInListFile() {
   TItemList folders, keys;
-  for (const Str& p : Un.PendingFolders) AddListItem(folders, EntryName(p), lkFolders);
-  for (const Str& p : Un.PendingKeys) AddListItem(keys, EntryName(p), lkKeys);
+  TItemAppender addFolder(folders, lkFolders), addKey(keys, lkKeys);
+  for (const Str& p : Un.PendingFolders) addFolder.Add(EntryName(p));
+  for (const Str& p : Un.PendingKeys) addKey.Add(EntryName(p));
   Str v;
   JoinItemList(folders, v);
   SetLogValue(Un.ListText, LogSectionName(lsFolders), LogKeyFiles(), v);
@@ -132,6 +132,8 @@ void RemoveFolders() {
     Un.PendingFolders.clear();
     Un.PendingKeys.clear();
   }
+  TItemAppender pendingFolders(Un.PendingFolders, lkFolders);
+  TItemAppender pendingKeys(Un.PendingKeys, lkKeys);
   auto keepInLog = [](const TEntry& E) {
     ++Un.Errors;
     if (E.List >= 0) Un.RemainingFolders[E.List].push_back(E.Record);
@@ -141,16 +143,18 @@ void RemoveFolders() {
     TGateVerdict v = e.Pending ? CheckPendingFolder(Un.PathGate, name, clean)
                                : CheckItemPath(Un.PathGate, name, clean);
     if (v != gvAllowed) {
-      // Protected folders and foreign paths are taken out.
+      // Protected folders and foreign paths are taken out; a pending folder
+      // that cannot be told now (its drive not ready, say) waits on.
       if (!e.Pending) keepInLog(e);
+      if (e.Pending && v == gvNoCanonical) pendingFolders.Add("Name=" + name);
       continue;
     }
     if (Un.Cancelled) {
       keepInLog(e);
       continue;
     }
-    RemoveDirectoryA(clean.c_str());
-    if (FolderExists(clean)) AddListItem(Un.PendingFolders, "Name=" + name, lkFolders);
+    RemoveFolderLong(clean);
+    if (FolderStillThere(clean)) pendingFolders.Add("Name=" + name);
   }
   for (const TEntry& e : keys) {
     Str name = EntryName(e.Record), clean;
@@ -166,8 +170,7 @@ void RemoveFolders() {
     Str unused;
     StripBitnessMarks(name, unused, &view);
     DeleteKeyIfEmpty(clean, static_cast<uint32_t>(view));
-    if (RegKeyExists(clean, static_cast<uint32_t>(view)))
-      AddListItem(Un.PendingKeys, "Name=" + name, lkKeys);
+    if (RegKeyExists(clean, static_cast<uint32_t>(view))) pendingKeys.Add("Name=" + name);
   }
   StorePendingInListFile();
 }

@@ -5,6 +5,9 @@
 // counts as an error, without a question.
 #include <shlobj.h>
 
+#include <string>
+#include <unordered_set>
+
 #include "sys/FilesUt.h"
 #include "sys/RegUt.h"
 #include "sys/SysUt.h"
@@ -42,31 +45,44 @@ void Step() {
   Un.UI().StepProgress(1, Un.StepHoldMs);
 }
 
-bool Exists(const Str& Path) {
-  return GetFileAttr(Path) != INVALID_FILE_ATTRIBUTES;
+// A file the delete could not be seen to remove counts as still there.
+bool Exists(const Str& Clean) {
+  return PathStillThere(Clean);
 }
 
 // The shared-mixed rule: true when the item is kept.
 bool SharedMixedKeeps(int32_t Kind, const Str& Record, const Str& CounterName,
                       const LogItem& Item) {
-  if (!TakeListItemOut(Un.Shared[Kind], Record, Kinds[Kind])) return false;
+  if (!Un.Shared[Kind].TakeOut(Record)) return false;
   int32_t r = DecideCounterRemoval(SharedMixedKey, CounterName, static_cast<uint32_t>(Item.View));
   return r == 2 && (Item.InstMode & imKeepSharedMixed);
 }
 
+// The folders (or keys) one walk over a list queues. A folder walked
+// before had its parents walked then: the walk from it ends there.
+struct TParentQueue {
+  TItemAppender List;
+  std::unordered_set<std::string> Walked;
+  bool FirstWalk(const Str& Record, TLogListKind Kind) {
+    return Walked.insert(std::string(LogItemKey(Record, Kind).View())).second;
+  }
+};
+
 // With a legacy log a removed file's folders are queued for removal, the
 // deepest first, up to the nearest folder that is protected or a root.
-void QueueFolders(const Str& Clean, TItemList& Folders) {
+void QueueFolders(const Str& Clean, TParentQueue& Folders) {
   Str folder;
   GetFolderPart(Clean, folder);
   for (;;) {
     DropTrailingSeparator(folder, 0);
     Str checked;
+    if (!Folders.FirstWalk("Name=" + folder, lkFolders)) return;
     if (folder.Length() <= 3 || IsProtectedFolder(Un.PathGate, folder) ||
-        SamePath(folder, Un.PathGate.Path, 0) || SamePath(folder, Un.PathGate.Start, 0) ||
+        SameGatePath(Un.PathGate, folder, Un.PathGate.Path) ||
+        SameGatePath(Un.PathGate, folder, Un.PathGate.Start) ||
         CheckItemPath(Un.PathGate, folder, checked) != gvAllowed)
       return;
-    AddListItem(Folders, "Name=" + checked, lkFolders);
+    Folders.List.Add("Name=" + checked);
     Str parent;
     GetFolderPart(folder, parent);
     if (parent.Length() >= folder.Length()) return;
@@ -74,13 +90,14 @@ void QueueFolders(const Str& Clean, TItemList& Folders) {
   }
 }
 
-void QueueKeys(const Str& CleanKey) {
+void QueueKeys(const Str& CleanKey, TParentQueue& Keys) {
   Str key = CleanKey;
   for (;;) {
     Str checked;
+    if (!Keys.FirstWalk("Name=" + key, lkKeys)) return;
     if (IsProtectedKey(key) || CheckKeyForRemoval(Un.KeyGate, key, false, checked) != gvAllowed)
       return;
-    AddListItem(Un.SelectedFolders[2], "Name=" + checked, lkKeys);
+    Keys.List.Add("Name=" + checked);
     int32_t sep = FindChar(key, key.Length() - 1, -1, '\\', 1);
     if (sep <= 0) return;
     key = Str(key.c_str(), sep);
@@ -101,10 +118,10 @@ bool AskSkip(TUninstallTextId Id, const Str& File, const Str& Registry) {
 bool DeleteFileWithCompanions(const Str& Record, const Str& Clean, const LogItem& Item) {
   Str ext;
   GetFileExt(Clean, ext);
-  bool server = TakeListItemOut(Un.Servers, Record, lkFiles);
+  bool server = Un.Servers.TakeOut(Record);
   if (!server && Un.Header.LegacyLog) server = SameStr(ext, "ocx") || SameStr(ext, "dll");
   if (server) RegisterServerFile(Clean, false);
-  DeleteFileForced(Clean);
+  DeleteFileLong(Clean);
   (void)Item;
   // Companions: each line of SUBEXTS whose first item is the extension.
   TItemList lines;
@@ -124,7 +141,7 @@ bool DeleteFileWithCompanions(const Str& Record, const Str& Clean, const LogItem
       GetTokenItem(list, companionExt, i, 0, semi);
       if (companionExt.Empty()) continue;
       companion = base + "." + companionExt;
-      if (CheckItemPath(Un.PathGate, companion, clean) == gvAllowed) DeleteFileForced(clean);
+      if (CheckItemPath(Un.PathGate, companion, clean) == gvAllowed) DeleteFileLong(clean);
     }
   }
   return Exists(Clean);
@@ -134,7 +151,7 @@ bool DeleteFileWithCompanions(const Str& Record, const Str& Clean, const LogItem
 
 // ---- Files ----
 
-static void RemoveFileItem(const Str& Record) {
+static void RemoveFileItem(const Str& Record, const TItemExecLists& Exec, TParentQueue& Folders) {
   Step();
   TItemList* remaining = &Un.Remaining[0];
   if (Un.Cancelled) return KeepItem(remaining, Record);
@@ -148,7 +165,7 @@ static void RemoveFileItem(const Str& Record) {
   uint32_t result = 0;
   uint32_t view = static_cast<uint32_t>(it.View);
   const Str counterName = SharedCounterName(it.Name);
-  if (TakeListItemOut(Un.SharedDll, Record, lkFiles) || Un.Header.LegacyLog) {
+  if (Un.SharedDll.TakeOut(Record) || Un.Header.LegacyLog) {
     int32_t r = DecideCounterRemoval(SharedDllsKey, counterName, view);
     if (r == 2)
       result |= rsKeptShared;
@@ -159,14 +176,11 @@ static void RemoveFileItem(const Str& Record) {
     }
   }
   if (SharedMixedKeeps(0, Record, counterName, it)) result |= rsKeptMixed;
-  Str execSection = LogSecExecPrefix() + it.Name, before, after;
-  GetLogValue(Un.LogText, execSection, LogKeyExecBefore(), before);
-  GetLogValue(Un.LogText, execSection, LogKeyExecAfter(), after);
-  RunExecList(before, 4, result);
+  RunExecList(Exec.Before, 4, result);
   bool kept = result & (rsKeptShared | rsKeptMixed);
   if (!kept) {
     if (DeleteFileWithCompanions(Record, clean, it)) result |= rsStillThere;
-    if (Un.Header.LegacyLog) QueueFolders(clean, Un.SelectedFolders[0]);
+    if (Un.Header.LegacyLog) QueueFolders(clean, Folders);
   }
   if (result & rsStillThere) {
     if (it.InstMode & imScheduleInUse) {
@@ -177,18 +191,24 @@ static void RemoveFileItem(const Str& Record) {
       if (!AskSkip(utDlgErrRemove, fileName, Str())) KeepItem(remaining, Record);
     }
   }
-  if (!(result & rsFailed)) RunExecList(after, 8, result);
+  if (!(result & rsFailed)) RunExecList(Exec.After, 8, result);
 }
 
 void RemoveFiles() {
   TItemList list = Un.Selected[0];
-  for (const Str& record : list) RemoveFileItem(record);
+  // The items' execution lists, all found in one walk over the log.
+  std::vector<Str> names(list.size());
+  for (size_t i = 0; i < list.size(); ++i) GetItemField(list[i], "Name", names[i]);
+  std::vector<TItemExecLists> exec;
+  FindItemExecLists(Un.LogText, names, exec);
+  TParentQueue folders{TItemAppender(Un.SelectedFolders[0], lkFolders), {}};
+  for (size_t i = 0; i < list.size(); ++i) RemoveFileItem(list[i], exec[i], folders);
 }
 
 // The shared files the installation counted that no item removed: their
 // counters are lowered and they go when no longer used.
 void RemoveSharedDllFiles() {
-  TItemList list = Un.SharedDll;
+  TItemList list = Un.SharedDll.Items();
   for (const Str& record : list) {
     LogItem it;
     ParseLogItem(record, it);
@@ -197,7 +217,7 @@ void RemoveSharedDllFiles() {
       ++Un.Errors;
       continue;
     }
-    TakeListItemOut(Un.SharedDll, record, lkFiles);
+    Un.SharedDll.TakeOut(record);
     if (DecideCounterRemoval(SharedDllsKey, SharedCounterName(it.Name), static_cast<uint32_t>(it.View)) ==
         2)
       continue;
@@ -212,6 +232,7 @@ void RemoveSharedDllFiles() {
 
 void RemoveLinks() {
   TItemList list = Un.Selected[1];
+  TParentQueue folders{TItemAppender(Un.SelectedFolders[1], lkFolders), {}};
   for (const Str& record : list) {
     Step();
     if (Un.Cancelled) {
@@ -227,8 +248,8 @@ void RemoveLinks() {
       continue;
     }
     if (SharedMixedKeeps(1, record, SharedCounterName(it.Name), it)) continue;
-    DeleteFileForced(clean);
-    if (Un.Header.LegacyLog) QueueFolders(clean, Un.SelectedFolders[1]);
+    DeleteFileLong(clean);
+    if (Un.Header.LegacyLog) QueueFolders(clean, folders);
   }
 }
 
@@ -237,6 +258,7 @@ void RemoveLinks() {
 void RemoveRegistryItems(const TItemList& List, bool Releasing, bool LastUser, int32_t Kind) {
   TItemList* remaining = Kind == 2 ? &Un.Remaining[2] : nullptr;
   TItemList list = List;
+  TParentQueue keys{TItemAppender(Un.SelectedFolders[2], lkKeys), {}};
   for (const Str& record : list) {
     Step();
     if (Un.Cancelled) {
@@ -272,7 +294,7 @@ void RemoveRegistryItems(const TItemList& List, bool Releasing, bool LastUser, i
       if (!AskSkip(utDlgErrRemoveReg, Str(), path)) KeepItem(remaining, record);
       continue;
     }
-    if (Un.Header.LegacyLog || Releasing) QueueKeys(key);
+    if (Un.Header.LegacyLog || Releasing) QueueKeys(key, keys);
   }
 }
 

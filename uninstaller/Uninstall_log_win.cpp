@@ -34,17 +34,20 @@ Str ShellFolder(const char* Key, const char* Value, int32_t Csidl) {
   return path;
 }
 
-void AddFolder(std::vector<Str>& List, const Str& Path) {
+// The gate compares folders in their canonical form; a folder that has
+// none is still protected by its spelling.
+Str GateForm(const Str& Path) {
   Str clean;
-  if (CheckPathSyntax(Path, clean) != gvAllowed) return;
-  for (const Str& s : List)
-    if (SamePath(s, clean, 0)) return;
-  List.push_back(clean);
+  if (!CanonicalPath(Un.PathGate, Path, clean)) CheckPathSyntax(Path, clean);
+  return clean;
 }
 
-bool IsReparsePoint(const Str& Path) {
-  uint32_t a = GetFileAttr(Path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+void AddFolder(std::vector<Str>& List, const Str& Path) {
+  Str clean = GateForm(Path);
+  if (clean.Empty()) return;
+  for (const Str& s : List)
+    if (SameGatePath(Un.PathGate, s, clean)) return;
+  List.push_back(clean);
 }
 
 bool HasControlChars(const Str& S) {
@@ -59,6 +62,9 @@ void ReadShellFolders() {
   TPathGate& g = Un.PathGate;
   g.ProtectedFolders.clear();
   g.TargetFolders.clear();
+  g.ExpandShortNames = ExpandLongPathNames;
+  g.IsReparsePoint = IsReparsePointLong;
+  ReadCaseFold(g.CaseFold);
   std::vector<Str>& sys = g.ProtectedFolders;
   AddFolder(sys, Un.WindowsFolder);
   AddFolder(sys, Un.SystemFolder);
@@ -108,15 +114,17 @@ void ReadShellFolders() {
     CombinePath(Un.WindowsFolder, "Sysnative", 0, other);
     g.OwnView = 1;
   }
-  if (CheckPathSyntax(Un.SystemFolder, g.SystemFolder) != gvAllowed ||
-      CheckPathSyntax(other, g.OtherViewSystem) != gvAllowed)
-    g.OwnView = 0;
+  g.SystemFolder = GateForm(Un.SystemFolder);
+  g.OtherViewSystem = GateForm(other);
+  if (g.SystemFolder.Empty() || g.OtherViewSystem.Empty()) g.OwnView = 0;
   // The other view's folder is as protected as the System folder: the
   // parent walks of legacy logs stop below it.
   if (g.OwnView != 0) AddFolder(sys, g.OtherViewSystem);
   // Setups install below every one of them.
   g.TargetFolders = sys;
-  g.IsReparsePoint = IsReparsePoint;
+  // The list file and the backup copies belong to every product's runs.
+  g.ListFile = GateForm(Un.ListPath);
+  g.BackupFolder = GateForm(Un.WindowsFolder);
   SetGateRoots(g, Un.Header.Path, Un.Header.Start);
   Un.KeyGate.UninstallKey = Un.Header.UninstallKey;
   Un.KeyGate.UserName = Un.Sw.Name;
@@ -167,7 +175,10 @@ void ReadUninstallLog() {
   // log; a value that is not one of our names is neither read nor deleted.
   Str backup;
   GetBackupEntry(Un.ListText, Un.LogPath, backup);
-  if (IsBackupPathValid(backup, Un.WindowsFolder)) Un.BackupPath = backup;
+  // A copy another log's entry names is that log's, never this one's.
+  if (IsBackupPathValid(backup, Un.WindowsFolder) &&
+      !BackupClaimedByOther(Un.ListText, Un.LogPath, backup))
+    Un.BackupPath = backup;
   if (Un.LogText.Empty() && !Un.BackupPath.Empty()) {
     ReadFileToStr(Un.BackupPath, fmReadShared, Un.LogText);
     Un.LogFromBackup = !Un.LogText.Empty();
@@ -181,12 +192,16 @@ void ReadUninstallLog() {
     SplitItemList(v, Items);
   };
   const Str* kinds[4] = {&LogKeyFiles(), &LogKeyLinks(), &LogKeyRegistry(), &LogKeyIniEntries()};
+  TItemList items;
   for (int k = 0; k < 4; ++k) {
     list(lsUninstall, *kinds[k], Un.All[k]);
-    list(lsRegSharedMixed, *kinds[k], Un.Shared[k]);
+    list(lsRegSharedMixed, *kinds[k], items);
+    Un.Shared[k].Assign(items, static_cast<TLogListKind>(k));
   }
-  list(lsRegSharedDll, LogKeyFiles(), Un.SharedDll);
-  list(lsRegServer, LogKeyFiles(), Un.Servers);
+  list(lsRegSharedDll, LogKeyFiles(), items);
+  Un.SharedDll.Assign(items, lkFiles);
+  list(lsRegServer, LogKeyFiles(), items);
+  Un.Servers.Assign(items, lkFiles);
   for (int k = 0; k < 3; ++k) list(lsFolders, *kinds[k], Un.Folders[k]);
   GetLogValue(Un.LogText, LogSectionName(lsUninstallExec), LogKeyExecBefore(), Un.ExecBefore);
   GetLogValue(Un.LogText, LogSectionName(lsUninstallExec), LogKeyExecAfter(), Un.ExecAfter);
@@ -224,7 +239,8 @@ void DropBackupCopy() {
   Str backup;
   GetBackupEntry(Un.ListText, Un.LogPath, backup);
   if (!IsBackupPathValid(backup, Un.WindowsFolder)) return;
-  DeleteFileForced(backup);
+  // Only the entry goes when the copy is another log's.
+  if (!BackupClaimedByOther(Un.ListText, Un.LogPath, backup)) DeleteFileForced(backup);
   SetBackupEntry(Un.ListText, Un.LogPath, Str());
   WriteListFile();
   Un.BackupPath = Str();

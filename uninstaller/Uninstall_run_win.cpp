@@ -35,38 +35,22 @@ void MakeBackupCopy() {
   ReloadListFile();
   Str backup;
   GetBackupEntry(Un.ListText, Un.LogPath, backup);
-  if (IsBackupPathValid(backup, Un.WindowsFolder))
+  if (IsBackupPathValid(backup, Un.WindowsFolder) &&
+      !BackupClaimedByOther(Un.ListText, Un.LogPath, backup)) {
     DeleteFileForced(backup);
-  else
-    MakeUniqueFileName(Un.WindowsFolder, "rwq", backup);
+  } else {
+    // A name no other log's entry gives its copy.
+    for (int tries = 0;; ++tries) {
+      MakeUniqueFileName(Un.WindowsFolder, "rwq", backup);
+      if (!BackupClaimedByOther(Un.ListText, Un.LogPath, backup)) break;
+      if (tries == 100) return;
+      Sleep(16);
+    }
+  }
   if (!CopyFileOver(Un.LogPath, backup)) return;
   SetBackupEntry(Un.ListText, Un.LogPath, backup);
   WriteListFile();
   Un.BackupPath = backup;
-}
-
-// "ALIASES" lines whose item was removed go.
-void DropAliases(const TItemList (&Removed)[4]) {
-  struct TCollect {
-    std::vector<Str> Keys;
-  } keys;
-  ForEachIniEntry(
-      Un.LogText, &LogTextSyntax,
-      [](const Str& Section, const Str& Key, void* User) {
-        if (SameStr(Section, LogSecAliases()) && !Key.Empty())
-          static_cast<TCollect*>(User)->Keys.push_back(Key);
-        return true;
-      },
-      &keys, 2);
-  for (const Str& key : keys.Keys) {
-    Str record;
-    GetLogValue(Un.LogText, LogSecAliases(), key, record);
-    for (int k = 0; k < 4; ++k) {
-      if (FindListItem(Removed[k], record, Kinds[k]) < 0) continue;
-      SetLogValue(Un.LogText, LogSecAliases(), key, Str());
-      break;
-    }
-  }
 }
 
 void WriteDiscardedRecord() {
@@ -231,12 +215,12 @@ void RunUninstall() {
       }
       for (int k = 0; k < 4; ++k) {
         SetList(lsUninstall, k, Un.Remaining[k]);
-        SetList(lsRegSharedMixed, k, Un.Shared[k]);
+        SetList(lsRegSharedMixed, k, Un.Shared[k].Items());
       }
       Str v;
-      JoinItemList(Un.SharedDll, v);
+      JoinItemList(Un.SharedDll.Items(), v);
       SetLogValue(Un.LogText, LogSectionName(lsRegSharedDll), LogKeyFiles(), v);
-      JoinItemList(Un.Servers, v);
+      JoinItemList(Un.Servers.Items(), v);
       SetLogValue(Un.LogText, LogSectionName(lsRegServer), LogKeyFiles(), v);
       if (!Un.Has(umReleaseUser)) {
         RemoveFolders();
@@ -249,7 +233,7 @@ void RunUninstall() {
       for (int k = 0; k < 4; ++k)
         SubtractItemLists(Un.Selected[k], Un.Remaining[k], Kinds[k], removed[k]);
       for (int k = 0; k < 4; ++k) Un.Selected[k] = removed[k];
-      DropAliases(removed);
+      DropRemovedAliases(Un.LogText, removed);
       for (int k = 0; k < 3; ++k) {
         JoinItemList(Un.RemainingFolders[k], v);
         SetLogValue(Un.LogText, LogSectionName(lsFolders), *ListKey(k), v);

@@ -364,5 +364,115 @@ run 0 "server outside an absolute path" -- zud_un10.exe /C=US /N=testsrv.dll
 grep -q unregister "$H/markers.txt" && fail "a relative server file was loaded"
 run 1 "missing log" --click "&Ok" --click "OK" -- zud_un10.exe /C=UCH /N=NoSuchProduct
 
+# ---- 7: folders named by the short names the prefix hands out ----
+# The empty SendTo and StartUp folders as folder items and StartUp as the
+# header's Start, the empty Favorites as the header's Path of a legacy log:
+# none of them is removed. The product's own file and folder, also named by
+# short names, go. Then the folders as file and link items.
+short() { (cd "$H" && "$WINE" "$H/runner.exe" --short "$1" 2>/dev/null) | tr -d '\r' | sed -n 's/^short=//p'; }
+UW='C:\users\'$(basename "$USERDIR")
+ROAM_L=$USERDIR/AppData/Roaming/Microsoft/Windows
+mkdir -p "$ROAM_L/SendTo" "$ROAM_L/Start Menu/Programs/StartUp" "$USERDIR/Favorites"
+for d in "$ROAM_L/SendTo" "$ROAM_L/Start Menu/Programs/StartUp" "$USERDIR/Favorites"; do
+  [[ -z $(ls -A "$d") ]] || fail "not empty before the test: $d"
+done
+mkdir -p "$PF/P12 Product Folder"
+echo p12 >"$PF/P12 Product Folder/a long file name.txt"
+S_SENDTO=$(short "$UW"'\AppData\Roaming\Microsoft\Windows\SendTo')
+S_STARTUP=$(short "$UW"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\StartUp')
+S_FAV=$(short "$UW"'\Favorites')
+S_APP=$(short 'C:\Program Files\P12 Product Folder')
+S_FILE=$(short 'C:\Program Files\P12 Product Folder\a long file name.txt')
+for s in "$S_SENDTO" "$S_STARTUP" "$S_FAV" "$S_APP" "$S_FILE"; do
+  [[ $s == *'~'* ]] || fail "no short name from the prefix: '$s'"
+done
+{
+  printf 'Path=%s\r\nStart=%s\r\nUninstallKey=P12\r\n\r\n[UNINSTALL]\r\n' "$S_FAV" "$S_STARTUP"
+  printf 'Files=Name=%s\r\n' "$S_FILE"
+  printf '\r\n[FOLDERS]\r\nFiles=Name=%s\r\n"Name=%s\\\r\n"Name=%s\r\n' "$S_SENDTO" "$S_STARTUP" "$S_APP"
+  printf 'Links=Name=%s\r\n' "$S_FAV"
+} >"$H/P12.log"
+run 2 "short names of protected folders" --click "&Cancel" -- zud_un10.exe /C=ULH "/N=$HW\\P12.log"
+grep -q 'clicked=' <<<"$LAST_OUT" && fail "a question about a refused item"
+has "$ROAM_L/SendTo"
+has "$ROAM_L/Start Menu/Programs/StartUp"
+has "$USERDIR/Favorites"
+gone "$PF/P12 Product Folder"
+# The folders as file and link items: refused without a question, kept in
+# the log.
+printf 'Path=%s\r\nSignature=512\r\n\r\n[UNINSTALL]\r\nFiles=Name=%s\r\n"Name=%s\r\nLinks=Name=%s.\r\n' \
+  'C:\Program Files\P12b' "$S_SENDTO" "$S_FAV" "$S_STARTUP" >"$H/P12b.log"
+run 2 "short names of protected folders as files" --click "&Cancel" -- \
+  zud_un10.exe /C=ULH "/N=$HW\\P12b.log"
+grep -q 'clicked=' <<<"$LAST_OUT" && fail "a question about a refused file item"
+has "$ROAM_L/SendTo"
+has "$ROAM_L/Start Menu/Programs/StartUp"
+has "$USERDIR/Favorites"
+grep -qF "Name=$S_SENDTO" "$H/P12b.log" && grep -qF "Name=$S_STARTUP." "$H/P12b.log" ||
+  fail "the refused items left the log"
+
+# ---- 8: files and folders beyond MAX_PATH ----
+# A product file at a path of 328 characters below seven folders goes with
+# its folders; a file held open there stays, is reported (Cancel) and stays
+# in the log, and the run ends with 2.
+deep_log() { # deep_log <product> <file name>: writes <product>.log, prints the file's path
+  local p=$1 name=$2 win='C:\Program Files\'$1 lin=$PF/$1 folders=() c
+  for c in a b c d e f g; do
+    win+='\'$(printf "$c%.0s" {1..38})
+    lin+=/$(printf "$c%.0s" {1..38})
+    folders=("$win" "${folders[@]}")
+  done
+  mkdir -p "$lin"
+  echo deep >"$lin/$name"
+  {
+    printf 'Path=C:\\Program Files\\%s\r\nSignature=512\r\nUninstallKey=%s\r\n\r\n[UNINSTALL]\r\n' "$p" "$p"
+    printf 'Files=Name=%s\\%s\r\n' "$win" "$name"
+    printf '\r\n[FOLDERS]\r\nFiles=Name=%s' "${folders[0]}"
+    for c in "${folders[@]:1}" 'C:\Program Files\'"$p"; do printf '\r\n"Name=%s' "$c"; done
+    printf '\r\n'
+  } >"$H/$p.log"
+  printf '%s\\%s' "$win" "$name"
+}
+F13=$(deep_log P13 "$(printf 'f%.0s' {1..34})")
+[[ ${#F13} == 328 ]] || fail "the deep path is ${#F13} characters long"
+run 0 "a file beyond MAX_PATH" --click "&Cancel" -- zud_un10.exe /C=ULH "/N=$HW\\P13.log"
+gone "$PF/P13"
+F14=$(deep_log P14 held.txt)
+run 2 "a held file beyond MAX_PATH" --hold "$F14" --click "&Cancel" -- \
+  zud_un10.exe /C=ULH "/N=$HW\\P14.log"
+grep -q 'clicked=cancel' <<<"$LAST_OUT" || fail "the held deep file was not reported"
+has "$PF/P14/$(printf 'a%.0s' {1..38})"
+grep -q 'held.txt' "$H/P14.log" || fail "the held deep file left the log"
+
+# ---- 9: the uninstaller's own files are no items ----
+# The list file in two spellings and another product's backup copy as file
+# items, and this log's BACKUP entry naming that copy: refused, every entry
+# of the other products kept, no copy of this log left behind.
+mkdir -p "$PF/P15"
+echo p15 >"$PF/P15/app.exe"
+{
+  printf 'Path=C:\\Program Files\\P15\r\nSignature=512\r\nUninstallKey=P15\r\n\r\n[UNINSTALL]\r\n'
+  printf 'Files=Name=C:\\windows\\vxunres.rwq\r\n"Name=C:\\WINDOWS\\VXUNRES.RWQ.\r\n'
+  printf '"Name=C:\\windows\\0000ABCD.rwq\r\n"Name=C:\\Program Files\\P15\\app.exe\r\n'
+} >"$H/P15.log"
+python3 - "$LIST" "$HW\\P15.log" <<'PY'
+import sys
+p, log = sys.argv[1], sys.argv[2]
+t = open(p, "rb").read()
+t = t.replace(b"[BACKUP]\r\n", b"[BACKUP]\r\n" + log.encode() + b"=C:\\windows\\0000ABCD.rwq\r\n", 1)
+open(p, "wb").write(t)
+PY
+copies() { ls "$C/windows" | grep -ciE '^[0-9a-f]{8}\.rwq$'; }
+copies_before=$(copies)
+run 2 "the uninstaller's own files as items" --click "&Cancel" -- zud_un10.exe /C=ULH "/N=$HW\\P15.log"
+gone "$PF/P15/app.exe"
+list=$(tr -d '\r' <"$LIST")
+grep -q 'C:\\Other\\other.log=C:\\windows\\0000ABCD.rwq' <<<"$list" || fail "foreign backup entry lost"
+grep -q 'OtherProduct\\keep' <<<"$list" || fail "foreign pending folder lost"
+grep -qi 'P15.log' <<<"$list" && fail "the list file keeps this log's entry"
+[[ $(tr -d '\r\n' <"$C/windows/0000ABCD.rwq") == "other backup" ]] || fail "the other product's backup copy changed"
+[[ $(copies) == "$copies_before" ]] || fail "backup copies: $copies_before before, $(copies) after"
+grep -q 'vxunres.rwq' "$H/P15.log" || fail "the refused list-file item left the log"
+
 echo "== $FAILS failure(s)"
 [[ $FAILS == 0 ]]

@@ -5,7 +5,10 @@
 //   runner [--timeout ms] [--click caption]... [--hold file] [--step step]...
 //          -- program [args]
 // Prints "exit=<code>" ("exit=timeout" after the limit, the program then
-// ended); a click on a caption is done once per box.
+// ended); a click on a caption is done once per box. The held file may lie
+// beyond MAX_PATH.
+//   runner --short path
+// Prints "short=<the path's short form>" as GetShortPathNameA gives it.
 //
 // Steps drive the program's wizard window (the top-level window holding a
 // child named "BottomPanel") through messages, one after the other, each
@@ -219,7 +222,24 @@ int TryStep(const std::string& Step, DWORD Pid) {
 
 } // namespace
 
+// A file opened without sharing delete, by its "\\?\" form when it is long.
+HANDLE Hold(const std::string& Path) {
+  std::string full =
+      Path.size() >= MAX_PATH && Path.compare(0, 4, "\\\\?\\") != 0 ? "\\\\?\\" + Path : Path;
+  int n = MultiByteToWideChar(CP_ACP, 0, full.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<size_t>(n > 0 ? n : 1));
+  MultiByteToWideChar(CP_ACP, 0, full.c_str(), -1, wide.data(), n);
+  return CreateFileW(wide.data(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                     nullptr);
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && !std::strcmp(argv[1], "--short")) {
+    char buf[MAX_PATH] = {};
+    DWORD n = GetShortPathNameA(argv[2], buf, MAX_PATH);
+    std::printf("short=%s\n", n > 0 && n < MAX_PATH ? buf : "");
+    return n > 0 && n < MAX_PATH ? 0 : 1;
+  }
   DWORD timeout = 30000;
   std::vector<std::string> captions, steps;
   std::string hold;
@@ -242,9 +262,7 @@ int main(int argc, char** argv) {
   std::string line;
   for (int k = i; k < argc; ++k) line += (k > i ? " " : "") + Quote(argv[k]);
   HANDLE held = INVALID_HANDLE_VALUE;
-  if (!hold.empty())
-    held = CreateFileA(hold.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                       nullptr);
+  if (!hold.empty()) held = Hold(hold);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
