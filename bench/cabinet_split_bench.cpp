@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,13 +66,19 @@ const TSource& Source() {
 }
 
 struct TResult {
-  double Seconds = 1e30; // best of the runs
+  double Seconds = 1e30, Cpu = 1e30; // best of the runs
   size_t Cabinets = 0;
 };
 std::map<int64_t, TResult> Results; // by size limit
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The process's processor time (user and system): on a machine that others
+// share it moves less than the time on the clock.
+double Cpu() {
+  return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 void Done(TFCISession& Session, int32_t&, intptr_t UserData) {
@@ -111,9 +118,9 @@ void BM_SplitWriter(benchmark::State& State) {
   for (auto _ : State) {
     EmptyOutDir();
     std::vector<std::string> cabinets;
-    const double t = Now();
+    const double t = Now(), c = Cpu();
     const bool ok = WriteSet(limit, cabinets);
-    const double elapsed = Now() - t;
+    const double elapsed = Now() - t, cpu = Cpu() - c;
     if (!ok) {
       State.SkipWithError("the writer failed");
       return;
@@ -121,8 +128,10 @@ void BM_SplitWriter(benchmark::State& State) {
     State.SetIterationTime(elapsed);
     TResult& r = Results[limit];
     r.Seconds = std::min(r.Seconds, elapsed);
+    r.Cpu = std::min(r.Cpu, cpu);
     r.Cabinets = cabinets.size();
     State.counters["cabinets"] = double(cabinets.size());
+    State.counters["cpu_s"] = cpu;
   }
   State.SetBytesProcessed(Source().Bytes * int64_t(State.iterations()));
 }
@@ -144,12 +153,14 @@ bool EveryCabinetPasses(int64_t Limit) {
 
 void Summary() {
   if (!Results.count(0)) return;
-  const double one = Results[0].Seconds;
-  std::printf("\n== Split sets against one cabinet of the same %.0f MB (best of the runs)\n",
+  const TResult one = Results[0];
+  std::printf("\n== Split sets against one cabinet of the same %.0f MB (best of the runs;"
+              " clock and processor time)\n",
               double(Source().Bytes) / MB);
   for (auto& [limit, r] : Results) {
-    std::printf("limit %9lld  %4zu cabinets  %7.2f s  -> %.2fx one cabinet%s", (long long)limit,
-                r.Cabinets, r.Seconds, r.Seconds / one, limit ? " (goal <= 1.2)" : "");
+    std::printf("limit %9lld  %4zu cabinets  %7.2f s  %7.2f s cpu  -> %.2fx / %.2fx one cabinet%s",
+                (long long)limit, r.Cabinets, r.Seconds, r.Cpu, r.Seconds / one.Seconds,
+                r.Cpu / one.Cpu, limit ? " (goal <= 1.2)" : "");
     std::printf("  cabextract -t on every cabinet: %s\n",
                 EveryCabinetPasses(limit) ? "ok" : "FAILED");
   }
