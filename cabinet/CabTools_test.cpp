@@ -63,9 +63,14 @@ TEST(CabTools, OurCabinetsPassTheOutsideTools) {
     }
     const std::string first = Quote(set.Cabinets[0]);
 
-    RunResult r = RunCommand("/usr/bin/cabextract -t " + first);
-    EXPECT_EQ(r.Code, 0) << r.Output;
-    EXPECT_NE(r.Output.find("All done, no errors"), std::string::npos) << r.Output;
+    // Every cabinet of a set, each of which cabextract joins to the
+    // cabinets before and after it by the names in the headers.
+    RunResult r;
+    for (auto& cab : set.Cabinets) {
+      r = RunCommand("/usr/bin/cabextract -t " + Quote(cab));
+      EXPECT_EQ(r.Code, 0) << cab << "\n" << r.Output;
+      EXPECT_NE(r.Output.find("All done, no errors"), std::string::npos) << cab << "\n" << r.Output;
+    }
 
     fs::create_directories(dir.Path() / "x");
     r = RunCommand("/usr/bin/cabextract -q -d " + Quote(dir / "x") + " " + first);

@@ -80,6 +80,13 @@ struct TFciWriter {
 
   // Folder stage: the folder being filled.
   TTempFile FolderData, FolderFiles;
+  // A folder spread over several cabinets is not copied for each of them:
+  // what the next cabinet takes begins at DataPos of FolderData, behind the
+  // rest of a block cut at the end of the last cabinet (Rest, when RestCb
+  // is not negative).
+  int64_t DataPos;
+  int32_t RestCb, RestUncomp;
+  uint8_t* Rest;
   int64_t FolderUncomp; // uncompressed bytes so far: the offset of the next file
   int64_t LastOutput;   // a streaming compressor's estimate of what it still holds
   int32_t DataHeaderSize;
@@ -164,11 +171,13 @@ struct TFciWriter {
     T.Size += Count;
     return true;
   }
-  bool RewindTemp(TTempFile& T) {
+  bool SeekTemp(TTempFile& T, int64_t Pos) {
     int32_t err = 0;
-    if (Seek(T.Handle, 0, 0, &err, Context) != 0) return Fail(FciErrTempFile, err);
+    if (Seek(T.Handle, int32_t(Pos), 0, &err, Context) != int32_t(Pos))
+      return Fail(FciErrTempFile, err);
     return true;
   }
+  bool RewindTemp(TTempFile& T) { return SeekTemp(T, 0); }
   // Reads up to Count bytes, fewer only at the end; -1 after an error.
   int32_t ReadUpTo(TTempFile& T, void* Buffer, int32_t Count) {
     int32_t err = 0;
@@ -211,7 +220,9 @@ struct TFciWriter {
     if (In) Free(In);
     if (Out) Free(Out);
     if (Held) Free(Held);
-    In = Out = Held = nullptr;
+    if (Rest) Free(Rest);
+    In = Out = Held = Rest = nullptr;
+    RestCb = -1;
     Fill = 0;
     Streaming = false;
     Type = tcompBAD;
@@ -251,8 +262,9 @@ struct TFciWriter {
     Streaming = setup.Streaming;
     Out = static_cast<uint8_t*>(Alloc(uint32_t(OutSize)));
     Held = static_cast<uint8_t*>(Alloc(uint32_t(OutSize)));
+    Rest = static_cast<uint8_t*>(Alloc(uint32_t(OutSize)));
     In = static_cast<uint8_t*>(Alloc(uint32_t(InSize)));
-    if (!Out || !Held || !In) {
+    if (!Out || !Held || !Rest || !In) {
       FreeCodec();
       return Fail(FciErrAllocFail);
     }
@@ -315,6 +327,11 @@ struct TFciWriter {
   }
 
   // ---- Sizes ----
+
+  // The folder's data blocks not yet placed in a cabinet.
+  int64_t FolderDataLeft() const {
+    return (RestCb >= 0 ? DataHeaderSize + RestCb : 0) + FolderData.Size - DataPos;
+  }
 
   int64_t PrevNamesSize() const {
     return PrevCab[0] ? int64_t(NameLen(PrevCab) + NameLen(PrevDisk) + 2) : 0;
@@ -494,11 +511,13 @@ struct TFciWriter {
     if (WroteCabinet) *WroteCabinet = false;
     if (!EndFolderStream()) return false;
     if (FolderData.Size == 0 && FolderFiles.Size == 0) return true;
+    DataPos = 0;
+    RestCb = -1;
     int64_t base = 0; // uncompressed bytes of this folder placed in earlier cabinets
-    while (FolderData.Size != 0 || FolderFiles.Size != 0) {
-      int64_t E = FolderFiles.Size + HeaderSize + CabFiles.Size + FolderEntrySize +
-                  FolderData.Size + CabFolders.Size + CabData.Size + PrevNamesSize() +
-                  NextNamesSize();
+    while (FolderDataLeft() != 0 || FolderFiles.Size != 0) {
+      const int64_t dataLeft = FolderDataLeft();
+      int64_t E = FolderFiles.Size + HeaderSize + CabFiles.Size + FolderEntrySize + dataLeft +
+                  CabFolders.Size + CabData.Size + PrevNamesSize() + NextNamesSize();
       if (!CallStatus(FciStatusFolder, 0, E)) return false;
       int64_t room = int64_t(Cur.SizeLimit) - E;
       // A cabinet that stays open keeps room for the names of the cabinet
@@ -513,8 +532,8 @@ struct TFciWriter {
         room = forNames ? std::min(exact, room - NextNamesReserve) : exact;
       }
       // Bytes this cabinet has for the folder's data blocks.
-      const int64_t limit = room + FolderData.Size;
-      const bool fits = FolderData.Size == 0 ? room >= 0 : limit > DataHeaderSize;
+      const int64_t limit = room + dataLeft;
+      const bool fits = dataLeft == 0 ? room >= 0 : limit > DataHeaderSize;
       if (!fits && CabinetEmpty()) {
         // An empty cabinet that got only the room left on its disk starts a
         // fresh disk instead; with a full disk's room it can never fit.
@@ -538,20 +557,23 @@ struct TFciWriter {
         if (WroteCabinet) *WroteCabinet = true;
       }
     }
+    // Every block is placed: the data file starts again from its beginning.
+    if (!RewindTemp(FolderData)) return false;
+    FolderData.Size = DataPos = 0;
     if (!Ask) ++FolderIndex;
     return true;
   }
 
   // Moves as many blocks as Limit allows into the cabinet, cuts the block
   // that crosses it, and lists the folder's files; what is left becomes the
-  // folder again.
+  // folder again: the blocks from DataPos on, behind the rest of the block
+  // that was cut.
   bool PlaceFolderPart(int64_t Limit, int64_t E, int64_t& Base) {
-    TTempFile leftData{}, leftFiles{};
-    leftData.Handle = leftFiles.Handle = CabInvalidHandle;
-    TTempFile* left[] = {&leftData, &leftFiles};
-    if (!MakeTemps(left, 2)) return false;
+    TTempFile leftFiles{};
+    leftFiles.Handle = CabInvalidHandle;
+    TTempFile* left[] = {&leftFiles};
+    if (!MakeTemps(left, 1)) return false;
     auto fail = [&]() {
-      RemoveTemp(leftData);
       RemoveTemp(leftFiles);
       return false;
     };
@@ -562,6 +584,7 @@ struct TFciWriter {
     uint32_t blocks = 0;
     int64_t here = 0; // uncompressed bytes whose blocks end in this cabinet
     int64_t taken = 0;
+    const int64_t total = FolderDataLeft();
     // The last whole block is held back: when the folder goes on in the next
     // cabinet but the block after it gets no byte here, the held block is cut
     // instead, so that a cabinet always ends a continued folder with a cut
@@ -573,19 +596,38 @@ struct TFciWriter {
       heldCb = -1;
       return ok;
     };
-    if (!RewindTemp(FolderData)) return fail();
+    auto keepRest = [&](const uint8_t* Data, int32_t Cb, int32_t Uncomp) {
+      std::memmove(Rest, Data, size_t(Cb));
+      RestCb = Cb;
+      RestUncomp = Uncomp;
+    };
+    if (DataPos < FolderData.Size && !SeekTemp(FolderData, DataPos)) return fail();
     uint8_t hdr[CFDATA_size + 255];
+    // The first block the cabinet does not take whole ends the walk: every
+    // block behind it goes on whole, from where it lies.
     for (;;) {
-      int32_t n = ReadTemp(FolderData, hdr, DataHeaderSize);
-      if (n < 0) return fail();
-      if (n == 0) break;
-      int32_t cb = Get16(hdr + CFDATA_cbData);
-      int32_t uncomp = Get16(hdr + CFDATA_cbUncomp);
-      if (cb > OutSize) {
-        fail();
-        return Fail(FciErrTempFile);
+      int32_t cb = 0, uncomp = 0;
+      const int64_t at = DataPos; // where the block lies; DataPos itself for the rest
+      const bool isRest = RestCb >= 0;
+      if (isRest) {
+        cb = RestCb;
+        uncomp = RestUncomp;
+        std::memcpy(Out, Rest, size_t(cb));
+        RestCb = -1;
+      } else {
+        if (DataPos >= FolderData.Size) break;
+        bool whole = FolderData.Size - DataPos >= DataHeaderSize &&
+                     ReadTemp(FolderData, hdr, DataHeaderSize) == DataHeaderSize;
+        cb = whole ? Get16(hdr + CFDATA_cbData) : 0;
+        uncomp = whole ? Get16(hdr + CFDATA_cbUncomp) : 0;
+        whole = whole && cb <= OutSize && FolderData.Size - DataPos - DataHeaderSize >= cb &&
+                (cb == 0 || ReadTemp(FolderData, Out, cb) == cb);
+        if (!whole) {
+          fail();
+          return Fail(FciErrTempFile);
+        }
+        DataPos += DataHeaderSize + cb;
       }
-      if (cb > 0 && ReadTemp(FolderData, Out, cb) != cb) return fail();
       int64_t before = taken;
       taken += DataHeaderSize + cb;
       if (taken <= Limit) {
@@ -595,27 +637,34 @@ struct TFciWriter {
         heldUncomp = uncomp;
         ++blocks;
         here += uncomp;
-      } else if (before + DataHeaderSize < Limit) {
+        if (!CallStatus(FciStatusFolder, taken, E)) return fail();
+        continue;
+      }
+      if (before + DataHeaderSize < Limit) {
         if (!putHeld()) return fail();
         int32_t first = int32_t(Limit - DataHeaderSize - before);
         if (!WriteBlock(CabData, Out, first, 0, true)) return fail();
         ++blocks;
-        if (!WriteBlock(leftData, Out + first, cb - first, uncomp, false)) return fail();
+        keepRest(Out + first, cb - first, uncomp);
+      } else if (heldCb > 0) {
+        // The held block's last byte goes on with the rest of the folder,
+        // this block whole behind it. (The rest of a cut block is always
+        // the first block walked, so nothing is held then.)
+        const int32_t first = heldCb - 1;
+        if (!WriteBlock(CabData, Held, first, 0, true)) return fail();
+        keepRest(Held + first, 1, heldUncomp);
+        here -= heldUncomp;
+        heldCb = -1;
+        DataPos = at;
       } else {
-        if (heldCb > 0) {
-          // The held block's last byte goes on with the rest of the folder.
-          const int32_t first = heldCb - 1;
-          if (!WriteBlock(CabData, Held, first, 0, true) ||
-              !WriteBlock(leftData, Held + first, 1, heldUncomp, false))
-            return fail();
-          here -= heldUncomp;
-          heldCb = -1;
-        } else if (!putHeld()) {
-          return fail();
-        }
-        if (!WriteBlock(leftData, Out, cb, uncomp, false)) return fail();
+        if (!putHeld()) return fail();
+        if (isRest)
+          keepRest(Out, cb, uncomp);
+        else
+          DataPos = at;
       }
-      if (!CallStatus(FciStatusFolder, taken, E)) return fail();
+      if (!CallStatus(FciStatusFolder, total, E)) return fail();
+      break;
     }
     if (!putHeld()) return fail();
     if (blocks > 0xFFFF || FolderCount >= 0xFFFF) {
@@ -681,9 +730,7 @@ struct TFciWriter {
     }
     Base += here;
 
-    bool ok = RemoveTemp(FolderData);
-    ok = RemoveTemp(FolderFiles) && ok;
-    FolderData = leftData;
+    bool ok = RemoveTemp(FolderFiles);
     FolderFiles = leftFiles;
     return ok;
   }
@@ -729,6 +776,7 @@ TFciHandle FciCreate(TCabError* Error, TFciFilePlaced FilePlaced, TFciAlloc Allo
 
   w->DataHeaderSize = int32_t(CFDATA_size + Params->DataReserve);
   w->Type = tcompBAD;
+  w->RestCb = -1;
   w->Cur = *Params;
   w->Cur.SizeLimit = TFciWriter::Limit(Params->SizeLimit);
   w->DiskLimit = w->Cur.SizeLimit;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "runtime/RuntimeCore.h"
@@ -205,9 +206,18 @@ private:
     F.Count = Count;
     F.Crc = Count > 0 ? Crc32Skip(Data, int32_t(Count), nullptr, 0) : 0;
   }
+  // Cabinets beside the package by path, read once; null when unreadable.
+  std::map<std::string, std::shared_ptr<const TCabPart>> Cabinets_;
+
   void FromBlock(const Str& PackId, TFound& F);
   void FromCabinetImage(const Str& Entry, TFound& F);
   void FromCabinetFile(const TLocation& L, TFound& F);
+  std::shared_ptr<const TCabPart> CabinetAt(const Str& Path);
+  // What the cabinet's tables prove of the entry's record; false, with the
+  // reason in F, when it cannot be extracted soundly.
+  bool Placed(const TCabPart* First, const Str& Entry, const TNextCabPart& Next, TFound& F);
+  // Why an entry whose record is sound did not come out.
+  void WhyUnreadable(const TCabPart& First, const Str& Entry, const TNextCabPart& Next, TFound& F);
   void FromPlainFile(const TLocation& L, TFound& F);
   // Reference with the package-folder variable Var in front: resolved inside
   // the folder (0), refused (-1), or not of that form (1).
@@ -250,6 +260,12 @@ void TChecker::FromCabinetImage(const Str& Entry, TFound& F) {
     F.Why = "no-DATA-block";
     return;
   }
+  TCabPart data;
+  data.Source = MemoryCabSource(In_.Data, In_.DataSize);
+  const bool tables = ReadCabinetTables(data.Source, data.Tables);
+  // The package holds one cabinet: a set is not followed from it.
+  const TNextCabPart none;
+  if (!Placed(tables ? &data : nullptr, Entry, none, F)) return;
   TMemBufInfo image;
   image.Data = const_cast<uint8_t*>(In_.Data);
   image.Size = In_.DataSize;
@@ -258,11 +274,30 @@ void TChecker::FromCabinetImage(const Str& Entry, TFound& F) {
   TFDISession_FileInfo info;
   TCabMappedFile m;
   if (!CabinetExtractFromMemory(&image, Entry, Str(), info, &m, nullptr, 0)) {
-    F.Why = "entry-missing";
+    WhyUnreadable(data, Entry, none, F);
     return;
   }
   Found(F, m.View, m.ViewSize);
   CabUnmapFile(m);
+}
+
+bool TChecker::Placed(const TCabPart* First, const Str& Entry, const TNextCabPart& Next,
+                      TFound& F) {
+  switch (First ? PlaceOfEntry(*First, Entry, Next) : TEntryPlace::Missing) {
+  case TEntryPlace::Sound: return true;
+  case TEntryPlace::Missing: F.Why = "entry-missing"; break;
+  case TEntryPlace::Misplaced: F.Why = "entry-misplaced"; break;
+  case TEntryPlace::SetIncomplete: F.Why = "next-cabinet-missing"; break;
+  case TEntryPlace::Damaged: F.Why = "data-damaged"; break;
+  }
+  return false;
+}
+
+void TChecker::WhyUnreadable(const TCabPart& First, const Str& Entry, const TNextCabPart& Next,
+                             TFound& F) {
+  bool badChecksum = false;
+  PlaceOfEntry(First, Entry, Next, &badChecksum);
+  F.Why = badChecksum ? "checksum-differs" : "data-damaged";
 }
 
 int32_t TChecker::PackagePath(const Str& Reference, const char* Var, Str& Path) {
@@ -273,6 +308,18 @@ int32_t TChecker::PackagePath(const Str& Reference, const char* Var, Str& Path) 
   // The separator behind the variable joins it to the rest.
   if (!r.empty() && (r[0] == '\\' || r[0] == '/')) r.remove_prefix(1);
   return ResolveInsideFolder(In_.PackageFolder, S(r), Io_.Separator, Path) ? 0 : -1;
+}
+
+std::shared_ptr<const TCabPart> TChecker::CabinetAt(const Str& Path) {
+  const std::string key(Path.View());
+  auto hit = Cabinets_.find(key);
+  if (hit != Cabinets_.end()) return hit->second;
+  auto part = std::make_shared<TCabPart>();
+  if (!Io_.OpenFile || !Io_.OpenFile(Path, part->Source) ||
+      !ReadCabinetTables(part->Source, part->Tables))
+    part = nullptr;
+  Cabinets_[key] = part;
+  return part;
 }
 
 void TChecker::FromCabinetFile(const TLocation& L, TFound& F) {
@@ -287,12 +334,28 @@ void TChecker::FromCabinetFile(const TLocation& L, TFound& F) {
     F.Why = "path-leaves-package";
     return;
   }
+  // A set goes on in cabinets of the same folder, named by plain file names
+  // in the headers, as the reader takes them.
+  sv p = path.View();
+  const size_t cut = p.find_last_of("\\/");
+  const Str folder = S(p.substr(0, cut == sv::npos ? 0 : cut));
+  const TNextCabPart next = [&](const TCabPart& Current, TCabPart& Next) {
+    sv name = Current.Tables.NextName.View();
+    Str at;
+    if (name.find_first_of("\\/") != sv::npos ||
+        !ResolveInsideFolder(folder, Current.Tables.NextName, Io_.Separator, at))
+      return false;
+    std::shared_ptr<const TCabPart> part = CabinetAt(at);
+    if (!part) return false;
+    Next = *part;
+    return true;
+  };
+  std::shared_ptr<const TCabPart> first = CabinetAt(path);
+  if (!Placed(first.get(), L.First, next, F)) return;
   TFDISession_FileInfo info;
   TCabMappedFile m;
-  // A set is followed into its next cabinets in the same folder; the
-  // reader takes only plain file names from a cabinet header.
   if (!CabinetExtractFile(path, L.First, Str(), info, &m, nullptr, 0)) {
-    F.Why = "entry-missing";
+    WhyUnreadable(*first, L.First, next, F);
     return;
   }
   Found(F, m.View, m.ViewSize);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "cabinet/CabUt.h"
@@ -106,10 +107,82 @@ struct TScriptRecord {
 // starts with "EXECUTE"), in script order.
 void ReadContentRecords(const Str& Script, std::vector<TScriptRecord>& Records);
 
+// ---- What a cabinet's own tables prove ----
+
+// A cabinet read in parts: Read gives Count bytes at Offset, false when they
+// are not all there.
+struct TCabSource {
+  int64_t Size = 0;
+  std::function<bool(int64_t Offset, void* Buffer, int32_t Count)> Read;
+};
+TCabSource MemoryCabSource(const uint8_t* Data, int64_t Size);
+
+struct TCabRecord {
+  Str Name;
+  uint32_t Size = 0, Offset = 0;
+  uint16_t Folder = 0;
+  // It begins where the records of its folder before it end: the first at
+  // the folder's start, every one behind the one before (continued records
+  // of an earlier cabinet are not counted).
+  bool InPlace = false;
+};
+
+struct TCabFolder {
+  uint32_t DataOffset = 0;
+  uint16_t Blocks = 0;
+};
+
+struct TCabTables {
+  uint16_t SetId = 0, Index = 0;
+  int32_t DataHeaderSize = 8;
+  Str NextName; // the next cabinet's file name, empty when there is none
+  std::vector<TCabFolder> Folders;
+  std::vector<TCabRecord> Records; // in the cabinet's order
+};
+
+// Header, folder entries and file records; false when the source is no
+// cabinet or its tables leave its bytes.
+bool ReadCabinetTables(const TCabSource& Source, TCabTables& Tables);
+// The uncompressed bytes of a folder's data blocks in this cabinet; -1 when
+// its blocks leave the cabinet or, with BadChecksum, when a block fails the
+// checksum it carries (*BadChecksum is then set).
+int64_t CabinetFolderBytes(const TCabSource& Source, const TCabTables& Tables, uint16_t Folder,
+                           bool* BadChecksum = nullptr);
+
+// A cabinet of a set as the check walks it.
+struct TCabPart {
+  TCabSource Source;
+  TCabTables Tables;
+};
+// The cabinet after Current (by its next name); false when there is none or
+// it cannot be read.
+using TNextCabPart = std::function<bool(const TCabPart& Current, TCabPart& Next)>;
+
+enum class TEntryPlace {
+  Sound,
+  Missing,       // no record of that name begins in the cabinet
+  Misplaced,     // not where its folder's records before it end, or past the folder's data
+  SetIncomplete, // it needs data of a next cabinet that cannot be read
+  Damaged        // its folder's blocks leave their cabinet, or fail their checksums
+};
+// The record the reader extracts for Name (the first of that name that
+// begins in First) against what the cabinet proves: it is in place, names
+// a folder, and ends within the folder's data, which go on in the next
+// cabinets (Next) when it is the last folder and has records continued.
+// With BadChecksum, the blocks of the folder's parts that hold the record
+// are also checked against their checksums (a failure sets *BadChecksum and
+// gives Damaged).
+TEntryPlace PlaceOfEntry(const TCabPart& First, const Str& Name, const TNextCabPart& Next,
+                         bool* BadChecksum = nullptr);
+
 // What the check needs of the system.
 struct TCheckIo {
   // The whole file; false when it is missing or cannot be read.
   std::function<bool(const Str& Path, Str& Bytes)> ReadFile;
+  // A cabinet file to read in parts (it may be too large to read whole);
+  // false when it is missing or cannot be opened. The source keeps the file
+  // open while a copy of it lives.
+  std::function<bool(const Str& Path, TCabSource& Source)> OpenFile;
   char Separator = '\\';
 };
 

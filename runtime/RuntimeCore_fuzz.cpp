@@ -1,6 +1,7 @@
 // Outside bytes as a runtime program sees them: an image with its own block
 // list, a stub's blocks, a stream checked against its script (no files are
-// read: every file is missing), location texts and command lines.
+// read: every file is missing), a cabinet's records against its folders,
+// location texts and command lines.
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +35,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io.ReadFile = [](const Str&, Str&) { return false; };
   Str report;
   CheckPackage(in, io, report);
+
+  // The input as a cabinet whose records are placed against their folders;
+  // its next cabinet is the input again, as the next of the set, three
+  // times over.
+  TCabPart part;
+  part.Source = MemoryCabSource(copy, n);
+  if (ReadCabinetTables(part.Source, part.Tables)) {
+    int32_t nexts = 0;
+    const TNextCabPart next = [&](const TCabPart& Current, TCabPart& Next) {
+      if (++nexts > 3) return false;
+      Next = part;
+      Next.Tables.Index = uint16_t(Current.Tables.Index + 1);
+      return true;
+    };
+    for (size_t i = 0; i < part.Tables.Records.size() && i < 8; ++i) {
+      bool bad = false;
+      nexts = 0;
+      PlaceOfEntry(part, part.Tables.Records[i].Name, next);
+      nexts = 0;
+      PlaceOfEntry(part, part.Tables.Records[i].Name, next, &bad);
+    }
+  }
 
   Str text(copy, int32_t(n));
   TLocation loc;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "runtime/RuntimeTestUtil.h"
 #include "tables/zlib_com.h"
@@ -258,6 +260,17 @@ TCheckIo HostIo() {
     Bytes = ToStr(cabtest::ReadAll(std::string(Path.View())));
     return true;
   };
+  io.OpenFile = [](const Str& Path, TCabSource& Source) {
+    std::error_code ec;
+    if (!fs::is_regular_file(std::string(Path.View()), ec)) return false;
+    auto bytes = std::make_shared<Bytes>(cabtest::ReadAll(std::string(Path.View())));
+    TCabSource m = MemoryCabSource(bytes->data(), int64_t(bytes->size()));
+    Source.Size = m.Size;
+    Source.Read = [bytes, read = m.Read](int64_t Offset, void* Buffer, int32_t Count) {
+      return read(Offset, Buffer, Count);
+    };
+    return true;
+  };
   return io;
 }
 
@@ -412,6 +425,144 @@ TEST(RuntimeCheck, MismatchesAndHostileReferences) {
     EXPECT_EQ(l.compare(0, 14, "FILE MISMATCH "), 0) << k.What << ": " << l;
     EXPECT_NE(l.find(std::string(" why=") + k.Why + " "), std::string::npos) << k.What << ": " << l;
   }
+}
+
+// A cabinet keeps no checksum of a whole file: what it proves is that the
+// records of a folder follow each other from its start and end within its
+// data. A record that breaks this is named; damaged data are told apart
+// from a missing entry.
+TEST(RuntimeCheck, CabinetRecordsAgainstTheirFolders) {
+  WorkDir dir("check-records");
+  const Bytes a = cabtest::TextBytes(40000, 21), b = cabtest::MixedBytes(50000, 22),
+              c = cabtest::TextBytes(30000, 23);
+  WriteCabinet(dir / "data.cab", {{"#00001#", a}, {"#00002#", b}, {"#00003#", c}});
+  const Bytes good = cabtest::ReadAll(dir / "data.cab");
+  const cabtest::ParsedCab parsed = cabtest::ParseCab(good);
+  ASSERT_TRUE(parsed.Ok);
+  ASSERT_EQ(parsed.Folders.size(), 1u);
+  const cabtest::ParsedCab::Block last = parsed.Folders[0].Blocks.back();
+  auto put32 = [](Bytes& B, size_t At, uint32_t V) { cabfmt::Put32(&B[At], V); };
+  auto record = [&](size_t I) { return CabRecordAt(good, I); };
+
+  Script s;
+  const std::pair<const char*, const Bytes*> packs[] = {
+      {"#00001#", &a}, {"#00002#", &b}, {"#00003#", &c}};
+  for (const auto& [pack, bytes] : packs)
+    s.Record("FILES", {{"Name", pack}, {"Size", std::to_string(bytes->size())}, {"Pack id", pack}})
+        .Map(pack, Location(2, pack));
+  Container stream;
+  stream.AddText("[SETUPINFO]", s.Text(), false);
+  const Bytes streamBytes = stream.Get();
+
+  struct Case {
+    const char* What;
+    std::function<void(Bytes&)> Change;
+    const char* Why[3]; // per pack, null for OK
+  };
+  const Case cases[] = {
+      {"intact", [](Bytes&) {}, {nullptr, nullptr, nullptr}},
+      // Other bytes of the folder, of the right size: the CRC would differ
+      // from the source's, the size alone does not tell.
+      {"first record moved into the second's bytes",
+       [&](Bytes& B) { put32(B, record(0) + 4, 40000); },
+       {"entry-misplaced", nullptr, nullptr}},
+      {"two records swapped",
+       [&](Bytes& B) {
+         put32(B, record(1) + 4, 90000);
+         put32(B, record(2) + 4, 40000);
+       },
+       {nullptr, "entry-misplaced", "entry-misplaced"}},
+      {"last record runs past the folder's data",
+       [&](Bytes& B) { put32(B, record(2), 30001); },
+       {nullptr, nullptr, "entry-misplaced"}},
+      {"record names no folder",
+       [&](Bytes& B) { cabfmt::Put16(&B[record(2) + 8], 5); },
+       {nullptr, nullptr, "entry-misplaced"}},
+      {"a byte of the last block, checksum kept",
+       [&](Bytes& B) { B[last.At + 20] ^= 0x10; },
+       {nullptr, nullptr, "checksum-differs"}},
+      {"the last block's frame broken, no checksum",
+       [&](Bytes& B) {
+         put32(B, last.At, 0);
+         B[last.At + 8] ^= 0xFF; // its "CK"
+       },
+       {nullptr, nullptr, "data-damaged"}},
+  };
+  for (const Case& k : cases) {
+    Bytes data = good;
+    k.Change(data);
+    Checked r = Check(streamBytes, false, data, dir.Path().string());
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+      const std::string l = FileLine(r.Report, packs[i].first);
+      if (!k.Why[i]) {
+        EXPECT_EQ(l.rfind("FILE OK ", 0), 0u) << k.What << ": " << l;
+        EXPECT_NE(l.find(CrcText(*packs[i].second)), std::string::npos) << k.What << ": " << l;
+        continue;
+      }
+      any = true;
+      EXPECT_EQ(l.rfind("FILE MISMATCH ", 0), 0u) << k.What << ": " << l;
+      EXPECT_NE(l.find(std::string(" why=") + k.Why[i] + " "), std::string::npos)
+          << k.What << ": " << l;
+    }
+    EXPECT_EQ(r.Code, any ? RuntimeExitMismatch : RuntimeExitOk) << k.What << "\n" << r.Report;
+  }
+}
+
+// A record whose data run on into the next cabinets of a set is checked
+// against the folder's data in all of them, found by the names in the
+// headers.
+TEST(RuntimeCheck, RecordsRunningOnIntoASet) {
+  WorkDir dir("check-set");
+  fs::create_directories(dir.Path() / "pkg");
+  // Random bytes do not shrink: with 50000-byte cabinets "#00002#" begins
+  // in the first and ends in the third.
+  const Bytes a = cabtest::RandomBytes(30000, 24), b = cabtest::RandomBytes(80000, 25);
+  std::vector<std::string> cabinets;
+  {
+    cabtest::TestWriter w(dir / "pkg/set", 50000);
+    int n = 0;
+    for (const Bytes* x : {&a, &b}) {
+      const std::string src = dir / ("src" + std::to_string(++n));
+      cabtest::WriteAll(src, *x);
+      ASSERT_EQ(w.Add(src, "#0000" + std::to_string(n) + "#", CabCompressMsZip), 1);
+    }
+    w.Finish();
+    cabinets = w.Completed;
+  }
+  ASSERT_EQ(cabinets.size(), 3u);
+  Script s;
+  for (const char* pack : {"#00001#", "#00002#"})
+    s.Record("FILES", {{"Name", pack}, {"Pack id", pack}})
+        .Map(pack, Location(1, pack, "\xAB@@CABPATH\xBB\\set.001"));
+  Container stream;
+  stream.AddText("[SETUPINFO]", s.Text(), false);
+  auto check = [&](const char* What, const char* WhyB) {
+    Checked r = Check(stream.Get(), false, {}, (dir.Path() / "pkg").string());
+    EXPECT_NE(FileLine(r.Report, "#00001#").find(CrcText(a)), std::string::npos) << What << "\n"
+                                                                                 << r.Report;
+    const std::string l = FileLine(r.Report, "#00002#");
+    if (!WhyB) {
+      EXPECT_EQ(r.Code, RuntimeExitOk) << What << "\n" << r.Report;
+      EXPECT_NE(l.find(CrcText(b)), std::string::npos) << What << ": " << l;
+    } else {
+      EXPECT_EQ(r.Code, RuntimeExitMismatch) << What << "\n" << r.Report;
+      EXPECT_NE(l.find(std::string(" why=") + WhyB + " "), std::string::npos) << What << ": " << l;
+    }
+  };
+  check("whole set", nullptr);
+  const Bytes third = cabtest::ReadAll(cabinets[2]);
+  // Another cabinet under the third one's name: not the next of the set.
+  cabtest::WriteAll(cabinets[2], cabtest::ReadAll(cabinets[1]));
+  check("second cabinet twice", "next-cabinet-missing");
+  fs::remove(cabinets[2]);
+  check("third cabinet missing", "next-cabinet-missing");
+  // The first cabinet's record of "#00002#" made longer than the set holds.
+  cabtest::WriteAll(cabinets[2], third);
+  Bytes first = cabtest::ReadAll(cabinets[0]);
+  cabfmt::Put32(&first[CabRecordAt(first, 1)], 80000 + 40000);
+  cabtest::WriteAll(cabinets[0], first);
+  check("record longer than the set", "entry-misplaced");
 }
 
 TEST(RuntimeCheck, RemoteStreamPlainBlocksAndBody) {

@@ -375,15 +375,26 @@ TEST(RuntimePackages, DamagedPackagesAreRefused) {
   fs::create_directories(dir.Path() / "pkg");
   WriteCabinet(dir / "pkg/in.cab", {{"#00001#", content}});
   const Bytes data = CabinetBytes(dir, "data.cab", {{"#00001#", content}});
-  auto package = [&](const std::string& location, const std::string& size) {
+  auto package = [&](const std::string& location, const std::string& size, const Bytes& Data = {}) {
     Script s;
     s.Record("FILES", {{"Name", "x.txt"}, {"Size", size}, {"Pack id", "#00001#"}})
         .Map("#00001#", location);
     StubParts p;
-    p.Data = data;
+    p.Data = Data.empty() ? data : Data;
     return SingleFile(dir, MainStream({}, s), p);
   };
   const Bytes good = package(Location(2, "#00001#"), "40000");
+  // "DATA" changed before the package is put together, so that the image
+  // checksum vouches for the changed bytes: the first record moved onto
+  // the bytes of the second (same size, other content), and a byte of a
+  // data block whose checksum is kept.
+  Bytes moved = CabinetBytes(dir, "two.cab",
+                             {{"#00001#", content}, {"#00002#", cabtest::MixedBytes(40000, 13)}});
+  cabfmt::Put32(&moved[CabRecordAt(moved, 0) + 4], 40000);
+  Bytes damagedData = data;
+  const cabtest::ParsedCab parsed = cabtest::ParseCab(data);
+  ASSERT_FALSE(parsed.Folders.empty() || parsed.Folders[0].Blocks.empty());
+  damagedData[parsed.Folders[0].Blocks[0].At + 20] ^= 0x10;
 
   Bytes flipped = good;
   flipped[flipped.size() - 100] ^= 1; // inside "DATA"
@@ -442,6 +453,14 @@ TEST(RuntimePackages, DamagedPackagesAreRefused) {
       {"EXE missing", noExe, 2, "STUB error EXE-missing"},
       {"SZ claims 4 GB", lyingSize, 0, "STUB SZ=4294967295 extracted="},
       {"list truncated", truncated, 2, "STUB error block-list-damaged"},
+      {"first record moved, checksum stored again", package(Location(2, "#00001#"), "40000", moved),
+       1,
+       "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=DATA "
+       "why=entry-misplaced"},
+      {"data block damaged, checksum stored again",
+       package(Location(2, "#00001#"), "40000", damagedData), 1,
+       "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=DATA "
+       "why=checksum-differs"},
       {"missing cabinet", package(Location(1, "#00001#", CabPath + "missing.cab"), "40000"), 1,
        "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=cabinet "
        "why=entry-missing"},
@@ -450,10 +469,10 @@ TEST(RuntimePackages, DamagedPackagesAreRefused) {
        "why=inflate-failed"},
       {"wrong Size", package(Location(2, "#00001#"), "40001"), 1,
        "FILE MISMATCH pack=#00001# size=40001 found=40000"},
-      {"hostile cabinet reference", package(Location(1, "#00001#", CabPath + "..\\outside.cab"),
-                                            "40000"),
-       1, "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=cabinet "
-          "why=path-leaves-package"},
+      {"hostile cabinet reference",
+       package(Location(1, "#00001#", CabPath + "..\\outside.cab"), "40000"), 1,
+       "FILE MISMATCH pack=#00001# size=40000 found=0 crc=00000000 where=cabinet "
+       "why=path-leaves-package"},
       {"in.cab beside it", package(Location(1, "#00001#", CabPath + "in.cab"), "40000"), 0,
        "FILE OK "},
   };

@@ -53,5 +53,23 @@ TCheckIo WindowsCheckIo() {
     CloseHandle(h);
     return n >= 0 && n == Bytes.Length();
   };
+  io.OpenFile = [](const Str& Path, TCabSource& Source) {
+    uint32_t attr = GetFileAttr(Path);
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    HANDLE h = OpenFileByMode(Path, fmReadShared);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h, &size)) {
+      CloseHandle(h);
+      return false;
+    }
+    // Closed with the last copy of the source.
+    std::shared_ptr<void> file(h, [](void* p) { CloseHandle(p); });
+    Source.Size = size.QuadPart;
+    Source.Read = [file](int64_t Offset, void* Buffer, int32_t Count) {
+      return Count >= 0 && ReadFileAt(file.get(), Offset, 0, Count, SeekFromStart, Buffer) == Count;
+    };
+    return true;
+  };
   return io;
 }

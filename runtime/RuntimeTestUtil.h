@@ -167,6 +167,18 @@ inline void WriteCabinet(const std::string& Path,
   w.Finish();
 }
 
+// Where the Index-th file record of a cabinet (no reserve areas) begins;
+// its size, folder offset and folder index are the words at +0, +4, +8.
+inline size_t CabRecordAt(const Bytes& Cab, size_t Index) {
+  size_t at = cabfmt::Get32(&Cab[cabfmt::CFHEADER_coffFiles]);
+  for (size_t i = 0; i < Index; ++i) {
+    at += cabfmt::CFFILE_size;
+    while (Cab.at(at)) ++at;
+    ++at;
+  }
+  return at;
+}
+
 // The report's lines that start with Prefix.
 inline std::vector<std::string> Lines(const std::string& Report, const std::string& Prefix) {
   std::vector<std::string> out;
