@@ -117,9 +117,14 @@ void BM_RemovalOneWalk(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(state.range(0));
 }
+// A warm-up run first: the largest size would otherwise be timed by a
+// single iteration that also pays the page faults of its first use of the
+// memory, which the smaller sizes spread over many iterations.
 BENCHMARK(BM_RemovalOneWalk)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->ArgNames({"items", "equal"})
+    ->MinWarmUpTime(1.0)
+    ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
 void BM_RemovalPerItem(benchmark::State& state) {
