@@ -118,6 +118,22 @@ bool ProjectVersionAbove(const TZUDProjectInfo& Info, int32_t A, int32_t B) {
 // Entries
 // ======================================================================
 
+namespace {
+
+// Out takes the inflated block, which is freed whatever happens.
+bool TakeInflated(void* Block, int32_t Produced, TMemBufInfo& Out) {
+  try {
+    InsertBytes(Produced, 1, 0, Block, Out);
+  } catch (...) {
+    FreeZBlock(Block);
+    throw;
+  }
+  FreeZBlock(Block);
+  return true;
+}
+
+} // namespace
+
 bool InflateCapped(const void* Data, int32_t Size, TMemBufInfo& Out) {
   SetBufSize(Out, 0);
   int32_t saved = InflateLimit;
@@ -127,14 +143,7 @@ bool InflateCapped(const void* Data, int32_t Size, TMemBufInfo& Out) {
   bool ok = DecompressWithProgress(Data, Size, 0, block, produced);
   InflateLimit = saved;
   if (!ok) return false;
-  try {
-    InsertBytes(produced, 1, 0, block, Out);
-  } catch (...) {
-    FreeZBlock(block);
-    throw;
-  }
-  FreeZBlock(block);
-  return true;
+  return TakeInflated(block, produced, Out);
 }
 
 int32_t EntryInflateBound(int32_t Size) {
@@ -221,14 +230,7 @@ bool InflateEntry(const void* Data, int32_t Size, TMemBufInfo& Out, int32_t Tabl
   if (!InflateBounded(Data, Size, bound, Tables > 0 ? TTablesWalk::Step : nullptr, &walk, block,
                       produced))
     return false;
-  try {
-    InsertBytes(produced, 1, 0, block, Out);
-  } catch (...) {
-    FreeZBlock(block);
-    throw;
-  }
-  FreeZBlock(block);
-  return true;
+  return TakeInflated(block, produced, Out);
 }
 
 bool GetContainerEntry(const void* Data, int32_t Size, const Str& Name, bool Inflate,
