@@ -644,13 +644,19 @@ TBuilderPictures& Pictures() {
   return P;
 }
 
+// The renderer makes an empty bitmap for a name that is not there: only
+// pictures the program has are loaded.
+bool HasPicture(const char* Name) {
+  return FindResourceA(GetModuleHandleA(nullptr), Name, MAKEINTRESOURCEA(2)) != nullptr;
+}
+
 void LoadFrame(const char* Name, uint32_t Transparent, TBmpFrame& Frame) {
-  if (Frame.Colour.DC) return;
+  if (Frame.Colour.DC || !HasPicture(Name)) return;
   LoadResourceFrame(GetModuleHandleA(nullptr), Name, Transparent, Frame);
 }
 
 void LoadPlain(const char* Name, TMemBitmap& Bitmap) {
-  if (Bitmap.DC) return;
+  if (Bitmap.DC || !HasPicture(Name)) return;
   LoadResourceBitmap(GetModuleHandleA(nullptr), Name, Bitmap);
 }
 
@@ -713,7 +719,9 @@ void BindDrawingServices() {
     PaintBackgroundBehind(DC, R, Control);
   };
   S.LoadPicture = [Fallback = S.LoadPicture](const char* Name, TBmpFrame& Frame) {
-    LoadResourceFrame(GetModuleHandleA(nullptr), Name, MakePixelRef(0, 0), Frame);
-    if (!Frame.Colour.DC && Fallback) Fallback(Name, Frame);
+    if (HasPicture(Name))
+      LoadResourceFrame(GetModuleHandleA(nullptr), Name, MakePixelRef(0, 0), Frame);
+    else if (Fallback)
+      Fallback(Name, Frame);
   };
 }

@@ -196,6 +196,10 @@ void RtfToPlainText(const Str& Rtf, Str& Text) {
   Text = Str(std::string_view(Out));
 }
 
+void BindRtfToProjectHost() {
+  ProjectHost.RtfToPlainText = [](const Str& Rtf, Str& Text) { RtfToPlainText(Rtf, Text); };
+}
+
 void FreeRtfConverter() {
   if (RtfWindow && IsWindow(RtfWindow)) DestroyWindow(RtfWindow);
   RtfWindow = nullptr;
@@ -283,6 +287,8 @@ bool Waiting = false;
 } // namespace
 
 bool RunProgramWait(const Str& File, const Str& Params) {
+  // True when the launcher is done with the program (also when it could
+  // not start it): the caller goes on as after the program.
   if (Waiting) return false;
   Waiting = true;
   auto* S = new TWaitState;
@@ -308,7 +314,10 @@ bool RunProgramWait(const Str& File, const Str& Params) {
 }
 
 bool LoadResourceBitmap(const char* Name, TBmpFrame& Frame) {
-  LoadResourceFrame(GetModuleHandleA(nullptr), Name, clNone, Frame);
+  HINSTANCE Module = GetModuleHandleA(nullptr);
+  // The renderer makes an empty bitmap for a name that is not there.
+  if (!Name || !FindResourceA(Module, Name, MAKEINTRESOURCEA(2))) return false;
+  LoadResourceFrame(Module, Name, clNone, Frame);
   return Frame.Colour.DC != nullptr;
 }
 

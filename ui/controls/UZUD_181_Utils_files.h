@@ -27,6 +27,9 @@ void NamesToKeyList(const Str& Lines, Str& Text);
 void RtfToPlainText(const Str& Rtf, Str& Text);
 // Destroys the hidden rich edit (shut-down).
 void FreeRtfConverter();
+// The project model's host takes RtfToPlainText (its headless default
+// reads RTF by itself).
+void BindRtfToProjectHost();
 
 // "The input file size (%s)" CR LF "exceeds the current available space
 // (%s) !" titled "Error!", both sizes with their units.
@@ -45,7 +48,7 @@ bool InsertFileHexIntoEdit(TWinControl* Edit, const Str& FileName, int32_t MaxSi
 // Runs the program through the launcher and waits, handling messages
 // every 10 ms. One wait at a time: a call while one waits returns false
 // at once, as does the wait when the application ends meanwhile. True
-// when the program was started and has ended.
+// when the launcher is done (the program ended, or could not be started).
 bool RunProgramWait(const Str& File, const Str& Params);
 
 // A bitmap resource of the program by name into a frame; false when there
