@@ -74,13 +74,6 @@ DWORD CALLBACK StreamInProc(DWORD_PTR Cookie, LPBYTE Buffer, LONG Count, LONG* D
   return 0;
 }
 
-DWORD CALLBACK StreamOutProc(DWORD_PTR Cookie, LPBYTE Buffer, LONG Count, LONG* Done) {
-  reinterpret_cast<std::string*>(Cookie)->append(reinterpret_cast<const char*>(Buffer),
-                                                 static_cast<size_t>(std::max<LONG>(Count, 0)));
-  *Done = Count;
-  return 0;
-}
-
 void StreamIn(HWND H, const void* Data, size_t Size, WPARAM Format) {
   TStreamSource S{static_cast<const char*>(Data), Size};
   EDITSTREAM E{};
@@ -99,6 +92,9 @@ HWND RtfEdit() {
   if (RtfWindow) {
     SendMessageA(RtfWindow, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SendMessageA(RtfWindow, EM_SETUNDOLIMIT, 0, 0);
+    // No wrapping: a window of no width would lay out every character on
+    // a line of its own.
+    SendMessageA(RtfWindow, EM_SETTARGETDEVICE, 0, 1);
   }
   return RtfWindow;
 }
@@ -187,12 +183,18 @@ void RtfToPlainText(const Str& Rtf, Str& Text) {
     return;
   }
   StreamIn(H, V.data(), V.size(), SF_RTF);
-  std::string Out;
-  EDITSTREAM E{};
-  E.dwCookie = reinterpret_cast<DWORD_PTR>(&Out);
-  E.pfnCallback = StreamOutProc;
-  SendMessageA(H, EM_STREAMOUT, SF_TEXT, reinterpret_cast<LPARAM>(&E));
-  SetWindowTextA(H, "");
+  // The text as one block with CR LF line ends (streaming it out as text
+  // costs several times more).
+  GETTEXTLENGTHEX Length{GTL_USECRLF | GTL_PRECISE, CP_ACP};
+  const LRESULT N = SendMessageA(H, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&Length), 0);
+  std::string Out(static_cast<size_t>(std::max<LRESULT>(N, 0)) + 1, '\0');
+  GETTEXTEX Get{static_cast<DWORD>(Out.size()), GT_USECRLF, CP_ACP, nullptr, nullptr};
+  const LRESULT Got = SendMessageA(H, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&Get),
+                                   reinterpret_cast<LPARAM>(Out.data()));
+  Out.resize(
+      static_cast<size_t>(std::clamp<LRESULT>(Got, 0, static_cast<LRESULT>(Out.size()) - 1)));
+  // A large text is not kept until the next call.
+  if (Out.size() > 65536) SetWindowTextA(H, "");
   Text = Str(std::string_view(Out));
 }
 
