@@ -494,6 +494,34 @@ TEST_F(DrawTestBase, ListItemAreasSeparatorAndColours) {
   EXPECT_EQ(TextRect.right, 200);
 }
 
+TEST_F(DrawTestBase, ListItemsFromTheControlWithTheLayoutItsTagPoints) {
+  auto* Combo = new TComboBox(Form);
+  Combo->SetParent(Form);
+  Combo->Items().Add(Str("First\x02one"));
+  Combo->Items().Add(Str("Second\x02two"), 1); // a disabled item
+  Pump();
+  TListItemLayout Layout;
+  Layout.SecondX = 80;
+  Combo->Tag = reinterpret_cast<intptr_t>(&Layout); // a pointer, at full width
+  auto B = Canvas(200, 40);
+  Combo->Canvas().Handle = B->DC();
+  const TDcSnapshot Before(B->DC());
+  DrawListItemTagged(Combo, 0, RECT{0, 0, 200, 20}, false, 0, false);
+  DrawListItemTagged(Combo, 1, RECT{0, 20, 200, 40}, false, 0, false);
+  DrawListItemPlain(Combo, 5, RECT{0, 0, 0, 0}, false); // no such item, no room: nothing
+  EXPECT_EQ(TDcSnapshot(B->DC()).Diff(Before), "");
+  Combo->Canvas().Handle = nullptr;
+  EXPECT_EQ(Px(*B, 80, 10), 0xC0C0C0) << "the separator where the tag's layout says";
+  EXPECT_GT(CountColour(*B, 0x000000, RECT{0, 0, 78, 20}), 0) << "an enabled item's text";
+  EXPECT_EQ(CountColour(*B, 0x000000, RECT{0, 20, 200, 40}), 0) << "a disabled item has no black";
+  EXPECT_GT(CountColour(*B, 0x808080, RECT{0, 20, 78, 40}), 0) << "but grey text";
+  Str Text;
+  intptr_t Object = 0;
+  EXPECT_TRUE(GetListControlItem(Combo, 1, Text, Object));
+  EXPECT_EQ(Object, 1);
+  EXPECT_FALSE(GetListControlItem(Combo, 2, Text, Object));
+}
+
 TEST_F(DrawTestBase, FileKindGlyphByPriority) {
   TBmpFrame Strip{};
   MakeStrip(Strip, 256, 32, [](int32_t X, int32_t) { return RGB(X / 32 * 30, 10, 200); });
