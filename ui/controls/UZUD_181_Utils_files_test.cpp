@@ -356,17 +356,17 @@ namespace {
 struct TNewestWindow {
   static inline std::function<void()> Handler;
   HWND H = nullptr;
+  static LRESULT CALLBACK Proc(HWND Hw, UINT M, WPARAM Wp, LPARAM Lp) {
+    if (M == WM_APP + 77 && Handler) Handler();
+    return DefWindowProcA(Hw, M, Wp, Lp);
+  }
   TNewestWindow() {
     WNDCLASSA W{};
-    W.lpfnWndProc = [](HWND Hw, UINT M, WPARAM Wp, LPARAM Lp) -> LRESULT {
-      if (M == WM_APP + 77 && Handler) Handler();
-      return DefWindowProcA(Hw, M, Wp, Lp);
-    };
+    W.lpfnWndProc = Proc;
     W.hInstance = GetModuleHandleA(nullptr);
     W.lpszClassName = "ZudNewestTest";
     RegisterClassA(&W);
-    H = CreateWindowA("ZudNewestTest", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                      nullptr);
+    H = CreateWindowA("ZudNewestTest", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ControlServices.NewestTimeWindow = H;
     ControlServices.NewestTimeMessage = WM_APP + 77;
   }
