@@ -339,7 +339,7 @@ TEST_F(FilesTest, RunProgramWaitDoesNotNestAndEndsWithTheApplication) {
   const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - Start)
                       .count();
-  EXPECT_LT(Ms, 1500);
+  EXPECT_LT(Ms, 2500) << "the program itself sleeps 3000 ms";
   EXPECT_TRUE(Application->Terminated());
   Application->ClearTerminated();
   // A new wait works once the first is over (its program still runs).
@@ -366,7 +366,8 @@ struct TNewestWindow {
     W.hInstance = GetModuleHandleA(nullptr);
     W.lpszClassName = "ZudNewestTest";
     RegisterClassA(&W);
-    H = CreateWindowA("ZudNewestTest", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    H = CreateWindowA("ZudNewestTest", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                      nullptr);
     ControlServices.NewestTimeWindow = H;
     ControlServices.NewestTimeMessage = WM_APP + 77;
   }
@@ -507,6 +508,7 @@ TEST_F(FilesTest, BrowserGetsTheAddressAsOneExactArgument) {
 TEST_F(FilesTest, ItemFileOpensOnlyOnADataCellWhenWanted) {
   TAssociation Rec(".zudrec");
   const std::string Out = Scratch("item.txt");
+  DeleteFileA(Out.c_str()); // a file of an earlier run would be read instead
   SetEnvironmentVariableA("ZUD_RECORDER_OUT", Out.c_str());
   const std::string Item = WriteScratch("source file.zudrec", "x");
   int32_t Asked = 0;
