@@ -69,18 +69,28 @@ int main() {
   const Str Rtf(Doc.c_str());
   Str Text;
   RtfToPlainText(Rtf, Text); // the rich edit is made here, once
-  const double One = Median(21, [&] { RtfToPlainText(Rtf, Text); });
+  // One call: single calls timed before and after the run of 1,000 (the
+  // machine's load moves single timings; the median of both sets).
+  std::vector<double> Single;
+  for (int I = 0; I < 31; ++I) Single.push_back(Ms([&] { RtfToPlainText(Rtf, Text); }));
+  std::vector<double> Blocks;
   const double Thousand = Ms([&] {
-    for (int I = 0; I < 1000; ++I) RtfToPlainText(Rtf, Text);
+    for (int B = 0; B < 10; ++B)
+      Blocks.push_back(Ms([&] {
+                         for (int I = 0; I < 100; ++I) RtfToPlainText(Rtf, Text);
+                       }) /
+                       100);
   });
-  const double After = Median(21, [&] { RtfToPlainText(Rtf, Text); });
+  for (int I = 0; I < 31; ++I) Single.push_back(Ms([&] { RtfToPlainText(Rtf, Text); }));
+  std::sort(Single.begin(), Single.end());
+  const double One = Single[Single.size() / 2];
   const double Fresh = Median(21, [&] { FreshRichEditText(Rtf, Text); });
   const double Basic = Median(21, [&] { RtfToPlainTextBasic(Rtf, Text); });
   std::printf("RtfToPlainText (%d bytes of RTF, %d characters of text):\n", Rtf.Length(),
               Text.Length());
-  std::printf("  one call %.3f ms; 1,000 calls %.1f ms = %.3f ms a call (%.2fx of one); "
-              "one call after them %.3f ms\n",
-              One, Thousand, Thousand / 1000, Thousand / 1000 / One, After);
+  std::printf("  one call %.3f ms (median of 62 single calls around the run); 1,000 calls %.1f ms "
+              "= %.3f ms a call (%.2fx of one); blocks of 100: first %.3f, last %.3f ms a call\n",
+              One, Thousand, Thousand / 1000, Thousand / 1000 / One, Blocks.front(), Blocks.back());
   std::printf("  beside it: a new rich edit per call %.3f ms (%.1fx); the model's own reader "
               "%.3f ms\n",
               Fresh, Fresh / One, Basic);
