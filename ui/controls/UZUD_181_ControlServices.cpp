@@ -57,16 +57,12 @@ Str TextField(const Str& Text, int32_t N) {
 
 } // namespace
 
-int32_t ScaleByScreenFactor(int32_t Value) {
-  return ControlServices.ScaleByScreenFactor ? ControlServices.ScaleByScreenFactor(Value) : Value;
-}
-
 void FieldChanged(TControl* Control) {
   if (ControlServices.FieldChanged) ControlServices.FieldChanged(Control);
 }
 
-TCellKeyBinding* ControlBinding(TControl* Control) {
-  return Control ? reinterpret_cast<TCellKeyBinding*>(Control->Tag) : nullptr;
+TMinimalCellBinding* ControlBinding(TControl* Control) {
+  return Control ? reinterpret_cast<TMinimalCellBinding*>(Control->Tag) : nullptr;
 }
 
 void ResetControlServices() {
@@ -77,7 +73,7 @@ void ResetControlServices() {
   Small = DefaultFont(false, -9);
   TControlServices& S = ControlServices;
   S = TControlServices();
-  S.ScaleByScreenFactor = [](int32_t V) { return MulDivRound(V, ControlServices.ScreenFactor, 16); };
+  S.ScaleByScreenFactor = [](int32_t V) { return ::ScaleByScreenFactor(V); };
   S.DrawListHeaderBand = [](HDC DC, int32_t Style, uint32_t Back, const RECT& R) {
     if (Back != clNone) FillRectColor(DC, R, Back);
     // Without the builder's band strip: one flat colour per style.

@@ -11,21 +11,24 @@
 #include <memory>
 
 #include "gfx/DcBmpUt_bitmap.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "ui/vcl/Controls.h"
 #include "ui/vcl/Graphics.h"
 
 class TPropTabControl;
 
-// The value a cell editor exchanges with its binding; the grid core's
-// bindings replace it. A control's Tag points at its binding.
-struct TCellKeyBinding {
+// The value a cell editor exchanges with its binding until the property
+// grid's own bindings (TCellKeyBinding of the grid engine) replace it. A
+// control's Tag points at its binding.
+struct TMinimalCellBinding {
   int32_t Value = 0;
 };
 
 struct TControlServices {
   // Project model.
   int32_t ScreenFactor = 16;
-  // value x factor / 16, rounded as MulDiv rounds.
+  // value x factor / 16, rounded as MulDiv rounds (default: the project
+  // model's ScaleByScreenFactor with its screen factor).
   std::function<int32_t(int32_t Value)> ScaleByScreenFactor;
   // A header band of a style into the rectangle; BackColor 0x1FFFFFFF for
   // no background.
@@ -64,7 +67,7 @@ extern TControlServices ControlServices;
 
 // The defaults (tests call it between cases).
 void ResetControlServices();
-int32_t ScaleByScreenFactor(int32_t Value);
+// ScaleByScreenFactor is the project model's (the screen factor it keeps).
 void FieldChanged(TControl* Control);
 // The binding a control's Tag points at, or null.
-TCellKeyBinding* ControlBinding(TControl* Control);
+TMinimalCellBinding* ControlBinding(TControl* Control);
