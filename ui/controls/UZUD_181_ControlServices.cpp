@@ -136,4 +136,8 @@ void ResetControlServices() {
       FillRectColor(Frame.Colour.DC, C, I == 0 ? 0x00C000 : I == 3 ? 0x0000C0 : 0xC0C0C0);
     }
   };
+  S.InnerEdit = [](TControl*) -> TWinControl* { return nullptr; };
+  // The builder's help system has no body: a help request shows nothing.
+  S.ShowHelpContext = [](int32_t) {};
+  S.InstallGridOwnerHandler = [](TDrawGrid*) {};
 }

@@ -16,6 +16,8 @@
 #include "ui/vcl/Graphics.h"
 
 class TPropTabControl;
+class TDrawGrid;
+struct TMainStream_Info;
 
 // The value a cell editor exchanges with its binding until the property
 // grid's own bindings (TCellKeyBinding of the grid engine) replace it. A
@@ -61,6 +63,30 @@ struct TControlServices {
   std::function<void(const char* Name, TBmpFrame& Frame)> LoadPicture;
   // A cell editor changed its binding's value.
   std::function<void(TControl* Control)> FieldChanged;
+
+  // ---- Item lists, popups and the edit commands ----
+  // The current popup control: the control a popup menu or a button's
+  // menu was last opened for. It may die at any time (a panel rebuilt):
+  // the edit commands then fall back to the focused control.
+  TWeak<TControl> PopupControl;
+  // The edit inside a composite editor (the rich edit of a rich-text
+  // field); null for any other control.
+  std::function<TWinControl*(TControl* Control)> InnerEdit;
+  // The form that holds the builder's popup menus, searched before the
+  // main form (null: the main form alone).
+  TWeak<TComponent> PopupMenuForm;
+  // Rebuilds the folder-variables section of the project settings before
+  // the group lists are filled.
+  std::function<void()> BuildFolderVariablesSection;
+  // Help at a context number (F1 in the language dialogs).
+  std::function<void(int32_t Context)> ShowHelpContext;
+  // The main window's handler of an item grid (SetGridOwnerHandler).
+  std::function<void(TDrawGrid* Grid)> InstallGridOwnerHandler;
+  // Selected cells of the item grids.
+  TColor GridSelectionColor = clHighlight;
+  TColor GridSelectionTextColor = clHighlightText;
+  // Last folders the main window keeps.
+  Str ImpExpTextFolder;
 };
 
 extern TControlServices ControlServices;
