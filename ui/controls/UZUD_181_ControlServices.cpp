@@ -93,8 +93,8 @@ void FieldChanged(TControl* Control) {
   if (ControlServices.FieldChanged) ControlServices.FieldChanged(Control);
 }
 
-TCellKeyBinding* ControlBinding(TControl* Control) {
-  return Control ? reinterpret_cast<TCellKeyBinding*>(Control->Tag) : nullptr;
+TMinimalCellBinding* ControlBinding(TControl* Control) {
+  return Control ? reinterpret_cast<TMinimalCellBinding*>(Control->Tag) : nullptr;
 }
 
 void ResetControlServices() {
@@ -178,4 +178,6 @@ void ResetControlServices() {
   S.SaveImpThemesFolder = [](const Str&) {};
   S.SaveImpGroupsFolder = [](const Str&) {};
   S.SaveImpExpTextFolder = [](const Str&) {};
+  S.InnerEdit = [](TControl*) -> TWinControl* { return nullptr; };
+  S.InstallGridOwnerHandler = [](TDrawGrid*) {};
 }

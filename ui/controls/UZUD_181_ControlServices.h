@@ -23,10 +23,12 @@ class TOpenDialog;
 class TSaveDialog;
 struct TMainStream_Info;
 struct TBmpImage;
+class TDrawGrid;
 
-// The value a cell editor exchanges with its binding; the grid core's
-// bindings replace it. A control's Tag points at its binding.
-struct TCellKeyBinding {
+// The value a cell editor exchanges with its binding until the property
+// grid's own bindings (TCellKeyBinding of the grid engine) replace it. A
+// control's Tag points at its binding.
+struct TMinimalCellBinding {
   int32_t Value = 0;
 };
 
@@ -151,6 +153,28 @@ struct TControlServices {
   FILETIME NewestTime{};
   HWND NewestTimeWindow = nullptr;
   UINT NewestTimeMessage = 0;
+
+  // ---- Item lists, popups and the edit commands ----
+  // The current popup control: the control a popup menu or a button's
+  // menu was last opened for. It may die at any time (a panel rebuilt):
+  // the edit commands then fall back to the focused control.
+  TWeak<TControl> PopupControl;
+  // The edit inside a composite editor (the rich edit of a rich-text
+  // field); null for any other control.
+  std::function<TWinControl*(TControl* Control)> InnerEdit;
+  // The form that holds the builder's popup menus, searched before the
+  // main form (null: the main form alone).
+  TWeak<TComponent> PopupMenuForm;
+  // Rebuilds the folder-variables section of the project settings before
+  // the group lists are filled.
+  std::function<void()> BuildFolderVariablesSection;
+  // The main window's handler of an item grid (SetGridOwnerHandler).
+  std::function<void(TDrawGrid* Grid)> InstallGridOwnerHandler;
+  // Selected cells of the item grids.
+  TColor GridSelectionColor = clHighlight;
+  TColor GridSelectionTextColor = clHighlightText;
+  // Last folders the main window keeps.
+  Str ImpExpTextFolder;
 };
 
 extern TControlServices ControlServices;
@@ -159,7 +183,7 @@ extern TControlServices ControlServices;
 void ResetControlServices();
 void FieldChanged(TControl* Control);
 // The binding a control's Tag points at, or null.
-TCellKeyBinding* ControlBinding(TControl* Control);
+TMinimalCellBinding* ControlBinding(TControl* Control);
 // The main form's file-dialog components, or (before it set them) a pair
 // the application owns.
 TOpenDialog* MainOpenFilesDlg();
