@@ -809,3 +809,100 @@ TEST_F(DrawTestBase, PropTabControlBandsPerTab) {
     EXPECT_EQ(Px(*B, R.left + 2, R.top + 3), BandColour(Level, 0, false)) << I;
   }
 }
+
+// ---- Every painter, every path: the DC as it was ----
+
+TEST_F(DrawTestBase, EveryPainterLeavesTheDcAsItFoundItOnEveryPath) {
+  // Pictures from synthetic strips, or none at all.
+  TBmpFrame Outlook{};
+  MakeStrip(Outlook, 116, 23, [](int32_t X, int32_t) { return RGB(X, 40, 90); });
+  TMemBitmap Tile{}, Arrow{};
+  MakePlain(Tile, 16, 16, [](int32_t X, int32_t Y) { return RGB(X * 8, Y * 8, 5); });
+  MakePlain(Arrow, 30, 15, [](int32_t X, int32_t) { return RGB(X * 4, 0, 0); });
+  auto* Main = new TPanel(Form);
+  Main->SetParent(Form);
+  Main->SetBounds(0, 0, 300, 200);
+  auto* Btn = new TSpeedButton(Main);
+  Btn->SetParent(Main);
+  Btn->SetBounds(5, 5, 100, 26);
+  Btn->SetCaption(Str("&Files"));
+  auto* Empty = new TPanel(Main); // no room at all
+  Empty->SetParent(Main);
+  Empty->SetBounds(0, 0, 0, 0);
+  Empty->SetCaption(Str("#"));
+  Main->SetCaption(Str("#"));
+  Pump();
+  auto WithPictures = [&](bool On) {
+    ControlServices.BandStrip = On ? &Band : nullptr;
+    ControlServices.OutlookTabStrip = On ? &Outlook : nullptr;
+    ControlServices.BackgroundTile = On ? &Tile : nullptr;
+    ControlServices.OutlookUpArrow = On ? &Arrow : nullptr;
+    ControlServices.OutlookDownArrow = On ? &Arrow : nullptr;
+    ControlServices.PnlMain = Main;
+  };
+  TStatusBarItemsInfo Info;
+  Info.CountText = Str("12 items");
+  const RECT Full{0, 0, 300, 200}, None{10, 10, 10, 40};
+  struct Case {
+    const char* Name;
+    std::function<void(HDC, bool NoRoom)> Paint;
+  } Cases[] = {
+      {"status bar", [&](HDC DC, bool N) { DrawStatusBarItems(N ? Empty : Main, DC, Info); }},
+      {"charset caption", [&](HDC DC, bool N) { PaintCharsetCaption(N ? Empty : Main, DC); }},
+      {"bar panel",
+       [&](HDC DC, bool N) {
+         PaintBarPanel(N ? Empty : Main, DC, nullptr, nullptr, 5, 0, 0xEEEEEE, 0x00FF00, 15, 3,
+                       0x0000FF);
+       }},
+      {"section titles",
+       [&](HDC DC, bool N) { PaintSectionTitles(N ? Empty : Main, Btn, nullptr, DC); }},
+      {"main background", [&](HDC DC, bool N) { PaintMainBackground(DC, N ? None : Full, Main); }},
+      {"background behind",
+       [&](HDC DC, bool N) { PaintBackgroundBehind(DC, N ? None : Full, Btn); }},
+      {"control background", [&](HDC DC, bool N) { PaintControlBackground(DC, N ? Empty : Main); }},
+      {"outlook background",
+       [&](HDC DC, bool N) { PaintOutlookBackground(DC, N ? None : Full, Main); }},
+      {"outlook items area",
+       [&](HDC DC, bool N) { PaintOutlookItemsArea(DC, N ? None : Full, Main); }},
+      {"outlook tab",
+       [&](HDC DC, bool N) { PaintOutlookTab(N ? static_cast<TControl*>(Empty) : Btn, 2, DC); }},
+      {"up arrow", [&](HDC DC, bool) { PaintOutlookUpArrow(Btn, 2, DC); }},
+      {"down arrow", [&](HDC DC, bool) { PaintOutlookDownArrow(Btn, 0, DC); }},
+      {"note box", [&](HDC DC, bool N) { PaintNoteBox(DC, N ? None : Full, Str("A note")); }},
+      {"tiled background",
+       [&](HDC DC, bool N) { PaintTiledWindowBackground(DC, Tile, N ? None : Full, Main); }},
+      {"with handler", [&](HDC DC, bool N) { PaintWithHandler(DC, N ? None : Full, Main); }},
+      {"header band",
+       [&](HDC DC, bool N) {
+         DrawListHeaderBand(DC, 3, 0x00FF00, N ? None : RECT{0, 0, 80, 20});
+       }},
+      {"three-slice band",
+       [&](HDC DC, bool N) { DrawThreeSliceBand(DC, Band, 15, 0, 7, N ? 0 : 20, Full); }},
+  };
+  // A DC in a state of its own: its own font, colours, mode, origin and
+  // clip, so that a painter that sets any of them and forgets shows.
+  HFONT Font = CreateFontA(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Tahoma");
+  for (const Case& C : Cases)
+    for (bool Pictures : {true, false})
+      for (bool NoRoom : {false, true}) {
+        WithPictures(Pictures);
+        auto B = Canvas(300, 200);
+        HDC DC = B->DC();
+        HGDIOBJ OldFont = SelectObject(DC, Font);
+        SetTextColor(DC, 0x123456);
+        SetBkColor(DC, 0x654321);
+        SetBkMode(DC, OPAQUE);
+        SetROP2(DC, R2_NOTXORPEN);
+        SetWindowOrgEx(DC, 3, 4, nullptr);
+        IntersectClipRect(DC, 0, 0, 290, 190);
+        const TDcSnapshot Before(DC);
+        C.Paint(DC, NoRoom);
+        EXPECT_EQ(TDcSnapshot(DC).Diff(Before), "")
+            << C.Name << (Pictures ? ", pictures" : ", no pictures") << (NoRoom ? ", no room" : "");
+        SelectObject(DC, OldFont);
+      }
+  DeleteObject(Font);
+  FreeBmpFrame(Outlook);
+  FreeMemBitmap(Tile);
+  FreeMemBitmap(Arrow);
+}
