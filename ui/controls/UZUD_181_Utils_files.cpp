@@ -17,16 +17,13 @@
 #include "text/Convert.h"
 #include "text/Memory.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/StdCtrls.h"
 
 namespace {
-
-void Warn(const Str& Title, const Str& Text) {
-  if (ProjectHost.MsgWarning) ProjectHost.MsgWarning(Title, Text);
-}
 
 void ProcessPending() {
   if (Application) Application->ProcessMessages();
@@ -130,7 +127,7 @@ bool ReadForInsert(const Str& FileName, std::string& Bytes) {
           Read == Bytes.size());
   }
   if (F != INVALID_HANDLE_VALUE) CloseHandle(F);
-  if (!Ok) Warn(Str("Error!"), Str("Cannot read the file:|n") + FileName);
+  if (!Ok) MsgError(Str("Error!"), Str("Cannot read the file:|n") + QuoteMessageArg(FileName));
   return Ok;
 }
 
@@ -211,7 +208,7 @@ void ShowSizeExceeded(int64_t Size, int64_t Available) {
   Str Text;
   FormatArgs(Str("The input file size (%s)\r\nexceeds the current available space (%s) !"),
              {FormatSize(Size), FormatSize(Available)}, Text);
-  Warn(Str("Error!"), Text);
+  MsgError(Str("Error!"), Text);
 }
 
 // ---- Inserting files into edits ----
@@ -504,7 +501,7 @@ bool ImportTextIntoEdit(bool AsHex, bool Clear, int32_t MaxLength) {
     const int64_t Room = static_cast<int64_t>(MaxLength) - GetWindowTextLengthA(H) +
                          (static_cast<int64_t>(End) - static_cast<int64_t>(Start));
     if (Room <= 0) {
-      Warn(Str("Error!"), Str("Out of space!"));
+      MsgWarning(Str("Error!"), Str("Out of space!"));
       return false;
     }
     MaxLength = static_cast<int32_t>(std::min<int64_t>(Room, MaxLength));

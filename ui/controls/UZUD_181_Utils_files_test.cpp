@@ -68,9 +68,8 @@ protected:
     InitTests();
     ResetControlServices();
     ResetProjectHost();
-    ProjectHost.MsgWarning = [this](const Str& Title, const Str& Text) {
-      Messages.push_back(std::string(Title.View()) + ": " + std::string(Text.View()));
-    };
+    Boxes.Out = &Messages;
+    Application->SetUiService(&Boxes);
     Form = new TForm(Application);
     Form->SetBounds(60, 60, 400, 300);
     Memo = new TMemo(Form);
@@ -83,11 +82,24 @@ protected:
   void TearDown() override {
     FreeComponent(Form);
     Pump();
+    Application->SetUiService(nullptr);
     ResetControlServices();
     ResetProjectHost();
   }
+  // Records the builder's message boxes as "caption: text" and presses
+  // their first button.
+  struct TMessageRecorder : TUiService {
+    std::vector<std::string>* Out = nullptr;
+    bool AnswerMessageDialog(const Str& Caption, const Str& Text, const std::vector<Str>&,
+                             int32_t& Result) override {
+      Out->push_back(std::string(Caption.View()) + ": " + std::string(Text.View()));
+      Result = mrOk;
+      return true;
+    }
+  };
   TWatchdog Dog{20000};
   std::vector<std::string> Messages;
+  TMessageRecorder Boxes;
   TForm* Form = nullptr;
   TMemo* Memo = nullptr;
 };
@@ -206,6 +218,12 @@ TEST_F(FilesTest, InsertFileTable) {
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].rfind("Error!: The input file size (10 ", 0), 0u) << Messages[0];
   EXPECT_NE(Messages[0].find("exceeds the current available space (4 "), std::string::npos);
+  // An unreadable file is named as written.
+  Messages.clear();
+  const std::string Odd = Scratch("a|nb&c.txt");
+  InsertFileIntoEdit(Memo, Str(Odd.c_str()), 0, false);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Error!: Cannot read the file:\r\n" + Odd);
 }
 
 TEST_F(FilesTest, RichEditTakesRtfFilesAsRichText) {
@@ -259,18 +277,23 @@ TEST_F(FilesTest, ImportTextIntoTheFocusedEdit) {
       D.FileName = Str(File.c_str());
       return true;
     });
+    Script.ExpectMessageDialog("Error!", [](const Str& Text, const std::vector<Str>& Buttons) {
+      EXPECT_EQ(std::string(Text.View()).rfind("The input file size (6 ", 0), 0u) << Text.c_str();
+      EXPECT_EQ(Buttons.size(), 1u);
+      return static_cast<int32_t>(mrOk);
+    });
     Memo->SetSel(6, 0);
     EXPECT_TRUE(ImportTextIntoEdit(true, false, 10));
     EXPECT_EQ(WindowText(Memo), "abcxyz");
-    EXPECT_EQ(Messages.size(), 1u);
   }
   {
     // No room at all: "Out of space!" and no dialog.
     TScriptService Script;
-    Messages.clear();
+    Script.ExpectMessageDialog("Error!", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(Text, "Out of space!");
+      return static_cast<int32_t>(mrOk);
+    });
     EXPECT_FALSE(ImportTextIntoEdit(false, false, 6));
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], "Error!: Out of space!");
     // Cancelled: false, nothing changes.
     Script.ExpectOpen([](TOpenDialog&) { return false; });
     EXPECT_FALSE(ImportTextIntoEdit(false, true, 0));
