@@ -5,6 +5,7 @@
 #include "fonts/DCTxtOut.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
+#include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Forms.h"
@@ -65,12 +66,6 @@ Str ProgramFileFolder() {
   std::string_view V(Path, N);
   const size_t Sep = V.find_last_of("\\/");
   return Sep == std::string_view::npos ? Str() : Str(V.substr(0, Sep));
-}
-
-void SetControlFontHeight(TControl* C, int32_t Height) {
-  C->Font().SetHeight(Height);
-  if (auto* W = dynamic_cast<TWinControl*>(C))
-    for (int32_t I = 0; I < W->ControlCount(); ++I) SetControlFontHeight(W->Controls(I), Height);
 }
 
 } // namespace
@@ -169,9 +164,7 @@ void ResetControlServices() {
   };
   S.ShowHelpContext = [](int32_t) {};
   S.ShowHelpPopup = [](int32_t) {};
-  S.SetFormFontHeight = [](TForm* Form) {
-    if (Form) SetControlFontHeight(Form, ScaleByScreenFactor(-11));
-  };
+  S.SetFormFontHeight = [](TForm* Form) { ::SetFormFontHeight(Form); };
   S.ProgramFolder = ProgramFileFolder();
   S.SaveOpenSaveFolder = [](const Str&) {};
   S.SaveImpImagesFolder = [](const Str&) {};

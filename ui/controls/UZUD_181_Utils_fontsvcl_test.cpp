@@ -183,6 +183,11 @@ TEST_F(FontsTest, FormFontHeightAndDescription) {
   EXPECT_EQ(Form->Font().Height(), ScaleByScreenFactor(-11));
   EXPECT_EQ(P->Font().Height(), ScaleByScreenFactor(-11));
   EXPECT_EQ(E->Font().Height(), ScaleByScreenFactor(-11));
+  // The services' default (what the forms call) is this routine.
+  ResetControlServices();
+  E->Font().SetHeight(-20);
+  ControlServices.SetFormFontHeight(Form);
+  EXPECT_EQ(E->Font().Height(), ScaleByScreenFactor(-11));
 
   // The full name comes from the outline metrics of the face the system
   // chose (Wine may stand in another one for Tahoma).
