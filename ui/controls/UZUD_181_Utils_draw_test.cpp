@@ -9,6 +9,9 @@
 #include "gfx/DcBmpUt.h"
 #include "gfx/DcBmpUt_image.h"
 #include "sys/FilesUt.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/utils/ProjectHost.h"
+#include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_files.h"
 #include "ui/controls/UZUD_181_Utils_painters.h"
@@ -749,7 +752,8 @@ TEST(IconCells, ClearResetsByTypeAndLoadTakesTheFirstPicture) {
 TEST(BuilderPictures, ResourcesHaveTheGeometryThePaintersUse) {
   InitTests();
   ResetControlServices();
-  BindDrawingServices();
+  // The one call that binds the window layer binds the pictures too.
+  BindProjectHosts();
   const TBuilderPictures& P = BuilderPictures();
   struct Case {
     const char* Name;
@@ -785,6 +789,8 @@ TEST(BuilderPictures, ResourcesHaveTheGeometryThePaintersUse) {
   EXPECT_NE(Px(*B, 30, 10), Magenta);
   EXPECT_EQ(Px(*B, 0, 0), Magenta) << "the rounded corner is transparent";
   ResetControlServices();
+  ResetProjectHost();
+  ResetImportExportHost();
 }
 
 // ---- Tab control ----
