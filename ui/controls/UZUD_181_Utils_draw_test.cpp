@@ -715,8 +715,17 @@ TEST_F(DrawTestBase, ImageFittedShrinksCentresOrDrawsNothing) {
   EXPECT_EQ(DrawImageFitted(B->DC(), RECT{0, 0, 40, 40}, Empty), 0u);
   EXPECT_EQ(DrawImageFitted(B->DC(), RECT{0, 0, 40, 40}, nullptr), 0u);
   EXPECT_EQ(DrawImageFitted(B->DC(), RECT{0, 0, 2, 2}, Bmp), 0u) << "no room inside the cell";
+  // The project images' cell painter: the row's image, here one without size.
+  ControlServices.GetImageDIB = [&](TMainStream_Info*, int32_t Row) {
+    return Row == 1 ? Empty : Row == 3 ? Bmp : nullptr;
+  };
+  EXPECT_EQ(DrawImageCell(nullptr, B->DC(), RECT{0, 0, 40, 40}, 1), 0u);
+  EXPECT_EQ(DrawImageCell(nullptr, B->DC(), RECT{0, 0, 40, 40}, 2), 0u);
   EXPECT_EQ(TDcSnapshot(B->DC()).Diff(Before), "");
   EXPECT_EQ(CountNot(*B, Magenta, RECT{0, 0, 40, 40}), 0);
+  auto C = Canvas(40, 40);
+  DrawImageCell(nullptr, C->DC(), RECT{0, 0, 40, 40}, 3);
+  EXPECT_GT(CountNot(*C, Magenta, RECT{0, 0, 40, 40}), 13 * 7 / 2) << "a row's own image";
   FreeImageCell(Bmp);
   FreeImageCell(Gif);
   FreeImageCell(Empty);
@@ -911,4 +920,57 @@ TEST_F(DrawTestBase, EveryPainterLeavesTheDcAsItFoundItOnEveryPath) {
   FreeBmpFrame(Outlook);
   FreeMemBitmap(Tile);
   FreeMemBitmap(Arrow);
+}
+
+// ---- Text effects ----
+
+TEST_F(DrawTestBase, TextOutlineShadowAndTwoColours) {
+  const COLORREF Ink = 0x000080, Effect = 0x00C000;
+  const RECT Area{20, 10, 180, 50};
+  const Str Text("Outlook");
+  RECT Plain{};
+  {
+    auto B = Canvas(200, 60);
+    DrawTextRect(B->DC(), Text, Area, Plain, 0);
+  }
+  ASSERT_GT(Plain.right, Plain.left);
+  struct Case {
+    const char* Name;
+    std::function<void(HDC, RECT&)> Draw;
+    int32_t Grow; // how far the bounds reach past the plain text's
+    bool Shadow;  // the effect only right and below (else on every side)
+  } Cases[] = {
+      {"outline 2",
+       [&](HDC DC, RECT& B) { DrawTextOutlined(DC, Text, Area, B, Effect, Ink, 0, 2); }, 2, false},
+      {"outline 0: none",
+       [&](HDC DC, RECT& B) { DrawTextOutlined(DC, Text, Area, B, Effect, Ink, 0, 0); }, 0, false},
+      {"shadow 3", [&](HDC DC, RECT& B) { DrawTextShadowed(DC, Text, Area, B, Effect, Ink, 0, 3); },
+       3, true},
+      {"shadow 0: none",
+       [&](HDC DC, RECT& B) { DrawTextShadowed(DC, Text, Area, B, Effect, Ink, 0, 0); }, 0, true},
+      {"two colours (2, 2)",
+       [&](HDC DC, RECT& B) {
+         TTextOutInfo Info;
+         DrawTextTwoColors(DC, Area, 0, Text, Info, Effect, Ink, 2, 2);
+         B = Info.Bounds;
+       },
+       2, true},
+  };
+  for (const Case& C : Cases) {
+    auto B = Canvas(200, 60);
+    const TDcSnapshot Before(B->DC());
+    RECT Bounds{};
+    C.Draw(B->DC(), Bounds);
+    EXPECT_EQ(TDcSnapshot(B->DC()).Diff(Before), "") << C.Name;
+    EXPECT_GT(CountColour(*B, Ink, RECT{0, 0, 200, 60}), 0) << C.Name;
+    const int32_t Effects = CountColour(*B, Effect, RECT{0, 0, 200, 60});
+    EXPECT_EQ(Effects > 0, C.Grow > 0) << C.Name;
+    EXPECT_EQ(Bounds.right, Plain.right + C.Grow) << C.Name;
+    EXPECT_EQ(Bounds.bottom, Plain.bottom + C.Grow) << C.Name;
+    EXPECT_EQ(Bounds.left, Plain.left - (C.Shadow ? 0 : C.Grow)) << C.Name;
+    EXPECT_EQ(Bounds.top, Plain.top - (C.Shadow ? 0 : C.Grow)) << C.Name;
+    // Nothing outside the bounds.
+    EXPECT_EQ(CountNot(*B, Magenta, RECT{0, 0, 200, Bounds.top}), 0) << C.Name;
+    EXPECT_EQ(CountNot(*B, Magenta, RECT{Bounds.right, 0, 200, 60}), 0) << C.Name;
+  }
 }
