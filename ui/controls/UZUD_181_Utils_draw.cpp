@@ -533,6 +533,23 @@ void DrawGradientSpec(HDC DC, const RECT& Rect, const TGradientSpec& Spec) {
   }
 }
 
+// ---- Header controls over two-column lists ----
+
+void FitHeaderSections(THeaderControl* Header) {
+  if (!Header) return;
+  THeaderSections& S = Header->Sections();
+  if (S.Count() < 2) return;
+  S[1]->SetWidth(std::max(Header->Width() - S[0]->Width(), 0));
+}
+
+void UpdateHeaderTag(THeaderControl* Header) {
+  FitHeaderSections(Header);
+  auto* Tag = Header ? reinterpret_cast<THeaderListTag*>(Header->Tag) : nullptr;
+  if (!Tag || Header->Sections().Count() < 1) return;
+  Tag->Layout.SecondX = Header->Sections()[0]->Width();
+  if (TWinControl* List = Tag->List.Get()) List->Invalidate();
+}
+
 HPALETTE SelectBuilderPalette(HDC DC) {
   if (!DC || !ControlServices.BuilderPalette) return nullptr;
   return SelectPaletteRealize(DC, ControlServices.BuilderPalette, false);

@@ -145,6 +145,21 @@ void ShowColorSwatch(TCustomPanel* Swatch, uint32_t Colour);
 // horizontal, 0 vertical.
 void DrawGradientSpec(HDC DC, const RECT& Rect, const TGradientSpec& Spec);
 
+// ---- Header controls over two-column lists ----
+
+// What a header control's Tag points at: the layout its list draws its
+// items with (the list's own Tag may point at it too) and the list.
+struct THeaderListTag {
+  TListItemLayout Layout;
+  TWeak<TWinControl> List;
+};
+// The second section takes the width the first leaves (none when the
+// control is narrower than the first).
+void FitHeaderSections(THeaderControl* Header);
+// That, then the second column of the tag's layout starts where the first
+// section ends and the tag's list is repainted.
+void UpdateHeaderTag(THeaderControl* Header);
+
 // Selects and realizes the builder's palette when there is one; returns
 // the palette it replaced (null when none was selected).
 HPALETTE SelectBuilderPalette(HDC DC);

@@ -974,3 +974,54 @@ TEST_F(DrawTestBase, TextOutlineShadowAndTwoColours) {
     EXPECT_EQ(CountNot(*B, Magenta, RECT{Bounds.right, 0, 200, 60}), 0) << C.Name;
   }
 }
+
+// ---- Header controls over two-column lists ----
+
+TEST_F(DrawTestBase, HeaderSectionsFitAndTheTagFollows) {
+  auto* H = new THeaderControl(Form);
+  H->SetParent(Form);
+  H->SetBounds(0, 0, 200, 17);
+  H->Sections().Add()->SetWidth(130);
+  H->Sections().Add()->SetWidth(50);
+  auto* List = new TListBox(Form);
+  List->SetParent(Form);
+  List->SetBounds(0, 17, 200, 80);
+  Pump();
+  struct Case {
+    int32_t HeaderWidth, First, Second;
+  } Cases[] = {{200, 130, 70}, {200, 200, 0}, {100, 130, 0}, {300, 10, 290}};
+  for (const Case& C : Cases) {
+    H->SetWidth(C.HeaderWidth);
+    H->Sections()[0]->SetWidth(C.First);
+    FitHeaderSections(H);
+    EXPECT_EQ(H->Sections()[1]->Width(), C.Second) << C.HeaderWidth << " " << C.First;
+  }
+  // Without a tag: the sections only.
+  H->SetWidth(200);
+  H->Sections()[0]->SetWidth(90);
+  UpdateHeaderTag(H);
+  EXPECT_EQ(H->Sections()[1]->Width(), 110);
+  // With one: the list's second column follows and the list repaints.
+  THeaderListTag Tag;
+  Tag.List = List;
+  H->Tag = reinterpret_cast<intptr_t>(&Tag);
+  List->Tag = reinterpret_cast<intptr_t>(&Tag.Layout);
+  H->Sections()[0]->SetWidth(120);
+  Pump();
+  ValidateRect(List->Handle(), nullptr);
+  UpdateHeaderTag(H);
+  EXPECT_EQ(Tag.Layout.SecondX, 120);
+  EXPECT_EQ(H->Sections()[1]->Width(), 80);
+  EXPECT_TRUE(GetUpdateRect(List->Handle(), nullptr, FALSE)) << "the list is repainted";
+  // A list freed meanwhile is seen as gone.
+  FreeComponent(List);
+  H->Sections()[0]->SetWidth(60);
+  UpdateHeaderTag(H);
+  EXPECT_EQ(Tag.Layout.SecondX, 60);
+  // A header of one section has nothing to fit.
+  H->Sections().Delete(1);
+  FitHeaderSections(H);
+  UpdateHeaderTag(H);
+  EXPECT_EQ(H->Sections()[0]->Width(), 60);
+  H->Tag = 0;
+}
