@@ -773,7 +773,7 @@ TEST(BuilderPictures, ResourcesHaveTheGeometryThePaintersUse) {
       {"bands", P.Bands.Colour, 75 * 15, 60, true},
       {"check", P.Check.Colour, 144, 12, true},
       {"checkay", P.CheckAy.Colour, 144, 12, true},
-      {"linked", P.Linked.Colour, 24, 12, true},
+      {"linked", P.Linked.Colour, 144, 12, true},
       {"file kinds", P.FileKinds.Colour, 256, 32, false},
       {"outlook", P.OutlookTab.Colour, 116, 23, true},
       {"tab icon", P.TabIcon.Colour, 16, 16, true},

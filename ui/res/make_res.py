@@ -18,8 +18,9 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    120/132 grey radio clear/set. Transparent at (0, 0).
   checkay.bmp      "CHECKAYBMP": the same cells in the look of a choice that
                    is always on (yellow boxes).
-  linked.bmp       "LINKEDBMP": 12 x 12 cells, x = 0 an open link, x = 12 a
-                   closed one.
+  linked.bmp       "LINKEDBMP": the same cells in the look of a linked value
+                   (light blue boxes, blue marks), so that a glyph number
+                   means the same cell in all three strips.
   filekinds.bmp    "BMP_FILEKINDS": 32 x 32 glyphs of the kinds of an image
                    source at x = 0 (spare), 32 none, 64 default, 96 project
                    image, 128 file, 160 address, 192 resource, 224 variable.
@@ -138,21 +139,6 @@ def check_strip(fill_on, fill_off, tick):
     for i, c in enumerate(cells):
         box(px, i * 12, **c)
     px[0][0] = KEY
-    return px
-
-
-def linked_strip():
-    px = canvas(24, 12)
-    for cell in range(2):
-        ox = cell * 12
-        col = (0, 96, 192) if cell else GREY
-        # two chain links; closed: they overlap
-        for cx in ((3.5, 8.0) if cell else (2.5, 9.0)):
-            for y in range(12):
-                for x in range(12):
-                    d = ((x - cx) / 3.0) ** 2 + ((y - 5.5) / 2.2) ** 2
-                    if 0.55 <= d <= 1.15:
-                        px[y][ox + x] = col
     return px
 
 
@@ -285,7 +271,7 @@ def main():
         "bands.bmp": band_strip(),
         "check.bmp": check_strip(WHITE, WHITE, NAVY),
         "checkay.bmp": check_strip((255, 255, 170), (255, 255, 170), (128, 96, 0)),
-        "linked.bmp": linked_strip(),
+        "linked.bmp": check_strip((220, 235, 255), (220, 235, 255), (0, 96, 192)),
         "filekinds.bmp": file_kinds(),
         "transparent.bmp": transparent_pattern(),
         "imgback.bmp": background_tile(),
