@@ -2,7 +2,7 @@
 #
 #   zud_folder(LIBRARY <target> TEST <name> [DESKTOP]
 #              [WINDOWS_SOURCES a.cpp ...] [WINDOWS_TESTS a_test.cpp ...]
-#              [TEST_LIBS ...])
+#              [TEST_LIBS ...] [ONLY a.cpp ...] [EXCLUDE a.cpp ...])
 #
 # Every *.cpp of the folder that is not a test or a fuzz target joins
 # <target>; *_test.cpp files make up the folder's one test program <name>;
@@ -12,17 +12,22 @@
 # DESKTOP marks a test program that drives windows through the display's one
 # cursor, focus and foreground: such programs take turns instead of running
 # side by side.
+# ONLY and EXCLUDE split one folder between two targets: the files named in
+# ONLY (or all but those in EXCLUDE) are the ones this call takes.
 
 set(ZUD_WARNINGS -Wall -Wextra)
 
 function(zud_folder)
-  cmake_parse_arguments(Z "DESKTOP" "LIBRARY;TEST" "WINDOWS_SOURCES;WINDOWS_TESTS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(Z "DESKTOP" "LIBRARY;TEST" "WINDOWS_SOURCES;WINDOWS_TESTS;TEST_LIBS;ONLY;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB all CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
   set(srcs)
   set(tests)
   set(fuzzers)
   foreach(f IN LISTS all)
+    if((Z_ONLY AND NOT f IN_LIST Z_ONLY) OR f IN_LIST Z_EXCLUDE)
+      continue()
+    endif()
     if(f MATCHES "_fuzz\\.cpp$")
       list(APPEND fuzzers ${f})
       continue()

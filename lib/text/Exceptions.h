@@ -25,3 +25,10 @@ class EOutOfMemory : public Exception {
 public:
   EOutOfMemory() : Exception("Out of memory") {}
 };
+
+// The run-time's range-check error: an index or count outside the fixed
+// bounds of a structure (a programming error, never a reaction to input).
+class ERangeError : public Exception {
+public:
+  ERangeError() : Exception("Range check error") {}
+};

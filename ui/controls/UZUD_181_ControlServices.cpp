@@ -5,6 +5,7 @@
 #include "fonts/DCTxtOut.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
+#include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Forms.h"
@@ -67,12 +68,6 @@ Str ProgramFileFolder() {
   return Sep == std::string_view::npos ? Str() : Str(V.substr(0, Sep));
 }
 
-void SetControlFontHeight(TControl* C, int32_t Height) {
-  C->Font().SetHeight(Height);
-  if (auto* W = dynamic_cast<TWinControl*>(C))
-    for (int32_t I = 0; I < W->ControlCount(); ++I) SetControlFontHeight(W->Controls(I), Height);
-}
-
 } // namespace
 
 TOpenDialog* MainOpenFilesDlg() {
@@ -93,8 +88,8 @@ void FieldChanged(TControl* Control) {
   if (ControlServices.FieldChanged) ControlServices.FieldChanged(Control);
 }
 
-TCellKeyBinding* ControlBinding(TControl* Control) {
-  return Control ? reinterpret_cast<TCellKeyBinding*>(Control->Tag) : nullptr;
+TMinimalCellBinding* ControlBinding(TControl* Control) {
+  return Control ? reinterpret_cast<TMinimalCellBinding*>(Control->Tag) : nullptr;
 }
 
 void ResetControlServices() {
@@ -169,13 +164,13 @@ void ResetControlServices() {
   };
   S.ShowHelpContext = [](int32_t) {};
   S.ShowHelpPopup = [](int32_t) {};
-  S.SetFormFontHeight = [](TForm* Form) {
-    if (Form) SetControlFontHeight(Form, ScaleByScreenFactor(-11));
-  };
+  S.SetFormFontHeight = [](TForm* Form) { ::SetFormFontHeight(Form); };
   S.ProgramFolder = ProgramFileFolder();
   S.SaveOpenSaveFolder = [](const Str&) {};
   S.SaveImpImagesFolder = [](const Str&) {};
   S.SaveImpThemesFolder = [](const Str&) {};
   S.SaveImpGroupsFolder = [](const Str&) {};
   S.SaveImpExpTextFolder = [](const Str&) {};
+  S.InnerEdit = [](TControl*) -> TWinControl* { return nullptr; };
+  S.InstallGridOwnerHandler = [](TDrawGrid*) {};
 }

@@ -11,18 +11,24 @@
 #include <memory>
 
 #include "gfx/DcBmpUt_bitmap.h"
+#include "project/utils/UZUD_181_Utils_fonts.h"
 #include "project/utils/UZUD_181_Utils_strings.h" // ScaleByScreenFactor
 #include "ui/vcl/Controls.h"
+#include "ui/vcl/Dialogs.h"
 #include "ui/vcl/Graphics.h"
 
 class TPropTabControl;
 class TForm;
 class TOpenDialog;
 class TSaveDialog;
+struct TMainStream_Info;
+struct TBmpImage;
+class TDrawGrid;
 
-// The value a cell editor exchanges with its binding; the grid core's
-// bindings replace it. A control's Tag points at its binding.
-struct TCellKeyBinding {
+// The value a cell editor exchanges with its binding until the property
+// grid's own bindings (TCellKeyBinding of the grid engine) replace it. A
+// control's Tag points at its binding.
+struct TMinimalCellBinding {
   int32_t Value = 0;
 };
 
@@ -87,6 +93,88 @@ struct TControlServices {
   std::function<void(const Str& Folder)> SaveImpThemesFolder;
   std::function<void(const Str& Folder)> SaveImpGroupsFolder;
   std::function<void(const Str& Folder)> SaveImpExpTextFolder;
+
+  // ---- What the painters and file helpers read of the main window ----
+  // Pictures (BindDrawingServices sets the builder's own); a null picture
+  // is left out of the drawing.
+  const TBmpFrame* BandStrip = nullptr;     // list bands: 15 x 60 per level
+  const TBmpFrame* CheckGlyphs = nullptr;   // 12 x 12 glyphs, glyph n at x = n
+  const TBmpFrame* FileKindStrip = nullptr; // 32 x 32 glyphs of the image-source kinds
+  const TBmpFrame* TabIcon = nullptr;       // the first property tab's icon
+  const TMemBitmap* TransparencyPattern = nullptr;
+  const TMemBitmap* BackgroundTile = nullptr;
+  const TBmpFrame* OutlookTabStrip = nullptr; // slices of 29 (14 + 1 + 14) x 23
+  const TMemBitmap* OutlookUpArrow = nullptr; // 30 x 15: normal at 0, pressed at 15
+  const TMemBitmap* OutlookDownArrow = nullptr;
+  HPALETTE BuilderPalette = nullptr;
+  // Colour preferences; negative values are system colours.
+  TColor BackColor = clBtnFace;
+  TColor PageColor = 0xDEFFFF;
+  // Fonts; null: the painter's own default.
+  TFont* OutlookFont = nullptr;
+  TFont* NoteFont = nullptr;
+  TFont* VerticalSmallFont = nullptr; // rotated by 90 degrees
+  // The main form's panels the background painter lays out.
+  TWeak<TControl> PnlMain, PnlLeft, PnlLeftHelp, MainSplitterHor;
+  bool HelpPanelSeparator = false;
+  // The outlook bar's frame flag and the current group's caption, which
+  // the selected tab's painter stores.
+  std::function<bool()> OutlookFrameShown;
+  Str OutlookGroupCaption;
+  // Whether an outlook tab button is the selected group's (null: a speed
+  // button that is down).
+  std::function<bool(TControl* Button)> OutlookTabSelected;
+  // The font dialog of the main form (null: one made for the call).
+  TFontDialog* FontDialog = nullptr;
+  // A font property control of the property grid takes or gives a
+  // charset info; false for any other control.
+  std::function<bool(TControl* Control, const TFontNameCharsetInfo& Info)> SetFontControlInfo;
+  std::function<bool(TControl* Control, TFontNameCharsetInfo& Info)> GetFontControlInfo;
+  // The edit control that has the focus in the builder (null: none); a
+  // composite editor answers with its inner edit.
+  std::function<TWinControl*()> FocusedEdit;
+  // The open dialog: Result the chosen file, empty when cancelled.
+  std::function<void(const Str& Title, const Str& FileName, const Str& Filter, Str& Result,
+                     const Str& InitialFolder)>
+      OpenFileDialog;
+  Str LastTextImportFolder;
+  std::function<void(const Str& Folder)> SaveImpTextMemoFolder;
+  // The source file of an item table's current row (empty: none), and
+  // whether the mouse is on a data cell of the table's grid.
+  std::function<void(TMainStream_Info* Table, Str& Path)> ItemSourcePathOfTable;
+  std::function<bool(TMainStream_Info* Table)> IsMouseOnDataCell;
+  bool OpenOnDoubleClick = true;
+  // The decoded picture of a project image, by row of the images table or
+  // by its reference name; null when there is none.
+  std::function<TBmpImage*(TMainStream_Info* Table, int32_t Row)> GetImageDIB;
+  std::function<TBmpImage*(const Str& Name)> FindProjectImage;
+  // FindNewestSystemFileTime announces each newer time here: the time is
+  // stored, then the message is sent to the window (both parameters 0).
+  FILETIME NewestTime{};
+  HWND NewestTimeWindow = nullptr;
+  UINT NewestTimeMessage = 0;
+
+  // ---- Item lists, popups and the edit commands ----
+  // The current popup control: the control a popup menu or a button's
+  // menu was last opened for. It may die at any time (a panel rebuilt):
+  // the edit commands then fall back to the focused control.
+  TWeak<TControl> PopupControl;
+  // The edit inside a composite editor (the rich edit of a rich-text
+  // field); null for any other control.
+  std::function<TWinControl*(TControl* Control)> InnerEdit;
+  // The form that holds the builder's popup menus, searched before the
+  // main form (null: the main form alone).
+  TWeak<TComponent> PopupMenuForm;
+  // Rebuilds the folder-variables section of the project settings before
+  // the group lists are filled.
+  std::function<void()> BuildFolderVariablesSection;
+  // The main window's handler of an item grid (SetGridOwnerHandler).
+  std::function<void(TDrawGrid* Grid)> InstallGridOwnerHandler;
+  // Selected cells of the item grids.
+  TColor GridSelectionColor = clHighlight;
+  TColor GridSelectionTextColor = clHighlightText;
+  // Last folders the main window keeps.
+  Str ImpExpTextFolder;
 };
 
 extern TControlServices ControlServices;
@@ -95,7 +183,7 @@ extern TControlServices ControlServices;
 void ResetControlServices();
 void FieldChanged(TControl* Control);
 // The binding a control's Tag points at, or null.
-TCellKeyBinding* ControlBinding(TControl* Control);
+TMinimalCellBinding* ControlBinding(TControl* Control);
 // The main form's file-dialog components, or (before it set them) a pair
 // the application owns.
 TOpenDialog* MainOpenFilesDlg();

@@ -402,7 +402,7 @@ TEST_F(ControlsTest, ArrowLinePainting) {
 
 TEST_F(ControlsTest, EdgesEditorTogglesAndReports) {
   auto* E = new TGrid_Borders(Panel);
-  TCellKeyBinding Binding{0};
+  TMinimalCellBinding Binding{0};
   E->Tag = reinterpret_cast<intptr_t>(&Binding);
   E->SetParent(Panel);
   E->SetBounds(10, 10, 34, 34);

@@ -219,7 +219,7 @@ TGrid_Borders::TGrid_Borders(TComponent* AOwner) : TPanel(AOwner) {
 }
 
 int32_t TGrid_Borders::Value() {
-  TCellKeyBinding* B = ControlBinding(this);
+  TMinimalCellBinding* B = ControlBinding(this);
   return B ? B->Value : 0;
 }
 
@@ -242,7 +242,7 @@ void TGrid_Borders::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
   if (Button != mbLeft) return;
   const RECT Sq{4, 4, 30, 30};
   const uint32_t Edges = HitTestFrame(POINT{X, Y}, Sq, 10, 0, 1) & 15;
-  TCellKeyBinding* B = ControlBinding(this);
+  TMinimalCellBinding* B = ControlBinding(this);
   if (!Edges || !B) return;
   B->Value ^= static_cast<int32_t>(Edges);
   Invalidate();

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Draws the builder's pictures at build time.
+
+  make_res.py <out folder>
+
+writes one 24-bit bitmap file per picture into the folder; zud_builder.rc
+names them as bitmap resources. Where a picture has a transparent colour,
+it is magenta (255, 0, 255) at the pixel the loader reads it from.
+
+  bands.bmp        "TABS_ALL_60_NEW": the list band strip, 75 levels of 15 x 60
+                   pixels side by side; a level's first 7 columns are its left
+                   end, column 7 its middle (repeated), its last 7 the right
+                   end. Rounded top corners, transparent at (0, 0).
+  check.bmp        "CHECKBMP": 12 x 12 check glyphs side by side, glyph number
+                   n at x = n (cells at multiples of 12): 0 radio, 12 radio
+                   set, 24 box, 36 box ticked, 48/60 flat box clear/ticked,
+                   72/84 round mark clear/set, 96/108 grey box clear/ticked,
+                   120/132 grey radio clear/set. Transparent at (0, 0).
+  checkay.bmp      "CHECKAYBMP": the same cells in the look of a choice that
+                   is always on (yellow boxes).
+  linked.bmp       "LINKEDBMP": the same cells in the look of a linked value
+                   (light blue boxes, blue marks), so that a glyph number
+                   means the same cell in all three strips.
+  filekinds.bmp    "BMP_FILEKINDS": 32 x 32 glyphs of the kinds of an image
+                   source at x = 0 (spare), 32 none, 64 default, 96 project
+                   image, 128 file, 160 address, 192 resource, 224 variable.
+  transparent.bmp  "BMP_TRANSPARENT": the pattern behind transparent pictures,
+                   16 x 16 grey and white squares of 8.
+  imgback.bmp      "IMGBACK": the background tile, 64 x 64, seamless.
+  outlooktab.bmp   "TABOUTLOOK_RED": the outlook tab strip, four slices of 29 x
+                   23 (normal, selected, pressed, selected pressed at x = 0,
+                   29, 58, 87), each 14 + 1 + 14 columns; transparent at (57, 0).
+  outlookup.bmp    "OUTLOOKBTN_UP", outlookdown.bmp "OUTLOOKBTN_DOWN": 30 x 15,
+                   the arrow normal at x = 0 and pressed at x = 15.
+  tabicon.bmp      "TAB_WHITE16": the 16 x 16 icon of a property tab's first
+                   tab; transparent at (0, 0).
+"""
+import colorsys
+import os
+import struct
+import sys
+
+KEY = (255, 0, 255)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+DARK = (64, 64, 64)
+GREY = (128, 128, 128)
+SILVER = (192, 192, 192)
+LIGHT = (224, 224, 224)
+NAVY = (0, 0, 128)
+
+
+def bmp24(px):
+    h = len(px)
+    w = len(px[0])
+    row = (w * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(h - 1, -1, -1):
+        line = bytearray()
+        for x in range(w):
+            r, g, b = px[y][x]
+            line += bytes((b, g, r))
+        data += line + b"\0" * (row - len(line))
+    header = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(header) + len(data), 0, 0, 54) + header + data
+
+
+def canvas(w, h, c=KEY):
+    return [[c] * w for _ in range(h)]
+
+
+def shade(c, f):
+    return tuple(max(0, min(255, int(round(v * f)))) for v in c)
+
+
+def mix(a, b, t):
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def level_colour(n):
+    """A distinct, darkish colour per band level (white text reads on it)."""
+    h = (n * 0.137) % 1.0
+    r, g, b = colorsys.hsv_to_rgb(h, 0.65, 0.62)
+    return (int(r * 255), int(g * 255), int(b * 255))
+
+
+def band_strip(levels=75, w=15, h=60):
+    px = canvas(levels * w, h)
+    for n in range(levels):
+        base = level_colour(n)
+        ox = n * w
+        for y in range(h):
+            c = mix(shade(base, 1.25), shade(base, 0.8), y / (h - 1))
+            for x in range(w):
+                # rounded top corners of radius 4 at both ends
+                if y < 4:
+                    cx = 4 if x < 4 else (w - 5 if x > w - 5 else x)
+                    if (x - cx) ** 2 + (y - 4) ** 2 > 16.5:
+                        continue
+                edge = x == 0 or x == w - 1 or y == 0
+                px[y][ox + x] = shade(c, 0.7) if edge else c
+    px[0][0] = KEY
+    return px
+
+
+def box(px, ox, ring, fill, tick=None, round_=False, dot=None):
+    for y in range(12):
+        for x in range(12):
+            if round_:
+                d = (x - 5.5) ** 2 + (y - 5.5) ** 2
+                if d <= 5.3 ** 2:
+                    px[y][ox + x] = ring if d >= 4.2 ** 2 else fill
+                if dot and d <= 2.3 ** 2:
+                    px[y][ox + x] = dot
+            elif 1 <= x <= 10 and 1 <= y <= 10:
+                px[y][ox + x] = ring if x in (1, 10) or y in (1, 10) else fill
+    if tick:
+        for x, y in ((3, 5), (3, 6), (4, 6), (4, 7), (5, 7), (5, 8), (6, 7), (6, 6), (7, 5),
+                     (7, 6), (8, 4), (8, 5), (4, 5), (6, 8), (8, 3)):
+            px[y][ox + x] = tick
+
+
+def check_strip(fill_on, fill_off, tick):
+    px = canvas(144, 12)
+    cells = [
+        dict(ring=DARK, fill=WHITE, round_=True),
+        dict(ring=DARK, fill=WHITE, round_=True, dot=NAVY),
+        dict(ring=DARK, fill=fill_off),
+        dict(ring=DARK, fill=fill_on, tick=tick),
+        dict(ring=GREY, fill=WHITE),
+        dict(ring=GREY, fill=WHITE, tick=tick),
+        dict(ring=DARK, fill=LIGHT, round_=True),
+        dict(ring=DARK, fill=LIGHT, round_=True, dot=(0, 128, 0)),
+        dict(ring=GREY, fill=LIGHT),
+        dict(ring=GREY, fill=LIGHT, tick=GREY),
+        dict(ring=GREY, fill=LIGHT, round_=True),
+        dict(ring=GREY, fill=LIGHT, round_=True, dot=GREY),
+    ]
+    for i, c in enumerate(cells):
+        box(px, i * 12, **c)
+    px[0][0] = KEY
+    return px
+
+
+def file_kinds():
+    px = canvas(256, 32, WHITE)
+
+    def frame(ox, c):
+        for i in range(4, 28):
+            px[4][ox + i] = px[27][ox + i] = c
+            px[i][ox + 4] = px[i][ox + 27] = c
+
+    def fillr(ox, x0, y0, x1, y1, c):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                px[y][ox + x] = c
+
+    # 0 spare: an empty frame; 32 none: a red cross
+    frame(0, SILVER)
+    for i in range(6, 26):
+        px[i][32 + i] = px[i][32 + 31 - i] = (200, 0, 0)
+        px[i][33 + i if i < 25 else 32 + i] = (200, 0, 0)
+    # 64 default: a grey star-like diamond
+    for y in range(32):
+        for x in range(32):
+            if abs(x - 15.5) + abs(y - 15.5) <= 11:
+                px[y][64 + x] = (96, 96, 96) if abs(x - 15.5) + abs(y - 15.5) > 9 else (200, 200, 200)
+    # 96 project image: a small landscape
+    fillr(96, 4, 6, 28, 26, (120, 180, 240))
+    for y in range(16, 26):
+        for x in range(4, 28):
+            if y > 26 - abs(x - 14) * 0.9:
+                px[y][96 + x] = (40, 140, 40)
+    frame(96, DARK)
+    # 128 file: a page with a folded corner
+    fillr(128, 8, 3, 24, 29, WHITE)
+    for i in range(3, 29):
+        px[i][128 + 8] = px[i][128 + 23] = DARK
+    for i in range(8, 24):
+        px[3][128 + i] = px[28][128 + i] = DARK
+    for i in range(6):
+        px[3 + i][128 + 18 + i] = DARK
+    for y in range(10, 26, 3):
+        for x in range(11, 21):
+            px[y][128 + x] = GREY
+    # 160 address: a globe
+    for y in range(32):
+        for x in range(32):
+            d = (x - 15.5) ** 2 + (y - 15.5) ** 2
+            if d <= 12 ** 2:
+                px[y][160 + x] = (30, 90, 200) if d >= 11 ** 2 or abs(x - 15.5) < 1 or abs(y - 15.5) < 1 else (150, 200, 255)
+    # 192 resource: a stack of blocks
+    for k, c in enumerate(((200, 120, 40), (220, 160, 60), (240, 200, 90))):
+        fillr(192, 6 + k * 2, 22 - k * 7, 26 - k * 2, 28 - k * 7, c)
+    # 224 variable: a bracket pair with a dot
+    for y in range(6, 26):
+        px[y][224 + 8] = px[y][224 + 23] = NAVY
+    for x in range(8, 12):
+        px[6][224 + x] = px[25][224 + x] = NAVY
+    for x in range(20, 24):
+        px[6][224 + x] = px[25][224 + x] = NAVY
+    fillr(224, 14, 14, 18, 18, (200, 0, 0))
+    return px
+
+
+def transparent_pattern():
+    return [[WHITE if ((x // 8) + (y // 8)) % 2 == 0 else LIGHT for x in range(16)] for y in range(16)]
+
+
+def background_tile():
+    px = canvas(64, 64, WHITE)
+    for y in range(64):
+        for x in range(64):
+            # diagonal weave, periodic in 64 both ways
+            v = ((x + y) % 16 < 2) or ((x - y) % 16 < 2)
+            px[y][x] = (236, 240, 248) if v else (248, 250, 255)
+    return px
+
+
+def outlook_tabs():
+    w, h = 29, 23
+    fills = [(176, 0, 0), (255, 230, 160), (120, 0, 0), (230, 190, 110)]
+    px = canvas(4 * w, h)
+    for s, base in enumerate(fills):
+        ox = s * w
+        for y in range(h):
+            c = mix(shade(base, 1.15), shade(base, 0.85), y / (h - 1))
+            for x in range(w):
+                if y < 5:
+                    cx = 5 if x < 5 else (w - 6 if x > w - 6 else x)
+                    if (x - cx) ** 2 + (y - 5) ** 2 > 25.5:
+                        continue
+                edge = x == 0 or x == w - 1 or y == 0
+                px[y][ox + x] = shade(c, 0.6) if edge else c
+    return px
+
+
+def arrow(up):
+    px = canvas(30, 15, (212, 208, 200))
+    for cell in range(2):
+        ox = cell * 15
+        dark = cell == 1
+        for i in range(15):
+            px[0][ox + i] = GREY if dark else WHITE
+            px[i][ox] = GREY if dark else WHITE
+            px[14][ox + i] = WHITE if dark else GREY
+            px[i][ox + 14] = WHITE if dark else GREY
+        d = 1 if dark else 0
+        for row in range(4):
+            y = (5 + row if up else 9 - row) + d
+            for x in range(7 - row, 8 + row):
+                px[y][ox + x + d] = BLACK
+    return px
+
+
+def tab_icon():
+    px = canvas(16, 16)
+    for y in range(2, 14):
+        for x in range(2, 14):
+            px[y][x] = NAVY if x in (2, 13) or y in (2, 13) else (255, 255, 224)
+    for y in (5, 8, 11):
+        for x in range(5, 11):
+            px[y][x] = GREY
+    return px
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    pictures = {
+        "bands.bmp": band_strip(),
+        "check.bmp": check_strip(WHITE, WHITE, NAVY),
+        "checkay.bmp": check_strip((255, 255, 170), (255, 255, 170), (128, 96, 0)),
+        "linked.bmp": check_strip((220, 235, 255), (220, 235, 255), (0, 96, 192)),
+        "filekinds.bmp": file_kinds(),
+        "transparent.bmp": transparent_pattern(),
+        "imgback.bmp": background_tile(),
+        "outlooktab.bmp": outlook_tabs(),
+        "outlookup.bmp": arrow(True),
+        "outlookdown.bmp": arrow(False),
+        "tabicon.bmp": tab_icon(),
+    }
+    for name, px in pictures.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bmp24(px))
+
+
+main()
