@@ -266,11 +266,9 @@ TEST_F(FormsTest, OneLanguageListPicksByKeysAndClicks) {
   TFormLangsListOneSelect* F = CreateLangsListOneSelect();
   ASSERT_NE(F, nullptr);
   TMFldStream& Cat = *Info_LangCatalogue.Stream;
-  for (auto [Name, Code] : {std::pair{"English", "en"},
-                            {"Italiano", "it"},
-                            {"Franç"
-                             "ais",
-                             "fr"}}) {
+  // Catalogue names are ANSI (code page 1252) texts.
+  for (auto [Name, Code] :
+       {std::pair{"English", "en"}, {"Italiano", "it"}, {"Fran\347ais", "fr"}}) {
     const int32_t R = Cat.AppendRecord(nullptr);
     Cat.SetString(0, R, Str(Name));
     Cat.SetString(1, R, Str(Code));
