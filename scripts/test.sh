@@ -54,8 +54,12 @@ fi
 # would wait for them forever.
 # Wine draws the caption buttons of every window with its Marlett font,
 # which Debian's Wine does not load from its own data folder: without a
-# copy in the prefix the buttons show as the letters "0 1 r".
-cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+# copy in the prefix the buttons show as the letters "0 1 r". The same
+# holds for its Tahoma, the builder's dialog font: without it the dialogs
+# get a wider stand-in and their texts wrap where they should not.
+for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+  cp -n "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+done
 "$WINESERVER" -p
 # Without a window manager on the Xvfb display, Wine waits up to two
 # seconds for every managed window that is hidden or destroyed; unmanaged

@@ -8,57 +8,16 @@
 #include "project/utils/UZUD_181_Utils_fonts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_ImportTextMixRep.h"
 #include "ui/controls/UZUD_181_ListLangs.h"
 #include "ui/controls/UZUD_181_ListLangsOneSelect.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/Forms.h"
 
-// The builder's message dialog and its drawing helpers come from units of
-// their own; once they are part of the program they bind their parts too.
-#if __has_include("ui/controls/UZUD_181_DialogMessage.h")
-#include "ui/controls/UZUD_181_DialogMessage.h"
-#define ZUD_HAS_MESSAGE_DIALOG 1
-#endif
-#if __has_include("ui/controls/UZUD_181_Utils_draw.h")
-#include "ui/controls/UZUD_181_Utils_draw.h"
-#define ZUD_HAS_DRAWING_SERVICES 1
-#endif
-
 namespace {
-
-// A plain box until the builder's message dialog takes over: the dialogs
-// service may answer it (tests do, by caption), else the system's box.
-int32_t PlainBox(const Str& Title, const Str& Text, std::vector<Str> Buttons, UINT Flags) {
-  const Str Shown = ExpandMessageText(Text);
-  if (!Application) return 0;
-  int32_t Result = 0;
-  if (Application->UiService().AnswerMessageDialog(Title, Shown, Buttons, Result)) return Result;
-  HWND Owner = Application->MainForm ? Application->MainForm->WindowHandle() : nullptr;
-  switch (Application->UiService().ShowMessageBox(Owner, Shown, Title, Flags)) {
-  case IDYES: return mrYes;
-  case IDNO: return mrNo;
-  case IDOK: return mrOk;
-  default: return mrCancel;
-  }
-}
-
-void WarningBox(const Str& Title, const Str& Text) {
-  PlainBox(Title, Text, {Str("&Ok")}, MB_OK | MB_ICONWARNING);
-}
-
-void ErrorBox(const Str& Title, const Str& Text) {
-  PlainBox(Title, Text, {Str("&Ok")}, MB_OK | MB_ICONERROR);
-}
-
-void InfoBox(const Str& Title, const Str& Text) {
-  PlainBox(Title, Text, {Str("&Ok")}, MB_OK | MB_ICONINFORMATION);
-}
-
-bool YesNoBox(const Str& Title, const Str& Text) {
-  return PlainBox(Title, Text, {Str("&Yes"), Str("&No")}, MB_YESNO | MB_ICONQUESTION) == mrYes;
-}
 
 bool SelectLanguages(const Str& Caption, const Str& Message, const Str& Items, Str& Selected) {
   TFormLangsList* F = CreateLangsListForm(true);
@@ -102,11 +61,7 @@ void BindProjectHosts() {
   // resolve system colours.
   UseSystemFontServices();
 
-  ProjectHost.MsgWarning = WarningBox;
   TImportExportHost& H = ImportExportHost;
-  H.MsgError = ErrorBox;
-  H.MsgInfo = InfoBox;
-  H.MsgAskYesNo = YesNoBox;
   H.SelectLanguages = SelectLanguages;
   H.SelectOneLanguage = SelectOneLanguage;
   H.AskTextImportMode = AskTextImportMode;
@@ -115,13 +70,15 @@ void BindProjectHosts() {
   H.ProcessMessages = [] {
     if (Application) Application->ProcessMessages();
   };
-  H.GetImpExpTextFolder = [](Str& Folder) { Folder = ControlServices.ImpExpTextFolder; };
-  H.SaveImpExpTextFolder = [](const Str& Folder) { ControlServices.ImpExpTextFolder = Folder; };
+  // The text export and import share the save dialog's last text folder.
+  H.GetImpExpTextFolder = [](Str& Folder) { Folder = ControlServices.LastTextFolder; };
+  H.SaveImpExpTextFolder = [](const Str& Folder) {
+    ControlServices.LastTextFolder = Folder;
+    if (ControlServices.SaveImpExpTextFolder) ControlServices.SaveImpExpTextFolder(Folder);
+  };
 
-#ifdef ZUD_HAS_MESSAGE_DIALOG
+  // The builder's message dialog takes over the boxes, and the drawing
+  // helpers get the builder's pictures.
   BindMessageBoxesToHosts();
-#endif
-#ifdef ZUD_HAS_DRAWING_SERVICES
   BindDrawingServices();
-#endif
 }

@@ -173,8 +173,6 @@ struct TControlServices {
   // Selected cells of the item grids.
   TColor GridSelectionColor = clHighlight;
   TColor GridSelectionTextColor = clHighlightText;
-  // Last folders the main window keeps.
-  Str ImpExpTextFolder;
 };
 
 extern TControlServices ControlServices;

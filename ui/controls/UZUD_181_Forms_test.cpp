@@ -17,6 +17,7 @@
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_ImportTextMixRep.h"
@@ -266,11 +267,9 @@ TEST_F(FormsTest, OneLanguageListPicksByKeysAndClicks) {
   TFormLangsListOneSelect* F = CreateLangsListOneSelect();
   ASSERT_NE(F, nullptr);
   TMFldStream& Cat = *Info_LangCatalogue.Stream;
-  for (auto [Name, Code] : {std::pair{"English", "en"},
-                            {"Italiano", "it"},
-                            {"Franç"
-                             "ais",
-                             "fr"}}) {
+  // Catalogue names are ANSI (code page 1252) texts.
+  for (auto [Name, Code] :
+       {std::pair{"English", "en"}, {"Italiano", "it"}, {"Fran\347ais", "fr"}}) {
     const int32_t R = Cat.AppendRecord(nullptr);
     Cat.SetString(0, R, Str(Name));
     Cat.SetString(1, R, Str(Code));
@@ -497,7 +496,18 @@ TEST_F(FormsTest, ExportedAndImportedTextsHoldTheChosenLanguages) {
     return true;
   }});
   const Str Path = TextPath("ui2_forms_export.rtq");
+  std::vector<std::string> Saved;
+  ControlServices.SaveImpExpTextFolder = [&](const Str& F) { Saved.push_back(S(F)); };
   ASSERT_TRUE(WriteExportedTextFile(Path, nullptr, Str(), nullptr));
+  // The file's folder is the last text folder, kept as a preference and
+  // where the next text dialog starts.
+  Str Folder;
+  GetFolderPart(Path, Folder);
+  EXPECT_EQ(S(ControlServices.LastTextFolder), S(Folder));
+  EXPECT_EQ(Saved, std::vector<std::string>{S(Folder)});
+  Str Start;
+  ImportExportHost.GetImpExpTextFolder(Start);
+  EXPECT_EQ(S(Start), S(Folder));
   Str Written;
   ReadTextFile(Path, Written);
   std::vector<TTextLanguage> Langs;

@@ -456,9 +456,10 @@ void DrawTableCellTo(HDC DC, TDrawGrid* Grid, int32_t Col, int32_t Row, const RE
       const TBmpFrame& G = CheckGlyphs().Check;
       const int32_t X =
           (TextColour == 0x808080 ? 0x60 : 0x18) + (S.GetBoolean(Column.Field, D) ? 12 : 0);
+      // Through the glyphs' mask: the cell's background shows around the box.
       if (G.Colour.DC)
-        BitBlt(M, Box.left + (Box.right - Box.left - 12) / 2,
-               Box.top + (Box.bottom - Box.top - 12) / 2, 12, 12, G.Colour.DC, X, 0, SRCCOPY);
+        BlitMemBitmap(M, G, X, 0, Box.left + (Box.right - Box.left - 12) / 2,
+                      Box.top + (Box.bottom - Box.top - 12) / 2, 12, 12);
     }
   } else if (!(PaintResult & 2) && Column.Field >= 0) {
     Str Text;

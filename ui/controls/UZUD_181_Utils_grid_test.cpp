@@ -355,16 +355,27 @@ TEST_F(ItemGridTest, CellPainterOnAMemoryBitmap) {
       for (int32_t X = 0; X < 40; ++X) N += GetPixel(B.DC(), X, Y) == C;
     return N;
   };
-  // A check cell: the glyph of its value in the middle, from the strip.
+  // A check cell: the glyph of its value in the middle, from the strip,
+  // with the cell's background where the glyph is transparent.
   const TBmpFrame& G = CheckGlyphs().Check;
+  ASSERT_NE(G.Mask.DC, nullptr) << "the glyphs have a transparent colour";
   for (bool On : {true, false}) {
     auto B = Draw(Base, On ? 1 : 2, 0);
+    const COLORREF Back = GetPixel(B->DC(), 5, 8);
     const int32_t GX = 0x18 + (On ? 12 : 0);
-    int32_t Same = 0;
+    int32_t Same = 0, Clear = 0;
     for (int32_t Y = 0; Y < 12; ++Y)
-      for (int32_t X = 0; X < 12; ++X)
-        Same += GetPixel(B->DC(), 14 + X, 2 + Y) == GetPixel(G.Colour.DC, GX + X, Y);
+      for (int32_t X = 0; X < 12; ++X) {
+        const COLORREF P = GetPixel(B->DC(), 14 + X, 2 + Y);
+        if (GetPixel(G.Mask.DC, GX + X, Y) != 0) {
+          ++Clear;
+          Same += P == Back;
+        } else {
+          Same += P == GetPixel(G.Colour.DC, GX + X, Y);
+        }
+      }
     EXPECT_EQ(Same, 144) << On;
+    EXPECT_GT(Clear, 0) << On;
   }
   // The frames lie on the grid lines right of and below the cell: silver
   // for data cells, a black bottom for this header; the header colour

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/DcBmpUt.h"
 #include "gfx/Dcout.h"
 #include "project/items/UZUD_181_GridFields_impl.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -113,7 +114,7 @@ void LoadGlyph(const char* Name, TBmpFrame& Frame, uint32_t Tick) {
   FreeBmpFrame(Frame);
   HINSTANCE Module = GetModuleHandleA(nullptr);
   if (FindResourceA(Module, Name, reinterpret_cast<LPCSTR>(RT_BITMAP)))
-    LoadResourceFrame(Module, Name, clNone, Frame);
+    LoadResourceFrame(Module, Name, MakePixelRef(0, 0), Frame); // transparent as at (0, 0)
   if (!Frame.Colour.DC) {
     FreeBmpFrame(Frame);
     DrawDefaultGlyphs(Frame, Tick);

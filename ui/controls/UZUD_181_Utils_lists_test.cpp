@@ -471,9 +471,13 @@ TEST_F(ListsTest, CheckGlyphsLoadOnce) {
   const TCheckGlyphs& G = CheckGlyphs();
   for (const TBmpFrame* F : {&G.Check, &G.CheckAy, &G.Linked}) {
     ASSERT_NE(F->Colour.DC, nullptr);
-    // Room for the grey glyphs the grids use (0x60 + 12).
-    EXPECT_GE(F->Colour.Info.bmWidth, 0x60 + 24);
+    // Room for the grey glyphs the grids use (0x60 + 12); the link glyphs
+    // are an open and a closed one.
+    EXPECT_GE(F->Colour.Info.bmWidth, F == &G.Linked ? 24 : 0x60 + 24);
     EXPECT_EQ(F->Colour.Info.bmHeight, 12);
+    // Transparent as the strip's first pixel is.
+    ASSERT_NE(F->Mask.DC, nullptr);
+    EXPECT_NE(GetPixel(F->Mask.DC, 0, 0), 0u);
   }
   // Unchecked and checked cells differ; the grey ones are grey.
   EXPECT_NE(GetPixel(G.Check.Colour.DC, 0x18 + 6, 6),
