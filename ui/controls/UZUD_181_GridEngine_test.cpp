@@ -591,3 +591,138 @@ TEST_F(GridEngineTest, InstallOrderKeepsBits28And29) {
   I->Absolute->SetChecked(false);
   EXPECT_EQ(static_cast<uint32_t>(I->Value()), 0x70000005u) << "bit 30, 28, 29 and the 5 stay";
 }
+
+TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
+  // A deferring store (as the rich-text field's): a change only marks the
+  // cell; the commit writes.
+  RegisterGridStoreRoutine(TGridStoreRoutine::StoreRichEdit, [](void* C, TCellKeyBinding& B, int32_t R) {
+    if (!(R & frCommit)) {
+      B.Cell->State |= csStorePending | 1;
+      MarkProjectModified();
+      return;
+    }
+    WriteNeutralText(static_cast<TControl*>(C), B, static_cast<TControl*>(C)->Caption());
+  });
+  BMemo.OnStore = TGridStoreRoutine::StoreRichEdit;
+  const Str ReadText = ReadInfoTextNeutral("PAGE_READ", "Text");
+  const Str IntroText = ReadInfoTextNeutral("PAGE_INTR", "Text");
+  CellControl(1)->SetCaption("Typed on the intro page");
+  EXPECT_EQ(ReadInfoTextNeutral("PAGE_INTR", "Text"), IntroText) << "deferred";
+  EXPECT_TRUE(BCells[1][0].State & csStorePending);
+  // The page switch: the section variable moves first, then the grid gets
+  // the next page's rows.
+  BSection = "PAGE_READ";
+  RebuildGridRows(Grid, MakeTabModel(), false);
+  BMemo.OnStore = TGridStoreRoutine::StoreNeutralCaption;
+  BSection = "PAGE_INTR";
+  EXPECT_STREQ(ReadInfoTextNeutral("PAGE_INTR", "Text").c_str(), "Typed on the intro page");
+  EXPECT_EQ(ReadInfoTextNeutral("PAGE_READ", "Text"), ReadText);
+  EXPECT_FALSE(BCells[1][0].State & csStorePending);
+  RebuildGridRows(Grid, nullptr, false);
+  RegisterKeyObjsRoutines();
+}
+
+TEST_F(GridBindingTest, FontOfImgTxt2ReachesExactlyItsCells) {
+  BCells[0][0].FontSource = 0x200;
+  BCells[1][0].FontSource = 0x100;
+  SelectedPageSection = "PAGE_INTR";
+  WriteInfoText("PAGE_INTR", "VPS_ImgTxt2", Str(), "FNT=Arial\x04" "FNTCHSET=300\x04" "FNTSZ=14");
+  const Str MemoFont = CellControl(1)->Font().Name();
+  ApplyGridFontCharset(Grid, Str(), 0x200);
+  EXPECT_STREQ(CellControl(0)->Font().Name().c_str(), "Arial");
+  EXPECT_EQ(CellControl(0)->Font().Charset(), 1) << "a charset outside 0..255 reads as the default";
+  EXPECT_EQ(CellControl(1)->Font().Name(), MemoFont);
+  BCells[0][0].FontSource = 0;
+  BCells[1][0].FontSource = 0;
+  SelectedPageSection = Str();
+}
+
+namespace {
+
+Str PMSection("GLOBAL"), PMKey("PerMachine");
+TCellKeyBinding PMCombo, PMCheck;
+TInObj PMCells[2][1];
+TObjsRow PMRows[2];
+TObjsRowGroup PMGroup;
+TObjsRows PMModel;
+
+TObjsRows* MakePerMachineModel() {
+  PMCombo = TCellKeyBinding{};
+  PMCombo.OnLoad = TGridLoadRoutine::LoadPerMachineMode;
+  PMCombo.OnStore = TGridStoreRoutine::StorePerMachineMode;
+  PMCombo.TextToValue = PerMachineModeFromText;
+  PMCombo.ValueToText = PerMachineModeToText;
+  PMCombo.StoreLock = &GridChangeLock;
+  PMCheck = TCellKeyBinding{};
+  PMCheck.OnLoad = TGridLoadRoutine::LoadCommonFoldersCheck;
+  PMCheck.OnStore = TGridStoreRoutine::StoreCommonFoldersCheck;
+  PMCheck.StoreLock = &GridChangeLock;
+  TCellKeyBinding* B[2] = {&PMCombo, &PMCheck};
+  TGridControlKind K[2] = {TGridControlKind::TGrid_ComboBox_Plain_PerMachineMode, TGridControlKind::TGrid_CheckBox};
+  for (int32_t r = 0; r < 2; ++r) {
+    PMCells[r][0] = TInObj{};
+    PMCells[r][0].ControlClass = K[r];
+    PMCells[r][0].Binding = B[r];
+    PMRows[r] = TObjsRow{};
+    PMRows[r].Caption = r ? "Force enabling Common folders" : "Mode";
+    PMRows[r].Height = 18;
+    PMRows[r].CellCount = 1;
+    PMRows[r].Cells = PMCells[r];
+  }
+  PMGroup = TObjsRowGroup{};
+  PMGroup.Caption = "Per machine";
+  PMGroup.RowCount = 2;
+  PMGroup.Rows = PMRows;
+  PMModel = TObjsRows{};
+  PMModel.GroupCount = 1;
+  PMModel.Groups[0] = &PMGroup;
+  PMModel.ColWidths[0] = 60;
+  PMModel.ColWidths[1] = 100;
+  PMModel.ColWidths[2] = -1;
+  return &PMModel;
+}
+
+} // namespace
+
+TEST_F(GridBindingTest, PerMachineQuestionNoKeepsTheModeYesHidesTheRow) {
+  SetInfoGlobalInt("PerMachine", 1);
+  PerMachineServices.CommonFolderItemsExist = [] { return true; };
+  static int32_t Remaps = 0;
+  Remaps = 0;
+  PerMachineServices.RemapCommonFolders = [] { ++Remaps; };
+  RebuildGridRows(Grid, MakePerMachineModel(), false);
+  RefreshGridRows(Grid);
+  auto* Combo = dynamic_cast<TComboBox*>(LiveGridControl(PMCells[0][0].Control));
+  auto* Check = dynamic_cast<TCheckBox*>(LiveGridControl(PMCells[1][0].Control));
+  ASSERT_TRUE(Combo && Check);
+  EXPECT_STREQ(Combo->Caption().c_str(), "Per machine");
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Per machine condition", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_NE(std::string(Text.c_str()).find("'Per Machine' installation mode"), std::string::npos);
+      return 7; // No
+    });
+    Combo->SetItemIndex(0);
+    FieldChanged(Combo, 0);
+  }
+  EXPECT_EQ(ReadInfoGlobalInt("PerMachine", -1), 1) << "nothing stored";
+  EXPECT_STREQ(Combo->Caption().c_str(), "Per machine");
+  EXPECT_EQ(Remaps, 0);
+  // The box: clearing it clears bit 2 (the mode is per machine).
+  Check->SetChecked(true);
+  EXPECT_EQ(ReadInfoGlobalInt("PerMachine", -1), 5);
+  Check->SetChecked(false);
+  EXPECT_EQ(ReadInfoGlobalInt("PerMachine", -1), 1);
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Per machine condition", [](const Str&, const std::vector<Str>&) { return 6; });
+    Combo->SetItemIndex(0);
+    FieldChanged(Combo, 0);
+  }
+  EXPECT_EQ(ReadInfoGlobalInt("PerMachine", -1), 0);
+  EXPECT_EQ(Remaps, 1);
+  EXPECT_TRUE(PMRows[1].Flags & orHidden) << "the forcing box's row goes with per-user mode";
+  EXPECT_FALSE(Check->Visible());
+  RebuildGridRows(Grid, nullptr, false);
+  PerMachineServices = TPerMachineServices{};
+}

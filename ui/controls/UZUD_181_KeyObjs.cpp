@@ -1,6 +1,7 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
@@ -41,11 +42,58 @@ void FieldRefresh(TControl* Control) {
   if (B->Options & 0x80000000u) RefreshPrevCell(Control);
 }
 
+namespace {
+
+// Where a deferred store was made: its commit goes there even when the
+// page (the section variable) or the key changed meanwhile.
+struct TPendingPlace {
+  Str Section, Key, SubKey;
+};
+std::unordered_map<const TInObj*, TPendingPlace>& PendingPlaces() {
+  static std::unordered_map<const TInObj*, TPendingPlace> M;
+  return M;
+}
+
+// Puts a variable to a value for its lifetime.
+class TVarSwap {
+public:
+  TVarSwap(const Str* Var, const Str& Value) : FVar(const_cast<Str*>(Var)) {
+    if (!FVar) return;
+    FSaved = *FVar;
+    *FVar = Value;
+  }
+  ~TVarSwap() {
+    if (FVar) *FVar = FSaved;
+  }
+
+private:
+  Str* FVar;
+  Str FSaved;
+};
+
+} // namespace
+
 void FieldChanged(TControl* Control, int32_t Request) {
   TCellKeyBinding* B = ControlKeyBinding(Control);
   if (!B || B->OnStore == TGridStoreRoutine::None) return;
   if (B->StoreLock && *B->StoreLock) return;
-  RunGridStoreRoutine(B->OnStore, Control, *B, Request);
+  TInObj* Cell = B->Cell;
+  if (Request & frCommit) {
+    auto It = Cell ? PendingPlaces().find(Cell) : PendingPlaces().end();
+    if (It != PendingPlaces().end()) {
+      const TPendingPlace P = It->second;
+      PendingPlaces().erase(It);
+      TVarSwap S1(B->SectionRef, P.Section), S2(B->KeyRef.Var, P.Key), S3(B->SubKeyRef.Var, P.SubKey);
+      RunGridStoreRoutine(B->OnStore, Control, *B, Request);
+    } else {
+      RunGridStoreRoutine(B->OnStore, Control, *B, Request);
+    }
+  } else {
+    const bool WasPending = Cell && (Cell->State & csStorePending);
+    RunGridStoreRoutine(B->OnStore, Control, *B, Request);
+    if (Cell && !WasPending && (Cell->State & csStorePending) && B->OnStore != TGridStoreRoutine::StoreWindowSize)
+      PendingPlaces()[Cell] = {BindingSection(*B), BindingKey(*B), BindingSubKey(*B)};
+  }
   if (B->Options & 0x80000000u) RefreshPrevCell(Control);
   if (B->LinkedCell != 0) FieldRefresh(FindCellControl(B->LinkedCell, Control));
 }
