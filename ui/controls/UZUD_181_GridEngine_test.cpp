@@ -726,3 +726,33 @@ TEST_F(GridBindingTest, PerMachineQuestionNoKeepsTheModeYesHidesTheRow) {
   RebuildGridRows(Grid, nullptr, false);
   PerMachineServices = TPerMachineServices{};
 }
+
+TEST_F(GridEngineTest, TypedProductNameReachesTheProjectText) {
+  PrjInfoText = ReadDefaultFile();
+  AttachGridRows(Grid, ProductGridRows[1], false);
+  RefreshGridRows(Grid);
+  Modified = false;
+  TEdit* Name = nullptr;
+  for (const TShown& S : ShownCells())
+    if (S.Cell->Binding && S.Cell->Binding->KeyRef.Var && *S.Cell->Binding->KeyRef.Var == "Product")
+      Name = dynamic_cast<TEdit*>(LiveGridControl(S.Cell->Control));
+  ASSERT_NE(Name, nullptr);
+  SetForegroundWindow(Form->Handle());
+  Name->SetFocus();
+  Pump();
+  const char* Typed = "Zud Demo";
+  std::vector<INPUT> In;
+  for (const char* p = Typed; *p; ++p)
+    for (DWORD Up : {0ul, static_cast<unsigned long>(KEYEVENTF_KEYUP)}) {
+      INPUT I{};
+      I.type = INPUT_KEYBOARD;
+      I.ki.wScan = static_cast<WORD>(*p);
+      I.ki.dwFlags = KEYEVENTF_UNICODE | Up;
+      In.push_back(I);
+    }
+  SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+  EXPECT_TRUE(WaitFor([&] { return ReadInfoTextNeutral("GLOBAL", "Product") == Typed; }))
+      << ReadInfoTextNeutral("GLOBAL", "Product").c_str();
+  EXPECT_TRUE(Modified);
+  ASSERT_TRUE(Screenshot(Form, "grid_product_information"));
+}
