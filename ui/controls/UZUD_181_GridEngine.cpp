@@ -65,6 +65,7 @@ std::unordered_map<const TControl*, TGroupRef>& GroupRefs() {
 }
 
 int32_t GCellCounter = 0;
+int32_t GBuilding = 0; // builds running (nested ones included)
 // The button or tab strip whose event is being handled: a rebuild started
 // by it must not free it.
 TControl* GHandled = nullptr;
@@ -144,6 +145,10 @@ bool GroupControlGroup(TControl* Control, TObjsRowGroup** Group, int32_t* Index)
   if (Group) *Group = It->second.Group;
   if (Index) *Index = It->second.Index;
   return true;
+}
+
+bool GridBuildRunning() {
+  return GBuilding != 0;
 }
 
 int32_t GridCellCounter() {
@@ -617,6 +622,7 @@ void ReleaseControls(TObjsRows* Prev, TObjsRows* New, int32_t TabGroup, bool Ref
 int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool RefreshKept, int32_t NewTab) {
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info) return 0;
+  TLockRaise Building(&GBuilding);
   ClearDrawInfo(*Info);
   TBuildCtx C{Grid, Info, TabGroup, RefreshKept};
   if (Model) {

@@ -176,6 +176,9 @@ void ApplyGridFontCharset(TDrawGrid* Grid, const Str& Language, int32_t SourceMa
 void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask);
 
 // ---- Program-wide ----
+// Whether a build is running (row routines then change flags only: the
+// running build shows them).
+bool GridBuildRunning();
 // The cell counter (tests read it).
 int32_t GridCellCounter();
 // Frees the controls handed over for freeing after their event (the main

@@ -353,10 +353,28 @@ void UpdatePerMachineRowsFor(TControl* Combo) {
   if (!Rows || Count < 2) return;
   const bool Hide = (PerMachineValue() & 3) == 0;
   if (!SetObjsRowHidden(Rows, 1, Hide)) return;
+  // Inside a build the new flag takes effect in that build.
+  if (GridBuildRunning()) return;
   TDrawGrid* G = FindOwnerGrid(Combo);
   RebuildGridRows(G, GridInfoOf(G)->Model, false);
   for (int32_t c = 0; c < Rows[1].CellCount; ++c)
     if (TControl* X = LiveGridControl(Rows[1].Cells[c].Control)) FieldRefresh(X);
+}
+
+// Rows 1 ("Accepted") and 2 ("Not Accepted") of the agreement group follow
+// the mode: row 1 hidden while it is 0, row 2 unless it is 1.
+void UpdateCopyrightRowsFor(TControl* Control, int32_t Mode) {
+  TCellLocation Loc;
+  if (!LocateControlCell(Control, Loc) || !Loc.Group || !Loc.Group->Rows || Loc.Group->RowCount < 3) return;
+  TObjsRow* Rows = Loc.Group->Rows;
+  bool Changed = SetObjsRowHidden(Rows, 1, Mode == 0);
+  Changed = SetObjsRowHidden(Rows, 2, Mode != 1) || Changed;
+  if (!Changed || GridBuildRunning()) return;
+  TDrawGrid* G = FindOwnerGrid(Control);
+  RebuildGridRows(G, GridInfoOf(G)->Model, false);
+  for (int32_t r = 1; r <= 2; ++r)
+    for (int32_t c = 0; c < Rows[r].CellCount; ++c)
+      if (auto* E = dynamic_cast<TCustomEdit*>(LiveGridControl(Rows[r].Cells[c].Control))) FieldRefresh(E);
 }
 
 } // namespace
@@ -536,18 +554,13 @@ void RegisterKeyObjsRoutines() {
   RegisterGridStoreRoutine(S::StoreCopyrightMode, [](void* C, TCellKeyBinding& B, int32_t) {
     const int32_t V = ComboValue(Ctl(C), B);
     WriteSettingInt(B, V);
-    TCellLocation Loc;
-    if (!LocateControlCell(Ctl(C), Loc) || !Loc.Group || !Loc.Group->Rows || Loc.Group->RowCount < 3) return;
-    TObjsRow* Rows = Loc.Group->Rows;
-    bool Changed = SetObjsRowHidden(Rows, 1, V == 0);
-    Changed = SetObjsRowHidden(Rows, 2, V != 1) || Changed;
-    if (!Changed) return;
-    TDrawGrid* G = FindOwnerGrid(Ctl(C));
-    RebuildGridRows(G, GridInfoOf(G)->Model, false);
-    for (int32_t r = 1; r <= 2; ++r)
-      for (int32_t c = 0; c < Rows[r].CellCount; ++c)
-        if (auto* E = dynamic_cast<TCustomEdit*>(LiveGridControl(Rows[r].Cells[c].Control))) FieldRefresh(E);
+    UpdateCopyrightRowsFor(Ctl(C), V);
   });
+  RegisterGridUpdateRoutine(TGridUpdateRoutine::UpdateCopyrightPageRows, [](void* C, TCellKeyBinding& B) {
+    UpdateCopyrightRowsFor(Ctl(C), ReadSettingInt(B));
+  });
+  RegisterGridUpdateRoutine(TGridUpdateRoutine::UpdatePerMachineRows,
+                            [](void* C, TCellKeyBinding&) { UpdatePerMachineRowsFor(Ctl(C)); });
 
   // Per-machine mode and the common folders.
   RegisterGridLoadRoutine(L::LoadPerMachineMode, [](void* C, TCellKeyBinding& B) {
