@@ -623,6 +623,19 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info) return 0;
   TLockRaise Building(&GBuilding);
+  // One repaint for the whole build instead of one per control moved,
+  // shown or freed.
+  struct TRedrawOff {
+    HWND W;
+    explicit TRedrawOff(TDrawGrid* G) : W(G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
+      if (W) SendMessageA(W, WM_SETREDRAW, FALSE, 0);
+    }
+    ~TRedrawOff() {
+      if (!W) return;
+      SendMessageA(W, WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(W, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    }
+  } RedrawOff(Grid);
   ClearDrawInfo(*Info);
   TBuildCtx C{Grid, Info, TabGroup, RefreshKept};
   if (Model) {
