@@ -244,9 +244,11 @@ void SetControlTag(TComponent* Component, intptr_t Value) {
   if (Component) Component->Tag = Value;
 }
 
+#if INTPTR_MAX != INT32_MAX // one type on 32-bit targets
 void StoreInt(intptr_t* Target, intptr_t Value) {
   if (Target) *Target = Value;
 }
+#endif
 
 void StoreInt(int32_t* Target, int32_t Value) {
   if (Target) *Target = Value;

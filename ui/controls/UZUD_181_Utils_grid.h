@@ -105,7 +105,9 @@ TMainStream_Info* GetDrawGridTable(TDrawGrid* Grid);
 intptr_t GetControlTag(const TComponent* Component);
 void SetControlTag(TComponent* Component, intptr_t Value);
 // Stores Value when Target is given.
+#if INTPTR_MAX != INT32_MAX // one type on 32-bit targets
 void StoreInt(intptr_t* Target, intptr_t Value);
+#endif
 void StoreInt(int32_t* Target, int32_t Value);
 // The cell under the mouse lies outside the fixed rows and columns.
 bool IsMouseOnDataCell(TDrawGrid* Grid);
