@@ -471,10 +471,13 @@ TEST_F(ListsTest, CheckGlyphsLoadOnce) {
   const TCheckGlyphs& G = CheckGlyphs();
   for (const TBmpFrame* F : {&G.Check, &G.CheckAy, &G.Linked}) {
     ASSERT_NE(F->Colour.DC, nullptr);
-    // Room for the grey glyphs the grids use (0x60 + 12).
-    EXPECT_GE(F->Colour.Info.bmWidth, 0x60 + 24);
     EXPECT_EQ(F->Colour.Info.bmHeight, 12);
   }
+  // Room for the grey glyphs the grids use (0x60 + 12); the link strip
+  // holds its two cells.
+  EXPECT_GE(G.Check.Colour.Info.bmWidth, 0x60 + 24);
+  EXPECT_GE(G.CheckAy.Colour.Info.bmWidth, 0x60 + 24);
+  EXPECT_GE(G.Linked.Colour.Info.bmWidth, 24);
   // Unchecked and checked cells differ; the grey ones are grey.
   EXPECT_NE(GetPixel(G.Check.Colour.DC, 0x18 + 6, 6),
             GetPixel(G.Check.Colour.DC, 0x18 + 12 + 6, 6));
