@@ -84,14 +84,6 @@ TSaveDialog* MainSaveFileDialog() {
   return Own.Get();
 }
 
-void FieldChanged(TControl* Control) {
-  if (ControlServices.FieldChanged) ControlServices.FieldChanged(Control);
-}
-
-TMinimalCellBinding* ControlBinding(TControl* Control) {
-  return Control ? reinterpret_cast<TMinimalCellBinding*>(Control->Tag) : nullptr;
-}
-
 void ResetControlServices() {
   static std::unique_ptr<TFont> Selected, NotSelected, Standard, Small;
   Selected = DefaultFont(true, -11);

@@ -1,7 +1,7 @@
 // What the builder's controls call outside themselves: the project
 // model's drawing helpers, the main window's colours, fonts, glyphs, help,
-// file dialogs and last-used folders, its resize handler and the cell
-// binding's change report. The main window fills this record at
+// file dialogs and last-used folders, its resize handler and what the
+// property grid needs of it. The main window fills this record at
 // start-up; until then (and in tests) the plain defaults below apply.
 #pragma once
 
@@ -24,13 +24,7 @@ class TSaveDialog;
 struct TMainStream_Info;
 struct TBmpImage;
 class TDrawGrid;
-
-// The value a cell editor exchanges with its binding until the property
-// grid's own bindings (TCellKeyBinding of the grid engine) replace it. A
-// control's Tag points at its binding.
-struct TMinimalCellBinding {
-  int32_t Value = 0;
-};
+struct TObjsRows;
 
 struct TControlServices {
   // Project model.
@@ -63,8 +57,6 @@ struct TControlServices {
   std::function<void(TPropTabControl* Tab, HDC DC)> PaintTabControl;
   // A picture resource of the builder as a frame (the switch buttons').
   std::function<void(const char* Name, TBmpFrame& Frame)> LoadPicture;
-  // A cell editor changed its binding's value.
-  std::function<void(TControl* Control)> FieldChanged;
 
   // ---- Main window: help, fonts, file dialogs (message boxes) ----
   // Its context help and popup help for a context number (the help entry
@@ -173,15 +165,42 @@ struct TControlServices {
   // Selected cells of the item grids.
   TColor GridSelectionColor = clHighlight;
   TColor GridSelectionTextColor = clHighlightText;
+  // ---- Property grid ----
+  // A cell's windowed control got the focus (the page's font indicator).
+  std::function<void(TWinControl* Control)> GridCellEntered;
+  // The caption rule of controls of later units (path fields, "..."
+  // panels, help header image and memo): true when it took the text.
+  std::function<bool(TControl* Control, const Str& Text)> SetSpecialCaption;
+  // The navigation history hears of single-group mode and linked tables.
+  std::function<void(bool On)> GridSingleGroupChanged;
+  std::function<void(bool Open)> GridLinkedTableChanged;
+  // A group control was handed over for freeing after its event: the main
+  // window posts itself a message and calls FreeDeferredGridControls.
+  std::function<void()> FreeAfterEvent;
+  // The project's global font record (font source 0x1).
+  std::function<TFontNameCharsetInfo()> GlobalFontInfo;
+  // The grid a language tab strip is bound to.
+  std::function<TDrawGrid*(TControl* Tabs)> GridOfLanguageTabs;
+  // The main window's current language tab list (tabs one a line): a tab
+  // control showing exactly it is a language tab strip.
+  Str LanguageTabsText;
+  // The window-size dialog: true when confirmed.
+  std::function<bool(int32_t& Width, int32_t& Height)> WindowSizeDialog;
+  // The "Set" button of the setup types and groups: navigate there.
+  std::function<void()> GoToTypesGroups;
+  // The main window's settings grids keep one copy per definition for the
+  // run: the copy a linked table opens with (null: the grid makes its own).
+  std::function<TObjsRows*(const TObjsRows* Definition)> GridModelFor;
+  // The help panel's history lock, raised while a linked table switches.
+  std::function<void(bool Raise)> GridHelpHistoryLock;
+  // The program's current text (a "..." button keeps its next cell's).
+  Str CurrentText;
 };
 
 extern TControlServices ControlServices;
 
 // The defaults (tests call it between cases).
 void ResetControlServices();
-void FieldChanged(TControl* Control);
-// The binding a control's Tag points at, or null.
-TMinimalCellBinding* ControlBinding(TControl* Control);
 // The main form's file-dialog components, or (before it set them) a pair
 // the application owns.
 TOpenDialog* MainOpenFilesDlg();

@@ -7,6 +7,7 @@
 #include "ui/controls/UZUD_181_ComboPlain.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -402,25 +403,28 @@ TEST_F(ControlsTest, ArrowLinePainting) {
 
 TEST_F(ControlsTest, EdgesEditorTogglesAndReports) {
   auto* E = new TGrid_Borders(Panel);
-  TMinimalCellBinding Binding{0};
+  TCellKeyBinding Binding;
+  Binding.OnStore = TGridStoreRoutine::StoreBorders;
   E->Tag = reinterpret_cast<intptr_t>(&Binding);
   E->SetParent(Panel);
   E->SetBounds(10, 10, 34, 34);
   E->SetVisible(true);
   int32_t Reports = 0;
-  ControlServices.FieldChanged = [&](TControl* C) {
+  RegisterGridStoreRoutine(TGridStoreRoutine::StoreBorders, [&](void* C, TCellKeyBinding& B, int32_t) {
     EXPECT_EQ(C, E);
+    EXPECT_EQ(&B, &Binding);
     ++Reports;
-  };
+  });
   Click(E, 4, 17); // the left edge
-  EXPECT_EQ(Binding.Value, 1);
+  EXPECT_EQ(Binding.Scratch, 1);
   Click(E, 17, 29); // the bottom edge
-  EXPECT_EQ(Binding.Value, 1 | 8);
+  EXPECT_EQ(Binding.Scratch, 1 | 8);
   Click(E, 4, 17);
-  EXPECT_EQ(Binding.Value, 8) << "a second click on the left edge restores it";
+  EXPECT_EQ(Binding.Scratch, 8) << "a second click on the left edge restores it";
   Click(E, 17, 17); // the middle: no edge
-  EXPECT_EQ(Binding.Value, 8);
+  EXPECT_EQ(Binding.Scratch, 8);
   EXPECT_EQ(Reports, 3);
+  ClearGridRoutines();
   auto B = Painted(E, 0xFFFFFF);
   EXPECT_EQ(B->Canvas().Pixel(17, 28), 0x000080u) << "a set edge is drawn maroon";
   EXPECT_NE(B->Canvas().Pixel(5, 17), 0x000080u);

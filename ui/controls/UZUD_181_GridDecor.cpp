@@ -1,5 +1,7 @@
 #include "ui/controls/UZUD_181_GridDecor.h"
 
+#include "ui/controls/UZUD_181_KeyObjs.h"
+
 #include <algorithm>
 
 #include "fonts/DCTxtOut.h"
@@ -219,8 +221,8 @@ TGrid_Borders::TGrid_Borders(TComponent* AOwner) : TPanel(AOwner) {
 }
 
 int32_t TGrid_Borders::Value() {
-  TMinimalCellBinding* B = ControlBinding(this);
-  return B ? B->Value : 0;
+  TCellKeyBinding* B = ControlKeyBinding(this);
+  return B ? B->Scratch : 0;
 }
 
 void TGrid_Borders::Paint() {
@@ -242,9 +244,9 @@ void TGrid_Borders::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
   if (Button != mbLeft) return;
   const RECT Sq{4, 4, 30, 30};
   const uint32_t Edges = HitTestFrame(POINT{X, Y}, Sq, 10, 0, 1) & 15;
-  TMinimalCellBinding* B = ControlBinding(this);
+  TCellKeyBinding* B = ControlKeyBinding(this);
   if (!Edges || !B) return;
-  B->Value ^= static_cast<int32_t>(Edges);
+  B->Scratch ^= static_cast<int32_t>(Edges);
   Invalidate();
-  FieldChanged(this);
+  FieldChanged(this, 0);
 }

@@ -152,8 +152,9 @@ protected:
   void Paint() override;
 };
 
-// The edges editor: its binding's value holds the edge bits 1 left, 2 top,
-// 4 right, 8 bottom; a click near an edge of the square toggles it.
+// The edges editor: its binding's Scratch holds the edge bits 1 left, 2
+// top, 4 right, 8 bottom (loaded and stored by the binding's routines); a
+// click near an edge of the square toggles it and reports the change.
 class TGrid_Borders : public TPanel {
 public:
   explicit TGrid_Borders(TComponent* AOwner);

@@ -803,6 +803,34 @@ void TWinControl::InsertControl(TControl* C) {
   FControls.push_back(C);
 }
 
+int32_t TWinControl::TabOrder() const {
+  const TWinControl* P = Parent();
+  if (!P) return -1;
+  int32_t N = 0;
+  for (TControl* C : P->FControls) {
+    if (C == this) return N;
+    if (dynamic_cast<TWinControl*>(C)) ++N;
+  }
+  return -1;
+}
+
+void TWinControl::SetTabOrder(int32_t Value) {
+  TWinControl* P = Parent();
+  if (!P || Value < 0) return;
+  auto& L = P->FControls;
+  auto It = std::find(L.begin(), L.end(), static_cast<TControl*>(this));
+  if (It == L.end()) return;
+  L.erase(It);
+  int32_t N = 0;
+  auto Pos = L.begin();
+  for (; Pos != L.end(); ++Pos) {
+    if (!dynamic_cast<TWinControl*>(*Pos)) continue;
+    if (N == Value) break;
+    ++N;
+  }
+  L.insert(Pos, this);
+}
+
 void TWinControl::RemoveControl(TControl* C) {
   auto It = std::find(FControls.begin(), FControls.end(), C);
   if (It != FControls.end()) FControls.erase(It);

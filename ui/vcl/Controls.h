@@ -281,6 +281,11 @@ public:
   int32_t ControlCount() const { return static_cast<int32_t>(FControls.size()); }
   TControl* Controls(int32_t Index) const { return FControls[static_cast<size_t>(Index)]; }
   bool ContainsControl(const TControl* Control) const;
+  // Place among the windowed children of the parent (the tab order the
+  // focus follows); -1 without a parent. Setting moves the control there
+  // (values past the end put it last).
+  int32_t TabOrder() const;
+  void SetTabOrder(int32_t Value);
 
   // Border inside the control that aligned children keep clear of.
   int32_t BorderWidth() const { return FBorderWidth; }

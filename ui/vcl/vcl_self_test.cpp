@@ -13,6 +13,7 @@
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/Spin.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
 
@@ -174,6 +175,12 @@ public:
       PaintBox->Canvas().FillRect(R);
     };
     PaintBox->OnClick = [this](TObject*) { ++BoxClicks; };
+    Spin = new TSpinEdit(this);
+    Spin->SetParent(LeftPanel);
+    Spin->SetBounds(8, 250, 60, 21);
+    Spin->SetRange(0, 10);
+    Spin->Increment = 2;
+    Spin->OnChange = [this](TObject*) { ++SpinChanges; };
     Inner = new TPanel(this);
     Inner->SetParent(Tabs);
     Inner->SetAlign(alClient);
@@ -315,6 +322,8 @@ public:
   TBitBtn* BitBtn;
   TSpeedButton *Speed1, *Speed2;
   TPaintBox* PaintBox;
+  TSpinEdit* Spin;
+  int32_t SpinChanges = 0;
   TTimer* Timer;
   TOpenDialog* OpenDialog;
   TSaveDialog* SaveDialog;
@@ -438,6 +447,36 @@ TEST_F(VclSelfTest, TypingAndMnemonics) {
   Form->Edit->SetFocus();
   Key(VK_TAB);
   EXPECT_TRUE(Form->Memo->Focused());
+}
+
+TEST_F(VclSelfTest, SpinEditStepsAndKeepsItsRange) {
+  TSpinEdit* S = Form->Spin;
+  EXPECT_FALSE(S->Ctl3D);
+  S->SetFocus();
+  Key(VK_UP);
+  Key(VK_UP);
+  EXPECT_EQ(S->Value(), 4);
+  EXPECT_EQ(S->Text(), "4");
+  Key(VK_DOWN);
+  EXPECT_EQ(S->Value(), 2);
+  // Typed texts outside the range or not numbers never become the value.
+  S->SelectAll();
+  Type("25");
+  EXPECT_EQ(S->Value(), 2);
+  EXPECT_FALSE(S->TextIsValue());
+  S->SelectAll();
+  Type("7");
+  EXPECT_EQ(S->Value(), 7);
+  Type("x");
+  EXPECT_EQ(S->Value(), 7);
+  EXPECT_GT(Form->SpinChanges, 0);
+  S->SetValue(40);
+  EXPECT_EQ(S->Value(), 10);
+  // The tab order follows SetTabOrder.
+  const int32_t Before = Form->Edit->TabOrder();
+  S->SetTabOrder(0);
+  EXPECT_EQ(S->TabOrder(), 0);
+  EXPECT_EQ(Form->Edit->TabOrder(), Before + 1);
 }
 
 TEST_F(VclSelfTest, ComboSelectionDrawsThroughReflection) {
