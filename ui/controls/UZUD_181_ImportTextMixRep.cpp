@@ -39,7 +39,7 @@ TFormImportTextMixRpl::TFormImportTextMixRpl(TComponent* AOwner) : TForm(AOwner)
   KeyPreview = true;
   Font().SetName(Str("Tahoma"));
   Font().SetHeight(ScaleByScreenFactor(-11));
-  SetClientSize(218, 224);
+  SetClientSize(218, 210);
 
   Lbl_Intro = new TLabel(this);
   Lbl_Intro->Name = Str("Lbl_Intro");
@@ -47,8 +47,7 @@ TFormImportTextMixRpl::TFormImportTextMixRpl(TComponent* AOwner) : TForm(AOwner)
   Lbl_Intro->SetAutoSize(false);
   Lbl_Intro->WordWrap = true;
   Lbl_Intro->ShowAccelChar = false;
-  // Room for a fifth line: a wider screen font wraps the first one again.
-  Lbl_Intro->SetBounds(11, 11, 200, 77);
+  Lbl_Intro->SetBounds(11, 11, 200, 63);
   Lbl_Intro->SetCaption(
       Str("One or more of the importing languages\r\nare already present in the project "
           "text.\r\nYou can choose how the new text will\r\nreplace the existing "
@@ -58,7 +57,7 @@ TFormImportTextMixRpl::TFormImportTextMixRpl(TComponent* AOwner) : TForm(AOwner)
   Pnl_RB->Name = Str("Pnl_RB");
   Pnl_RB->SetParent(this);
   Pnl_RB->ShowCaption = false;
-  Pnl_RB->SetBounds(4, 92, 210, 88);
+  Pnl_RB->SetBounds(4, 78, 210, 88);
   RB_ALL = NewChoice(Pnl_RB, "RB_ALL", "Replace all the text", 4, 18);
   RB_SRC_NOTBLANK = NewChoice(
       Pnl_RB, "RB_SRC_NOTBLANK",
@@ -73,14 +72,14 @@ TFormImportTextMixRpl::TFormImportTextMixRpl(TComponent* AOwner) : TForm(AOwner)
   BtnOk->SetCaption(Str("&Ok"));
   BtnOk->ModalResult = mrOk;
   BtnOk->SetDefault(true);
-  BtnOk->SetBounds(29, 190, 75, 25);
+  BtnOk->SetBounds(29, 176, 75, 25);
   BtnCancel = new TButton(this);
   BtnCancel->Name = Str("BtnCancel");
   BtnCancel->SetParent(this);
   BtnCancel->SetCaption(Str("&Cancel"));
   BtnCancel->ModalResult = mrCancel;
   BtnCancel->Cancel = true;
-  BtnCancel->SetBounds(113, 190, 75, 25);
+  BtnCancel->SetBounds(113, 176, 75, 25);
 
   // Enter is Ok and Esc Cancel wherever the focus is; the key goes no further.
   OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
