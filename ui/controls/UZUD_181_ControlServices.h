@@ -175,6 +175,9 @@ struct TControlServices {
   TColor GridSelectionTextColor = clHighlightText;
   // Last folders the main window keeps.
   Str ImpExpTextFolder;
+  // A picture of the builder by name into Picture (the outlook bar's item
+  // pictures and its "UPDOWN" arrows). The default draws stand-ins.
+  std::function<void(const char* Name, TPicture& Picture)> LoadNamedPicture;
 };
 
 extern TControlServices ControlServices;
