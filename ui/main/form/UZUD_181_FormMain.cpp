@@ -8,6 +8,7 @@
 #include "gfx/Dcout.h"
 #include "project/utils/ProjectHost.h"
 #include "sys/RegUt.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 
@@ -144,7 +145,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
 
 TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   Name = "FormMain";
-  SetCaption("Zud_181");
+  UpdateCaption();
   SetBounds(0, 0, DesignWidth, DesignHeight);
   BuildFromTable();
   DoCreate();
@@ -212,6 +213,7 @@ void TFormMain::BuildFromTable() {
     Made[R.Name] = C;
   }
   SetMenu(MainMenu1);
+  OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = AskSaveChanges(); };
   // The bar of the main window's look, its table of items.
   OutlookMenu->BackgroundPainter = [](HDC DC, const RECT& R, HWND) {
     FillRectColor(DC, R, static_cast<uint32_t>(GetShortcutBarBGSetting()) & 0xFFFFFF);
@@ -245,16 +247,48 @@ void TFormMain::Open1Click(TObject*) {
 }
 
 void TFormMain::Save1Click(TObject*) {
-  if (!ProjectPath.Empty() && SaveProject(ProjectPath, 0)) EnableSaveCommands(false);
+  SaveCurrentProject();
+}
+
+bool TFormMain::AskSaveChanges() {
+  if (!ProjectModified) return true;
+  const Str What =
+      ProjectFileName.Empty() ? Str("untitled project") : Str("project ") + ProjectFileName + " ";
+  const int32_t Answer = MsgAskYesNoCancel("Confirm", Str("Save changes to ") + What + " ?");
+  if (Answer == mrYes) return SaveCurrentProject(); // a failed save keeps the window
+  return Answer == mrNo;
+}
+
+bool TFormMain::SaveCurrentProject() {
+  KeepIntroTextOnSave = 1;
+  if (ProjectPath.Empty()) return SaveProjectAs();
+  EnsureProjectExtension(ProjectPath);
+  return SaveProject(ProjectPath, 0);
+}
+
+bool TFormMain::SaveProjectAs() {
+  KeepIntroTextOnSave = GetIntroEnabledSetting() ? 1 : 0;
+  Str Proposed = ProjectPath;
+  EnsureProjectExtension(Proposed);
+  Str Name;
+  AskProjectSaveName(Proposed, Name);
+  if (Name.Empty()) return false;
+  EnsureProjectExtension(Name);
+  if (!SaveProject(Name, 0)) return false;
+  SetProjectPath(Name);
+  return true;
 }
 
 void TFormMain::SetProjectPath(const Str& Path) {
   ProjectPath = Path;
+  const std::string_view V = Path.View();
+  const size_t Slash = V.find_last_of("\\/");
+  ProjectFileName = Str(Slash == std::string_view::npos ? V : V.substr(Slash + 1));
   UpdateCaption();
 }
 
 void TFormMain::UpdateCaption() {
-  SetCaption(ProjectPath.Empty() ? Str("Zud_181") : Str("Zud_181 - ") + ProjectPath);
+  SetCaption(Str("Pakrana ") + (ProjectFileName.Empty() ? Str() : Str(" - ") + ProjectFileName));
 }
 
 void TFormMain::EnableSaveCommands(bool Modified) {
@@ -267,11 +301,15 @@ void TFormMain::OpenProject(const Str& Path) {
   const bool Exists = GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
   LoadProject(Path); // reports what it cannot read
   if (Exists) SetProjectPath(Path);
-  EnableSaveCommands(false);
 }
 
 void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   Application->ProcessMessages();
+  // The project's modified mark drives the save commands from here on.
+  ProjectHost.SetModified = [this](bool Modified) {
+    ProjectModified = Modified;
+    if (StartupDone) EnableSaveCommands(Modified);
+  };
   // 1. The seven 32/64-bit bars follow IDEPlus64 (their rows come later).
   (void)GetIDEPlus64Setting();
   // The lists before any default is set.
@@ -280,6 +318,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
+  ProjectModified = false;
   StartupDone = true;
   EnableSaveCommands(false);
   // 20. The placement: as designed on a first start.
@@ -302,7 +341,8 @@ void TFormMain::MainWindowShutdown() {
   if (ShutdownDone) return;
   ShutdownDone = true;
   if (StartupDone) StoreWindowPlacements(this, nullptr);
-  // Nothing of the lists is reached after this.
+  // Nothing of the lists, nor this form, is reached after this.
+  ProjectHost.SetModified = nullptr;
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();
 }
@@ -325,6 +365,19 @@ Str CommandLineProject(const char* CommandLine) {
   if (B == std::string::npos) return Str();
   const size_t E = Rest.find_last_not_of(" \t");
   return Str(Rest.substr(B, E - B + 1));
+}
+
+void EnsureProjectExtension(Str& Path) {
+  if (Path.Empty()) return;
+  const std::string V(Path.View());
+  const size_t Slash = V.find_last_of("\\/");
+  const size_t Dot = V.find_last_of('.');
+  const bool HasExt = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+  const std::string Base = HasExt ? V.substr(0, Dot) : V;
+  const std::string Ext = HasExt ? V.substr(Dot + 1) : std::string();
+  if (Ext.size() == 3 && (Ext[0] | 0x20) == 'z' && (Ext[1] | 0x20) == 'u' && (Ext[2] | 0x20) == 'd')
+    return;
+  Path = Str(Base + ".zud");
 }
 
 Str AbsoluteProjectPath(const Str& Path) {

@@ -93,7 +93,8 @@ public:
   TNotebook* NBPages = nullptr;
 
   // ---- State ----
-  Str ProjectPath; // the open project's file; empty for a new one
+  Str ProjectPath;     // the open project's file; empty for a new one
+  Str ProjectFileName; // its name alone
   bool StartupDone = false;
   bool LayoutReady = false;
   bool ShutdownDone = false;
@@ -104,7 +105,16 @@ public:
   void Save1Click(TObject* Sender);
 
   // ---- Project commands ----
+  bool ProjectModified = false;
+  // True when the caller may go on: nothing to save, saved, or discarded.
+  // Cancel, and a Yes whose save failed or was cancelled, give false.
+  bool AskSaveChanges();
+  // Saves to the project's file (asks for one when it has none); true
+  // when the file was written.
+  bool SaveCurrentProject();
+  bool SaveProjectAs();
   void SetProjectPath(const Str& Path);
+  // "Pakrana " and, for a named project, " - " and its file name.
   void UpdateCaption();
   // Save1 and TBSave follow the project's modified mark.
   void EnableSaveCommands(bool Modified);
@@ -132,5 +142,8 @@ private:
 // The text after the program path of a command line: blanks around it and
 // its quotes removed. Empty when there is none.
 Str CommandLineProject(const char* CommandLine);
+// A project path with the extension ".zud" (one in capitals kept); empty
+// stays empty.
+void EnsureProjectExtension(Str& Path);
 // Path made absolute against the current folder (empty stays empty).
 Str AbsoluteProjectPath(const Str& Path);

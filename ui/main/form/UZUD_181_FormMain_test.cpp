@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_Entry.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -121,12 +124,85 @@ TEST_F(MainStartupTest, OrderOfTheDeclaredCallsAndTheStateAfterwards) {
   EXPECT_FALSE(F->TBSave->Enabled());
   EXPECT_EQ(F->ProjectPath, "") << "a project that is not there stays unopened";
   EXPECT_EQ(F->Height(), 720) << "a first start shows the designed size";
+  EXPECT_TRUE(Screenshot(F, "zud_main"));
   // Shutdown runs once; the lists are not reached again.
   int32_t Shutdowns = 0;
   MainWindowHost.ShutdownLists = [&] { ++Shutdowns; };
   F->MainWindowShutdown();
   FreeComponent(F);
   EXPECT_EQ(Shutdowns, 1);
+}
+
+TEST(MainCommandLine, ProjectExtension) {
+  const struct {
+    const char* In;
+    const char* Want;
+  } Cases[] = {{"a.txt", "a.zud"}, {"a", "a.zud"},
+               {"A.ZUD", "A.ZUD"}, {"C:\\x.y\\a", "C:\\x.y\\a.zud"},
+               {"b.Zud", "b.Zud"}, {"", ""}};
+  for (const auto& C : Cases) {
+    Str P(C.In);
+    EnsureProjectExtension(P);
+    EXPECT_EQ(P, Str(C.Want)) << C.In;
+  }
+}
+
+TEST_F(MainStartupTest, CloseAsksAboutChangesAndAFailedSaveKeepsTheWindow) {
+  InitUZUD_181_Const();
+  CreateProjectItemTables(nullptr);
+  const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\close_test";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Good = Dir + "\\closed.zud";
+  DeleteFileA(Good.c_str());
+  std::vector<std::string> Errors;
+  ImportExportHost.MsgError = [&](const Str& T, const Str& M) {
+    Errors.push_back(std::string(T.View()) + ": " + std::string(M.View()));
+  };
+  auto* F = new TFormMain(Application);
+  F->MainWindowStartup(Str());
+  EXPECT_EQ(F->Caption(), "Pakrana ");
+  F->SetProjectPath(Str("Z:\\no\\such\\folder\\bad.zud"));
+  EXPECT_EQ(F->Caption(), "Pakrana  - bad.zud");
+  PrjInfoText = Str("[DEFAULT]\r\nTitle=Closed\r\n");
+  MarkProjectModified();
+  ASSERT_TRUE(F->ProjectModified);
+  EXPECT_TRUE(F->Save1->Enabled());
+  EXPECT_TRUE(F->TBSave->Enabled());
+  struct TCase {
+    const char* Name;
+    int32_t Answer;
+    bool GoodPath;
+    bool Closed;
+  };
+  const TCase Cases[] = {
+      {"cancel keeps the window and the changes", 2, false, false},
+      {"yes whose save fails keeps the window", 6, false, false},
+      {"yes saves and closes", 6, true, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (C.GoodPath) F->SetProjectPath(Str(Good.c_str()));
+    TScriptService Service;
+    Service.ExpectMessageDialog("Confirm", [&](const Str& Text, const std::vector<Str>& B) {
+      EXPECT_EQ(std::string(Text.View()), std::string("Save changes to project ") +
+                                              (C.GoodPath ? "closed.zud" : "bad.zud") + "  ?");
+      EXPECT_EQ(B.size(), 3u);
+      return C.Answer;
+    });
+    F->Close();
+    Pump();
+    EXPECT_EQ(Service.Calls, 1);
+    EXPECT_EQ(IsWindowVisible(F->WindowHandle()) == FALSE, C.Closed);
+    EXPECT_EQ(F->ProjectModified, !C.Closed);
+  }
+  EXPECT_EQ(Errors.size(), 1u) << "the failed save was reported";
+  // What was saved reads back.
+  PrjInfoText = Str();
+  LoadProject(Str(Good.c_str()));
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")), Str("Closed"));
+  FreeComponent(F);
+  FreeProjectItemTables();
+  DoneUZUD_181_Const();
 }
 
 // ---- The real builder ----
@@ -150,7 +226,7 @@ HWND MainWindowOf(DWORD Pid) {
         if (P != F->Pid) return TRUE;
         char Text[64] = {};
         GetWindowTextA(H, Text, sizeof Text);
-        if (IsWindowVisible(H) && std::string(Text).rfind("Zud_181", 0) == 0) {
+        if (IsWindowVisible(H) && std::string(Text).rfind("Pakrana", 0) == 0) {
           F->Found = H;
           return FALSE;
         }
