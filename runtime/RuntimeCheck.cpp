@@ -315,9 +315,23 @@ std::shared_ptr<const TCabPart> TChecker::CabinetAt(const Str& Path) {
   auto hit = Cabinets_.find(key);
   if (hit != Cabinets_.end()) return hit->second;
   auto part = std::make_shared<TCabPart>();
-  if (!Io_.OpenFile || !Io_.OpenFile(Path, part->Source) ||
-      !ReadCabinetTables(part->Source, part->Tables))
-    part = nullptr;
+  bool opened = false;
+  if (Io_.OpenFile) {
+    opened = Io_.OpenFile(Path, part->Source);
+  } else if (Io_.ReadFile) {
+    // A caller that reads only whole files: the cabinet is read whole.
+    auto bytes = std::make_shared<Str>();
+    if (Io_.ReadFile(Path, *bytes)) {
+      const TCabSource m = MemoryCabSource(reinterpret_cast<const uint8_t*>(bytes->View().data()),
+                                           int64_t(bytes->Length()));
+      part->Source.Size = m.Size;
+      part->Source.Read = [bytes, read = m.Read](int64_t Offset, void* Buffer, int32_t Count) {
+        return read(Offset, Buffer, Count);
+      };
+      opened = true;
+    }
+  }
+  if (!opened || !ReadCabinetTables(part->Source, part->Tables)) part = nullptr;
   Cabinets_[key] = part;
   return part;
 }

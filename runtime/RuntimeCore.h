@@ -181,7 +181,8 @@ struct TCheckIo {
   std::function<bool(const Str& Path, Str& Bytes)> ReadFile;
   // A cabinet file to read in parts (it may be too large to read whole);
   // false when it is missing or cannot be opened. The source keeps the file
-  // open while a copy of it lives.
+  // open while a copy of it lives. Without it, cabinets are read whole
+  // through ReadFile.
   std::function<bool(const Str& Path, TCabSource& Source)> OpenFile;
   char Separator = '\\';
 };
