@@ -148,11 +148,36 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   UpdateCaption();
   SetBounds(0, 0, DesignWidth, DesignHeight);
   BuildFromTable();
+  char Temp[MAX_PATH + 1] = {};
+  const DWORD N = GetTempPathA(MAX_PATH, Temp);
+  if (N > 0 && N < MAX_PATH) {
+    WorkFolder = MakeExclusiveFolder(Str(Temp), GetTickCount());
+    if (!WorkFolder.Empty()) {
+      TestFolder = WorkFolder + "\\Test";
+      if (!CreateDirectoryA(TestFolder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        TestFolder = Str();
+    }
+  }
   DoCreate();
 }
 
 TFormMain::~TFormMain() {
   MainWindowShutdown();
+  // Only empty folders go: what a build left there stays for the user.
+  if (!TestFolder.Empty()) RemoveDirectoryA(TestFolder.c_str());
+  if (!WorkFolder.Empty()) RemoveDirectoryA(WorkFolder.c_str());
+}
+
+Str MakeExclusiveFolder(const Str& Parent, uint32_t Start) {
+  std::string Base(Parent.View());
+  if (!Base.empty() && Base.back() != '\\' && Base.back() != '/') Base += '\\';
+  for (uint32_t I = 0; I < 10000; ++I) {
+    const std::string Path = Base + "ZUD_" + std::to_string(Start + I);
+    // Made, not found: a folder someone else made is never shared.
+    if (CreateDirectoryA(Path.c_str(), nullptr)) return Str(Path);
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return Str();
+  }
+  return Str();
 }
 
 void TFormMain::BuildFromTable() {

@@ -95,6 +95,11 @@ public:
   // ---- State ----
   Str ProjectPath;     // the open project's file; empty for a new one
   Str ProjectFileName; // its name alone
+  // The run's own folders: temporary folder + "ZUD_" + tick count, made by
+  // this builder alone, and its "Test" subfolder; removed at the end when
+  // empty.
+  Str WorkFolder;
+  Str TestFolder;
   bool StartupDone = false;
   bool LayoutReady = false;
   bool ShutdownDone = false;
@@ -142,6 +147,10 @@ private:
 // The text after the program path of a command line: blanks around it and
 // its quotes removed. Empty when there is none.
 Str CommandLineProject(const char* CommandLine);
+// A new folder Parent + "ZUD_" + N made by this call alone: N starts at
+// Start and goes up while the name is taken. Empty when none can be made.
+Str MakeExclusiveFolder(const Str& Parent, uint32_t Start);
+
 // A project path with the extension ".zud" (one in capitals kept); empty
 // stays empty.
 void EnsureProjectExtension(Str& Path);

@@ -205,6 +205,37 @@ TEST_F(MainStartupTest, CloseAsksAboutChangesAndAFailedSaveKeepsTheWindow) {
   DoneUZUD_181_Const();
 }
 
+TEST_F(MainStartupTest, WorkFoldersAreTheBuildersOwnAndGoOnlyWhenEmpty) {
+  const std::string Base = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\work_test";
+  CreateDirectoryA(Base.c_str(), nullptr);
+  for (const char* D : {"\\ZUD_100", "\\ZUD_101", "\\ZUD_102"})
+    RemoveDirectoryA((Base + D).c_str());
+  CreateDirectoryA((Base + "\\ZUD_100").c_str(), nullptr); // taken by another
+  EXPECT_EQ(MakeExclusiveFolder(Str(Base.c_str()), 100), Str((Base + "\\ZUD_101").c_str()));
+  EXPECT_EQ(MakeExclusiveFolder(Str(Base.c_str()), 100), Str((Base + "\\ZUD_102").c_str()));
+  EXPECT_EQ(MakeExclusiveFolder(Str((Base + "\\missing\\deeper").c_str()), 1), "");
+
+  // Two forms at once: folders of their own; an empty pair is removed, one
+  // holding a file stays.
+  auto* A = new TFormMain(Application);
+  auto* B = new TFormMain(Application);
+  ASSERT_FALSE(A->WorkFolder.Empty());
+  EXPECT_NE(A->WorkFolder, B->WorkFolder);
+  EXPECT_NE(GetFileAttributesA(A->TestFolder.c_str()), INVALID_FILE_ATTRIBUTES);
+  const std::string Kept = std::string(B->TestFolder.View()) + "\\setup.exe";
+  const std::string WA(A->WorkFolder.View()), WB(B->WorkFolder.View());
+  HANDLE H = CreateFileA(Kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(H, INVALID_HANDLE_VALUE);
+  CloseHandle(H);
+  FreeComponent(A);
+  FreeComponent(B);
+  EXPECT_EQ(GetFileAttributesA(WA.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA(Kept.c_str()), INVALID_FILE_ATTRIBUTES);
+  DeleteFileA(Kept.c_str());
+  RemoveDirectoryA((WB + "\\Test").c_str());
+  RemoveDirectoryA(WB.c_str());
+}
+
 // ---- The real builder ----
 
 struct TBuilder {
