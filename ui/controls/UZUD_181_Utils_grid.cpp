@@ -248,9 +248,11 @@ void StoreInt(intptr_t* Target, intptr_t Value) {
   if (Target) *Target = Value;
 }
 
+#if INTPTR_MAX != INT32_MAX // the same type in a 32-bit program
 void StoreInt(int32_t* Target, int32_t Value) {
   if (Target) *Target = Value;
 }
+#endif
 
 bool IsMouseOnDataCell(TDrawGrid* Grid) {
   if (!Grid || !Grid->WindowHandle()) return false;

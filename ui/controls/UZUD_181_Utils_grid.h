@@ -106,7 +106,9 @@ intptr_t GetControlTag(const TComponent* Component);
 void SetControlTag(TComponent* Component, intptr_t Value);
 // Stores Value when Target is given.
 void StoreInt(intptr_t* Target, intptr_t Value);
+#if INTPTR_MAX != INT32_MAX // the same type in a 32-bit program
 void StoreInt(int32_t* Target, int32_t Value);
+#endif
 // The cell under the mouse lies outside the fixed rows and columns.
 bool IsMouseOnDataCell(TDrawGrid* Grid);
 // Options bits 15 and 16: whole rows selected as ranges, several at once.
