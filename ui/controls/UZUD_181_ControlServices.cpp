@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fonts/DCTxtOut.h"
+#include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
 #include "ui/vcl/Dialogs.h"
@@ -182,6 +183,18 @@ void ResetControlServices() {
   S.InstallGridOwnerHandler = [](TDrawGrid*) {};
   S.LoadNamedPicture = [](const char* Name, TPicture& Picture) {
     const std::string_view N = Name ? Name : "";
+    // The program's own picture of that name, magenta its transparent
+    // colour; a program without it gets the stand-ins below.
+    HINSTANCE Module = GetModuleHandleA(nullptr);
+    if (Name && FindResourceA(Module, Name, MAKEINTRESOURCEA(2))) {
+      TMemBitmap B{};
+      if (LoadResourceBitmap(Module, Name, B)) {
+        Picture.AssignMemBitmap(B);
+        FreeMemBitmap(B);
+        Picture.SetTransparentColor(0xFF00FF);
+        if (!Picture.Empty()) return;
+      }
+    }
     if (N == "UPDOWN") {
       // Two 8 x 4 arrows: down at x 0, up at x 8, on magenta.
       Picture.Bitmap().SetSize(16, 4);

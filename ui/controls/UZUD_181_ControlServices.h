@@ -176,7 +176,8 @@ struct TControlServices {
   // Last folders the main window keeps.
   Str ImpExpTextFolder;
   // A picture of the builder by name into Picture (the outlook bar's item
-  // pictures and its "UPDOWN" arrows). The default draws stand-ins.
+  // pictures and its "UPDOWN" arrows). The default takes the program's
+  // bitmap resource of that name, else draws a stand-in.
   std::function<void(const char* Name, TPicture& Picture)> LoadNamedPicture;
 };
 

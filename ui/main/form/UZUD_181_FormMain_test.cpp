@@ -61,6 +61,23 @@ TEST(MainTable, NamesUniqueParentsFirstFieldsBound) {
   FreeComponent(F);
 }
 
+TEST(MainTable, EveryPictureNameIsInBothBuilders) {
+  std::vector<std::string> Names = {"UPDOWN"};
+  for (const TOutlookTableTab& T : MainOutlookTable())
+    for (const TOutlookTableItem& I : T.Items) Names.push_back(I.Picture);
+  const std::string W64 = ZUD_BUILDER;
+  const std::string Bin = W64.substr(0, W64.find_last_of("/\\"));
+  const std::string W32 = Bin + "/../../win32/bin/Zud_181.exe";
+  for (const std::string& Exe : {W64, W32}) {
+    SCOPED_TRACE(Exe);
+    HMODULE M = LoadLibraryExA(Exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(M, nullptr) << "both presets are built before the tests";
+    for (const std::string& N : Names)
+      EXPECT_NE(FindResourceA(M, N.c_str(), MAKEINTRESOURCEA(2)), nullptr) << N;
+    FreeLibrary(M);
+  }
+}
+
 TEST(MainCommandLine, EverythingAfterTheProgramIsOneProject) {
   const struct {
     const char* Line;
@@ -243,27 +260,29 @@ struct TBuilder {
   HWND Window = nullptr;
 };
 
+struct TFind {
+  DWORD Pid;
+  HWND Found;
+};
+
+BOOL CALLBACK FindBuilderWindow(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  // Asking a window of our own hung thread for its text would hang.
+  if (P != F->Pid) return TRUE;
+  char Text[64] = {};
+  GetWindowTextA(H, Text, sizeof Text);
+  if (IsWindowVisible(H) && std::string(Text).rfind("Pakrana", 0) == 0) {
+    F->Found = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND MainWindowOf(DWORD Pid) {
-  struct TFind {
-    DWORD Pid;
-    HWND Found;
-  } Find{Pid, nullptr};
-  EnumWindows(
-      [](HWND H, LPARAM L) -> BOOL {
-        auto* F = reinterpret_cast<TFind*>(L);
-        DWORD P = 0;
-        GetWindowThreadProcessId(H, &P);
-        // Asking a window of our own hung thread for its text would hang.
-        if (P != F->Pid) return TRUE;
-        char Text[64] = {};
-        GetWindowTextA(H, Text, sizeof Text);
-        if (IsWindowVisible(H) && std::string(Text).rfind("Pakrana", 0) == 0) {
-          F->Found = H;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&Find));
+  TFind Find{Pid, nullptr};
+  EnumWindows(FindBuilderWindow, reinterpret_cast<LPARAM>(&Find));
   return Find.Found;
 }
 
