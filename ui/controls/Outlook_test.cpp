@@ -69,6 +69,7 @@ protected:
 };
 
 TEST_F(OutlookTest, StoredFormReadsBackCaptionsPicturesAndActiveTab) {
+  EXPECT_TRUE(Screenshot(Form, "outlook_bar"));
   Bar->SetActiveTab(3);
   const Str Data = Bar->SaveToStream();
   // The stored values in their order, the images as a common-controls list.
@@ -101,6 +102,8 @@ TEST_F(OutlookTest, StoredFormReadsBackCaptionsPicturesAndActiveTab) {
       ASSERT_TRUE(PA && PB);
       ASSERT_EQ(PB->Width(), 32);
       EXPECT_EQ(GetPixel(PB->Bitmap().DC(), 16, 16), GetPixel(PA->Bitmap().DC(), 16, 16));
+      EXPECT_NE(GetPixel(PA->Bitmap().DC(), 16, 16), RGB(255, 255, 255)) << "a picture, not blank";
+      EXPECT_NE(GetPixel(PA->Bitmap().DC(), 16, 16), RGB(255, 0, 255));
       EXPECT_TRUE(PB->Transparent());
       EXPECT_EQ(GetPixel(PB->Bitmap().DC(), 0, 0), RGB(255, 0, 255)) << "the mask kept";
     }

@@ -13,6 +13,7 @@
 #include "sys/SysUt.h"
 #include "sys/WebUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
@@ -88,6 +89,8 @@ int32_t ProgramEntry() {
   InitVcl();
   Application->Initialize();
   Application->Title = "Zud_181";
+  // The controls' services: their defaults, then the drawing services.
+  ResetControlServices();
   BindProjectHosts();
   BindDrawingServices();
   CreateProjectItemTables(nullptr);
