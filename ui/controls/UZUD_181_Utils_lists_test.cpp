@@ -471,8 +471,9 @@ TEST_F(ListsTest, CheckGlyphsLoadOnce) {
   const TCheckGlyphs& G = CheckGlyphs();
   for (const TBmpFrame* F : {&G.Check, &G.CheckAy, &G.Linked}) {
     ASSERT_NE(F->Colour.DC, nullptr);
-    // Room for the grey glyphs the grids use (0x60 + 12).
-    EXPECT_GE(F->Colour.Info.bmWidth, 0x60 + 24);
+    // Room for the grey glyphs the grids use (0x60 + 12); the link strip
+    // has its two cells.
+    EXPECT_GE(F->Colour.Info.bmWidth, F == &G.Linked ? 24 : 0x60 + 24);
     EXPECT_EQ(F->Colour.Info.bmHeight, 12);
   }
   // Unchecked and checked cells differ; the grey ones are grey.
