@@ -1,26 +1,40 @@
 #!/usr/bin/env bash
-# Runs what the suite can run today: the image folder viewer Pixsift_New on a
-# folder of pictures (the sample pictures in lib/gfx/testdata by default),
-# as a 64-bit Windows program under Wine.
-#   scripts/run.sh [folder]
-# With a display ($DISPLAY set) the viewer opens there and runs until it is
+# Runs the builder Zud_181 as a 64-bit Windows program under Wine.
+#   scripts/run.sh                 writes the sample project
+#                                  (out/win64/sample/Sample.zud) and opens it
+#   scripts/run.sh <project>       opens that project file
+#   scripts/run.sh viewer [folder] the image folder viewer Pixsift_New on a
+#                                  folder of pictures (lib/gfx/testdata by
+#                                  default)
+# With a display ($DISPLAY set) the program opens there and runs until it is
 # closed. Without one it runs on its own Xvfb for a few seconds and leaves a
-# screenshot in out/win64/screens/run_viewer.png.
+# screenshot in out/win64/screens/ (run_builder.png, run_viewer.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-FOLDER=$(realpath "${1:-lib/gfx/testdata}")
+
+MODE=builder
+if [[ ${1:-} == viewer ]]; then
+  MODE=viewer
+  FOLDER=$(realpath "${2:-lib/gfx/testdata}")
+else
+  PROJECT=${1:-}
+  [[ -z $PROJECT ]] || PROJECT=$(realpath -m "$PROJECT")
+fi
 
 bash scripts/bootstrap.sh
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Pixsift_New
+if [[ $MODE == viewer ]]; then
+  cmake --build --preset win64 --target Pixsift_New
+else
+  cmake --build --preset win64 --target Zud_181 ZudSampleProject
+fi
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 [[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
 export WINEPREFIX=$ROOT/out/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINESERVER
-VIEWER=$ROOT/out/win64/bin/Pixsift_New.exe
-WINFOLDER="Z:${FOLDER//\//\\}"
+win() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
 XVFB_PID=
 cleanup() {
@@ -47,14 +61,32 @@ fi
 # which Debian's Wine does not load from its own data folder: without a
 # copy in the prefix the buttons show as the letters "0 1 r".
 cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-if [[ -z $XVFB_PID ]]; then
-  echo "Pixsift_New: showing $FOLDER (close the window to end)"
-  "$WINE" "$VIEWER" "$WINFOLDER"
+
+if [[ $MODE == viewer ]]; then
+  PROGRAM=$ROOT/out/win64/bin/Pixsift_New.exe
+  ARG=$(win "$FOLDER")
+  SHOT=run_viewer.png
+  echo "Pixsift_New: showing $FOLDER"
 else
-  echo "Pixsift_New: showing $FOLDER on a virtual display"
-  "$WINE" "$VIEWER" "$WINFOLDER" &
+  if [[ -z $PROJECT ]]; then
+    PROJECT=$ROOT/out/win64/sample/Sample.zud
+    mkdir -p "$(dirname "$PROJECT")"
+    "$WINE" "$ROOT/out/win64/buildengine/ZudSampleProject.exe" "$(win "$PROJECT")" >/dev/null
+  fi
+  PROGRAM=$ROOT/out/win64/bin/Zud_181.exe
+  ARG=$(win "$PROJECT")
+  SHOT=run_builder.png
+  echo "Zud_181: opening $PROJECT"
+fi
+
+if [[ -z $XVFB_PID ]]; then
+  echo "(close the window to end)"
+  "$WINE" "$PROGRAM" "$ARG"
+else
+  echo "on a virtual display"
+  "$WINE" "$PROGRAM" "$ARG" &
   sleep 8
   mkdir -p out/win64/screens
-  /usr/bin/import -window root out/win64/screens/run_viewer.png
-  echo "screenshot: out/win64/screens/run_viewer.png"
+  /usr/bin/import -window root "out/win64/screens/$SHOT"
+  echo "screenshot: out/win64/screens/$SHOT"
 fi

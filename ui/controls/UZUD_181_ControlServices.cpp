@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fonts/DCTxtOut.h"
+#include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
@@ -165,4 +166,48 @@ void ResetControlServices() {
   S.SaveImpExpTextFolder = [](const Str&) {};
   S.InnerEdit = [](TControl*) -> TWinControl* { return nullptr; };
   S.InstallGridOwnerHandler = [](TDrawGrid*) {};
+  S.LoadNamedPicture = [](const char* Name, TPicture& Picture) {
+    const std::string_view N = Name ? Name : "";
+    // The program's own picture of that name, magenta its transparent
+    // colour; a program without it gets the stand-ins below.
+    HINSTANCE Module = GetModuleHandleA(nullptr);
+    if (Name && FindResourceA(Module, Name, MAKEINTRESOURCEA(2))) {
+      TMemBitmap B{};
+      if (LoadResourceBitmap(Module, Name, B)) {
+        Picture.AssignMemBitmap(B);
+        FreeMemBitmap(B);
+        Picture.SetTransparentColor(0xFF00FF);
+        if (!Picture.Empty()) return;
+      }
+    }
+    if (N == "UPDOWN") {
+      // Two 8 x 4 arrows: down at x 0, up at x 8, on magenta.
+      Picture.Bitmap().SetSize(16, 4);
+      HDC DC = Picture.Bitmap().DC();
+      if (!DC) return;
+      RECT All{0, 0, 16, 4};
+      FillRectColor(DC, All, 0xFF00FF);
+      for (int32_t Row = 0; Row < 4; ++Row) {
+        RECT Down{Row, Row, 8 - Row, Row + 1};
+        FillRectColor(DC, Down, 0);
+        RECT Up{8 + 3 - Row, Row, 8 + 5 + Row, Row + 1};
+        FillRectColor(DC, Up, 0);
+      }
+      Picture.SetTransparentColor(0xFF00FF);
+      Picture.Changed();
+      return;
+    }
+    // Any other picture: a 32 x 32 tile in a colour of its own name.
+    uint32_t Hash = 2166136261u;
+    for (char C : N) Hash = (Hash ^ static_cast<uint8_t>(C)) * 16777619u;
+    Picture.Bitmap().SetSize(32, 32);
+    HDC DC = Picture.Bitmap().DC();
+    if (!DC) return;
+    RECT All{0, 0, 32, 32};
+    FillRectColor(DC, All, 0xFF00FF);
+    RECT Tile{3, 3, 29, 29};
+    FillRectColor(DC, Tile, (Hash & 0x7F7F7F) | 0x404040);
+    Picture.SetTransparentColor(0xFF00FF);
+    Picture.Changed();
+  };
 }

@@ -195,6 +195,10 @@ struct TControlServices {
   std::function<void(bool Raise)> GridHelpHistoryLock;
   // The program's current text (a "..." button keeps its next cell's).
   Str CurrentText;
+  // A picture of the builder by name into Picture (the outlook bar's item
+  // pictures and its "UPDOWN" arrows). The default takes the program's
+  // bitmap resource of that name, else draws a stand-in.
+  std::function<void(const char* Name, TPicture& Picture)> LoadNamedPicture;
 };
 
 extern TControlServices ControlServices;

@@ -34,6 +34,11 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    the arrow normal at x = 0 and pressed at x = 15.
   tabicon.bmp      "TAB_WHITE16": the 16 x 16 icon of a property tab's first
                    tab; transparent at (0, 0).
+  updown.bmp       "UPDOWN": the outlook bar's scroll arrows, 16 x 4: the down
+                   arrow at x = 0, the up arrow at x = 8, on magenta.
+  ol_*.bmp         "OL_MAIN" ... "OL_GALLERY": the 16 pictures of the main
+                   window's outlook bar, 32 x 32 on magenta, a tile of its own
+                   colour with a mark of its own per item.
 """
 import colorsys
 import os
@@ -264,6 +269,38 @@ def tab_icon():
     return px
 
 
+def updown():
+    px = canvas(16, 4)
+    for row in range(4):
+        for x in range(row, 8 - row):
+            px[row][x] = BLACK  # down: wide at the top
+        for x in range(3 - row, 5 + row):
+            px[row][8 + x] = BLACK  # up: wide at the bottom
+    return px
+
+
+OUTLOOK_PICTURES = ["MAIN", "OUTPUT", "VARIABLES", "IMAGES", "COMPONENTS", "FOLDERS", "FILES",
+                    "SYSCHANGES", "EXECUTIONS", "INSTFORM", "BACKCLOTH", "INSTDIALOGS",
+                    "UNINSTFORM", "UNINSTDIALOGS", "PROJECT", "GALLERY"]
+
+
+def outlook_picture(n):
+    px = canvas(32, 32)
+    r, g, b = colorsys.hsv_to_rgb(n / 16.0, 0.55, 0.85)
+    base = (int(r * 255), int(g * 255), int(b * 255))
+    for y in range(3, 29):
+        for x in range(3, 29):
+            edge = x in (3, 28) or y in (3, 28)
+            px[y][x] = shade(base, 0.55) if edge else mix(shade(base, 1.2), shade(base, 0.85), (y - 3) / 25)
+    # a mark per item: n + 1 white bars in rows of four
+    for k in range(n + 1):
+        bx, by = 7 + (k % 4) * 5, 8 + (k // 4) * 5
+        for y in range(by, by + 3):
+            for x in range(bx, bx + 3):
+                px[y][x] = WHITE
+    return px
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -279,7 +316,10 @@ def main():
         "outlookup.bmp": arrow(True),
         "outlookdown.bmp": arrow(False),
         "tabicon.bmp": tab_icon(),
+        "updown.bmp": updown(),
     }
+    for n, name in enumerate(OUTLOOK_PICTURES):
+        pictures["ol_%s.bmp" % name.lower()] = outlook_picture(n)
     for name, px in pictures.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bmp24(px))

@@ -193,3 +193,193 @@ void TStringList::Clear() {
   FItems.clear();
   Changed();
 }
+
+// ---- The property stream ----
+
+namespace {
+
+enum : uint8_t {
+  vaNull = 0,
+  vaInt8 = 2,
+  vaInt16 = 3,
+  vaInt32 = 4,
+  vaString = 6,
+  vaBinary = 10,
+  vaLString = 12
+};
+
+[[noreturn]] void StreamReadError() {
+  throw EReadError("Stream read error");
+}
+
+} // namespace
+
+void TFiler::DefineSubProperties(const Str& Name, TPersistent& Instance) {
+  const Str Saved = FPropPath;
+  FPropPath = FPropPath + Name + ".";
+  try {
+    Instance.DefineProperties(*this);
+  } catch (...) {
+    FPropPath = Saved;
+    throw;
+  }
+  FPropPath = Saved;
+}
+
+// ---- TWriter ----
+
+void TWriter::WriteLength(uint32_t Value) {
+  char B[4];
+  for (int I = 0; I < 4; ++I) B[I] = static_cast<char>(Value >> (8 * I));
+  FData += Str(B, 4);
+}
+
+void TWriter::WriteName(const Str& Name) {
+  if (Name.Length() > 255) throw EWriteError("Property name too long: " + std::string(Name.View()));
+  FData += static_cast<char>(Name.Length());
+  FData += Name;
+}
+
+void TWriter::DefineProperty(const Str& Name, const TReaderProc& ReadData,
+                             const TWriterProc& WriteData, bool HasData) {
+  (void)ReadData;
+  if (!HasData || !WriteData) return;
+  WriteName(FPropPath + Name);
+  WriteData(*this);
+}
+
+void TWriter::DefineBinaryProperty(const Str& Name, const TBinaryReadProc& ReadData,
+                                   const TBinaryWriteProc& WriteData, bool HasData) {
+  (void)ReadData;
+  if (!HasData || !WriteData) return;
+  Str Bytes;
+  WriteData(Bytes);
+  WriteName(FPropPath + Name);
+  FData += static_cast<char>(vaBinary);
+  WriteLength(static_cast<uint32_t>(Bytes.Length()));
+  FData += Bytes;
+}
+
+void TWriter::WriteProperties(TPersistent& Instance) {
+  Instance.DefineProperties(*this);
+  WriteListEnd();
+}
+
+void TWriter::WriteInteger(int32_t Value) {
+  FData += static_cast<char>(vaInt32);
+  WriteLength(static_cast<uint32_t>(Value));
+}
+
+void TWriter::WriteString(const Str& Value) {
+  if (Value.Length() <= 255) {
+    FData += static_cast<char>(vaString);
+    FData += static_cast<char>(Value.Length());
+  } else {
+    FData += static_cast<char>(vaLString);
+    WriteLength(static_cast<uint32_t>(Value.Length()));
+  }
+  FData += Value;
+}
+
+void TWriter::WriteListEnd() {
+  FData += static_cast<char>(vaNull);
+}
+
+// ---- TReader ----
+
+uint8_t TReader::ReadByte() {
+  if (FPos >= FData.Length()) StreamReadError();
+  return FData[FPos++];
+}
+
+uint32_t TReader::ReadLength() {
+  uint32_t V = 0;
+  for (int I = 0; I < 4; ++I) V |= static_cast<uint32_t>(ReadByte()) << (8 * I);
+  return V;
+}
+
+Str TReader::ReadBytes(uint32_t Count) {
+  // Checked against what is left before anything is allocated.
+  if (Count > static_cast<uint32_t>(FData.Length() - FPos)) StreamReadError();
+  Str R(FData.Ptr() + FPos, static_cast<int32_t>(Count));
+  FPos += static_cast<int32_t>(Count);
+  return R;
+}
+
+Str TReader::ReadName() {
+  return ReadBytes(ReadByte());
+}
+
+int32_t TReader::ReadInteger() {
+  switch (ReadByte()) {
+  case vaInt8: return static_cast<int8_t>(ReadByte());
+  case vaInt16: {
+    const uint8_t Lo = ReadByte();
+    return static_cast<int16_t>(Lo | (ReadByte() << 8));
+  }
+  case vaInt32: return static_cast<int32_t>(ReadLength());
+  default: throw EReadError("Invalid property value");
+  }
+}
+
+Str TReader::ReadString() {
+  switch (ReadByte()) {
+  case vaString: return ReadBytes(ReadByte());
+  case vaLString: return ReadBytes(ReadLength());
+  default: throw EReadError("Invalid property value");
+  }
+}
+
+void TReader::DefineProperty(const Str& Name, const TReaderProc& ReadData,
+                             const TWriterProc& WriteData, bool HasData) {
+  (void)WriteData;
+  (void)HasData;
+  if (FFound || !ReadData || !SameTextView((FPropPath + Name).View(), FName.View())) return;
+  FFound = true;
+  ReadData(*this);
+}
+
+void TReader::DefineBinaryProperty(const Str& Name, const TBinaryReadProc& ReadData,
+                                   const TBinaryWriteProc& WriteData, bool HasData) {
+  (void)WriteData;
+  (void)HasData;
+  if (FFound || !ReadData || !SameTextView((FPropPath + Name).View(), FName.View())) return;
+  FFound = true;
+  if (ReadByte() != vaBinary) throw EReadError("Invalid property value");
+  ReadData(ReadBytes(ReadLength()));
+}
+
+void TReader::ReadProperties(TPersistent& Instance) {
+  for (;;) {
+    FName = ReadName();
+    if (FName.Empty()) return;
+    FFound = false;
+    FPropPath = Str();
+    Instance.DefineProperties(*this);
+    if (!FFound) throw EReadError("Property " + std::string(FName.View()) + " does not exist");
+  }
+}
+
+Str WriteComponentProperties(TPersistent& Instance) {
+  TWriter W;
+  W.WriteProperties(Instance);
+  return W.Data();
+}
+
+void ReadPersistentProperties(TPersistent& Instance, const Str& Data) {
+  TReader R(Data);
+  R.ReadProperties(Instance);
+}
+
+void ReadComponentProperties(TComponent& Component, const Str& Data) {
+  TWeak<TComponent> Alive(&Component);
+  Component.FComponentState |= csLoading;
+  try {
+    ReadPersistentProperties(Component, Data);
+  } catch (...) {
+    if (Alive) Component.FComponentState &= ~csLoading;
+    throw;
+  }
+  Component.FComponentState &= ~csLoading;
+  Component.Loaded();
+}

@@ -20,6 +20,14 @@ public:
 };
 
 class TComponent;
+class TFiler;
+
+// An object whose own data the property stream can write and read back:
+// DefineProperties names each value with its reader and writer.
+class TPersistent : public TObject {
+public:
+  virtual void DefineProperties(TFiler& Filer) { (void)Filer; }
+};
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -27,7 +35,10 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // while the whole object still exists. Use it instead of a plain delete.
 void FreeComponent(TComponent* Component);
 
-class TComponent : public TObject {
+// Bits of TComponent::ComponentState.
+constexpr uint32_t csLoading = 1;
+
+class TComponent : public TPersistent {
 public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
@@ -50,6 +61,12 @@ public:
   // FreeComponent or its owner (forms fire OnDestroy here).
   virtual void BeforeDestruction() {}
 
+  // csLoading while ReadComponentProperties fills the component.
+  uint32_t ComponentState() const { return FComponentState; }
+  bool Loading() const { return FComponentState & csLoading; }
+  // Runs once the stream has been read (the component is whole again).
+  virtual void Loaded() {}
+
   Str Name;
   intptr_t Tag = 0;
 
@@ -58,7 +75,9 @@ private:
   std::vector<TComponent*> FComponents;
   std::shared_ptr<int> FAlive;
   uint32_t FId = 0;
+  uint32_t FComponentState = 0;
   bool FDestroying = false;
+  friend void ReadComponentProperties(TComponent& Component, const Str& Data);
   void InsertComponent(TComponent* C);
   void RemoveComponent(TComponent* C);
 };
@@ -160,3 +179,99 @@ class EListError : public Exception {
 public:
   EListError() : Exception("List index out of bounds") {}
 };
+
+// ---- The property stream ----
+//
+// How the class library keeps a component's own data: a list of named
+// values, each a type byte and its data, ended by an empty name. Names are
+// the property path ("Items.Headers"). Values: 2/3/4 integers of 1, 2 or 4
+// bytes, 6 a string of up to 255 bytes (1-byte length), 12 a longer string
+// (32-bit length), 10 binary data (32-bit length). Lengths and integers
+// are little-endian.
+
+class TReader;
+class TWriter;
+
+// A value that cannot be read: a damaged or foreign stream, an unknown
+// property, or a reader of the property that refused its data.
+class EReadError : public Exception {
+public:
+  explicit EReadError(std::string Msg) : Exception(std::move(Msg)) {}
+};
+// A value that cannot be written.
+class EWriteError : public Exception {
+public:
+  explicit EWriteError(std::string Msg) : Exception(std::move(Msg)) {}
+};
+
+using TReaderProc = std::function<void(TReader& Reader)>;
+using TWriterProc = std::function<void(TWriter& Writer)>;
+using TBinaryReadProc = std::function<void(const Str& Data)>;
+using TBinaryWriteProc = std::function<void(Str& Data)>;
+
+class TFiler {
+public:
+  virtual ~TFiler() = default;
+  // A value written through the writer's typed calls. HasData: whether it
+  // is written at all.
+  virtual void DefineProperty(const Str& Name, const TReaderProc& ReadData,
+                              const TWriterProc& WriteData, bool HasData) = 0;
+  // A block of bytes.
+  virtual void DefineBinaryProperty(const Str& Name, const TBinaryReadProc& ReadData,
+                                    const TBinaryWriteProc& WriteData, bool HasData) = 0;
+  // The values of a sub-object under "Name." (a property of class type).
+  void DefineSubProperties(const Str& Name, TPersistent& Instance);
+
+protected:
+  Str FPropPath;
+};
+
+class TWriter : public TFiler {
+public:
+  void DefineProperty(const Str& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const Str& Name, const TBinaryReadProc& ReadData,
+                            const TBinaryWriteProc& WriteData, bool HasData) override;
+  // The values Instance defines, then the end of the list.
+  void WriteProperties(TPersistent& Instance);
+  void WriteInteger(int32_t Value);
+  void WriteString(const Str& Value);
+  void WriteListEnd();
+  const Str& Data() const { return FData; }
+
+private:
+  void WriteName(const Str& Name);
+  void WriteLength(uint32_t Value);
+  Str FData;
+};
+
+class TReader : public TFiler {
+public:
+  explicit TReader(const Str& Data) : FData(Data) {}
+  void DefineProperty(const Str& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const Str& Name, const TBinaryReadProc& ReadData,
+                            const TBinaryWriteProc& WriteData, bool HasData) override;
+  // Every value up to the end of the list, each handed to the reader
+  // Instance defines for its name.
+  void ReadProperties(TPersistent& Instance);
+  int32_t ReadInteger();
+  Str ReadString();
+  bool AtEnd() const { return FPos >= FData.Length(); }
+
+private:
+  uint8_t ReadByte();
+  uint32_t ReadLength();
+  Str ReadBytes(uint32_t Count);
+  Str ReadName();
+  Str FData;
+  int32_t FPos = 0;
+  Str FName;           // the value being read
+  bool FFound = false; // a definition took it
+};
+
+// The stream of a persistent object's values, and back. Reading a
+// component marks it loading meanwhile and calls Loaded after.
+Str WriteComponentProperties(TPersistent& Instance);
+void ReadComponentProperties(TComponent& Component, const Str& Data);
+void ReadPersistentProperties(TPersistent& Instance, const Str& Data);

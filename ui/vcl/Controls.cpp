@@ -249,7 +249,29 @@ void TControl::CreateHandle() {
     SetWindowSubclass(W, VclSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
   }
   CreateWnd();
+  if (!FRegion.empty()) ApplyRegion();
   CreateChildHandles();
+}
+
+void TControl::SetRegionRects(const std::vector<RECT>& Rects) {
+  if (Rects.empty() && FRegion.empty()) return;
+  FRegion = Rects;
+  ApplyRegion();
+}
+
+void TControl::ApplyRegion() {
+  if (!FHandle) return;
+  HRGN R = nullptr;
+  if (!FRegion.empty()) {
+    R = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& P : FRegion) {
+      HRGN Part = CreateRectRgnIndirect(&P);
+      CombineRgn(R, R, Part, RGN_OR);
+      DeleteObject(Part);
+    }
+  }
+  // The window owns the region from here on.
+  if (!SetWindowRgn(FHandle, R, TRUE) && R) DeleteObject(R);
 }
 
 void TControl::CreateWnd() {
@@ -889,6 +911,30 @@ void TWinControl::Realign() {
   for (size_t I = 0; I < Items.size(); ++I)
     if (Items[I].Visible) Owners[I]->SetBoundsRect(Items[I].Bounds);
   FAligning = false;
+}
+
+void TWinControl::ScrollChildren(int32_t DX, int32_t DY) {
+  if (DX == 0 && DY == 0) return;
+  // The fields first: children without a window move as well.
+  for (TControl* C : FControls) {
+    C->FLeft += DX;
+    C->FTop += DY;
+  }
+  if (!FHandle) return;
+  ScrollWindowEx(FHandle, DX, DY, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  // Wherever the system left a child window, the field decides.
+  for (TControl* C : FControls) {
+    if (!C->FHandle) continue;
+    RECT R;
+    GetWindowRect(C->FHandle, &R);
+    MapWindowPoints(HWND_DESKTOP, FHandle, reinterpret_cast<POINT*>(&R), 2);
+    if (R.left == C->FLeft && R.top == C->FTop) continue;
+    C->FInBoundsUpdate = true;
+    SetWindowPos(C->FHandle, nullptr, C->FLeft, C->FTop, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    C->FInBoundsUpdate = false;
+  }
 }
 
 TControl* TWinControl::FindNextControl(TControl* Current, bool Forward) {

@@ -162,6 +162,12 @@ public:
   void SetPopupMenu(TPopupMenu* Menu);
   TCanvas& Canvas() { return FCanvas; }
 
+  // The window's shape: the union of these rectangles in window
+  // coordinates; an empty list gives the whole window. Kept in the field,
+  // so a remade window gets it again.
+  void SetRegionRects(const std::vector<RECT>& Rects);
+  const std::vector<RECT>& RegionRects() const { return FRegion; }
+
   void Invalidate();
   void Repaint();
   void Update();
@@ -271,6 +277,8 @@ private:
   TColor FBrushColor = 0;
   TWeak<TPopupMenu> FPopupMenu;
   TCanvas FCanvas;
+  std::vector<RECT> FRegion;
+  void ApplyRegion();
 };
 
 class TWinControl : public TControl {
@@ -302,6 +310,9 @@ public:
 protected:
   void CreateChildHandles() override;
   void WndProc(TMessage& Message) override;
+  // Moves every child by (DX, DY), windows and the content drawn with
+  // them; what this uncovers is repainted.
+  void ScrollChildren(int32_t DX, int32_t DY);
 
 private:
   friend class TControl;

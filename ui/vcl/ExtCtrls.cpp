@@ -89,6 +89,225 @@ void TCustomPanel::Paint() {
   }
 }
 
+// ---- TScrollBox ----
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 185, 41);
+}
+
+void TScrollBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  P.Style |= WS_CLIPCHILDREN;
+  if (FBorderStyle == bsSingle) {
+    if (Ctl3D)
+      P.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      P.Style |= WS_BORDER;
+  }
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+  Realign();
+}
+
+bool TScrollBox::EraseBackground(HDC DC) {
+  if (NoErase) return true;
+  return TWinControl::EraseBackground(DC);
+}
+
+// ---- TNotebook ----
+
+// The notebook's page names as a string list: each entry is a page.
+class TNotebookPages : public TStrings {
+public:
+  explicit TNotebookPages(TNotebook* Notebook) : FNotebook(Notebook) {}
+  int32_t Count() const override { return FNotebook->PageCount(); }
+  Str Get(int32_t Index) const override { return Check(Index)->Caption(); }
+  void Put(int32_t Index, const Str& S) override {
+    Check(Index)->SetCaption(S);
+    Changed();
+  }
+  intptr_t ObjectAt(int32_t Index) const override {
+    return reinterpret_cast<intptr_t>(Check(Index));
+  }
+  void SetObjectAt(int32_t Index, intptr_t Object) override {
+    (void)Object; // the page is the object
+    Check(Index);
+  }
+  void Insert(int32_t Index, const Str& S, intptr_t Object = 0) override {
+    (void)Object;
+    if (Index < 0 || Index > Count()) throw EListError();
+    FNotebook->InsertPage(Index, S);
+    Changed();
+  }
+  void Delete(int32_t Index) override {
+    FreeComponent(Check(Index));
+    Changed();
+  }
+  void Clear() override {
+    if (Count() == 0) return;
+    while (Count() > 0) FreeComponent(FNotebook->Page(Count() - 1));
+    Changed();
+  }
+
+private:
+  TPage* Check(int32_t Index) const {
+    TPage* P = FNotebook->Page(Index);
+    if (!P) throw EListError();
+    return P;
+  }
+  TNotebook* FNotebook;
+};
+
+TPage::TPage(TComponent* AOwner) : TCustomPanel(AOwner) {
+  SetBevelOuter(bvNone);
+  ShowCaption = false;
+  SetParentColor(true);
+}
+
+TPage::~TPage() {
+  // While the notebook itself goes, it is no notebook any more here.
+  if (auto* N = dynamic_cast<TNotebook*>(Parent())) N->PageDestroyed(this);
+}
+
+TNotebook* TPage::Notebook() const {
+  return dynamic_cast<TNotebook*>(Parent());
+}
+
+bool TPage::EraseBackground(HDC DC) {
+  if (FPageOption) return true;
+  return TCustomPanel::EraseBackground(DC);
+}
+
+void TPage::Paint() {
+  if (FPageOption) return;
+  TCustomPanel::Paint();
+}
+
+TNotebook::TNotebook(TComponent* AOwner)
+    : TWinControl(AOwner), FPageList(new TNotebookPages(this)) {
+  SetBounds(0, 0, 150, 150);
+}
+
+TNotebook::~TNotebook() {
+  delete FPageList;
+}
+
+TStrings& TNotebook::Pages() {
+  return *FPageList;
+}
+
+TPage* TNotebook::Page(int32_t Index) const {
+  return Index >= 0 && Index < PageCount() ? FPages[static_cast<size_t>(Index)] : nullptr;
+}
+
+TPage* TNotebook::InsertPage(int32_t Index, const Str& Name) {
+  auto* P = new TPage(this);
+  P->SetCaption(Name);
+  P->FPageOption = FPageOption;
+  P->SetVisible(false);
+  P->SetAlign(alClient);
+  P->SetParent(this);
+  FPages.insert(FPages.begin() + Index, P);
+  if (FPageIndex >= Index) ++FPageIndex;
+  if (FPageIndex < 0) SetPageIndex(Index);
+  return P;
+}
+
+void TNotebook::PageDestroyed(TPage* Page) {
+  auto It = std::find(FPages.begin(), FPages.end(), Page);
+  if (It == FPages.end()) return;
+  const int32_t Index = static_cast<int32_t>(It - FPages.begin());
+  FPages.erase(It);
+  if (Index < FPageIndex) {
+    --FPageIndex;
+  } else if (Index == FPageIndex) {
+    // The page shown went: its neighbour is shown instead.
+    FPageIndex = -1;
+    if (!FPages.empty())
+      SetPageIndex(std::min(Index, PageCount() - 1));
+    else if (OnPageChanged) {
+      TNotifyEvent H = OnPageChanged;
+      H(this);
+    }
+  }
+}
+
+void TNotebook::SetPageIndex(int32_t Value) {
+  if (Value < 0 || Value >= PageCount() || Value == FPageIndex) return;
+  TPage* Old = Page(FPageIndex);
+  TPage* New = Page(Value);
+  FPageIndex = Value;
+  New->SetVisible(true);
+  if (Old) Old->SetVisible(false);
+  if (OnPageChanged) {
+    TNotifyEvent H = OnPageChanged;
+    H(this);
+  }
+}
+
+Str TNotebook::ActivePage() const {
+  TPage* P = Page(FPageIndex);
+  return P ? P->Caption() : Str();
+}
+
+void TNotebook::SetActivePage(const Str& Name) {
+  const int32_t I = FPageList->IndexOf(Name);
+  if (I >= 0) SetPageIndex(I);
+}
+
+void TNotebook::SetPageOption(bool Value) {
+  if (FPageOption == Value) return;
+  FPageOption = Value;
+  for (TPage* P : FPages) {
+    P->FPageOption = Value;
+    P->Invalidate();
+  }
+}
+
+// ---- TImage ----
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner) {
+  SetParentColor(true);
+  SetBounds(0, 0, 105, 105);
+  FPicture.OnChange = [this](TObject*) {
+    if (AutoSize && !FPicture.Empty())
+      SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
+    Invalidate();
+  };
+}
+
+void TImage::SetCenter(bool Value) {
+  if (FCenter == Value) return;
+  FCenter = Value;
+  Invalidate();
+}
+
+void TImage::SetStretch(bool Value) {
+  if (FStretch == Value) return;
+  FStretch = Value;
+  Invalidate();
+}
+
+void TImage::Paint() {
+  if (FPicture.Empty()) return;
+  HDC DC = Canvas().Handle;
+  const RECT C = ClientRect();
+  if (FStretch) {
+    FPicture.StretchDraw(DC, C);
+    return;
+  }
+  int32_t X = 0, Y = 0;
+  if (FCenter) {
+    X = (C.right - FPicture.Width()) / 2;
+    Y = (C.bottom - FPicture.Height()) / 2;
+  }
+  FPicture.Draw(DC, X, Y);
+}
+
 // ---- TPaintBox ----
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TControl(AOwner) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "ui/vcl/Controls.h"
 
@@ -46,6 +47,105 @@ private:
 class TPanel : public TCustomPanel {
 public:
   explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+};
+
+// A container whose children scroll only when told (ScrollBy): it shows no
+// scroll bars and keeps no scroll range of its own.
+class TScrollBox : public TWinControl {
+public:
+  explicit TScrollBox(TComponent* AOwner);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  // Moves every child by (DX, DY) together with what is drawn.
+  void ScrollBy(int32_t DX, int32_t DY) { ScrollChildren(DX, DY); }
+  // The background is left alone (children and painters cover it).
+  bool NoErase = false;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  bool EraseBackground(HDC DC) override;
+
+private:
+  TBorderStyle FBorderStyle = bsSingle;
+};
+
+class TNotebook;
+
+// One page of a notebook: a plain panel named like its entry in Pages().
+class TPage : public TCustomPanel {
+public:
+  explicit TPage(TComponent* AOwner);
+  ~TPage() override;
+  TNotebook* Notebook() const;
+  // The notebook's page option, passed to every page: the page leaves
+  // its background to what it holds (no erase, no fill).
+  bool PageOption() const { return FPageOption; }
+
+protected:
+  bool EraseBackground(HDC DC) override;
+  void Paint() override;
+
+private:
+  friend class TNotebook;
+  bool FPageOption = false;
+};
+
+class TNotebookPages;
+
+// A stack of named pages of which one is shown. Pages() is the list of
+// names; adding one adds a page, its object is the TPage. A page gets its
+// window when it is first shown.
+class TNotebook : public TWinControl {
+public:
+  explicit TNotebook(TComponent* AOwner);
+  ~TNotebook() override;
+  TStrings& Pages();
+  int32_t PageCount() const { return static_cast<int32_t>(FPages.size()); }
+  TPage* Page(int32_t Index) const; // null outside the list
+  int32_t PageIndex() const { return FPageIndex; }
+  // A page out of range changes nothing.
+  void SetPageIndex(int32_t Value);
+  // The name of the page shown; empty when none.
+  Str ActivePage() const;
+  // The page of that name (letters in either case); an unknown name
+  // changes nothing.
+  void SetActivePage(const Str& Name);
+  bool PageOption() const { return FPageOption; }
+  void SetPageOption(bool Value);
+  // After the page shown changed.
+  TNotifyEvent OnPageChanged;
+
+private:
+  friend class TNotebookPages;
+  friend class TPage;
+  TPage* InsertPage(int32_t Index, const Str& Name);
+  void PageDestroyed(TPage* Page);
+  TNotebookPages* FPageList;
+  std::vector<TPage*> FPages;
+  int32_t FPageIndex = -1;
+  bool FPageOption = false;
+};
+
+// A picture as a control: drawn at the top-left corner, centred, or
+// stretched over the control.
+class TImage : public TControl {
+public:
+  explicit TImage(TComponent* AOwner);
+  TPicture& Picture() { return FPicture; }
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  // Takes the picture's size.
+  bool AutoSize = false;
+
+protected:
+  void Paint() override;
+
+private:
+  TPicture FPicture;
+  bool FCenter = false;
+  bool FStretch = false;
 };
 
 class TPaintBox : public TControl {

@@ -134,6 +134,7 @@ void TForm::CreateParams(TCreateParams& P) {
   }
   if (SysMenu && FBorderStyle != bsNone) P.Style |= WS_SYSMENU;
   if (!Enabled()) P.Style |= WS_DISABLED;
+  if (FFormStyle == fsStayOnTop) P.ExStyle |= WS_EX_TOPMOST;
   // Forms other than the main one stay above it.
   if (Application && Application->MainForm && Application->MainForm != this &&
       Application->MainForm->HandleAllocated())
@@ -203,6 +204,45 @@ void TForm::SetBorderIcons(TBorderIcons Value) {
   RecreateWnd();
 }
 
+void TForm::SetFormStyle(TFormStyle Value) {
+  if (FFormStyle == Value) return;
+  FFormStyle = Value;
+  if (HWND H = WindowHandle())
+    SetWindowPos(H, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+TWindowState TForm::WindowState() const {
+  if (HWND H = WindowHandle(); H && IsWindowVisible(H))
+    return IsZoomed(H) ? wsMaximized : IsIconic(H) ? wsMinimized : wsNormal;
+  return FWindowState;
+}
+
+void TForm::SetWindowState(TWindowState Value) {
+  FWindowState = Value;
+  HWND H = WindowHandle();
+  if (!H || !IsWindowVisible(H)) return;
+  ShowWindow(H, Value == wsMaximized   ? SW_MAXIMIZE
+                : Value == wsMinimized ? SW_MINIMIZE
+                                       : SW_RESTORE);
+}
+
+RECT TForm::RestoredBounds() {
+  HWND H = WindowHandle();
+  WINDOWPLACEMENT P{};
+  P.length = sizeof P;
+  if (!H || !GetWindowPlacement(H, &P)) return BoundsRect();
+  RECT R = P.rcNormalPosition;
+  // Windows other than tool windows have it in work-area coordinates.
+  if (!(GetWindowLongA(H, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+    MONITORINFO M{};
+    M.cbSize = sizeof M;
+    if (GetMonitorInfoA(MonitorFromRect(&R, MONITOR_DEFAULTTONEAREST), &M))
+      OffsetRect(&R, M.rcWork.left - M.rcMonitor.left, M.rcWork.top - M.rcMonitor.top);
+  }
+  return R;
+}
+
 void TForm::SetActiveControl(TControl* Control) {
   FActiveControl = Control;
   if (Control && Control->HandleAllocated() && HandleAllocated() &&
@@ -241,8 +281,12 @@ void TForm::SetVisible(bool Value) {
   HWND H = Handle();
   if (!H) return;
   TWeak<TForm> Self(this);
+  // Showing sends size messages that would overwrite the wanted state.
+  const TWindowState Wanted = FWindowState;
   TWinControl::SetVisible(true);
-  ShowWindow(H, SW_SHOW);
+  ShowWindow(H, Wanted == wsMaximized   ? SW_SHOWMAXIMIZED
+                : Wanted == wsMinimized ? SW_SHOWMINIMIZED
+                                        : SW_SHOW);
   if (!Self) return;
   SetForegroundWindow(H);
   if (OnShow) {
@@ -435,6 +479,10 @@ void TForm::WndProc(TMessage& M) {
   }
   case WM_SIZE:
     DefaultHandler(M);
+    if (IsWindowVisible(WindowHandle()))
+      FWindowState = M.WParam == SIZE_MAXIMIZED   ? wsMaximized
+                     : M.WParam == SIZE_MINIMIZED ? wsMinimized
+                                                  : wsNormal;
     if (M.WParam != SIZE_MINIMIZED) {
       UpdateBoundsFromWindow();
       Realign();

@@ -18,6 +18,9 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
                        mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8;
 
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+// fsStayOnTop: a top-most window (above every window that is not).
+enum TFormStyle : uint8_t { fsNormal, fsStayOnTop };
 enum TPosition : uint8_t { poDesigned, poDefault, poScreenCenter, poMainFormCenter,
                            poOwnerFormCenter };
 using TBorderIcons = uint32_t;
@@ -53,6 +56,14 @@ public:
   void SetBorderStyle(TBorderStyle Value);
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons Value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  // A hidden form keeps the state for its next showing.
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState Value);
+  // The bounds the form has when neither minimised nor maximised, in
+  // screen coordinates (the form's bounds while it has no window).
+  RECT RestoredBounds();
   TControl* ActiveControl() const { return FActiveControl.Get(); }
   void SetActiveControl(TControl* Control);
   void SetClientSize(int32_t AWidth, int32_t AHeight) override;
@@ -100,6 +111,8 @@ private:
   HMENU FMenuHandle = nullptr;
   TBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle FFormStyle = fsNormal;
+  TWindowState FWindowState = wsNormal;
   TWeak<TControl> FActiveControl;
 };
 

@@ -198,3 +198,63 @@ bool TBitmap::SaveToFile(const Str& Path) {
   if (MemBitmapToBmpFile(Data, Bits, 24, FBitmap, 0) <= 0) return false;
   return WriteStrToFile(Path, Data, fmWrite | fmOpenAlways) == 0;
 }
+
+// ---- TPicture ----
+
+void TPicture::Changed() {
+  if (OnChange) {
+    TNotifyEvent H = OnChange;
+    H(this);
+  }
+}
+
+void TPicture::SetSize(int32_t AWidth, int32_t AHeight) {
+  FBitmap.SetSize(AWidth, AHeight);
+  Changed();
+}
+
+void TPicture::Assign(const TPicture* Source) {
+  if (Source == this) return;
+  if (!Source || Source->Empty()) {
+    FBitmap.SetSize(0, 0);
+    FTransparentColor = clColorNone;
+  } else {
+    FBitmap.SetSize(Source->Width(), Source->Height());
+    if (FBitmap.DC())
+      BitBlt(FBitmap.DC(), 0, 0, Width(), Height(), Source->FBitmap.DC(), 0, 0, SRCCOPY);
+    FTransparentColor = Source->FTransparentColor;
+  }
+  Changed();
+}
+
+void TPicture::AssignMemBitmap(const TMemBitmap& Source) {
+  if (!Source.DC) {
+    Assign(nullptr);
+    return;
+  }
+  FBitmap.SetSize(Source.Info.bmWidth, Source.Info.bmHeight);
+  if (FBitmap.DC()) BitBlt(FBitmap.DC(), 0, 0, Width(), Height(), Source.DC, 0, 0, SRCCOPY);
+  Changed();
+}
+
+void TPicture::SetTransparentColor(TColor Value) {
+  if (FTransparentColor == Value) return;
+  FTransparentColor = Value;
+  Changed();
+}
+
+void TPicture::Draw(HDC DC, int32_t X, int32_t Y) {
+  StretchDraw(DC, {X, Y, X + Width(), Y + Height()});
+}
+
+void TPicture::StretchDraw(HDC DC, const RECT& R) {
+  if (Empty() || !FBitmap.DC()) return;
+  const int32_t W = R.right - R.left, H = R.bottom - R.top;
+  if (Transparent())
+    TransparentBlt(DC, R.left, R.top, W, H, FBitmap.DC(), 0, 0, Width(), Height(),
+                   ColorToRGB(FTransparentColor));
+  else if (W == Width() && H == Height())
+    BitBlt(DC, R.left, R.top, W, H, FBitmap.DC(), 0, 0, SRCCOPY);
+  else
+    StretchBlt(DC, R.left, R.top, W, H, FBitmap.DC(), 0, 0, Width(), Height(), SRCCOPY);
+}

@@ -143,3 +143,34 @@ private:
   TCanvas FCanvas;
   int32_t FWidth = 0, FHeight = 0;
 };
+
+// A picture: a bitmap, drawn opaque or with one colour left out. Changes
+// made through Bitmap() are announced by calling Changed().
+class TPicture : public TObject {
+public:
+  TPicture() = default;
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+  int32_t Width() const { return FBitmap.Width(); }
+  int32_t Height() const { return FBitmap.Height(); }
+  bool Empty() const { return FBitmap.Empty(); }
+  TBitmap& Bitmap() { return FBitmap; }
+  // A white picture of that size (0: none).
+  void SetSize(int32_t AWidth, int32_t AHeight);
+  // A copy of Source; null or an empty one leaves no picture.
+  void Assign(const TPicture* Source);
+  // A copy of a memory bitmap's pixels.
+  void AssignMemBitmap(const TMemBitmap& Source);
+  // clColorNone: opaque.
+  TColor TransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(TColor Value);
+  bool Transparent() const { return FTransparentColor != clColorNone; }
+  void Draw(HDC DC, int32_t X, int32_t Y);
+  void StretchDraw(HDC DC, const RECT& Rect);
+  void Changed();
+  TNotifyEvent OnChange;
+
+private:
+  TBitmap FBitmap;
+  TColor FTransparentColor = clColorNone;
+};

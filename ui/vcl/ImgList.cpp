@@ -41,6 +41,31 @@ int32_t TImageList::AddMemBitmap(const TMemBitmap& Bitmap, TColor MaskColor) {
   return R;
 }
 
+int32_t TImageList::AddPicture(TPicture& Picture) {
+  if (Picture.Empty()) return -1;
+  return AddMemBitmap(Picture.Bitmap().Bitmap(), Picture.TransparentColor());
+}
+
+bool TImageList::GetPicture(int32_t Index, TPicture& Picture) {
+  if (!FHandle || Index < 0 || Index >= Count()) return false;
+  // Magenta stands for the mask: the one colour the builder's pictures
+  // keep for transparency.
+  constexpr TColor Key = 0xFF00FF;
+  Picture.Bitmap().SetSize(FWidth, FHeight);
+  HDC DC = Picture.Bitmap().DC();
+  if (!DC) return false;
+  RECT R{0, 0, FWidth, FHeight};
+  HBRUSH B = CreateSolidBrush(Key);
+  FillRect(DC, &R, B);
+  DeleteObject(B);
+  ImageList_Draw(FHandle, Index, DC, 0, 0, ILD_NORMAL);
+  IMAGEINFO Info{};
+  const bool Masked = ImageList_GetImageInfo(FHandle, Index, &Info) && Info.hbmMask;
+  Picture.SetTransparentColor(Masked ? Key : clColorNone);
+  Picture.Changed();
+  return true;
+}
+
 void TImageList::Clear() {
   if (FHandle) ImageList_RemoveAll(FHandle);
 }

@@ -22,6 +22,12 @@ public:
   int32_t Add(HBITMAP Image, HBITMAP Mask);
   int32_t AddMasked(HBITMAP Image, TColor MaskColor);
   int32_t AddMemBitmap(const TMemBitmap& Bitmap, TColor MaskColor);
+  // The picture's pixels, its transparent colour as the mask; -1 when it
+  // cannot be added (an empty picture).
+  int32_t AddPicture(TPicture& Picture);
+  // Image Index as a picture of the list's size: the list's transparent
+  // pixels take the picture's transparent colour. False for no such image.
+  bool GetPicture(int32_t Index, TPicture& Picture);
   void Clear();
   void Draw(HDC DC, int32_t X, int32_t Y, int32_t Index, bool Enabled = true);
   // The list in the common controls' stream format, and back.

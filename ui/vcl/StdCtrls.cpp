@@ -734,6 +734,12 @@ void TSpeedButton::SetDown(bool Value) {
   Invalidate();
 }
 
+TButtonState TSpeedButton::State() const {
+  if (!Enabled()) return bsDisabled;
+  if (FPressed) return bsDown;
+  return FDown ? bsExclusive : bsUp;
+}
+
 void TSpeedButton::Click() {
   if (GroupIndex != 0) {
     if (!FDown) SetDown(true);

@@ -191,6 +191,8 @@ private:
   TMemBitmap FGlyph{};
 };
 
+enum TButtonState : uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
+
 // A button that is a plain window of ours: it never takes the focus;
 // buttons of one group index stay down one at a time.
 class TSpeedButton : public TControl {
@@ -210,6 +212,8 @@ public:
   const TMemBitmap& Glyph() const { return FGlyph; }
   bool MouseInside() const { return FMouseInside; }
   bool Pressed() const { return FPressed; }
+  // How it is drawn: disabled, pressed (held or down), or up.
+  TButtonState State() const;
 
 protected:
   void WndProc(TMessage& Message) override;

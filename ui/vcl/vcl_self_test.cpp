@@ -1632,3 +1632,306 @@ TEST_F(VclSelfTest, ScriptedServiceAnswersMessageDialogsByCaption) {
     EXPECT_TRUE(Named) << Failures.size() << " failures, none naming " << C.Message;
   }
 }
+
+// ---- Notebook, scroll box, pictures, regions, the property stream ----
+
+namespace {
+
+// Bytes of a literal, zeros included.
+template <size_t N> Str Bin(const char (&Text)[N]) {
+  return Str(Text, static_cast<int32_t>(N - 1));
+}
+
+// Records the order its objects die in.
+class TLogged : public TComponent {
+public:
+  TLogged(TComponent* AOwner, std::string* Log, char Mark)
+      : TComponent(AOwner), FLog(Log), FMark(Mark) {}
+  ~TLogged() override { *FLog += FMark; }
+
+private:
+  std::string* FLog;
+  char FMark;
+};
+
+// A sub-object of class type: its values go under "Inner.".
+class TInnerValues : public TPersistent {
+public:
+  int32_t Number = 0;
+  void DefineProperties(TFiler& F) override {
+    F.DefineProperty(
+        "Number", [this](TReader& R) { Number = R.ReadInteger(); },
+        [this](TWriter& W) { W.WriteInteger(Number); }, Number != 0);
+  }
+};
+
+// A component with one value of each kind the stream knows.
+class TStreamed : public TComponent {
+public:
+  explicit TStreamed(TComponent* AOwner) : TComponent(AOwner) {}
+  int32_t Count = 0;
+  Str Short, Long, Bytes;
+  TInnerValues Inner;
+  bool LoadingSeen = false;
+  int32_t LoadedCalls = 0;
+  void DefineProperties(TFiler& F) override {
+    F.DefineProperty(
+        "Count",
+        [this](TReader& R) {
+          Count = R.ReadInteger();
+          LoadingSeen = Loading();
+        },
+        [this](TWriter& W) { W.WriteInteger(Count); }, true);
+    F.DefineProperty(
+        "Short", [this](TReader& R) { Short = R.ReadString(); },
+        [this](TWriter& W) { W.WriteString(Short); }, !Short.Empty());
+    F.DefineProperty(
+        "Long", [this](TReader& R) { Long = R.ReadString(); },
+        [this](TWriter& W) { W.WriteString(Long); }, !Long.Empty());
+    F.DefineBinaryProperty(
+        "Bytes", [this](const Str& D) { Bytes = D; }, [this](Str& D) { D = Bytes; },
+        !Bytes.Empty());
+    F.DefineSubProperties("Inner", Inner);
+  }
+  void Loaded() override { ++LoadedCalls; }
+};
+
+} // namespace
+
+TEST_F(VclSelfTest, NotebookNamedPagesShownOneAtATimeWindowsOnFirstShow) {
+  auto* NB = new TNotebook(Form);
+  NB->SetParent(Form->Inner);
+  NB->SetBounds(260, 200, 200, 100);
+  std::vector<int32_t> Changes;
+  NB->OnPageChanged = [&](TObject*) { Changes.push_back(NB->PageIndex()); };
+  for (const char* N : {"Files", "Shortcuts", "Registry"}) NB->Pages().Add(N);
+  Pump();
+  ASSERT_EQ(NB->PageCount(), 3);
+  EXPECT_EQ(NB->PageIndex(), 0) << "the first page added is shown";
+  EXPECT_EQ(NB->ActivePage(), "Files");
+  EXPECT_TRUE(NB->Page(0)->HandleAllocated());
+  EXPECT_FALSE(NB->Page(2)->HandleAllocated()) << "a page never shown has no window";
+  EXPECT_EQ(reinterpret_cast<TPage*>(NB->Pages().ObjectAt(1)), NB->Page(1));
+
+  Changes.clear();
+  NB->SetActivePage("REGISTRY"); // letters in either case
+  EXPECT_EQ(NB->PageIndex(), 2);
+  EXPECT_TRUE(NB->Page(2)->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(NB->Page(2)->WindowHandle()));
+  EXPECT_FALSE(IsWindowVisible(NB->Page(0)->WindowHandle()));
+  NB->SetActivePage("Unknown");
+  NB->SetPageIndex(7);
+  NB->SetPageIndex(-1);
+  NB->SetPageIndex(2);
+  EXPECT_EQ(Changes, std::vector<int32_t>{2}) << "only a real change is announced";
+
+  // A page covers the notebook's client area.
+  const RECT C = NB->Page(2)->BoundsRect();
+  EXPECT_EQ(C.right - C.left, NB->ClientRect().right);
+
+  // The page option reaches every page, also one added later.
+  NB->SetPageOption(true);
+  NB->Pages().Add("Later");
+  for (int32_t I = 0; I < NB->PageCount(); ++I) EXPECT_TRUE(NB->Page(I)->PageOption()) << I;
+
+  // Deleting the shown page shows its neighbour; one before it shifts the index.
+  Changes.clear();
+  NB->Pages().Delete(2);
+  EXPECT_EQ(NB->ActivePage(), "Later");
+  NB->Pages().Delete(0);
+  EXPECT_EQ(NB->PageIndex(), 1);
+  EXPECT_EQ(NB->ActivePage(), "Later");
+  EXPECT_THROW(NB->Pages().Delete(5), EListError);
+  NB->Pages().Clear();
+  EXPECT_EQ(NB->PageIndex(), -1);
+  EXPECT_EQ(NB->ActivePage(), "");
+  FreeComponent(NB);
+}
+
+TEST_F(VclSelfTest, ScrollBoxMovesChildrenOnlyWhenToldAndShowsNoBars) {
+  auto* Box = new TScrollBox(Form);
+  Box->SetParent(Form->Inner);
+  Box->SetBounds(260, 200, 150, 80);
+  auto* Child = new TPanel(Form);
+  Child->SetParent(Box);
+  Child->SetBounds(10, 10, 100, 200); // taller than the box
+  Pump();
+  const LONG Style = GetWindowLongA(Box->WindowHandle(), GWL_STYLE);
+  EXPECT_FALSE(Style & (WS_VSCROLL | WS_HSCROLL)) << "no bars, however far the child reaches";
+  Box->ScrollBy(-4, -30);
+  Pump();
+  EXPECT_EQ(Child->Left(), 6);
+  EXPECT_EQ(Child->Top(), -20);
+  RECT R;
+  GetWindowRect(Child->WindowHandle(), &R);
+  MapWindowPoints(HWND_DESKTOP, Box->WindowHandle(), reinterpret_cast<POINT*>(&R), 2);
+  EXPECT_EQ(R.left, 6);
+  EXPECT_EQ(R.top, -20) << "the window follows the field";
+
+  // No erase: the background the box would paint stays as it was.
+  TBitmap B(20, 20);
+  B.Canvas().Brush.Color = clRed;
+  B.Canvas().FillRect(RECT{0, 0, 20, 20});
+  Box->NoErase = true;
+  SendMessageA(Box->WindowHandle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(B.DC()), 0);
+  EXPECT_EQ(GetPixel(B.DC(), 5, 5), RGB(255, 0, 0));
+  Box->NoErase = false;
+  SendMessageA(Box->WindowHandle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(B.DC()), 0);
+  EXPECT_NE(GetPixel(B.DC(), 5, 5), RGB(255, 0, 0));
+  FreeComponent(Box);
+}
+
+TEST_F(VclSelfTest, ImageRegionsTopMostFormsAndImageListStream) {
+  // A picture with a transparent colour, shown by an image that takes its size.
+  auto* Img = new TImage(Form);
+  Img->SetParent(Form->Inner);
+  Img->SetBounds(300, 220, 5, 5);
+  Img->AutoSize = true;
+  int32_t PicChanges = 0;
+  TPicture Src;
+  Src.OnChange = [&](TObject*) { ++PicChanges; };
+  Src.SetSize(24, 12);
+  Src.Bitmap().Canvas().Brush.Color = TColor(0xFF00FF);
+  Src.Bitmap().Canvas().FillRect(RECT{0, 0, 24, 12});
+  Src.Bitmap().Canvas().Brush.Color = clBlue;
+  Src.Bitmap().Canvas().FillRect(RECT{4, 4, 8, 8});
+  Src.SetTransparentColor(TColor(0xFF00FF));
+  EXPECT_EQ(PicChanges, 2);
+  Img->Picture().Assign(&Src);
+  EXPECT_EQ(Img->Width(), 24);
+  EXPECT_EQ(Img->Height(), 12);
+  EXPECT_TRUE(Img->Picture().Transparent());
+  TBitmap Out(24, 12);
+  Out.Canvas().Brush.Color = TColor(0x00FF00);
+  Out.Canvas().FillRect(RECT{0, 0, 24, 12});
+  Img->Picture().Draw(Out.DC(), 0, 0);
+  EXPECT_EQ(GetPixel(Out.DC(), 5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(Out.DC(), 1, 1), RGB(0, 255, 0)) << "the transparent colour is left out";
+  Img->Picture().Assign(nullptr);
+  EXPECT_TRUE(Img->Picture().Empty());
+
+  // A region of two rectangles, kept when the window is made again.
+  auto* P = new TPanel(Form);
+  P->SetParent(Form->Inner);
+  P->SetBounds(260, 200, 100, 60);
+  Pump();
+  P->SetRegionRects({RECT{0, 0, 50, 30}, RECT{50, 30, 100, 60}});
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    SCOPED_TRACE(Pass);
+    HRGN Rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(P->WindowHandle(), Rgn), ERROR);
+    EXPECT_TRUE(PtInRegion(Rgn, 10, 10));
+    EXPECT_TRUE(PtInRegion(Rgn, 70, 40));
+    EXPECT_FALSE(PtInRegion(Rgn, 70, 10));
+    DeleteObject(Rgn);
+    P->RecreateWnd();
+    Pump();
+  }
+  P->SetRegionRects({});
+  HRGN None = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(P->WindowHandle(), None), ERROR) << "an empty list: the whole window";
+  DeleteObject(None);
+
+  // A top-most borderless form.
+  auto* Top = new TForm(Application);
+  Top->SetBorderStyle(bsNone);
+  Top->SetFormStyle(fsStayOnTop);
+  Top->SetBounds(50, 50, 120, 80);
+  Top->Show();
+  Pump();
+  const LONG Ex = GetWindowLongA(Top->WindowHandle(), GWL_EXSTYLE);
+  const LONG St = GetWindowLongA(Top->WindowHandle(), GWL_STYLE);
+  EXPECT_TRUE(Ex & WS_EX_TOPMOST);
+  EXPECT_FALSE(St & WS_CAPTION);
+  Top->SetFormStyle(fsNormal);
+  EXPECT_FALSE(GetWindowLongA(Top->WindowHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  FreeComponent(Top);
+
+  // The image list's stream: written and read back, pixels and mask kept.
+  auto* L = new TImageList(Form);
+  L->SetSize(24, 12);
+  ASSERT_EQ(L->AddPicture(Src), 0);
+  EXPECT_EQ(L->AddPicture(Img->Picture()), -1) << "an empty picture adds nothing";
+  Str Data;
+  ASSERT_TRUE(L->SaveToStr(Data));
+  auto* Back = new TImageList(Form);
+  ASSERT_TRUE(Back->LoadFromStr(Data));
+  EXPECT_EQ(Back->Count(), 1);
+  TPicture Got;
+  ASSERT_TRUE(Back->GetPicture(0, Got));
+  EXPECT_FALSE(Back->GetPicture(1, Got));
+  Out.Canvas().FillRect(RECT{0, 0, 24, 12});
+  Got.Draw(Out.DC(), 0, 0);
+  EXPECT_EQ(GetPixel(Out.DC(), 5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(Out.DC(), 1, 1), RGB(0, 255, 0));
+  EXPECT_FALSE(Back->LoadFromStr(Str("not an image list")));
+  FreeComponent(L);
+  FreeComponent(Back);
+  FreeComponent(P);
+  FreeComponent(Img);
+}
+
+TEST_F(VclSelfTest, OwnerFreesWhatItOwnsLastCreatedFirst) {
+  std::string Log;
+  auto* Owner = new TComponent(nullptr);
+  new TLogged(Owner, &Log, 'a');
+  auto* B = new TLogged(Owner, &Log, 'b');
+  new TLogged(B, &Log, 'x'); // owned by b: goes with it
+  new TLogged(Owner, &Log, 'c');
+  FreeComponent(Owner);
+  // b's own destructor runs before b frees what it owns.
+  EXPECT_EQ(Log, "cbxa");
+}
+
+TEST_F(VclSelfTest, PropertyStreamRoundTripAndDamagedStreams) {
+  auto* A = new TStreamed(Form);
+  A->Count = -70000;
+  A->Short = "short";
+  A->Long = Str(std::string(300, 'L').c_str());
+  A->Bytes = Bin("\0\1\2\xff");
+  A->Inner.Number = 42;
+  const Str Data = WriteComponentProperties(*A);
+  auto* B = new TStreamed(Form);
+  ReadComponentProperties(*B, Data);
+  EXPECT_EQ(B->Count, -70000);
+  EXPECT_EQ(B->Short, "short");
+  EXPECT_EQ(B->Long, A->Long);
+  EXPECT_EQ(B->Bytes, A->Bytes);
+  EXPECT_EQ(B->Inner.Number, 42);
+  EXPECT_TRUE(B->LoadingSeen) << "the component is loading while it is read";
+  EXPECT_FALSE(B->Loading());
+  EXPECT_EQ(B->LoadedCalls, 1);
+  // Values without data are left out; integers of 1 and 2 bytes read too.
+  auto* Empty = new TStreamed(Form);
+  const Str Small = WriteComponentProperties(*Empty);
+  EXPECT_EQ(Small, Bin("\x05"
+                       "Count\x04\0\0\0\0\0"));
+  ReadComponentProperties(*B, Bin("\x05"
+                                  "count\x02\xfe\0"));
+  EXPECT_EQ(B->Count, -2);
+  ReadComponentProperties(*B, Bin("\x05"
+                                  "Count\x03\x10\x27\0"));
+  EXPECT_EQ(B->Count, 10000);
+
+  // Every cut of the stream, an unknown name, a wrong type, a length past
+  // the end: each a read error, the component not left loading.
+  for (int32_t Cut = 0; Cut < Data.Length(); ++Cut) {
+    SCOPED_TRACE(Cut);
+    EXPECT_THROW(ReadComponentProperties(*B, Str(Data.Ptr(), Cut)), EReadError);
+    EXPECT_FALSE(B->Loading());
+  }
+  const Str Bad[] = {
+      Bin("\x04"
+          "Nope\x04\0\0\0\0\0"),
+      Bin("\x05"
+          "Count\x06\x01x\0"),
+      Bin("\x05"
+          "Bytes\x0a\xff\xff\xff\x7f\0"),
+      Bin("\x04"
+          "Long\x0c\xff\xff\xff\xff\0"),
+  };
+  for (const Str& S : Bad) EXPECT_THROW(ReadComponentProperties(*B, S), EReadError);
+  FreeComponent(A);
+  FreeComponent(B);
+  FreeComponent(Empty);
+}

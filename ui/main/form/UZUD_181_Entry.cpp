@@ -1,0 +1,120 @@
+#include "ui/main/form/UZUD_181_Entry.h"
+
+#include "cabinet/CabUt.h"
+#include "fonts/FontUt.h"
+#include "gfx/Dcout.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
+#include "sys/RegUt.h"
+#include "sys/ShellUt.h"
+#include "sys/SysUt.h"
+#include "sys/WebUt.h"
+#include "ui/controls/UZUD_181_BindHosts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/vcl/Forms.h"
+
+namespace {
+
+constexpr uint32_t View32 = 1;
+const char MainHandleValue[] = "MainHandle";
+
+} // namespace
+
+HWND ReadMainHandle() {
+  int32_t V = 0;
+  if (!RegReadInteger(HKEY_CURRENT_USER, Str(RegKeyZUD), Str(MainHandleValue), V, 0, View32))
+    return nullptr;
+  // Window handles are 32-bit values, sign-extended in a 64-bit program.
+  return reinterpret_cast<HWND>(static_cast<intptr_t>(V));
+}
+
+bool OtherBuilderRunning() {
+  HWND Candidate = ReadMainHandle();
+  if (!Candidate || !IsWindow(Candidate)) return false;
+  DWORD_PTR Answer = 0;
+  if (!SendMessageTimeoutA(Candidate, GetMainHandleMessage, 0, 0, SMTO_ABORTIFHUNG,
+                           HandshakeTimeout, &Answer)) {
+    // No answer in time: a builder that hangs is still a builder running.
+    return IsWindow(Candidate) != FALSE;
+  }
+  return reinterpret_cast<HWND>(Answer) == Candidate;
+}
+
+void RegisterMainHandle(HWND Window) {
+  RegWriteInteger(HKEY_CURRENT_USER, Str(RegKeyZUD), Str(MainHandleValue),
+                  static_cast<int32_t>(reinterpret_cast<intptr_t>(Window)), RegFlagCreate, View32);
+}
+
+void WithdrawMainHandle(HWND Window) {
+  if (!Window || ReadMainHandle() != Window) return;
+  HKEY Key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, RegKeyZUD, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, &Key) !=
+      ERROR_SUCCESS)
+    return;
+  RegDeleteValueA(Key, MainHandleValue);
+  RegCloseKey(Key);
+}
+
+int32_t ProgramEntry() {
+  // The units, in their order.
+  UseSystemCodePage();
+  InitSysUt();
+  InitWebUt();
+  InitFontUt();
+  InitDcout();
+  BindCabinetEngine();
+  InitScreenFactor();
+  InitGridsGlobal();
+  InitUZUD_181_Preferences();
+  InitUZUD_181_WndPosition();
+  OpenProgramTail();
+  const Str Project = AbsoluteProjectPath(CommandLineProject(GetCommandLineA()));
+  InitUZUD_181_Const();
+
+  // 2. The builder's two messages.
+  SplashCloseMessage = RegisterWindowMessageA("RYT_SPLASHCLOSE");
+  GetMainHandleMessage = RegisterWindowMessageA("RYT_GETMAINHANDLE");
+  TFormMain::GetMainHandleMessage = GetMainHandleMessage;
+  // 3. The handshake.
+  OtherInstanceRunning = OtherBuilderRunning() ? 1 : 0;
+
+  // 4. The main form.
+  InitVcl();
+  Application->Initialize();
+  Application->Title = "Zud_181";
+  // The controls' services: their defaults, then the drawing services.
+  ResetControlServices();
+  BindProjectHosts();
+  BindDrawingServices();
+  CreateProjectItemTables(nullptr);
+  auto* Main = Application->CreateForm<TFormMain>();
+  HWND Own = Main->Handle();
+  // 5.
+  if (!OtherInstanceRunning) RegisterMainHandle(Own);
+  // 6. The start-up sequence.
+  Main->MainWindowStartup(Project);
+  // 7.
+  Application->Run();
+  const int32_t Code = Application->ExitCode();
+  // 8. Only while it still names this builder.
+  if (!OtherInstanceRunning) WithdrawMainHandle(Own);
+  // 9. The forms go (their shutdown first), then the units in reverse.
+  Main->MainWindowShutdown();
+  DoneVcl();
+  FreeProjectItemTables();
+  DoneUZUD_181_Const();
+  DoneUZUD_181_WndPosition();
+  DoneUZUD_181_Preferences();
+  DoneDcout();
+  DoneShellUt();
+  DoneWebUt();
+  DoneSysUt();
+  return Code;
+}
