@@ -1,7 +1,9 @@
 // Small helpers the tests of every layer share for the library's string.
 #pragma once
 
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -20,4 +22,12 @@ inline Str Lines(std::initializer_list<const char*> L) {
     t += l;
   }
   return Str(std::string_view(t));
+}
+
+// A whole file as a Str (empty when it cannot be read).
+inline Str ReadWholeFile(const char* Path) {
+  std::ifstream f(Path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return Str(std::string_view(ss.str()));
 }

@@ -16,10 +16,7 @@
 namespace {
 
 Str ReadDefaultFile() {
-  std::ifstream f(ZUD_SOURCE_DIR "/data/Init/Default.ifn", std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Str(std::string_view(ss.str()));
+  return ReadWholeFile(ZUD_SOURCE_DIR "/data/Init/Default.ifn");
 }
 
 class InfoTexts : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "text/TextTestUtil.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
@@ -27,10 +28,7 @@ using namespace VclTest;
 namespace {
 
 Str ReadDefaultFile() {
-  std::ifstream f(ZUD_SOURCE_DIR "/data/Init/Default.ifn", std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Str(std::string_view(ss.str()));
+  return ReadWholeFile(ZUD_SOURCE_DIR "/data/Init/Default.ifn");
 }
 
 class GridEngineTest : public ::testing::Test {

@@ -17,25 +17,6 @@
 
 namespace {
 
-// Puts the device context back as it was, whatever way the scope is left.
-class TDcState {
-public:
-  explicit TDcState(HDC DC) : FDC(DC), FSaved(DC ? SaveDC(DC) : 0) {}
-  ~TDcState() {
-    if (FSaved) RestoreDC(FDC, FSaved);
-  }
-  TDcState(const TDcState&) = delete;
-  TDcState& operator=(const TDcState&) = delete;
-
-private:
-  HDC FDC;
-  int FSaved;
-};
-
-bool IsEmptyRect(const RECT& R) {
-  return R.right <= R.left || R.bottom <= R.top;
-}
-
 // Item N of a text whose items are separated by Sep (empty past the end).
 Str Field(const Str& Text, int32_t N, char Sep) {
   std::string_view V = Text.View();

@@ -214,3 +214,24 @@ struct TBuilderPictures {
   TMemBitmap Transparent, Tile, UpArrow, DownArrow;
 };
 const TBuilderPictures& BuilderPictures();
+
+// Puts the device context back as it was, whatever way the scope is left
+// (the drawing helpers and painters leave every DC as they found it).
+class TDcState {
+public:
+  explicit TDcState(HDC DC) : FDC(DC), FSaved(DC ? SaveDC(DC) : 0) {}
+  ~TDcState() {
+    if (FSaved) RestoreDC(FDC, FSaved);
+  }
+  TDcState(const TDcState&) = delete;
+  TDcState& operator=(const TDcState&) = delete;
+
+private:
+  HDC FDC;
+  int FSaved;
+};
+
+// A rectangle with no room to draw in.
+inline bool IsEmptyRect(const RECT& R) {
+  return R.right <= R.left || R.bottom <= R.top;
+}

@@ -12,24 +12,6 @@
 
 namespace {
 
-class TDcState {
-public:
-  explicit TDcState(HDC DC) : FDC(DC), FSaved(DC ? SaveDC(DC) : 0) {}
-  ~TDcState() {
-    if (FSaved) RestoreDC(FDC, FSaved);
-  }
-  TDcState(const TDcState&) = delete;
-  TDcState& operator=(const TDcState&) = delete;
-
-private:
-  HDC FDC;
-  int FSaved;
-};
-
-bool IsEmptyRect(const RECT& R) {
-  return R.right <= R.left || R.bottom <= R.top;
-}
-
 uint32_t Rgb(TColor C) {
   return ResolveSysColor(C);
 }
