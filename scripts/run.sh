@@ -59,8 +59,22 @@ fi
 
 # Wine draws the caption buttons of every window with its Marlett font,
 # which Debian's Wine does not load from its own data folder: without a
-# copy in the prefix the buttons show as the letters "0 1 r".
-cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+# copy in the prefix the buttons show as the letters "0 1 r". Its Tahoma
+# is the builder's dialog font.
+for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+  cp -n "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+done
+# A managed window leaves its caption and frame to the window manager, and
+# our own Xvfb has none: the screenshot would show a black band where the
+# caption belongs. Unmanaged, Wine draws caption and frame itself, as
+# Windows does. On a real display the desktop's window manager takes them
+# again (the tests' script sets the value for its own run).
+X11_KEY='HKCU\Software\Wine\X11 Driver'
+if [[ -n $XVFB_PID ]]; then
+  "$WINE" reg add "$X11_KEY" /v Managed /d N /f >/dev/null 2>&1 </dev/null
+else
+  "$WINE" reg delete "$X11_KEY" /v Managed /f >/dev/null 2>&1 </dev/null || true
+fi
 
 if [[ $MODE == viewer ]]; then
   PROGRAM=$ROOT/out/win64/bin/Pixsift_New.exe

@@ -16,6 +16,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/vcl/Forms.h"
@@ -76,6 +77,10 @@ int32_t ProgramEntry() {
   InitUZUD_181_WndPosition();
   OpenProgramTail();
   const Str Project = AbsoluteProjectPath(CommandLineProject(GetCommandLineA()));
+  // The splash is up while the main form is made and the project read.
+  InitVcl();
+  Application->Initialize();
+  ShowStartupSplash();
   InitUZUD_181_Const();
 
   // 2. The builder's two messages.
@@ -86,14 +91,13 @@ int32_t ProgramEntry() {
   OtherInstanceRunning = OtherBuilderRunning() ? 1 : 0;
 
   // 4. The main form.
-  InitVcl();
-  Application->Initialize();
   Application->Title = "Zud_181";
   // The controls' services: their defaults, then the drawing services.
   ResetControlServices();
   BindProjectHosts();
   BindDrawingServices();
   CreateProjectItemTables(nullptr);
+  if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
   auto* Main = Application->CreateForm<TFormMain>();
   HWND Own = Main->Handle();
   // 5.

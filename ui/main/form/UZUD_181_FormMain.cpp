@@ -1,4 +1,5 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Splash.h"
 
 #include <map>
 #include <string>
@@ -103,7 +104,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        BIND(MIHelpContents, TMenuItem)},
       {"MIWebHome", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&Web site", nullptr, true, true,
        BIND(MIWebHome, TMenuItem)},
-      {"MAbout", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&About...", nullptr, true, true,
+      {"MAbout", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&About...", &F::MAboutClick, true, true,
        BIND(MAbout, TMenuItem)},
       {"ToolBarMain", mkToolBar, "", alTop, 0, 0, DesignWidth, 26, "", nullptr, true, true,
        BIND(ToolBarMain, TToolBar)},
@@ -261,6 +262,10 @@ void TFormMain::WndProc(TMessage& M) {
   TForm::WndProc(M);
   if (GetMainHandleMessage && M.Msg == GetMainHandleMessage)
     M.Result = reinterpret_cast<LRESULT>(WindowHandle());
+}
+
+void TFormMain::MAboutClick(TObject*) {
+  ShowAboutBox(this);
 }
 
 void TFormMain::Exit1Click(TObject*) {

@@ -108,6 +108,7 @@ public:
   void Exit1Click(TObject* Sender);
   void Open1Click(TObject* Sender);
   void Save1Click(TObject* Sender);
+  void MAboutClick(TObject* Sender);
 
   // ---- Project commands ----
   bool ProjectModified = false;
