@@ -409,24 +409,39 @@ TEST_F(Wizard, FinalStatusAndHeldTexts) {
 
 namespace {
 
+// What a closing wizard saw when it went. The test owns it: the window
+// object is freed by the message loop that destroys its window, before
+// the test can look at it.
+struct TClosingSeen {
+  bool Destroyed = false;
+  bool RunGoing = false;
+  bool Freed = false;
+  std::string Log;
+};
+
 // Posts WM_CLOSE at the second step of the bar in a phase, and
 // notes what the log file holds when the window is destroyed.
 class TClosingWizard : public TMainUninstall {
 public:
   TRunPhase CloseIn = rpNone;
   int32_t Steps = 0;
-  std::string LogAtDestroy;
-  bool RunGoingAtDestroy = false;
   std::string LogPath;
+  TClosingSeen* Seen = nullptr;
+  ~TClosingWizard() override {
+    if (Seen) Seen->Freed = true;
+  }
   void StepProgress(int32_t Count, int32_t HoldMs) override {
     if (RunPhase == CloseIn && ++Steps == 2) PostMessageA(Handle, WM_CLOSE, 0, 0);
     TMainUninstall::StepProgress(Count, HoldMs);
   }
   void BeforeDestroy() override {
-    RunGoingAtDestroy = RunPhase != rpNone;
-    Str text;
-    ReadFileToStr(Str(LogPath.c_str()), fmReadShared, text);
-    LogAtDestroy = text.c_str();
+    if (Seen) {
+      Seen->Destroyed = true;
+      Seen->RunGoing = RunPhase != rpNone;
+      Str text;
+      ReadFileToStr(Str(LogPath.c_str()), fmReadShared, text);
+      Seen->Log = text.c_str();
+    }
     TMainUninstall::BeforeDestroy();
   }
 };
@@ -467,12 +482,14 @@ protected:
     ReadFileToStr(Str(LogPath.c_str()), fmReadShared, text);
     return text.c_str();
   }
-  TClosingWizard* OpenClosing(const std::string& Log, TMainUninstall::TRunPhase Phase) {
+  TClosingWizard* OpenClosing(const std::string& Log, TMainUninstall::TRunPhase Phase,
+                              TClosingSeen& Seen) {
     LogPath = Work + "\\product.log";
     WriteStrToFile(Str(LogPath.c_str()), Str(Log.c_str()), fmWrite | fmOpenAlways);
     auto* w = new TClosingWizard();
     w->CloseIn = Phase;
     w->LogPath = LogPath;
+    w->Seen = &Seen;
     w->UseParameters = true;
     w->Parameters = Str(("/C=UL /N=\"" + LogPath + "\" /T=0").c_str());
     w->OnStarted = [this] {
@@ -593,7 +610,8 @@ TEST_F(WizardRun, CloseDuringTheRun) {
       WriteStrToFile(Str(f.c_str()), Str("x"), fmWrite | fmOpenAlways);
     }
     const std::string log = FilesLog(Work, "");
-    TClosingWizard* w = OpenClosing(log, c.Phase);
+    TClosingSeen seen;
+    TClosingWizard* w = OpenClosing(log, c.Phase, seen);
     const HWND h = w->Handle;
     Boxes.clear();
     Answer("&Yes");
@@ -608,15 +626,20 @@ TEST_F(WizardRun, CloseDuringTheRun) {
       EXPECT_TRUE(Un.Finished);
       PumpFor(50);
       EXPECT_TRUE(IsWindow(h));
+      w->Seen = nullptr;
       w->Destroy();
       continue;
     }
     // The window goes after the run, never during it, and the log on disk
-    // then holds what stays.
+    // then holds what stays. The loop that destroyed the window has freed
+    // the object too: only the test's own record is read from here on.
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(h); }));
-    EXPECT_FALSE(w->RunGoingAtDestroy);
-    const std::string atDestroy = w->LogAtDestroy;
+    w = nullptr;
     FreeDeferredObjects();
+    ASSERT_TRUE(seen.Destroyed);
+    EXPECT_TRUE(seen.Freed);
+    EXPECT_FALSE(seen.RunGoing);
+    const std::string& atDestroy = seen.Log;
     if (c.Phase == TMainUninstall::rpPreparing) {
       EXPECT_EQ(atDestroy, log) << "the log as it was";
     } else {

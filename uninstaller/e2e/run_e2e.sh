@@ -84,11 +84,20 @@ snap() { # snap <name>
   python3 "$SRC/snapshot.py" files "$C" "$WORK/$1.files.json"
   local root view
   for root in HKLM HKCU; do
-    for view in 32 64; do
-      "$WINE" reg export "$root\\Software" "$(winpath "$WORK/$1.$root.$view.reg")" /reg:$view /y \
-        >/dev/null 2>&1 || fail "reg export $root /reg:$view"
-    done
+    for view in 32 64; do regexport "$root" "$view" "$WORK/$1.$root.$view.reg"; done
   done
+}
+# On a busy machine reg.exe now and then ends without writing its file:
+# a few tries, then the failure with what reg.exe said.
+regexport() { # regexport <root> <view> <file>
+  local try said
+  for try in 1 2 3; do
+    rm -f "$3"
+    said=$("$WINE" reg export "$1\\Software" "$(winpath "$3")" /reg:$2 /y 2>&1 </dev/null) &&
+      [[ -s $3 ]] && return 0
+    sleep "$try"
+  done
+  fail "reg export $1 /reg:$2: $(tr -d '\r' <<<"$said" | paste -sd' ')"
 }
 compare() { # compare <a> <b> <skip...>
   local a=$1 b=$2
