@@ -247,6 +247,8 @@ TInObj EditCells[4][1];
 TObjsRow TabRows[2][2];
 TObjsRowGroup TabGroups[2];
 TObjsRows TabModel;
+const char* const TabCellTexts[4] = {"Group one, first tab", "Group one, second tab",
+                                     "Group two, first tab", "Group two, second tab"};
 
 TObjsRows* MakeTabModel() {
   for (int32_t g = 0; g < 2; ++g) {
@@ -254,10 +256,17 @@ TObjsRows* MakeTabModel() {
       TInObj& C = EditCells[g * 2 + r][0];
       C = TInObj{};
       C.ControlClass = TGridControlKind::TGrid_Edit;
+      // As the declared tabbed rows: the cell sits below the 22-pixel strip.
+      C.Layout = 0x102;
+      C.Top = 1;
+      C.Left = 2;
+      C.Caption = TabCellTexts[g * 2 + r];
       TabRows[g][r] = TObjsRow{};
       TabRows[g][r].Caption = r ? "Second" : "First";
       TabRows[g][r].TabKey = r + 1;
-      TabRows[g][r].Height = 20;
+      TabRows[g][r].Height = 46;
+      TabRows[g][r].Color = 0xDEFFFF;
+      TabRows[g][r].BottomLineColor = 0xC0C0C0;
       TabRows[g][r].CellCount = 1;
       TabRows[g][r].Cells = &C;
     }
@@ -286,6 +295,28 @@ TEST_F(GridEngineTest, TabSwitchKeepsTheOtherGroupsControls) {
   ASSERT_TRUE(T0 && T1);
   EXPECT_EQ(T0->Tabs().Count(), 2);
   EXPECT_EQ(T0->Height(), 22);
+  Pump();
+  // The first tab's rows are laid out below the strips and the tabs show
+  // their group's colour, not the black of an undrawn owner-drawn tab.
+  for (int32_t g = 0; g < 2; ++g) {
+    TControl* Strip = LiveGridControl(M->Groups[g]->TabControl);
+    TControl* Edit = LiveGridControl(M->Groups[g]->Rows[0].Cells[0].Control);
+    ASSERT_TRUE(Strip && Edit);
+    EXPECT_TRUE(Edit->Visible());
+    EXPECT_GE(Edit->Top(), Strip->Top() + Strip->Height()) << g;
+    static_cast<TEdit*>(Edit)->SetText(TabCellTexts[g * 2]);
+    RECT TR{};
+    auto* TS = static_cast<TTabControl*>(Strip);
+    SendMessageA(TS->WindowHandle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&TR));
+    HDC DC = GetDC(TS->WindowHandle());
+    EXPECT_EQ(GetPixel(DC, TR.left + 3, TR.top + 3), 0xDEFFFFu)
+        << "the selected tab in its group's colour";
+    ReleaseDC(TS->WindowHandle(), DC);
+  }
+  EXPECT_EQ(Grid->LeftCol(), 0) << "the group captions' column is not scrolled out";
+  EXPECT_LE(Grid->CellRect(3, 0).right, Grid->ClientRect().right) << "no horizontal scrolling";
+  Pump();
+  ASSERT_TRUE(Screenshot(Form, "grid_tabbed_page"));
   void* Other = M->Groups[1]->Rows[0].Cells[0].Control;
   ASSERT_NE(Other, nullptr);
   void* Mine = M->Groups[0]->Rows[0].Cells[0].Control;
@@ -298,7 +329,6 @@ TEST_F(GridEngineTest, TabSwitchKeepsTheOtherGroupsControls) {
   (void)Mine;
   EXPECT_NE(LiveGridControl(M->Groups[0]->Rows[1].Cells[0].Control), nullptr);
   EXPECT_EQ(LiveGridControl(T0), T0) << "the strip survives the rebuild it started";
-  ASSERT_TRUE(Screenshot(Form, "grid_tabbed_page"));
 }
 
 TEST_F(GridEngineTest, LastRowLineIsBlackAndValueColumnWhite) {
