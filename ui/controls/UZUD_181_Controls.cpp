@@ -191,6 +191,26 @@ void TPropTabControl::WndProc(TMessage& M) {
   TTabControl::WndProc(M);
 }
 
+// The strip is owner-drawn so the main window's painter can draw it; where
+// no painter is installed, each tab still shows its colour and caption
+// (owner-drawn tabs nobody draws come out black or empty).
+void TPropTabControl::DrawTab(int32_t Index, const RECT& Rect, bool Active) {
+  if (OnDrawTab || !Canvas().Handle) {
+    TTabControl::DrawTab(Index, Rect, Active);
+    return;
+  }
+  TCanvas& C = Canvas();
+  C.Brush.Color = Active ? Color() : clBtnFace;
+  C.FillRect(Rect);
+  if (Index < 0 || Index >= Tabs().Count()) return;
+  C.Font.Assign(Font());
+  const Str Text = Tabs()[Index];
+  const SIZE E = C.TextExtent(Text);
+  SetBkMode(C.Handle, TRANSPARENT);
+  C.TextRect(Rect, Rect.left + std::max<int32_t>((Rect.right - Rect.left - E.cx) / 2, 2),
+             Rect.top + (Rect.bottom - Rect.top - E.cy) / 2 + (Active ? 0 : 1), Text);
+}
+
 // ---- Splitter painting ----
 
 void TSplitter_DialogsTree::Paint() {

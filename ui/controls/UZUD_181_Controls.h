@@ -54,6 +54,7 @@ public:
 protected:
   void WndProc(TMessage& Message) override;
   void Change() override { DoChange(); }
+  void DrawTab(int32_t Index, const RECT& Rect, bool Active) override;
 };
 
 class TPropTabControl_Rows : public TPropTabControl {

@@ -281,6 +281,26 @@ TControl* MakeBorders(TComponent* O) {
 
 } // namespace
 
+TGrid_Edit* CreateFlatGridEdit(TWinControl* Panel) {
+  auto* E = new TGrid_Edit(Panel);
+  SetFlatEditLook(E);
+  E->SetParent(Panel);
+  // The engine keeps its cell controls hidden until it lays them out; a
+  // panel's edit is shown at once.
+  E->Show();
+  return E;
+}
+
+TGrid_BitBtn* CreateMoreButton(TWinControl* Panel, const Str& HintText) {
+  auto* B = static_cast<TGrid_BitBtn*>(MakeMore(Panel));
+  B->SetParent(Panel);
+  B->SetBounds(0, 0, 14, 14);
+  B->Hint = HintText;
+  B->ShowHint = HintText.Length() > 0;
+  B->Show();
+  return B;
+}
+
 void RegisterGridCellClasses() {
   using K = TGridControlKind;
   RegisterGridControlClass(K::TGrid_Edit, Make<TGrid_Edit>);

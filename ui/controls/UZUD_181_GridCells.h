@@ -110,5 +110,11 @@ protected:
   bool EraseBackground(HDC) override { return true; }
 };
 
+// Factories of the panels' stand-alone editors (owner and parent the
+// panel): a borderless flat cell edit box, and the 14 x 14 "more" button
+// with its hint, shown.
+TGrid_Edit* CreateFlatGridEdit(TWinControl* Panel);
+TGrid_BitBtn* CreateMoreButton(TWinControl* Panel, const Str& HintText);
+
 // Puts every class of this unit into the engine's kind-to-class table.
 void RegisterGridCellClasses();

@@ -253,6 +253,11 @@ void InitPropertyGrid(TDrawGrid* Grid, TGrid_Info* Info) {
   Grid->SetColCount(4);
   Grid->SetFixedCols(0);
   Grid->SetFixedRows(0);
+  // Without fixed columns the grid would still start at its second column:
+  // the group captions would be scrolled out and every cell control placed
+  // one column off.
+  Grid->SetLeftCol(0);
+  Grid->SetTopRow(0);
   Grid->SetRowCount(1);
   Grid->SetGridLineWidth(1);
   Grid->Options = goRowSizing;
@@ -901,9 +906,13 @@ void LayoutGridColumns(TDrawGrid* Grid) {
 
 void SetLastColumnWidth(TDrawGrid* Grid) {
   if (!Grid) return;
+  // The last column takes what the client area leaves (a hidden column and
+  // its line take nothing), so no horizontal scroll bar shows the columns
+  // shifted against their cell controls.
   int32_t sum = 0;
-  for (int32_t c = 0; c < 3; ++c) sum += Grid->ColWidths(c);
-  Grid->SetColWidth(3, std::max(Grid->Width() - sum - 2, 0));
+  for (int32_t c = 0; c < 3; ++c) sum += std::max(Grid->ColWidths(c), -1) + 1;
+  const int32_t client = Grid->HandleAllocated() ? Grid->ClientRect().right : Grid->Width() - 2;
+  Grid->SetColWidth(3, std::max(client - sum - 1, 0));
 }
 
 void FitLastColumn(TDrawGrid* Grid) {

@@ -9,6 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/UZUD_181_Utils_looks.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
 #include "text/TextTestUtil.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
@@ -245,6 +249,8 @@ TInObj EditCells[4][1];
 TObjsRow TabRows[2][2];
 TObjsRowGroup TabGroups[2];
 TObjsRows TabModel;
+const char* const TabCellTexts[4] = {"Group one, first tab", "Group one, second tab",
+                                     "Group two, first tab", "Group two, second tab"};
 
 TObjsRows* MakeTabModel() {
   for (int32_t g = 0; g < 2; ++g) {
@@ -252,10 +258,17 @@ TObjsRows* MakeTabModel() {
       TInObj& C = EditCells[g * 2 + r][0];
       C = TInObj{};
       C.ControlClass = TGridControlKind::TGrid_Edit;
+      // As the declared tabbed rows: the cell sits below the 22-pixel strip.
+      C.Layout = 0x102;
+      C.Top = 1;
+      C.Left = 2;
+      C.Caption = TabCellTexts[g * 2 + r];
       TabRows[g][r] = TObjsRow{};
       TabRows[g][r].Caption = r ? "Second" : "First";
       TabRows[g][r].TabKey = r + 1;
-      TabRows[g][r].Height = 20;
+      TabRows[g][r].Height = 46;
+      TabRows[g][r].Color = 0xDEFFFF;
+      TabRows[g][r].BottomLineColor = 0xC0C0C0;
       TabRows[g][r].CellCount = 1;
       TabRows[g][r].Cells = &C;
     }
@@ -284,6 +297,28 @@ TEST_F(GridEngineTest, TabSwitchKeepsTheOtherGroupsControls) {
   ASSERT_TRUE(T0 && T1);
   EXPECT_EQ(T0->Tabs().Count(), 2);
   EXPECT_EQ(T0->Height(), 22);
+  Pump();
+  // The first tab's rows are laid out below the strips and the tabs show
+  // their group's colour, not the black of an undrawn owner-drawn tab.
+  for (int32_t g = 0; g < 2; ++g) {
+    TControl* Strip = LiveGridControl(M->Groups[g]->TabControl);
+    TControl* Edit = LiveGridControl(M->Groups[g]->Rows[0].Cells[0].Control);
+    ASSERT_TRUE(Strip && Edit);
+    EXPECT_TRUE(Edit->Visible());
+    EXPECT_GE(Edit->Top(), Strip->Top() + Strip->Height()) << g;
+    static_cast<TEdit*>(Edit)->SetText(TabCellTexts[g * 2]);
+    RECT TR{};
+    auto* TS = static_cast<TTabControl*>(Strip);
+    SendMessageA(TS->WindowHandle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&TR));
+    HDC DC = GetDC(TS->WindowHandle());
+    EXPECT_EQ(GetPixel(DC, TR.left + 3, TR.top + 3), 0xDEFFFFu)
+        << "the selected tab in its group's colour";
+    ReleaseDC(TS->WindowHandle(), DC);
+  }
+  EXPECT_EQ(Grid->LeftCol(), 0) << "the group captions' column is not scrolled out";
+  EXPECT_LE(Grid->CellRect(3, 0).right, Grid->ClientRect().right) << "no horizontal scrolling";
+  Pump();
+  ASSERT_TRUE(Screenshot(Form, "grid_tabbed_page"));
   void* Other = M->Groups[1]->Rows[0].Cells[0].Control;
   ASSERT_NE(Other, nullptr);
   void* Mine = M->Groups[0]->Rows[0].Cells[0].Control;
@@ -296,7 +331,6 @@ TEST_F(GridEngineTest, TabSwitchKeepsTheOtherGroupsControls) {
   (void)Mine;
   EXPECT_NE(LiveGridControl(M->Groups[0]->Rows[1].Cells[0].Control), nullptr);
   EXPECT_EQ(LiveGridControl(T0), T0) << "the strip survives the rebuild it started";
-  ASSERT_TRUE(Screenshot(Form, "grid_tabbed_page"));
 }
 
 TEST_F(GridEngineTest, LastRowLineIsBlackAndValueColumnWhite) {
@@ -633,6 +667,138 @@ TEST_F(GridBindingTest, FontOfImgTxt2ReachesExactlyItsCells) {
   BCells[0][0].FontSource = 0;
   BCells[1][0].FontSource = 0;
   SelectedPageSection = Str();
+}
+
+// A language tab strip re-applies the tab's fonts to the grid bound to it,
+// inside the resolved installer-text view, and the font captions follow.
+TEST_F(GridBindingTest, LanguageTabRefreshAppliesTheTabsFontsAndCaptions) {
+  CreateProjectItemTables(nullptr);
+  TMFldStream& P = *Info_ProjectLangs.Stream;
+  for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
+    const int32_t R = P.AppendRecord(nullptr);
+    P.SetStringByName(Str("Desc"), R, Str(D));
+    P.SetStringByName(Str("Code"), R, Str(C));
+  }
+  auto* Tab = new TTabControl(Form);
+  Tab->SetParent(Form);
+  Tab->Tabs().SetText(Str("English\r\nDeutsch"));
+  auto* Other = new TTabControl(Form);
+  Other->SetParent(Form);
+  Other->Tabs().SetText(Str("English\r\nDeutsch"));
+  ControlServices.GridOfLanguageTabs = [&](TControl* T) { return T == Tab ? Grid : nullptr; };
+  int32_t DepthSeen = -1;
+  ControlServices.GlobalFontInfo = [&] {
+    DepthSeen = ResolvedInfoViewDepth();
+    TFontNameCharsetInfo I;
+    I.Charset = 204;
+    I.Name = "Tahoma";
+    return I;
+  };
+  SelectedPageSection = "PAGE_INTR";
+  WriteInfoText("PAGE_INTR", "VPS_Text", Str("en"),
+                "FNT=Courier New\x04"
+                "FNTCHSET=0");
+  WriteInfoText("PAGE_INTR", "VPS_Text", Str("de"),
+                "FNT=Arial\x04"
+                "FNTCHSET=238");
+  BCells[0][0].FontSource = 0x20 | 0x100; // the page text wins: the lowest flag
+  BCells[1][0].FontSource = 0x1;
+  Modified = false;
+  struct TCase {
+    const char* Name;
+    TTabControl* Strip;
+    int32_t TabIndex;
+    const char* Font0;
+    int32_t Charset0;
+    int32_t Charset1;
+  };
+  const TCase Cases[] = {
+      {"bound strip, second language", Tab, 1, "Arial", 238, 204},
+      {"bound strip, first language", Tab, 0, "Courier New", 0, 204},
+      {"unbound strip changes nothing", Other, 1, "Courier New", 0, 204},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    DepthSeen = -1;
+    C.Strip->SetTabIndex(C.TabIndex);
+    UpdateTabControlTag(C.Strip);
+    EXPECT_STREQ(CellControl(0)->Font().Name().c_str(), C.Font0);
+    EXPECT_EQ(CellControl(0)->Font().Charset(), C.Charset0);
+    EXPECT_EQ(CellControl(1)->Font().Charset(), C.Charset1);
+    EXPECT_EQ(DepthSeen, C.Strip == Tab ? 1 : -1)
+        << "applied inside the resolved view, or not at all";
+    EXPECT_EQ(ResolvedInfoViewDepth(), 0) << "the view is closed again";
+  }
+  EXPECT_FALSE(Modified) << "a font refresh stores nothing";
+
+  // The font caption: the target of the cell's lowest font-source flag and
+  // the control's charset; a control outside the grid's cells keeps its text.
+  auto* Loose = new TEdit(Form);
+  Loose->SetParent(Form);
+  Loose->SetText("unchanged");
+  struct TCapCase {
+    TControl* Control;
+    int32_t Charset;
+    const char* Caption;
+  };
+  const TCapCase Caps[] = {
+      {CellControl(0), 238, "Page charset: EASTEUROPE"},
+      {CellControl(1), 204, "Environment charset: RUSSIAN"},
+      {Loose, 0, "unchanged"},
+  };
+  for (const TCapCase& C : Caps) {
+    C.Control->Font().SetCharset(static_cast<uint8_t>(C.Charset));
+    UpdateFontCaption(C.Control);
+    Str T;
+    GetControlText(C.Control, T);
+    EXPECT_STREQ(T.c_str(), C.Caption);
+  }
+  EXPECT_FALSE(Modified) << "a caption is not a stored value";
+  BCells[0][0].FontSource = 0;
+  BCells[1][0].FontSource = 0;
+  SelectedPageSection = Str();
+}
+
+// The panels' stand-alone editors.
+TEST_F(GridEngineTest, FlatGridEditAndMoreButtonFactories) {
+  auto* Panel = new TPanel(Form);
+  Panel->SetParent(Form);
+  Panel->SetBounds(0, 0, 200, 40);
+  TGrid_Edit* E = CreateFlatGridEdit(Panel);
+  EXPECT_EQ(E->Owner(), Panel);
+  EXPECT_EQ(E->Parent(), Panel);
+  EXPECT_TRUE(E->Visible());
+  RECT R = E->BoundsRect();
+  EXPECT_EQ(R.left, 0);
+  EXPECT_EQ(R.top, 0);
+  EXPECT_EQ(R.right, 129);
+  EXPECT_EQ(R.bottom, 14);
+  EXPECT_EQ(E->BorderStyle(), bsNone);
+  EXPECT_STREQ(E->Font().Name().c_str(), "Tahoma");
+  EXPECT_EQ(E->Font().Charset(), 0);
+  const struct {
+    const char* Hint;
+    bool ShowHint;
+  } Cases[] = {{"Select file", true}, {"", false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Hint);
+    TGrid_BitBtn* B = CreateMoreButton(Panel, C.Hint);
+    EXPECT_NE(dynamic_cast<TGrid_BitBtn_RefreshOnClick*>(B), nullptr);
+    EXPECT_EQ(B->Parent(), Panel);
+    EXPECT_EQ(B->Owner(), Panel);
+    EXPECT_TRUE(B->Visible());
+    RECT BR = B->BoundsRect();
+    EXPECT_EQ(BR.right - BR.left, 14);
+    EXPECT_EQ(BR.bottom - BR.top, 14);
+    EXPECT_EQ(BR.left, 0);
+    EXPECT_EQ(BR.top, 0);
+    EXPECT_STREQ(B->Hint.c_str(), C.Hint);
+    EXPECT_EQ(B->ShowHint, C.ShowHint);
+  }
+  // Typing into the flat edit is reported like any cell edit: no binding,
+  // no store, no crash.
+  E->SetText("typed");
+  EXPECT_FALSE(Modified);
 }
 
 namespace {

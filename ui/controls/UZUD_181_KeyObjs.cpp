@@ -15,6 +15,9 @@
 #include "ui/controls/UZUD_181_GridDecor.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/controls/UZUD_181_Utils_fontsvcl.h"
+#include "project/utils/UZUD_181_Utils_fonts.h"
+#include "project/utils/UZUD_181_Utils_looks.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/StdCtrls.h"
@@ -123,6 +126,39 @@ Str GetControlLanguage(TControl* Control) {
   Str Lang;
   if (TTabControl* T = FindLanguageTabs(Control)) GetTabLanguage(T, Lang);
   return Lang;
+}
+
+void RefreshTabControlView(TDrawGrid* Grid, TControl* TabControl) {
+  if (!Grid) return;
+  Str Lang;
+  GetTabLanguage(TabControl, Lang);
+  BeginResolvedInfoView();
+  try {
+    ApplyGridFontCharset(Grid, Lang, 32753);
+  } catch (...) {
+    EndResolvedInfoView();
+    throw;
+  }
+  EndResolvedInfoView();
+  UpdateFontCaption(TabControl);
+}
+
+void UpdateTabControlTag(TControl* TabControl) {
+  if (!TabControl || !ControlServices.GridOfLanguageTabs) return;
+  if (TDrawGrid* G = ControlServices.GridOfLanguageTabs(TabControl))
+    RefreshTabControlView(G, TabControl);
+}
+
+void UpdateFontCaption(TControl* FontControl) {
+  TCellLocation L;
+  if (!FontControl || !LocateControlCell(FontControl, L) || !L.Cell) return;
+  TFontNameCharsetInfo Info;
+  GetControlFontInfo(FontControl, Info);
+  Str Text;
+  CharsetCaption(Info.Charset & 0xFF, static_cast<uint32_t>(L.Cell->FontSource), Text);
+  // A caption shown, not a value typed: nothing is stored.
+  TLockRaise Lock(&GridChangeLock);
+  SetControlText(FontControl, Text);
 }
 
 Str BindingSection(const TCellKeyBinding& B) {

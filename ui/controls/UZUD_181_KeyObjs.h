@@ -11,6 +11,7 @@
 #include "ui/vcl/Controls.h"
 
 class TTabControl;
+class TDrawGrid;
 
 // Raises a lock counter for its lifetime; the counter goes back to its
 // value on every path out, throws included.
@@ -44,6 +45,17 @@ void FieldUpdate(TControl* Control);
 // Languages.
 TTabControl* FindLanguageTabs(TControl* Control);
 Str GetControlLanguage(TControl* Control);
+
+// Language tabs: the grid takes the automatic fonts and charsets of the
+// selected tab's language (inside the resolved installer-text view) and the
+// font captions follow. UpdateTabControlTag does it for the grid the tab
+// strip is bound to (nothing when it is bound to none).
+void RefreshTabControlView(TDrawGrid* Grid, TControl* TabControl);
+void UpdateTabControlTag(TControl* TabControl);
+// A font control of a property grid shows the charset caption of its cell:
+// the target of the cell's font-source flags and the control's charset.
+// Controls outside a grid's cells keep their text.
+void UpdateFontCaption(TControl* FontControl);
 
 // Inherited values.
 bool IsInheritedValue(const TCellKeyBinding& Binding, const Str& Text);
