@@ -189,7 +189,8 @@ void BM_SaveCompressedVsPython(benchmark::State& State) {
       "python3 -c \"import sys,time,zlib,struct;d=open(sys.argv[1],'rb').read();p=0;e=[]\n"
       "while p<len(d):\n n=struct.unpack_from('<I',d,p)[0];e.append(d[p+4:p+4+n]);p+=4+n\n"
       "t=time.perf_counter()\nfor x in e: zlib.compress(x,9)\n"
-      "print(time.perf_counter()-t)\" " + path;
+      "print(time.perf_counter()-t)\" " +
+      path;
   double python = 0;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     if (std::fscanf(p, "%lf", &python) != 1) python = 0;

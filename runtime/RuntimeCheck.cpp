@@ -91,9 +91,10 @@ void ParseLocation(const Str& Text, TLocation& Location) {
   bool ok = kind.size() == 9 && kind[0] == '$';
   for (size_t n = 1; ok && n < kind.size(); ++n) {
     char c = kind[n];
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                                 : -1;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                   : -1;
     if (d < 0) ok = false;
     k = int32_t(uint32_t(k) << 4 | uint32_t(d));
   }
@@ -233,8 +234,7 @@ void TChecker::FromBlock(const Str& PackId, TFound& F) {
     Found(F, info.DataAddress, info.DataLength);
     return true;
   };
-  if (!In_.PlainStream ||
-      StartsAscii(PackId.View(), "#SETUPDLL") || PackId == "#DEBUGDLL#") {
+  if (!In_.PlainStream || StartsAscii(PackId.View(), "#SETUPDLL") || PackId == "#DEBUGDLL#") {
     // Compressed contents: inflated, never beyond the inflation limit.
     if (TailFindBlockRaw(In_.List, PackId.c_str(), PackId.Length(), In_.ListSize, 0, info)) {
       F.Where = "stream";
@@ -409,26 +409,13 @@ TFound TChecker::Fetch(const Str& PackId, int32_t& Kind) {
   auto hit = Cache_.find(key);
   if (hit != Cache_.end()) return hit->second;
   switch (loc.Kind) {
-  case 0:
-    FromBlock(PackId, f);
-    break;
-  case 1:
-    FromCabinetFile(loc, f);
-    break;
-  case 2:
-    FromCabinetImage(loc.First, f);
-    break;
-  case 3:
-    FromPlainFile(loc, f);
-    break;
-  case 4:
-    f.Where = "null";
-    break;
-  case 7:
-    f.Where = "remote";
-    break;
-  default:
-    f.Why = "unknown-kind";
+  case 0: FromBlock(PackId, f); break;
+  case 1: FromCabinetFile(loc, f); break;
+  case 2: FromCabinetImage(loc.First, f); break;
+  case 3: FromPlainFile(loc, f); break;
+  case 4: f.Where = "null"; break;
+  case 7: f.Where = "remote"; break;
+  default: f.Why = "unknown-kind";
   }
   Cache_[key] = f;
   return f;

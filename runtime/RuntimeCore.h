@@ -64,7 +64,7 @@ bool ReadStubBlocks(const uint8_t* List, int32_t Size, TStubBlocks& Stub);
 // ---- Command line ----
 
 struct TSwitch {
-  Str Name; // without the "/", as written
+  Str Name;  // without the "/", as written
   Str Value; // behind "=", quotes removed
 };
 // Splits parameters at blanks outside double quotes; quotes are dropped.

@@ -332,7 +332,8 @@ TEST(RuntimeCheck, EveryKindOfLocation) {
       .Map("#00003#", Location(1, "#00003#", "\xAB@SETUPPATH\xBB\\Disk1\\extra.cab"))
       .Map("#00004#", Location(3, "\xAB@SETUPPATH\xBB\\files\\copy.txt"))
       .Map("#00005#", Location(3, dir / "source.txt"))
-      .Map("#00006#", Location(4, "\xAB" "C:\\gone.txt\xBB"))
+      .Map("#00006#", Location(4, "\xAB"
+                                  "C:\\gone.txt\xBB"))
       .Map("#00007#", Location(7, "Source:\xAB@@@ADDCAB1\xBB\x05Name:#00007#"))
       .Set("DISKS", "setup.001", "Disk 1");
   Container stream;
@@ -340,8 +341,7 @@ TEST(RuntimeCheck, EveryKindOfLocation) {
       .Add("#SETUPDLL0#", dll, true)
       .Add("#FILESZS#", Bytes{1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0x88, 0x13, 0, 0})
       .AddText("[SETUPINFO]", s.Text(), false);
-  Checked c = Check(stream.Get(), false, cabtest::ReadAll(dir / "data.cab"),
-                    dir.Path().string());
+  Checked c = Check(stream.Get(), false, cabtest::ReadAll(dir / "data.cab"), dir.Path().string());
   EXPECT_EQ(c.Code, RuntimeExitOk) << c.Report;
   struct Want {
     const char* Pack;
@@ -349,18 +349,14 @@ TEST(RuntimeCheck, EveryKindOfLocation) {
     const Bytes* Content;
     const char* Where;
   };
-  const Want want[] = {{"#00001#", "OK", &inStream, "stream"},
-                       {"#00002#", "OK", &inData, "DATA"},
-                       {"#00003#", "OK", &inCab, "cabinet"},
-                       {"#00004#", "OK", &copied, "file"},
-                       {"#00005#", "OK", &source, "file"},
-                       {"#SETUPDLL0#", "OK", &dll, "stream"},
-                       {"#00006#", "NULL", nullptr, "null"},
-                       {"#00007#", "REMOTE", nullptr, "remote"}};
+  const Want want[] = {
+      {"#00001#", "OK", &inStream, "stream"}, {"#00002#", "OK", &inData, "DATA"},
+      {"#00003#", "OK", &inCab, "cabinet"},   {"#00004#", "OK", &copied, "file"},
+      {"#00005#", "OK", &source, "file"},     {"#SETUPDLL0#", "OK", &dll, "stream"},
+      {"#00006#", "NULL", nullptr, "null"},   {"#00007#", "REMOTE", nullptr, "remote"}};
   for (const Want& w : want) {
     std::string l = FileLine(c.Report, w.Pack);
-    EXPECT_EQ(l.compare(0, 5 + std::strlen(w.Status) + 1, "FILE " + std::string(w.Status) + " "),
-              0)
+    EXPECT_EQ(l.compare(0, 5 + std::strlen(w.Status) + 1, "FILE " + std::string(w.Status) + " "), 0)
         << l;
     EXPECT_NE(l.find(std::string("where=") + w.Where), std::string::npos) << l;
     if (w.Content) {
@@ -373,8 +369,7 @@ TEST(RuntimeCheck, EveryKindOfLocation) {
       << c.Report;
   EXPECT_EQ(Lines(c.Report, "DISK setup.001=Disk 1").size(), 1u) << c.Report;
   EXPECT_EQ(Lines(c.Report, "STATE 1").size(), 1u);
-  EXPECT_EQ(Lines(c.Report, "SUMMARY records=9 ok=7 mismatch=0 null=1 remote=1 exit=0").size(),
-            1u)
+  EXPECT_EQ(Lines(c.Report, "SUMMARY records=9 ok=7 mismatch=0 null=1 remote=1 exit=0").size(), 1u)
       << c.Report;
 }
 
@@ -397,8 +392,7 @@ TEST(RuntimeCheck, MismatchesAndHostileReferences) {
       {"wrong size", Location(1, "#00001#", cab + "in.cab"), "801", "size-differs"},
       {"missing cabinet", Location(1, "#00001#", cab + "missing.cab"), "800", "entry-missing"},
       {"entry not in it", Location(1, "#00009#", cab + "in.cab"), "800", "entry-missing"},
-      {"climbs out", Location(1, "#00001#", cab + "..\\outside.cab"), "800",
-       "path-leaves-package"},
+      {"climbs out", Location(1, "#00001#", cab + "..\\outside.cab"), "800", "path-leaves-package"},
       {"UNC", Location(1, "#00001#", "\\\\server\\share\\in.cab"), "800", "path-leaves-package"},
       {"rooted", Location(1, "#00001#", dir / "outside.cab"), "800", "path-leaves-package"},
       {"copy climbs out", Location(3, "\xAB@SETUPPATH\xBB\\..\\secret.txt"), "800",

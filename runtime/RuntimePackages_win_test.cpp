@@ -87,9 +87,7 @@ RunResult RunProgram(const WorkDir& Dir, const std::string& Program, const std::
   std::string env;
   for (const char* e = GetEnvironmentStringsA(); *e; e += std::strlen(e) + 1) {
     std::string v = e;
-    auto named = [&](const char* n) {
-      return _strnicmp(v.c_str(), n, std::strlen(n)) == 0;
-    };
+    auto named = [&](const char* n) { return _strnicmp(v.c_str(), n, std::strlen(n)) == 0; };
     if (named("TMP=") || named("TEMP=") || named("ZUD_RUNTIME_REPORT=")) continue;
     env += v + '\0';
   }
@@ -106,8 +104,8 @@ RunResult RunProgram(const WorkDir& Dir, const std::string& Program, const std::
   PROCESS_INFORMATION pi{};
   std::vector<char> cmd(line.begin(), line.end());
   cmd.push_back(0);
-  if (!CreateProcessA(Program.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, env.data(),
-                      nullptr, &si, &pi)) {
+  if (!CreateProcessA(Program.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, env.data(), nullptr,
+                      &si, &pi)) {
     ADD_FAILURE() << "cannot start " << Program;
     return r;
   }
@@ -158,7 +156,7 @@ Bytes MainStream(const std::vector<std::pair<std::string, Bytes>>& Blocks, const
 struct StubParts {
   bool WithExe = true;
   int64_t SZ = -1; // the stream's size unless given
-  Bytes Data; // the main cabinet, none for a split package
+  Bytes Data;      // the main cabinet, none for a split package
   Bytes StubImage = DataImages().Stub;
 };
 
@@ -201,8 +199,8 @@ TEST(RuntimePackages, SingleFileVerifiesEveryFile) {
       .Record("FILES", {{"Name", "zud_un10.exe"}, {"Pack id", "#UNINSTALLER#"}})
       .Map("#00002#", Location(2, "#00002#"))
       .Map("#00003#", Location(2, "#00003#"));
-  const Bytes stream = MainStream(
-      {{"#00001#", inStream}, {"#UNINSTALLER#", DataImages().Uninstaller}}, s);
+  const Bytes stream =
+      MainStream({{"#00001#", inStream}, {"#UNINSTALLER#", DataImages().Uninstaller}}, s);
   StubParts p;
   p.Data = CabinetBytes(dir, "data.cab", {{"#00002#", big}, {"#00003#", small}});
   const std::string setup = Write(dir, "pkg/setup.exe", SingleFile(dir, stream, p));
@@ -278,7 +276,8 @@ TEST(RuntimePackages, SplitSetWithAFileAcrossCabinets) {
   int n = 0;
   for (const Bytes* x : {&a, &b, &c}) {
     std::string pack = "#0000" + std::to_string(++n) + "#";
-    s.Record("FILES", {{"Name", "f" + std::to_string(n)}, {"Size", std::to_string(x->size())},
+    s.Record("FILES", {{"Name", "f" + std::to_string(n)},
+                       {"Size", std::to_string(x->size())},
                        {"Pack id", pack}})
         .Map(pack, Location(1, pack, CabPath + holder(pack)));
   }
@@ -311,7 +310,8 @@ TEST(RuntimePackages, CdLayoutUncompressedAndRemote) {
       .Map("#00003#", Location(2, "#00003#"));
   StubParts p;
   p.Data = CabinetBytes(dir, "data.cab", {{"#00003#", inData}});
-  RunResult r = RunProgram(dir, Write(dir, "cd/setup.exe", SingleFile(dir, MainStream({}, cd), p)), "");
+  RunResult r =
+      RunProgram(dir, Write(dir, "cd/setup.exe", SingleFile(dir, MainStream({}, cd), p)), "");
   EXPECT_EQ(r.Code, 0u) << r.Report;
   ExpectAllOk(r, {{"#00001#", copied}, {"#00002#", inCab}, {"#00003#", inData}});
 
@@ -351,18 +351,16 @@ TEST(RuntimePackages, CdLayoutUncompressedAndRemote) {
     WriteCabinet(dir / name, {{"MEM", mem}, {"CRC", crc}, {"VER", Bytes{'1', '.', '0'}}});
     return dir / name;
   };
-  const std::string h = remote("web/setup.hdr", header.Get()), b = remote("web/setup.bdy", body.Get());
+  const std::string h = remote("web/setup.hdr", header.Get()),
+                    b = remote("web/setup.bdy", body.Get());
   const std::string mainExe = (BinaryDir() / "runtime" / "ZudSetupMain.exe").string();
   r = RunProgram(dir, mainExe, "/STREAM=\"" + h + "\" /BODY=\"" + b + "\"");
   EXPECT_EQ(r.Code, 0u) << r.Report;
   EXPECT_EQ(FileLine(r.Report, "#00003#").rfind("FILE REMOTE ", 0), 0u) << r.Report;
   EXPECT_NE(FileLine(r.Report, "#00001#").find(CrcText(source)), std::string::npos) << r.Report;
-  EXPECT_NE(FileLine(r.Report, "#00002#").find("where=body "),
-            std::string::npos)
-      << r.Report;
+  EXPECT_NE(FileLine(r.Report, "#00002#").find("where=body "), std::string::npos) << r.Report;
   EXPECT_NE(FileLine(r.Report, "#00002#").find(CrcText(inData)), std::string::npos) << r.Report;
-  EXPECT_EQ(Lines(r.Report, "SUMMARY records=3 ok=2 mismatch=0 null=0 remote=1 exit=0").size(),
-            1u)
+  EXPECT_EQ(Lines(r.Report, "SUMMARY records=3 ok=2 mismatch=0 null=0 remote=1 exit=0").size(), 1u)
       << r.Report;
 }
 

@@ -71,8 +71,9 @@ public:
   Container& operator=(const Container&) = delete;
 
   Container& Add(const std::string& Name, const Bytes& Data, bool Compress = false) {
-    uint8_t* at = Compress ? TailAddCompressed(Buf_, Str(Name), Data.data(), int32_t(Data.size()), 0)
-                           : TailAddBlock(Buf_, Str(Name), Data.data(), int32_t(Data.size()), 0, 0);
+    uint8_t* at = Compress
+                      ? TailAddCompressed(Buf_, Str(Name), Data.data(), int32_t(Data.size()), 0)
+                      : TailAddBlock(Buf_, Str(Name), Data.data(), int32_t(Data.size()), 0, 0);
     EXPECT_TRUE(at != nullptr || Data.empty()) << Name;
     return *this;
   }
@@ -158,9 +159,9 @@ inline void WriteCabinet(const std::string& Path,
     InitByteBuf(b);
     SetBufSize(b, int32_t(data.size()));
     if (!data.empty()) std::memcpy(b.Data, data.data(), data.size());
-    EXPECT_EQ(CabinetAddMemory(w.S, b, Str(name), 0, Compression,
-                               Compression == CabCompressLzx ? 21 : 0),
-              1)
+    EXPECT_EQ(
+        CabinetAddMemory(w.S, b, Str(name), 0, Compression, Compression == CabCompressLzx ? 21 : 0),
+        1)
         << name;
     ClearBuf(b);
   }

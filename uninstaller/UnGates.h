@@ -122,8 +122,7 @@ TGateVerdict CheckValueKey(const TKeyGate& Gate, const Str& KeyPath, Str& Clean)
 // the keys every product shares (the CurrentVersion path, Uninstall,
 // UserUninstall and their ancestors); a key of the log's own lists
 // (Pending false) also not another product's.
-TGateVerdict CheckKeyForRemoval(const TKeyGate& Gate, const Str& KeyPath, bool Pending,
-                                Str& Clean);
+TGateVerdict CheckKeyForRemoval(const TKeyGate& Gate, const Str& KeyPath, bool Pending, Str& Clean);
 // The keys no run deletes: the roots, and every key from each of
 // HKCU\Software\Microsoft\Windows\CurrentVersion,
 // HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall and

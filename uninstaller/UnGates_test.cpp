@@ -12,9 +12,12 @@ namespace {
 
 TPathGate MakeGate(std::set<std::string>* Links = nullptr) {
   TPathGate g;
-  g.ProtectedFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files",
-                     "C:\\Program Files\\Common Files", "C:\\Users\\me\\Documents",
-                     "C:\\Users\\me\\Desktop"};
+  g.ProtectedFolders = {"C:\\Windows",
+                        "C:\\Windows\\System32",
+                        "C:\\Program Files",
+                        "C:\\Program Files\\Common Files",
+                        "C:\\Users\\me\\Documents",
+                        "C:\\Users\\me\\Desktop"};
   g.TargetFolders = g.ProtectedFolders;
   g.TargetFolders.push_back("C:\\ProgramData");
   if (Links)
@@ -99,32 +102,55 @@ TEST(UnGates, ViewMarksInTheSystemFolder) {
     const char* Clean;
   } cases[] = {
       // A 64-bit process.
-      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\acme.dll\x1e" "32",
+      {2, "C:\\Windows\\SysWOW64",
+       "C:\\Windows\\System32\\acme.dll\x1e"
+       "32",
        "C:\\Windows\\SysWOW64\\acme.dll"},
-      {2, "C:\\Windows\\SysWOW64", "c:\\windows\\system32\\Acme\\x.dll\x1e" "32",
+      {2, "C:\\Windows\\SysWOW64",
+       "c:\\windows\\system32\\Acme\\x.dll\x1e"
+       "32",
        "C:\\Windows\\SysWOW64\\Acme\\x.dll"},
-      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\acme.dll\x1e" "64",
+      {2, "C:\\Windows\\SysWOW64",
+       "C:\\Windows\\System32\\acme.dll\x1e"
+       "64",
        "C:\\Windows\\System32\\acme.dll"},
       {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\acme.dll",
        "C:\\Windows\\System32\\acme.dll"},
       // Folders the system never redirects, and folders elsewhere.
-      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\drivers\\etc\\acme\x1e" "32",
+      {2, "C:\\Windows\\SysWOW64",
+       "C:\\Windows\\System32\\drivers\\etc\\acme\x1e"
+       "32",
        "C:\\Windows\\System32\\drivers\\etc\\acme"},
-      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\Spool\\acme.txt\x1e" "32",
+      {2, "C:\\Windows\\SysWOW64",
+       "C:\\Windows\\System32\\Spool\\acme.txt\x1e"
+       "32",
        "C:\\Windows\\System32\\Spool\\acme.txt"},
-      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32\\spooler.dll\x1e" "32",
+      {2, "C:\\Windows\\SysWOW64",
+       "C:\\Windows\\System32\\spooler.dll\x1e"
+       "32",
        "C:\\Windows\\SysWOW64\\spooler.dll"},
-      {2, "C:\\Windows\\SysWOW64", "C:\\Windows\\System32x\\acme.dll\x1e" "32",
+      {2, "C:\\Windows\\SysWOW64",
+       "C:\\Windows\\System32x\\acme.dll\x1e"
+       "32",
        "C:\\Windows\\System32x\\acme.dll"},
-      {2, "C:\\Windows\\SysWOW64", "C:\\Program Files\\Acme\\a.dll\x1e" "32",
+      {2, "C:\\Windows\\SysWOW64",
+       "C:\\Program Files\\Acme\\a.dll\x1e"
+       "32",
        "C:\\Program Files\\Acme\\a.dll"},
       // A 32-bit process on a 64-bit system reaches the 64-bit files
       // through "Sysnative"; on a 32-bit system nothing moves.
-      {1, "C:\\Windows\\Sysnative", "C:\\Windows\\System32\\acme.dll\x1e" "64",
+      {1, "C:\\Windows\\Sysnative",
+       "C:\\Windows\\System32\\acme.dll\x1e"
+       "64",
        "C:\\Windows\\Sysnative\\acme.dll"},
-      {1, "C:\\Windows\\Sysnative", "C:\\Windows\\System32\\acme.dll\x1e" "32",
+      {1, "C:\\Windows\\Sysnative",
+       "C:\\Windows\\System32\\acme.dll\x1e"
+       "32",
        "C:\\Windows\\System32\\acme.dll"},
-      {0, "", "C:\\Windows\\System32\\acme.dll\x1e" "64", "C:\\Windows\\System32\\acme.dll"},
+      {0, "",
+       "C:\\Windows\\System32\\acme.dll\x1e"
+       "64",
+       "C:\\Windows\\System32\\acme.dll"},
   };
   for (auto& c : cases) {
     TPathGate g = MakeGate();
@@ -188,7 +214,9 @@ TEST(UnGates, RegistryValues) {
   } cases[] = {
       {"HKEY_LOCAL_MACHINE\\Software\\Acme\\Settings", gvAllowed},
       {"HKEY_CURRENT_USER\\Software\\Acme\\", gvAllowed},
-      {"HKEY_LOCAL_MACHINE\\Software\\Acme\x1e" "32", gvAllowed},
+      {"HKEY_LOCAL_MACHINE\\Software\\Acme\x1e"
+       "32",
+       gvAllowed},
       {"hkey_classes_root\\.acme", gvAllowed},
       {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AcmeApp",
        gvAllowed},
@@ -234,8 +262,8 @@ TEST(UnGates, RegistryKeysForRemoval) {
       {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AcmeApp",
        false, gvAllowed},
       {"HKEY_CURRENT_USER\\UserUninstall\\AcmeApp", false, gvAllowed},
-      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other",
-       false, gvForeignKey},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other", false,
+       gvForeignKey},
       // Any product's run may have left its uninstall key pending.
       {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other", true,
        gvAllowed},

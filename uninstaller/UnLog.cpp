@@ -12,11 +12,25 @@ using sv = std::string_view;
 namespace {
 
 const char* const StateNames[LogStateCount] = {
-    "ADDED",         "UPDATED",           "SKIPPED",           "CORRUPTED",
-    "OLD",           "UNINSTALL",         "UNINSTALLREG",      "FOLDERS",
-    "PENDING_REBOOT", "REG_SHAREDDLL",    "REG_SHAREDMIXED",   "REG_SERVER",
-    "REG_SERVER_UPDATE", "REG_SHAREDDLL_ADJ", "UNINSTALLEXEC", "DISCARDED",
-    "DISCARDED_FOLDERS", "VARIABLES",     "BACKUP",
+    "ADDED",
+    "UPDATED",
+    "SKIPPED",
+    "CORRUPTED",
+    "OLD",
+    "UNINSTALL",
+    "UNINSTALLREG",
+    "FOLDERS",
+    "PENDING_REBOOT",
+    "REG_SHAREDDLL",
+    "REG_SHAREDMIXED",
+    "REG_SERVER",
+    "REG_SERVER_UPDATE",
+    "REG_SHAREDDLL_ADJ",
+    "UNINSTALLEXEC",
+    "DISCARDED",
+    "DISCARDED_FOLDERS",
+    "VARIABLES",
+    "BACKUP",
 };
 
 const Str CrLf("\r\n");
@@ -788,7 +802,8 @@ bool ApplyIniItem(Str& Text, const LogItem& Item) {
         SetIniValue(Text, Item.Sec, Str(), Str(), &IniFileSyntax, 0, 0);
         // The last section goes with the empty line a writer put before it.
         sv t = Text.View();
-        if (sec.SectionStart == Text.Length() && t.size() >= 4 && t.substr(t.size() - 4) == "\r\n\r\n")
+        if (sec.SectionStart == Text.Length() && t.size() >= 4 &&
+            t.substr(t.size() - 4) == "\r\n\r\n")
           SetStrLength(Text, Text.Length() - 2);
       }
     }

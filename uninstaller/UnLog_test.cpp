@@ -120,7 +120,9 @@ TEST(UnLog, ValueWritingEdgeCases) {
 
 TEST(UnLog, ItemFields) {
   LogItem it;
-  ParseLogItem("Name=a\x04Key=HKEY_X\x04" "3264=2\x04InstMode=$80040003\x04" "ExecMode=9\x04"
+  ParseLogItem("Name=a\x04Key=HKEY_X\x04"
+               "3264=2\x04InstMode=$80040003\x04"
+               "ExecMode=9\x04"
                "rwop=[;]-\x04RWV=x;y\x04Name=second",
                it);
   EXPECT_EQ(it.Name, "a");
@@ -137,10 +139,10 @@ TEST(UnLog, ItemFields) {
   struct {
     const char* Text;
     uint32_t Value;
-  } ints[] = {{"12", 12},          {"-1", 0xFFFFFFFFu}, {"4294967295", 0xFFFFFFFFu},
-              {"$1F", 31},         {"0x10", 16},        {" 7 ", 7},
-              {"4294967296", 99},  {"$123456789", 99},  {"1e3", 99},
-              {"", 99},            {"-", 99},           {"$", 99}};
+  } ints[] = {{"12", 12},         {"-1", 0xFFFFFFFFu}, {"4294967295", 0xFFFFFFFFu},
+              {"$1F", 31},        {"0x10", 16},        {" 7 ", 7},
+              {"4294967296", 99}, {"$123456789", 99},  {"1e3", 99},
+              {"", 99},           {"-", 99},           {"$", 99}};
   for (auto& c : ints) EXPECT_EQ(ParseItemInt(c.Text, 99), c.Value) << c.Text;
 }
 
@@ -152,26 +154,34 @@ TEST(UnLog, CompareItems) {
     bool Equal;
   } cases[] = {
       {"Name=C:\\A\\b.dll", "Name=c:/a/B.DLL\x04Groups=x", lkFiles, true},
-      {"Name=C:\\A\\b.dll\x1e" "64", "Name=C:\\A\\b.dll", lkFiles, true},
+      {"Name=C:\\A\\b.dll\x1e"
+       "64",
+       "Name=C:\\A\\b.dll", lkFiles, true},
       {"Name=C:\\A\\", "Name=C:\\A", lkFolders, true},
       {"Name=C:\\A\\b", "Name=C:\\A\\c", lkLinks, false},
-      {"Key=HKEY_CURRENT_USER\\Software\\X\x04Name=V", "Key=hkey_current_user\\software\\x\x04Name=v",
-       lkRegistry, true},
-      {"Key=HKEY_CURRENT_USER\\Software\\X\x04Name=V", "Key=HKEY_CURRENT_USER\\Software\\X\x04Name=W",
-       lkRegistry, false},
-      {"Key=HKEY_CURRENT_USER\\Software\\X", "Key=HKEY_CURRENT_USER\\Software\\X\x04Name=", lkRegistry,
-       true},
+      {"Key=HKEY_CURRENT_USER\\Software\\X\x04Name=V",
+       "Key=hkey_current_user\\software\\x\x04Name=v", lkRegistry, true},
+      {"Key=HKEY_CURRENT_USER\\Software\\X\x04Name=V",
+       "Key=HKEY_CURRENT_USER\\Software\\X\x04Name=W", lkRegistry, false},
+      {"Key=HKEY_CURRENT_USER\\Software\\X",
+       "Key=HKEY_CURRENT_USER\\Software\\X\x04Name=", lkRegistry, true},
       {"Name=C:\\w.ini\x04Sec=S\x04Key=K", "Name=c:\\W.INI\x04Sec=s\x04Key=k", lkIniEntries, true},
       {"Name=C:\\w.ini\x04Sec=S\x04Key=K", "Name=C:\\w.ini\x04Sec=T\x04Key=K", lkIniEntries, false},
       // Fields must not run into each other.
-      {"Name=C:\\w.ini\x04Sec=ab\x04Key=c", "Name=C:\\w.ini\x04Sec=a\x04Key=bc", lkIniEntries, false},
+      {"Name=C:\\w.ini\x04Sec=ab\x04Key=c", "Name=C:\\w.ini\x04Sec=a\x04Key=bc", lkIniEntries,
+       false},
       {"C:\\plain\\folder", "c:\\PLAIN\\folder\\", lkFolders, true},
-      {"Name=HKEY_LOCAL_MACHINE\\Software\\A\x1e" "32", "Name=hkey_local_machine\\software\\a",
-       lkKeys, false},
-      {"Name=HKEY_LOCAL_MACHINE\\Software\\A\x1e" "32", "HKEY_LOCAL_MACHINE\\Software\\a\x1e" "32",
+      {"Name=HKEY_LOCAL_MACHINE\\Software\\A\x1e"
+       "32",
+       "Name=hkey_local_machine\\software\\a", lkKeys, false},
+      {"Name=HKEY_LOCAL_MACHINE\\Software\\A\x1e"
+       "32",
+       "HKEY_LOCAL_MACHINE\\Software\\a\x1e"
+       "32",
        lkKeys, true},
   };
-  for (auto& c : cases) EXPECT_EQ(CompareLogItems(c.A, c.B, c.Kind), c.Equal) << c.A << " | " << c.B;
+  for (auto& c : cases)
+    EXPECT_EQ(CompareLogItems(c.A, c.B, c.Kind), c.Equal) << c.A << " | " << c.B;
 }
 
 TEST(UnLog, ListArithmetic) {
@@ -190,7 +200,10 @@ TEST(UnLog, ListArithmetic) {
   auto step = [](void* u) { return (*static_cast<int*>(u))-- > 0; };
   EXPECT_FALSE(SubtractItemLists(all, sel, lkFiles, rest, step, &budget));
   EXPECT_EQ(rest.size(), 1u);
-  EXPECT_TRUE(TakeListItemOut(all, "Name=C:\\A\x1e" "32", lkFiles));
+  EXPECT_TRUE(TakeListItemOut(all,
+                              "Name=C:\\A\x1e"
+                              "32",
+                              lkFiles));
   EXPECT_EQ(all.size(), 2u);
   AddListItem(all, "Name=C:\\b\\", lkFolders);
   EXPECT_EQ(all.size(), 2u);
@@ -265,16 +278,19 @@ TEST(UnLog, IniEntries) {
     const char* Result;
   } cases[] = {
       {"Name=w.ini\x04Sec=Products\x04Key=Acme",
-       "[Products]\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=C:\\A\r\n\r\n[Paths]\r\nList=x;Acme;y\r\n"},
+       "[Products]\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=C:\\A\r\n\r\n[Paths]\r\nList=x;Acme;"
+       "y\r\n"},
       {"Name=w.ini\x04Sec=products\x04Key=acme\x04InstMode=$40003",
        "[Products]\r\nOther=2\r\n\r\n[Acme]\r\nPath=C:\\A\r\n\r\n[Paths]\r\nList=x;Acme;y\r\n"},
       // The last key of a section takes the section with it.
       {"Name=w.ini\x04Sec=Acme\x04Key=Path",
        "[Products]\r\nAcme=1\r\nOther=2\r\nAcme=3\r\n\r\n[Paths]\r\nList=x;Acme;y\r\n"},
       {"Name=w.ini\x04Sec=Paths\x04Key=List\x04RWOP=[;]-\x04RWV=Acme",
-       "[Products]\r\nAcme=1\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=C:\\A\r\n\r\n[Paths]\r\nList=x;y\r\n"},
+       "[Products]\r\nAcme=1\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=C:\\A\r\n\r\n[Paths]"
+       "\r\nList=x;y\r\n"},
       {"Name=w.ini\x04Sec=Acme\x04Key=Path\x04RWV=D:\\old",
-       "[Products]\r\nAcme=1\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=D:\\old\r\n\r\n[Paths]\r\nList=x;Acme;y\r\n"},
+       "[Products]\r\nAcme=1\r\nOther=2\r\nAcme=3\r\n\r\n[Acme]\r\nPath=D:\\old\r\n\r\n[Paths]"
+       "\r\nList=x;Acme;y\r\n"},
       {"Name=w.ini\x04Sec=None\x04Key=Path", nullptr},
       // The last section goes with the empty line in front of it.
       {"Name=w.ini\x04Sec=Paths\x04Key=List",
@@ -294,10 +310,12 @@ TEST(UnLog, OlderLogs) {
     const char* Signature;
     bool Legacy;
     bool Converted;
-  } cases[] = {{"", true, true}, {"0", true, true}, {"-5", true, true},
-               {"256", false, true}, {"512", false, false}, {"$20205", false, false}, {"$20105", false, true}};
+  } cases[] = {{"", true, true},       {"0", true, true},     {"-5", true, true},
+               {"256", false, true},   {"512", false, false}, {"$20205", false, false},
+               {"$20105", false, true}};
   for (auto& c : cases) {
-    Str text = Str("Signature=") + c.Signature + "\r\n[UNINSTALL]\r\nRegisters=Key=K\xF7\xF7Name=V\r\n";
+    Str text =
+        Str("Signature=") + c.Signature + "\r\n[UNINSTALL]\r\nRegisters=Key=K\xF7\xF7Name=V\r\n";
     NormalizeLogText(text);
     TLogHeader h;
     ReadLogHeader(text, "", h);
@@ -319,10 +337,14 @@ TEST(UnLog, BackupEntries) {
     const char* Path;
     bool Valid;
   } cases[] = {
-      {"C:\\Windows\\78563412.rwq", true},   {"c:\\windows\\abcdef01.RWQ", true},
-      {"C:\\Windows\\7856341.rwq", false},   {"C:\\Windows\\78563412.log", false},
-      {"C:\\Windows\\7856341g.rwq", false},  {"C:\\Windows\\sub\\78563412.rwq", false},
-      {"C:\\Users\\me\\78563412.rwq", false}, {"C:\\Windows\\..\\x\\78563412.rwq", false},
+      {"C:\\Windows\\78563412.rwq", true},
+      {"c:\\windows\\abcdef01.RWQ", true},
+      {"C:\\Windows\\7856341.rwq", false},
+      {"C:\\Windows\\78563412.log", false},
+      {"C:\\Windows\\7856341g.rwq", false},
+      {"C:\\Windows\\sub\\78563412.rwq", false},
+      {"C:\\Users\\me\\78563412.rwq", false},
+      {"C:\\Windows\\..\\x\\78563412.rwq", false},
       {"", false},
   };
   for (auto& c : cases) EXPECT_EQ(IsBackupPathValid(c.Path, "C:\\Windows"), c.Valid) << c.Path;

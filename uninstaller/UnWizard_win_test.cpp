@@ -150,9 +150,10 @@ protected:
 // A log of two groups whose files lie in the work folder.
 std::string GroupLog(const std::string& Folder, const std::string& Commands) {
   return "Path=" + Folder + "\r\nSignature=328193\r\nGroups=Main;Extras\r\n\r\n[UNINSTALL]\r\n" +
-         "Files=Name=" + Folder + "\\a.txt\x04Groups=Main\x04InstMode=3\r\n" +
-         "\"Name=" + Folder + "\\b.txt\x04Groups=Extras\x04InstMode=3\r\n" +
-         "Registry=Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main\r\n\r\n" +
+         "Files=Name=" + Folder + "\\a.txt\x04Groups=Main\x04InstMode=3\r\n" + "\"Name=" + Folder +
+         "\\b.txt\x04Groups=Extras\x04InstMode=3\r\n" +
+         "Registry=Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups="
+         "Main\r\n\r\n" +
          "[UNINSTALLCMD]\r\n" + Commands + "\r\n";
 }
 
@@ -161,7 +162,9 @@ const char* const FullTexts =
     "UNBTNCANC=&Quit\r\nUNBTNAUTO=&All of it\r\nUNBTNCUSTOM=&Let me choose\r\n"
     "UNBTNSELALL=Select &all\r\nPAGE1=Removes Acme Tools.|nPress Forward.\r\n"
     "PAGE2=Choose what goes.\r\nPAGE3=Ready to remove Acme Tools.\r\n"
-    "VPS_FormFont=FNT=Tahoma\x04" "FNTCHSET=0\x04" "FNTSZ=9\r\n"
+    "VPS_FormFont=FNT=Tahoma\x04"
+    "FNTCHSET=0\x04"
+    "FNTSZ=9\r\n"
     "DLGSTART=Remove it now? 100%s %n|n%d\r\nDLGCANCEL=Stop the removal?";
 
 // One list item drawn by the window's draw routine into a bitmap of its own
@@ -352,7 +355,8 @@ TEST_F(Wizard, SingleItemList) {
   list->GetItemText(0, text);
   EXPECT_EQ(text, Str(("FILE: Name=" + Work + "\\a.txt\x04Groups=Main\x04InstMode=3").c_str()));
   list->GetItemText(2, text);
-  EXPECT_EQ(text, "REGISTRY: Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main");
+  EXPECT_EQ(text,
+            "REGISTRY: Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main");
   EXPECT_EQ(list->ItemHeight(0), 14);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(list->IsItemSelected(i)) << "all selected at first";
   // A selected item is white on dark blue, the others black on white.
@@ -362,9 +366,11 @@ TEST_F(Wizard, SingleItemList) {
   w->TakeCheckedItems();
   EXPECT_TRUE(Un.UserChoseItems);
   ASSERT_EQ(Un.ChosenItems[0].size(), 1u);
-  EXPECT_EQ(Un.ChosenItems[0][0], Str(("Name=" + Work + "\\b.txt\x04Groups=Extras\x04InstMode=3").c_str()));
+  EXPECT_EQ(Un.ChosenItems[0][0],
+            Str(("Name=" + Work + "\\b.txt\x04Groups=Extras\x04InstMode=3").c_str()));
   ASSERT_EQ(Un.ChosenItems[2].size(), 1u);
-  EXPECT_EQ(Un.ChosenItems[2][0], "Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main");
+  EXPECT_EQ(Un.ChosenItems[2][0],
+            "Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main");
   EXPECT_TRUE(Un.ChosenItems[1].empty() && Un.ChosenItems[3].empty());
 }
 
@@ -451,8 +457,10 @@ std::string FilesLog(const std::string& Folder, const std::string& Commands) {
   for (int i = 0; i < 4; ++i)
     log += std::string(i ? "\"" : "Files=") + "Name=" + Folder + "\\f" + std::to_string(i) +
            ".txt\x04Groups=Main\r\n";
-  return log + "Registry=Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main\r\n" +
-         "\r\n[UNINSTALLCMD]\r\nDLGSTART=Start?\r\nDLGCANCEL=Stop?\r\nDLGERRREMOVE=Cannot remove %FILE%.\r\n" +
+  return log +
+         "Registry=Key=HKEY_CURRENT_USER\\Software\\ZudWizardTest\x04Name=V\x04Groups=Main\r\n" +
+         "\r\n[UNINSTALLCMD]\r\nDLGSTART=Start?\r\nDLGCANCEL=Stop?\r\nDLGERRREMOVE=Cannot remove "
+         "%FILE%.\r\n" +
          Commands + "\r\n";
 }
 
@@ -466,7 +474,8 @@ protected:
       const std::string f = Work + "\\f" + std::to_string(i) + ".txt";
       WriteStrToFile(Str(f.c_str()), Str("x"), fmWrite | fmOpenAlways);
     }
-    RegWriteString(nullptr, "HKEY_CURRENT_USER\\Software\\ZudWizardTest", "V", "1", RegFlagCreate, 0);
+    RegWriteString(nullptr, "HKEY_CURRENT_USER\\Software\\ZudWizardTest", "V", "1", RegFlagCreate,
+                   0);
   }
   void TearDown() override {
     if (Held != INVALID_HANDLE_VALUE) CloseHandle(Held);
@@ -529,7 +538,8 @@ TEST_F(WizardRun, CancelledRunGoesBackAndKeepsTheRest) {
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(FileThere(i)) << i;
     const std::string now = LogNow();
     EXPECT_EQ(now.find("f0.txt"), std::string::npos);
-    for (int i = 1; i < 4; ++i) EXPECT_NE(now.find("f" + std::to_string(i) + ".txt"), std::string::npos);
+    for (int i = 1; i < 4; ++i)
+      EXPECT_NE(now.find("f" + std::to_string(i) + ".txt"), std::string::npos);
     EXPECT_NE(now.find("ZudWizardTest"), std::string::npos) << "the registry item stays";
     CloseHandle(Held);
     Held = INVALID_HANDLE_VALUE;

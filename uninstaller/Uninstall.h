@@ -47,9 +47,9 @@ public:
 // ---- Message boxes ----
 
 enum TBoxKind : int32_t {
-  bkInformation, // UNBTNOK, IDI_ASTERISK
-  bkError,       // UNBTNOK, IDI_HAND
-  bkQuestion,    // UNBTNYES (6, focused), UNBTNNO (7)
+  bkInformation,   // UNBTNOK, IDI_ASTERISK
+  bkError,         // UNBTNOK, IDI_HAND
+  bkQuestion,      // UNBTNYES (6, focused), UNBTNNO (7)
   bkErrorQuestion, // UNBTNSKIP (70), UNBTNDLGCANC (2, focused)
 };
 constexpr int32_t BoxResultSkip = 70;
@@ -140,14 +140,14 @@ struct TUninstaller {
   TLogHeader Header;
   TUninstallTexts Texts;
   Str CustomGroups;
-  Str GroupChoice;       // groups the user may choose from
+  Str GroupChoice;         // groups the user may choose from
   bool ItemChoice = false; // single items may be chosen
   // Lists of the log: Files, Links, Registry, IniEntries.
   TItemList All[4];
-  TItemPool Shared[4];   // REG_SHAREDMIXED
-  TItemPool SharedDll;   // REG_SHAREDDLL Files
-  TItemPool Servers;     // REG_SERVER Files
-  TItemList Folders[3];  // FOLDERS Files, Links, Registry
+  TItemPool Shared[4];  // REG_SHAREDMIXED
+  TItemPool SharedDll;  // REG_SHAREDDLL Files
+  TItemPool Servers;    // REG_SERVER Files
+  TItemList Folders[3]; // FOLDERS Files, Links, Registry
   Str ExecBefore, ExecAfter;
 
   // The safety gates and the protected lists.
@@ -163,8 +163,8 @@ struct TUninstaller {
   TItemList PendingKeys;
   bool UserChoseItems = false; // the wizard filled Selected itself
   TItemList ChosenItems[4];
-  bool CustomChosen = false;   // the wizard's custom button at the start
-  Str CheckedGroups;           // and the groups checked then
+  bool CustomChosen = false; // the wizard's custom button at the start
+  Str CheckedGroups;         // and the groups checked then
   int32_t Errors = 0;
   int32_t Scheduled = 0;
   int32_t RebootCommands = 0;

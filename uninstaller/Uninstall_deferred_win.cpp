@@ -196,8 +196,8 @@ bool RestartWindows(bool EnablePrivilege, bool Force) {
       if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &tp.Privileges[0].Luid)) {
         tp.PrivilegeCount = 1;
         tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        using TAdjust = BOOL(WINAPI*)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES,
-                                      PDWORD);
+        using TAdjust =
+            BOOL(WINAPI*)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES, PDWORD);
         auto adjust = reinterpret_cast<TAdjust>(reinterpret_cast<void*>(
             GetProcAddress(GetModuleHandleA("advapi32.dll"), "AdjustTokenPrivileges")));
         if (adjust) adjust(token, FALSE, &tp, 0, nullptr, nullptr);

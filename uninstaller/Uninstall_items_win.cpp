@@ -218,8 +218,8 @@ void RemoveSharedDllFiles() {
       continue;
     }
     Un.SharedDll.TakeOut(record);
-    if (DecideCounterRemoval(SharedDllsKey, SharedCounterName(it.Name), static_cast<uint32_t>(it.View)) ==
-        2)
+    if (DecideCounterRemoval(SharedDllsKey, SharedCounterName(it.Name),
+                             static_cast<uint32_t>(it.View)) == 2)
       continue;
     if (Exists(clean)) {
       DeleteFileWithCompanions(record, clean, it);

@@ -85,7 +85,8 @@ TEST_F(UninstallWin, FolderKeysKeepAnUnnamedValueWithCompany) {
 TEST_F(UninstallWin, IniFiles) {
   Str ansi = Folder + "\\ansi.ini", wide = Folder + "\\wide.ini";
   WriteStrToFile(ansi, "[S]\r\nK=1\r\nL=2\r\n", fmWrite | fmOpenAlways);
-  const char utf16[] = "\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0" "1\0\r\0\n\0";
+  const char utf16[] = "\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0"
+                       "1\0\r\0\n\0";
   Str wideText(utf16, sizeof utf16 - 1);
   WriteStrToFile(wide, wideText, fmWrite | fmOpenAlways);
   Un.Selected[3] = {"Name=" + ansi + "\x04Sec=S\x04Key=K", "Name=" + wide + "\x04Sec=S\x04Key=K"};
@@ -140,7 +141,9 @@ TEST_F(UninstallWin, SharedFileOfTheOtherView) {
   Un.Header.LegacyLog = false;
   auto exists = [](const Str& P) { return GetFileAttr(P) != INVALID_FILE_ATTRIBUTES; };
   const Str named = sys + "\\zudshared.dll";
-  const Str record = "Name=" + named + "\x1e" "32";
+  const Str record = "Name=" + named +
+                     "\x1e"
+                     "32";
   const char* counters =
       "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
   struct {

@@ -102,8 +102,8 @@ int32_t EntryInflateBound(int32_t Size);
 // bytes is empty, compressed or not.
 bool GetContainerEntry(const void* Data, int32_t Size, const Str& Name, bool Inflate,
                        TMemBufInfo& Out, bool* Found = nullptr);
-bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate,
-                           Str& Text, bool* Found = nullptr);
+bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate, Str& Text,
+                           bool* Found = nullptr);
 // An entry of Tables saved tables (item-table layout: each with its column
 // lists), inflated no further than their headers declare.
 bool GetContainerTables(const void* Data, int32_t Size, const Str& Name, bool Inflate,
@@ -121,9 +121,9 @@ bool InflateEntry(const void* Data, int32_t Size, TMemBufInfo& Out, int32_t Tabl
 // ======================================================================
 
 // Flags of PutContainerTables and ReadContainerStream.
-constexpr uint32_t pcStream = 0x1;        // field streams only
-constexpr uint32_t pcItemTables = 0x2;    // field stream and three column lists each
-constexpr uint32_t pcRaw = 0x4;           // a byte buffer forms the entry
+constexpr uint32_t pcStream = 0x1;         // field streams only
+constexpr uint32_t pcItemTables = 0x2;     // field stream and three column lists each
+constexpr uint32_t pcRaw = 0x4;            // a byte buffer forms the entry
 constexpr uint32_t pcOptional = 0x4000000; // reading: an absent entry leaves the tables
 constexpr uint32_t pcCompress = 0x8000000; // writing: compress; reading: always inflate
 
@@ -144,8 +144,7 @@ void PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemSt
 // The bytes of Buffer as an entry (nothing for an empty buffer).
 void PutContainerBuffer(TMemBufInfo& Container, const void* Data, int32_t Size, uint32_t Flags,
                         const Str& EntryName);
-void PutContainerText(TMemBufInfo& Container, const Str& Text, bool Compress,
-                      const Str& EntryName);
+void PutContainerText(TMemBufInfo& Container, const Str& Text, bool Compress, const Str& EntryName);
 // The nine USERVARS* entries in file order, stream layout.
 void PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint32_t Flags);
 // FILESTATE as decimal text.
@@ -193,10 +192,9 @@ void BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out);
 // item-table layout their column lists). Without pcOptional an absent or
 // empty entry empties the tables. False when the entry is absent, or when
 // it is damaged (then the tables are left as they were).
-bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1,
-                         TMainStream_Info* T2, int32_t State, uint32_t Flags,
-                         const Str& EntryName, TMainStream_Info* T3 = nullptr,
-                         TMainStream_Info* T4 = nullptr);
+bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1, TMainStream_Info* T2,
+                         int32_t State, uint32_t Flags, const Str& EntryName,
+                         TMainStream_Info* T3 = nullptr, TMainStream_Info* T4 = nullptr);
 
 // The message of a file that cannot be loaded.
 inline constexpr char MsgNotValidProject[] = "This is not a valid project file!";
@@ -260,8 +258,7 @@ void GetTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags,
                       std::vector<TTextLanguage>& List, std::vector<Str>* Missing = nullptr);
 void GetTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags, Str& List);
 // The name the main window and the galleries call it by.
-inline void ListTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags,
-                              Str& List) {
+inline void ListTextLanguages(const Str& Text, const Str& DefaultLabel, uint32_t Flags, Str& List) {
   GetTextLanguages(Text, DefaultLabel, Flags, List);
 }
 // The name of the first item without a code; false when there is none.

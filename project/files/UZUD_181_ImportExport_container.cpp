@@ -34,8 +34,8 @@ int32_t ProjectTagKind(const Str& Tag) {
   static const struct {
     const char* Tag;
     int32_t Kind;
-  } kinds[] = {{"VX10Prj", tkVX10},  {"VX10CPrj", tkVX10C}, {"VX10DPrj", tkVX10D},
-               {"VX11Prj", tkVX11},  {"VX20Prj", tkVX20},   {ProjectFileTag, tkZUD01}};
+  } kinds[] = {{"VX10Prj", tkVX10}, {"VX10CPrj", tkVX10C}, {"VX10DPrj", tkVX10D},
+               {"VX11Prj", tkVX11}, {"VX20Prj", tkVX20},   {ProjectFileTag, tkZUD01}};
   for (const auto& k : kinds)
     if (SameName(Tag, Str(k.Tag))) return k.Kind;
   return 0;
@@ -252,8 +252,8 @@ bool GetContainerTables(const void* Data, int32_t Size, const Str& Name, bool In
   return InflateEntry(info.DataAddress, info.DataLength, Out, Tables, ItemLayout);
 }
 
-bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate,
-                           Str& Text, bool* Found) {
+bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate, Str& Text,
+                           bool* Found) {
   Text = Str();
   TTailBlockInfo info;
   bool found = Data && Size > 0 && TailFindBlock(Data, Size, Name, info, 0);
@@ -353,8 +353,8 @@ void PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemSt
 }
 
 const char* const UserVarEntryNames[UserVarEntryCount] = {
-    "USERVARS",         "USERVARSCONDITIONAL", "USERVARSEXPRESSION",
-    "USERVARSREGREAD",  "USERVARSRSRCREAD",    "USERVARSINFOSREAD",
+    "USERVARS",          "USERVARSCONDITIONAL", "USERVARSEXPRESSION",
+    "USERVARSREGREAD",   "USERVARSRSRCREAD",    "USERVARSINFOSREAD",
     "USERVARSFILESREAD", "USERVARSURLREAD",     "USERVARSCABVARREAD"};
 // Pool order: general, conditional, expression, file, INI entry, registry,
 // file resource, URL, cabinet.
@@ -366,8 +366,8 @@ void PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint
                       Flags | pcStream);
 }
 
-void EmbedLinkedTexts(const Str& Source, TMainStream_Info& Table, int32_t Row,
-                      TMFldStream& Target, int32_t Record) {
+void EmbedLinkedTexts(const Str& Source, TMainStream_Info& Table, int32_t Row, TMFldStream& Target,
+                      int32_t Record) {
   for (int32_t s = 0; s < IdSlotCount; ++s) {
     const TLinkId_Info& slot = Table.IdSlots[s];
     if (slot.IdField.Empty() || slot.TextField.Empty() || !slot.Section) continue;
@@ -438,9 +438,9 @@ bool CheckEntryTables(const uint8_t* Data, int32_t Size, int32_t Count, bool Ite
   return LoadEntryTables(Data, Size, streams.data(), nullptr, Count, ItemLayout);
 }
 
-bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1,
-                         TMainStream_Info* T2, int32_t State, uint32_t Flags,
-                         const Str& EntryName, TMainStream_Info* T3, TMainStream_Info* T4) {
+bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1, TMainStream_Info* T2,
+                         int32_t State, uint32_t Flags, const Str& EntryName, TMainStream_Info* T3,
+                         TMainStream_Info* T4) {
   TMainStream_Info* tables[4] = {T1, T2, T3, T4};
   int32_t count = 0;
   for (TMainStream_Info* t : tables)

@@ -98,7 +98,7 @@ void ConvertFieldNames(TMainStream_Info& Table) {
   static const TRename kTempFiles[] = {{"@FLD@FileTag", "@FLD@Tag"},
                                        {"@FLD@FileTempArgs", "@FLD@ExecArgs"}};
   static const TRename kLinks[] = {
-      {"@FLD@LinkPath", "@FLD@FileDir"},   {"@FLD@LinkArgs", "@FLD@ExecArgs"},
+      {"@FLD@LinkPath", "@FLD@FileDir"},    {"@FLD@LinkArgs", "@FLD@ExecArgs"},
       {"@FLD@LinkCaption", "@FLD@Caption"}, {"@FLD@LinkIcon", "@FLD@Icon"},
       {"@FLD@LinkIconIx", "@FLD@IconIx"},   {"@FLD@LinkIconIxInt", "@FLD@IconIxInt"}};
   static const TRename kExecutions[] = {{"@FLD@ExecCaption", "@FLD@Caption"}};
@@ -144,8 +144,7 @@ void ConvertFieldNames(TMainStream_Info& Table) {
 void ConvertAllFieldNames() {
   for (TMainStream_Info* t :
        {&Info_FilesFolders, &Info_TempFilesFolders, &Info_LinksFolders, &Info_RegsFolders,
-        &Info_Paths, &Info_Files, &Info_TempFiles, &Info_Links, &Info_Executions,
-        &Info_IniEntries})
+        &Info_Paths, &Info_Files, &Info_TempFiles, &Info_Links, &Info_Executions, &Info_IniEntries})
     ConvertFieldNames(*t);
 }
 
@@ -335,8 +334,8 @@ namespace {
 
 void SetExecutionTime(TMainStream_Info& Executions, int32_t Row, int32_t Time) {
   TMFldStream& s = *Executions.Stream;
-  int32_t timeI = s.FieldIndexByName("@FLD@ExecTimeI"), timeS = s.FieldIndexByName("@FLD@ExecTimeS"),
-          order = s.FieldIndexByName("@FLD@InstIx");
+  int32_t timeI = s.FieldIndexByName("@FLD@ExecTimeI"),
+          timeS = s.FieldIndexByName("@FLD@ExecTimeS"), order = s.FieldIndexByName("@FLD@InstIx");
   if (timeI >= 0) s.SetInteger(timeI, Row, Time);
   if (timeS >= 0) s.SetString(timeS, Row, ExecTimeToText(Time));
   if (order >= 0) SetInstallOrder(s.CellAddress(order, Row), Time);
@@ -348,8 +347,7 @@ void ConvertExecutionTimes(TMainStream_Info& Executions, Str& Text) {
   if (!Executions.Stream) return;
   int32_t sw = Field(Executions, "@FLD@ExecSwitch");
   for (int32_t row = 0; row < Rows(Executions); ++row)
-    SetExecutionTime(Executions, row,
-                     sw >= 0 && Executions.Stream->GetBoolean(sw, row) ? 16 : 4);
+    SetExecutionTime(Executions, row, sw >= 0 && Executions.Stream->GetBoolean(sw, row) ? 16 : 4);
   const Str path = ReadIniKey(Text, secUNINSTALLCMD, "UnExecBPath");
   if (!path.Empty()) {
     int32_t row = Executions.Stream->AddRecord(nullptr);
@@ -415,8 +413,10 @@ void ConvertSharedFiles(TMainStream_Info& Files) {
 
 void ConvertRegistryKeywordCells(TMainStream_Info& Table, bool Plain) {
   if (!Table.Stream) return;
-  static const char* const kKeys[][2] = {{"@KEYCLASS", "@HKCR"}, {"@KEYCUSER", "@HKCU"},
-                                         {"@KEYCUSW", "@HKCUSW"}, {"@KEYUSERS", "@HKU"},
+  static const char* const kKeys[][2] = {{"@KEYCLASS", "@HKCR"},
+                                         {"@KEYCUSER", "@HKCU"},
+                                         {"@KEYCUSW", "@HKCUSW"},
+                                         {"@KEYUSERS", "@HKU"},
                                          {"@KEYLM", "@HKLM"}};
   Str from[5], to[5];
   for (int i = 0; i < 5; ++i) {

@@ -73,13 +73,20 @@ void ListCurrentEntries(TParsedProject& P) {
   const struct {
     const char* Name;
     TMainStream_Info* Table;
-  } plain[] = {{"USERFLDS", &Info_UserFlds},   {"USERFLDSINTRO", &Info_UserFldsIntro},
-               {"TYPES", &Info_Types},         {"GROUPS", &Info_Groups},
-               {"VERSIONS", &Info_ExVersions}, {"SUPPORTDLL", &Info_SupportDLL},
-               {"PRJPATHS", &Info_Paths},      {"SEL1LIST", &Info_Sel1},
-               {"SEL2LIST", &Info_Sel2},       {"SEL3LIST", &Info_Sel3},
-               {"OPT1LIST", &Info_Opt1},       {"OPT2LIST", &Info_Opt2},
-               {"OPT3LIST", &Info_Opt3},       {"OUTCABINETS", &Info_AdditionalCabs},
+  } plain[] = {{"USERFLDS", &Info_UserFlds},
+               {"USERFLDSINTRO", &Info_UserFldsIntro},
+               {"TYPES", &Info_Types},
+               {"GROUPS", &Info_Groups},
+               {"VERSIONS", &Info_ExVersions},
+               {"SUPPORTDLL", &Info_SupportDLL},
+               {"PRJPATHS", &Info_Paths},
+               {"SEL1LIST", &Info_Sel1},
+               {"SEL2LIST", &Info_Sel2},
+               {"SEL3LIST", &Info_Sel3},
+               {"OPT1LIST", &Info_Opt1},
+               {"OPT2LIST", &Info_Opt2},
+               {"OPT3LIST", &Info_Opt3},
+               {"OUTCABINETS", &Info_AdditionalCabs},
                {"EXTENSIONCABS", &Info_ExtensionCabs}};
   for (const auto& p : plain) AddEntry(P, p.Name, {p.Table}, false);
 }
@@ -108,8 +115,7 @@ bool CheckTableEntry(const void* Data, int32_t Size, int32_t State, TTableEntry&
   E.Found = found;
   if (!found) return true;
   if (!ok) return false;
-  return CheckEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, int32_t(E.Tables.size()),
-                          E.ItemLayout);
+  return CheckEntryTables(E.Bytes->B.Data, E.Bytes->B.Size, int32_t(E.Tables.size()), E.ItemLayout);
 }
 
 // The older layout keeps eight line lists and the search paths in LINES:
@@ -141,8 +147,7 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
   if (!GetContainerEntryText(Data, Size, Str("INFO"), (P.State & 1) != 0, P.InfoText, &found) &&
       found)
     return false;
-  if (!GetContainerEntryText(Data, Size, Str("GLOBAL"), (P.State & 1) != 0, P.GlobalText,
-                             &found) &&
+  if (!GetContainerEntryText(Data, Size, Str("GLOBAL"), (P.State & 1) != 0, P.GlobalText, &found) &&
       found)
     return false;
   for (int i = 0; i < 3; ++i) {
@@ -156,15 +161,14 @@ bool ParseProject(const void* Data, int32_t Size, TParsedProject& P, TTempBuf& L
   if (!GetContainerTables(Data, Size, Str("IMG"), true, 1, false, P.Img.B, &found) && found)
     return false;
   if (found && !CheckEntryTables(P.Img.B.Data, P.Img.B.Size, 1, false)) return false;
-  if (!GetContainerEntry(Data, Size, Str("PRJHELP"), true, P.Help.B, &found) && found)
-    return false;
+  if (!GetContainerEntry(Data, Size, Str("PRJHELP"), true, P.Help.B, &found) && found) return false;
   TTempBuf stat;
   if (GetContainerEntry(Data, Size, Str("STATIC"), false, stat.B)) {
     P.HasStatic = true;
     uint8_t w[4] = {};
     for (int32_t i = 0; i < 4 && i < stat.B.Size; ++i) w[i] = stat.B.Data[i];
-    P.StaticWord = uint32_t(w[0]) | uint32_t(w[1]) << 8 | uint32_t(w[2]) << 16 |
-                   uint32_t(w[3]) << 24;
+    P.StaticWord =
+        uint32_t(w[0]) | uint32_t(w[1]) << 8 | uint32_t(w[2]) << 16 | uint32_t(w[3]) << 24;
   }
   // Tables the older layout does not hold are emptied by their absent
   // entries, so nothing of the project before stays.
@@ -316,8 +320,7 @@ void ApplyLinesBlock(TParsedProject& P, const TTempBuf& Lines, THeldOrders& Held
     if (P.PathsAt >= 0) {
       TMFldStream* s = Info_Paths.Stream.get();
       // Checked before: the same bytes load again.
-      LoadEntryTables(Lines.B.Data + P.PathsAt, Lines.B.Size - P.PathsAt, &s, nullptr, 1,
-                      false);
+      LoadEntryTables(Lines.B.Data + P.PathsAt, Lines.B.Size - P.PathsAt, &s, nullptr, 1, false);
       Held.Hold(s);
     } else {
       Info_Paths.Stream->Clear();
@@ -351,12 +354,12 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   static const struct {
     const char* Key;
     int32_t Default;
-  } modes[8] = {{"FLDCMMODE_Files", 0},     {"FLDCMMODE_FilesT", 0},
-                {"FLDCMMODE_Links", 1},     {"FLDCMMODE_Reg", 0},
-                {"FLDCMMODE_FilesMain", 0}, {"FLDCMMODE_FilesTMain", 0},
+  } modes[8] = {{"FLDCMMODE_Files", 0},     {"FLDCMMODE_FilesT", 0},    {"FLDCMMODE_Links", 1},
+                {"FLDCMMODE_Reg", 0},       {"FLDCMMODE_FilesMain", 0}, {"FLDCMMODE_FilesTMain", 0},
                 {"FLDCMMODE_LinksMain", 1}, {"FLDCMMODE_RegMain", 0}};
   int32_t compare[8];
-  for (int i = 0; i < 8; ++i) compare[i] = GetProjectSettingInt(Str(modes[i].Key), modes[i].Default);
+  for (int i = 0; i < 8; ++i)
+    compare[i] = GetProjectSettingInt(Str(modes[i].Key), modes[i].Default);
   ImportExportHost.SetFolderCompareModes(compare);
   ImportExportHost.SetProjectPath(Path);
   ImportExportHost.AddToReopenList(Path);
@@ -447,11 +450,10 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   LayoutGroupColumns();
   ImportExportHost.LayoutItemGridGroupColumns();
   // A header click sorts ascending first, then turns the order round.
-  std::vector<TMainStream_Info*> sorted = {&Info_Files,      &Info_TempFiles,
-                                           &Info_Links,      &Info_Regs,
-                                           &Info_Executions, &Info_IniEntries,
-                                           &Info_EmbeddedFonts, &Info_SpecialSystemChanges,
-                                           &Info_Images};
+  std::vector<TMainStream_Info*> sorted = {
+      &Info_Files,      &Info_TempFiles,  &Info_Links,         &Info_Regs,
+      &Info_Executions, &Info_IniEntries, &Info_EmbeddedFonts, &Info_SpecialSystemChanges,
+      &Info_Images};
   for (TMainStream_Info& t : UserVariablesPool.Tables) sorted.push_back(&t);
   for (TMainStream_Info* t : sorted)
     if (t->Stream) t->Stream->SetSortFlags(sfToggleAfterSort);
@@ -464,8 +466,8 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   ImportExportHost.ApplyProjectCharset();
   ProjectHost.ProgressLogLine(Str("Adjusting environment: Variables"));
   ImportExportHost.ApplyVariableDelimiters();
-  ProjectHost.ProgressLogLine(Str(P.Own ? "Adjusting environment: fields"
-                                        : "Adjusting environment: old fields"));
+  ProjectHost.ProgressLogLine(
+      Str(P.Own ? "Adjusting environment: fields" : "Adjusting environment: old fields"));
   RunConversionStage(TConversionStage::Environment, conversion);
   RunConversionStage(TConversionStage::ImageFolders, conversion);
   scope.Held.Release();
@@ -531,8 +533,8 @@ TLoadResult LoadProjectData(const void* Data, int32_t Size, const Str& Path) {
   bool refused = !message || (p.Info.TagKind == tkVX20 && ProjectVersionAbove(p.Info, 2, 5)) ||
                  (p.Info.TagKind == tkZUD01 && ProjectVersionAbove(p.Info, 1, 5));
   p.Own = p.Info.TagKind == tkZUD01;
-  p.LinesLayout = p.Info.TagKind < tkVX20 ||
-                  (p.Info.TagKind == tkVX20 && ProjectVersionBelow(p.Info, 2, 3));
+  p.LinesLayout =
+      p.Info.TagKind < tkVX20 || (p.Info.TagKind == tkVX20 && ProjectVersionBelow(p.Info, 2, 3));
   TTempBuf lines;
   if (!refused) {
     ProjectHost.ProgressLogMessage(Str(message));

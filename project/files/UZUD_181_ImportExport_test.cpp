@@ -77,7 +77,8 @@ struct ProjectFileTest : ::testing::Test {
     CreateProjectItemTables(nullptr);
     for (int32_t i = 0; i < ItemTableCount; ++i) {
       TMainStream_Info& t = *ItemTableCatalogue[i].Table;
-      for (int32_t r = 0; r < 3; ++r) gridfields_test::FillValueCells(*t.Stream, t.Stream->AppendRecord(nullptr), i * 10 + r);
+      for (int32_t r = 0; r < 3; ++r)
+        gridfields_test::FillValueCells(*t.Stream, t.Stream->AppendRecord(nullptr), i * 10 + r);
     }
     // Groups BASE, Docs and Extras, and their membership columns in every
     // table of items, as a project the builder made has them.
@@ -94,7 +95,8 @@ struct ProjectFileTest : ::testing::Test {
     Info_ProjectLangs.Stream->SetString(code, 1, Str("de"));
     PrjInfoText = Str("[GLOBAL]\r\nInfoVersion=VX30_1\r\nPageTitle=Pages\r\n"
                       "[DEFAULT]\r\nTitle=Welcome\r\nTitle^it=Benvenuto\r\nTitle^de=Willkommen\r\n"
-                      "VPS_Text=FNT=Tahoma\x04" "FNTSZ=8\r\nVPS_Text^fr=FNT=Arial\r\n"
+                      "VPS_Text=FNT=Tahoma\x04"
+                      "FNTSZ=8\r\nVPS_Text^fr=FNT=Arial\r\n"
                       "VPS_IMG\x14Logo=MASK=1\r\n");
     PrjGlobalText = Str("PrjTick=$00000001\r\n[TEXT_INTRO]\r\nTitle=Hello\r\n");
     ProjectNotes = Str("project notes");
@@ -138,19 +140,54 @@ struct ProjectFileTest : ::testing::Test {
 TEST_F(ProjectFileTest, EntriesInFileOrderWithTheirEncodings) {
   TTempBuf plain;
   Save(plain.B);
-  std::vector<std::string> expect = {
-      "NOTES",         "THUMBNAIL",      "THEMENOTES",         "THEMETHUMBNAIL",
-      "GROUPSNOTES",   "GROUPSTHUMBNAIL", "TAGNUM",            "TAG",
-      "FILESTATE",     "INFO",           "GLOBAL",             "STATIC",
-      "IMG",           "PRJHELP",        "ICONS",              "GRIDS",
-      "TEMPFILES",     "INIENTRIES",     "EMBEDDEDFONTS",      "SPECIALSYSCHNGS",
-      "FOLDERS",       "FOLDERS_TEMP",   "USERVARS",           "USERVARSCONDITIONAL",
-      "USERVARSEXPRESSION", "USERVARSREGREAD", "USERVARSRSRCREAD", "USERVARSINFOSREAD",
-      "USERVARSFILESREAD", "USERVARSURLREAD", "USERVARSCABVARREAD", "USERFLDS",
-      "USERFLDSINTRO", "GROUPS",         "TYPES",              "VERSIONS",
-      "SUPPORTDLL",    "PRJPATHS",       "OPT1LIST",           "OPT2LIST",
-      "OPT3LIST",      "SEL1LIST",       "SEL2LIST",           "SEL3LIST",
-      "LANGS",         "PAGESLIST",      "OUTCABINETS",        "EXTENSIONCABS"};
+  std::vector<std::string> expect = {"NOTES",
+                                     "THUMBNAIL",
+                                     "THEMENOTES",
+                                     "THEMETHUMBNAIL",
+                                     "GROUPSNOTES",
+                                     "GROUPSTHUMBNAIL",
+                                     "TAGNUM",
+                                     "TAG",
+                                     "FILESTATE",
+                                     "INFO",
+                                     "GLOBAL",
+                                     "STATIC",
+                                     "IMG",
+                                     "PRJHELP",
+                                     "ICONS",
+                                     "GRIDS",
+                                     "TEMPFILES",
+                                     "INIENTRIES",
+                                     "EMBEDDEDFONTS",
+                                     "SPECIALSYSCHNGS",
+                                     "FOLDERS",
+                                     "FOLDERS_TEMP",
+                                     "USERVARS",
+                                     "USERVARSCONDITIONAL",
+                                     "USERVARSEXPRESSION",
+                                     "USERVARSREGREAD",
+                                     "USERVARSRSRCREAD",
+                                     "USERVARSINFOSREAD",
+                                     "USERVARSFILESREAD",
+                                     "USERVARSURLREAD",
+                                     "USERVARSCABVARREAD",
+                                     "USERFLDS",
+                                     "USERFLDSINTRO",
+                                     "GROUPS",
+                                     "TYPES",
+                                     "VERSIONS",
+                                     "SUPPORTDLL",
+                                     "PRJPATHS",
+                                     "OPT1LIST",
+                                     "OPT2LIST",
+                                     "OPT3LIST",
+                                     "SEL1LIST",
+                                     "SEL2LIST",
+                                     "SEL3LIST",
+                                     "LANGS",
+                                     "PAGESLIST",
+                                     "OUTCABINETS",
+                                     "EXTENSIONCABS"};
   EXPECT_EQ(Names(plain.B), expect);
   std::vector<TEntry> e = Entries(plain.B);
   auto get = [&](const char* n) {
@@ -206,7 +243,8 @@ TEST_F(ProjectFileTest, EmptyTablesAndListedGroups) {
       EXPECT_GT(d.FieldCount(), 0);
     }
   // Reading such a file empties the user fields.
-  gridfields_test::FillValueCells(*Info_UserFlds.Stream, Info_UserFlds.Stream->AppendRecord(nullptr), 7);
+  gridfields_test::FillValueCells(*Info_UserFlds.Stream,
+                                  Info_UserFlds.Stream->AppendRecord(nullptr), 7);
   ASSERT_EQ(LoadProjectData(b.B.Data, b.B.Size, Str("p.zud")), lrLoaded);
   EXPECT_EQ(Info_UserFlds.Stream->RecordCount(), 0);
 }
@@ -309,15 +347,16 @@ TEST_F(ProjectFileTest, ThemeAndGroupsFilesHoldTheirEntries) {
     }
   }
 
-  PrjInfoText = PrjInfoText + Str("[FILES_GROUPS]\r\nCPTN\x14" "A=Group A\r\nVPS_X=1\r\n");
+  PrjInfoText = PrjInfoText + Str("[FILES_GROUPS]\r\nCPTN\x14"
+                                  "A=Group A\r\nVPS_X=1\r\n");
   Save(groups.B, wmGroups);
   EXPECT_EQ(Names(groups.B),
             (std::vector<std::string>{"GROUPSNOTES", "GROUPSTHUMBNAIL", "TAGNUM", "TAG",
-                                      "FILESTATE", "GRPNUM", "INFO", "GLOBAL", "GROUPS",
-                                      "TYPES"}));
+                                      "FILESTATE", "GRPNUM", "INFO", "GLOBAL", "GROUPS", "TYPES"}));
   for (const TEntry& e : Entries(groups.B))
     if (e.Name == "INFO") {
-      EXPECT_EQ(Inflate(e.Data), "[FILES_GROUPS]\r\nCPTN\x14" "A=Group A\r\n");
+      EXPECT_EQ(Inflate(e.Data), "[FILES_GROUPS]\r\nCPTN\x14"
+                                 "A=Group A\r\n");
     }
 }
 
@@ -340,7 +379,8 @@ namespace {
 // freedom to break it.
 std::string Container(const std::vector<std::pair<std::string, std::string>>& Blocks) {
   TTempBuf b;
-  for (const auto& [n, d] : Blocks) TailAddBlock(b.B, Str(n.c_str()), d.data(), int32_t(d.size()), 0, 0);
+  for (const auto& [n, d] : Blocks)
+    TailAddBlock(b.B, Str(n.c_str()), d.data(), int32_t(d.size()), 0, 0);
   return Bytes(b.B);
 }
 
@@ -351,7 +391,7 @@ TEST_F(ProjectFileTest, VersionNumbersDecideAcceptance) {
     const char* Tag;
     const char* Num;
     TLoadResult Result;
-  } cases[] = {{"ZUD01Prj", "260", lrLoaded}, {"ZUD01Prj", "261", lrLoaded},
+  } cases[] = {{"ZUD01Prj", "260", lrLoaded},  {"ZUD01Prj", "261", lrLoaded},
                {"ZUD01Prj", "262", lrInvalid}, {"zud01prj", "260", lrLoaded},
                {"ZUD02Prj", "260", lrInvalid}, {"VX20Prj", "517", lrLoaded},
                {"VX20Prj", "518", lrInvalid}};
@@ -386,15 +426,18 @@ TEST_F(ProjectFileTest, OlderVersionsTakeTheirLookConversions) {
   } cases[] = {{"259", true, true}, {"260", false, true}, {"261", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Num);
-    std::string file = Container(
-        {{"TAGNUM", c.Num},
-         {"TAG", "ZUD01Prj"},
-         {"INFO", "[GLOBAL]\r\nFormFont=FNT=Tahoma\r\nVPS_Title=FNT=Arial\r\n"
-                  "[FILES_GROUPS]\r\nCPTN_Docs=Documentation\r\n"}});
+    std::string file =
+        Container({{"TAGNUM", c.Num},
+                   {"TAG", "ZUD01Prj"},
+                   {"INFO", "[GLOBAL]\r\nFormFont=FNT=Tahoma\r\nVPS_Title=FNT=Arial\r\n"
+                            "[FILES_GROUPS]\r\nCPTN_Docs=Documentation\r\n"}});
     ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("f")), lrLoaded);
     EXPECT_EQ(!ReadIniKey(PrjInfoText, Str("GLOBAL"), Str("VPS_FormFont")).Empty(),
               c.FormFontMoved);
-    EXPECT_EQ(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"), Str("CPTN\x14" "Docs")).Empty(),
+    EXPECT_EQ(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"),
+                         Str("CPTN\x14"
+                             "Docs"))
+                  .Empty(),
               !c.FormFontMoved);
     EXPECT_EQ(!ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("VPS_Title")).Empty(), c.TitleCopied);
   }
@@ -420,7 +463,8 @@ std::string Rows(TMainStream_Info& Table, const char* Field) {
   TMFldStream& t = *Table.Stream;
   int32_t f = t.FieldIndexByName(Str(Field));
   std::string out;
-  for (int32_t r = 0; f >= 0 && r < t.RowCount(); ++r) out += std::string(t.GetString(f, r).View()) + ";";
+  for (int32_t r = 0; f >= 0 && r < t.RowCount(); ++r)
+    out += std::string(t.GetString(f, r).View()) + ";";
   return out;
 }
 
@@ -435,19 +479,26 @@ TEST_F(ProjectFileTest, SiblingFilesBeforeTwoThreeKeepTheirTablesInLines) {
   int32_t r = paths->AppendRecord(nullptr);
   paths->SetString(paths->FieldIndexByName(Str("Path")), r, Str("C:\\Sources"));
   std::string lines = LinesBlock({{"@TEMP_PRG\x02\x02", "@TEMP\x02\x02",
-                                   "AppDir\x02" "C:\\App\x02" "the program"},
+                                   "AppDir\x02"
+                                   "C:\\App\x02"
+                                   "the program"},
                                   {"Menu\x02\x02"},
                                   {"Key\x02HKLM\\Software\\Kero\x02"},
-                                  {"VERSION\x02" "1.0\x02"},
+                                  {"VERSION\x02"
+                                   "1.0\x02"},
                                   {"Serial\x02\x02Your serial"},
-                                  {"BASE\x02\x02" "Base files", "Extras\x02\x02" "Extra files"},
-                                  {"Full\x02\x02" "Everything"},
+                                  {"BASE\x02\x02"
+                                   "Base files",
+                                   "Extras\x02\x02"
+                                   "Extra files"},
+                                  {"Full\x02\x02"
+                                   "Everything"},
                                   {"1.0\x02\x02"}},
                                  paths.get());
   const char* info = "[FILES_GROUPS]\r\nGRPS_Fix=BASE\r\nEXSZ_Extras=100\r\n"
                      "GRPS_Full=BASE;Extras\r\n";
-  std::string v22 = Container({{"TAGNUM", "514"}, {"TAG", "VX20Prj"}, {"INFO", info},
-                               {"LINES", lines}});
+  std::string v22 =
+      Container({{"TAGNUM", "514"}, {"TAG", "VX20Prj"}, {"INFO", info}, {"LINES", lines}});
   ASSERT_EQ(LoadProjectData(v22.data(), int32_t(v22.size()), Str("old.ryt")), lrLoaded);
   EXPECT_EQ(Rows(Info_FilesFolders, "Name"), "@TEMP_PRG;@TEMP;AppDir;");
   EXPECT_EQ(Rows(Info_FilesFolders, "Value"), ";;C:\\App;");
@@ -465,7 +516,10 @@ TEST_F(ProjectFileTest, SiblingFilesBeforeTwoThreeKeepTheirTablesInLines) {
   EXPECT_EQ(Rows(Info_ExVersions, "Name"), "1.0;");
   EXPECT_EQ(Rows(Info_Paths, "Value"), "C:\\Sources;");
   // The group data left the texts; tables the layout lacks are empty.
-  EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"), Str("GRPS\x14" "Fix")).Empty());
+  EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("FILES_GROUPS"),
+                         Str("GRPS\x14"
+                             "Fix"))
+                  .Empty());
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
   EXPECT_EQ(GroupColumnCount(*Info_Files.Stream), 2);
 
@@ -477,10 +531,8 @@ TEST_F(ProjectFileTest, SiblingFilesBeforeTwoThreeKeepTheirTablesInLines) {
     TailSetBlock(b.B, Str(name), value, int32_t(strlen(value)), 0, 0);
     v23 = Bytes(b.B);
   }
-  std::string withLines = v23.substr(0, v23.size() - 4) +
-                          Container({{"LINES", lines}});
-  ASSERT_EQ(LoadProjectData(withLines.data(), int32_t(withLines.size()), Str("new.ryt")),
-            lrLoaded);
+  std::string withLines = v23.substr(0, v23.size() - 4) + Container({{"LINES", lines}});
+  ASSERT_EQ(LoadProjectData(withLines.data(), int32_t(withLines.size()), Str("new.ryt")), lrLoaded);
   EXPECT_EQ(Info_Files.Stream->RecordCount(), 3);
   EXPECT_EQ(Rows(Info_Groups, "Name"), "BASE;Docs;Extras;");
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
@@ -551,13 +603,15 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedAndChangeNothing) {
     return f;
   };
   ProjectInflateLimit = 1 << 20;
-  std::string bomb = Container({{"TAGNUM", "260"}, {"TAG", "ZUD01Prj"}, {"FILESTATE", "1"},
+  std::string bomb = Container({{"TAGNUM", "260"},
+                                {"TAG", "ZUD01Prj"},
+                                {"FILESTATE", "1"},
                                 {"INFO", Deflate(std::string(4 << 20, 'A'))}});
   std::string badCount = file;
   // The record count of the first table of GRIDS.
   badCount = patch32(size_t(grids.DataOffset) + 4, 0x7FFFFFF0);
-  std::string badStream = Container({{"TAGNUM", "260"}, {"TAG", "ZUD01Prj"}, {"FILESTATE", "1"},
-                                     {"INFO", "not a zlib stream"}});
+  std::string badStream = Container(
+      {{"TAGNUM", "260"}, {"TAG", "ZUD01Prj"}, {"FILESTATE", "1"}, {"INFO", "not a zlib stream"}});
   const struct {
     const char* Name;
     std::string Data;
@@ -597,14 +651,14 @@ TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
   TTempBuf b;
   Save(b.B);
   Info_Sel1.Stream->Clear();
-  EXPECT_TRUE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream,
-                                  Str("SEL1LIST")));
+  EXPECT_TRUE(
+      ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream, Str("SEL1LIST")));
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
   EXPECT_FALSE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0,
                                    pcStream | pcOptional, Str("NOSUCH")));
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
-  EXPECT_FALSE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream,
-                                   Str("NOSUCH")));
+  EXPECT_FALSE(
+      ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream, Str("NOSUCH")));
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
 }
 
@@ -911,7 +965,8 @@ TEST(TextThumbnail, HexLinesAndRoundTrip) {
   EXPECT_EQ(eol, size_t(80 - 15));
   size_t next = h.find("\r\n", eol + 2);
   EXPECT_EQ(next - (eol + 2), 80u);
-  for (char c : h) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+  for (char c : h)
+    EXPECT_TRUE(c == '\r' || c == '\n' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
 
   Str text;
   TTempBuf thumb;
@@ -1005,7 +1060,8 @@ TEST_F(ProjectFileTest, PythonReaderAgreesWithThemeAndGroupsFiles) {
     EXPECT_EQ(lines[2], "TAGNUM 3 =260");
     EXPECT_EQ(lines[4], "FILESTATE 1 =1");
     EXPECT_EQ(lines[5], std::string(mode == wmTheme ? "THEMENUM" : "GRPNUM") + " 3 =257");
-    for (size_t i = 6; i < lines.size(); ++i) EXPECT_NE(lines[i].find(" z"), std::string::npos) << lines[i];
+    for (size_t i = 6; i < lines.size(); ++i)
+      EXPECT_NE(lines[i].find(" z"), std::string::npos) << lines[i];
   }
 }
 

@@ -89,7 +89,6 @@ void ReadTextNotes(const Str& Text, const Str& NotesKey, const Str& ThumbnailKey
   DecodeThumbnailHex(ReadIniKey(Text, SecINFOS(), ThumbnailKey), Thumbnail);
 }
 
-
 // ======================================================================
 // Languages of a text
 // ======================================================================
@@ -207,8 +206,7 @@ void Warn(const char* Text) {
 
 // The character set of DEFAULT's text look in Language, empty when none.
 Str TextLookCharset(const Str& Text, const Str& Language) {
-  return ReadIniTopKey(ReadVisualKey(Text, Str("DEFAULT"), Str("Text"), Language),
-                       Str("FNTCHSET"));
+  return ReadIniTopKey(ReadVisualKey(Text, Str("DEFAULT"), Str("Text"), Language), Str("FNTCHSET"));
 }
 
 } // namespace
@@ -399,9 +397,8 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
     if (!ImportExportHost.AskTextImportMode(introMode, mode)) return false;
     replace = uint32_t(mode) + itfFontLooks;
   }
-  const bool allLanguages =
-      found.size() == selCount && (replace & (itfCopyEmpty | itfOverwrite)) ==
-                                      (itfCopyEmpty | itfOverwrite);
+  const bool allLanguages = found.size() == selCount && (replace & (itfCopyEmpty | itfOverwrite)) ==
+                                                            (itfCopyEmpty | itfOverwrite);
 
   std::vector<TTextLanguage> shown;
   for (const TTextLanguage& item : selected) {
@@ -430,8 +427,8 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
     FillTextLangs(shown);
     ImportExportHost.RefreshLanguageTabs();
   }
-  if (allLanguages) ReadTextNotes(Text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), TextNotes,
-                                  TextThumbnail);
+  if (allLanguages)
+    ReadTextNotes(Text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), TextNotes, TextThumbnail);
   ImportExportHost.RefreshPagesAndTexts();
   MarkProjectModified();
   return true;
@@ -439,7 +436,7 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
 
 bool AskImportTextFile(const Str& Path) {
   if (Path.Empty()) return false;
-  return ImportExportHost.MsgAskYesNo(
-      Str("Importing Text"),
-      Str("Do you want to import the selected:|n'") + FileTitle(Path) + Str("'|ntext file?|n"));
+  return ImportExportHost.MsgAskYesNo(Str("Importing Text"),
+                                      Str("Do you want to import the selected:|n'") +
+                                          FileTitle(Path) + Str("'|ntext file?|n"));
 }

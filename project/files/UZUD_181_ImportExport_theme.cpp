@@ -42,7 +42,6 @@ uint32_t GetExchangeFileKind(const Str& Path) {
   return 0;
 }
 
-
 // ======================================================================
 // Visual-properties files
 // ======================================================================
@@ -384,7 +383,8 @@ bool ImportGroupsFileData(const void* Data, int32_t Size, int32_t Mode) {
   ImportExportHost.StoreItemGridColumnWidths();
   // Every table of items gets the membership columns of the groups now.
   for (TMainStream_Info* t : CreatedItemTables())
-    if (t->Stream && t->Stream->FieldIndexByName(Str("BASE")) >= 0) BringTableToDefinition(*t, true);
+    if (t->Stream && t->Stream->FieldIndexByName(Str("BASE")) >= 0)
+      BringTableToDefinition(*t, true);
   UpdateGroupCount();
   LayoutGroupColumns();
   ImportExportHost.LayoutItemGridGroupColumns();

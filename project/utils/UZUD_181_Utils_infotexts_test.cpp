@@ -85,12 +85,18 @@ TEST_F(InfoTexts, GroupCopiesFollowTheFlagWord) {
     return t;
   };
   const std::vector<TKeyValue> allCopied = {
-      {"PAGE_INTR", "Text", "S-body"},         {"PAGE_LNKO", "CPTN\x14\xA7LINKS", "S-links"},
-      {"PAGE_PRGR", "Bar", "S-bar"},           {"PAGE_PRGR", "TextFile", "S-file"},
-      {"DEFAULT", "ImgTxt", "S-banner"},       {"DEFAULT", "BtnNext", "S-next"},
-      {"BACKCLOTH", "Text2", "S-back"},        {"SUMMARY", "Text", "S-summary"},
-      {"DLG_DOWNLOAD", "TextConnect", "S-connect"}, {"DLG_EXIT", "Title", "S-exit"},
-      {"DIALOGS", "DlgBtnOk", "S-ok"},         {"UNINSTALLCMD", "PAGE1", "S-un"},
+      {"PAGE_INTR", "Text", "S-body"},
+      {"PAGE_LNKO", "CPTN\x14\xA7LINKS", "S-links"},
+      {"PAGE_PRGR", "Bar", "S-bar"},
+      {"PAGE_PRGR", "TextFile", "S-file"},
+      {"DEFAULT", "ImgTxt", "S-banner"},
+      {"DEFAULT", "BtnNext", "S-next"},
+      {"BACKCLOTH", "Text2", "S-back"},
+      {"SUMMARY", "Text", "S-summary"},
+      {"DLG_DOWNLOAD", "TextConnect", "S-connect"},
+      {"DLG_EXIT", "Title", "S-exit"},
+      {"DIALOGS", "DlgBtnOk", "S-ok"},
+      {"UNINSTALLCMD", "PAGE1", "S-un"},
       {"GLOBAL", "Other", nullptr},
   };
   struct Case {
@@ -99,32 +105,49 @@ TEST_F(InfoTexts, GroupCopiesFollowTheFlagWord) {
     std::vector<TKeyValue> Target;
     std::vector<TKeyValue> Source;
   } cases[] = {
-      {"fill empty keys only", 0xFF0000,
-       {{"PAGE_INTR", "Title", "T-title"}, {"PAGE_INTR", "Title2", "T-footer"},
+      {"fill empty keys only",
+       0xFF0000,
+       {{"PAGE_INTR", "Title", "T-title"},
+        {"PAGE_INTR", "Title2", "T-footer"},
         {"DLG_EXIT", "Text", "T-exit"}},
        {{"PAGE_INTR", "Title", "S-title"}, {"DLG_EXIT", "Title", "S-exit"}}},
-      {"empty values without overwrite", 0xFF0002,
-       {{"PAGE_INTR", "Title", "T-title"}, {"PAGE_INTR", "Title2", "T-footer"},
+      {"empty values without overwrite",
+       0xFF0002,
+       {{"PAGE_INTR", "Title", "T-title"},
+        {"PAGE_INTR", "Title2", "T-footer"},
         {"DLG_EXIT", "Text", "T-exit"}},
        {}},
-      {"empty values with overwrite", 0xFF0006,
-       {{"PAGE_INTR", "Title", "S-title"}, {"PAGE_INTR", "Title2", nullptr},
+      {"empty values with overwrite",
+       0xFF0006,
+       {{"PAGE_INTR", "Title", "S-title"},
+        {"PAGE_INTR", "Title2", nullptr},
         {"DLG_EXIT", "Text", nullptr}},
        {{"PAGE_INTR", "Title", "S-title"}}},
-      {"move", 0xFF0001,
+      {"move",
+       0xFF0001,
        {{"PAGE_INTR", "Title", "T-title"}, {"PAGE_INTR", "Title2", "T-footer"}},
-       {{"PAGE_INTR", "Title", nullptr}, {"DLG_EXIT", "Title", nullptr},
+       {{"PAGE_INTR", "Title", nullptr},
+        {"DLG_EXIT", "Title", nullptr},
         {"GLOBAL", "Other", "S-other"}}},
-      {"visual texts only", 0x10FF0000,
-       {{"PAGE_LNKO", "CPTN\x14\xA7LINKS", "S-links"}, {"PAGE_PRGR", "Bar", "S-bar"},
-        {"DEFAULT", "ImgTxt", "S-banner"}, {"BACKCLOTH", "Text2", "S-back"},
-        {"PAGE_INTR", "Text", nullptr}, {"PAGE_PRGR", "TextFile", nullptr},
-        {"DEFAULT", "BtnNext", nullptr}, {"SUMMARY", "Text", nullptr},
-        {"DLG_DOWNLOAD", "TextConnect", nullptr}, {"DLG_EXIT", "Title", nullptr},
-        {"DIALOGS", "DlgBtnOk", nullptr}, {"UNINSTALLCMD", "PAGE1", nullptr}},
+      {"visual texts only",
+       0x10FF0000,
+       {{"PAGE_LNKO", "CPTN\x14\xA7LINKS", "S-links"},
+        {"PAGE_PRGR", "Bar", "S-bar"},
+        {"DEFAULT", "ImgTxt", "S-banner"},
+        {"BACKCLOTH", "Text2", "S-back"},
+        {"PAGE_INTR", "Text", nullptr},
+        {"PAGE_PRGR", "TextFile", nullptr},
+        {"DEFAULT", "BtnNext", nullptr},
+        {"SUMMARY", "Text", nullptr},
+        {"DLG_DOWNLOAD", "TextConnect", nullptr},
+        {"DLG_EXIT", "Title", nullptr},
+        {"DIALOGS", "DlgBtnOk", nullptr},
+        {"UNINSTALLCMD", "PAGE1", nullptr}},
        {}},
-      {"one group", 0x80000,
-       {{"DIALOGS", "DlgBtnOk", "S-ok"}, {"DLG_EXIT", "Title", nullptr},
+      {"one group",
+       0x80000,
+       {{"DIALOGS", "DlgBtnOk", "S-ok"},
+        {"DLG_EXIT", "Title", nullptr},
         {"PAGE_INTR", "Text", nullptr}},
        {}},
   };
@@ -147,7 +170,7 @@ TEST_F(InfoTexts, RichTextQuestionIsAskedOncePerWalk) {
   const char* rtf2 = "{\\rtf1\\ansi Second}";
   struct Case {
     int32_t Answer;
-    const char* Title;    // in the target afterwards
+    const char* Title; // in the target afterwards
     const char* Text;
     bool KeptInSource;
   } cases[] = {
@@ -159,7 +182,8 @@ TEST_F(InfoTexts, RichTextQuestionIsAskedOncePerWalk) {
     questions = 0;
     answer = c.Answer;
     Str s, t;
-    Fill(s, {{"PAGE_INTR", "Title", rtf1}, {"PAGE_READ", "Title", rtf2},
+    Fill(s, {{"PAGE_INTR", "Title", rtf1},
+             {"PAGE_READ", "Title", rtf2},
              {"PAGE_CPYR", "Title", "plain"}});
     ExtractInfoTextGroups(s, t, Str(), "IT", itgPages | itfAskRtf | itfMove);
     EXPECT_EQ(questions, 1) << c.Answer;
@@ -180,8 +204,12 @@ TEST_F(InfoTexts, SwapMainLanguageExchangesTheNeutralTextsAndFontLooks) {
            {"PAGE_INTR", "Text^EN", "Older English body"},
            {"GLOBAL", "FormTitle", "Setup"},
            {"GLOBAL", "FormTitle^IT", "Installazione"},
-           {"DEFAULT", "VPS_Title", "FNT=Tahoma\x04" "FNTSZ=10\x04POS=3"},
-           {"DEFAULT", "VPS_Title^IT", "FNT=Arial\x04" "FGCLR=255"},
+           {"DEFAULT", "VPS_Title",
+            "FNT=Tahoma\x04"
+            "FNTSZ=10\x04POS=3"},
+           {"DEFAULT", "VPS_Title^IT",
+            "FNT=Arial\x04"
+            "FGCLR=255"},
            {"DEFAULT", "VPS_Text^IT", "POS=7"}});
   SwapMainLanguage(t, "EN", "IT");
   Expect(t,
@@ -195,9 +223,14 @@ TEST_F(InfoTexts, SwapMainLanguageExchangesTheNeutralTextsAndFontLooks) {
           {"GLOBAL", "FormTitle", "Installazione"},
           {"GLOBAL", "FormTitle^EN", "Setup"},
           // Font sub-keys are copied, the neutral layout stays.
-          {"DEFAULT", "VPS_Title^EN", "FNT=Tahoma\x04" "FNTSZ=10"},
+          {"DEFAULT", "VPS_Title^EN",
+           "FNT=Tahoma\x04"
+           "FNTSZ=10"},
           {"DEFAULT", "VPS_Title^IT", nullptr},
-          {"DEFAULT", "VPS_Title", "FNT=Arial\x04" "FNTSZ=10\x04POS=3\x04" "FGCLR=255"},
+          {"DEFAULT", "VPS_Title",
+           "FNT=Arial\x04"
+           "FNTSZ=10\x04POS=3\x04"
+           "FGCLR=255"},
           // A language look without a font does not reach the neutral one.
           {"DEFAULT", "VPS_Text^IT", "POS=7"},
           {"DEFAULT", "VPS_Text", nullptr}},
@@ -263,8 +296,10 @@ TEST_F(InfoTexts, RequiredTextsAreCheckedGroupByGroup) {
   struct Case {
     const char* Section;
     const char* Key;
-  } holes[] = {{"DLG_EXTINVALIDVER", "Text"}, {"DLG_REBOOTREQUIRED", "Title"},
-               {"DIALOGS", "DlgBtnExit"}, {"DLG_DOWNLOAD", "TextDownload"}};
+  } holes[] = {{"DLG_EXTINVALIDVER", "Text"},
+               {"DLG_REBOOTREQUIRED", "Title"},
+               {"DIALOGS", "DlgBtnExit"},
+               {"DLG_DOWNLOAD", "TextDownload"}};
   for (const Case& c : holes) {
     Str h = t;
     WriteIniKey(h, c.Section, c.Key, Str());
@@ -329,7 +364,8 @@ TEST_F(DefaultText, IsAWindows1252TextWithCrLfLines) {
   EXPECT_EQ(t[0], ';');
   int unsectioned = 0;
   ForEachInfoKey(
-      def, [](const Str& Section, const Str&, const Str&, void* User) {
+      def,
+      [](const Str& Section, const Str&, const Str&, void* User) {
         if (Section.Empty()) ++*static_cast<int*>(User);
       },
       &unsectioned);
@@ -356,11 +392,26 @@ TEST_F(DefaultText, HoldsTheValuesTheConversionsWriteByteForByte) {
           {"PAGE_CPYR", "CPTN\x14LicenseY", "Yes, I agree to the term of this license agreement"},
           {"PAGE_CPYR", "CPTN\x14LicenseN",
            "No, I do not agree to the term of this license agreement"},
-          {"PAGE_CPYR", "CNDE\x14" "BtnNext", "\xAB@@LICENSEACCEPTED\xBB"},
-          {"DEFAULT", "CNDV\x14" "BtnNext", "#NVIS()"},
-          {"DEFAULT", "CNDV\x14" "BtnPrev", "#PVIS()"},
-          {"DEFAULT", "CNDV\x14" "BtnCanc", "#CVIS()"},
-          {"PAGE_INST", "CNDV\x14" "BtnNext", "1"}},
+          {"PAGE_CPYR",
+           "CNDE\x14"
+           "BtnNext",
+           "\xAB@@LICENSEACCEPTED\xBB"},
+          {"DEFAULT",
+           "CNDV\x14"
+           "BtnNext",
+           "#NVIS()"},
+          {"DEFAULT",
+           "CNDV\x14"
+           "BtnPrev",
+           "#PVIS()"},
+          {"DEFAULT",
+           "CNDV\x14"
+           "BtnCanc",
+           "#CVIS()"},
+          {"PAGE_INST",
+           "CNDV\x14"
+           "BtnNext",
+           "1"}},
          "default text");
   struct Sub {
     const char* Section;
@@ -368,12 +419,18 @@ TEST_F(DefaultText, HoldsTheValuesTheConversionsWriteByteForByte) {
     const char* SubKey;
     const char* Value;
   } subs[] = {
-      {"DEFAULT", "Buttons", "EDGESM", "2162688"}, {"DEFAULT", "Buttons", "EDGES", "1"},
-      {"DEFAULT", "Buttons", "POS", "512"},        {"DEFAULT", "Buttons", "HEIGHT", "12"},
-      {"DEFAULT", "Buttons", "OFFY", "0"},         {"DEFAULT", "Buttons", "OFFX", "6"},
-      {"DEFAULT", "Buttons", "OFFXR", "6"},        {"DEFAULT", "FormBK", "BRDW", "4"},
-      {"DEFAULT", "Image", "GAP", "4"},            {"GLOBAL", "Form", "WIDTH", "340"},
-      {"GLOBAL", "Form", "HEIGHT", "286"},         {"GLOBAL", "FormFont", "FNT", "Tahoma"},
+      {"DEFAULT", "Buttons", "EDGESM", "2162688"},
+      {"DEFAULT", "Buttons", "EDGES", "1"},
+      {"DEFAULT", "Buttons", "POS", "512"},
+      {"DEFAULT", "Buttons", "HEIGHT", "12"},
+      {"DEFAULT", "Buttons", "OFFY", "0"},
+      {"DEFAULT", "Buttons", "OFFX", "6"},
+      {"DEFAULT", "Buttons", "OFFXR", "6"},
+      {"DEFAULT", "FormBK", "BRDW", "4"},
+      {"DEFAULT", "Image", "GAP", "4"},
+      {"GLOBAL", "Form", "WIDTH", "340"},
+      {"GLOBAL", "Form", "HEIGHT", "286"},
+      {"GLOBAL", "FormFont", "FNT", "Tahoma"},
       {"DEFAULT", "Text", "FNT", "Tahoma"},
   };
   for (const Sub& s : subs)
@@ -406,8 +463,13 @@ TEST_F(DefaultText, EveryShownKeyHasAValueOrIsEmptyOnPurpose) {
   add("PAGE_CPYR", {"TextMemo", "CPTN\x14LicenseY", "CPTN\x14LicenseN"});
   add("PAGE_CUST", {"BtnMore", "BtnUp", "BtnSelAll", "TextStatus"});
   add("PAGE_FLDR", {"TextBrowse", "TextStatus"});
-  add("PAGE_LNKO", {"CPTN\x14\xA7LINKS", "CPTN\x14\xA7" "DSKTP", "CPTN\x14\xA7QUICK",
-                    "CPTN\x14\xA7USRPM", "\xA7LINKSON", "\xA7" "DSKTPON", "\xA7QUICKON"});
+  add("PAGE_LNKO", {"CPTN\x14\xA7LINKS",
+                    "CPTN\x14\xA7"
+                    "DSKTP",
+                    "CPTN\x14\xA7QUICK", "CPTN\x14\xA7USRPM", "\xA7LINKSON",
+                    "\xA7"
+                    "DSKTPON",
+                    "\xA7QUICKON"});
   add("PAGE_INST", {"TextMemo"});
   add("PAGE_PRGR", {"TextFile", "TextLink", "TextReg", "TextIniFileEntry", "TextExec",
                     "TextFileTemp", "TextLogWriting", "Bar"});
@@ -441,16 +503,17 @@ TEST_F(DefaultText, EveryShownKeyHasAValueOrIsEmptyOnPurpose) {
     return false;
   };
   for (auto& [section, key] : shown) {
-    bool empty = ReadIniKey(def, Str(std::string_view(section)), Str(std::string_view(key))).Empty();
+    bool empty =
+        ReadIniKey(def, Str(std::string_view(section)), Str(std::string_view(key))).Empty();
     EXPECT_EQ(empty, emptyOnPurpose(section, key)) << "[" << section << "] " << key;
   }
   // The introduction dialog is switched off; the dialogs with a switch have
   // one.
   EXPECT_EQ(ReadIniTopKeyInt(ReadVisualKey(def, "DLG_INTRO", "Form", Str()), "WNDMODE", 0) & 1, 1);
-  for (const char* d : {"DLG_CONFIRMINSTALLATION", "DLG_SETUPCOMPLETED", "DLG_SETUPCANCELLED",
-                        "DLG_DOWNLOADINTRO", "DLG_DOWNLOADINTROREQUIRED", "DLG_TXTLNG",
-                        "DLG_EXTINTRO", "DLG_EXTINTRO_REQ", "DLG_PRGPERMACHINE_DEACTIVATE",
-                        "DLG_EXTINVALIDVER", "DLG_CONFIRMTEMPINSTALLATION"})
+  for (const char* d :
+       {"DLG_CONFIRMINSTALLATION", "DLG_SETUPCOMPLETED", "DLG_SETUPCANCELLED", "DLG_DOWNLOADINTRO",
+        "DLG_DOWNLOADINTROREQUIRED", "DLG_TXTLNG", "DLG_EXTINTRO", "DLG_EXTINTRO_REQ",
+        "DLG_PRGPERMACHINE_DEACTIVATE", "DLG_EXTINVALIDVER", "DLG_CONFIRMTEMPINSTALLATION"})
     EXPECT_FALSE(ReadIniTopKey(ReadVisualKey(def, d, "Form", Str()), "WNDMODE").Empty()) << d;
 }
 
@@ -458,10 +521,10 @@ TEST_F(DefaultText, EveryShownKeyHasAValueOrIsEmptyOnPurpose) {
 // defines, nothing else.
 TEST_F(DefaultText, RefersOnlyToPredefinedVariables) {
   static const char* const known[] = {
-      "@PRODUCTCAPTION", "@COMPANY",   "@INSTAMOUNT",  "@DISKFREE",        "@INSTTYPE",
-      "@INSTGROUPS",     "@T",         "@INSTITEM",    "@DOWNLOADAMOUNT",  "@DOWNLOADPERCENT",
-      "@DLGFILE",        "@WINVERSION", "@OLDPRDCPTN", "@OLDVERSION",      "@OLDTGT",
-      "@VERSION",
+      "@PRODUCTCAPTION",   "@COMPANY",         "@INSTAMOUNT", "@DISKFREE",
+      "@INSTTYPE",         "@INSTGROUPS",      "@T",          "@INSTITEM",
+      "@DOWNLOADAMOUNT",   "@DOWNLOADPERCENT", "@DLGFILE",    "@WINVERSION",
+      "@OLDPRDCPTN",       "@OLDVERSION",      "@OLDTGT",     "@VERSION",
       "@@LICENSEACCEPTED",
   };
   std::string t = S(def);

@@ -96,7 +96,8 @@ void ResetControlServices() {
   S.DrawListHeaderBand = [](HDC DC, int32_t Style, uint32_t Back, const RECT& R) {
     if (Back != clNone) FillRectColor(DC, R, Back);
     // Without the builder's band strip: one flat colour per style.
-    const uint32_t C = Style == 74 ? 0x3060C0 : static_cast<uint32_t>(0x404040 + (Style & 0x3F) * 0x030201);
+    const uint32_t C =
+        Style == 74 ? 0x3060C0 : static_cast<uint32_t>(0x404040 + (Style & 0x3F) * 0x030201);
     RECT B = R;
     B.bottom = std::min<LONG>(B.bottom, B.top + 40);
     FillRectColor(DC, B, C);
@@ -116,10 +117,12 @@ void ResetControlServices() {
     const COLORREF Old = GetTextColor(DC);
     SetTextColor(DC, C1 == clNone ? Old : C1);
     RECT R1 = First;
-    DrawTextA(DC, A.c_str(), A.Length(), &R1, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextA(DC, A.c_str(), A.Length(), &R1,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SetTextColor(DC, C2 == clNone ? Old : C2);
     RECT R2 = Second;
-    DrawTextA(DC, B.c_str(), B.Length(), &R2, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextA(DC, B.c_str(), B.Length(), &R2,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SetTextColor(DC, Old);
   };
   S.PaintControlBackground = [](HDC DC, const RECT& R, TControl*) {

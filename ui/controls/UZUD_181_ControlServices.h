@@ -30,7 +30,8 @@ struct TControlServices {
   // Project model.
   // A header band of a style into the rectangle; BackColor 0x1FFFFFFF for
   // no background.
-  std::function<void(HDC DC, int32_t Style, uint32_t BackColor, const RECT& Rect)> DrawListHeaderBand;
+  std::function<void(HDC DC, int32_t Style, uint32_t BackColor, const RECT& Rect)>
+      DrawListHeaderBand;
   // The text's first 0x02-field into First, its third into Second.
   std::function<void(HDC DC, const Str& Text, const RECT& First, uint32_t Color1, uint32_t Color2,
                      const RECT& Second)>

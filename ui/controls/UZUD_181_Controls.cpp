@@ -104,7 +104,8 @@ TToolBar_Bar::TToolBar_Bar(TComponent* AOwner) : TToolBar(AOwner) {
   Wrapable = false;
 }
 
-TToolButton_Bar* TToolBar_Bar::AddButton(int32_t ImageIndex, const Str& AHint, TNotifyEvent ClickHandler) {
+TToolButton_Bar* TToolBar_Bar::AddButton(int32_t ImageIndex, const Str& AHint,
+                                         TNotifyEvent ClickHandler) {
   auto* B = new TToolButton_Bar(this);
   B->SetBounds(0, 0, 23, 22);
   B->ImageIndex = ImageIndex;
@@ -256,8 +257,10 @@ void TSplitter_GlobalMain::Paint() {
   const RECT R = ClientRect();
   auto* Mark = reinterpret_cast<TControl*>(Tag);
   const int32_t Y = Mark ? Mark->Top() + Mark->Height() - 5 : 0;
-  if (FlatFill) Fill(DC, R.left, R.top, R.right, R.bottom, ColorToRGB(Color()));
-  else if (ControlServices.PaintControlBackground) ControlServices.PaintControlBackground(DC, R, this);
+  if (FlatFill)
+    Fill(DC, R.left, R.top, R.right, R.bottom, ColorToRGB(Color()));
+  else if (ControlServices.PaintControlBackground)
+    ControlServices.PaintControlBackground(DC, R, this);
   if (Mark) {
     HLine(DC, R.left, R.right, Y, Black);
     HLine(DC, R.left, R.right, Y + 1, Black);
@@ -359,8 +362,10 @@ void TSplitter_Props::ToggleAttached() {
   if (!A) return;
   A->SetVisible(!A->Visible());
   if (!A->Visible()) return;
-  if (Align() == alTop) SetTop(A->Top() + A->Height() + 1);
-  else if (Align() == alBottom) SetTop(A->Top() - 1);
+  if (Align() == alTop)
+    SetTop(A->Top() + A->Height() + 1);
+  else if (Align() == alBottom)
+    SetTop(A->Top() - 1);
 }
 
 void TSplitter_Props::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
@@ -442,9 +447,10 @@ TSplitter_MainLeft* CreateMainLeftSplitter(TWinControl* Panel, TControl* Control
   return S;
 }
 
-TSplitter_FolderTree* CreateFolderTreeSplitter(TWinControl* Panel, TControl* LeftPanel, TControl* Tree,
-                                               TControl* ControlA, TControl* ControlB,
-                                               TCustomPanel** PanelVar1, TCustomPanel** PanelVar2) {
+TSplitter_FolderTree* CreateFolderTreeSplitter(TWinControl* Panel, TControl* LeftPanel,
+                                               TControl* Tree, TControl* ControlA,
+                                               TControl* ControlB, TCustomPanel** PanelVar1,
+                                               TCustomPanel** PanelVar2) {
   auto* S = NewSplitter<TSplitter_FolderTree>(Panel);
   S->Tree = Tree;
   S->ControlA = ControlA;
@@ -462,7 +468,8 @@ TSplitter_FolderTree* CreateFolderTreeSplitter(TWinControl* Panel, TControl* Lef
 
 namespace {
 
-template <class T> T* HorizontalSplitter(TWinControl* Panel, TControl* Above, TAlign Align, int32_t Height) {
+template <class T>
+T* HorizontalSplitter(TWinControl* Panel, TControl* Above, TAlign Align, int32_t Height) {
   auto* S = new T(Panel);
   S->SetAlign(Align);
   S->SetBounds(S->Left(), Above ? Above->Top() + Above->Height() : 0, S->Width(), Height);
@@ -501,8 +508,8 @@ TSplitter_PropsHor* CreatePropsSplitter(TWinControl* Panel, TControl* Above, TCo
   return S;
 }
 
-TSplitter_PropsHor_Top* CreatePropsTopSplitter(TWinControl* Panel, TControl* Above, TControl* Attached,
-                                               TControl* Companion) {
+TSplitter_PropsHor_Top* CreatePropsTopSplitter(TWinControl* Panel, TControl* Above,
+                                               TControl* Attached, TControl* Companion) {
   auto* S = HorizontalSplitter<TSplitter_PropsHor_Top>(Panel, Above, alTop, 3);
   S->FillColor = 0xDFFFFF;
   S->Attached = Attached;

@@ -156,12 +156,13 @@ void PlaceVerticalSplitter(TSplitter* Splitter, TWinControl* Panel, TControl* Co
 TSplitter_GlobalMain* CreateMainSplitter(TWinControl* Panel, TControl* Control);
 TSplitter_DialogsTree* CreateDialogsTreeSplitter(TWinControl* Panel, TControl* Control);
 TSplitter_MainLeft* CreateMainLeftSplitter(TWinControl* Panel, TControl* Control);
-TSplitter_FolderTree* CreateFolderTreeSplitter(TWinControl* Panel, TControl* LeftPanel, TControl* Tree,
-                                               TControl* ControlA, TControl* ControlB,
-                                               TCustomPanel** PanelVar1, TCustomPanel** PanelVar2);
+TSplitter_FolderTree* CreateFolderTreeSplitter(TWinControl* Panel, TControl* LeftPanel,
+                                               TControl* Tree, TControl* ControlA,
+                                               TControl* ControlB, TCustomPanel** PanelVar1,
+                                               TCustomPanel** PanelVar2);
 TSplitter_GlobalHor* CreateGlobalHorSplitter(TWinControl* Panel, TControl* Above);
 TSplitter_HelpProcedures* CreateHelpProceduresSplitter(TWinControl* Panel, TControl* Above);
 TSplitter_PropsHor* CreatePropsSplitter(TWinControl* Panel, TControl* Above, TControl* Attached,
                                         bool HookResize);
-TSplitter_PropsHor_Top* CreatePropsTopSplitter(TWinControl* Panel, TControl* Above, TControl* Attached,
-                                               TControl* Companion);
+TSplitter_PropsHor_Top* CreatePropsTopSplitter(TWinControl* Panel, TControl* Above,
+                                               TControl* Attached, TControl* Companion);

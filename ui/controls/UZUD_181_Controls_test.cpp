@@ -134,7 +134,8 @@ TEST_F(ControlsTest, VerticalSplitterFactoriesKeepTheAlignOrder) {
   Drag(S, 1, 40, 31, 40);
   EXPECT_EQ(Tree->Width(), 150);
   EXPECT_EQ(S->Left(), 150);
-  TSplitter_FolderTree* F = CreateFolderTreeSplitter(Panel, Rest, Tree, nullptr, nullptr, nullptr, nullptr);
+  TSplitter_FolderTree* F =
+      CreateFolderTreeSplitter(Panel, Rest, Tree, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(F->Width(), 4);
 }
 
@@ -158,11 +159,15 @@ TEST_F(ControlsTest, SplitterFactoriesPlaceEachKind) {
       {"dialogs tree", [&] { return CreateDialogsTreeSplitter(Panel, Left); }, alLeft, 3, crSizeWE},
       {"main left", [&] { return CreateMainLeftSplitter(Panel, Left); }, alLeft, 3, crSizeWE},
       {"folder tree",
-       [&] { return CreateFolderTreeSplitter(Panel, Left, Left, nullptr, nullptr, nullptr, nullptr); },
+       [&] {
+         return CreateFolderTreeSplitter(Panel, Left, Left, nullptr, nullptr, nullptr, nullptr);
+       },
        alLeft, 4, crSizeWE},
       {"global hor", [&] { return CreateGlobalHorSplitter(Panel, Above); }, alTop, 5, crSizeNS},
-      {"help procedures", [&] { return CreateHelpProceduresSplitter(Panel, Above); }, alTop, 5, crSizeNS},
-      {"props top", [&] { return CreatePropsTopSplitter(Panel, Above, nullptr, nullptr); }, alTop, 3, crSizeNS},
+      {"help procedures", [&] { return CreateHelpProceduresSplitter(Panel, Above); }, alTop, 5,
+       crSizeNS},
+      {"props top", [&] { return CreatePropsTopSplitter(Panel, Above, nullptr, nullptr); }, alTop,
+       3, crSizeNS},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -410,11 +415,12 @@ TEST_F(ControlsTest, EdgesEditorTogglesAndReports) {
   E->SetBounds(10, 10, 34, 34);
   E->SetVisible(true);
   int32_t Reports = 0;
-  RegisterGridStoreRoutine(TGridStoreRoutine::StoreBorders, [&](void* C, TCellKeyBinding& B, int32_t) {
-    EXPECT_EQ(C, E);
-    EXPECT_EQ(&B, &Binding);
-    ++Reports;
-  });
+  RegisterGridStoreRoutine(TGridStoreRoutine::StoreBorders,
+                           [&](void* C, TCellKeyBinding& B, int32_t) {
+                             EXPECT_EQ(C, E);
+                             EXPECT_EQ(&B, &Binding);
+                             ++Reports;
+                           });
   Click(E, 4, 17); // the left edge
   EXPECT_EQ(Binding.Scratch, 1);
   Click(E, 17, 29); // the bottom edge

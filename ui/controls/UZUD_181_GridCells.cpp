@@ -131,7 +131,8 @@ void TGrid_ComboBox_Plain::SetItemList(const char* List) {
 
 // ---- Buttons ----
 
-TGrid_BitBtn::TGrid_BitBtn(TComponent* AOwner, const char* HintText, const char* Image, int32_t Size)
+TGrid_BitBtn::TGrid_BitBtn(TComponent* AOwner, const char* HintText, const char* Image,
+                           int32_t Size)
     : TBitBtn(AOwner), ImageName(Image) {
   if (auto* W = dynamic_cast<TWinControl*>(AOwner)) SetParent(W);
   HiddenAt(this, Size, Size);
@@ -226,18 +227,21 @@ constexpr char ImageRelPosItems[] =
     "TopLeft H\nTopLeft V\nLeftCenter\nBottomLeft H\nBottomLeft V\nTopRight H\nTopRight "
     "V\nRightCenter\nBottomRight H\nBottomRight V\nTopCenter\nBottomCenter";
 constexpr char TextPosFullItems[] =
-    "TOP\nBOTTOM\nLEFT\nRIGHT\nTopCenter\nTopCenter V\nTopLeft\nTopLeft H\nTopLeft V\nTopRight\nTopRight "
+    "TOP\nBOTTOM\nLEFT\nRIGHT\nTopCenter\nTopCenter V\nTopLeft\nTopLeft H\nTopLeft "
+    "V\nTopRight\nTopRight "
     "H\nTopRight V\nBottomCenter\nBottomCenter V\nBottomLeft\nBottomLeft H\nBottomLeft "
-    "V\nBottomRight\nBottomRight H\nBottomRight V\nLeftCenter\nLeftCenter H\nRightCenter\nRightCenter "
+    "V\nBottomRight\nBottomRight H\nBottomRight V\nLeftCenter\nLeftCenter "
+    "H\nRightCenter\nRightCenter "
     "H\nCenter";
 constexpr char AgreementItems[] = "No buttons\nRadio buttons\nCheck button";
 constexpr char TitleModeItems[] = "Disabled\nPage header\nBody header";
 constexpr char BackImageModeItems[] = "Page area\nText area";
 constexpr char PerMachineItems[] = "Per user\nPer machine\nAsk the user";
-constexpr char Mode3264Items[] =
-    "32bit only package - install on 32bit and 64bit machines\n64bit only package - install on 64bit "
-    "machines\n32bit plus 64bit - install 64bit on 64bit machines\n32bit plus 64bit - install both on "
-    "64bit machines";
+constexpr char Mode3264Items[] = "32bit only package - install on 32bit and 64bit machines\n64bit "
+                                 "only package - install on 64bit "
+                                 "machines\n32bit plus 64bit - install 64bit on 64bit "
+                                 "machines\n32bit plus 64bit - install both on "
+                                 "64bit machines";
 constexpr char ListNotesItems[] = "Notes by side\nNotes on new row\nNotes only";
 constexpr char PackageScopeItems[] = "Stand-alone package\nUpdating package\nAdd-on package";
 constexpr char PackageTypeItems[] =
@@ -335,10 +339,12 @@ void RegisterGridCellClasses() {
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_EdgesMode, MakeCombo<EdgesModeItems>);
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_WndAlign, MakeCombo<WndAlignItems>);
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_WndPosition, MakeCombo<WndPositionItems>);
-  RegisterGridControlClass(K::TGrid_ComboBox_Plain_WndPosition_Reduced, MakeCombo<WndPositionReducedItems>);
+  RegisterGridControlClass(K::TGrid_ComboBox_Plain_WndPosition_Reduced,
+                           MakeCombo<WndPositionReducedItems>);
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_VertAlign_Btns, MakeCombo<VertAlignBtnsItems>);
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_TextJust, MakeCombo<TextJustItems>);
-  RegisterGridControlClass(K::TGrid_ComboBox_Plain_TextJust_Reduced, MakeCombo<TextJustReducedItems>);
+  RegisterGridControlClass(K::TGrid_ComboBox_Plain_TextJust_Reduced,
+                           MakeCombo<TextJustReducedItems>);
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_TextRotation, MakeCombo<TextRotationItems>);
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_ImageRelativePos, MakeCombo<ImageRelPosItems>);
   RegisterGridControlClass(K::TGrid_ComboBox_Plain_TextPos_Full, MakeCombo<TextPosFullItems>);

@@ -38,7 +38,9 @@ public:
 
 class TGrid_SpinEdit_JustPositive : public TGrid_SpinEdit {
 public:
-  explicit TGrid_SpinEdit_JustPositive(TComponent* AOwner) : TGrid_SpinEdit(AOwner) { SetRange(0, 65535); }
+  explicit TGrid_SpinEdit_JustPositive(TComponent* AOwner) : TGrid_SpinEdit(AOwner) {
+    SetRange(0, 65535);
+  }
 };
 
 template <int32_t Max> class TGrid_SpinEdit_0_N : public TGrid_SpinEdit {

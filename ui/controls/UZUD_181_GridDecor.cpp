@@ -117,11 +117,13 @@ void TSwitchSpeedButton::Paint() {
   }
 }
 
-TSwitchSpeedButton_Extract::TSwitchSpeedButton_Extract(TComponent* AOwner) : TSwitchSpeedButton(AOwner) {
+TSwitchSpeedButton_Extract::TSwitchSpeedButton_Extract(TComponent* AOwner)
+    : TSwitchSpeedButton(AOwner) {
   if (ControlServices.LoadPicture) ControlServices.LoadPicture("BTNSWITCHEXTRACT", GlyphPicture);
 }
 
-TSwitchSpeedButton_Expand::TSwitchSpeedButton_Expand(TComponent* AOwner) : TSwitchSpeedButton(AOwner) {
+TSwitchSpeedButton_Expand::TSwitchSpeedButton_Expand(TComponent* AOwner)
+    : TSwitchSpeedButton(AOwner) {
   if (ControlServices.LoadPicture) ControlServices.LoadPicture("BTNSWITCHEXPAND", GlyphPicture);
 }
 
@@ -159,7 +161,8 @@ void TGrid_PlainPanel_BottomBorderSilver::Paint() {
   DrawLineColor(DC, R.left, R.bottom - 1, R.right, R.bottom - 1, SilverC);
 }
 
-TGrid_PlainPanel_TabPaint::TGrid_PlainPanel_TabPaint(TComponent* AOwner) : TGrid_PlainPanel(AOwner) {
+TGrid_PlainPanel_TabPaint::TGrid_PlainPanel_TabPaint(TComponent* AOwner)
+    : TGrid_PlainPanel(AOwner) {
   SetHeight(19);
 }
 
@@ -178,7 +181,8 @@ void TGrid_PlainPanel_TabPaint::Paint() {
   SIZE Ext{};
   GetTextExtent(Text, DC, Ext);
   RECT Band{Area.left - 4, 0, std::min<LONG>(Area.left + Ext.cx + 4, C.right), C.bottom};
-  if (ControlServices.DrawListHeaderBand) ControlServices.DrawListHeaderBand(DC, BandKind, clNone, Band);
+  if (ControlServices.DrawListHeaderBand)
+    ControlServices.DrawListHeaderBand(DC, BandKind, clNone, Band);
   SetBkMode(DC, TRANSPARENT);
   SetTextColor(DC, 0xFFFFFF);
   DrawTextA(DC, Text.c_str(), Text.Length(), &Area, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);

@@ -78,12 +78,16 @@ public:
 
 class TGrid_PlainPanel_Border : public TGrid_PlainPanel {
 public:
-  explicit TGrid_PlainPanel_Border(TComponent* AOwner) : TGrid_PlainPanel(AOwner) { SetBorderStyle(bsSingle); }
+  explicit TGrid_PlainPanel_Border(TComponent* AOwner) : TGrid_PlainPanel(AOwner) {
+    SetBorderStyle(bsSingle);
+  }
 };
 
 class TGrid_PlainPanel_Yellow : public TGrid_PlainPanel_Border {
 public:
-  explicit TGrid_PlainPanel_Yellow(TComponent* AOwner) : TGrid_PlainPanel_Border(AOwner) { SetColor(clYellow); }
+  explicit TGrid_PlainPanel_Yellow(TComponent* AOwner) : TGrid_PlainPanel_Border(AOwner) {
+    SetColor(clYellow);
+  }
 };
 
 class TGrid_PlainPanel_GroupTypesColor : public TGrid_PlainPanel_Border {
@@ -93,12 +97,16 @@ public:
 
 class TGrid_PlainPanel_GenericFields : public TGrid_PlainPanel {
 public:
-  explicit TGrid_PlainPanel_GenericFields(TComponent* AOwner) : TGrid_PlainPanel(AOwner) { SetColor(0xDEFFFF); }
+  explicit TGrid_PlainPanel_GenericFields(TComponent* AOwner) : TGrid_PlainPanel(AOwner) {
+    SetColor(0xDEFFFF);
+  }
 };
 
 class TGrid_PlainPanel_Separator : public TGrid_PlainPanel_Border {
 public:
-  explicit TGrid_PlainPanel_Separator(TComponent* AOwner) : TGrid_PlainPanel_Border(AOwner) { SetHeight(4); }
+  explicit TGrid_PlainPanel_Separator(TComponent* AOwner) : TGrid_PlainPanel_Border(AOwner) {
+    SetHeight(4);
+  }
 };
 
 class TGrid_PlainPanel_BottomBorderSilver : public TGrid_PlainPanel {
@@ -122,7 +130,8 @@ protected:
 
 class TGrid_PlainPanel_TabPaint_GroupTypesColor : public TGrid_PlainPanel_TabPaint {
 public:
-  explicit TGrid_PlainPanel_TabPaint_GroupTypesColor(TComponent* AOwner) : TGrid_PlainPanel_TabPaint(AOwner) {
+  explicit TGrid_PlainPanel_TabPaint_GroupTypesColor(TComponent* AOwner)
+      : TGrid_PlainPanel_TabPaint(AOwner) {
     SetColor(0xFFF8F0);
     BandKind = 39;
   }
@@ -130,7 +139,8 @@ public:
 
 class TGrid_PlainPanel_TabPaint_ExVersionsColor : public TGrid_PlainPanel_TabPaint {
 public:
-  explicit TGrid_PlainPanel_TabPaint_ExVersionsColor(TComponent* AOwner) : TGrid_PlainPanel_TabPaint(AOwner) {
+  explicit TGrid_PlainPanel_TabPaint_ExVersionsColor(TComponent* AOwner)
+      : TGrid_PlainPanel_TabPaint(AOwner) {
     SetColor(0xDEFFFF);
     BandKind = 33;
   }
@@ -138,7 +148,8 @@ public:
 
 class TGrid_PlainPanel_TabPaint_SupportDLLColor : public TGrid_PlainPanel_TabPaint {
 public:
-  explicit TGrid_PlainPanel_TabPaint_SupportDLLColor(TComponent* AOwner) : TGrid_PlainPanel_TabPaint(AOwner) {
+  explicit TGrid_PlainPanel_TabPaint_SupportDLLColor(TComponent* AOwner)
+      : TGrid_PlainPanel_TabPaint(AOwner) {
     SetColor(0xDEFFFF);
     BandKind = 39;
   }

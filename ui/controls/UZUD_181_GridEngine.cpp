@@ -229,7 +229,8 @@ template <class F> void ForEveryCell(TObjsRows* M, F&& Fn) {
   for (int32_t k = 0; k < std::min(M->GroupCount, GridMaxGroups); ++k) {
     TObjsRowGroup* g = M->Groups[k];
     if (!g) continue;
-    for (auto [rows, n] : {std::pair{g->Rows, g->RowCount}, std::pair{g->AltRows, g->AltRowCount}}) {
+    for (auto [rows, n] :
+         {std::pair{g->Rows, g->RowCount}, std::pair{g->AltRows, g->AltRowCount}}) {
       if (!rows) continue;
       for (int32_t i = 0; i < std::min(n, GridMaxRows); ++i)
         if (rows[i].Cells)
@@ -344,8 +345,8 @@ TSwitchSpeedButton* MakeGroupButton(TBuildCtx& C, TObjsRowGroup* g, int32_t k, b
   return B;
 }
 
-void PlaceGroupButton(TBuildCtx& C, TObjsRowGroup* g, int32_t k, void*& Field, bool Expand, bool Down,
-                      int32_t Action) {
+void PlaceGroupButton(TBuildCtx& C, TObjsRowGroup* g, int32_t k, void*& Field, bool Expand,
+                      bool Down, int32_t Action) {
   TControl* B = LiveGridControl(Field);
   if (!B) {
     auto* S = MakeGroupButton(C, g, k, Expand);
@@ -544,12 +545,14 @@ bool BuildCell(TInObj* cell, int32_t, void* U) {
   }
   if (!ctl) return true;
   if (cell->TextRef) SetControlCaption(ctl, *cell->TextRef);
-  if (cell->Binding && ctl->Tag == reinterpret_cast<intptr_t>(cell->Binding)) cell->Binding->Cell = cell;
+  if (cell->Binding && ctl->Tag == reinterpret_cast<intptr_t>(cell->Binding))
+    cell->Binding->Cell = cell;
   if (auto* W = dynamic_cast<TWinControl*>(ctl)) {
     if (C.TabOrder > 32767) throw ERangeError();
     W->SetTabOrder(C.TabOrder);
   }
-  if (cell->PopupMenu != TGridPopupMenu::None) ctl->SetPopupMenu(FindGridPopupMenu(cell->PopupMenu));
+  if (cell->PopupMenu != TGridPopupMenu::None)
+    ctl->SetPopupMenu(FindGridPopupMenu(cell->PopupMenu));
   ++C.TabOrder;
   return true;
 }
@@ -624,7 +627,8 @@ void ReleaseControls(TObjsRows* Prev, TObjsRows* New, int32_t TabGroup, bool Ref
   });
 }
 
-int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool RefreshKept, int32_t NewTab) {
+int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool RefreshKept,
+                      int32_t NewTab) {
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info) return 0;
   TLockRaise Building(&GBuilding);
@@ -632,7 +636,8 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
   // shown or freed.
   struct TRedrawOff {
     HWND W;
-    explicit TRedrawOff(TDrawGrid* G) : W(G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
+    explicit TRedrawOff(TDrawGrid* G)
+        : W(G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
       if (W) SendMessageA(W, WM_SETREDRAW, FALSE, 0);
     }
     ~TRedrawOff() {
@@ -646,7 +651,8 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
   if (Model) {
     if (TabGroup < 0) {
       for (int32_t c = 0; c < 3; ++c)
-        Grid->SetColWidth(c, Model->ColWidths[c] < 0 ? -1 : ScaleByScreenFactor(Model->ColWidths[c]));
+        Grid->SetColWidth(c,
+                          Model->ColWidths[c] < 0 ? -1 : ScaleByScreenFactor(Model->ColWidths[c]));
       SetLastColumnWidth(Grid);
       Model->OnlyGroup = 0;
       for (int32_t k = 0; k < std::min(Model->GroupCount, GridMaxGroups); ++k)
@@ -996,7 +1002,8 @@ bool FitRowsToHeight(TDrawGrid* Grid, int32_t Height) {
   if (u.S.empty()) return false;
   const int32_t n = static_cast<int32_t>(u.S.size());
   int32_t stretchSum = 0;
-  for (auto& s : u.S) stretchSum += ScaleByScreenFactor(s.Row->HeightRef ? *s.Row->HeightRef : s.Row->Height);
+  for (auto& s : u.S)
+    stretchSum += ScaleByScreenFactor(s.Row->HeightRef ? *s.Row->HeightRef : s.Row->Height);
   int32_t spare = avail - u.Sum + 2 - n + stretchSum;
   int32_t share = spare / n;
   for (int32_t i = 0; i < n; ++i) {
@@ -1068,14 +1075,15 @@ void PaintFixedCell(TDrawGrid* Grid, TGrid_Info& I, HDC DC, int32_t c, int32_t r
   if (F.Grip) {
     // A small grip of three dotted lines (13 x 9) near the bottom right.
     for (int32_t y = 0; y < 9; y += 3)
-      for (int32_t x = 0; x < 13; x += 2) SetPixel(DC, Rect.right - 14 + x, Rect.bottom - 10 + y, 0x808080);
+      for (int32_t x = 0; x < 13; x += 2)
+        SetPixel(DC, Rect.right - 14 + x, Rect.bottom - 10 + y, 0x808080);
   }
   if (F.Text.Length() > 0) {
     RECT T = In;
     InflateRect(&T, -(2 + F.MarginX), -(1 + F.MarginY));
     HFONT Font = (F.Format & static_cast<int32_t>(0x80000000u)) ? VerticalFont()
-                 : c == 0                                      ? GroupCaptionFont()
-                                                               : RowCaptionFont();
+                 : c == 0                                       ? GroupCaptionFont()
+                                                                : RowCaptionFont();
     HGDIOBJ Old = SelectObject(DC, Font);
     SetTextColor(DC, F.TextColor & 0xFFFFFF);
     SetBkMode(DC, TRANSPARENT);
@@ -1086,7 +1094,8 @@ void PaintFixedCell(TDrawGrid* Grid, TGrid_Info& I, HDC DC, int32_t c, int32_t r
 
 } // namespace
 
-void PaintGridRow(TDrawGrid* Grid, HDC DC, int32_t Column, int32_t Row, TGridDrawState, const RECT& Rect) {
+void PaintGridRow(TDrawGrid* Grid, HDC DC, int32_t Column, int32_t Row, TGridDrawState,
+                  const RECT& Rect) {
   TGrid_Info* I = GridInfoOf(Grid);
   if (!I || !DC) return;
   const int32_t saved = SaveDC(DC);
@@ -1132,7 +1141,8 @@ void ExcludeCellControlsFromClip(TObjsRows* Model, HDC DC) {
           if (TControl* c = LiveGridControl(p))
             if (c->Visible()) {
               RECT R = c->BoundsRect(), I;
-              if (IntersectRect(&I, &R, &X->Box)) ExcludeClipRect(X->DC, R.left, R.top, R.right, R.bottom);
+              if (IntersectRect(&I, &R, &X->Box))
+                ExcludeClipRect(X->DC, R.left, R.top, R.right, R.bottom);
             }
         return true;
       },
@@ -1144,7 +1154,8 @@ void ExcludeCellControlsFromClip(TObjsRows* Model, HDC DC) {
         if (!c->Visible()) return true;
         RECT R = c->BoundsRect(), I;
         if (dynamic_cast<TComboBox_Plain*>(c)) InflateRect(&R, -2, -2);
-        if (IntersectRect(&I, &R, &X->Box)) ExcludeClipRect(X->DC, R.left, R.top, R.right, R.bottom);
+        if (IntersectRect(&I, &R, &X->Box))
+          ExcludeClipRect(X->DC, R.left, R.top, R.right, R.bottom);
         return true;
       });
   (void)Exclude;
@@ -1188,7 +1199,8 @@ void RefreshGridRowsEx(TDrawGrid* Grid, int32_t Mask, int32_t GroupIndex) {
         GCurrentGroup = k;
         return true;
       },
-      nullptr, 0, &V, nullptr, [](TInObj* c, int32_t i, void* P) {
+      nullptr, 0, &V, nullptr,
+      [](TInObj* c, int32_t i, void* P) {
         auto* X = static_cast<TVisitCtx*>(P);
         return X->Info->OnRefreshCell(c, i, X->Req) || true;
       });
@@ -1218,12 +1230,14 @@ namespace {
 void CommitWith(TDrawGrid* Grid, int32_t Request) {
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info || !Info->Model) return;
-  WalkRowModel(Info->Model, nullptr, nullptr, 0, &Request, nullptr, [](TInObj* c, int32_t, void* P) {
-    if (!(c->State & csStorePending)) return true;
-    c->State &= ~csStorePending;
-    if (TControl* ctl = LiveGridControl(c->Control)) FieldChanged(ctl, *static_cast<int32_t*>(P));
-    return true;
-  });
+  WalkRowModel(Info->Model, nullptr, nullptr, 0, &Request, nullptr,
+               [](TInObj* c, int32_t, void* P) {
+                 if (!(c->State & csStorePending)) return true;
+                 c->State &= ~csStorePending;
+                 if (TControl* ctl = LiveGridControl(c->Control))
+                   FieldChanged(ctl, *static_cast<int32_t*>(P));
+                 return true;
+               });
 }
 } // namespace
 
@@ -1354,7 +1368,8 @@ TControl* GetNeighbourCellControl(TControl* Control, int32_t Delta) {
 void RefreshNeighbourCells(TControl* Control, int32_t Delta, int32_t Count) {
   TCellLocation L;
   if (!LocateControlCell(Control, L) || !L.Cell || !L.Row) return;
-  for (int32_t n = 0, i = L.CellIndex + Delta; n < Count && i >= 0 && i < L.Row->CellCount; ++n, ++i)
+  for (int32_t n = 0, i = L.CellIndex + Delta; n < Count && i >= 0 && i < L.Row->CellCount;
+       ++n, ++i)
     if (TControl* c = LiveGridControl(L.Row->Cells[i].Control)) FieldRefresh(c);
 }
 
@@ -1447,7 +1462,8 @@ void ShowGridControls(TObjsRows* Model) {
 void SetControlCaption(TControl* Control, const Str& Text) {
   if (!Control) return;
   if (ControlServices.SetSpecialCaption && ControlServices.SetSpecialCaption(Control, Text)) return;
-  if (dynamic_cast<TLabel*>(Control) || dynamic_cast<TCustomPanel*>(Control)) Control->SetCaption(Text);
+  if (dynamic_cast<TLabel*>(Control) || dynamic_cast<TCustomPanel*>(Control))
+    Control->SetCaption(Text);
 }
 
 // ======================================================================
@@ -1470,7 +1486,8 @@ void ToggleSingleGroup(TControl* Button, int32_t k) {
   CommitGridEdits(G);
   TObjsRows* M = I->Model;
   const int32_t p = M->OnlyGroup - 1;
-  if (p >= 0 && p != k && p < M->GroupCount && M->Groups[p]) M->Groups[p]->Flags &= ~ogSelectedSingle;
+  if (p >= 0 && p != k && p < M->GroupCount && M->Groups[p])
+    M->Groups[p]->Flags &= ~ogSelectedSingle;
   if (k >= 0 && k < M->GroupCount && M->Groups[k]) {
     if (p != k)
       M->Groups[k]->Flags |= ogSelectedSingle;
@@ -1478,7 +1495,8 @@ void ToggleSingleGroup(TControl* Button, int32_t k) {
       M->Groups[k]->Flags &= ~ogSelectedSingle;
   }
   M->OnlyGroup = p != k ? k + 1 : 0;
-  if (ControlServices.GridSingleGroupChanged) ControlServices.GridSingleGroupChanged(M->OnlyGroup > 0);
+  if (ControlServices.GridSingleGroupChanged)
+    ControlServices.GridSingleGroupChanged(M->OnlyGroup > 0);
   RebuildGridRows(G, M, false);
   RefreshGridRowsEx(G, 0, -1);
 }
@@ -1651,11 +1669,16 @@ struct TFontSourceRow {
   bool Fallback;
 };
 const TFontSourceRow FontSources[] = {
-    {0x10, "GLOBAL", "VPS_FormFont", false},   {0x20, nullptr, "VPS_Text", true},
-    {0x40, nullptr, "VPS_Title", true},        {0x80, nullptr, "VPS_Title2", true},
-    {0x100, nullptr, "VPS_ImgTxt", true},      {0x200, nullptr, "VPS_ImgTxt2", true},
-    {0x400, "BACKCLOTH", "VPS_Title", false},  {0x800, "BACKCLOTH", "VPS_Text", false},
-    {0x1000, "BACKCLOTH", "VPS_Text2", false}, {0x2000, "BACKCLOTH", "VPS_Text3", false},
+    {0x10, "GLOBAL", "VPS_FormFont", false},
+    {0x20, nullptr, "VPS_Text", true},
+    {0x40, nullptr, "VPS_Title", true},
+    {0x80, nullptr, "VPS_Title2", true},
+    {0x100, nullptr, "VPS_ImgTxt", true},
+    {0x200, nullptr, "VPS_ImgTxt2", true},
+    {0x400, "BACKCLOTH", "VPS_Title", false},
+    {0x800, "BACKCLOTH", "VPS_Text", false},
+    {0x1000, "BACKCLOTH", "VPS_Text2", false},
+    {0x2000, "BACKCLOTH", "VPS_Text3", false},
     {0x4000, "UNINSTALLCMD", "VPS_FormFont", false},
 };
 

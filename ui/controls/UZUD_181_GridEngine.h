@@ -48,7 +48,8 @@ struct TGridRefreshRequest {
   int32_t Mask = 0;
   int32_t GroupIndex = -1;
 };
-using TRefreshCellProc = bool (*)(TInObj* Cell, int32_t CellIndex, const TGridRefreshRequest& Request);
+using TRefreshCellProc = bool (*)(TInObj* Cell, int32_t CellIndex,
+                                  const TGridRefreshRequest& Request);
 
 constexpr int32_t GridMaxGridRows = 64;
 
@@ -139,16 +140,24 @@ TControl* FindCellControl(int32_t LinkBits, TControl* Control);
 TControl* FindCellControlInModel(int32_t LinkBits, TObjsRows* Model);
 TInObj* FindCellById(int32_t CellId, TDrawGrid* Grid, TControl** Control = nullptr);
 void RefreshNeighbourCells(TControl* Control, int32_t Delta, int32_t Count);
-inline void RefreshNextCell(TControl* Control) { RefreshNeighbourCells(Control, 1, 1); }
-inline void RefreshPrevCell(TControl* Control) { RefreshNeighbourCells(Control, -1, 1); }
+inline void RefreshNextCell(TControl* Control) {
+  RefreshNeighbourCells(Control, 1, 1);
+}
+inline void RefreshPrevCell(TControl* Control) {
+  RefreshNeighbourCells(Control, -1, 1);
+}
 void RefreshRowSiblings(TControl* Control, int32_t Mask);
 Str GetNeighbourCellText(TControl* Button, int32_t Delta);
-inline Str GetNextCellText(TControl* Button) { return GetNeighbourCellText(Button, 1); }
+inline Str GetNextCellText(TControl* Button) {
+  return GetNeighbourCellText(Button, 1);
+}
 // The control of the cell at the control's index + Delta in its row, or
 // null (never a cell past the row's CellCount).
 TControl* GetNeighbourCellControl(TControl* Control, int32_t Delta);
 void PopupNeighbourCellMenu(TControl* Button, int32_t Delta);
-inline void PopupNextCellMenu(TControl* Button) { PopupNeighbourCellMenu(Button, 1); }
+inline void PopupNextCellMenu(TControl* Button) {
+  PopupNeighbourCellMenu(Button, 1);
+}
 TControl* FindFontCellEdit(TControl* FontControl);
 void SetCellHidden(const TCellLocation& Location, bool Visible);
 void HideGridControls(TDrawGrid* Grid);

@@ -124,7 +124,8 @@ protected:
           if (r->State & orStretch) *static_cast<U*>(P)->Any = true;
           return true;
         },
-        0, &u, nullptr, [](TInObj* c, int32_t, void* P) {
+        0, &u, nullptr,
+        [](TInObj* c, int32_t, void* P) {
           if (c->Layout & 0x8) *static_cast<U*>(P)->Any = true;
           return true;
         });
@@ -172,7 +173,8 @@ TEST_F(GridEngineTest, EveryDefinitionBuildsExpandsSwitchesTabsAndReleases) {
       const bool Down = B->Down();
       SetGroupExpanded(B, !Down);
       CheckCells("toggled");
-      if (auto* B2 = dynamic_cast<TSpeedButton*>(LiveGridControl(Info.Model->Groups[k]->ExpandButton)))
+      if (auto* B2 =
+              dynamic_cast<TSpeedButton*>(LiveGridControl(Info.Model->Groups[k]->ExpandButton)))
         SetGroupExpanded(B2, Down);
       CheckCells("toggled back");
     }
@@ -210,7 +212,8 @@ TEST_F(GridEngineTest, LinkedTableOpensAsACopyAndReturnsToTheGridsCopy) {
   int32_t K = -1;
   for (int32_t i = 0; i < N && !Def; ++i)
     for (int32_t k = 0; k < Defs[i]->GroupCount; ++k)
-      if (Defs[i]->Groups[k] && (Defs[i]->Groups[k]->Flags & ogLinked) && Defs[i]->Groups[k]->Linked) {
+      if (Defs[i]->Groups[k] && (Defs[i]->Groups[k]->Flags & ogLinked) &&
+          Defs[i]->Groups[k]->Linked) {
         Def = Defs[i];
         K = k;
         break;
@@ -226,7 +229,8 @@ TEST_F(GridEngineTest, LinkedTableOpensAsACopyAndReturnsToTheGridsCopy) {
   Pump();
   ASSERT_NE(Info.Model, Mine);
   EXPECT_EQ(Info.Model->Source, Target) << "a copy of the linked table";
-  EXPECT_EQ(Target->Groups[Def->Groups[K]->LinkIndex]->Flags, TargetFlags) << "definition unchanged";
+  EXPECT_EQ(Target->Groups[Def->Groups[K]->LinkIndex]->Flags, TargetFlags)
+      << "definition unchanged";
   EXPECT_EQ(FindLinkedTable(Info.Model), Mine);
   TObjsRowGroup* Back = Info.Model->Groups[Info.Model->LinkIndex];
   auto* RB = dynamic_cast<TSpeedButton*>(LiveGridControl(Back->SwitchButton));
@@ -339,7 +343,8 @@ TEST_F(GridEngineTest, LastRowLineIsBlackAndValueColumnWhite) {
   RECT R = Grid->CellRect(3, Last);
   TBitmap B(R.right + 2, R.bottom + 2);
   PaintGridRow(Grid, B.DC(), 3, Last, 0, R);
-  EXPECT_EQ(GetPixel(B.DC(), R.left + 3, R.bottom), 0x000000u) << "black bottom line on the last row";
+  EXPECT_EQ(GetPixel(B.DC(), R.left + 3, R.bottom), 0x000000u)
+      << "black bottom line on the last row";
   EXPECT_EQ(GetPixel(B.DC(), R.left + 3, R.top + 2), 0xFFFFFFu);
   RECT R0 = Grid->CellRect(3, 0);
   PaintGridRow(Grid, B.DC(), 3, 0, 0, R0);
@@ -352,7 +357,8 @@ TEST_F(GridEngineTest, LastRowLineIsBlackAndValueColumnWhite) {
 
 namespace {
 
-Str BSection, BKeyTitle, BKeyText, BKeyFlag, BKeyVpsTitle, BSubOffY, BKeyMode, BKeyButtons, BSubEdges;
+Str BSection, BKeyTitle, BKeyText, BKeyFlag, BKeyVpsTitle, BSubOffY, BKeyMode, BKeyButtons,
+    BSubEdges;
 
 TCellKeyBinding BEdit, BMemo, BCheck, BClear, BSpin, BCombo, BBorders;
 TInObj BCells[6][2];
@@ -399,7 +405,9 @@ TObjsRows* MakeBindModel() {
       {{TGridControlKind::TGrid_Edit}, {&BEdit}, 0x1},
       {{TGridControlKind::TGrid_Memo}, {&BMemo}, 0x2},
       {{TGridControlKind::TGrid_CheckBox}, {&BCheck}, 0x4},
-      {{TGridControlKind::TGrid_BitBtn_Clear, TGridControlKind::TGrid_SpinEdit}, {&BClear, &BSpin}, 0x8},
+      {{TGridControlKind::TGrid_BitBtn_Clear, TGridControlKind::TGrid_SpinEdit},
+       {&BClear, &BSpin},
+       0x8},
       {{TGridControlKind::TGrid_ComboBox_Plain_AgreementMode}, {&BCombo}, 0x10},
       {{TGridControlKind::TGrid_Borders}, {&BBorders}, 0x20},
   };
@@ -463,22 +471,26 @@ TEST_F(GridBindingTest, LoadStoreRoundTripPerKind) {
   struct TCase {
     const char* Name;
     int32_t Row, Cell;
-    const char* Key;                 // the line that changes
-    std::function<Str(TControl*)> Shown;    // what the load shows
+    const char* Key;                     // the line that changes
+    std::function<Str(TControl*)> Shown; // what the load shows
     const char* Loaded;
     std::function<void(TControl*)> Change; // as the user would
-    const char* Stored;              // the raw value afterwards
+    const char* Stored;                    // the raw value afterwards
   };
   const TCase Cases[] = {
       {"edit", 0, 0, "Title", [](TControl* C) { return C->Caption(); }, "Welcome",
        [](TControl* C) { C->SetCaption("Hello"); }, "Hello"},
       {"memo", 1, 0, "Text", [](TControl* C) { return C->Caption(); },
-       "Setup will install \xAB@PRODUCTCAPTION\xBB on your computer.\r\n\r\nIt is recommended that you close "
-       "all other applications before you continue.\r\n\r\nClick Next to continue, or Cancel to exit Setup.",
+       "Setup will install \xAB@PRODUCTCAPTION\xBB on your computer.\r\n\r\nIt is recommended that "
+       "you close "
+       "all other applications before you continue.\r\n\r\nClick Next to continue, or Cancel to "
+       "exit Setup.",
        [](TControl* C) { C->SetCaption("A\r\nB"); }, "A\r\n\"B"},
-      {"check", 2, 0, "Flag", [](TControl* C) { return Str(static_cast<TCheckBox*>(C)->Checked() ? "1" : "0"); },
-       "0", [](TControl* C) { static_cast<TCheckBox*>(C)->SetChecked(true); }, "1"},
-      {"spin", 3, 1, "VPS_Title", [](TControl* C) { return Str(std::to_string(static_cast<TSpinEdit*>(C)->Value()).c_str()); },
+      {"check", 2, 0, "Flag",
+       [](TControl* C) { return Str(static_cast<TCheckBox*>(C)->Checked() ? "1" : "0"); }, "0",
+       [](TControl* C) { static_cast<TCheckBox*>(C)->SetChecked(true); }, "1"},
+      {"spin", 3, 1, "VPS_Title",
+       [](TControl* C) { return Str(std::to_string(static_cast<TSpinEdit*>(C)->Value()).c_str()); },
        "6", [](TControl* C) { static_cast<TSpinEdit*>(C)->SetValue(7); }, "OFFY=$00000007"},
       {"combo", 4, 0, "BtnMode", [](TControl* C) { return C->Caption(); }, "No buttons",
        [](TControl* C) {
@@ -627,14 +639,15 @@ TEST_F(GridEngineTest, InstallOrderKeepsBits28And29) {
 TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
   // A deferring store (as the rich-text field's): a change only marks the
   // cell; the commit writes.
-  RegisterGridStoreRoutine(TGridStoreRoutine::StoreRichEdit, [](void* C, TCellKeyBinding& B, int32_t R) {
-    if (!(R & frCommit)) {
-      B.Cell->State |= csStorePending | 1;
-      MarkProjectModified();
-      return;
-    }
-    WriteNeutralText(static_cast<TControl*>(C), B, static_cast<TControl*>(C)->Caption());
-  });
+  RegisterGridStoreRoutine(
+      TGridStoreRoutine::StoreRichEdit, [](void* C, TCellKeyBinding& B, int32_t R) {
+        if (!(R & frCommit)) {
+          B.Cell->State |= csStorePending | 1;
+          MarkProjectModified();
+          return;
+        }
+        WriteNeutralText(static_cast<TControl*>(C), B, static_cast<TControl*>(C)->Caption());
+      });
   BMemo.OnStore = TGridStoreRoutine::StoreRichEdit;
   const Str ReadText = ReadInfoTextNeutral("PAGE_READ", "Text");
   const Str IntroText = ReadInfoTextNeutral("PAGE_INTR", "Text");
@@ -658,7 +671,10 @@ TEST_F(GridBindingTest, FontOfImgTxt2ReachesExactlyItsCells) {
   BCells[0][0].FontSource = 0x200;
   BCells[1][0].FontSource = 0x100;
   SelectedPageSection = "PAGE_INTR";
-  WriteInfoText("PAGE_INTR", "VPS_ImgTxt2", Str(), "FNT=Arial\x04" "FNTCHSET=300\x04" "FNTSZ=14");
+  WriteInfoText("PAGE_INTR", "VPS_ImgTxt2", Str(),
+                "FNT=Arial\x04"
+                "FNTCHSET=300\x04"
+                "FNTSZ=14");
   const Str MemoFont = CellControl(1)->Font().Name();
   ApplyGridFontCharset(Grid, Str(), 0x200);
   EXPECT_STREQ(CellControl(0)->Font().Name().c_str(), "Arial");
@@ -822,7 +838,8 @@ TObjsRows* MakePerMachineModel() {
   PMCheck.OnStore = TGridStoreRoutine::StoreCommonFoldersCheck;
   PMCheck.StoreLock = &GridChangeLock;
   TCellKeyBinding* B[2] = {&PMCombo, &PMCheck};
-  TGridControlKind K[2] = {TGridControlKind::TGrid_ComboBox_Plain_PerMachineMode, TGridControlKind::TGrid_CheckBox};
+  TGridControlKind K[2] = {TGridControlKind::TGrid_ComboBox_Plain_PerMachineMode,
+                           TGridControlKind::TGrid_CheckBox};
   for (int32_t r = 0; r < 2; ++r) {
     PMCells[r][0] = TInObj{};
     PMCells[r][0].ControlClass = K[r];
@@ -862,10 +879,12 @@ TEST_F(GridBindingTest, PerMachineQuestionNoKeepsTheModeYesHidesTheRow) {
   EXPECT_STREQ(Combo->Caption().c_str(), "Per machine");
   {
     TScriptService Service;
-    Service.ExpectMessageDialog("Per machine condition", [](const Str& Text, const std::vector<Str>&) {
-      EXPECT_NE(std::string(Text.c_str()).find("'Per Machine' installation mode"), std::string::npos);
-      return 7; // No
-    });
+    Service.ExpectMessageDialog(
+        "Per machine condition", [](const Str& Text, const std::vector<Str>&) {
+          EXPECT_NE(std::string(Text.c_str()).find("'Per Machine' installation mode"),
+                    std::string::npos);
+          return 7; // No
+        });
     Combo->SetItemIndex(0);
     FieldChanged(Combo, 0);
   }
@@ -879,7 +898,8 @@ TEST_F(GridBindingTest, PerMachineQuestionNoKeepsTheModeYesHidesTheRow) {
   EXPECT_EQ(ReadInfoGlobalInt("PerMachine", -1), 1);
   {
     TScriptService Service;
-    Service.ExpectMessageDialog("Per machine condition", [](const Str&, const std::vector<Str>&) { return 6; });
+    Service.ExpectMessageDialog("Per machine condition",
+                                [](const Str&, const std::vector<Str>&) { return 6; });
     Combo->SetItemIndex(0);
     FieldChanged(Combo, 0);
   }

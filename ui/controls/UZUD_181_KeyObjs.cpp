@@ -86,7 +86,8 @@ void FieldChanged(TControl* Control, int32_t Request) {
     if (It != PendingPlaces().end()) {
       const TPendingPlace P = It->second;
       PendingPlaces().erase(It);
-      TVarSwap S1(B->SectionRef, P.Section), S2(B->KeyRef.Var, P.Key), S3(B->SubKeyRef.Var, P.SubKey);
+      TVarSwap S1(B->SectionRef, P.Section), S2(B->KeyRef.Var, P.Key),
+          S3(B->SubKeyRef.Var, P.SubKey);
       RunGridStoreRoutine(B->OnStore, Control, *B, Request);
     } else {
       RunGridStoreRoutine(B->OnStore, Control, *B, Request);
@@ -94,7 +95,8 @@ void FieldChanged(TControl* Control, int32_t Request) {
   } else {
     const bool WasPending = Cell && (Cell->State & csStorePending);
     RunGridStoreRoutine(B->OnStore, Control, *B, Request);
-    if (Cell && !WasPending && (Cell->State & csStorePending) && B->OnStore != TGridStoreRoutine::StoreWindowSize)
+    if (Cell && !WasPending && (Cell->State & csStorePending) &&
+        B->OnStore != TGridStoreRoutine::StoreWindowSize)
       PendingPlaces()[Cell] = {BindingSection(*B), BindingKey(*B), BindingSubKey(*B)};
   }
   if (B->Options & 0x80000000u) RefreshPrevCell(Control);
@@ -208,7 +210,8 @@ Str ReadSubKey(const TCellKeyBinding* B) {
   if (!B) return Str();
   const Str Section = BindingSection(*B), Key = BindingKey(*B);
   Str V = GetInfoVisualSubKey(Section, Key, BindingSubKey(*B));
-  if (V.Length() == 0 && B->FallbackSubKeyRef) V = GetInfoVisualSubKey(Section, Key, *B->FallbackSubKeyRef);
+  if (V.Length() == 0 && B->FallbackSubKeyRef)
+    V = GetInfoVisualSubKey(Section, Key, *B->FallbackSubKeyRef);
   return V;
 }
 
@@ -235,7 +238,8 @@ void WriteVisualValue(const TCellKeyBinding* B, const Str& Text) {
   if (B) SetInfoVisualKey(BindingSection(*B), BindingKey(*B), Text);
 }
 
-void SetSubKeyBits(const TCellKeyBinding* B, int32_t Mask, int32_t BitsOn, int32_t BitsOff, bool On) {
+void SetSubKeyBits(const TCellKeyBinding* B, int32_t Mask, int32_t BitsOn, int32_t BitsOff,
+                   bool On) {
   if (!B) return;
   int32_t V = ReadSubKeyInt(B) & ~Mask;
   V |= On ? BitsOn : BitsOff;
@@ -268,7 +272,8 @@ void WriteNeutralText(TControl*, const TCellKeyBinding& B, const Str& Text) {
 
 Str ReadSectionText(TControl*, const TCellKeyBinding& B) {
   TIniLocation L{};
-  if (!LocateIniEntry(PrjInfoText, BindingSection(B), Str(), &PrjIniSyntaxRaw, 0, 0, L)) return Str();
+  if (!LocateIniEntry(PrjInfoText, BindingSection(B), Str(), &PrjIniSyntaxRaw, 0, 0, L))
+    return Str();
   return Str(PrjInfoText.c_str() + L.BodyStart, L.BodyLength);
 }
 
@@ -356,7 +361,8 @@ void ShowComboValue(TControl* C, const TCellKeyBinding& B, int32_t V) {
 int32_t LoadInheritedInt(TControl* C, TCellKeyBinding& B) {
   const Str Own = ReadSubKey(&B);
   ShowInheritedColour(C, B, Own);
-  const Str V = Own.Length() == 0 && !IsDefaultSection(BindingSection(B)) ? ReadDefaultSubKey(&B) : Own;
+  const Str V =
+      Own.Length() == 0 && !IsDefaultSection(BindingSection(B)) ? ReadDefaultSubKey(&B) : Own;
   return StrToIntDefEx(V, B.Default);
 }
 void ShowOwnColour(TControl* C) {
@@ -370,9 +376,12 @@ int32_t PerMachineValue() {
 }
 
 const char* const PerMachineQuestion =
-    "The 'Per Machine' installation mode is about to be disabled.|nAt this moment one or more links, "
-    "or newly created folders,|nare belonging to COMMON folders that can't work without it.|nBecause "
-    "of this they will be remapped to the corresponding|nprivate folders.|n|nDo you want to continue?";
+    "The 'Per Machine' installation mode is about to be disabled.|nAt this moment one or more "
+    "links, "
+    "or newly created folders,|nare belonging to COMMON folders that can't work without "
+    "it.|nBecause "
+    "of this they will be remapped to the corresponding|nprivate folders.|n|nDo you want to "
+    "continue?";
 
 bool CommonItemsExist() {
   return PerMachineServices.CommonFolderItemsExist && PerMachineServices.CommonFolderItemsExist();
@@ -401,7 +410,8 @@ void UpdatePerMachineRowsFor(TControl* Combo) {
 // the mode: row 1 hidden while it is 0, row 2 unless it is 1.
 void UpdateCopyrightRowsFor(TControl* Control, int32_t Mode) {
   TCellLocation Loc;
-  if (!LocateControlCell(Control, Loc) || !Loc.Group || !Loc.Group->Rows || Loc.Group->RowCount < 3) return;
+  if (!LocateControlCell(Control, Loc) || !Loc.Group || !Loc.Group->Rows || Loc.Group->RowCount < 3)
+    return;
   TObjsRow* Rows = Loc.Group->Rows;
   bool Changed = SetObjsRowHidden(Rows, 1, Mode == 0);
   Changed = SetObjsRowHidden(Rows, 2, Mode != 1) || Changed;
@@ -410,7 +420,8 @@ void UpdateCopyrightRowsFor(TControl* Control, int32_t Mode) {
   RebuildGridRows(G, GridInfoOf(G)->Model, false);
   for (int32_t r = 1; r <= 2; ++r)
     for (int32_t c = 0; c < Rows[r].CellCount; ++c)
-      if (auto* E = dynamic_cast<TCustomEdit*>(LiveGridControl(Rows[r].Cells[c].Control))) FieldRefresh(E);
+      if (auto* E = dynamic_cast<TCustomEdit*>(LiveGridControl(Rows[r].Cells[c].Control)))
+        FieldRefresh(E);
 }
 
 } // namespace
@@ -469,9 +480,8 @@ void RegisterKeyObjsRoutines() {
     const int32_t V = ReadSettingInt(B) & ~1;
     WriteSettingInt(B, V | (GetCheck(Ctl(C)) ? 0 : 1));
   });
-  RegisterGridLoadRoutine(L::LoadSettingSpin, [](void* C, TCellKeyBinding& B) {
-    SetInt(Ctl(C), ReadSettingInt(B));
-  });
+  RegisterGridLoadRoutine(L::LoadSettingSpin,
+                          [](void* C, TCellKeyBinding& B) { SetInt(Ctl(C), ReadSettingInt(B)); });
   RegisterGridStoreRoutine(S::StoreSettingSpin, [](void* C, TCellKeyBinding& B, int32_t) {
     WriteSettingInt(B, GetInt(Ctl(C)));
   });
@@ -524,7 +534,8 @@ void RegisterKeyObjsRoutines() {
 
   // Buttons.
   RegisterGridLoadRoutine(L::LoadClearButton, [](void* C, TCellKeyBinding& B) {
-    const Str V = B.SubKeyRef.Var ? ReadSubKey(&B) : ReadInfoVisualKey(BindingSection(B), BindingKey(B));
+    const Str V =
+        B.SubKeyRef.Var ? ReadSubKey(&B) : ReadInfoVisualKey(BindingSection(B), BindingKey(B));
     if (Ctl(C)) Ctl(C)->SetEnabled(V.Length() > 0);
   });
   RegisterGridStoreRoutine(S::StoreClearButton, [](void* C, TCellKeyBinding& B, int32_t) {
@@ -540,9 +551,8 @@ void RegisterKeyObjsRoutines() {
     RefreshNextCell(Ctl(C));
     FieldRefresh(Ctl(C));
   });
-  RegisterGridStoreRoutine(S::StoreMoreButton, [](void* C, TCellKeyBinding&, int32_t) {
-    PopupNextCellMenu(Ctl(C));
-  });
+  RegisterGridStoreRoutine(S::StoreMoreButton,
+                           [](void* C, TCellKeyBinding&, int32_t) { PopupNextCellMenu(Ctl(C)); });
   RegisterGridStoreRoutine(S::StoreMoreButtonWithText, [](void* C, TCellKeyBinding&, int32_t) {
     ControlServices.CurrentText = GetNextCellText(Ctl(C));
     PopupNextCellMenu(Ctl(C));
@@ -563,13 +573,13 @@ void RegisterKeyObjsRoutines() {
     B.Scratch = ReadSubKeyInt(&B);
     if (Ctl(C)) Ctl(C)->Invalidate();
   });
-  RegisterGridStoreRoutine(S::StoreBorders, [](void*, TCellKeyBinding& B, int32_t) {
-    WriteSubKeyInt(&B, B.Scratch);
-  });
+  RegisterGridStoreRoutine(
+      S::StoreBorders, [](void*, TCellKeyBinding& B, int32_t) { WriteSubKeyInt(&B, B.Scratch); });
 
   // Project settings with their own texts.
   RegisterGridLoadRoutine(L::LoadCompression, [](void* C, TCellKeyBinding&) {
-    SelectComboItem(Ctl(C), Str(GetProjectSettingInt("Compression", 1) ? "Compressed" : "Uncompressed"));
+    SelectComboItem(Ctl(C),
+                    Str(GetProjectSettingInt("Compression", 1) ? "Compressed" : "Uncompressed"));
   });
   RegisterGridStoreRoutine(S::StoreCompression, [](void* C, TCellKeyBinding&, int32_t) {
     SetProjectSettingInt("Compression", ComboText(Ctl(C)) == "Uncompressed" ? 0 : 1);
@@ -592,9 +602,9 @@ void RegisterKeyObjsRoutines() {
     WriteSettingInt(B, V);
     UpdateCopyrightRowsFor(Ctl(C), V);
   });
-  RegisterGridUpdateRoutine(TGridUpdateRoutine::UpdateCopyrightPageRows, [](void* C, TCellKeyBinding& B) {
-    UpdateCopyrightRowsFor(Ctl(C), ReadSettingInt(B));
-  });
+  RegisterGridUpdateRoutine(
+      TGridUpdateRoutine::UpdateCopyrightPageRows,
+      [](void* C, TCellKeyBinding& B) { UpdateCopyrightRowsFor(Ctl(C), ReadSettingInt(B)); });
   RegisterGridUpdateRoutine(TGridUpdateRoutine::UpdatePerMachineRows,
                             [](void* C, TCellKeyBinding&) { UpdatePerMachineRowsFor(Ctl(C)); });
 

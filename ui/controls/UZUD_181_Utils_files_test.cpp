@@ -320,10 +320,17 @@ std::string Recorder() {
 // The recorder's lines once its file appears (empty after the time).
 std::vector<std::string> Recorded(const std::string& File, uint32_t Milliseconds = 8000) {
   std::vector<std::string> Lines;
-  WaitFor([&] { return GetFileAttributesA(File.c_str()) != INVALID_FILE_ATTRIBUTES; },
-          Milliseconds);
-  std::ifstream In(File, std::ios::binary);
-  for (std::string L; std::getline(In, L);) Lines.push_back(L);
+  // Read until something is read: just after the recorder's rename the file
+  // can be there and still be held by it (Wine renames through an open
+  // handle), so a first open may fail.
+  WaitFor(
+      [&] {
+        Lines.clear();
+        std::ifstream In(File, std::ios::binary);
+        for (std::string L; std::getline(In, L);) Lines.push_back(L);
+        return !Lines.empty();
+      },
+      Milliseconds);
   return Lines;
 }
 

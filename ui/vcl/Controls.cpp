@@ -41,7 +41,8 @@ bool IsAccel(char Key, const Str& Caption) {
       ++I;
       continue;
     }
-    return std::tolower(static_cast<unsigned char>(V[I + 1])) == std::tolower(static_cast<unsigned char>(Key));
+    return std::tolower(static_cast<unsigned char>(V[I + 1])) ==
+           std::tolower(static_cast<unsigned char>(Key));
   }
   return false;
 }
@@ -113,8 +114,8 @@ LRESULT CALLBACK VclWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
   return C->Dispatch(Msg, WParam, LParam);
 }
 
-LRESULT CALLBACK VclSubclassProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam,
-                                 UINT_PTR Id, DWORD_PTR RefData) {
+LRESULT CALLBACK VclSubclassProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                                 DWORD_PTR RefData) {
   (void)Id;
   TControl* C = reinterpret_cast<TControl*>(RefData);
   if (!C || C->FHandle != Window) return DefSubclassProc(Window, Msg, WParam, LParam);
@@ -232,11 +233,11 @@ void TControl::CreateHandle() {
   }
   TControl* SavedCreating = Creating;
   Creating = this;
-  HWND W = CreateWindowExA(P.ExStyle, FOwnClass ? OwnClassName : P.ClassName, FCaption.c_str(),
-                           P.Style, FLeft, FTop, FWidth, WindowHeight(), ParentWnd,
-                           (P.Style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<uintptr_t>(Id()))
-                                                : nullptr,
-                           VclInstance(), this);
+  HWND W = CreateWindowExA(
+      P.ExStyle, FOwnClass ? OwnClassName : P.ClassName, FCaption.c_str(), P.Style, FLeft, FTop,
+      FWidth, WindowHeight(), ParentWnd,
+      (P.Style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<uintptr_t>(Id())) : nullptr,
+      VclInstance(), this);
   Creating = SavedCreating;
   if (!W) {
     FHandle = nullptr;
@@ -379,8 +380,9 @@ void TControl::WndProc(TMessage& M) {
     if (Application) Application->CancelHint();
     const TMouseButton B = M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK   ? mbLeft
                            : M.Msg == WM_RBUTTONDOWN || M.Msg == WM_RBUTTONDBLCLK ? mbRight
-                                                                                   : mbMiddle;
-    const bool Dbl = M.Msg == WM_LBUTTONDBLCLK || M.Msg == WM_RBUTTONDBLCLK || M.Msg == WM_MBUTTONDBLCLK;
+                                                                                  : mbMiddle;
+    const bool Dbl =
+        M.Msg == WM_LBUTTONDBLCLK || M.Msg == WM_RBUTTONDBLCLK || M.Msg == WM_MBUTTONDBLCLK;
     TWeak<TControl> Self(this);
     if (FOwnClass && B == mbLeft) {
       if (TabStop && CanFocus()) ::SetFocus(FHandle);
@@ -401,8 +403,11 @@ void TControl::WndProc(TMessage& M) {
   case WM_LBUTTONUP:
   case WM_RBUTTONUP:
   case WM_MBUTTONUP: {
-    const TMouseButton B = M.Msg == WM_LBUTTONUP ? mbLeft : M.Msg == WM_RBUTTONUP ? mbRight : mbMiddle;
-    const int32_t X = static_cast<int16_t>(LOWORD(M.LParam)), Y = static_cast<int16_t>(HIWORD(M.LParam));
+    const TMouseButton B = M.Msg == WM_LBUTTONUP   ? mbLeft
+                           : M.Msg == WM_RBUTTONUP ? mbRight
+                                                   : mbMiddle;
+    const int32_t X = static_cast<int16_t>(LOWORD(M.LParam)),
+                  Y = static_cast<int16_t>(HIWORD(M.LParam));
     TWeak<TControl> Self(this);
     const bool WasPressed = FPressed && B == mbLeft;
     if (B == mbLeft) {
@@ -417,7 +422,8 @@ void TControl::WndProc(TMessage& M) {
     break;
   }
   case WM_MOUSEMOVE: {
-    const int32_t X = static_cast<int16_t>(LOWORD(M.LParam)), Y = static_cast<int16_t>(HIWORD(M.LParam));
+    const int32_t X = static_cast<int16_t>(LOWORD(M.LParam)),
+                  Y = static_cast<int16_t>(HIWORD(M.LParam));
     if (Application) Application->NoteMouseMove(this, X, Y);
     MouseMove(MouseShiftState(M.WParam), X, Y);
     if (FOwnClass) return;
@@ -510,7 +516,8 @@ void TControl::UpdateBoundsFromWindow() {
   if (!FHandle || FInBoundsUpdate) return;
   RECT R;
   GetWindowRect(FHandle, &R);
-  if (FParent && FParent->FHandle) MapWindowPoints(HWND_DESKTOP, FParent->FHandle, reinterpret_cast<POINT*>(&R), 2);
+  if (FParent && FParent->FHandle)
+    MapWindowPoints(HWND_DESKTOP, FParent->FHandle, reinterpret_cast<POINT*>(&R), 2);
   else if (HWND P = GetParent(FHandle); P && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD))
     MapWindowPoints(HWND_DESKTOP, P, reinterpret_cast<POINT*>(&R), 2);
   if (IsIconic(FHandle)) return;
@@ -540,7 +547,8 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   FHeight = AHeight;
   if (FHandle) {
     FInBoundsUpdate = true;
-    SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, WindowHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, WindowHeight(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     FInBoundsUpdate = false;
   }
   if (Sized) {
@@ -596,8 +604,10 @@ void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   VisibleChanging();
   FVisible = Value;
-  if (!FHandle && Value && !FIsForm && FParent && FParent->FHandle) CreateHandle(); // made visible
-  else if (FHandle) ShowWindow(FHandle, Value ? SW_SHOWNA : SW_HIDE);
+  if (!FHandle && Value && !FIsForm && FParent && FParent->FHandle)
+    CreateHandle(); // made visible
+  else if (FHandle)
+    ShowWindow(FHandle, Value ? SW_SHOWNA : SW_HIDE);
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
   if (FParent && FAlign != alNone) FParent->Realign();
 }
@@ -699,7 +709,8 @@ void TControl::BringToFront() {
     L.erase(std::find(L.begin(), L.end(), this));
     L.push_back(this);
   }
-  if (FHandle) SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (FHandle)
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TControl::SendToBack() {
@@ -865,7 +876,8 @@ void TWinControl::CreateChildHandles() {
   // a grid's thousands of editors waiting off-screen cost no windows.
   std::vector<TControl*> List = FControls;
   for (TControl* C : List)
-    if (C->FVisible && std::find(FControls.begin(), FControls.end(), C) != FControls.end() && !C->FHandle)
+    if (C->FVisible && std::find(FControls.begin(), FControls.end(), C) != FControls.end() &&
+        !C->FHandle)
       C->CreateHandle();
 }
 

@@ -27,8 +27,8 @@ constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 7; // WParam: key; Result 1: the co
 constexpr UINT CM_TEXTCHANGED = CM_BASE + 8;
 constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 9;
 constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 10;
-constexpr UINT CM_RELEASE = CM_BASE + 11;   // to the utility window: deferred deletes
-constexpr UINT CM_HINTTIMER = CM_BASE + 12; // internal
+constexpr UINT CM_RELEASE = CM_BASE + 11;    // to the utility window: deferred deletes
+constexpr UINT CM_HINTTIMER = CM_BASE + 12;  // internal
 constexpr UINT CM_DIALOGCHAR = CM_BASE + 13; // WParam: character of an Alt mnemonic; Result 1: done
 constexpr UINT CM_DIALOGKEY = CM_BASE + 14;  // WParam: Enter or Esc; Result 1: a button took it
 // Reflected notifications: a parent passes these to the child they concern.
@@ -60,17 +60,18 @@ constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 
 TShiftState KeyboardShiftState();
 TShiftState MouseShiftState(WPARAM KeyFlags);
 
-using TMouseEvent =
-    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                       int32_t X, int32_t Y)>;
+using TMouseMoveEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
                   crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
-                  crHourGlass = -11, crNo = -18, crHSplit = -14, crVSplit = -15,
-                  crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22;
+                  crHourGlass = -11, crNo = -18, crHSplit = -14, crVSplit = -15, crAppStart = -19,
+                  crHelp = -20, crHandPoint = -21, crSizeAll = -22;
 HCURSOR CursorHandle(TCursor Cursor);
 
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
@@ -125,7 +126,9 @@ public:
   void SetHeight(int32_t V) { SetBounds(FLeft, FTop, FWidth, V); }
   virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
   RECT BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
-  void SetBoundsRect(const RECT& R) { SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top); }
+  void SetBoundsRect(const RECT& R) {
+    SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
+  }
   virtual RECT ClientRect();
   int32_t ClientWidth() { return ClientRect().right; }
   int32_t ClientHeight() { return ClientRect().bottom; }

@@ -18,8 +18,10 @@ void TCustomPanel::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
   P.Style |= WS_CLIPCHILDREN;
   if (FBorderStyle == bsSingle) {
-    if (Ctl3D) P.ExStyle |= WS_EX_CLIENTEDGE;
-    else P.Style |= WS_BORDER;
+    if (Ctl3D)
+      P.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      P.Style |= WS_BORDER;
   }
 }
 
@@ -84,7 +86,9 @@ void TCustomPanel::Paint() {
     SetBkMode(DC, TRANSPARENT);
     SelectObject(DC, Font().Handle());
     SetTextColor(DC, ColorToRGB(Font().Color()));
-    const UINT H = Alignment == taLeftJustify ? DT_LEFT : Alignment == taRightJustify ? DT_RIGHT : DT_CENTER;
+    const UINT H = Alignment == taLeftJustify    ? DT_LEFT
+                   : Alignment == taRightJustify ? DT_RIGHT
+                                                 : DT_CENTER;
     DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, H | DT_VCENTER | DT_SINGLELINE);
   }
 }
@@ -401,8 +405,10 @@ void TSplitter::UpdateSize(int32_t X, int32_t Y) {
     H(this, New, Accept);
   }
   if (!Accept || !FControl) return;
-  if (Vertical()) C->SetWidth(New);
-  else C->SetHeight(New);
+  if (Vertical())
+    C->SetWidth(New);
+  else
+    C->SetHeight(New);
 }
 
 void TSplitter::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
@@ -426,11 +432,13 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32
 void TSplitter::Paint() {
   RECT R = ClientRect();
   HDC DC = Canvas().Handle;
-  if (Beveled) DrawEdge(DC, &R, BDR_RAISEDINNER, Vertical() ? BF_LEFT | BF_RIGHT : BF_TOP | BF_BOTTOM);
+  if (Beveled)
+    DrawEdge(DC, &R, BDR_RAISEDINNER, Vertical() ? BF_LEFT | BF_RIGHT : BF_TOP | BF_BOTTOM);
   if (!Caption().Empty()) {
     SetBkMode(DC, TRANSPARENT);
     SelectObject(DC, Font().Handle());
-    DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextA(DC, Caption().c_str(), Caption().Length(), &R,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }
 

@@ -332,9 +332,12 @@ void TForm::Close() {
     Application->Terminate();
     return;
   }
-  if (Action == caHide) Hide();
-  else if (Action == caMinimize && HandleAllocated()) ShowWindow(WindowHandle(), SW_MINIMIZE);
-  else if (Action == caFree) Release();
+  if (Action == caHide)
+    Hide();
+  else if (Action == caMinimize && HandleAllocated())
+    ShowWindow(WindowHandle(), SW_MINIMIZE);
+  else if (Action == caFree)
+    Release();
 }
 
 void TForm::Release() {
@@ -599,7 +602,7 @@ void TApplication::HandleException(const char* Message) {
     return;
   }
   UiService().ShowMessageBox(nullptr, Str(Message), Title.Empty() ? Str("Error") : Title,
-                         MB_OK | MB_ICONERROR);
+                             MB_OK | MB_ICONERROR);
 }
 
 void TApplication::ReleaseLater(TComponent* Component) {
@@ -614,8 +617,10 @@ void TApplication::FreeReleased() {
   std::vector<TReleased> Due, Keep;
   for (TReleased& R : FReleased) {
     if (!R.Target) continue;
-    if (FDispatchDepth < R.Depth || (R.Depth == 0 && FDispatchDepth == 0)) Due.push_back(R);
-    else Keep.push_back(R);
+    if (FDispatchDepth < R.Depth || (R.Depth == 0 && FDispatchDepth == 0))
+      Due.push_back(R);
+    else
+      Keep.push_back(R);
   }
   FReleased.swap(Keep);
   for (TReleased& R : Due)
@@ -674,7 +679,8 @@ bool TApplication::PreProcessMessage(MSG& Msg) {
     Msg.wParam = Key;
     // 3. What the control wants itself, then 4. dialog keys.
     if (Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) {
-      const LRESULT Code = SendMessageA(Msg.hwnd, WM_GETDLGCODE, Key, reinterpret_cast<LPARAM>(&Msg));
+      const LRESULT Code =
+          SendMessageA(Msg.hwnd, WM_GETDLGCODE, Key, reinterpret_cast<LPARAM>(&Msg));
       bool Wants = (Code & DLGC_WANTALLKEYS) || (Key == VK_TAB && (Code & DLGC_WANTTAB));
       if (Key == VK_ESCAPE && !(Code & DLGC_WANTMESSAGE) && (Code & DLGC_HASSETSEL)) Wants = false;
       if (!Wants && Target->Perform(CM_WANTSPECIALKEY, Key) != 0) Wants = true;
@@ -751,9 +757,9 @@ void TApplication::ShowHintNow() {
     W.lpszClassName = HintClass;
     W.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     RegisterClassExA(&W);
-    FHintWindow = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, HintClass,
-                                  "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr, nullptr,
-                                  VclInstance(), nullptr);
+    FHintWindow =
+        CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, HintClass, "",
+                        WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr, nullptr, VclInstance(), nullptr);
     if (!FHintWindow) return;
   }
   FHintText = Text;

@@ -14,15 +14,20 @@ class TMainMenu;
 class TUiService;
 
 using TModalResult = int32_t;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                       mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7, mrAll = 8;
 
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 // fsStayOnTop: a top-most window (above every window that is not).
 enum TFormStyle : uint8_t { fsNormal, fsStayOnTop };
-enum TPosition : uint8_t { poDesigned, poDefault, poScreenCenter, poMainFormCenter,
-                           poOwnerFormCenter };
+enum TPosition : uint8_t {
+  poDesigned,
+  poDefault,
+  poScreenCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
 using TBorderIcons = uint32_t;
 constexpr TBorderIcons biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8;
 

@@ -36,7 +36,8 @@ int32_t TImageList::AddMemBitmap(const TMemBitmap& Bitmap, TColor MaskColor) {
   if (!Bitmap.Bitmap) return -1;
   // The bitmap must not be selected into a DC while the list copies it.
   HGDIOBJ Old = Bitmap.DC ? SelectObject(Bitmap.DC, Bitmap.OldBitmap) : nullptr;
-  const int32_t R = MaskColor == clColorNone ? Add(Bitmap.Bitmap, nullptr) : AddMasked(Bitmap.Bitmap, MaskColor);
+  const int32_t R =
+      MaskColor == clColorNone ? Add(Bitmap.Bitmap, nullptr) : AddMasked(Bitmap.Bitmap, MaskColor);
   if (Bitmap.DC) SelectObject(Bitmap.DC, Old);
   return R;
 }
@@ -72,8 +73,11 @@ void TImageList::Clear() {
 
 void TImageList::Draw(HDC DC, int32_t X, int32_t Y, int32_t Index, bool Enabled) {
   if (!FHandle || Index < 0 || Index >= Count()) return;
-  if (Enabled) ImageList_Draw(FHandle, Index, DC, X, Y, ILD_NORMAL);
-  else ImageList_DrawEx(FHandle, Index, DC, X, Y, 0, 0, CLR_NONE, GetSysColor(COLOR_BTNFACE), ILD_BLEND50);
+  if (Enabled)
+    ImageList_Draw(FHandle, Index, DC, X, Y, ILD_NORMAL);
+  else
+    ImageList_DrawEx(FHandle, Index, DC, X, Y, 0, 0, CLR_NONE, GetSysColor(COLOR_BTNFACE),
+                     ILD_BLEND50);
 }
 
 bool TImageList::SaveToStr(Str& Data) {

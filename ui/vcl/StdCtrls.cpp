@@ -127,14 +127,17 @@ void TCustomEdit::CreateParams(TCreateParams& P) {
   P.Style |= ES_AUTOHSCROLL;
   if (FReadOnly) P.Style |= ES_READONLY;
   if (FBorderStyle == bsSingle) {
-    if (Ctl3D) P.ExStyle |= WS_EX_CLIENTEDGE;
-    else P.Style |= WS_BORDER;
+    if (Ctl3D)
+      P.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      P.Style |= WS_BORDER;
   }
 }
 
 void TCustomEdit::CreateWnd() {
   TWinControl::CreateWnd();
-  if (FMaxLength > 0) SendMessageA(WindowHandle(), EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+  if (FMaxLength > 0)
+    SendMessageA(WindowHandle(), EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   SendMessageA(WindowHandle(), EM_SETSEL, LOWORD(FSel), HIWORD(FSel));
 }
 
@@ -155,7 +158,8 @@ Str TCustomEdit::Caption() const {
 
 void TCustomEdit::SetMaxLength(int32_t Value) {
   FMaxLength = Value;
-  if (HWND H = WindowHandle()) SendMessageA(H, EM_LIMITTEXT, static_cast<WPARAM>(std::max(Value, 0)), 0);
+  if (HWND H = WindowHandle())
+    SendMessageA(H, EM_LIMITTEXT, static_cast<WPARAM>(std::max(Value, 0)), 0);
 }
 
 void TCustomEdit::SetReadOnly(bool Value) {
@@ -358,19 +362,23 @@ public:
     if (HWND H = FCombo->WindowHandle()) {
       const LRESULT Sel = SendMessageA(H, CB_GETCURSEL, 0, 0);
       SendMessageA(H, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-      SendMessageA(H, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+      SendMessageA(H, CB_INSERTSTRING, static_cast<WPARAM>(Index),
+                   reinterpret_cast<LPARAM>(S.c_str()));
       SendMessageA(H, CB_SETCURSEL, static_cast<WPARAM>(Sel), 0);
     }
   }
   void Insert(int32_t Index, const Str& S, intptr_t Object = 0) override {
     TStringList::Insert(Index, S, Object);
     if (HWND H = FCombo->WindowHandle())
-      SendMessageA(H, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+      SendMessageA(H, CB_INSERTSTRING, static_cast<WPARAM>(Index),
+                   reinterpret_cast<LPARAM>(S.c_str()));
   }
   void Delete(int32_t Index) override {
     TStringList::Delete(Index);
-    if (HWND H = FCombo->WindowHandle()) SendMessageA(H, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-    else if (FCombo->FItemIndex >= Count()) FCombo->FItemIndex = -1;
+    if (HWND H = FCombo->WindowHandle())
+      SendMessageA(H, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    else if (FCombo->FItemIndex >= Count())
+      FCombo->FItemIndex = -1;
   }
   void Clear() override {
     TStringList::Clear();
@@ -639,8 +647,8 @@ void TBitBtn::SetKind(TBitBtnKind Value) {
   static const struct {
     const char* Caption;
     TModalResult Result;
-  } Kinds[] = {{"", mrNone},    {"OK", mrOk},      {"Cancel", mrCancel}, {"&Help", mrNone},
-               {"&Yes", mrYes}, {"&No", mrNo},     {"&Close", mrNone},  {"Abort", mrAbort},
+  } Kinds[] = {{"", mrNone},        {"OK", mrOk},          {"Cancel", mrCancel}, {"&Help", mrNone},
+               {"&Yes", mrYes},     {"&No", mrNo},         {"&Close", mrNone},   {"Abort", mrAbort},
                {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", mrAll}};
   if (Value == bkCustom) return;
   SetCaption(Str(Kinds[Value].Caption));
@@ -660,7 +668,8 @@ void TBitBtn::DrawButton(const DRAWITEMSTRUCT& D) {
   const bool Down = D.itemState & ODS_SELECTED;
   const bool Disabled = D.itemState & ODS_DISABLED;
   DrawFrameControl(D.hDC, &R, DFC_BUTTON, DFCS_BUTTONPUSH | (Down ? DFCS_PUSHED : 0));
-  if (Default() || (D.itemState & ODS_FOCUS)) FrameRect(D.hDC, &D.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (Default() || (D.itemState & ODS_FOCUS))
+    FrameRect(D.hDC, &D.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   InflateRect(&R, -3, -3);
   if (Down) OffsetRect(&R, 1, 1);
   int32_t GW = 0, GH = 0;
@@ -742,8 +751,10 @@ TButtonState TSpeedButton::State() const {
 
 void TSpeedButton::Click() {
   if (GroupIndex != 0) {
-    if (!FDown) SetDown(true);
-    else if (AllowAllUp) SetDown(false);
+    if (!FDown)
+      SetDown(true);
+    else if (AllowAllUp)
+      SetDown(false);
   }
   TControl::Click();
 }
@@ -758,7 +769,10 @@ void TSpeedButton::Paint() {
   if (FGlyph.DC) {
     GW = FGlyph.Info.bmWidth / std::max(NumGlyphs, 1);
     GH = FGlyph.Info.bmHeight;
-    const int32_t Cell = !Enabled() && NumGlyphs > 1 ? 1 : FPressed && NumGlyphs > 2 ? 2 : FDown && NumGlyphs > 3 ? 3 : 0;
+    const int32_t Cell = !Enabled() && NumGlyphs > 1 ? 1
+                         : FPressed && NumGlyphs > 2 ? 2
+                         : FDown && NumGlyphs > 3    ? 3
+                                                     : 0;
     const int32_t X = Margin >= 0 ? R.left + Margin : R.left + (R.right - R.left - GW) / 2;
     BitBlt(DC, X + (Down ? 1 : 0), R.top + (R.bottom - R.top - GH) / 2 + (Down ? 1 : 0), GW, GH,
            FGlyph.DC, Cell * GW, 0, SRCCOPY);
@@ -767,7 +781,8 @@ void TSpeedButton::Paint() {
     SetBkMode(DC, TRANSPARENT);
     SelectObject(DC, Font().Handle());
     SetTextColor(DC, ColorToRGB(Enabled() ? Font().Color() : clGrayText));
-    DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawTextA(DC, Caption().c_str(), Caption().Length(), &R,
+              DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
 }
 

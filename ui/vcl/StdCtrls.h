@@ -98,8 +98,13 @@ private:
   bool FWordWrap = true;
 };
 
-enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
-                                csOwnerDrawVariable };
+enum TComboBoxStyle : uint8_t {
+  csDropDown,
+  csSimple,
+  csDropDownList,
+  csOwnerDrawFixed,
+  csOwnerDrawVariable
+};
 
 using TDrawItemEvent =
     std::function<void(TWinControl* Control, int32_t Index, const RECT& Rect, UINT State)>;
@@ -163,8 +168,19 @@ private:
   bool FDefault = false;
 };
 
-enum TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort,
-                             bkRetry, bkIgnore, bkAll };
+enum TBitBtnKind : uint8_t {
+  bkCustom,
+  bkOK,
+  bkCancel,
+  bkHelp,
+  bkYes,
+  bkNo,
+  bkClose,
+  bkAbort,
+  bkRetry,
+  bkIgnore,
+  bkAll
+};
 
 // A push button drawn by us: an optional glyph strip (NumGlyphs states
 // side by side: up, disabled, down) beside the caption.

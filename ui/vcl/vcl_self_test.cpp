@@ -41,7 +41,8 @@ public:
 
     MainMenu = new TMainMenu(this);
     MIFile = NewItem(this, "&File", 0, nullptr, "MIFile");
-    MISave = NewItem(this, "&Save", ShortCut('S', ssCtrl), [this](TObject*) { ++Saves; }, "MISave");
+    MISave = NewItem(
+        this, "&Save", ShortCut('S', ssCtrl), [this](TObject*) { ++Saves; }, "MISave");
     MIHidden = NewItem(this, "Hidden", 0, nullptr);
     MainMenu->Items()->Add(MIFile);
     MIFile->Add(MISave);
@@ -341,8 +342,8 @@ public:
   std::vector<int32_t> ResizedSections, ClickedSections, RadioLog;
   std::vector<TCheckBoxState> CheckLog;
 
-  int32_t Saves = 0, Popups = 0, EditChanges = 0, ComboChanges = 0, ButtonClicks = 0,
-          BitClicks = 0, BoxPaints = 0, BoxClicks = 0, InnerPaints = 0, CellsDrawn = 0;
+  int32_t Saves = 0, Popups = 0, EditChanges = 0, ComboChanges = 0, ButtonClicks = 0, BitClicks = 0,
+          BoxPaints = 0, BoxClicks = 0, InnerPaints = 0, CellsDrawn = 0;
   std::string PopupLog;
   std::vector<int32_t> TabChanges;
   std::vector<int32_t> DrawnItems;
@@ -967,9 +968,9 @@ TEST_F(VclSelfTest, MemoLinesBehaveAsAStringList) {
     int32_t Index;
     const char* Text;
   };
-  const TOp Ops[] = {{'a', 0, "one"}, {'a', 0, ""},    {'i', 0, "zero"}, {'a', 0, ""},
-                     {'p', 1, "ONE"}, {'d', 0, nullptr}, {'a', 0, "last"}, {'d', 3, nullptr},
-                     {'c', 0, nullptr}, {'a', 0, ""},   {'a', 0, "x"}};
+  const TOp Ops[] = {{'a', 0, "one"},   {'a', 0, ""},      {'i', 0, "zero"}, {'a', 0, ""},
+                     {'p', 1, "ONE"},   {'d', 0, nullptr}, {'a', 0, "last"}, {'d', 3, nullptr},
+                     {'c', 0, nullptr}, {'a', 0, ""},      {'a', 0, "x"}};
   enum TWhen { NoWindow, Window, Recreated };
   for (TWhen When : {NoWindow, Window, Recreated}) {
     SCOPED_TRACE(When == NoWindow ? "no window" : When == Window ? "window" : "recreated");
@@ -1083,7 +1084,8 @@ TEST_F(VclSelfTest, ScreenFontsCanvasAndCursors) {
 
   // Canvas: a paint handler's drawing, caught on a memory bitmap.
   TBitmap B(Form->PaintBox->Width(), Form->PaintBox->Height());
-  SendMessageA(Form->PaintBox->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(B.DC()), PRF_CLIENT);
+  SendMessageA(Form->PaintBox->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(B.DC()),
+               PRF_CLIENT);
   EXPECT_EQ(B.Canvas().Pixel(5, 5), ColorToRGB(clYellow));
   B.Canvas().Brush.Color = clBlue;
   B.Canvas().FillRect(RECT{0, 0, 4, 4});

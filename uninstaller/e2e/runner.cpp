@@ -268,7 +268,8 @@ int main(int argc, char** argv) {
   PROCESS_INFORMATION pi{};
   std::vector<char> cmd(line.begin(), line.end());
   cmd.push_back(0);
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
     std::printf("exit=notstarted\n");
     return 121;
   }
@@ -304,7 +305,8 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  for (; step < steps.size(); ++step) std::printf("step=%s FAIL (not reached)\n", steps[step].c_str());
+  for (; step < steps.size(); ++step)
+    std::printf("step=%s FAIL (not reached)\n", steps[step].c_str());
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);

@@ -79,7 +79,8 @@ int main() {
   TObjsRows* Defs[256];
   const int32_t N = GetAllGridDefinitions(Defs, 256);
   std::vector<TObjsRows*> BySize(Defs, Defs + N);
-  std::sort(BySize.begin(), BySize.end(), [](TObjsRows* a, TObjsRows* b) { return Cells(a) > Cells(b); });
+  std::sort(BySize.begin(), BySize.end(),
+            [](TObjsRows* a, TObjsRows* b) { return Cells(a) > Cells(b); });
   TObjsRows* Big = BySize[0];
   TObjsRows* Second = BySize[1];
 
@@ -92,7 +93,8 @@ int main() {
     RebuildGridRows(Grid, Info.Model, false);
     Pump();
   });
-  std::printf("largest grid (%d cells): build %.2f ms, rebuild keeping controls %.2f ms (%.2f of the build)\n",
+  std::printf("largest grid (%d cells): build %.2f ms, rebuild keeping controls %.2f ms (%.2f of "
+              "the build)\n",
               Cells(Big), Build, Rebuild, Rebuild / Build);
 
   // Per row: build + layout + refresh of a small and a large grid.
@@ -119,7 +121,8 @@ int main() {
     const int32_t SR = ShownRows(Grid);
     const double L = PerRow(Large);
     const int32_t LR = ShownRows(Grid);
-    std::printf("per row: %d-row grid %.3f ms, %d-row grid %.3f ms (ratio %.2f)\n", SR, S, LR, L, L / S);
+    std::printf("per row: %d-row grid %.3f ms, %d-row grid %.3f ms (ratio %.2f)\n", SR, S, LR, L,
+                L / S);
   }
 
   // Scroll step: layout of every cell control plus paint, against a bare grid.
@@ -129,7 +132,8 @@ int main() {
   const double Step = Median(21, [&] {
     Grid->SetTopRow(Grid->TopRow() == 0 ? 1 : 0);
     LayoutGridColumns(Grid);
-    RedrawWindow(Grid->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(Grid->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   });
   auto* Bare = new TDrawGrid(Form);
   Bare->SetParent(Form);
@@ -140,23 +144,26 @@ int main() {
   Pump();
   const double BareStep = Median(21, [&] {
     Bare->SetTopRow(Bare->TopRow() == 0 ? 1 : 0);
-    RedrawWindow(Bare->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(Bare->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   });
-  std::printf("scroll step: property grid %.2f ms, bare draw grid %.2f ms (ratio %.2f)\n", Step, BareStep,
-              Step / BareStep);
+  std::printf("scroll step: property grid %.2f ms, bare draw grid %.2f ms (ratio %.2f)\n", Step,
+              BareStep, Step / BareStep);
   Bare->Hide();
 
   // Switch between the two largest grids.
   const double Switch = Median(9, [&] {
     AttachGridRows(Grid, Info.Model && Info.Model->Source == Big ? Second : Big, false);
     RefreshGridRows(Grid);
-    RedrawWindow(Grid->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(Grid->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   });
   const double Repaint = Median(9, [&] {
-    RedrawWindow(Grid->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(Grid->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   });
-  std::printf("switch between the two largest grids %.2f ms, bare repaint %.2f ms (ratio %.2f)\n", Switch,
-              Repaint, Switch / Repaint);
+  std::printf("switch between the two largest grids %.2f ms, bare repaint %.2f ms (ratio %.2f)\n",
+              Switch, Repaint, Switch / Repaint);
 
   // Refresh of the largest grid on the default text.
   AttachGridRows(Grid, Big, false);
