@@ -503,14 +503,8 @@ int32_t AskInvalidUpdatingAction(const Str& Product, const Str& Action, const St
 }
 
 int32_t AskRtfExportMode() {
-  return MsgGeneric(
-      Str("Export project text"),
-      Str("The text to export contains one or more fields that|nincludes 'Rich Text Format' "
-          "specifications.|nIn order to make them readable from all the version|nof the program, "
-          "you should convert their contents to|na plain text format.|n|nIf you press the RTF "
-          "button all these fields will be|nexported without being converted.|nIf you press the "
-          "Skip button all the fields that|ncontain RTF text will not be exported.|n"),
-      RtfExportButtons, 0);
+  // The project model's own texts of the question.
+  return MsgGeneric(Str(ExportRtfCaption), Str(ExportRtfQuestion), RtfExportButtons, 0);
 }
 
 int32_t AskGroupsImportMode() {

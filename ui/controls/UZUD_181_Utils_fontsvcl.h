@@ -1,4 +1,4 @@
-// Font specifications on the class library's fonts and controls: loading
+// Stored font descriptions on the class library's fonts and controls: loading
 // and storing a TFont by key (also through the font dialog), the charset
 // of controls, the forms' font height, font descriptions, and which
 // charsets a typeface offers (probing, names, the charset combo).

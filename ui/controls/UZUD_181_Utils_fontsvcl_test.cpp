@@ -1,4 +1,4 @@
-// Font specifications on TFont and controls, the font dialog by the
+// Stored font descriptions on TFont and controls, the font dialog by the
 // scripted service, and the charset probing judged by the system's own
 // enumeration of every face Wine has.
 #include <gtest/gtest.h>
