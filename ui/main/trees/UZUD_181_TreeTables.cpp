@@ -1,0 +1,579 @@
+#include "UZUD_181_TreeTables.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "project/utils/UZUD_181_Utils_texts.h"
+
+namespace {
+
+struct TColumnDef {
+  const char* Name;
+  int32_t Type;
+};
+
+constexpr TColumnDef Columns[TreeColumnCount] = {
+    {"TreeS", ftString},
+    {"TreeSAlt", ftString},
+    {"Type", ftInteger},
+    {"PageNumber", ftInteger},
+    {"Title", ftString},
+    {"TitleL", ftString},
+    {"TitleR", ftString},
+    {"Extra", ftString},
+    {"PopUp", ftString},
+    {"Help", ftString},
+    {"BGL", ftInteger},
+    {"BGR", ftInteger},
+    {"FGL", ftInteger},
+    {"FGR", ftInteger},
+    {"Proc", ftString},
+    {"ProcParam", ftInteger},
+    {"Section", ftString},
+    {"NodeId", ftInteger},
+    {"NodeRef", ftInteger},
+    {"NodeHandle", ftInteger},
+    {"NodeMode", ftInteger},
+    {"ChkGetProc", ftInteger},
+    {"ChkGetProcParam", ftInteger},
+    {"ChkSetProc", ftInteger},
+    {"ChkSetProcParam", ftInteger},
+    {"MainMenu", ftString},
+    {"Counter", ftInteger},
+    {"CounterOld", ftInteger},
+    {"TreeObject", ftInteger},
+    {"ChildsCount", ftInteger},
+    {"ChildsAy", ftBuffer},
+    {"NodeRefRealIx", ftInteger},
+    {"FolderZUD", ftString},
+    {"FolderPrior", ftInteger},
+    {"FolderSame", ftInteger},
+};
+
+TMFldStream* Slots[TreeSlotCount] = {};
+std::unique_ptr<TMFldStream> History;
+
+inline uint8_t Fold(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c;
+}
+
+std::string FoldedKey(std::string_view s) {
+  std::string k(s);
+  for (char& c : k) c = char(Fold(uint8_t(c)));
+  return k;
+}
+
+bool IsIntType(int32_t Type) {
+  return Type == ftInteger || Type == ftBoolean || Type == ftDword;
+}
+
+// A cell as a hashable key that is equal exactly when the table's cell
+// comparison calls the cells equal: texts and buffers ignore ASCII case,
+// numbers compare by value. False when the cell does not exist.
+bool CellKey(const TMFldStream& T, int32_t Field, int32_t Row, std::string& Key) {
+  TCellInfo info;
+  if (!T.GetCellInfoAt(Field, Row, info) || !info.Cell) return false;
+  int32_t type = info.Field.Type;
+  if (type == ftString) {
+    Key = "s" + FoldedKey(T.GetString(Field, Row).View());
+  } else if (IsIntType(type)) {
+    int32_t v = T.GetInteger(Field, Row);
+    Key.assign("i");
+    Key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  } else if (type == ftBuffer) {
+    const TMemBufInfo* b = T.BufferCell(Field, Row);
+    Key = "b";
+    if (b && b->Data && b->Size > 0)
+      Key += FoldedKey(std::string_view(reinterpret_cast<const char*>(b->Data), size_t(b->Size)));
+  } else {
+    Key.assign("r");
+    Key.append(reinterpret_cast<const char*>(info.Cell), size_t(info.Field.Size));
+  }
+  return true;
+}
+
+bool HasColumn(const TMFldStream& T, int32_t Field) {
+  return Field >= 0 && Field < T.FieldCount();
+}
+
+void ReplaceAll(Str& S, std::string_view From, const Str& To) {
+  std::string_view v = S.View();
+  if (From.empty() || v.find(From) == std::string_view::npos) return;
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    size_t hit = v.find(From, pos);
+    if (hit == std::string_view::npos) break;
+    out.append(v.substr(pos, hit - pos));
+    out.append(To.View());
+    pos = hit + From.size();
+  }
+  out.append(v.substr(pos));
+  S = Str(std::string_view(out));
+}
+
+} // namespace
+
+TTreeTablesHost TreeTablesHost;
+int32_t NavigationHistoryPosition = -1;
+
+void ResetTreeTablesHost() {
+  TreeTablesHost = TTreeTablesHost();
+}
+
+const char* TreeColumnName(int32_t Column) {
+  return Column >= 0 && Column < TreeColumnCount ? Columns[Column].Name : "";
+}
+
+int32_t TreeColumnType(int32_t Column) {
+  return Column >= 0 && Column < TreeColumnCount ? Columns[Column].Type : -1;
+}
+
+std::unique_ptr<TMFldStream> CreateTreeDefinitionTable() {
+  auto t = std::make_unique<TMFldStream>();
+  for (const TColumnDef& c : Columns) t->AddField(Str(c.Name), c.Type);
+  return t;
+}
+
+int32_t ReadTreeNumber(const char* Text, int32_t Length) {
+  int32_t i = 0;
+  while (i < Length && Text[i] == ' ') ++i;
+  bool neg = false;
+  if (i < Length && Text[i] == '-') {
+    neg = true;
+    ++i;
+  }
+  if (i >= Length) return 0;
+  uint64_t v = 0;
+  if (Text[i] == '$') {
+    ++i;
+    if (i >= Length) return 0;
+    for (; i < Length; ++i) {
+      char c = Text[i];
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
+      if (d < 0) return 0;
+      v = v * 16 + uint64_t(d);
+      if (v > 0xFFFFFFFFull) return 0;
+    }
+    // Hexadecimal fills all 32 bits: "$FFFFFFFF" is -1.
+    uint32_t u = uint32_t(v);
+    return neg ? int32_t(0u - u) : int32_t(u);
+  }
+  for (; i < Length; ++i) {
+    char c = Text[i];
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + uint64_t(c - '0');
+    if (v > 0x80000000ull) return 0;
+  }
+  if (!neg && v > 0x7FFFFFFFull) return 0;
+  return neg ? int32_t(-int64_t(v)) : int32_t(v);
+}
+
+void ParseTreeDefinition(TMFldStream& Table, const Str& Text) {
+  Table.Clear();
+  std::string_view text = Text.View();
+  int32_t fields = Table.FieldCount();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find(TreeRecordSep, pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view rec = text.substr(pos, end - pos);
+    pos = end + 1; // a trailing separator closes the last record
+    int32_t row = Table.AddRecord(nullptr);
+    if (row < 0) continue;
+    int32_t col = 0;
+    size_t fp = 0;
+    while (fp < rec.size() && col < fields) {
+      size_t fe = rec.find(';', fp);
+      if (fe == std::string_view::npos) fe = rec.size();
+      std::string_view f = rec.substr(fp, fe - fp);
+      fp = fe + 1;
+      int32_t type = Table.FieldType(col);
+      if (IsIntType(type)) {
+        int32_t v = ReadTreeNumber(f.data(), int32_t(f.size()));
+        if (v) Table.SetInteger(col, row, v);
+      } else if (type == ftString) {
+        if (!f.empty()) Table.SetString(col, row, Str(f));
+      }
+      ++col;
+    }
+  }
+}
+
+TMFldStream* GetTreeTable(const TTreeRef& Ref) {
+  if (Ref.Var) return *Ref.Var;
+  return Ref.Slot >= 0 && Ref.Slot < TreeSlotCount ? Slots[Ref.Slot] : nullptr;
+}
+
+void SetTreeTable(const TTreeRef& Ref, TMFldStream* Table) {
+  if (Ref.Var)
+    *Ref.Var = Table;
+  else if (Ref.Slot >= 0 && Ref.Slot < TreeSlotCount)
+    Slots[Ref.Slot] = Table;
+}
+
+void LoadTreeDefinitions() {
+  FreeTreeDefinitions();
+  History = std::make_unique<TMFldStream>();
+  History->AddField(Str("FldRoad"), ftString);
+  History->AddField(Str("CurrGrid"), ftInteger);
+  NavigationHistoryPosition = -1;
+  for (int32_t s = 0; s < TreeSlotCount; ++s) {
+    Str text = BuiltinTreeText(s);
+    if (!text.Empty() || s >= 29) {
+      auto t = CreateTreeDefinitionTable();
+      ParseTreeDefinition(*t, text);
+      Slots[s] = t.release();
+    }
+  }
+}
+
+void FreeTreeDefinitions() {
+  for (TMFldStream*& t : Slots) {
+    delete t;
+    t = nullptr;
+  }
+  History.reset();
+  NavigationHistoryPosition = -1;
+}
+
+TMFldStream* NavigationHistory() {
+  return History.get();
+}
+
+bool SameTreeText(const Str& A, const Str& B) {
+  std::string_view a = A.View(), b = B.View();
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold(uint8_t(a[i])) != Fold(uint8_t(b[i]))) return false;
+  return true;
+}
+
+namespace {
+struct TTreeName {
+  const char* Name;
+  int32_t Slot;
+};
+constexpr TTreeName TreeNames[] = {
+    {"Main", 0},
+    {"Current project", 4},
+    {"Variables", 6},
+    {"Installer backcloth", 7},
+    {"Gallery", 8},
+    {"Installer form", 1},
+    {"Installer dialogs", 11},
+    {"Uninstaller form", 2},
+    {"Uninstaller dialogs", 12},
+    {"Unpacker form", 3},
+    {"Output files", 9},
+    {"Images", 10},
+    {"Components", 13},
+    {"Folders", 14},
+    {"Files", 15},
+    {"System changes", 16},
+    {"Executions", 17},
+};
+} // namespace
+
+int32_t TreeNameToSlot(const Str& Name, int32_t Default) {
+  for (const TTreeName& n : TreeNames)
+    if (SameTreeText(Name, Str(n.Name))) return n.Slot;
+  return Default;
+}
+
+Str SlotToTreeName(int32_t Slot) {
+  for (const TTreeName& n : TreeNames)
+    if (n.Slot == Slot) return Str(n.Name);
+  return Str();
+}
+
+int32_t NavigationIdOfPath(const Str& Path) {
+  for (const TNavigationIdEntry& e : NavigationIdTable())
+    if (SameTreeText(Path, Str(e.Path))) return e.Id;
+  return 0;
+}
+
+Str PathOfNavigationId(int32_t Id) {
+  for (const TNavigationIdEntry& e : NavigationIdTable())
+    if (e.Id == Id) return Str(e.Path);
+  return Str();
+}
+
+bool FindRowByPath(const Str& Path, int32_t& Slot, int32_t& Row, bool& GridStep) {
+  Slot = -1;
+  Row = -1;
+  GridStep = false;
+  std::vector<std::string_view> parts;
+  std::string_view p = Path.View();
+  for (size_t pos = 0;;) {
+    size_t e = p.find(';', pos);
+    parts.push_back(p.substr(pos, e == std::string_view::npos ? std::string_view::npos : e - pos));
+    if (e == std::string_view::npos) break;
+    pos = e + 1;
+  }
+  if (parts.size() < 2) return false;
+  int32_t slot = TreeNameToSlot(Str(parts[1]), -1);
+  if (slot < 0) return false;
+  TMFldStream* t = Slots[slot];
+  if (!t) return false;
+  int32_t parent = 0, row = 0;
+  for (size_t i = 2; i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
+    if (parts[i] == "#") {
+      GridStep = true;
+      continue;
+    }
+    GridStep = false;
+    Str caption(parts[i]);
+    int32_t found = -1;
+    for (int32_t r = 0, n = t->RowCount(); r < n; ++r) {
+      if (t->GetInteger(tcNodeRef, r) == parent &&
+          SameTreeText(t->GetString(tcTreeS, r), caption)) {
+        found = r;
+        break;
+      }
+    }
+    if (found < 0) return false;
+    row = found;
+    parent = t->GetInteger(tcNodeId, found);
+  }
+  Slot = slot;
+  Row = row;
+  return true;
+}
+
+void MergeNodeStates(const TMFldStream& Old, TMFldStream& New, int32_t Key, int32_t Second,
+                     int32_t Alt, bool IncludeUnmarked) {
+  if (!HasColumn(Old, Key)) return;
+  const int32_t nOld = Old.RowCount(), nNew = New.RowCount();
+  bool second = HasColumn(Old, Second) && HasColumn(New, Second);
+  bool alt = HasColumn(Old, Alt) && HasColumn(New, Alt);
+  int32_t modeOld = Old.FieldIndexByName(Str("NodeMode"));
+  int32_t modeNew = New.FieldIndexByName(Str("NodeMode"));
+  if (modeOld < 0 || modeNew < 0) return;
+
+  // One pass over New: first row per key, per (key, second key) and per
+  // alternative key; so the search for a match costs no scan of New.
+  std::unordered_map<std::string, int32_t> byKey, byPair, byAlt;
+  std::string k, k2;
+  for (int32_t r = 0; r < nNew; ++r) {
+    if (!CellKey(New, Key, r, k)) continue;
+    byKey.emplace(k, r);
+    if (second && CellKey(New, Second, r, k2)) {
+      k2.insert(0, k + '\x00' + std::to_string(k.size()) + '\x00');
+      byPair.emplace(k2, r);
+    }
+  }
+  if (alt && nOld == nNew)
+    for (int32_t r = 0; r < nNew; ++r)
+      if (CellKey(New, Alt, r, k)) byAlt.emplace(k, r);
+  // The parent search in Old, for a current node whose row went.
+  std::unordered_map<int32_t, int32_t> oldById;
+  int32_t idOld = Old.FieldIndexByName(Str("NodeId"));
+  int32_t refOld = Old.FieldIndexByName(Str("NodeRef"));
+  if (nOld > nNew && idOld >= 0 && refOld >= 0)
+    for (int32_t r = 0; r < nOld; ++r) oldById.emplace(Old.GetInteger(idOld, r), r);
+
+  for (int32_t r = 0; r < nOld; ++r) {
+    int32_t m = Old.GetInteger(modeOld, r);
+    if (m == 0 && !IncludeUnmarked) continue;
+    if (!CellKey(Old, Key, r, k)) continue;
+    int32_t match = -1;
+    if (second) {
+      if (CellKey(Old, Second, r, k2)) {
+        k2.insert(0, k + '\x00' + std::to_string(k.size()) + '\x00');
+        auto it = byPair.find(k2);
+        if (it != byPair.end()) match = it->second;
+      }
+    } else {
+      auto it = byKey.find(k);
+      if (it != byKey.end()) match = it->second;
+    }
+    if (match >= 0) {
+      New.SetInteger(modeNew, match, m);
+    } else if (nOld > nNew) {
+      if (!(m & nmCurrent) || idOld < 0 || refOld < 0) continue;
+      auto p = oldById.find(Old.GetInteger(refOld, r));
+      if (p == oldById.end()) continue;
+      if (!CellKey(Old, Key, p->second, k)) continue;
+      auto it = byKey.find(k);
+      if (it != byKey.end())
+        New.SetInteger(modeNew, it->second, New.GetInteger(modeNew, it->second) | nmCurrent);
+    } else if (nOld == nNew && alt) {
+      if (!CellKey(Old, Alt, r, k)) continue;
+      auto it = byAlt.find(k);
+      if (it != byAlt.end()) New.SetInteger(modeNew, it->second, m);
+    }
+  }
+}
+
+void ReloadTreeFromText(int32_t Slot, const Str& Text) {
+  if (Slot < 0 || Slot >= TreeSlotCount) return;
+  TMFldStream* old = Slots[Slot];
+  std::unique_ptr<TMFldStream> t = old ? CloneFldStreamSchema(*old) : CreateTreeDefinitionTable();
+  ParseTreeDefinition(*t, Text);
+  if (old) MergeNodeStates(*old, *t, tcTreeS, -1, -1, false);
+  Slots[Slot] = t.release();
+  delete old;
+  if (TreeTablesHost.TreeReloaded) TreeTablesHost.TreeReloaded(Slot);
+}
+
+void ExtensionsModeTexts(int32_t Flags, bool Plus64, Str& DialogsText, Str& OutputText) {
+  DialogsText = BuiltinTreeText(11);
+  ReplaceAll(DialogsText, "###DLGEXTS", (Flags & 4) ? BuiltinExtraText(btDialogExtensions) : Str());
+  ReplaceAll(DialogsText, "###DLG64", Plus64 ? BuiltinExtraText(btDialog64) : Str());
+  if (Flags & 0x15) {
+    if (Flags & 0x11)
+      OutputText = BuiltinExtraText(btOutputRemote);
+    else if (Flags & 8)
+      OutputText = BuiltinExtraText(btOutputLoaderRemote);
+    else
+      OutputText = BuiltinExtraText(btOutputFullRemote);
+  } else {
+    OutputText = BuiltinTreeText(9);
+  }
+}
+
+void ApplyExtensionsMode(int32_t Flags) {
+  bool plus64 = TreeTablesHost.IDEPlus64 && TreeTablesHost.IDEPlus64();
+  Str dialogs, output;
+  ExtensionsModeTexts(Flags, plus64, dialogs, output);
+  ReloadTreeFromText(11, dialogs);
+  ReloadTreeFromText(9, output);
+  for (int32_t s : {15, 16, 17}) ReloadTreeFromText(s, BuiltinTreeText(s));
+  if (auto& show = TreeTablesHost.SetMenuItemVisible) {
+    show("MI_BuildOutputSingle", true);
+    show("MI_BuildOutputSplitted", !(Flags & 8));
+    show("MI_BuildOutputCDImage", !(Flags & 8));
+    show("MI_BuildOutputExtension", (Flags & 4) != 0);
+  }
+}
+
+void RefreshExtensionsModeTrees() {
+  ApplyExtensionsMode(TreeTablesHost.ProjectExtensionsMode ? TreeTablesHost.ProjectExtensionsMode()
+                                                           : GetExtensionsMode());
+}
+
+std::unique_ptr<TMFldStream> TreeTableFromLines(const TMFldStream& Schema, const Str& Lines,
+                                                const Str& CurrentKey) {
+  std::unique_ptr<TMFldStream> t = CloneFldStreamSchema(Schema);
+  std::string_view text = Lines.View();
+  int32_t fId = t->FieldIndexByName(Str("NodeId")), fRef = t->FieldIndexByName(Str("NodeRef"));
+  int32_t fMode = t->FieldIndexByName(Str("NodeMode")), fS = t->FieldIndexByName(Str("TreeS"));
+  int32_t fTitle = t->FieldIndexByName(Str("Title"));
+  int32_t fFolder = t->FieldIndexByName(Str("FolderZUD"));
+  int32_t fType = t->FieldIndexByName(Str("Type"));
+  int32_t current = -1;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t e = text.find("\r\n", pos);
+    if (e == std::string_view::npos) e = text.size();
+    std::string_view line = text.substr(pos, e - pos);
+    pos = e + 2;
+    if (line.empty()) continue;
+    std::string_view f[5];
+    size_t fp = 0;
+    for (int i = 0; i < 5 && fp <= line.size(); ++i) {
+      size_t fe = i < 4 ? line.find(';', fp) : std::string_view::npos;
+      if (fe == std::string_view::npos) fe = line.size();
+      f[i] = line.substr(fp, fe - fp);
+      fp = fe + 1;
+    }
+    int32_t row = t->AddRecord(nullptr);
+    if (row < 0) continue;
+    t->SetInteger(fId, row, ReadTreeNumber(f[0].data(), int32_t(f[0].size())));
+    t->SetInteger(fRef, row, ReadTreeNumber(f[1].data(), int32_t(f[1].size())));
+    t->SetInteger(fMode, row, ReadTreeNumber(f[2].data(), int32_t(f[2].size())));
+    t->SetString(fS, row, Str(f[3]));
+    t->SetString(fTitle, row, Str(f[4]));
+    t->SetString(fFolder, row, Str(f[4]));
+    t->SetInteger(fType, row, 0x200);
+    if (current < 0 && !CurrentKey.Empty() && Str(f[4]) == CurrentKey) current = row;
+  }
+  if (current >= 0) t->SetInteger(fMode, current, t->GetInteger(fMode, current) | nmCurrent);
+  return t;
+}
+
+int32_t FirstRowOfNodeId(const TMFldStream& Table, int32_t NodeId) {
+  for (int32_t r = 0, n = Table.RowCount(); r < n; ++r)
+    if (Table.GetInteger(tcNodeId, r) == NodeId) return r;
+  return -1;
+}
+
+TTreeLinks ComputeTreeLinks(const TMFldStream& Table, bool UseRecordParents) {
+  const int32_t n = Table.RowCount();
+  TTreeLinks L;
+  L.Parent.assign(size_t(n), -1);
+  L.Order.reserve(size_t(n));
+  L.Children.resize(size_t(n));
+  if (UseRecordParents) {
+    std::vector<int32_t> rowOfRecord(size_t(Table.RecordCount()), -1);
+    for (int32_t r = 0; r < n; ++r) {
+      int32_t rec = Table.RecordOfRow(r);
+      if (rec >= 0 && size_t(rec) < rowOfRecord.size()) rowOfRecord[size_t(rec)] = r;
+    }
+    for (int32_t r = 0; r < n; ++r) {
+      int32_t rec = Table.GetInteger(tcNodeRefRealIx, r);
+      int32_t p = rec >= 0 && size_t(rec) < rowOfRecord.size() ? rowOfRecord[size_t(rec)] : -1;
+      L.Parent[size_t(r)] = p == r ? -1 : p;
+    }
+  } else {
+    std::unordered_map<int32_t, int32_t> firstOfId;
+    firstOfId.reserve(size_t(n));
+    for (int32_t r = 0; r < n; ++r) firstOfId.emplace(Table.GetInteger(tcNodeId, r), r);
+    for (int32_t r = 0; r < n; ++r) {
+      int32_t ref = Table.GetInteger(tcNodeRef, r);
+      if (ref < 1) continue;
+      auto it = firstOfId.find(ref);
+      if (it != firstOfId.end() && it->second != r) L.Parent[size_t(r)] = it->second;
+    }
+  }
+
+  // 0: not made yet; above 0: on the current walk, at index state - 2;
+  // -1: made.
+  std::vector<int32_t> state(size_t(n), 0);
+  std::vector<int32_t> walk;
+  auto make = [&](int32_t r) {
+    state[size_t(r)] = -1;
+    L.Order.push_back(r);
+    int32_t p = L.Parent[size_t(r)];
+    (p >= 0 ? L.Children[size_t(p)] : L.Top).push_back(r);
+  };
+  for (int32_t r = 0; r < n; ++r) {
+    if (state[size_t(r)] < 0) continue;
+    walk.clear();
+    int32_t x = r, met = -1;
+    for (;;) {
+      state[size_t(x)] = int32_t(walk.size()) + 2;
+      walk.push_back(x);
+      int32_t p = L.Parent[size_t(x)];
+      if (p < 0 || state[size_t(p)] < 0) break;
+      if (state[size_t(p)] > 0) { // a cycle: the row met again goes to the top level
+        met = state[size_t(p)] - 2;
+        L.Parent[size_t(p)] = -1;
+        break;
+      }
+      x = p;
+    }
+    if (met >= 0) make(walk[size_t(met)]);
+    for (size_t j = walk.size(); j-- > 0;)
+      if (int32_t(j) != met) make(walk[j]);
+  }
+  return L;
+}
+
+TTreeLinks BuildTreeLinks(TMFldStream& Table, bool UseRecordParents) {
+  TTreeLinks L = ComputeTreeLinks(Table, UseRecordParents);
+  std::vector<int32_t> recs;
+  for (int32_t r = 0, n = Table.RowCount(); r < n; ++r) {
+    Table.SetInteger(tcNodeHandle, r, 0);
+    recs.clear();
+    for (int32_t c : L.Children[size_t(r)]) recs.push_back(Table.RecordOfRow(c));
+    Table.SetInteger(tcChildsCount, r, int32_t(recs.size()));
+    Table.SetBufferCell(tcChildsAy, r, int32_t(recs.size() * sizeof(int32_t)), recs.data());
+  }
+  return L;
+}
