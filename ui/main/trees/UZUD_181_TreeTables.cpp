@@ -4,8 +4,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "project/utils/UZUD_181_Utils_texts.h"
-
 namespace {
 
 struct TColumnDef {
@@ -455,7 +453,7 @@ void ApplyExtensionsMode(int32_t Flags) {
 
 void RefreshExtensionsModeTrees() {
   ApplyExtensionsMode(TreeTablesHost.ProjectExtensionsMode ? TreeTablesHost.ProjectExtensionsMode()
-                                                           : GetExtensionsMode());
+                                                           : 0);
 }
 
 std::unique_ptr<TMFldStream> TreeTableFromLines(const TMFldStream& Schema, const Str& Lines,

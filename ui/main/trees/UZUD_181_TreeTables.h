@@ -190,7 +190,7 @@ Str BuiltinExtraText(TBuiltinExtra Which);
 // ---- What the window layer supplies (plain defaults) ----
 struct TTreeTablesHost {
   std::function<bool()> IDEPlus64;                // the preference; default off
-  std::function<int32_t()> ProjectExtensionsMode; // default: the project's setting
+  std::function<int32_t()> ProjectExtensionsMode; // the open project's mode; default 0
   std::function<void(const char* MenuItem, bool Visible)> SetMenuItemVisible;
   std::function<void(int32_t Slot)> TreeReloaded; // the main tree rebuilds when it shows Slot
 };
