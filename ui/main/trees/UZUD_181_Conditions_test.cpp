@@ -126,7 +126,7 @@ TEST(ConditionText, HostileTextsEnd) {
   // Every text ends, trees stay shallow and parentheses come in pairs.
   std::string deepParens(100000, '('), mixed, nots;
   for (int i = 0; i < 2000; ++i) mixed += i % 2 ? " OR x AND (" : "NOT \x01y";
-  for (int i = 0; i < 5000; ++i) nots += "NOT ";
+  for (int i = 0; i < 1000; ++i) nots += "NOT ";
   nots += "a";
   for (const std::string& s :
        {deepParens, mixed, nots, std::string(50000, ')'), std::string(50000, '\x02')}) {

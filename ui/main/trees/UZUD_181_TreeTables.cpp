@@ -501,6 +501,21 @@ int32_t FirstRowOfNodeId(const TMFldStream& Table, int32_t NodeId) {
   return -1;
 }
 
+void TNodeRowIndex::Build(const TMFldStream& Table) {
+  FRows.clear();
+  FRows.reserve(size_t(Table.RowCount()));
+  for (int32_t r = 0, n = Table.RowCount(); r < n; ++r) {
+    int32_t h = Table.GetInteger(tcNodeHandle, r);
+    if (h) FRows.emplace(h, r);
+  }
+}
+
+int32_t TNodeRowIndex::Row(int32_t NodeHandle) const {
+  if (!NodeHandle) return -1;
+  auto it = FRows.find(NodeHandle);
+  return it == FRows.end() ? -1 : it->second;
+}
+
 TTreeLinks ComputeTreeLinks(const TMFldStream& Table, bool UseRecordParents) {
   const int32_t n = Table.RowCount();
   TTreeLinks L;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/MemObj.h"
@@ -167,8 +168,17 @@ TTreeLinks ComputeTreeLinks(const TMFldStream& Table, bool UseRecordParents);
 // ComputeTreeLinks, and NodeHandle cleared, ChildsCount and ChildsAy
 // (record numbers) written into the table.
 TTreeLinks BuildTreeLinks(TMFldStream& Table, bool UseRecordParents);
-// Row of the first row with each NodeId, built once per use.
+// The first row with a NodeId (-1: none); one scan, for single lookups.
 int32_t FirstRowOfNodeId(const TMFldStream& Table, int32_t NodeId);
+// Node id -> the first row whose NodeHandle holds it, built once after a
+// tree build so that finding a node's row costs no scan of the table.
+class TNodeRowIndex {
+public:
+  void Build(const TMFldStream& Table);
+  int32_t Row(int32_t NodeHandle) const; // -1: none (0 is never a node)
+private:
+  std::unordered_map<int32_t, int32_t> FRows;
+};
 
 // ---- Built-in texts ----
 // The definition text of a slot (empty when the slot has none); slot 11

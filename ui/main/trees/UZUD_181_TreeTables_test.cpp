@@ -259,6 +259,21 @@ TEST(TreeLinks, DeepChainUsesNoStack) {
   EXPECT_EQ(L.Parent[size_t(n - 1)], 0);
 }
 
+TEST(TreeLinks, NodeRowIndex) {
+  auto t = Rows({{"a", 1, 0, 0}, {"b", 2, 0, 0}, {"c", 3, 0, 0}});
+  t->SetInteger(tcNodeHandle, 0, 70);
+  t->SetInteger(tcNodeHandle, 1, 71);
+  t->SetInteger(tcNodeHandle, 2, 70); // a stale copy: the first row counts
+  TNodeRowIndex ix;
+  ix.Build(*t);
+  EXPECT_EQ(ix.Row(70), 0);
+  EXPECT_EQ(ix.Row(71), 1);
+  EXPECT_EQ(ix.Row(72), -1);
+  EXPECT_EQ(ix.Row(0), -1);
+  EXPECT_EQ(FirstRowOfNodeId(*t, 3), 2);
+  EXPECT_EQ(FirstRowOfNodeId(*t, 9), -1);
+}
+
 TEST(TreeLines, HelpTreeFromLines) {
   auto schema = CreateTreeDefinitionTable();
   auto t = TreeTableFromLines(*schema,
