@@ -58,7 +58,14 @@ std::string Condition(int32_t operands) {
   for (int32_t i = 0; i < operands; ++i) {
     if (i) t += ops[(i / 3) % 4];
     if (i % 5 == 0) t += "NOT ";
-    t += i % 7 == 0 ? "\xABv" + std::to_string(i) + " and w\xBB" : "x" + std::to_string(i);
+    if (i % 7 == 0) {
+      t += "\xABv";
+      t += std::to_string(i);
+      t += " and w\xBB";
+    } else {
+      t += 'x';
+      t += std::to_string(i);
+    }
   }
   return t;
 }

@@ -350,7 +350,7 @@ void GetConditionKindName(int32_t Kind, Str& Name) {
 
 int32_t AddConditionRow(TMFldStream& Table, int32_t Row, int32_t ParentId, const Str& PopUp,
                         const Str& GroupText, const Str& OperandText, int32_t Kind) {
-  if (Row < 0) Row = Table.AddRecord(nullptr);
+  if (Row < 0) Row = AppendTreeRow(Table);
   if (!Table.IsValidRow(Row)) return 0;
   int32_t rec = Table.RecordOfRow(Row);
   Table.SetInteger(tcFGL, Row, rec);

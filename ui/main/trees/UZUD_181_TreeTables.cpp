@@ -1,5 +1,6 @@
 #include "UZUD_181_TreeTables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -56,40 +57,132 @@ inline uint8_t Fold(uint8_t c) {
   return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c;
 }
 
-std::string FoldedKey(std::string_view s) {
-  std::string k(s);
-  for (char& c : k) c = char(Fold(uint8_t(c)));
-  return k;
-}
-
 bool IsIntType(int32_t Type) {
   return Type == ftInteger || Type == ftBoolean || Type == ftDword;
 }
 
-// A cell as a hashable key that is equal exactly when the table's cell
-// comparison calls the cells equal: texts and buffers ignore ASCII case,
-// numbers compare by value. False when the cell does not exist.
-bool CellKey(const TMFldStream& T, int32_t Field, int32_t Row, std::string& Key) {
-  TCellInfo info;
-  if (!T.GetCellInfoAt(Field, Row, info) || !info.Cell) return false;
-  int32_t type = info.Field.Type;
-  if (type == ftString) {
-    Key = "s" + FoldedKey(T.GetString(Field, Row).View());
-  } else if (IsIntType(type)) {
-    int32_t v = T.GetInteger(Field, Row);
-    Key.assign("i");
-    Key.append(reinterpret_cast<const char*>(&v), sizeof v);
-  } else if (type == ftBuffer) {
-    const TMemBufInfo* b = T.BufferCell(Field, Row);
-    Key = "b";
-    if (b && b->Data && b->Size > 0)
-      Key += FoldedKey(std::string_view(reinterpret_cast<const char*>(b->Data), size_t(b->Size)));
-  } else {
-    Key.assign("r");
-    Key.append(reinterpret_cast<const char*>(info.Cell), size_t(info.Field.Size));
+// A cell as the table's cell comparison sees it: texts and buffers compare
+// without regard to ASCII case, numbers by value, other cells by bytes.
+struct TKeyRef {
+  int32_t Kind = 0; // 1 folded bytes, 2 integer, 3 raw bytes
+  const uint8_t* P = nullptr;
+  int32_t Len = 0;
+  int32_t Int = 0;
+};
+
+// Reads the key cells of one column straight from the records: no string
+// is copied and no reference count is touched, so a scan of a large table
+// writes nothing but its results.
+struct TKeyColumn {
+  const TMFldStream* T = nullptr;
+  int32_t Field = -1, Type = -1, Size = 0;
+  TKeyColumn() = default;
+  TKeyColumn(const TMFldStream& Table, int32_t AField) : T(&Table), Field(AField) {
+    if (const TFixField* f = Table.FieldDef(AField)) Type = f->Type, Size = f->Size;
   }
+  bool Get(int32_t Row, TKeyRef& K) const {
+    const uint8_t* c = Type < 0 ? nullptr : T->CellAddress(Field, Row);
+    if (!c) return false;
+    K.P = nullptr;
+    K.Len = 0;
+    if (Type == ftString) {
+      const char* p;
+      std::memcpy(&p, c, sizeof p);
+      K.Kind = 1;
+      if (p)
+        K.P = reinterpret_cast<const uint8_t*>(p),
+        K.Len = (reinterpret_cast<const StrHeader*>(p) - 1)->Length;
+    } else if (IsIntType(Type)) {
+      K.Kind = 2;
+      std::memcpy(&K.Int, c, 4);
+    } else if (Type == ftBuffer) {
+      K.Kind = 1;
+      const TMemBufInfo* b = T->BufferCell(Field, Row);
+      if (b && b->Data && b->Size > 0) K.P = b->Data, K.Len = b->Size;
+    } else {
+      K.Kind = 3;
+      K.P = c;
+      K.Len = Size;
+    }
+    return true;
+  }
+};
+
+uint64_t HashKey(const TKeyRef& K) {
+  uint64_t h = 0xcbf29ce484222325ull ^ uint64_t(K.Kind);
+  auto mix = [&h](uint8_t c) { h = (h ^ c) * 0x100000001b3ull; };
+  if (K.Kind == 2) {
+    for (int i = 0; i < 4; ++i) mix(uint8_t(uint32_t(K.Int) >> (8 * i)));
+  } else {
+    for (int32_t i = 0; i < K.Len; ++i) mix(K.Kind == 1 ? Fold(K.P[i]) : K.P[i]);
+  }
+  return h;
+}
+
+bool SameKey(const TKeyRef& A, const TKeyRef& B) {
+  if (A.Kind != B.Kind) return false;
+  if (A.Kind == 2) return A.Int == B.Int;
+  if (A.Len != B.Len) return false;
+  for (int32_t i = 0; i < A.Len; ++i)
+    if (A.Kind == 1 ? Fold(A.P[i]) != Fold(B.P[i]) : A.P[i] != B.P[i]) return false;
   return true;
 }
+
+// The first row of a table for each value of one key column (and a second
+// one when given): open addressing over row numbers, so building it
+// allocates two arrays and no key copies.
+class TFirstRowIndex {
+public:
+  void Build(const TMFldStream& T, int32_t Key, int32_t Second) {
+    FKey = TKeyColumn(T, Key);
+    FSecond = TKeyColumn(T, Second);
+    const bool second = Second >= 0;
+    const int32_t n = T.RowCount();
+    size_t size = 16;
+    while (size < size_t(n) * 2) size <<= 1;
+    FSlots.assign(size, -1);
+    FHash.assign(size_t(n), 0);
+    TKeyRef k, k2;
+    for (int32_t r = 0; r < n; ++r) {
+      if (!FKey.Get(r, k)) continue;
+      if (second && !FSecond.Get(r, k2)) continue;
+      uint64_t h = Hash(k, second ? &k2 : nullptr);
+      FHash[size_t(r)] = h;
+      size_t i = size_t(h) & (size - 1);
+      bool dup = false;
+      for (; FSlots[i] >= 0; i = (i + 1) & (size - 1))
+        if (FHash[size_t(FSlots[i])] == h && Matches(FSlots[i], k, second ? &k2 : nullptr)) {
+          dup = true; // the first row keeps the key
+          break;
+        }
+      if (!dup) FSlots[i] = r;
+    }
+  }
+  int32_t Find(const TKeyRef& K, const TKeyRef* K2) const {
+    if (FSlots.empty()) return -1;
+    uint64_t h = Hash(K, K2);
+    for (size_t i = size_t(h) & (FSlots.size() - 1); FSlots[i] >= 0;
+         i = (i + 1) & (FSlots.size() - 1))
+      if (FHash[size_t(FSlots[i])] == h && Matches(FSlots[i], K, K2)) return FSlots[i];
+    return -1;
+  }
+
+private:
+  TKeyColumn FKey, FSecond;
+  std::vector<int32_t> FSlots;
+  std::vector<uint64_t> FHash;
+
+  static uint64_t Hash(const TKeyRef& K, const TKeyRef* K2) {
+    uint64_t h = HashKey(K);
+    return K2 ? h ^ (HashKey(*K2) * 0x9E3779B97F4A7C15ull) : h;
+  }
+  bool Matches(int32_t Row, const TKeyRef& K, const TKeyRef* K2) const {
+    TKeyRef a;
+    if (!FKey.Get(Row, a) || !SameKey(a, K)) return false;
+    if (!K2) return true;
+    return FSecond.Get(Row, a) && SameKey(a, *K2);
+  }
+};
 
 bool HasColumn(const TMFldStream& T, int32_t Field) {
   return Field >= 0 && Field < T.FieldCount();
@@ -114,6 +207,14 @@ void ReplaceAll(Str& S, std::string_view From, const Str& To) {
 } // namespace
 
 TTreeTablesHost TreeTablesHost;
+
+int32_t AppendTreeRow(TMFldStream& Table) {
+  // The record buffer grows by a fixed step: raised with the table, the
+  // copying stays linear in the rows appended.
+  int32_t n = Table.RecordCount();
+  if (n >= 64 && (n & (n - 1)) == 0) Table.SetGrowBytes(n * Table.Records().ItemSize);
+  return Table.AddRecord(nullptr);
+}
 int32_t NavigationHistoryPosition = -1;
 
 void ResetTreeTablesHost() {
@@ -174,15 +275,20 @@ int32_t ReadTreeNumber(const char* Text, int32_t Length) {
 void ParseTreeDefinition(TMFldStream& Table, const Str& Text) {
   Table.Clear();
   std::string_view text = Text.View();
+  if (text.empty()) return;
+  // All rows at once: appending them one by one copies the records again
+  // at every growth step.
+  int32_t count = int32_t(std::count(text.begin(), text.end(), TreeRecordSep));
+  if (text.back() != TreeRecordSep) ++count; // a trailing separator closes the last record
+  int32_t first = Table.AddRecords(count, nullptr);
+  if (first < 0) return;
   int32_t fields = Table.FieldCount();
   size_t pos = 0;
-  while (pos < text.size()) {
+  for (int32_t row = first; pos < text.size(); ++row) {
     size_t end = text.find(TreeRecordSep, pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view rec = text.substr(pos, end - pos);
-    pos = end + 1; // a trailing separator closes the last record
-    int32_t row = Table.AddRecord(nullptr);
-    if (row < 0) continue;
+    pos = end + 1;
     int32_t col = 0;
     size_t fp = 0;
     while (fp < rec.size() && col < fields) {
@@ -354,57 +460,44 @@ void MergeNodeStates(const TMFldStream& Old, TMFldStream& New, int32_t Key, int3
   int32_t modeNew = New.FieldIndexByName(Str("NodeMode"));
   if (modeOld < 0 || modeNew < 0) return;
 
-  // One pass over New: first row per key, per (key, second key) and per
-  // alternative key; so the search for a match costs no scan of New.
-  std::unordered_map<std::string, int32_t> byKey, byPair, byAlt;
-  std::string k, k2;
-  for (int32_t r = 0; r < nNew; ++r) {
-    if (!CellKey(New, Key, r, k)) continue;
-    byKey.emplace(k, r);
-    if (second && CellKey(New, Second, r, k2)) {
-      k2.insert(0, k + '\x00' + std::to_string(k.size()) + '\x00');
-      byPair.emplace(k2, r);
-    }
-  }
-  if (alt && nOld == nNew)
-    for (int32_t r = 0; r < nNew; ++r)
-      if (CellKey(New, Alt, r, k)) byAlt.emplace(k, r);
+  // Each table is indexed once, so no row search scans New.
+  TFirstRowIndex byKey, byPair, byAlt;
+  byKey.Build(New, Key, -1);
+  if (second) byPair.Build(New, Key, Second);
+  if (alt && nOld == nNew) byAlt.Build(New, Alt, -1);
   // The parent search in Old, for a current node whose row went.
   std::unordered_map<int32_t, int32_t> oldById;
   int32_t idOld = Old.FieldIndexByName(Str("NodeId"));
   int32_t refOld = Old.FieldIndexByName(Str("NodeRef"));
-  if (nOld > nNew && idOld >= 0 && refOld >= 0)
+  if (nOld > nNew && idOld >= 0 && refOld >= 0) {
+    oldById.reserve(size_t(nOld));
     for (int32_t r = 0; r < nOld; ++r) oldById.emplace(Old.GetInteger(idOld, r), r);
+  }
 
+  TKeyColumn oldKey(Old, Key), oldSecond(Old, second ? Second : -1), oldAlt(Old, alt ? Alt : -1);
+  TKeyRef k, k2;
   for (int32_t r = 0; r < nOld; ++r) {
     int32_t m = Old.GetInteger(modeOld, r);
     if (m == 0 && !IncludeUnmarked) continue;
-    if (!CellKey(Old, Key, r, k)) continue;
+    if (!oldKey.Get(r, k)) continue;
     int32_t match = -1;
     if (second) {
-      if (CellKey(Old, Second, r, k2)) {
-        k2.insert(0, k + '\x00' + std::to_string(k.size()) + '\x00');
-        auto it = byPair.find(k2);
-        if (it != byPair.end()) match = it->second;
-      }
+      if (oldSecond.Get(r, k2)) match = byPair.Find(k, &k2);
     } else {
-      auto it = byKey.find(k);
-      if (it != byKey.end()) match = it->second;
+      match = byKey.Find(k, nullptr);
     }
     if (match >= 0) {
       New.SetInteger(modeNew, match, m);
     } else if (nOld > nNew) {
       if (!(m & nmCurrent) || idOld < 0 || refOld < 0) continue;
       auto p = oldById.find(Old.GetInteger(refOld, r));
-      if (p == oldById.end()) continue;
-      if (!CellKey(Old, Key, p->second, k)) continue;
-      auto it = byKey.find(k);
-      if (it != byKey.end())
-        New.SetInteger(modeNew, it->second, New.GetInteger(modeNew, it->second) | nmCurrent);
+      if (p == oldById.end() || !oldKey.Get(p->second, k)) continue;
+      int32_t to = byKey.Find(k, nullptr);
+      if (to >= 0) New.SetInteger(modeNew, to, New.GetInteger(modeNew, to) | nmCurrent);
     } else if (nOld == nNew && alt) {
-      if (!CellKey(Old, Alt, r, k)) continue;
-      auto it = byAlt.find(k);
-      if (it != byAlt.end()) New.SetInteger(modeNew, it->second, m);
+      if (!oldAlt.Get(r, k)) continue;
+      int32_t to = byAlt.Find(k, nullptr);
+      if (to >= 0) New.SetInteger(modeNew, to, m);
     }
   }
 }
@@ -480,7 +573,7 @@ std::unique_ptr<TMFldStream> TreeTableFromLines(const TMFldStream& Schema, const
       f[i] = line.substr(fp, fe - fp);
       fp = fe + 1;
     }
-    int32_t row = t->AddRecord(nullptr);
+    int32_t row = AppendTreeRow(*t);
     if (row < 0) continue;
     t->SetInteger(fId, row, ReadTreeNumber(f[0].data(), int32_t(f[0].size())));
     t->SetInteger(fRef, row, ReadTreeNumber(f[1].data(), int32_t(f[1].size())));

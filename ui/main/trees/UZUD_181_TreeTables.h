@@ -84,6 +84,10 @@ std::unique_ptr<TMFldStream> CreateTreeDefinitionTable();
 // that does not fit 32 bits, reads as 0.
 int32_t ReadTreeNumber(const char* Text, int32_t Length);
 
+// Appends an empty row (its row number, -1 when none), keeping the cost of
+// many appends linear.
+int32_t AppendTreeRow(TMFldStream& Table);
+
 // Empties Table and fills it from a definition text. Raises nothing.
 void ParseTreeDefinition(TMFldStream& Table, const Str& Text);
 
