@@ -395,7 +395,8 @@ size_t TTreeNT::NodeMemoryBytes() const {
     for (TTreeNTNode* N : Subtree(const_cast<TTreeNTNode*>(Top)))
       B += sizeof(TTreeNTNode) + N->FKids.capacity() * sizeof(void*) + N->FSums.MemoryBytes();
   // The id map: a bucket and a list cell per node.
-  B += static_cast<size_t>(FItems.FCount) * (sizeof(void*) * 2 + sizeof(std::pair<uint32_t, void*>) + 8);
+  B += static_cast<size_t>(FItems.FCount) *
+       (sizeof(void*) * 2 + sizeof(std::pair<uint32_t, void*>) + 8);
   return B;
 }
 
@@ -488,14 +489,14 @@ void TTreeNT::FreePending() {
 void TTreeNT::DeleteNode(TTreeNTNode* Node) {
   if (!Node || Node->FDeleting || Node->FTree != this) return;
   TTreeEventScope Scope(this);
-  const std::vector<TTreeNTNode*> Gone = Subtree(Node);
-  for (TTreeNTNode* N : Gone) N->FDeleting = true;
   // A neighbour takes over the focus before the nodes go, as the system
   // tree does: the next sibling, the one before, else the parent.
+  TTreeNTNode* Next = Node->GetNextSibling();
+  if (!Next) Next = Node->GetPrevSibling();
+  if (!Next) Next = Node->FParent;
+  const std::vector<TTreeNTNode*> Gone = Subtree(Node);
+  for (TTreeNTNode* N : Gone) N->FDeleting = true;
   if (FSelected && (FSelected == Node || FSelected->HasAsParent(Node))) {
-    TTreeNTNode* Next = Node->GetNextSibling();
-    if (!Next) Next = Node->GetPrevSibling();
-    if (!Next) Next = Node->FParent;
     FSelected = nullptr;
     if (Next && !FItems.Updating()) {
       MoveFocus(Next, smAlone, false);
@@ -532,7 +533,8 @@ void TTreeNT::SortLevel(TTreeNTNode* Parent, const TTVCompare& Compare, bool Rec
     Stack.pop_back();
     std::vector<TTreeNTNode*>& K = KidsOf(P);
     if (Compare)
-      std::stable_sort(K.begin(), K.end(), [&](TTreeNTNode* A, TTreeNTNode* B) { return Compare(A, B) < 0; });
+      std::stable_sort(K.begin(), K.end(),
+                       [&](TTreeNTNode* A, TTreeNTNode* B) { return Compare(A, B) < 0; });
     else
       std::stable_sort(K.begin(), K.end(), [](TTreeNTNode* A, TTreeNTNode* B) {
         return lstrcmpiA(A->FText.c_str(), B->FText.c_str()) < 0;
@@ -957,12 +959,15 @@ void TTreeNT::DrawDefault(HDC DC, TTreeNTNode* Node, const RECT& Rect, uint32_t 
   }
   int32_t X = (Level + Root) * FIndent;
   if (TImageList* S = FStateImages.Get()) {
-    if (Node->FStateIndex >= 0) S->Draw(DC, X, Rect.top + (Rect.bottom - Rect.top - S->Height()) / 2, Node->FStateIndex);
+    if (Node->FStateIndex >= 0)
+      S->Draw(DC, X, Rect.top + (Rect.bottom - Rect.top - S->Height()) / 2, Node->FStateIndex);
     X += S->Width();
   }
   if (TImageList* I = FImages.Get()) {
-    const int32_t Index = (State & tdsSelected) && Node->FSelectedIndex >= 0 ? Node->FSelectedIndex : Node->FImageIndex;
-    if (Index >= 0) I->Draw(DC, X + 1, Rect.top + (Rect.bottom - Rect.top - I->Height()) / 2, Index);
+    const int32_t Index = (State & tdsSelected) && Node->FSelectedIndex >= 0 ? Node->FSelectedIndex
+                                                                             : Node->FImageIndex;
+    if (Index >= 0)
+      I->Draw(DC, X + 1, Rect.top + (Rect.bottom - Rect.top - I->Height()) / 2, Index);
     X += I->Width() + 2;
   }
   SIZE S{0, 0};
@@ -1011,7 +1016,8 @@ void TTreeNT::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
         if (!Scope.Self) return;
       }
     }
-  } else if (Button == mbLeft && Multi && !(Shift & ssCtrl) && !(FOptions & toPreventEmptySelection)) {
+  } else if (Button == mbLeft && Multi && !(Shift & ssCtrl) &&
+             !(FOptions & toPreventEmptySelection)) {
     // A press beside every node empties a multi-selection.
     ClearSelection();
   } else if (Button == mbRight && Node && (FOptions & toRightClickSelect)) {
@@ -1139,9 +1145,7 @@ void TTreeNT::WndProc(TMessage& M) {
   switch (M.Msg) {
   case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS; return;
   case WM_SETFOCUS:
-  case WM_KILLFOCUS:
-    InvalidateNode(FSelected);
-    break;
+  case WM_KILLFOCUS: InvalidateNode(FSelected); break;
   case WM_VSCROLL: {
     SCROLLINFO S{};
     S.cbSize = sizeof S;

@@ -22,14 +22,15 @@ class TTreeNT;
 class TTreeNTNode;
 
 using TTreeOptions = uint32_t;
-constexpr TTreeOptions toAutoExpand = 0x1, // a node selected by the user expands, the one left collapses
-    toAutoScroll = 0x2,                    // the selected node is scrolled into view
-    toEvenHeight = 0x4,                    // odd item heights are rounded up
-    toMultiSelect = 0x8,                   // Ctrl and Shift select several nodes
-    toPreventShiftSelection = 0x10,        // with toMultiSelect: Shift selects no range
-    toPreventEmptySelection = 0x20,        // the user cannot leave no node selected
-    toReadOnly = 0x40,                     // no label editing
-    toRightClickSelect = 0x80,             // a right click selects the node first
+constexpr TTreeOptions toAutoExpand =
+                           0x1,     // a node selected by the user expands, the one left collapses
+    toAutoScroll = 0x2,             // the selected node is scrolled into view
+    toEvenHeight = 0x4,             // odd item heights are rounded up
+    toMultiSelect = 0x8,            // Ctrl and Shift select several nodes
+    toPreventShiftSelection = 0x10, // with toMultiSelect: Shift selects no range
+    toPreventEmptySelection = 0x20, // the user cannot leave no node selected
+    toReadOnly = 0x40,              // no label editing
+    toRightClickSelect = 0x80,      // a right click selects the node first
     toShowButtons = 0x100, toShowLines = 0x200, toShowRoot = 0x400;
 
 // Bits of the state the owner-draw event gets.
@@ -41,10 +42,11 @@ using TTVExpandingEvent =
     std::function<void(TObject* Sender, TTreeNTNode* Node, bool& AllowExpansion)>;
 // A left press on a node (not on its expand button): false when the handler
 // acted itself and the tree should not select.
-using TTVMouseClickEvent = std::function<bool(TTreeNT* Tree, TTreeNTNode* Node, int32_t X, int32_t Y)>;
+using TTVMouseClickEvent =
+    std::function<bool(TTreeNT* Tree, TTreeNTNode* Node, int32_t X, int32_t Y)>;
 // Rect: the whole row. Handled: the handler drew the row.
-using TTVOwnerDrawEvent = std::function<void(TTreeNT* Tree, TTreeNTNode* Node, HDC DC, bool& Handled,
-                                             uint32_t State, const RECT& Rect)>;
+using TTVOwnerDrawEvent = std::function<void(TTreeNT* Tree, TTreeNTNode* Node, HDC DC,
+                                             bool& Handled, uint32_t State, const RECT& Rect)>;
 // The part of the client area below the last row.
 using TTVBackgroundEvent = std::function<void(TTreeNT* Tree, HDC DC, const RECT& Rect)>;
 using TTVHintEvent = std::function<void(TTreeNT* Tree, TTreeNTNode* Node, Str& Hint)>;

@@ -30,7 +30,8 @@ void TRowSums::Assign(const std::vector<int32_t>& Values) {
 void TRowSums::Add(int32_t Index, int32_t Delta) {
   if (Index < 0 || Index >= Count() || Delta == 0) return;
   FTotal += Delta;
-  for (int32_t P = Index + 1, N = Count(); P <= N; P += P & -P) FTree[static_cast<size_t>(P - 1)] += Delta;
+  for (int32_t P = Index + 1, N = Count(); P <= N; P += P & -P)
+    FTree[static_cast<size_t>(P - 1)] += Delta;
 }
 
 int64_t TRowSums::Prefix(int32_t Index) const {

@@ -27,7 +27,9 @@ public:
   // The sum of the counts before Index (Index may be Count()).
   int64_t Prefix(int32_t Index) const;
   // The count at Index.
-  int32_t At(int32_t Index) const { return static_cast<int32_t>(Prefix(Index + 1) - Prefix(Index)); }
+  int32_t At(int32_t Index) const {
+    return static_cast<int32_t>(Prefix(Index + 1) - Prefix(Index));
+  }
   // The index whose span holds position Pos: Prefix(I) <= Pos < Prefix(I + 1),
   // skipping zero counts; Count() when Pos lies beyond the total, -1 when
   // negative.

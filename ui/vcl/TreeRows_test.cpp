@@ -18,7 +18,8 @@ void ExpectSame(const TRowSums& S, const std::vector<int32_t>& V) {
   // Every position falls in the slot that holds it; zero slots hold none.
   int64_t Pos = 0;
   for (int32_t I = 0; I < S.Count(); ++I)
-    for (int32_t K = 0; K < V[static_cast<size_t>(I)]; ++K, ++Pos) ASSERT_EQ(S.Find(Pos), I) << "pos " << Pos;
+    for (int32_t K = 0; K < V[static_cast<size_t>(I)]; ++K, ++Pos)
+      ASSERT_EQ(S.Find(Pos), I) << "pos " << Pos;
   EXPECT_EQ(S.Find(Sum), S.Count());
   EXPECT_EQ(S.Find(-1), -1);
 }
