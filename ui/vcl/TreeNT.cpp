@@ -140,14 +140,17 @@ void TTreeNTNode::Expand(bool Recurse) {
 void TTreeNTNode::Collapse(bool Recurse) {
   if (!FTree || FDeleting) return;
   TTreeEventScope Scope(FTree);
+  if (!Recurse) {
+    FTree->DoCollapse(this);
+    return;
+  }
   std::vector<TTreeNTNode*> Stack{this};
   while (!Stack.empty()) {
     TTreeNTNode* N = Stack.back();
     Stack.pop_back();
     if (N->FDeleting || !Scope.Self) continue;
     FTree->DoCollapse(N);
-    if (Recurse)
-      for (TTreeNTNode* K : N->FKids) Stack.push_back(K);
+    for (TTreeNTNode* K : N->FKids) Stack.push_back(K);
   }
 }
 
