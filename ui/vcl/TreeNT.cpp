@@ -1,29 +1,82 @@
 #include "ui/vcl/TreeNT.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <memory>
+#include <new>
 
 namespace {
 
 // Node ids of every tree: integer table columns hold them, and a failed
 // lookup tells that the node is gone. Ids are not reused while the counter
-// has not wrapped.
-struct TNodeIds {
-  std::unordered_map<uint32_t, TTreeNTNode*> Map;
-  uint32_t Next = 1;
+// has not wrapped. An open-addressed table: a node costs no allocation.
+class TNodeIds {
+public:
+  uint32_t Add(TTreeNTNode* Node) {
+    while (FNext == 0 || Find(FNext)) ++FNext;
+    if ((FCount + 1) * 2 > FSlots.size()) Grow();
+    const uint32_t Id = FNext++;
+    Place(Id, Node);
+    ++FCount;
+    return Id;
+  }
+  TTreeNTNode* Find(uint32_t Id) const {
+    if (FSlots.empty() || Id == 0) return nullptr;
+    for (size_t I = Home(Id);; I = (I + 1) & FMask) {
+      if (FSlots[I].Id == Id) return FSlots[I].Node;
+      if (FSlots[I].Id == 0) return nullptr;
+    }
+  }
+  void Remove(uint32_t Id) {
+    if (FSlots.empty() || Id == 0) return;
+    size_t I = Home(Id);
+    while (FSlots[I].Id != Id) {
+      if (FSlots[I].Id == 0) return;
+      I = (I + 1) & FMask;
+    }
+    // Backward shift: later entries of the probe run move up, so that no
+    // marker of a removed entry is left behind.
+    for (size_t J = (I + 1) & FMask; FSlots[J].Id != 0; J = (J + 1) & FMask) {
+      const size_t H = Home(FSlots[J].Id);
+      if (((J - H) & FMask) >= ((J - I) & FMask)) {
+        FSlots[I] = FSlots[J];
+        I = J;
+      }
+    }
+    FSlots[I] = TSlot{};
+    --FCount;
+  }
+  size_t Bytes() const { return FSlots.capacity() * sizeof(TSlot); }
+
+private:
+  struct TSlot {
+    uint32_t Id = 0;
+    TTreeNTNode* Node = nullptr;
+  };
+  // Ids are handed out in order, so live ones mostly form runs: placed by
+  // their low bits they fill neighbouring slots.
+  size_t Home(uint32_t Id) const { return Id & FMask; }
+  void Place(uint32_t Id, TTreeNTNode* Node) {
+    size_t I = Home(Id);
+    while (FSlots[I].Id != 0) I = (I + 1) & FMask;
+    FSlots[I] = TSlot{Id, Node};
+  }
+  void Grow() {
+    std::vector<TSlot> Old;
+    Old.swap(FSlots);
+    FSlots.assign(std::max<size_t>(Old.size() * 2, 1024), TSlot{});
+    FMask = FSlots.size() - 1;
+    for (const TSlot& S : Old)
+      if (S.Id) Place(S.Id, S.Node);
+  }
+  std::vector<TSlot> FSlots;
+  size_t FMask = 0;
+  size_t FCount = 0;
+  uint32_t FNext = 1;
 };
 
 TNodeIds& Ids() {
   static TNodeIds I;
   return I;
-}
-
-uint32_t NewId(TTreeNTNode* Node) {
-  TNodeIds& I = Ids();
-  while (I.Next == 0 || I.Map.count(I.Next)) ++I.Next;
-  const uint32_t Id = I.Next++;
-  I.Map.emplace(Id, Node);
-  return Id;
 }
 
 // The nodes of a subtree, parents before children, without recursion (a
@@ -290,7 +343,7 @@ void TTreeNTNodes::Clear() {
   }
   for (TTreeNTNode* N : All) {
     N->FDeleting = true;
-    Ids().Map.erase(N->FId);
+    Ids().Remove(N->FId);
     N->FId = 0;
   }
   T->FTop.clear();
@@ -323,10 +376,9 @@ TTreeNT::TTreeNT(TComponent* AOwner) : TWinControl(AOwner) {
 TTreeNT::~TTreeNT() {
   for (TTreeNTNode* Top : FTop)
     for (TTreeNTNode* N : Subtree(Top)) {
-      Ids().Map.erase(N->FId);
-      delete N;
+      Ids().Remove(N->FId);
     }
-  for (TTreeNTNode* N : FPending) delete N;
+  // The nodes live in the tree's blocks, which go with it.
 }
 
 void TTreeNT::CreateParams(TCreateParams& P) {
@@ -337,14 +389,15 @@ void TTreeNT::CreateParams(TCreateParams& P) {
 
 void TTreeNT::CreateWnd() {
   TWinControl::CreateWnd();
+  FAllInvalid = false;
   FLastV = {};
   FLastV.Max = FLastV.Page = FLastV.Pos = -1;
   ApplyScrollBar();
 }
 
 TTreeNTNode* TTreeNT::FindNodeById(uint32_t Id) const {
-  auto It = Ids().Map.find(Id);
-  return It != Ids().Map.end() && It->second->FTree == this ? It->second : nullptr;
+  TTreeNTNode* N = Ids().Find(Id);
+  return N && N->FTree == this ? N : nullptr;
 }
 
 void TTreeNT::SetOptions(TTreeOptions Value) {
@@ -368,22 +421,22 @@ void TTreeNT::SetItemHeight(int32_t Value) {
 
 void TTreeNT::SetIndent(int32_t Value) {
   FIndent = std::max(Value, 0);
-  Invalidate();
+  InvalidateAll();
 }
 
 void TTreeNT::SetImages(TImageList* Value) {
   FImages = Value;
-  Invalidate();
+  InvalidateAll();
 }
 
 void TTreeNT::SetStateImages(TImageList* Value) {
   FStateImages = Value;
-  Invalidate();
+  InvalidateAll();
 }
 
 void TTreeNT::SetInnerColor(TColor Value) {
   FInnerColor = Value;
-  Invalidate();
+  InvalidateAll();
 }
 
 void TTreeNT::SetBorderStyle(TBorderStyle Value) {
@@ -407,10 +460,10 @@ size_t TTreeNT::NodeMemoryBytes() const {
 
 TTreeNTNode* TTreeNT::NewNode(TTreeNTNode* Parent, int32_t Index, const Str& S) {
   if (Parent && (Parent->FDeleting || Parent->FTree != this)) return nullptr;
-  auto* N = new TTreeNTNode;
+  TTreeNTNode* N = AllocNode();
   N->FTree = this;
   N->FText = S;
-  N->FId = NewId(N);
+  N->FId = Ids().Add(N);
   Link(Parent, Index, N);
   ++FItems.FCount;
   return N;
@@ -486,7 +539,32 @@ void TTreeNT::FreeLater(TTreeNTNode* Node) {
 void TTreeNT::FreePending() {
   std::vector<TTreeNTNode*> P;
   P.swap(FPending);
-  for (TTreeNTNode* N : P) delete N;
+  for (TTreeNTNode* N : P) ReleaseNode(N);
+}
+
+// Nodes come from blocks of the tree, a free list through their parent
+// field: building a large tree costs no allocation per node.
+TTreeNTNode* TTreeNT::AllocNode() {
+  if (!FFreeNodes) {
+    constexpr size_t Block = 512;
+    FBlocks.emplace_back(new TTreeNTNode[Block]);
+    TTreeNTNode* B = FBlocks.back().get();
+    for (size_t I = Block; I-- > 0;) {
+      B[I].FParent = FFreeNodes;
+      FFreeNodes = &B[I];
+    }
+  }
+  TTreeNTNode* N = FFreeNodes;
+  FFreeNodes = N->FParent;
+  N->FParent = nullptr;
+  return N;
+}
+
+void TTreeNT::ReleaseNode(TTreeNTNode* N) {
+  N->~TTreeNTNode();
+  new (N) TTreeNTNode;
+  N->FParent = FFreeNodes;
+  FFreeNodes = N;
 }
 
 void TTreeNT::DeleteNode(TTreeNTNode* Node) {
@@ -519,7 +597,7 @@ void TTreeNT::DeleteNode(TTreeNTNode* Node) {
       ++I;
   }
   for (auto It = Gone.rbegin(); It != Gone.rend(); ++It) {
-    Ids().Map.erase((*It)->FId);
+    Ids().Remove((*It)->FId);
     (*It)->FId = 0;
   }
   for (auto It = Gone.rbegin(); It != Gone.rend() && Scope.Self; ++It) FireDeletion(*It);
@@ -546,7 +624,7 @@ void TTreeNT::SortLevel(TTreeNTNode* Parent, const TTVCompare& Compare, bool Rec
     if (Recurse)
       for (TTreeNTNode* N : K) Stack.push_back(N);
   }
-  Invalidate();
+  InvalidateAll();
 }
 
 bool TTreeNT::DoExpand(TTreeNTNode* Node) {
@@ -766,7 +844,7 @@ void TTreeNT::SetTopRow(int32_t Value) {
   if (Value == FTopRow) return;
   FTopRow = Value;
   FScrollDirty = true;
-  Invalidate();
+  InvalidateAll();
 }
 
 void TTreeNT::ClampTop() {
@@ -788,14 +866,14 @@ void TTreeNT::RowsChanged() {
   FScrollDirty = true;
   if (FItems.Updating()) return;
   ClampTop();
-  Invalidate();
+  InvalidateAll();
 }
 
 void TTreeNT::Resize() {
   TWinControl::Resize();
   ClampTop();
   FScrollDirty = true;
-  Invalidate();
+  InvalidateAll();
 }
 
 void TTreeNT::ApplyScrollBar() {
@@ -818,9 +896,17 @@ void TTreeNT::ApplyScrollBar() {
   SetScrollInfo(H, SB_VERT, &S, TRUE);
 }
 
+void TTreeNT::InvalidateAll() {
+  // A burst of changes (a held key, a loop of selections) asks the window
+  // system once: until the next paint the whole client area is due anyway.
+  if (FAllInvalid || !WindowHandle()) return;
+  FAllInvalid = true;
+  Invalidate();
+}
+
 void TTreeNT::InvalidateNode(const TTreeNTNode* Node) {
   HWND H = WindowHandle();
-  if (!H || !Node || FItems.Updating()) return;
+  if (!H || !Node || FItems.Updating() || FAllInvalid) return;
   const int32_t Row = Node->AbsoluteRow();
   if (Row < FTopRow) return;
   const int32_t Y = (Row - FTopRow) * ItemHeight();
@@ -903,6 +989,7 @@ void TTreeNT::PaintTo(HDC DC, const RECT& Clip) {
 }
 
 void TTreeNT::Paint() {
+  FAllInvalid = false;
   if (FScrollDirty) ApplyScrollBar();
   RECT Clip;
   if (GetClipBox(Canvas().Handle, &Clip) == ERROR) Clip = ClientRect();

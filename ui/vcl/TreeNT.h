@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ui/vcl/Controls.h"
@@ -113,6 +114,7 @@ public:
 private:
   friend class TTreeNT;
   friend class TTreeNTNodes;
+  friend struct std::default_delete<TTreeNTNode[]>; // the tree's node blocks
   TTreeNTNode() = default;
   ~TTreeNTNode() = default;
   int32_t Span() const { return 1 + (FExpanded ? static_cast<int32_t>(FSums.Total()) : 0); }
@@ -268,6 +270,8 @@ private:
   friend class TTreeNTNodes;
   friend struct TTreeEventScope;
   TTreeNTNode* NewNode(TTreeNTNode* Parent, int32_t Index, const Str& S);
+  TTreeNTNode* AllocNode();
+  void ReleaseNode(TTreeNTNode* Node);
   // Inserts the slot Index into Parent's children (null: top level).
   void Link(TTreeNTNode* Parent, int32_t Index, TTreeNTNode* Node);
   void Unlink(TTreeNTNode* Node);
@@ -299,10 +303,12 @@ private:
   void ClampTop();
   void ApplyScrollBar();
   void RowsChanged();
-  void InvalidateFromRow(int32_t Row);
+  void InvalidateAll();
   void DrawDefault(HDC DC, TTreeNTNode* Node, const RECT& Rect, uint32_t State);
   int32_t ImagesWidth() const;
 
+  std::vector<std::unique_ptr<TTreeNTNode[]>> FBlocks;
+  TTreeNTNode* FFreeNodes = nullptr;
   TTreeNTNodes FItems{this};
   std::vector<TTreeNTNode*> FTop; // top-level nodes
   TRowSums FRoots;                // shown rows of each top-level subtree
@@ -321,7 +327,7 @@ private:
   TColor FInnerColor = clWindow;
   TBorderStyle FBorderStyle = bsSingle;
   bool FScrollDirty = true;
-  bool FClearing = false;
+  bool FAllInvalid = false; // the whole client area waits for a paint
   struct {
     int32_t Max = -1, Page = -1, Pos = -1;
   } FLastV;

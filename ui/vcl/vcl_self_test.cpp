@@ -2085,6 +2085,34 @@ TEST_F(VclSelfTest, TreeSelectionByCtrlShiftAndRightClicks) {
   At(0, MK_CONTROL);
   At(2, MK_SHIFT);
   EXPECT_EQ(SelectedTexts(T), V{"N2"});
+  // A click handler that acts itself (a check box in the first 12 pixels
+  // of the text) keeps the tree from selecting; X is in client pixels.
+  std::vector<int32_t> Offsets;
+  T->OnMouseClick = [&](TTreeNT*, TTreeNTNode* N, int32_t X, int32_t) {
+    const int32_t Off = X - N->DisplayRect(true).left;
+    Offsets.push_back(Off);
+    return !(Off > 0 && Off <= 12);
+  };
+  const RECT Text = T->NodeAtRow(4)->DisplayRect(true);
+  EXPECT_GT(Text.right, Text.left + 4) << "the text rectangle has the text's width";
+  Click(T, Text.left + 12, Text.top + 2);
+  EXPECT_EQ(TextOf(T->Selected()), "N2") << "12 pixels in: the handler's";
+  Click(T, Text.left + 13, Text.top + 2);
+  EXPECT_EQ(TextOf(T->Selected()), "N4") << "13 pixels in: the tree's";
+  EXPECT_EQ(Offsets, (std::vector<int32_t>{12, 13}));
+  T->OnMouseClick = nullptr;
+  // A double click toggles the node's children and reaches OnDblClick.
+  TTreeNTNode* N0 = T->NodeAtRow(0);
+  T->Items()->AddChild(N0, "child");
+  int32_t Doubles = 0;
+  T->OnDblClick = [&](TObject*) { ++Doubles; };
+  const POINT P0 = RowPoint(T, 0);
+  DoubleClick(T, P0.x, P0.y);
+  EXPECT_TRUE(N0->Expanded());
+  DoubleClick(T, P0.x, P0.y);
+  EXPECT_FALSE(N0->Expanded());
+  EXPECT_EQ(Doubles, 2);
+  T->OnDblClick = nullptr;
 }
 
 TEST_F(VclSelfTest, TreeKeysMoveExpandAndCollapse) {

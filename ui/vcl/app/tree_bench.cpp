@@ -48,7 +48,8 @@ size_t PrivateBytes() {
 }
 
 // Median of Runs timings of Body, each after an untimed Setup.
-double MedianAfter(int Runs, const std::function<void()>& Setup, const std::function<void()>& Body) {
+double MedianAfter(int Runs, const std::function<void()>& Setup,
+                   const std::function<void()>& Body) {
   std::vector<double> T;
   for (int I = 0; I < Runs; ++I) {
     Setup();
@@ -66,7 +67,8 @@ std::vector<Str> Names(int32_t N, const char* Prefix) {
   return Out;
 }
 
-void Fill(TTreeNT* T, int32_t Folders, const std::vector<Str>& FolderNames, const std::vector<Str>& ItemNames) {
+void Fill(TTreeNT* T, int32_t Folders, const std::vector<Str>& FolderNames,
+          const std::vector<Str>& ItemNames) {
   T->Items()->BeginUpdate();
   for (int32_t F = 0; F < Folders; ++F) {
     TTreeNTNode* Folder = T->Items()->Add(nullptr, FolderNames[static_cast<size_t>(F)]);
@@ -82,15 +84,17 @@ struct TFigures {
 // Wine's tree control with drawing off: fill, expand and collapse the
 // first folder.
 void SystemTree(HWND Parent, int32_t Folders, const std::vector<Str>& FolderNames,
-                const std::vector<Str>& ItemNames, double& Fill, double& Expand, double& BytesPerNode) {
+                const std::vector<Str>& ItemNames, double& Fill, double& Expand,
+                double& BytesPerNode) {
   HWND H = nullptr;
   HTREEITEM First = nullptr;
   const size_t Before = PrivateBytes();
   size_t After = Before;
   Fill = Median(3, [&] {
     if (H) DestroyWindow(H);
-    H = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
-                        0, 0, 300, 400, Parent, nullptr, nullptr, nullptr);
+    H = CreateWindowExA(0, WC_TREEVIEWA, "",
+                        WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 0,
+                        0, 300, 400, Parent, nullptr, nullptr, nullptr);
     SendMessageA(H, WM_SETREDRAW, FALSE, 0);
     First = nullptr;
     for (int32_t F = 0; F < Folders; ++F) {
@@ -99,7 +103,8 @@ void SystemTree(HWND Parent, int32_t Folders, const std::vector<Str>& FolderName
       I.hInsertAfter = TVI_LAST;
       I.item.mask = TVIF_TEXT;
       I.item.pszText = const_cast<char*>(FolderNames[static_cast<size_t>(F)].c_str());
-      auto* Folder = reinterpret_cast<HTREEITEM>(SendMessageA(H, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&I)));
+      auto* Folder = reinterpret_cast<HTREEITEM>(
+          SendMessageA(H, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&I)));
       if (!First) First = Folder;
       for (const Str& S : ItemNames) {
         I.hParent = Folder;
@@ -110,13 +115,14 @@ void SystemTree(HWND Parent, int32_t Folders, const std::vector<Str>& FolderName
     After = PrivateBytes();
   });
   BytesPerNode = double(After > Before ? After - Before : 0) / (Folders * (1.0 + ItemNames.size()));
-  Expand = Median(5, [&] {
-              for (int I = 0; I < 10; ++I) {
-                SendMessageA(H, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(First));
-                SendMessageA(H, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(First));
-              }
-            }) /
-            20;
+  Expand = Median(5,
+                  [&] {
+                    for (int I = 0; I < 10; ++I) {
+                      SendMessageA(H, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(First));
+                      SendMessageA(H, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(First));
+                    }
+                  }) /
+           20;
   DestroyWindow(H);
 }
 
@@ -136,7 +142,8 @@ int main() {
   HDC Mem = CreateCompatibleDC(ScreenDC);
   HBITMAP Bmp = CreateCompatibleBitmap(ScreenDC, 400, 500);
   SelectObject(Mem, Bmp);
-  const std::vector<Str> FolderNames = Names(100, "Folder "), ItemNames = Names(1000, "Item file name ");
+  const std::vector<Str> FolderNames = Names(100, "Folder "),
+                         ItemNames = Names(1000, "Item file name ");
   TFigures Fig[3];
   // The first round warms Wine and the heap up and is not shown.
   const int32_t Sizes[3] = {1, 1, 100};
@@ -144,64 +151,76 @@ int main() {
     const int32_t Folders = Sizes[S];
     TFigures& F = Fig[S];
     F.Build = MedianAfter(
-        5, [&] { Tree->Items()->Clear(); }, [&] { Fill(Tree, Folders, FolderNames, ItemNames); });
+        9, [&] { Tree->Items()->Clear(); }, [&] { Fill(Tree, Folders, FolderNames, ItemNames); });
     TTreeNTNode* First = Tree->Items()->GetFirstNode();
-    F.Expand = Median(5, [&] {
-                 for (int I = 0; I < 100; ++I) {
-                   First->Expand(false);
-                   First->Collapse(false);
-                 }
-               }) /
-               200;
+    F.Expand = Median(9,
+                      [&] {
+                        for (int I = 0; I < 10000; ++I) {
+                          First->Expand(false);
+                          First->Collapse(false);
+                        }
+                      }) /
+               20000;
     First->Expand(false);
     Tree->SetTopRow(400);
     const RECT Clip = Tree->ClientRect();
-    F.Paint = Median(5, [&] {
-                for (int I = 0; I < 100; ++I) Tree->PaintTo(Mem, Clip);
-              }) /
+    F.Paint = Median(9,
+                     [&] {
+                       for (int I = 0; I < 100; ++I) Tree->PaintTo(Mem, Clip);
+                     }) /
               100;
-    F.PageDown = Median(5, [&] {
-                   Tree->SetSelected(First);
-                   for (int I = 0; I < 20; ++I) Tree->Perform(WM_KEYDOWN, VK_NEXT, 0);
-                 }) /
-                 20;
+    F.PageDown = MedianAfter(
+                     9, [&] { Tree->SetSelected(First); },
+                     [&] {
+                       for (int I = 0; I < 40; ++I) Tree->Perform(WM_KEYDOWN, VK_NEXT, 0);
+                     }) /
+                 40;
     int64_t Sum = 0;
-    F.Hit = Median(5, [&] {
-              for (int I = 0; I < 100000; ++I) Sum += reinterpret_cast<intptr_t>(Tree->GetNodeAt(40, I % 400)) & 1;
-            }) /
+    F.Hit = Median(9,
+                   [&] {
+                     for (int I = 0; I < 100000; ++I)
+                       Sum += reinterpret_cast<intptr_t>(Tree->GetNodeAt(40, I % 400)) & 1;
+                   }) /
             100000 * 1000;
     TTreeNTNode* A = First->Item(10);
     TTreeNTNode* B = First->Item(900);
-    F.Select = Median(5, [&] {
-                 for (int I = 0; I < 1000; ++I) Tree->SetSelected(I % 2 ? A : B);
-               }) /
-               1000 * 1000;
+    F.Select = Median(9,
+                      [&] {
+                        for (int I = 0; I < 20000; ++I) Tree->SetSelected(I % 2 ? A : B);
+                      }) /
+               20000 * 1000;
     if (S == 0) continue;
-    std::printf("ours, %6d nodes: build %.2f ms, expand or collapse a 1,000-child folder %.4f ms, paint a page "
+    std::printf("ours, %6d nodes: build %.2f ms, expand or collapse a 1,000-child folder %.4f ms, "
+                "paint a page "
                 "%.3f ms, page down %.4f ms, node at a point %.4f us, select %.3f us (%d)\n",
                 Tree->Items()->Count(), F.Build, F.Expand, F.Paint, F.PageDown, F.Hit, F.Select,
                 static_cast<int>(Sum & 1));
   }
-  std::printf("ours, 100,000 against 1,000: build %.1fx (goal within 110x), expand/collapse %.2fx, paint %.2fx, "
+  std::printf("ours, 100,000 against 1,000: build %.1fx (goal within 110x), expand/collapse %.2fx, "
+              "paint %.2fx, "
               "page down %.2fx, node at a point %.2fx, select %.2fx (goal within 1.5x each)\n",
-              Fig[2].Build / Fig[1].Build, Fig[2].Expand / Fig[1].Expand, Fig[2].Paint / Fig[1].Paint,
-              Fig[2].PageDown / Fig[1].PageDown, Fig[2].Hit / Fig[1].Hit, Fig[2].Select / Fig[1].Select);
+              Fig[2].Build / Fig[1].Build, Fig[2].Expand / Fig[1].Expand,
+              Fig[2].Paint / Fig[1].Paint, Fig[2].PageDown / Fig[1].PageDown,
+              Fig[2].Hit / Fig[1].Hit, Fig[2].Select / Fig[1].Select);
 
-  // Memory: the process's private bytes over a fresh 100,000-node tree.
+  // Memory: the process's private bytes over a new tree of 100,000 nodes.
   Tree->Items()->Clear();
   const size_t Before = PrivateBytes();
-  Fill(Tree, 100, FolderNames, ItemNames);
+  auto* Fresh = new TTreeNT(Form);
+  Fill(Fresh, 100, FolderNames, ItemNames);
   const size_t After = PrivateBytes();
-  const int32_t Count = Tree->Items()->Count();
-  std::printf("ours, memory per node: %.0f bytes by the process (%.0f by the nodes' own fields, sums and id map; "
-              "texts shared)\n",
-              double(After - Before) / Count, double(Tree->NodeMemoryBytes()) / Count);
-  Tree->Items()->Clear();
+  const int32_t Count = Fresh->Items()->Count();
+  std::printf("ours, memory per node: %.0f bytes by the process (%.0f by the nodes' own fields, "
+              "sums and id "
+              "table; texts shared)\n",
+              double(After - Before) / Count, double(Fresh->NodeMemoryBytes()) / Count);
+  FreeComponent(Fresh);
 
   for (int S = 1; S < 3; ++S) {
     double Fill = 0, Expand = 0, Bytes = 0;
     SystemTree(Form->Handle(), Sizes[S], FolderNames, ItemNames, Fill, Expand, Bytes);
-    std::printf("Wine's SysTreeView32, %6d nodes, drawing off: fill %.2f ms, expand or collapse the first folder "
+    std::printf("Wine's SysTreeView32, %6d nodes, drawing off: fill %.2f ms, expand or collapse "
+                "the first folder "
                 "%.4f ms, %.0f bytes per node\n",
                 Sizes[S] * 1001, Fill, Expand, Bytes);
   }
