@@ -525,6 +525,10 @@ void TTreeNT::SpanChanged(TTreeNTNode* Node, int32_t Delta) {
 }
 
 void TTreeNT::FireDeletion(TTreeNTNode* Node) {
+  // Once per node, also when a handler deletes an ancestor or clears the
+  // tree while the deletion of this node is being reported.
+  if (Node->FReported) return;
+  Node->FReported = true;
   if (!OnDeletion) return;
   TTreeEventScope Scope(this);
   TTVChangedEvent H = OnDeletion;
@@ -602,7 +606,12 @@ void TTreeNT::DeleteNode(TTreeNTNode* Node) {
   }
   for (auto It = Gone.rbegin(); It != Gone.rend() && Scope.Self; ++It) FireDeletion(*It);
   if (!Scope.Self) return;
+  // A handler may have taken an ancestor out or cleared the tree: then
+  // that deletion has unlinked and will free these nodes.
+  for (const TTreeNTNode* P = Node; P; P = P->FParent)
+    if (P->FDetached || P->FTree != this) return;
   Unlink(Node);
+  Node->FDetached = true;
   FItems.FCount -= static_cast<int32_t>(Gone.size());
   for (TTreeNTNode* N : Gone) FreeLater(N);
 }

@@ -131,6 +131,8 @@ private:
   bool FExpanded = false;
   bool FHasChildren = false;
   bool FDeleting = false;
+  bool FReported = false; // OnDeletion has run for it
+  bool FDetached = false; // taken out of the tree with its subtree
 };
 
 // The tree's node list: adding, clearing and the bulk update.

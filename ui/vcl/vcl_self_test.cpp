@@ -2214,6 +2214,41 @@ TEST_F(VclSelfTest, TreeChildrenMadeOnExpandingAndNodesDeletedInTheirOwnEvents) 
   EXPECT_EQ(T->FindNodeById(Id), nullptr);
   EXPECT_EQ(TextOf(T->Selected()), "N2") << "the sibling before takes the focus";
 
+  // Handlers deleting more while a deletion is reported: an ancestor, or
+  // the whole tree. Every node is reported once and the rows stay right.
+  FillTree(T, 2, 0);
+  Deleted.clear();
+  T->OnChange = nullptr;
+  TTreeNTNode* Grand = T->Items()->GetFirstNode();
+  TTreeNTNode* Mid = T->Items()->AddChild(Grand, "mid");
+  TTreeNTNode* Leaf = T->Items()->AddChild(Mid, "leaf");
+  Grand->Expand(true);
+  T->OnDeletion = [&](TObject*, TTreeNTNode* N) {
+    Deleted.emplace_back(N->Text().c_str());
+    if (N == Leaf) Grand->Delete();
+  };
+  Mid->Delete();
+  EXPECT_EQ(Deleted, (std::vector<std::string>{"leaf", "mid", "N0"}));
+  EXPECT_EQ(T->Items()->Count(), 1);
+  EXPECT_EQ(T->ShownRows(), 1);
+  EXPECT_EQ(TextOf(T->NodeAtRow(0)), "N1");
+  Deleted.clear();
+  TTreeNTNode* Last = T->Items()->AddChild(T->Items()->GetFirstNode(), "last");
+  T->OnDeletion = [&](TObject*, TTreeNTNode* N) {
+    Deleted.emplace_back(N->Text().c_str());
+    if (N == Last) T->Items()->Clear();
+  };
+  Last->Delete();
+  EXPECT_EQ(Deleted, (std::vector<std::string>{"last", "N1"}));
+  EXPECT_EQ(T->Items()->Count(), 0);
+  EXPECT_EQ(T->ShownRows(), 0);
+  T->OnDeletion = [&](TObject*, TTreeNTNode* N) { Deleted.emplace_back(N->Text().c_str()); };
+  FillTree(T, 3, 0);
+  TTreeNTNode* Lazy2 = T->Items()->GetFirstNode();
+  for (int32_t I = 0; I < 3; ++I) T->Items()->AddChild(Lazy2, "made");
+  T->Items()->Delete(T->Items()->GetFirstNode()->GetNextSibling()->GetNextSibling());
+  T->Items()->Delete(T->Items()->GetFirstNode()->GetNextSibling());
+
   // The whole tree rebuilt inside an expand event: the event's node stays
   // readable, the new nodes are whole.
   T->OnChange = nullptr;
@@ -2228,7 +2263,7 @@ TEST_F(VclSelfTest, TreeChildrenMadeOnExpandingAndNodesDeletedInTheirOwnEvents) 
   EXPECT_EQ(T->Items()->Count(), 6);
   EXPECT_EQ(T->ShownRows(), 2);
   EXPECT_EQ(T->Selected(), nullptr);
-  EXPECT_EQ(Deleted.size(), 6u) << "every node of the old tree reported";
+  EXPECT_EQ(Deleted.size(), 4u) << "every node of the old tree reported";
   T->OnExpanded = nullptr;
   T->OnDeletion = nullptr;
   T->OnExpanding = nullptr;
