@@ -3,7 +3,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/StdCtrls.h"
+#include "ui/vcl/TreeNT.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -294,6 +297,25 @@ public:
     Others[1]->SetChecked(true);
     RadioLog.clear();
 
+    // The tree: a few folders, the first open, for the screenshot; the
+    // tree tests fill it themselves.
+    Tree = new TTreeNT(this);
+    Tree->SetParent(Inner);
+    Tree->SetBounds(260, 200, 236, 100);
+    Tree->SetImages(Images);
+    for (int32_t F = 0; F < 3; ++F) {
+      TTreeNTNode* Folder =
+          Tree->Items()->Add(nullptr, Str(("Folder " + std::to_string(F + 1)).c_str()));
+      Folder->SetImageIndex(F);
+      for (int32_t I = 0; I < 4; ++I) {
+        TTreeNTNode* Item = Tree->Items()->AddChild(
+            Folder, Str(("Item " + std::to_string(F + 1) + "." + std::to_string(I + 1)).c_str()));
+        Item->SetImageIndex(2);
+      }
+    }
+    Tree->Items()->GetFirstNode()->Expand(false);
+    Tree->SetSelected(Tree->Items()->GetFirstNode()->Item(1));
+
     Timer = new TTimer(this);
     Timer->SetEnabled(false);
     Timer->SetInterval(15);
@@ -334,6 +356,7 @@ public:
   THeaderControl* Header;
   TListBox *List, *Tall;
   TCheckBox* Check;
+  TTreeNT* Tree;
   TRadioButton* Radios[3];
   TRadioButton* Others[2];
   int32_t Divider = 130, ListClicks = 0, ListDblClicks = 0, TallClicks = 0;
@@ -1936,4 +1959,439 @@ TEST_F(VclSelfTest, PropertyStreamRoundTripAndDamagedStreams) {
   FreeComponent(A);
   FreeComponent(B);
   FreeComponent(Empty);
+}
+
+// ---- The tree ----
+
+namespace {
+
+// Fills the tree with Tops top-level nodes "N0".. each with Kids children
+// "N0.0"..; everything collapsed, nothing selected.
+void FillTree(TTreeNT* T, int32_t Tops, int32_t Kids = 0) {
+  T->Items()->BeginUpdate();
+  T->Items()->Clear();
+  for (int32_t I = 0; I < Tops; ++I) {
+    TTreeNTNode* N = T->Items()->Add(nullptr, Str(("N" + std::to_string(I)).c_str()));
+    for (int32_t K = 0; K < Kids; ++K)
+      T->Items()->AddChild(N, Str(("N" + std::to_string(I) + "." + std::to_string(K)).c_str()));
+  }
+  T->Items()->EndUpdate();
+  T->SetTopRow(0);
+  Pump();
+}
+
+// The selected nodes' texts, sorted.
+std::vector<std::string> SelectedTexts(TTreeNT* T) {
+  std::vector<std::string> Out;
+  for (int32_t I = 0; I < T->SelectionCount(); ++I)
+    Out.emplace_back(T->Selection(I)->Text().c_str());
+  std::sort(Out.begin(), Out.end());
+  return Out;
+}
+
+std::string TextOf(TTreeNTNode* N) {
+  return N ? N->Text().c_str() : "(none)";
+}
+
+// A point on the text of the node shown in Row.
+POINT RowPoint(TTreeNT* T, int32_t Row) {
+  const int32_t Y = (Row - T->TopRow()) * T->ItemHeight() + T->ItemHeight() / 2;
+  return {T->TextLeft(T->NodeAtRow(Row)) + 4, Y};
+}
+
+} // namespace
+
+TEST_F(VclSelfTest, TreeSelectionByCtrlShiftAndRightClicks) {
+  TTreeNT* T = Form->Tree;
+  FillTree(T, 5); // rows 0..4, empty space below
+  T->SetOptions(T->Options() | toMultiSelect);
+  int32_t Changes = 0;
+  T->OnChange = [&](TObject*, TTreeNTNode*) { ++Changes; };
+  auto At = [&](int32_t Row, WPARAM Keys) {
+    const POINT P = RowPoint(T, Row);
+    Click(T, P.x, P.y, Keys);
+  };
+  auto Opt = [&](TTreeOptions Bits, bool On) {
+    T->SetOptions(On ? T->Options() | Bits : T->Options() & ~Bits);
+  };
+  using V = std::vector<std::string>;
+  struct TStep {
+    const char* Name;
+    std::function<void()> Act;
+    V Want;
+    const char* Focus;
+  };
+  const TStep Steps[] = {
+      {"click", [&] { At(1, 0); }, {"N1"}, "N1"},
+      {"shift+click selects the range", [&] { At(3, MK_SHIFT); }, {"N1", "N2", "N3"}, "N3"},
+      {"ctrl+click takes one out", [&] { At(2, MK_CONTROL); }, {"N1", "N3"}, "N2"},
+      {"ctrl+click adds one", [&] { At(4, MK_CONTROL); }, {"N1", "N3", "N4"}, "N4"},
+      {"a plain click selects one alone", [&] { At(0, 0); }, {"N0"}, "N0"},
+      {"shift with toPreventShiftSelection is a plain click",
+       [&] { Opt(toPreventShiftSelection, true), At(2, MK_SHIFT); },
+       {"N2"},
+       "N2"},
+      {"ctrl+click still adds", [&] { At(4, MK_CONTROL); }, {"N2", "N4"}, "N4"},
+      {"a click beside every node empties the selection",
+       [&] { Opt(toPreventShiftSelection, false), Click(T, 20, T->ItemHeight() * 5 + 4); },
+       {},
+       "N4"},
+      {"ctrl+click the only selected node with toPreventEmptySelection keeps it",
+       [&] { Opt(toPreventEmptySelection, true), At(1, 0), At(1, MK_CONTROL); },
+       {"N1"},
+       "N1"},
+      {"a click beside the nodes leaves it too",
+       [&] { Click(T, 20, T->ItemHeight() * 5 + 4); },
+       {"N1"},
+       "N1"},
+      {"without the option the last one goes",
+       [&] { Opt(toPreventEmptySelection, false), At(1, MK_CONTROL); },
+       {},
+       "N1"},
+      {"a right click selects nothing by default",
+       [&] {
+         const POINT P = RowPoint(T, 3);
+         RightClick(T, P.x, P.y);
+       },
+       {},
+       "N1"},
+      {"with toRightClickSelect it selects",
+       [&] {
+         Opt(toRightClickSelect, true);
+         const POINT P = RowPoint(T, 3);
+         RightClick(T, P.x, P.y);
+       },
+       {"N3"},
+       "N3"},
+      {"a right click inside a multi-selection keeps it",
+       [&] {
+         At(2, MK_SHIFT);
+         const POINT P = RowPoint(T, 3);
+         RightClick(T, P.x, P.y);
+       },
+       {"N2", "N3"},
+       "N3"},
+  };
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(S.Name);
+    S.Act();
+    EXPECT_EQ(SelectedTexts(T), S.Want);
+    EXPECT_EQ(TextOf(T->Selected()), S.Focus);
+  }
+  EXPECT_GE(Changes, 8);
+  // Without toMultiSelect modifiers select one node alone.
+  Opt(toMultiSelect, false);
+  EXPECT_EQ(SelectedTexts(T), V{"N3"}) << "leaving multi-select keeps the focused node";
+  At(0, MK_CONTROL);
+  At(2, MK_SHIFT);
+  EXPECT_EQ(SelectedTexts(T), V{"N2"});
+  // A click handler that acts itself (a check box in the first 12 pixels
+  // of the text) keeps the tree from selecting; X is in client pixels.
+  std::vector<int32_t> Offsets;
+  T->OnMouseClick = [&](TTreeNT*, TTreeNTNode* N, int32_t X, int32_t) {
+    const int32_t Off = X - N->DisplayRect(true).left;
+    Offsets.push_back(Off);
+    return !(Off > 0 && Off <= 12);
+  };
+  const RECT Text = T->NodeAtRow(4)->DisplayRect(true);
+  EXPECT_GT(Text.right, Text.left + 4) << "the text rectangle has the text's width";
+  Click(T, Text.left + 12, Text.top + 2);
+  EXPECT_EQ(TextOf(T->Selected()), "N2") << "12 pixels in: the handler's";
+  Click(T, Text.left + 13, Text.top + 2);
+  EXPECT_EQ(TextOf(T->Selected()), "N4") << "13 pixels in: the tree's";
+  EXPECT_EQ(Offsets, (std::vector<int32_t>{12, 13}));
+  T->OnMouseClick = nullptr;
+  // A double click toggles the node's children and reaches OnDblClick.
+  TTreeNTNode* N0 = T->NodeAtRow(0);
+  T->Items()->AddChild(N0, "child");
+  int32_t Doubles = 0;
+  T->OnDblClick = [&](TObject*) { ++Doubles; };
+  const POINT P0 = RowPoint(T, 0);
+  DoubleClick(T, P0.x, P0.y);
+  EXPECT_TRUE(N0->Expanded());
+  DoubleClick(T, P0.x, P0.y);
+  EXPECT_FALSE(N0->Expanded());
+  EXPECT_EQ(Doubles, 2);
+  T->OnDblClick = nullptr;
+}
+
+TEST_F(VclSelfTest, TreeKeysMoveExpandAndCollapse) {
+  TTreeNT* T = Form->Tree;
+  FillTree(T, 3, 4);
+  T->SetSelected(T->Items()->GetFirstNode());
+  T->SetFocus();
+  Pump();
+  struct TStep {
+    WORD Key;
+    TShiftState Shift;
+    const char* Focus;
+    int32_t Rows; // shown rows after the key
+  };
+  const TStep Steps[] = {
+      {VK_DOWN, 0, "N1", 3}, {VK_RIGHT, 0, "N1", 7},    {VK_RIGHT, 0, "N1.0", 7},
+      {VK_END, 0, "N2", 7},  {VK_UP, 0, "N1.3", 7},     {VK_LEFT, 0, "N1", 7},
+      {VK_LEFT, 0, "N1", 3}, {VK_ADD, 0, "N1", 7},      {VK_SUBTRACT, 0, "N1", 3},
+      {VK_HOME, 0, "N0", 3}, {VK_MULTIPLY, 0, "N0", 7}, {VK_NEXT, 0, "N1", 7},
+      {VK_NEXT, 0, "N2", 7}, {VK_PRIOR, 0, "N0.0", 7},
+  };
+  // A page is the rows in view less one.
+  ASSERT_EQ(T->VisibleRowCount(), 6);
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(::testing::Message() << "key " << S.Key);
+    Key(S.Key, S.Shift, T);
+    EXPECT_EQ(TextOf(T->Selected()), S.Focus);
+    EXPECT_EQ(T->ShownRows(), S.Rows);
+    const int32_t Row = T->Selected()->AbsoluteRow();
+    EXPECT_TRUE(Row >= T->TopRow() && Row < T->TopRow() + T->VisibleRowCount()) << "in view";
+  }
+  // Shift extends a multi-selection unless toPreventShiftSelection.
+  T->SetOptions(T->Options() | toMultiSelect);
+  Key(VK_DOWN, ssShift, T);
+  Key(VK_DOWN, ssShift, T);
+  EXPECT_EQ(SelectedTexts(T), (std::vector<std::string>{"N0.0", "N0.1", "N0.2"}));
+  T->SetOptions(T->Options() | toPreventShiftSelection);
+  Key(VK_DOWN, ssShift, T);
+  EXPECT_EQ(SelectedTexts(T), std::vector<std::string>{"N0.3"});
+  // A key handler that takes the key leaves the tree alone.
+  T->OnKeyDown = [](TObject*, WORD& K, TShiftState) {
+    if (K == VK_DOWN) K = 0;
+  };
+  Key(VK_DOWN, 0, T);
+  EXPECT_EQ(TextOf(T->Selected()), "N0.3");
+  T->OnKeyDown = nullptr;
+}
+
+TEST_F(VclSelfTest, TreeChildrenMadeOnExpandingAndNodesDeletedInTheirOwnEvents) {
+  TTreeNT* T = Form->Tree;
+  FillTree(T, 3);
+  TTreeNTNode* Lazy = T->Items()->GetFirstNode();
+  TTreeNTNode* Empty = Lazy->GetNextSibling();
+  Lazy->SetHasChildren(true);
+  Empty->SetHasChildren(true);
+  int32_t Made = 0;
+  T->OnExpanding = [&](TObject*, TTreeNTNode* N, bool& Allow) {
+    Allow = true;
+    if (N == Lazy && N->Count() == 0)
+      for (int32_t I = 0; I < 3; ++I, ++Made)
+        T->Items()->AddChild(N, Str(("made " + std::to_string(I)).c_str()));
+  };
+  // A press on the expand button of each.
+  const int32_t ButtonX = T->Indent() / 2, H = T->ItemHeight();
+  Click(T, ButtonX, H / 2);
+  EXPECT_TRUE(Lazy->Expanded());
+  EXPECT_EQ(Made, 3);
+  EXPECT_EQ(T->ShownRows(), 6);
+  EXPECT_EQ(TextOf(T->NodeAtRow(1)), "made 0");
+  Click(T, ButtonX, H / 2);
+  EXPECT_FALSE(Lazy->Expanded()) << "a second press collapses";
+  Click(T, ButtonX, H / 2);
+  EXPECT_EQ(Made, 3) << "children are made once";
+  Lazy->Collapse(false);
+  Click(T, ButtonX, H * 3 / 2);
+  EXPECT_FALSE(Empty->Expanded());
+  EXPECT_FALSE(Empty->HasChildren()) << "nothing made: the button goes";
+
+  // A node deleted in its own change event: readable until the event ends,
+  // gone from the ids at once; the focus goes to a neighbour.
+  std::vector<std::string> Deleted;
+  T->OnDeletion = [&](TObject*, TTreeNTNode* N) { Deleted.emplace_back(N->Text().c_str()); };
+  TTreeNTNode* Doomed = T->Items()->Add(nullptr, "Doomed");
+  T->Items()->AddChild(Doomed, "Doomed child");
+  const uint32_t Id = Doomed->Id();
+  ASSERT_EQ(T->FindNodeById(Id), Doomed);
+  bool SawDeleted = false;
+  T->OnChange = [&](TObject*, TTreeNTNode* N) {
+    if (N != Doomed) return;
+    N->Delete();
+    SawDeleted = N->Deleting() && N->Text() == "Doomed" && T->FindNodeById(Id) == nullptr;
+  };
+  const int32_t Count = T->Items()->Count();
+  const POINT P = RowPoint(T, Doomed->AbsoluteRow());
+  Click(T, P.x, P.y);
+  EXPECT_TRUE(SawDeleted);
+  EXPECT_EQ(Deleted, (std::vector<std::string>{"Doomed child", "Doomed"})) << "children first";
+  EXPECT_EQ(T->Items()->Count(), Count - 2);
+  EXPECT_EQ(T->FindNodeById(Id), nullptr);
+  EXPECT_EQ(TextOf(T->Selected()), "N2") << "the sibling before takes the focus";
+
+  // Handlers deleting more while a deletion is reported: an ancestor, or
+  // the whole tree. Every node is reported once and the rows stay right.
+  FillTree(T, 2, 0);
+  Deleted.clear();
+  T->OnChange = nullptr;
+  TTreeNTNode* Grand = T->Items()->GetFirstNode();
+  TTreeNTNode* Mid = T->Items()->AddChild(Grand, "mid");
+  TTreeNTNode* Leaf = T->Items()->AddChild(Mid, "leaf");
+  Grand->Expand(true);
+  T->OnDeletion = [&](TObject*, TTreeNTNode* N) {
+    Deleted.emplace_back(N->Text().c_str());
+    if (N == Leaf) Grand->Delete();
+  };
+  Mid->Delete();
+  EXPECT_EQ(Deleted, (std::vector<std::string>{"leaf", "mid", "N0"}));
+  EXPECT_EQ(T->Items()->Count(), 1);
+  EXPECT_EQ(T->ShownRows(), 1);
+  EXPECT_EQ(TextOf(T->NodeAtRow(0)), "N1");
+  Deleted.clear();
+  TTreeNTNode* Last = T->Items()->AddChild(T->Items()->GetFirstNode(), "last");
+  T->OnDeletion = [&](TObject*, TTreeNTNode* N) {
+    Deleted.emplace_back(N->Text().c_str());
+    if (N == Last) T->Items()->Clear();
+  };
+  Last->Delete();
+  EXPECT_EQ(Deleted, (std::vector<std::string>{"last", "N1"}));
+  EXPECT_EQ(T->Items()->Count(), 0);
+  EXPECT_EQ(T->ShownRows(), 0);
+  T->OnDeletion = [&](TObject*, TTreeNTNode* N) { Deleted.emplace_back(N->Text().c_str()); };
+  FillTree(T, 3, 0);
+  TTreeNTNode* Lazy2 = T->Items()->GetFirstNode();
+  for (int32_t I = 0; I < 3; ++I) T->Items()->AddChild(Lazy2, "made");
+  T->Items()->Delete(T->Items()->GetFirstNode()->GetNextSibling()->GetNextSibling());
+  T->Items()->Delete(T->Items()->GetFirstNode()->GetNextSibling());
+
+  // The whole tree rebuilt inside an expand event: the event's node stays
+  // readable, the new nodes are whole.
+  T->OnChange = nullptr;
+  Deleted.clear();
+  std::string SeenAfter;
+  T->OnExpanded = [&](TObject*, TTreeNTNode* N) {
+    FillTree(T, 2, 2);
+    SeenAfter = std::string(N->Text().c_str()) + (N->Deleting() ? " deleting" : "");
+  };
+  T->Items()->GetFirstNode()->Expand(false);
+  EXPECT_EQ(SeenAfter, "N0 deleting");
+  EXPECT_EQ(T->Items()->Count(), 6);
+  EXPECT_EQ(T->ShownRows(), 2);
+  EXPECT_EQ(T->Selected(), nullptr);
+  EXPECT_EQ(Deleted.size(), 4u) << "every node of the old tree reported";
+  T->OnExpanded = nullptr;
+  T->OnDeletion = nullptr;
+  T->OnExpanding = nullptr;
+}
+
+TEST_F(VclSelfTest, TreeDropTargetHighlightEdgeScrollAndDrawStates) {
+  TTreeNT* T = Form->Tree;
+  FillTree(T, 20);
+  T->SetSelected(T->NodeAtRow(1));
+  T->SetFocus();
+  Pump();
+  bool AcceptIt = true;
+  TObject* Dropped = nullptr;
+  T->OnDragOver = [&](TTreeNT*, TObject*, int32_t, int32_t, bool& Accept) { Accept = AcceptIt; };
+  T->OnDragDrop = [&](TTreeNT*, TObject* Source, int32_t, int32_t) { Dropped = Source; };
+  std::map<std::string, uint32_t> States;
+  T->OnOwnerDraw = [&](TTreeNT*, TTreeNTNode* N, HDC, bool& Handled, uint32_t State, const RECT&) {
+    States[N->Text().c_str()] = State;
+    Handled = false; // the tree draws the rest
+  };
+  const int32_t H = T->ItemHeight();
+  bool Accept = false;
+  T->DragOver(Form, 30, H * 2 + 3, Accept);
+  EXPECT_TRUE(Accept);
+  EXPECT_EQ(TextOf(T->DropTarget()), "N2");
+  TBitmap B(T->ClientWidth(), T->ClientHeight());
+  T->PaintTo(B.DC(), T->ClientRect());
+  EXPECT_EQ(States["N2"], tdsDropTarget);
+  EXPECT_EQ(States["N1"], tdsSelected | tdsFocused);
+  EXPECT_EQ(States["N3"], 0u);
+  EXPECT_EQ(T->LastPaintedRows(), T->VisibleRowCount()) << "a page, not the tree";
+  // The bottom band scrolls one row down per call, the top band back.
+  T->DragOver(Form, 30, T->ClientHeight() - 2, Accept);
+  EXPECT_EQ(T->TopRow(), 1);
+  T->DragOver(Form, 30, T->ClientHeight() - 2, Accept);
+  EXPECT_EQ(T->TopRow(), 2);
+  EXPECT_EQ(TextOf(T->DropTarget()), TextOf(T->NodeAtRow(2 + T->ClientHeight() / H - 1)));
+  T->DragOver(Form, 30, 1, Accept);
+  EXPECT_EQ(T->TopRow(), 1);
+  EXPECT_EQ(TextOf(T->DropTarget()), "N1");
+  AcceptIt = false;
+  T->DragOver(Form, 30, H * 2 + 3, Accept);
+  EXPECT_FALSE(Accept);
+  EXPECT_EQ(T->DropTarget(), nullptr) << "refused: no highlight";
+  AcceptIt = true;
+  T->DragOver(Form, 30, H * 2 + 3, Accept);
+  T->DragDrop(Form, 30, H * 2 + 3);
+  EXPECT_EQ(Dropped, Form);
+  EXPECT_EQ(T->DropTarget(), nullptr);
+  // A handled row is left to its handler; deleting the drop target clears it.
+  T->DragOver(Form, 30, H * 2 + 3, Accept);
+  TTreeNTNode* Target = T->DropTarget();
+  ASSERT_NE(Target, nullptr);
+  Target->Delete();
+  EXPECT_EQ(T->DropTarget(), nullptr);
+  T->OnOwnerDraw = nullptr;
+}
+
+TEST_F(VclSelfTest, TreeNodeHints) {
+  TTreeNT* T = Form->Tree;
+  FillTree(T, 4);
+  T->ShowHint = true;
+  T->Hint = "the tree";
+  T->OnHint = [](TTreeNT*, TTreeNTNode* N, Str& Hint) {
+    if (N->Text() != "N2") Hint = Str(("hint of " + std::string(N->Text().c_str())).c_str());
+  };
+  const int32_t H = T->ItemHeight();
+  Hover(T, 30, H / 2);
+  EXPECT_TRUE(WaitFor([] { return Application->HintText() == "hint of N0"; }, 3000))
+      << Application->HintText().c_str();
+  Hover(T, 30, H * 3 + H / 2);
+  EXPECT_TRUE(WaitFor([] { return Application->HintText() == "hint of N3"; }, 3000))
+      << Application->HintText().c_str();
+  EXPECT_EQ(T->GetHintAt(30, H * 2 + 2), "") << "an empty node hint shows none";
+  EXPECT_EQ(T->GetHintAt(30, H * 5 + 2), "the tree") << "beside the nodes: the control's";
+  T->OnHint = nullptr;
+}
+
+TEST_F(VclSelfTest, TreeRowsStayInStepWithTheNodesThroughChanges) {
+  TTreeNT* T = Form->Tree;
+  FillTree(T, 30, 40);
+  std::mt19937 Rng(11);
+  auto Check = [&](const char* What) {
+    SCOPED_TRACE(What);
+    // Walk the shown nodes: each one's row, and the node of each row.
+    int32_t Row = 0;
+    for (TTreeNTNode* N = T->NodeAtRow(0); N; ++Row) {
+      ASSERT_EQ(N->AbsoluteRow(), Row);
+      ASSERT_EQ(T->NodeAtRow(Row), N);
+      TTreeNTNode* Next = nullptr;
+      if (N->Expanded() && N->Count()) Next = N->GetFirstChild();
+      for (TTreeNTNode* A = N; A && !Next; A = A->Parent()) Next = A->GetNextSibling();
+      N = Next;
+    }
+    ASSERT_EQ(Row, T->ShownRows());
+    ASSERT_EQ(T->NodeAtRow(Row), nullptr);
+  };
+  for (int Step = 0; Step < 120; ++Step) {
+    TTreeNTNode* Top = T->Items()->GetFirstNode();
+    for (uint32_t I = Rng() % 30; I > 0 && Top->GetNextSibling(); --I) Top = Top->GetNextSibling();
+    TTreeNTNode* Kid = Top->Item(static_cast<int32_t>(Rng() % std::max(Top->Count(), 1)));
+    switch (Rng() % 7) {
+    case 0: Top->Expand(false); break;
+    case 1: Top->Collapse(false); break;
+    case 2:
+      if (Kid) T->Items()->AddChild(Kid, "grandchild")->Parent()->Expand(false);
+      break;
+    case 3:
+      if (Kid) Kid->Delete();
+      break;
+    case 4:
+      if (Kid) T->Items()->Insert(Kid, "inserted");
+      break;
+    case 5:
+      Top->CustomSort([](TTreeNTNode* A, TTreeNTNode* B) {
+        return -lstrcmpA(A->Text().c_str(), B->Text().c_str());
+      });
+      break;
+    case 6: T->Items()->AddFirst(Top, "first"); break;
+    }
+    if (Step % 10 == 0) Check(("step " + std::to_string(Step)).c_str());
+  }
+  Check("end");
+  T->FullExpand();
+  Check("full expand");
+  EXPECT_EQ(T->ShownRows(), T->Items()->Count());
+  T->FullCollapse();
+  int32_t Tops = 0;
+  for (TTreeNTNode* N = T->Items()->GetFirstNode(); N; N = N->GetNextSibling()) ++Tops;
+  EXPECT_EQ(T->ShownRows(), Tops) << "top level only";
 }
