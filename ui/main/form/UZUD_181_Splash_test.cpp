@@ -18,10 +18,10 @@ namespace {
 
 // The picture the builder carries: block ",.t" of its program file, read
 // from the file as the builder reads it from its own image.
-std::vector<uint8_t> SplashPicture() {
+std::vector<uint8_t> SplashPicture(const char* Program = ZUD_BUILDER) {
   std::vector<uint8_t> Out;
   HANDLE F =
-      CreateFileA(ZUD_BUILDER, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      CreateFileA(Program, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (F == INVALID_HANDLE_VALUE) return Out;
   std::vector<uint8_t> File(GetFileSize(F, nullptr));
   DWORD Got = 0;
@@ -211,6 +211,10 @@ TEST(SplashOfTheBuilder, ShowsThePictureItCarries) {
   const int32_t W = BmpImageWidth(P), H = BmpImageHeight(P);
   FreeBmpImage(P);
   ASSERT_GT(W, 0);
+  // The 32-bit builder carries the same picture.
+  const std::string W64 = ZUD_BUILDER;
+  const std::string W32 = W64.substr(0, W64.find_last_of("/\\")) + "/../../win32/bin/Zud_181.exe";
+  EXPECT_EQ(SplashPicture(W32.c_str()), Jpeg) << W32;
 
   std::string Cmd = std::string("\"") + ZUD_BUILDER + "\"";
   STARTUPINFOA Si{};
@@ -265,6 +269,27 @@ TEST(SplashOfTheBuilder, ShowsThePictureItCarries) {
     if (!Ended) PumpFor(100);
   }
   EXPECT_TRUE(Ended);
+}
+
+// Wine draws every window's caption buttons as glyphs of its "Marlett"
+// font; without it they show as the letters "0 1 r". The scripts put it
+// (and "Tahoma", the dialogs' font) into the prefix the programs run in.
+int CALLBACK FontFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM L) {
+  *reinterpret_cast<bool*>(L) = true;
+  return 0;
+}
+
+TEST(ScreenLook, CaptionButtonAndDialogFontsAreThere) {
+  HDC DC = GetDC(nullptr);
+  for (const char* Face : {"Marlett", "Tahoma"}) {
+    LOGFONTA Want = {};
+    Want.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(Want.lfFaceName, Face, LF_FACESIZE);
+    bool Found = false;
+    EnumFontFamiliesExA(DC, &Want, FontFound, reinterpret_cast<LPARAM>(&Found), 0);
+    EXPECT_TRUE(Found) << Face;
+  }
+  ReleaseDC(nullptr, DC);
 }
 
 } // namespace
