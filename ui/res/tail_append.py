@@ -2,6 +2,8 @@
 """Appends named blocks to a program file behind a tail marker.
 
   tail_append.py <program> <name>=<file> ...
+  tail_append.py --check <program> <name>   exit 1 unless the block is there
+                                            and inflates
 
 Each file is stored zlib-compressed as one block of the program's tail
 container, the list the program reads back through its tail marker: the
@@ -28,7 +30,37 @@ def marker_list_start(data):
     return -1
 
 
+def find_block(data, wanted):
+    """The inflated data of block wanted behind the marker, or None."""
+    pos = marker_list_start(data)
+    if pos < 0:
+        return None
+    while pos + 4 <= len(data):
+        (n,) = struct.unpack_from("<I", data, pos)
+        if n == 0 or pos + 8 + n > len(data):
+            return None
+        name = data[pos + 4 : pos + 4 + n]
+        (d,) = struct.unpack_from("<I", data, pos + 4 + n)
+        body = data[pos + 8 + n : pos + 8 + n + d]
+        if len(body) != d:
+            return None
+        if name == wanted:
+            try:
+                return zlib.decompress(body)
+            except zlib.error:
+                return None
+        pos += 8 + n + d
+    return None
+
+
 def main():
+    if sys.argv[1] == "--check":
+        with open(sys.argv[2], "rb") as f:
+            found = find_block(f.read(), sys.argv[3].encode("latin-1"))
+        if not found:
+            sys.exit("%s: no block %s" % (sys.argv[2], sys.argv[3]))
+        print("%s: block %s, %d bytes" % (sys.argv[2], sys.argv[3], len(found)))
+        return
     program = sys.argv[1]
     blocks = []
     for arg in sys.argv[2:]:
