@@ -1,5 +1,6 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Splash.h"
+#include "ui/main/form/UZUD_181_MainTableRows.h"
 
 #include <map>
 #include <string>
@@ -183,7 +184,7 @@ Str MakeExclusiveFolder(const Str& Parent, uint32_t Start) {
 
 void TFormMain::BuildFromTable() {
   std::map<std::string, TComponent*> Made;
-  for (const TMainComponentRow& R : MainComponentTable()) {
+  for (const TMainComponentRow& R : MainTableRows()) {
     TComponent* Parent = R.Parent[0] ? Made.at(R.Parent) : this;
     TComponent* C = nullptr;
     TControl* Ctl = nullptr;

@@ -111,6 +111,10 @@ void TFormSplash::WndProc(TMessage& Message) {
   if (FMode != smStartup) return;
   if (SplashCloseMessage && Message.Msg == SplashCloseMessage) {
     FCloseMessage = true;
+    // Dropped and raised again: a window already top-most is otherwise
+    // left where it is, and without a window manager Wine keeps the main
+    // form, shown meanwhile, above it on the screen.
+    SetWindowTopMost(Handle(), false);
     SetWindowTopMost(Handle(), true);
   }
 }

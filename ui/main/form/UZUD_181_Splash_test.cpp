@@ -3,8 +3,10 @@
 // disabled only while it is the one that disabled it).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "text/Memory.h"
 #include "ui/main/form/UZUD_181_Splash.h"
@@ -14,50 +16,23 @@ using namespace VclTest;
 
 namespace {
 
-// A 308 x 238 picture as a BMP file: a blue gradient with the program's
-// name, the way the packaged splash looks.
-std::vector<uint8_t> SplashPicture() {
-  const int32_t W = 308, H = 238;
-  BITMAPINFO Info = {};
-  Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  Info.bmiHeader.biWidth = W;
-  Info.bmiHeader.biHeight = H;
-  Info.bmiHeader.biPlanes = 1;
-  Info.bmiHeader.biBitCount = 24;
-  void* Bits = nullptr;
-  HBITMAP Bmp = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-  HDC DC = CreateCompatibleDC(nullptr);
-  HGDIOBJ Old = SelectObject(DC, Bmp);
-  for (int32_t Y = 0; Y < H; ++Y) {
-    HBRUSH B = CreateSolidBrush(RGB(20, 60 + Y / 3, 140 + Y / 3));
-    RECT R = {0, Y, W, Y + 1};
-    FillRect(DC, &R, B);
-    DeleteObject(B);
-  }
-  HFONT F = CreateFontA(-28, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
-                        0, "Tahoma");
-  HGDIOBJ OldFont = SelectObject(DC, F);
-  SetBkMode(DC, TRANSPARENT);
-  SetTextColor(DC, RGB(255, 255, 255));
-  RECT T = {0, 40, W, 90};
-  DrawTextA(DC, "Pakrana", -1, &T, DT_CENTER | DT_SINGLELINE);
-  SelectObject(DC, OldFont);
-  DeleteObject(F);
-  GdiFlush();
-  SelectObject(DC, Old);
-  DeleteDC(DC);
-  const int32_t Stride = (W * 3 + 3) & ~3;
-  const int32_t Offset = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-  std::vector<uint8_t> File(Offset + Stride * H);
-  BITMAPFILEHEADER Head = {};
-  Head.bfType = 0x4D42;
-  Head.bfSize = static_cast<DWORD>(File.size());
-  Head.bfOffBits = Offset;
-  memcpy(File.data(), &Head, sizeof Head);
-  memcpy(File.data() + sizeof Head, &Info.bmiHeader, sizeof(BITMAPINFOHEADER));
-  memcpy(File.data() + Offset, Bits, Stride * H);
-  DeleteObject(Bmp);
-  return File;
+// The picture the builder carries: block ",.t" of its program file, read
+// from the file as the builder reads it from its own image.
+std::vector<uint8_t> SplashPicture(const char* Program = ZUD_BUILDER) {
+  std::vector<uint8_t> Out;
+  HANDLE F =
+      CreateFileA(Program, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (F == INVALID_HANDLE_VALUE) return Out;
+  std::vector<uint8_t> File(GetFileSize(F, nullptr));
+  DWORD Got = 0;
+  const bool Read = ReadFile(F, File.data(), static_cast<DWORD>(File.size()), &Got, nullptr);
+  CloseHandle(F);
+  TMemBufInfo Block;
+  InitByteBuf(Block);
+  if (Read && ReadTailBlockFrom(File.data(), static_cast<int32_t>(Got), Str(",.t"), Block))
+    Out.assign(Block.Data, Block.Data + Block.Size);
+  ClearBuf(Block);
+  return Out;
 }
 
 // The picture source of the test: the picture above, or none.
@@ -65,6 +40,7 @@ void UsePicture(bool Present) {
   SplashPictureSource = [Present](TMemBufInfo& Block) {
     if (!Present) return false;
     static const std::vector<uint8_t> P = SplashPicture();
+    if (P.empty()) return false;
     SetBufSize(Block, static_cast<int32_t>(P.size()));
     memcpy(Block.Data, P.data(), P.size());
     return true;
@@ -168,7 +144,6 @@ TEST_F(Splash, StartupSplashEndingLeavesTheAboutBoxsDisabledForm) {
   UsePicture(true);
   TFormSplash* Start = ShowStartupSplash();
   HWND SW = Start->Handle();
-  Screenshot(Start, "zud_splash");
   TFormSplash* About = ShowAboutBox(Main);
   HWND AW = About->Handle();
   EXPECT_EQ(Start->Mode(), smStartup) << "each window keeps its own mode";
@@ -179,6 +154,142 @@ TEST_F(Splash, StartupSplashEndingLeavesTheAboutBoxsDisabledForm) {
   EXPECT_TRUE(Alive(AW));
   FreeComponent(About);
   EXPECT_TRUE(IsWindowEnabled(Main->Handle())) << "freed, the box gives it back";
+}
+
+// The real builder: its program file carries a JPEG picture, and started,
+// it shows it in a top-most borderless window of the picture's size.
+struct TSplashFind {
+  DWORD Pid;
+  HWND Found;
+};
+
+BOOL CALLBACK FindSplashWindow(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TSplashFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != F->Pid || !IsWindowVisible(H)) return TRUE;
+  if (!(GetWindowLongA(H, GWL_EXSTYLE) & WS_EX_TOPMOST) ||
+      (GetWindowLongA(H, GWL_STYLE) & WS_CAPTION))
+    return TRUE;
+  F->Found = H;
+  return FALSE;
+}
+
+BOOL CALLBACK FindMainWindow(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TSplashFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != F->Pid || !IsWindowVisible(H)) return TRUE;
+  char Text[64] = {};
+  GetWindowTextA(H, Text, sizeof Text);
+  if (std::string(Text).rfind("Pakrana", 0) != 0) return TRUE;
+  F->Found = H;
+  return FALSE;
+}
+
+// The window as the screen shows it, saved under out/<preset>/screens/.
+void ScreenshotWindow(HWND H, const char* Name) {
+  CreateDirectoryA(ScreenFolder().c_str(), nullptr);
+  RECT R;
+  GetWindowRect(H, &R);
+  TBitmap B(R.right - R.left, R.bottom - R.top);
+  HDC Screen = GetDC(nullptr);
+  BitBlt(B.DC(), 0, 0, B.Width(), B.Height(), Screen, R.left, R.top, SRCCOPY);
+  ReleaseDC(nullptr, Screen);
+  B.SaveToFile(Str((ScreenFolder() + "/" + Name + ".bmp").c_str()));
+}
+
+TEST(SplashOfTheBuilder, ShowsThePictureItCarries) {
+  TWatchdog Dog(60000);
+  InitTests();
+  const std::vector<uint8_t> Jpeg = SplashPicture();
+  ASSERT_GT(Jpeg.size(), 4u) << "the build appends the picture";
+  EXPECT_TRUE(Jpeg[0] == 0xFF && Jpeg[1] == 0xD8) << "a JPEG picture";
+  TBmpImage* P = CreateBmpImage(nullptr, nullptr);
+  LoadBmpImageFromMemory(Jpeg.data(), static_cast<int32_t>(Jpeg.size()), 0, 0, clNone, 0, P, -1,
+                         BmpPresets[4]);
+  const int32_t W = BmpImageWidth(P), H = BmpImageHeight(P);
+  FreeBmpImage(P);
+  ASSERT_GT(W, 0);
+  // The 32-bit builder carries the same picture.
+  const std::string W64 = ZUD_BUILDER;
+  const std::string W32 = W64.substr(0, W64.find_last_of("/\\")) + "/../../win32/bin/Zud_181.exe";
+  EXPECT_EQ(SplashPicture(W32.c_str()), Jpeg) << W32;
+
+  std::string Cmd = std::string("\"") + ZUD_BUILDER + "\"";
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  PROCESS_INFORMATION Pi{};
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi));
+  // Ended whatever the test finds, so that no builder outlives it.
+  struct TEnd {
+    PROCESS_INFORMATION& P;
+    ~TEnd() {
+      if (WaitForSingleObject(P.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(P.hProcess, 1);
+      CloseHandle(P.hProcess);
+      CloseHandle(P.hThread);
+    }
+  } End{Pi};
+  TSplashFind Splash{Pi.dwProcessId, nullptr};
+  for (int I = 0; I < 300 && !Splash.Found; ++I) {
+    EnumWindows(FindSplashWindow, reinterpret_cast<LPARAM>(&Splash));
+    if (!Splash.Found) PumpFor(50);
+  }
+  ASSERT_NE(Splash.Found, nullptr) << "a visible top-most window without caption";
+  RECT C;
+  GetClientRect(Splash.Found, &C);
+  EXPECT_EQ(C.right, W);
+  EXPECT_EQ(C.bottom, H);
+  // The builder goes on to its main window; closed, it ends.
+  TSplashFind Main{Pi.dwProcessId, nullptr};
+  for (int I = 0; I < 300 && !Main.Found; ++I) {
+    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&Main));
+    if (!Main.Found) PumpFor(100);
+  }
+  EXPECT_NE(Main.Found, nullptr);
+  DWORD_PTR Answer = 0;
+  if (Main.Found) SendMessageTimeoutA(Main.Found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &Answer);
+  // Ready, with the splash still up its least time, above the main form:
+  // the screen shows the picture, its top row the picture's deep blue.
+  EXPECT_TRUE(IsWindowVisible(Splash.Found));
+  PumpFor(200);
+  ScreenshotWindow(Splash.Found, "zud_splash");
+  RECT R;
+  GetWindowRect(Splash.Found, &R);
+  HDC Screen = GetDC(nullptr);
+  const COLORREF Top = GetPixel(Screen, R.left + 4, R.top + 2);
+  ReleaseDC(nullptr, Screen);
+  EXPECT_LT(GetRValue(Top), 60);
+  EXPECT_GT(GetBValue(Top), GetRValue(Top) + 30);
+  if (Main.Found) PostMessageA(Main.Found, WM_CLOSE, 0, 0);
+  bool Ended = false;
+  for (int I = 0; I < 300 && !Ended; ++I) {
+    Ended = WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0;
+    if (!Ended) PumpFor(100);
+  }
+  EXPECT_TRUE(Ended);
+}
+
+// Wine draws every window's caption buttons as glyphs of its "Marlett"
+// font; without it they show as the letters "0 1 r". The scripts put it
+// (and "Tahoma", the dialogs' font) into the prefix the programs run in.
+int CALLBACK FontFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM L) {
+  *reinterpret_cast<bool*>(L) = true;
+  return 0;
+}
+
+TEST(ScreenLook, CaptionButtonAndDialogFontsAreThere) {
+  HDC DC = GetDC(nullptr);
+  for (const char* Face : {"Marlett", "Tahoma"}) {
+    LOGFONTA Want = {};
+    Want.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(Want.lfFaceName, Face, LF_FACESIZE);
+    bool Found = false;
+    EnumFontFamiliesExA(DC, &Want, FontFound, reinterpret_cast<LPARAM>(&Found), 0);
+    EXPECT_TRUE(Found) << Face;
+  }
+  ReleaseDC(nullptr, DC);
 }
 
 } // namespace

@@ -1,0 +1,246 @@
+// Start-up figures of the builder under Wine, in one run:
+//   zud_start_timing <Zud_181.exe> <project> <ZudBareForm.exe> [runs]
+// 1. The builder started on the project ("AutoCloseOpenPrjWnd" on) until
+//    its caption names the project and it answers a sent message, beside
+//    the one-form program of our class library until its form answers
+//    (goal: the builder within 2 s). At that point: peak working set, USER
+//    and GDI objects (GetGuiResources) and the windows of the process.
+// 2. The main form built from its component table and from that table
+//    padded to four times its rows (goal: within 4.5 times the time).
+// The first start of each program is the cold one (nothing of it cached
+// by the running Wine server yet); the median is over all runs.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "project/utils/UZUD_181_Const.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_MainTableRows.h"
+
+namespace {
+
+double Now() {
+  static LARGE_INTEGER F = [] {
+    LARGE_INTEGER X;
+    QueryPerformanceFrequency(&X);
+    return X;
+  }();
+  LARGE_INTEGER T;
+  QueryPerformanceCounter(&T);
+  return double(T.QuadPart) * 1000.0 / double(F.QuadPart);
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V.empty() ? 0 : V[V.size() / 2];
+}
+
+struct TFind {
+  DWORD Pid;
+  const char* Needle;
+  HWND Found;
+};
+
+BOOL CALLBACK FindCaption(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != F->Pid || !IsWindowVisible(H)) return TRUE;
+  char Text[256] = {};
+  // Only this process's windows are asked, and only while it is not hung.
+  DWORD_PTR Len = 0;
+  if (!SendMessageTimeoutA(H, WM_GETTEXT, sizeof Text, reinterpret_cast<LPARAM>(Text),
+                           SMTO_ABORTIFHUNG, 1000, &Len))
+    return TRUE;
+  if (!std::strstr(Text, F->Needle)) return TRUE;
+  F->Found = H;
+  return FALSE;
+}
+
+struct TCount {
+  DWORD Pid;
+  int32_t Windows;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM L) {
+  ++reinterpret_cast<TCount*>(L)->Windows;
+  return TRUE;
+}
+
+BOOL CALLBACK CountTop(HWND H, LPARAM L) {
+  auto* C = reinterpret_cast<TCount*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != C->Pid) return TRUE;
+  ++C->Windows;
+  EnumChildWindows(H, CountChild, L);
+  return TRUE;
+}
+
+struct TStart {
+  bool Ok = false;
+  double Ms = 0;
+  double PeakMb = 0;
+  DWORD User = 0, Gdi = 0;
+  int32_t Windows = 0;
+};
+
+// Starts Exe with Arg and waits until a window whose caption holds Needle
+// answers a sent message; closes the program again.
+TStart TimeStart(const std::string& Exe, const std::string& Arg, const char* Needle) {
+  TStart R;
+  std::string Cmd = "\"" + Exe + "\"";
+  if (!Arg.empty()) Cmd += " \"" + Arg + "\"";
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  PROCESS_INFORMATION Pi{};
+  const double T0 = Now();
+  if (!CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi))
+    return R;
+  TFind Find{Pi.dwProcessId, Needle, nullptr};
+  while (!Find.Found && Now() - T0 < 60000) {
+    if (WaitForSingleObject(Pi.hProcess, 2) == WAIT_OBJECT_0) break;
+    EnumWindows(FindCaption, reinterpret_cast<LPARAM>(&Find));
+  }
+  DWORD_PTR Answer = 0;
+  if (Find.Found &&
+      SendMessageTimeoutA(Find.Found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &Answer)) {
+    R.Ms = Now() - T0;
+    R.Ok = true;
+    PROCESS_MEMORY_COUNTERS Mem{};
+    if (GetProcessMemoryInfo(Pi.hProcess, &Mem, sizeof Mem))
+      R.PeakMb = double(Mem.PeakWorkingSetSize) / (1024.0 * 1024.0);
+    R.User = GetGuiResources(Pi.hProcess, GR_USEROBJECTS);
+    R.Gdi = GetGuiResources(Pi.hProcess, GR_GDIOBJECTS);
+    TCount Count{Pi.dwProcessId, 0};
+    EnumWindows(CountTop, reinterpret_cast<LPARAM>(&Count));
+    R.Windows = Count.Windows;
+  }
+  if (Find.Found) PostMessageA(Find.Found, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(Pi.hProcess, 30000) != WAIT_OBJECT_0) {
+    std::printf("!! %s did not end after WM_CLOSE\n", Exe.c_str());
+    TerminateProcess(Pi.hProcess, 1);
+    WaitForSingleObject(Pi.hProcess, 5000);
+  }
+  CloseHandle(Pi.hProcess);
+  CloseHandle(Pi.hThread);
+  return R;
+}
+
+void Report(const char* Name, const std::vector<TStart>& Runs) {
+  std::vector<double> Ms;
+  for (const TStart& S : Runs)
+    if (S.Ok) Ms.push_back(S.Ms);
+  if (Ms.size() != Runs.size())
+    std::printf("!! %s: %zu of %zu starts failed\n", Name, Runs.size() - Ms.size(), Runs.size());
+  if (Ms.empty()) return;
+  const TStart& Last = Runs.back();
+  std::printf("%-8s cold %7.0f ms  median %7.0f ms  (%zu runs)  peak working set %6.1f MB  "
+              "USER %lu  GDI %lu  windows %d\n",
+              Name, Runs.front().Ms, Median(Ms), Ms.size(), Last.PeakMb,
+              static_cast<unsigned long>(Last.User), static_cast<unsigned long>(Last.Gdi),
+              Last.Windows);
+}
+
+// The table with Times copies of every row: each copy named with a suffix
+// and parented to the copy of its parent, so that it builds as the table.
+std::vector<TMainComponentRow> PaddedTable(int32_t Times, std::deque<std::string>& Names) {
+  std::vector<TMainComponentRow> Rows;
+  for (int32_t K = 0; K < Times; ++K)
+    for (TMainComponentRow R : MainComponentTable()) {
+      if (K > 0) {
+        const std::string Suffix = "_" + std::to_string(K);
+        Names.push_back(R.Name + Suffix);
+        R.Name = Names.back().c_str();
+        if (R.Parent[0]) {
+          Names.push_back(R.Parent + Suffix);
+          R.Parent = Names.back().c_str();
+        }
+      }
+      Rows.push_back(R);
+    }
+  return Rows;
+}
+
+double TimeMainForm() {
+  const double T0 = Now();
+  auto* F = new TFormMain(Application);
+  const double Ms = Now() - T0;
+  delete F;
+  Application->ProcessMessages();
+  return Ms;
+}
+
+void TableScale(int32_t Runs) {
+  InitVcl();
+  Application->Initialize();
+  std::deque<std::string> Names;
+  const std::vector<TMainComponentRow> Four = PaddedTable(4, Names);
+  std::vector<double> One, Padded;
+  TimeMainForm(); // the first form loads what every later one finds ready
+  for (int32_t I = 0; I < Runs; ++I) {
+    MainTableRowsOverride = nullptr;
+    One.push_back(TimeMainForm());
+    MainTableRowsOverride = &Four;
+    Padded.push_back(TimeMainForm());
+  }
+  MainTableRowsOverride = nullptr;
+  const double A = Median(One), B = Median(Padded);
+  std::printf("main form from its table: %zu rows %.2f ms, %zu rows %.2f ms (median of %d): "
+              "%.2fx (goal within 4.5x: %s)\n",
+              MainComponentTable().size(), A, Four.size(), B, Runs, B / A,
+              B <= 4.5 * A ? "met" : "MISSED");
+  DoneVcl();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: zud_start_timing <Zud_181.exe> <project> <bare.exe> [runs]\n");
+    return 2;
+  }
+  const std::string Builder = argv[1], Project = argv[2], Bare = argv[3];
+  const int32_t Runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+  // The project reader closes its progress window by itself.
+  HKEY Key = nullptr;
+  const std::string Info = std::string(RegKeyZUD) + "\\Info";
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, Info.c_str(), 0, nullptr, 0,
+                      KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &Key, nullptr) == ERROR_SUCCESS) {
+    const DWORD On = 1;
+    RegSetValueExA(Key, "AutoCloseOpenPrjWnd", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&On),
+                   sizeof On);
+    RegCloseKey(Key);
+  }
+  const std::string Name = Project.substr(Project.find_last_of("\\/") + 1);
+  std::vector<TStart> B, F;
+  for (int32_t I = 0; I < Runs; ++I) {
+    B.push_back(TimeStart(Builder, Project, Name.c_str()));
+    F.push_back(TimeStart(Bare, "", "Bare form"));
+  }
+  std::printf("start until the caption names the project and a sent message is answered:\n");
+  Report("builder", B);
+  Report("bare", F);
+  if (B.front().Ok && F.front().Ok) {
+    std::vector<double> Bm, Fm;
+    for (const TStart& S : B) Bm.push_back(S.Ms);
+    for (const TStart& S : F) Fm.push_back(S.Ms);
+    std::printf("builder / bare form: cold %.2fx, median %.2fx; builder cold start %s the 2 s "
+                "goal\n",
+                B.front().Ms / F.front().Ms, Median(Bm) / Median(Fm),
+                B.front().Ms <= 2000 ? "within" : "OVER");
+  }
+  if (B.back().User == 0 && B.back().Gdi == 0)
+    std::printf("(GetGuiResources gives 0 under this Wine: USER and GDI counts not available; "
+                "windows counted instead)\n");
+  TableScale(Runs);
+  return 0;
+}
