@@ -23,6 +23,7 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
@@ -564,11 +565,20 @@ TEST_F(RowCallbacksTest, PackageAndOutputCombos) {
   RefreshGridRows(Grid);
   EXPECT_EQ(Disk->ItemIndex(), 3);
 
-  auto* Box = new TComboBox(Form);
-  Box->SetParent(Form);
-  TInObj Cell;
-  RunGridInitRoutine(IR::InitCompressionItems, Box, Cell);
-  EXPECT_STREQ(Box->Items().Text().c_str(), "Compressed\r\nUncompressed\r\n");
+  // The compression combo: its items from the initialiser, the value as
+  // the build reads it (0 compresses, 0x8000 does not).
+  Attach(LR::LoadCompression);
+  auto* Pack = dynamic_cast<TComboBox*>(Cell(LR::LoadCompression));
+  ASSERT_NE(Pack, nullptr);
+  EXPECT_STREQ(Pack->Items().Text().c_str(), "Compressed\r\nUncompressed\r\n");
+  for (auto [Item, Value] : {std::pair{1, 0x8000}, {0, 0}}) {
+    Pack->SetItemIndex(Item);
+    FieldChanged(Pack, 0);
+    EXPECT_EQ(GetCompression(), Value);
+    Pack->SetItemIndex(1 - Item);
+    RefreshGridRows(Grid);
+    EXPECT_EQ(Pack->ItemIndex(), Item);
+  }
 }
 
 // Click events come from the main window's commands at click time; the
@@ -627,4 +637,40 @@ TEST_F(RowCallbacksTest, ClickHandlersEnablingAndIconPreviews) {
   AppendTableRow(Info_SupportDLL);
   RunGridInitRoutine(IR::InitEnableWithSupportDll, E, Cell);
   EXPECT_TRUE(E->Enabled());
+}
+
+// The updating version's message is kept per language: the memo shows and
+// stores the language of its tab strip; the neutral text stays.
+TEST_F(RowCallbacksTest, VersionMessagePerLanguage) {
+  TMFldStream& P = *Info_ProjectLangs.Stream;
+  for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
+    const int32_t R = P.AppendRecord(nullptr);
+    P.SetStringByName(Str("Desc"), R, Str(D));
+    P.SetStringByName(Str("Code"), R, Str(C));
+  }
+  SetRows(G::ExVersions, {"Product"});
+  SetRowLinkedText(Info_ExVersions, 2, 0, Str("neutral"), Str());
+  SetRowLinkedText(Info_ExVersions, 2, 0, Str("deutsch"), Str("de"));
+  Attach(LR::LoadVersionMessage);
+  TControl* Memo = Cell(LR::LoadVersionMessage);
+  ASSERT_NE(Memo, nullptr);
+  auto* Tab = new TTabControl(Form);
+  Tab->SetParent(Form);
+  Tab->Tabs().SetText(Str("English\r\nDeutsch"));
+  Tab->SetTabIndex(1);
+  ControlKeyBinding(Memo)->LanguageTabs = Tab;
+  RefreshGridRows(Grid);
+  EXPECT_STREQ(Memo->Caption().c_str(), "deutsch");
+  Modified = false;
+  Memo->SetCaption("Zeile 1\r\nZeile 2");
+  EXPECT_TRUE(Modified);
+  Str V;
+  GetRowLinkedText(Info_ExVersions, 2, 0, V, Str("de"));
+  EXPECT_STREQ(V.c_str(), "Zeile 1\r\nZeile 2");
+  GetRowLinkedText(Info_ExVersions, 2, 0, V, Str());
+  EXPECT_STREQ(V.c_str(), "neutral");
+  Tab->SetTabIndex(0);
+  RefreshGridRows(Grid);
+  EXPECT_STREQ(Memo->Caption().c_str(), "");
+  ControlKeyBinding(Memo)->LanguageTabs = nullptr;
 }
