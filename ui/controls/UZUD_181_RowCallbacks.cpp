@@ -197,9 +197,15 @@ void LoadSelected(const TKeySelector& K, TControl* C, TCellKeyBinding& B) {
 }
 
 void StoreSelected(const TKeySelector& K, TControl* C, TCellKeyBinding& B, int32_t Request) {
-  // Without a selected row the key would name no item: nothing to store.
-  if (!RuleAllows(K) || SelectedMainRowName(K.Grid).Empty()) return;
-  SelectKey(K);
+  // A commit of an edit made earlier goes to the item the edit was made
+  // for: the key the dispatcher put back (or the last load's), not the
+  // selection of now.
+  if (!(Request & frCommit)) {
+    if (!RuleAllows(K)) return;
+    SelectKey(K);
+  }
+  // Without a selected row the key names no item: nothing to store.
+  if (K.Key->Empty() || *K.Key == K.Make(Str())) return;
   if (K.Rule == TKeyRule::Image)
     RunGridStoreRoutine(S::StoreImageSource, C, B, Request);
   else

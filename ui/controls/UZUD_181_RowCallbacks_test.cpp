@@ -674,3 +674,25 @@ TEST_F(RowCallbacksTest, VersionMessagePerLanguage) {
   EXPECT_STREQ(Memo->Caption().c_str(), "");
   ControlKeyBinding(Memo)->LanguageTabs = nullptr;
 }
+
+// An edit committed after the selection moved on lands under the item it
+// was made for; a plain store follows the selection.
+TEST_F(RowCallbacksTest, CommittedEditKeepsItsItem) {
+  SelectedPageSection = "PAGE_USER";
+  SetRows(G::UserFlds, {"First", "Second"});
+  Attach(LR::LoadUserFieldCaption);
+  TControl* Edit = Cell(LR::LoadUserFieldCaption);
+  ASSERT_NE(Edit, nullptr);
+  const Str Sec = BindingSection(*ControlKeyBinding(Edit));
+  SelectRow(G::UserFlds, 1);
+  {
+    TLockRaise Lock(&GridChangeLock);
+    Edit->SetCaption("made for First");
+  }
+  FieldChanged(Edit, frCommit);
+  EXPECT_STREQ(ReadInfoText(Sec, MakeCaptionKey(Str("First")), Str()).c_str(), "made for First");
+  EXPECT_STREQ(ReadInfoText(Sec, MakeCaptionKey(Str("Second")), Str()).c_str(), "");
+  Edit->SetCaption("for Second");
+  EXPECT_STREQ(ReadInfoText(Sec, MakeCaptionKey(Str("Second")), Str()).c_str(), "for Second");
+  EXPECT_STREQ(ReadInfoText(Sec, MakeCaptionKey(Str("First")), Str()).c_str(), "made for First");
+}
