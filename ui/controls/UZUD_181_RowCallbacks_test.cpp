@@ -203,8 +203,18 @@ TEST_F(RowCallbacksTest, AnotherOptionLoadsItsCaptionAndImageKeys) {
                                        "Second"));
 
   Modified = false;
+  const Str BeforeStore = PrjInfoText;
   Memo->SetCaption("New two");
   EXPECT_TRUE(Modified);
+  // Byte-exact apart from the one key.
+  auto Without = [&](Str Text) {
+    SetIniValue(Text, SelectedPageSection,
+                Str("CPTN\x14"
+                    "Second"),
+                Str(), &PrjIniSyntaxRaw, 0, 0);
+    return Text;
+  };
+  EXPECT_EQ(Without(PrjInfoText), Without(BeforeStore));
   EXPECT_STREQ(ReadInfoText(SelectedPageSection,
                             Str("CPTN\x14"
                                 "Second"),
