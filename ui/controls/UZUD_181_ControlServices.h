@@ -200,6 +200,38 @@ struct TControlServices {
   // pictures and its "UPDOWN" arrows). The default takes the program's
   // bitmap resource of that name, else draws a stand-in.
   std::function<void(const char* Name, TPicture& Picture)> LoadNamedPicture;
+
+  // ---- Row callbacks of the settings pages ----
+  // The main window's item grid of a name ("Grid_Opt2"); null or a null
+  // answer: the draw grid the grid's item table is bound to.
+  std::function<TDrawGrid*(const char* GridName)> MainItemGrid;
+  // The "Name" of the selected row of a main-window grid (the form's
+  // GetSelected...Name, e.g. GetSelectedSetupTypeName); null: read from the
+  // grid's table. Empty when nothing is selected.
+  std::function<Str(const char* GridName)> SelectedRowName;
+  // Main-window commands handed to grid fields as click events: a new
+  // single-file output name, the background-image dialog, the build.
+  TNotifyEvent NewOutFileSingle;
+  TNotifyEvent BackgroundImageClick;
+  TNotifyEvent BuildClick;
+  // The icon of record 0 or 1 of the project-information table: choose,
+  // remove, and show in an icon preview (by default nothing happens).
+  std::function<void(TControl* Field, int32_t Record)> ChooseProjectInfoIcon;
+  std::function<void(TControl* Field, int32_t Record)> RemoveProjectInfoIcon;
+  std::function<void(TControl* Preview, int32_t Record)> ShowProjectInfoIcon;
+  // The current package scope (the scope combo's item index: 0
+  // stand-alone, 1 updating, 2 add-on) and its change (null: 0, nothing
+  // stored).
+  std::function<int32_t()> GetPackageScope;
+  std::function<void(int32_t Scope)> SetPackageScope;
+  // Shows the pages and commands that belong to an extensions mode.
+  std::function<void(int32_t Mode)> ApplyExtensionsMode;
+  // The support-library caption says whether a library is selected.
+  std::function<void(bool Selected)> SupportDllSelected;
+  // Condition and OS-version trees: the text a tree shows and edits (null:
+  // the control's caption).
+  std::function<void(TControl* Tree, const Str& Text)> SetConditionTreeText;
+  std::function<Str(TControl* Tree)> GetConditionTreeText;
 };
 
 extern TControlServices ControlServices;

@@ -23,6 +23,7 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/VclTest.h"
@@ -45,6 +46,7 @@ protected:
     InitGridsGlobal();
     RegisterGridCellClasses();
     RegisterKeyObjsRoutines();
+    RegisterRowCallbacks();
     Form = new TForm(Application);
     Form->SetBounds(40, 40, 640, 700);
     Grid = new TDrawGrid(Form);

@@ -577,12 +577,12 @@ void RegisterKeyObjsRoutines() {
       S::StoreBorders, [](void*, TCellKeyBinding& B, int32_t) { WriteSubKeyInt(&B, B.Scratch); });
 
   // Project settings with their own texts.
+  // The build compresses while the setting is 0 (0x8000 uncompressed).
   RegisterGridLoadRoutine(L::LoadCompression, [](void* C, TCellKeyBinding&) {
-    SelectComboItem(Ctl(C),
-                    Str(GetProjectSettingInt("Compression", 1) ? "Compressed" : "Uncompressed"));
+    SelectComboItem(Ctl(C), CompressionToText(GetCompression()));
   });
   RegisterGridStoreRoutine(S::StoreCompression, [](void* C, TCellKeyBinding&, int32_t) {
-    SetProjectSettingInt("Compression", ComboText(Ctl(C)) == "Uncompressed" ? 0 : 1);
+    SetCompression(CompressionFromText(ComboText(Ctl(C))));
     MarkProjectModified();
   });
   RegisterGridLoadRoutine(L::Load3264Mode, [](void* C, TCellKeyBinding& B) {

@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/vcl/Forms.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main() {
   InitGridsGlobal();
   RegisterGridCellClasses();
   RegisterKeyObjsRoutines();
+  RegisterRowCallbacks();
   {
     std::ifstream f(ZUD_DEFAULT_IFN, std::ios::binary);
     std::stringstream ss;
