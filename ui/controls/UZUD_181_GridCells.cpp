@@ -135,8 +135,8 @@ const TMemBitmap* BuilderPicture(const char* Name) {
 
 // Copies W x H from (SX, SY) of the bitmap to (X, Y), leaving out the
 // colour of its pixel (0, 0).
-void BlitKeyed(HDC DC, const TMemBitmap& B, int32_t SX, int32_t SY, int32_t W, int32_t H,
-               int32_t X, int32_t Y) {
+void BlitKeyed(HDC DC, const TMemBitmap& B, int32_t SX, int32_t SY, int32_t W, int32_t H, int32_t X,
+               int32_t Y) {
   if (!DC || !B.DC || W <= 0 || H <= 0) return;
   const COLORREF Key = GetPixel(B.DC, 0, 0);
   GdiTransparentBlt(DC, X, Y, W, H, B.DC, SX, SY, W, H, Key);
@@ -283,8 +283,7 @@ TGrid_ComboBox_Plain_ImageSource::TGrid_ComboBox_Plain_ImageSource(TComponent* A
   OnMeasureItem = [](TWinControl*, int32_t, int32_t& H) { H = 36; };
 }
 
-void TGrid_ComboBox_Plain_ImageSource::ItemTextAndKind(int32_t Index, Str& Text,
-                                                       uint32_t& Kind) {
+void TGrid_ComboBox_Plain_ImageSource::ItemTextAndKind(int32_t Index, Str& Text, uint32_t& Kind) {
   Text = Str();
   Kind = 0;
   if (Index < 0 || Index >= Items().Count()) return;
@@ -426,8 +425,7 @@ TGrid_BitBtn_GoToTypesGroups::TGrid_BitBtn_GoToTypesGroups(TComponent* AOwner)
     if (ControlServices.GoToTypesGroups)
       ControlServices.GoToTypesGroups();
     else
-      GoToPageFromEdit("Items to install;Components;Setup types and groups",
-                       "TB_Group_GoFromEdit");
+      GoToPageFromEdit("Items to install;Components;Setup types and groups", "TB_Group_GoFromEdit");
   };
 }
 
@@ -453,8 +451,8 @@ TGrid_BitBtn_Panel_More_PopUp::TGrid_BitBtn_Panel_More_PopUp(TComponent* AOwner,
                                                              const char* HintText)
     : TGrid_BitBtn_Panel_More_PopUp(AOwner, HintText, "BMPMORE") {}
 
-TGrid_BitBtn_Panel_More_PopUp::TGrid_BitBtn_Panel_More_PopUp(TComponent* AOwner,
-                                                             bool Direct, TPopupMenu* AMenu,
+TGrid_BitBtn_Panel_More_PopUp::TGrid_BitBtn_Panel_More_PopUp(TComponent* AOwner, bool Direct,
+                                                             TPopupMenu* AMenu,
                                                              const char* HintText)
     : TGrid_BitBtn_Panel_More_PopUp(AOwner, HintText, "BMPMORE") {
   Menu = AMenu;
@@ -576,8 +574,7 @@ void TGrid_Label::Paint() {
   SelectObject(DC, Old);
 }
 
-TGrid_Label_RightWhiteLabel::TGrid_Label_RightWhiteLabel(TComponent* AOwner)
-    : TGrid_Label(AOwner) {
+TGrid_Label_RightWhiteLabel::TGrid_Label_RightWhiteLabel(TComponent* AOwner) : TGrid_Label(AOwner) {
   White = true;
   SetColor(clWhite);
   TextFormat = 0x800;
@@ -836,10 +833,9 @@ TControl* CreateBGDirectionCombo(TComponent* Owner) {
 
 const std::vector<const char*>& GridCellPictureNames() {
   static const std::vector<const char*> Names = {
-      "BTNSET2",           "BTNSET",           "BTNSETGO",          "BMPBTNPREFERENCES",
-      "BTNCLEAR_S",        "BMPMORE",          "BTNWSIZE",          StripPackageScope,
-      StripPackageType,    StripEdges,         StripEdgesMode,      StripTextAlign9,
-      StripImagePos16,     StripTxtPos25,      StripImgRel12,       StripBtnsV};
+      "BTNSET2",        "BTNSET",      "BTNSETGO",     "BMPBTNPREFERENCES",
+      "BTNCLEAR_S",     "BMPMORE",     "BTNWSIZE",     StripPackageScope,
+      StripPackageType, StripEdges,    StripEdgesMode, StripTextAlign9,
+      StripImagePos16,  StripTxtPos25, StripImgRel12,  StripBtnsV};
   return Names;
 }
-

@@ -222,28 +222,28 @@ public:
 
 // The 22 "..." kinds, each with its menu (by name) and hint.
 #define ZUD_GRID_MP_KINDS(X)                                                                       \
-  X(TGrid_Btn_MP_TSource, "PU_Props_TSource", "Set @T folder source", true)                       \
-  X(TGrid_Btn_MP_File_SourceFile, "PU_Props_FileSourceVariable", "Set source", true)              \
-  X(TGrid_Btn_MP_File_OutputName, "PU_Props_File_OutName", "Set output name", false)              \
-  X(TGrid_Btn_MP_File_Arguments, "PU_Props_Link_Arguments", "Set run arguments...", false)        \
-  X(TGrid_Btn_MP_FileTemp_Variable, "PU_Props_FileTemp_Variable", "Select linked variable", true) \
-  X(TGrid_Btn_MP_Link_WorkingDir, "PU_Props_WrkDir_Links", "Set working directory as...", true)   \
-  X(TGrid_Btn_MP_Exec_WorkingDir, "PU_Props_WrkDir_Exec", "Set working directory as...", true)    \
-  X(TGrid_Btn_MP_Reg_Data, "PU_Props_Reg_ValueData", "Set data...", false)                        \
-  X(TGrid_Btn_MP_SysChg_ExtCommand, "PU_Props_SysChg_ExtCommand", "Set command...", false)        \
-  X(TGrid_Btn_MP_Link_IconFile, "PU_Props_Link_IconFile", "Set icon file...", false)              \
-  X(TGrid_Btn_MP_Link_Linked, "PU_Props_Link_LinkedFile", "Select linked file", false)            \
-  X(TGrid_Btn_MP_Exec_Arguments, "PU_Props_Exec_Arguments", "Set arguments...", false)            \
-  X(TGrid_Btn_MP_Exec_Command, "Pu_Props_Exec_Path", "Set command...", false)                     \
-  X(TGrid_Btn_MP_Exec_Description, "PUMemo", "Set description...", false)                         \
-  X(TGrid_Btn_MP_VAR_FileName, "Pu_Props_Ini_FileName", "Select file", false)                     \
-  X(TGrid_Btn_MP_F_Text, "", "Set...", false)                                                     \
-  X(TGrid_Btn_MP_SysChg_EnvName, "Pu_Props_SysChg_EnvName", "Predefined names...", false)         \
-  X(TGrid_Btn_MP_F_X_Mode, "", "Append options", false)                                           \
-  X(TGrid_Btn_MP_EditVarsFunctionPlain, "", "Edit...", false)                                     \
-  X(TGrid_Btn_MP_EditVarsVariableSource, "PUEditVars_SetVariableSource", "Set source", false)     \
-  X(TGrid_Btn_MP_F_Boolean, "PU_F_Boolean", "Set boolean", false)                                 \
-  X(TGrid_Btn_MP_ProductNameFromProject, "PU_ProductNameFromProject",                             \
+  X(TGrid_Btn_MP_TSource, "PU_Props_TSource", "Set @T folder source", true)                        \
+  X(TGrid_Btn_MP_File_SourceFile, "PU_Props_FileSourceVariable", "Set source", true)               \
+  X(TGrid_Btn_MP_File_OutputName, "PU_Props_File_OutName", "Set output name", false)               \
+  X(TGrid_Btn_MP_File_Arguments, "PU_Props_Link_Arguments", "Set run arguments...", false)         \
+  X(TGrid_Btn_MP_FileTemp_Variable, "PU_Props_FileTemp_Variable", "Select linked variable", true)  \
+  X(TGrid_Btn_MP_Link_WorkingDir, "PU_Props_WrkDir_Links", "Set working directory as...", true)    \
+  X(TGrid_Btn_MP_Exec_WorkingDir, "PU_Props_WrkDir_Exec", "Set working directory as...", true)     \
+  X(TGrid_Btn_MP_Reg_Data, "PU_Props_Reg_ValueData", "Set data...", false)                         \
+  X(TGrid_Btn_MP_SysChg_ExtCommand, "PU_Props_SysChg_ExtCommand", "Set command...", false)         \
+  X(TGrid_Btn_MP_Link_IconFile, "PU_Props_Link_IconFile", "Set icon file...", false)               \
+  X(TGrid_Btn_MP_Link_Linked, "PU_Props_Link_LinkedFile", "Select linked file", false)             \
+  X(TGrid_Btn_MP_Exec_Arguments, "PU_Props_Exec_Arguments", "Set arguments...", false)             \
+  X(TGrid_Btn_MP_Exec_Command, "Pu_Props_Exec_Path", "Set command...", false)                      \
+  X(TGrid_Btn_MP_Exec_Description, "PUMemo", "Set description...", false)                          \
+  X(TGrid_Btn_MP_VAR_FileName, "Pu_Props_Ini_FileName", "Select file", false)                      \
+  X(TGrid_Btn_MP_F_Text, "", "Set...", false)                                                      \
+  X(TGrid_Btn_MP_SysChg_EnvName, "Pu_Props_SysChg_EnvName", "Predefined names...", false)          \
+  X(TGrid_Btn_MP_F_X_Mode, "", "Append options", false)                                            \
+  X(TGrid_Btn_MP_EditVarsFunctionPlain, "", "Edit...", false)                                      \
+  X(TGrid_Btn_MP_EditVarsVariableSource, "PUEditVars_SetVariableSource", "Set source", false)      \
+  X(TGrid_Btn_MP_F_Boolean, "PU_F_Boolean", "Set boolean", false)                                  \
+  X(TGrid_Btn_MP_ProductNameFromProject, "PU_ProductNameFromProject",                              \
     "Retrieve product name from project file", false)
 
 #define ZUD_GRID_MP_CLASS(Name, MenuName, HintText, Direct)                                        \

@@ -102,9 +102,9 @@ void ExpectCellDrawn(const TMemBitmap& Strip, int32_t Cell, int32_t W, int32_t H
 TEST_F(GridCellsTest, EveryPictureTheCellsLoadIsLinkedIn) {
   std::vector<const char*> Names = GridCellPictureNames();
   // The grid's own pictures (splitters, arrows, rulers, switch buttons).
-  for (const char* N : {"BMPSPLITTERH", "BMPSPLITTERRICHEDIT", "BMPNAVRICHEDIT", "ARROWLINE_TB",
-                        "ARROWLINE_LR", "BMP_RULERS", "BMPSPLITTER", "BTNSWITCHEXTRACT",
-                        "BTNSWITCHEXPAND"})
+  for (const char* N :
+       {"BMPSPLITTERH", "BMPSPLITTERRICHEDIT", "BMPNAVRICHEDIT", "ARROWLINE_TB", "ARROWLINE_LR",
+        "BMP_RULERS", "BMPSPLITTER", "BTNSWITCHEXTRACT", "BTNSWITCHEXPAND"})
     Names.push_back(N);
   for (const char* N : Names) {
     TResBmp R(N);
@@ -166,10 +166,10 @@ TEST_F(GridCellsTest, MappedCombosDrawTheirItemsCell) {
     const char* Strip;
     int32_t Item, Cell;
   } Cases[] = {
-      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 0, 2},  // "Left"
-      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 1, 0},  // "Top"
-      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 2, 3},  // "Right"
-      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 3, 1},  // "Bottom"
+      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 0, 2}, // "Left"
+      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 1, 0}, // "Top"
+      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 2, 3}, // "Right"
+      {K::TGrid_ComboBox_Plain_WndAlign, "CBLIST_TXTPOS25", 3, 1}, // "Bottom"
       {K::TGrid_ComboBox_Plain_TextJust_Reduced, "CBLIST_TEXTALIGN9", 0, 4},
       {K::TGrid_ComboBox_Plain_TextJust_Reduced, "CBLIST_TEXTALIGN9", 1, 3},
       {K::TGrid_ComboBox_Plain_TextJust_Reduced, "CBLIST_TEXTALIGN9", 2, 5},
@@ -353,21 +353,20 @@ TEST_F(GridCellsTest, ButtonKindsHintsImagesSizesAndClicks) {
        ""},
       {[](TComponent* O) -> TControl* { return new TGrid_BtnSetV(O); }, "Set", "BTNSET", 16, "",
        ""},
-      {[](TComponent* O) -> TControl* { return new TGrid_BtnSetVGo(O); }, "Set", "BTNSETGO", 16,
-       "", ""},
-      {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_GoToImages(O); }, "Set",
-       "BTNSETGO", 16, "Global;Images;Images", "TB_Images_GoFromEdit"},
+      {[](TComponent* O) -> TControl* { return new TGrid_BtnSetVGo(O); }, "Set", "BTNSETGO", 16, "",
+       ""},
+      {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_GoToImages(O); }, "Set", "BTNSETGO",
+       16, "Global;Images;Images", "TB_Images_GoFromEdit"},
       {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_GoToTypesGroups(O); }, "Set",
-       "BTNSETGO", 16, "Items to install;Components;Setup types and groups",
-       "TB_Group_GoFromEdit"},
+       "BTNSETGO", 16, "Items to install;Components;Setup types and groups", "TB_Group_GoFromEdit"},
       {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_Preferences(O); },
        "Set in preferences", "BMPBTNPREFERENCES", 14, "", ""},
       {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_Clear(O); }, "Clear field",
        "BTNCLEAR_S", 14, "", ""},
       {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_More(O); }, "More", "BMPMORE", 14,
        "", ""},
-      {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_WindowSize(O); },
-       "Window sizing", "BTNWSIZE", 14, "", ""},
+      {[](TComponent* O) -> TControl* { return new TGrid_BitBtn_WindowSize(O); }, "Window sizing",
+       "BTNWSIZE", 14, "", ""},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Image);
@@ -450,8 +449,8 @@ TEST_F(GridCellsTest, MoreButtonOpensOrRunsItsMenuForTheNextCell) {
     auto* Menu = new TPopupMenu(Form);
     int32_t Runs = 0;
     for (int32_t i = 0; i < C.Items; ++i)
-      Menu->Items()->Add(NewItem(Menu, Str(i ? "Second" : "First"), 0,
-                                 [&Runs](TObject*) { ++Runs; }));
+      Menu->Items()->Add(
+          NewItem(Menu, Str(i ? "Second" : "First"), 0, [&Runs](TObject*) { ++Runs; }));
     auto* P = new TGrid_BitBtn_Panel_More_PopUp(Grid, C.Direct, Menu, "Set source");
     TInObj* Cells = Info.Model->Groups[0]->Rows[0].Cells;
     Cells[0].Control = P;
@@ -509,8 +508,8 @@ TEST_F(GridCellsTest, MoreKindsTakeTheirMenusByName) {
   auto* X = new TGrid_Btn_MP_F_X_Mode(Grid);
   EXPECT_EQ(X->Menu.Get(), nullptr) << "taken from its cell at the click";
   EXPECT_EQ(X->Button->Hint, Str("Append options"));
-  for (TControl* C : {static_cast<TControl*>(T), static_cast<TControl*>(D),
-                      static_cast<TControl*>(X)}) {
+  for (TControl* C :
+       {static_cast<TControl*>(T), static_cast<TControl*>(D), static_cast<TControl*>(X)}) {
     EXPECT_EQ(C->Width(), 14);
     EXPECT_EQ(C->Height(), 14);
     FreeComponent(C);
@@ -539,8 +538,7 @@ TEST_F(GridCellsTest, BuildToolBarRaisesItsBuildEvent) {
 TEST_F(GridCellsTest, LeftCaptionTakesTheSizeOfItsCaptionAtOnce) {
   for (bool White : {false, true}) {
     SCOPED_TRACE(White ? "white" : "plain");
-    TGrid_LeftCaption* L =
-        White ? new TGrid_LeftCaption_White(Grid) : new TGrid_LeftCaption(Grid);
+    TGrid_LeftCaption* L = White ? new TGrid_LeftCaption_White(Grid) : new TGrid_LeftCaption(Grid);
     L->SetParent(Grid);
     L->SetCaption(Str("Ab"));
     const int32_t Short = L->Width();
@@ -558,8 +556,7 @@ TEST_F(GridCellsTest, LabelsPaintTheirLinesAndBackgrounds) {
     const char* Name;
     COLORREF Fill, RightEdge;
   } Cases[] = {
-      {[](TComponent* O) -> TControl* { return new TGrid_Label(O); }, "label", 0xDEFFFF,
-       0xC0C0C0},
+      {[](TComponent* O) -> TControl* { return new TGrid_Label(O); }, "label", 0xDEFFFF, 0xC0C0C0},
       {[](TComponent* O) -> TControl* { return new TGrid_Label_Line(O); }, "line", 0xDEFFFF,
        0xC0C0C0},
       {[](TComponent* O) -> TControl* { return new TGrid_Label_RightWhiteLabel(O); }, "white",
@@ -576,8 +573,7 @@ TEST_F(GridCellsTest, LabelsPaintTheirLinesAndBackgrounds) {
     P->Show();
     Pump();
     TCanvasBmp Canvas(60, 16);
-    SendMessageA(P->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Canvas.B.DC),
-                 PRF_CLIENT);
+    SendMessageA(P->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Canvas.B.DC), PRF_CLIENT);
     EXPECT_EQ(GetPixel(Canvas.B.DC, 59, 8), C.RightEdge);
     EXPECT_EQ(GetPixel(Canvas.B.DC, 1, 1), C.Fill);
     FreeComponent(P);
@@ -642,7 +638,7 @@ TObjsRows* MakeShotModel() {
   ShotModel = TObjsRows{};
   ShotModel.GroupCount = 1;
   ShotModel.Groups[0] = &ShotGroup;
-  ShotModel.ColWidths[0] = 20;
+  ShotModel.ColWidths[0] = 80;
   ShotModel.ColWidths[1] = 100;
   ShotModel.ColWidths[2] = -1;
   return &ShotModel;
@@ -651,6 +647,7 @@ TObjsRows* MakeShotModel() {
 } // namespace
 
 TEST_F(GridCellsTest, GridOfTheNewEditorsScreenshot) {
+  BindDrawingServices(); // the image sources' kind glyphs
   ControlServices.ImageSourceList = Str("None\x02\x02\r\nLogo\x02\x02\r\nFILE = MyFile\x02\x02");
   Grid->SetHeight(330);
   AttachGridRows(Grid, MakeShotModel(), false);
@@ -671,8 +668,11 @@ TEST_F(GridCellsTest, GridOfTheNewEditorsScreenshot) {
   Place(7, 0, LC);
   auto* Tx = new TGrid_Text_Italic(Grid);
   Tx->SetCaption(Str("Italic text"));
+  Tx->SetWidth(120);
   Place(7, 1, Tx);
-  Place(8, 0, new TGrid_ToolBar_Build(Grid));
+  auto* Tb = new TGrid_ToolBar_Build(Grid);
+  Tb->SetBounds(0, 0, 30, 22);
+  Place(8, 0, Tb);
   const int32_t Picks[4][2] = {{0, 2}, {1, 0}, {2, 7}, {3, 1}};
   for (const auto& P : Picks)
     if (auto* C = dynamic_cast<TComboBox*>(LiveGridControl(R[P[0]].Cells[0].Control)))
