@@ -110,6 +110,14 @@ void TGrid_ItemInstOrder::SetValue(int32_t V) {
   Changed();
 }
 
+void TGrid_ItemInstOrder::FontChanged() {
+  TGrid_PlainPanel::FontChanged();
+  const TColor C = Font().Color();
+  for (TControl* X : {static_cast<TControl*>(Spin), static_cast<TControl*>(Absolute),
+                      static_cast<TControl*>(Reverse)})
+    if (X && X->Font().Color() != C) X->Font().SetColor(C);
+}
+
 void TGrid_ItemInstOrder::Changed() {
   if (FSetting) return;
   if (OnChange) {

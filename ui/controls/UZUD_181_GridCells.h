@@ -63,9 +63,13 @@ public:
   int32_t Value() const;
   void SetValue(int32_t V);
   TNotifyEvent OnChange;
-  TSpinEdit* Spin;
-  TCheckBox* Absolute;
-  TCheckBox* Reverse;
+  TSpinEdit* Spin = nullptr;
+  TCheckBox* Absolute = nullptr;
+  TCheckBox* Reverse = nullptr;
+
+protected:
+  // The inherited grey (or own black) of the panel shows on all three.
+  void FontChanged() override;
 
 private:
   void Changed();

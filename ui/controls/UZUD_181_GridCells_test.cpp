@@ -516,6 +516,17 @@ TEST_F(GridCellsTest, MoreKindsTakeTheirMenusByName) {
   }
 }
 
+TEST_F(GridCellsTest, InstallOrderPassesItsFontColourOn) {
+  auto* I = new TGrid_ItemInstOrder(Grid);
+  for (TColor C : {static_cast<TColor>(InheritedColour), clBlack}) {
+    I->Font().SetColor(C);
+    EXPECT_EQ(I->Spin->Font().Color(), C);
+    EXPECT_EQ(I->Absolute->Font().Color(), C);
+    EXPECT_EQ(I->Reverse->Font().Color(), C);
+  }
+  FreeComponent(I);
+}
+
 // ---- Tool bars and caption panels ----
 
 TEST_F(GridCellsTest, BuildToolBarRaisesItsBuildEvent) {
