@@ -18,6 +18,8 @@
 #include "ui/vcl/Graphics.h"
 
 class TPropTabControl;
+class TImageList;
+class TPopupMenu;
 class TForm;
 class TOpenDialog;
 class TSaveDialog;
@@ -189,6 +191,24 @@ struct TControlServices {
   std::function<bool(int32_t& Width, int32_t& Height)> WindowSizeDialog;
   // The "Set" button of the setup types and groups: navigate there.
   std::function<void()> GoToTypesGroups;
+  // ---- The grid's basic editors (image buttons, tool bars, "..." menus,
+  // image sources) ----
+  // A "Set" button leaves an editing page for Page (a navigation path,
+  // items separated by ";"): the main window remembers the current path as
+  // the way back and enables its button ReturnButton. Default: nothing.
+  std::function<void(const Str& Page, const Str& ReturnButton)> NavigateFromEdit;
+  // The main window's menu images (enabled and disabled) for the cells'
+  // tool bars; null: buttons without images.
+  TImageList* MenuImages = nullptr;
+  TImageList* MenuImagesDisabled = nullptr;
+  // Menus the "..." buttons take from the forms that own them (null: the
+  // menu of the button's cell).
+  std::function<TPopupMenu*()> FunctionTextMenu;
+  std::function<TPopupMenu*()> EditVarsFunctionMenu;
+  // The project's image sources, one a line (text then two bytes 0x02):
+  // "None", the images by name and the variables by their prefixes. The
+  // main window rebuilds it; by default "None" alone.
+  Str ImageSourceList = Str("None\x02\x02");
   // The main window's settings grids keep one copy per definition for the
   // run: the copy a linked table opens with (null: the grid makes its own).
   std::function<TObjsRows*(const TObjsRows* Definition)> GridModelFor;

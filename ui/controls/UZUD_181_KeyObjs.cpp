@@ -424,6 +424,15 @@ void UpdateCopyrightRowsFor(TControl* Control, int32_t Mode) {
         FieldRefresh(E);
 }
 
+void LoadImageSourceEditor(TControl* C, TCellKeyBinding& B, bool WithDefault) {
+  auto* E = dynamic_cast<TImageSourceEditor*>(C);
+  if (!E) return;
+  Str Lines = ControlServices.ImageSourceList;
+  if (WithDefault) Lines = Str("Default\x02\x02\r\n") + Lines;
+  E->SetSourceItems(Lines);
+  E->SetSourceText(ReadSubKey(&B));
+}
+
 } // namespace
 
 void RegisterKeyObjsRoutines() {
@@ -566,6 +575,18 @@ void RegisterKeyObjsRoutines() {
     WriteSubKeyInt(W, Width);
     WriteSubKeyInt(H, Height);
     RefreshRowSiblings(Ctl(C), 0x80);
+  });
+
+  // Image sources: the project's list (with "Default" first where the
+  // row allows it) and the sub-key's text.
+  RegisterGridLoadRoutine(L::LoadImageSource, [](void* C, TCellKeyBinding& B) {
+    LoadImageSourceEditor(Ctl(C), B, false);
+  });
+  RegisterGridLoadRoutine(L::LoadImageSourceWithDefault, [](void* C, TCellKeyBinding& B) {
+    LoadImageSourceEditor(Ctl(C), B, true);
+  });
+  RegisterGridStoreRoutine(S::StoreImageSource, [](void* C, TCellKeyBinding& B, int32_t) {
+    if (auto* E = dynamic_cast<TImageSourceEditor*>(Ctl(C))) WriteSubKey(&B, E->GetSourceText());
   });
 
   // The edges editor keeps the value in Scratch.

@@ -39,6 +39,21 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
   ol_*.bmp         "OL_MAIN" ... "OL_GALLERY": the 16 pictures of the main
                    window's outlook bar, 32 x 32 on magenta, a tile of its own
                    colour with a mark of its own per item.
+  btn_*.bmp        the property grid's image buttons, two frames side by side
+                   (enabled, disabled), transparent at (0, 0): "BTNSET2",
+                   "BTNSET", "BTNSETGO" 2 x 10 x 10; "BMPBTNPREFERENCES",
+                   "BTNCLEAR_S", "BMPMORE", "BTNWSIZE" 2 x 8 x 8.
+  grid_*.bmp       the grid's own pictures: "BMPSPLITTERH" 2 x 13 x 9 (frame 0
+                   the grip), "BMPSPLITTERRICHEDIT" 2 x 13 x 9, "BMPNAVRICHEDIT"
+                   4 x 16 x 16, "ARROWLINE_TB" 9 x 12 (transparent at (0, 5)),
+                   "ARROWLINE_LR" 12 x 9 (at (1, 0)), "BMP_RULERS" 4 x 16 x 16,
+                   "BMPSPLITTER" 7 x 32 (at (3, 0)), "BTNSWITCHEXTRACT" and
+                   "BTNSWITCHEXPAND" 4 x 13 x 13 (up, then three states).
+  cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
+                   item side by side, each cell its own colour with a mark of
+                   its own, transparent at (0, 0): PCKGSCOPE and PCKGTYPE 3 x
+                   32 x 32, EDGES 6, EDGESMODE 5, TEXTALIGN9 9, IMAGEPOS16 16,
+                   TXTPOS25 25, IMGREL12 12, BTNSV 3 cells of 14 x 14.
 """
 import colorsys
 import os
@@ -301,6 +316,131 @@ def outlook_picture(n):
     return px
 
 
+# ---- The property grid's pictures ----
+
+def button_image(size, mark):
+    """Two frames (enabled, disabled) of a button glyph; mark(x, y, s) says
+    which pixels of a size s frame are ink."""
+    px = canvas(size * 2, size)
+    for f, ink in enumerate(((0, 0, 128), GREY)):
+        for y in range(size):
+            for x in range(size):
+                if mark(x, y, size):
+                    px[y][f * size + x] = ink
+    px[0][0] = KEY
+    return px
+
+
+def mark_set(x, y, s):       # a tick
+    return (y == s - 3 - abs(x - 3) and x <= 3) or (y == s - 3 - (x - 3) and x > 3 and y >= 1)
+
+
+def mark_set_v(x, y, s):     # a down arrow
+    h = s // 2
+    return (y < h and abs(x - h) <= 1 and x < s - 1) or (y >= h and abs(x - h) <= s - 1 - y - 1)
+
+
+def mark_go(x, y, s):        # a right arrow
+    h = s // 2
+    return (x < h and abs(y - h) <= 1) or (x >= h and abs(y - h) <= s - 1 - x - 1)
+
+
+def mark_prefs(x, y, s):     # a cog: a ring with a hole
+    d = (x - (s - 1) / 2) ** 2 + (y - (s - 1) / 2) ** 2
+    return 1.5 ** 2 <= d <= (s / 2 - 0.5) ** 2
+
+
+def mark_clear(x, y, s):     # a cross
+    return 1 <= x < s - 1 and (x == y or x == s - 1 - y)
+
+
+def mark_more(x, y, s):      # three dots
+    return y >= s - 3 and y < s - 1 and x % 3 == 1
+
+
+def mark_wsize(x, y, s):     # a window with its title bar
+    return x in (0, s - 1) or y in (0, 1, s - 1)
+
+
+def frames(n, w, h, colour_of, mark=None, key_at=(0, 0)):
+    px = canvas(n * w, h, WHITE)
+    for i in range(n):
+        base = colour_of(i)
+        for y in range(h):
+            for x in range(w):
+                edge = x in (0, w - 1) or y in (0, h - 1)
+                ink = mark(i, x, y) if mark else False
+                px[y][i * w + x] = shade(base, 0.55) if edge or ink else base
+    kx, ky = key_at
+    px[ky][kx] = KEY
+    return px
+
+
+def hue(i, n, s=0.5, v=0.9):
+    r, g, b = colorsys.hsv_to_rgb((i / max(1, n)) % 1.0, s, v)
+    return (int(r * 255), int(g * 255), int(b * 255))
+
+
+def combo_strip(n, size):
+    # Each cell its own colour, and i + 1 dots so that neighbours differ
+    # also in grey.
+    def mark(i, x, y):
+        k = (y - 3) * (size - 6) + (x - 3)
+        return 3 <= x < size - 3 and 3 <= y < size - 3 and k <= i and (x + y) % 2 == 0
+    return frames(n, size, size, lambda i: hue(i, n), mark)
+
+
+def arrow_line(horizontal):
+    w, h = (12, 9) if horizontal else (9, 12)
+    px = canvas(w, h, WHITE)
+    for y in range(h):
+        for x in range(w):
+            if horizontal:
+                on = y == 4 or (x >= w - 4 and abs(y - 4) <= x - (w - 4))
+            else:
+                on = x == 4 or (y >= h - 4 and abs(x - 4) <= y - (h - 4))
+            px[y][x] = BLACK if on else KEY
+    return px
+
+
+CBLISTS = [("PCKGSCOPE", 3, 32), ("PCKGTYPE", 3, 32), ("EDGES", 6, 14), ("EDGESMODE", 5, 14),
+           ("TEXTALIGN9", 9, 14), ("IMAGEPOS16", 16, 14), ("TXTPOS25", 25, 14),
+           ("IMGREL12", 12, 14), ("BTNSV", 3, 14)]
+
+
+def grid_pictures():
+    grip = frames(2, 13, 9, lambda i: SILVER if i == 0 else LIGHT,
+                  lambda i, x, y: y in (3, 5) and 2 <= x <= 10)
+    p = {
+        "btn_set2.bmp": button_image(10, mark_set),
+        "btn_set.bmp": button_image(10, mark_set_v),
+        "btn_setgo.bmp": button_image(10, mark_go),
+        "btn_prefs.bmp": button_image(8, mark_prefs),
+        "btn_clear.bmp": button_image(8, mark_clear),
+        "btn_more.bmp": button_image(8, mark_more),
+        "btn_wsize.bmp": button_image(8, mark_wsize),
+        "grid_splitterh.bmp": grip,
+        "grid_splitterrich.bmp": frames(2, 13, 9, lambda i: (200, 210, 230),
+                                        lambda i, x, y: y == 4 and 2 <= x <= 10),
+        "grid_navrich.bmp": frames(4, 16, 16, lambda i: hue(i, 4, 0.3)),
+        "grid_arrowtb.bmp": arrow_line(False),
+        "grid_arrowlr.bmp": arrow_line(True),
+        "grid_rulers.bmp": frames(4, 16, 16, lambda i: hue(i, 4, 0.2),
+                                  lambda i, x, y: x == 8 and y > 3),
+        "grid_splitter.bmp": frames(1, 7, 32, lambda i: SILVER, key_at=(3, 0)),
+        "grid_switchextract.bmp": frames(4, 13, 13, lambda i: (0, 160, 0) if i == 0 else SILVER,
+                                         lambda i, x, y: y == 6 and 3 <= x <= 9),
+        "grid_switchexpand.bmp": frames(4, 13, 13, lambda i: (0, 160, 0) if i == 0 else SILVER,
+                                        lambda i, x, y: (y == 6 or x == 6) and 3 <= x <= 9
+                                        and 3 <= y <= 9),
+    }
+    p["grid_arrowtb.bmp"][5][0] = KEY
+    p["grid_arrowlr.bmp"][0][1] = KEY
+    for name, n, size in CBLISTS:
+        p["cbl_%s.bmp" % name.lower()] = combo_strip(n, size)
+    return p
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -320,6 +460,7 @@ def main():
     }
     for n, name in enumerate(OUTLOOK_PICTURES):
         pictures["ol_%s.bmp" % name.lower()] = outlook_picture(n)
+    pictures.update(grid_pictures())
     for name, px in pictures.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bmp24(px))
