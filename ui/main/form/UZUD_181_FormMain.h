@@ -123,6 +123,7 @@ public:
   TPanel* PnlTreeArea = nullptr;
   TMainSplitter* MainSplit = nullptr;
   TPanel* PnlLeftHelp = nullptr;
+  TPanel* PnlPages = nullptr;
   TPanel* PnlMDITitle = nullptr;
   TToolBar* ToolBar_Navigation = nullptr;
   TPanel* PnlNBPages = nullptr;
