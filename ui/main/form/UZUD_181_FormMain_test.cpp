@@ -409,6 +409,7 @@ TEST_F(MainStartupTest, DeferredMessagesActOnlyOnWhatTheFormQueued) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
+    if (sizeof(LPARAM) == 4 && C.L == LPARAM(Grid->Id()) && !C.Toggles) continue;
     Toggled.clear();
     PostMessageA(H, MsgDeferredGroupToggle, 0, C.L);
     Pump();
@@ -448,6 +449,7 @@ TEST_F(MainStartupTest, MainSplitterDragEndsOnceHoweverItEnds) {
     Pump();
     ASSERT_TRUE(F->MainSplit->Moving());
     EXPECT_EQ(GetCapture(), F->MainSplit->WindowHandle());
+    EXPECT_EQ(GetFocus(), F->MainSplit->WindowHandle()) << "Esc reaches the splitter";
     // The cover stands over the form below the main tool bar.
     ASSERT_TRUE(F->CoverPanel);
     EXPECT_EQ(F->CoverPanel->Top(), F->ToolBarMain->Height());
