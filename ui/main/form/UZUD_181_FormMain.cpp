@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -353,55 +354,52 @@ void TFormMain::CreateSharedObjects() {
 
 void TFormMain::PublishControlServices() {
   TControlServices& S = ControlServices;
-  S.ColorDialog = ColorDialog;
-  S.OpenFilesDlg = OpenFilesDlg;
-  S.SaveFileDialog = SaveFileDialog;
-  S.MenuBarEnabledImageList1 = MenuBarEnabledImageList1;
-  S.MenuBarDisabled1 = MenuBarDisabled1;
-  S.EditorBarEnabledList = EditorBarEnabledList;
-  S.EditorBarDisabledList = EditorBarDisabledList;
-  S.LblFontTabSelected = TabSelectedFont;
-  S.LblFontTabNotSelected = TabNotSelectedFont;
-  S.StandardTextFont = TextFont;
-  S.SmallTextFont = SmallFont;
-  S.WaitBoxFont = WaitFont;
-  S.GridGroupCaptionFont = GroupCaptionFont;
-  S.GridRowCaptionFont = RowCaptionFont;
+  // Each field keeps what it held before: that comes back when the form
+  // goes, unless someone else has replaced the form's value meanwhile.
+  auto Put = [this](auto& Field, auto Value) {
+    using T = std::remove_reference_t<decltype(Field)>;
+    const T Old = Field;
+    Field = Value;
+    FRestore.push_back([&Field, Old, New = T(Value)] {
+      if (Field == New) Field = Old;
+    });
+  };
+  Put(S.ColorDialog, ColorDialog);
+  Put(S.OpenFilesDlg, OpenFilesDlg);
+  Put(S.SaveFileDialog, SaveFileDialog);
+  Put(S.MenuBarEnabledImageList1, MenuBarEnabledImageList1);
+  Put(S.MenuBarDisabled1, MenuBarDisabled1);
+  Put(S.EditorBarEnabledList, EditorBarEnabledList);
+  Put(S.EditorBarDisabledList, EditorBarDisabledList);
+  Put(S.LblFontTabSelected, TabSelectedFont);
+  Put(S.LblFontTabNotSelected, TabNotSelectedFont);
+  Put(S.StandardTextFont, TextFont);
+  Put(S.SmallTextFont, SmallFont);
+  Put(S.WaitBoxFont, WaitFont);
+  Put(S.GridGroupCaptionFont, GroupCaptionFont);
+  Put(S.GridRowCaptionFont, RowCaptionFont);
   const TMemBitmap** Faces[] = {&S.ButtonBitmapYellow, &S.ButtonBitmapRed, &S.ButtonBitmapBlue,
                                 &S.ButtonBitmapGreen};
-  for (size_t I = 0; I < 4; ++I) *Faces[I] = FButtonBitmaps[I].DC ? &FButtonBitmaps[I] : nullptr;
-  S.GalleryIcons = FGalleryIcons.Colour.DC ? &FGalleryIcons : nullptr;
+  for (size_t I = 0; I < 4; ++I)
+    if (FButtonBitmaps[I].DC) Put(*Faces[I], static_cast<const TMemBitmap*>(&FButtonBitmaps[I]));
+  if (FGalleryIcons.Colour.DC) Put(S.GalleryIcons, static_cast<const TBmpFrame*>(&FGalleryIcons));
+  // The handlers point into this form: they go with it.
+  const auto OldFree = S.FreeAfterEvent;
+  const auto OldTab = S.TabMouseUp;
   S.FreeAfterEvent = [this] { DeferGridFrees(); };
   S.TabMouseUp = [this](TObject* Sender, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
     TabMouseUp(Sender, B, Sh, X, Y);
   };
+  FRestore.push_back([OldFree, OldTab] {
+    ControlServices.FreeAfterEvent = OldFree;
+    ControlServices.TabMouseUp = OldTab;
+  });
 }
 
 void TFormMain::WithdrawControlServices() {
   // Nothing of this form is reached through the record once it is gone.
-  TControlServices& S = ControlServices;
-  auto Drop = [](auto*& Field, const void* Own) {
-    if (Field == Own) Field = nullptr;
-  };
-  Drop(S.ColorDialog, ColorDialog);
-  Drop(S.OpenFilesDlg, OpenFilesDlg);
-  Drop(S.SaveFileDialog, SaveFileDialog);
-  Drop(S.MenuBarEnabledImageList1, MenuBarEnabledImageList1);
-  Drop(S.MenuBarDisabled1, MenuBarDisabled1);
-  Drop(S.EditorBarEnabledList, EditorBarEnabledList);
-  Drop(S.EditorBarDisabledList, EditorBarDisabledList);
-  for (const auto& F : FFonts)
-    for (TFont** Field :
-         {&S.LblFontTabSelected, &S.LblFontTabNotSelected, &S.StandardTextFont, &S.SmallTextFont,
-          &S.WaitBoxFont, &S.GridGroupCaptionFont, &S.GridRowCaptionFont})
-      if (*Field == F.get()) *Field = nullptr;
-  for (const TMemBitmap** Field :
-       {&S.ButtonBitmapYellow, &S.ButtonBitmapRed, &S.ButtonBitmapBlue, &S.ButtonBitmapGreen})
-    for (const TMemBitmap& B : FButtonBitmaps)
-      if (*Field == &B) *Field = nullptr;
-  Drop(S.GalleryIcons, &FGalleryIcons);
-  S.FreeAfterEvent = nullptr;
-  S.TabMouseUp = nullptr;
+  for (auto It = FRestore.rbegin(); It != FRestore.rend(); ++It) (*It)();
+  FRestore.clear();
   for (TMemBitmap& B : FButtonBitmaps) FreeMemBitmap(B);
   FreeBmpFrame(FGalleryIcons);
 }

@@ -251,6 +251,7 @@ private:
     bool Grid; // the grid engine's queue instead of one object
   };
   std::vector<std::unique_ptr<TFont>> FFonts;
+  std::vector<std::function<void()>> FRestore; // the services record as it was
   TFont *TabSelectedFont = nullptr, *TabNotSelectedFont = nullptr, *TextFont = nullptr,
         *SmallFont = nullptr, *WaitFont = nullptr, *GroupCaptionFont = nullptr,
         *RowCaptionFont = nullptr;

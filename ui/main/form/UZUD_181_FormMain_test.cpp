@@ -243,14 +243,17 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_EQ(F->DeferredFreeCount(), 1);
   Pump();
   EXPECT_EQ(F->DeferredFreeCount(), 0);
-  // Nothing of the form is reached through the record once it is gone.
+  // Nothing of the form is reached through the record once it is gone:
+  // what the record held before comes back.
   TOpenDialog* Own = F->OpenFilesDlg;
+  const TFont* OwnFont = S.StandardTextFont;
   FreeComponent(F);
   EXPECT_EQ(S.ColorDialog, nullptr);
   EXPECT_EQ(S.OpenFilesDlg, nullptr);
-  EXPECT_EQ(S.StandardTextFont, nullptr);
   EXPECT_EQ(S.WaitBoxFont, nullptr);
   EXPECT_EQ(S.MenuBarEnabledImageList1, nullptr);
+  EXPECT_NE(S.StandardTextFont, OwnFont);
+  EXPECT_NE(S.StandardTextFont, nullptr) << "the default font again";
   EXPECT_FALSE(S.FreeAfterEvent);
   EXPECT_NE(MainOpenFilesDlg(), Own);
 }
