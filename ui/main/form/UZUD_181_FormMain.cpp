@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "project/files/UZUD_181_ImportExport.h"
@@ -383,6 +384,21 @@ void TFormMain::PublishControlServices() {
   for (size_t I = 0; I < 4; ++I)
     if (FButtonBitmaps[I].DC) Put(*Faces[I], static_cast<const TMemBitmap*>(&FButtonBitmaps[I]));
   if (FGalleryIcons.Colour.DC) Put(S.GalleryIcons, static_cast<const TBmpFrame*>(&FGalleryIcons));
+  // The last-used folders are kept as preferences.
+  const auto OldFolders =
+      std::make_tuple(S.SaveOpenSaveFolder, S.SaveImpImagesFolder, S.SaveImpThemesFolder,
+                      S.SaveImpGroupsFolder, S.SaveImpExpTextFolder, S.SaveImpTextMemoFolder);
+  S.SaveOpenSaveFolder = [](const Str& F) { StoreFolderSetting(Str("OpenSave"), F); };
+  S.SaveImpImagesFolder = [](const Str& F) { SaveImpImagesFolder(F); };
+  S.SaveImpThemesFolder = [](const Str& F) { StoreFolderSetting(Str("ImpThemes"), F); };
+  S.SaveImpGroupsFolder = [](const Str& F) { StoreFolderSetting(Str("ImpGroups"), F); };
+  S.SaveImpExpTextFolder = [](const Str& F) { SaveImpExpTextFolder(F); };
+  S.SaveImpTextMemoFolder = [](const Str& F) { SaveImpTextMemoFolder(F); };
+  FRestore.push_back([OldFolders] {
+    TControlServices& R = ControlServices;
+    std::tie(R.SaveOpenSaveFolder, R.SaveImpImagesFolder, R.SaveImpThemesFolder,
+             R.SaveImpGroupsFolder, R.SaveImpExpTextFolder, R.SaveImpTextMemoFolder) = OldFolders;
+  });
   // The handlers point into this form: they go with it.
   const auto OldFree = S.FreeAfterEvent;
   const auto OldTab = S.TabMouseUp;
@@ -739,6 +755,18 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   };
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
+  // 2. The last-used folders of the file dialogs.
+  const struct {
+    const char* Name;
+    Str* Folder;
+  } Folders[] = {{"OpenSave", &ControlServices.LastProjectFolder},
+                 {"ImpFiles", &ControlServices.LastAddFilesFolder},
+                 {"ImpExpText", &ControlServices.LastTextFolder},
+                 {"ImpTextMemo", &ControlServices.LastTextImportFolder},
+                 {"ImpThemes", &ControlServices.LastThemeFolder},
+                 {"ImpGroups", &ControlServices.LastGroupsFolder},
+                 {"ImpImages", &ControlServices.LastImageFolder}};
+  for (const auto& F : Folders) GetSavedFolderSetting(Str(F.Name), *F.Folder);
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   FillStartupPreferenceCaches();

@@ -601,10 +601,12 @@ TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
   PrjInfoText = Str("[DEFAULT]\r\nTitle=Stored\r\n");
   ASSERT_TRUE(SaveProject(Str(Stored.c_str()), 0));
   auto Title = [] { return ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")); };
-  std::vector<std::string> Kept;
+  // The open dialog starts in the folder the preferences keep.
+  const std::string Before = std::string(ZUD_BINARY_DIR) + "\\ui\\main";
+  StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
   auto* F = new TFormMain(Application);
   F->MainWindowStartup(Str());
-  ControlServices.SaveOpenSaveFolder = [&](const Str& D) { Kept.emplace_back(D.View()); };
+  EXPECT_EQ(ControlServices.LastProjectFolder, Str(Before.c_str()));
   PrjInfoText = Str("[DEFAULT]\r\nTitle=Unsaved\r\n");
   MarkProjectModified();
   {
@@ -625,6 +627,7 @@ TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
                                 [](const Str&, const std::vector<Str>&) { return int32_t(mrNo); });
     Service.ExpectOpen([&](TOpenDialog& D) {
       EXPECT_EQ(D.Title, "Open project");
+      EXPECT_EQ(std::string(D.InitialDir.View()), Before);
       D.FileName = Str(Stored.c_str());
       D.Files.Clear();
       D.Files.Add(D.FileName);
@@ -635,7 +638,9 @@ TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
     EXPECT_EQ(F->ProjectPath, Str(Stored.c_str()));
     EXPECT_EQ(F->Caption(), "Pakrana  - stored.zud");
     EXPECT_EQ(Title(), "Stored");
-    EXPECT_EQ(Kept, std::vector<std::string>{Dir});
+    Str Kept;
+    GetSavedFolderSetting(Str("OpenSave"), Kept);
+    EXPECT_EQ(Kept, Str(Dir.c_str()));
     EXPECT_EQ(ControlServices.LastProjectFolder, Str(Dir.c_str()));
   }
   {
