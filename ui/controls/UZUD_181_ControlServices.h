@@ -20,6 +20,7 @@
 class TPropTabControl;
 class TImageList;
 class TPopupMenu;
+class TColorDialog;
 class TForm;
 class TOpenDialog;
 class TSaveDialog;
@@ -29,6 +30,31 @@ class TDrawGrid;
 struct TObjsRows;
 
 struct TControlServices {
+  // ---- The main form's shared objects (set by the main form while it
+  // lives; null before and after: callers use their own or draw without) ----
+  // Besides these the main form fills OpenFilesDlg, SaveFileDialog, the
+  // tab, text and small fonts, FrameColor and BarColor further down.
+  TColorDialog* ColorDialog = nullptr;
+  // The galleries' menu-bar pictures and the grid fields' editor bars.
+  TImageList* MenuBarEnabledImageList1 = nullptr;
+  TImageList* MenuBarDisabled1 = nullptr;
+  TImageList* EditorBarEnabledList = nullptr;
+  TImageList* EditorBarDisabledList = nullptr;
+  // "Tahoma" 8: the grids' group captions (column 0) and row captions.
+  TFont* GridGroupCaptionFont = nullptr;
+  TFont* GridRowCaptionFont = nullptr;
+  TFont* WaitBoxFont = nullptr; // "Tahoma" -11, the wait box's rows
+  // The galleries' icons; the ruler's marker cells (6 pixels each: left
+  // indent, first-line indent, tab stop, right indent, default tab).
+  const TBmpFrame* GalleryIcons = nullptr;
+  const TMemBitmap* RulerGlyphStrip = nullptr;
+  // Owner-drawn button faces: normal, pressed, disabled, 75 x 21 each,
+  // side by side (yellow for Cancel, red for Ok and Apply).
+  const TMemBitmap* ButtonBitmapYellow = nullptr;
+  const TMemBitmap* ButtonBitmapRed = nullptr;
+  const TMemBitmap* ButtonBitmapBlue = nullptr;
+  const TMemBitmap* ButtonBitmapGreen = nullptr;
+
   // Project model.
   // A header band of a style into the rectangle; BackColor 0x1FFFFFFF for
   // no background.

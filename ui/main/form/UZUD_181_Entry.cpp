@@ -15,6 +15,7 @@
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
+#include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
@@ -102,15 +103,15 @@ int32_t ProgramEntry() {
   HWND Own = Main->Handle();
   // 5.
   if (!OtherInstanceRunning) RegisterMainHandle(Own);
-  // 6. The start-up sequence.
-  Main->MainWindowStartup(Project);
+  // 6. The other forms; the last one runs the start-up sequence.
+  CreateStartupForms(Application, Main, Project);
   // 7.
   Application->Run();
   const int32_t Code = Application->ExitCode();
   // 8. Only while it still names this builder.
   if (!OtherInstanceRunning) WithdrawMainHandle(Own);
-  // 9. The forms go (their shutdown first), then the units in reverse.
-  Main->MainWindowShutdown();
+  // 9. The forms go, the popup form first (it shuts the main window
+  // down) and the main form last; then the units in reverse.
   DoneVcl();
   FreeProjectItemTables();
   DoneUZUD_181_Const();

@@ -1,15 +1,23 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
 
 #include <map>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "gfx/Dcout.h"
 #include "project/utils/ProjectHost.h"
+#include "fonts/Wndut.h"
 #include "sys/RegUt.h"
+#include "sys/SysUt.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/UZUD_181_TabPaint.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -79,8 +87,8 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        true, BIND(Open1, TMenuItem)},
       {"Save1", mkMenuItem, "File1", alNone, 0, 0, 0, 0, "&Save project", &F::Save1Click, true,
        false, BIND(Save1, TMenuItem)},
-      {"SaveAs1", mkMenuItem, "File1", alNone, 0, 0, 0, 0, "Save project &as...", nullptr, true,
-       true, BIND(SaveAs1, TMenuItem)},
+      {"SaveAs1", mkMenuItem, "File1", alNone, 0, 0, 0, 0, "Save project &as...", &F::SaveAs1Click,
+       true, true, BIND(SaveAs1, TMenuItem)},
       {"Exit1", mkMenuItem, "File1", alNone, 0, 0, 0, 0, "E&xit", &F::Exit1Click, true, true,
        BIND(Exit1, TMenuItem)},
       {"View1", mkMenuItem, "MainMenu1", alNone, 0, 0, 0, 0, "&View", nullptr, true, true,
@@ -103,8 +111,10 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        BIND(Help1, TMenuItem)},
       {"MIHelpContents", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&Contents", nullptr, true, true,
        BIND(MIHelpContents, TMenuItem)},
-      {"MIWebHome", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&Web site", nullptr, true, true,
-       BIND(MIWebHome, TMenuItem)},
+      {"KEROhome1", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "KERO home", &F::KEROhome1Click, true,
+       true, BIND(KEROhome1, TMenuItem)},
+      {"Onlinedocuments1", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "On-line documents",
+       &F::Onlinedocuments1Click, true, true, BIND(Onlinedocuments1, TMenuItem)},
       {"MAbout", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&About...", &F::MAboutClick, true, true,
        BIND(MAbout, TMenuItem)},
       {"ToolBarMain", mkToolBar, "", alTop, 0, 0, DesignWidth, 26, "", nullptr, true, true,
@@ -127,18 +137,36 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        BIND(PnlTitleTreeView, TPanel)},
       {"PnlTreeArea", mkPanel, "PnlLeft", alClient, 0, 328, 250, 366, "", nullptr, true, true,
        BIND(PnlTreeArea, TPanel)},
-      {"MainSplit", mkSplitter, "", alLeft, 250, 26, 4, 694, "", nullptr, true, true,
-       BIND(MainSplit, TSplitter)},
+      {"MainSplit", mkMainSplitter, "", alLeft, 250, 26, 3, 694, "", nullptr, true, true,
+       BIND(MainSplit, TMainSplitter)},
       {"PnlLeftHelp", mkPanel, "", alLeft, 254, 26, 180, 694, "", nullptr, false, true,
        BIND(PnlLeftHelp, TPanel)},
-      {"PnlMDITitle", mkPanel, "", alTop, 254, 26, 770, 28, "", nullptr, true, true,
+      // The pages' side: the page title over the notebook.
+      {"PnlPages", mkPanel, "", alClient, 254, 26, 770, 694, "", nullptr, true, true,
+       BIND(PnlPages, TPanel)},
+      {"PnlMDITitle", mkPanel, "PnlPages", alTop, 0, 0, 770, 28, "", nullptr, true, true,
        BIND(PnlMDITitle, TPanel)},
       {"ToolBar_Navigation", mkToolBar, "PnlMDITitle", alRight, 690, 2, 80, 24, "", nullptr, true,
        true, BIND(ToolBar_Navigation, TToolBar)},
-      {"PnlNBPages", mkPanel, "", alClient, 254, 54, 770, 666, "", nullptr, true, true,
+      {"PnlNBPages", mkPanel, "PnlPages", alClient, 0, 28, 770, 666, "", nullptr, true, true,
        BIND(PnlNBPages, TPanel)},
       {"NBPages", mkNotebook, "PnlNBPages", alClient, 0, 0, 770, 666, "", nullptr, true, true,
        BIND(NBPages, TNotebook)},
+      // The item pages' 32/64-bit package bars: hidden until IDEPlus64.
+      {"ToolBar_32_64_Execs", mkToolBar, "Items_EXEC", alTop, 0, 0, 770, 26, "", nullptr, false,
+       true, BIND(ToolBar_32_64_Execs, TToolBar)},
+      {"ToolBar_32_64_Files", mkToolBar, "Items_FILES", alTop, 0, 0, 770, 26, "", nullptr, false,
+       true, BIND(ToolBar_32_64_Files, TToolBar)},
+      {"ToolBar_32_64_Inis", mkToolBar, "Items_INI", alTop, 0, 0, 770, 26, "", nullptr, false, true,
+       BIND(ToolBar_32_64_Inis, TToolBar)},
+      {"ToolBar_32_64_Links", mkToolBar, "Items_LINKS", alTop, 0, 0, 770, 26, "", nullptr, false,
+       true, BIND(ToolBar_32_64_Links, TToolBar)},
+      {"ToolBar_32_64_Regs", mkToolBar, "Items_REG", alTop, 0, 0, 770, 26, "", nullptr, false, true,
+       BIND(ToolBar_32_64_Regs, TToolBar)},
+      {"ToolBar_32_64_SpecialSysChgs", mkToolBar, "SpecialSystemChanges", alTop, 0, 0, 770, 26, "",
+       nullptr, false, true, BIND(ToolBar_32_64_SpecialSysChgs, TToolBar)},
+      {"ToolBar_32_64_TempFiles", mkToolBar, "Items_FILESTEMP", alTop, 0, 0, 770, 26, "", nullptr,
+       false, true, BIND(ToolBar_32_64_TempFiles, TToolBar)},
   };
   return Table;
 }
@@ -149,6 +177,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   Name = "FormMain";
   UpdateCaption();
   SetBounds(0, 0, DesignWidth, DesignHeight);
+  CreateSharedObjects();
   BuildFromTable();
   char Temp[MAX_PATH + 1] = {};
   const DWORD N = GetTempPathA(MAX_PATH, Temp);
@@ -160,11 +189,24 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
         TestFolder = Str();
     }
   }
+  AssociatedProgram = [](const Str& File) {
+    char Program[MAX_PATH + 1] = {};
+    const auto R = reinterpret_cast<intptr_t>(FindExecutableA(File.c_str(), nullptr, Program));
+    return R > 32 ? Str(Program) : Str();
+  };
+  StartProgram = [](const Str& Program, const Str& Params) {
+    return ShellOpen(Program, Params, Str()) != ExecNotStarted;
+  };
+  ToggleGridGroup = [](TDrawGrid* Grid) { ToggleGroupAtRow(Grid, 0); };
+  // The property grids' tab strips draw with the builder's tab painter.
+  InstallTabPainter();
+  PublishControlServices();
   DoCreate();
 }
 
 TFormMain::~TFormMain() {
   MainWindowShutdown();
+  WithdrawControlServices();
   // Only empty folders go: what a build left there stays for the user.
   if (!TestFolder.Empty()) RemoveDirectoryA(TestFolder.c_str());
   if (!WorkFolder.Empty()) RemoveDirectoryA(WorkFolder.c_str());
@@ -226,6 +268,7 @@ void TFormMain::BuildFromTable() {
     case mkSplitter: Ctl = new TSplitter(this); break;
     case mkOutlook: Ctl = new TOutlook(this); break;
     case mkNotebook: Ctl = new TNotebook(this); break;
+    case mkMainSplitter: Ctl = new TMainSplitter(this); break;
     }
     if (Ctl) {
       Ctl->SetBounds(R.Left, R.Top, R.Width, R.Height);
@@ -238,6 +281,14 @@ void TFormMain::BuildFromTable() {
     C->Name = R.Name;
     R.Bind(*this, C);
     Made[R.Name] = C;
+    if (auto* NB = dynamic_cast<TNotebook*>(C)) {
+      // One empty page per page title; rows may name a page as parent.
+      NB->SetPageOption(true);
+      for (const char* P : MainNotebookPageNames()) {
+        NB->Pages().Add(P);
+        Made[P] = NB->Page(NB->PageCount() - 1);
+      }
+    }
   }
   SetMenu(MainMenu1);
   OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = AskSaveChanges(); };
@@ -249,20 +300,363 @@ void TFormMain::BuildFromTable() {
   OutlookMenu->SetStyle(7);
   OutlookMenu->SetHeaderWidth(0);
   LoadMainOutlookBar(*OutlookMenu);
-  NBPages->SetPageOption(true);
-  for (const char* P : MainNotebookPageNames()) NBPages->Pages().Add(P);
   PnlTitleTreeView->SetCaption(OutlookMenu->SelectedItem() ? OutlookMenu->SelectedItem()->Caption()
                                                            : Str());
   PnlMDITitle->SetCaption("Basics");
   OutlookMenu->OnItemClick = [this](TObject*, const Str& Text) {
     PnlTitleTreeView->SetCaption(Text);
   };
+  MainSplit->OnBeginMove = [this](TObject* S) { MainSplitBeginMove(S); };
+  MainSplit->OnEndMove = [this](TObject* S) { MainSplitEndMove(S); };
+  MainSplit->OnMoved = [this](TObject* S) { MainSplitMoved(S); };
+}
+
+void TFormMain::CreateSharedObjects() {
+  ColorDialog = new TColorDialog(this);
+  ColorDialog->Name = "ColorDialog";
+  OpenFilesDlg = new TOpenDialog(this);
+  OpenFilesDlg->Name = "OpenFilesDlg";
+  SaveFileDialog = new TSaveDialog(this);
+  SaveFileDialog->Name = "SaveFileDialog";
+  TImageList** Lists[] = {&MenuBarEnabledImageList1, &MenuBarDisabled1, &EditorBarEnabledList,
+                          &EditorBarDisabledList};
+  const char* ListNames[] = {"MenuBarEnabledImageList1", "MenuBarDisabled1", "EditorBarEnabledList",
+                             "EditorBarDisabledList"};
+  for (size_t I = 0; I < 4; ++I) {
+    *Lists[I] = new TImageList(this);
+    (*Lists[I])->Name = ListNames[I];
+  }
+  auto MakeFont = [this](const char* Face, int32_t Height, TFontStyles Style) {
+    auto F = std::make_unique<TFont>();
+    F->SetName(Face);
+    F->SetHeight(Height);
+    F->SetStyle(Style);
+    FFonts.push_back(std::move(F));
+    return FFonts.back().get();
+  };
+  TabSelectedFont = MakeFont("Tahoma", -11, fsBoldStyle);
+  TabNotSelectedFont = MakeFont("Tahoma", -11, 0);
+  TextFont = MakeFont("Tahoma", -12, 0);
+  SmallFont = MakeFont("Small fonts", -9, 0);
+  WaitFont = MakeFont("Tahoma", -11, 0);
+  GroupCaptionFont = MakeFont("Tahoma", -11, 0);
+  GroupCaptionFont->SetSize(8);
+  RowCaptionFont = MakeFont("Tahoma", -11, 0);
+  RowCaptionFont->SetSize(8);
+  // Pictures of the program's resources; one that is missing stays empty
+  // and is not published.
+  HINSTANCE Self = GetModuleHandleA(nullptr);
+  const char* Buttons[] = {"BTN_7521_YELLOW", "BTN_7521_RED", "BTN_7521_BLU", "BTN_7521_GREEN"};
+  for (size_t I = 0; I < 4; ++I)
+    if (FindResourceA(Self, Buttons[I], MAKEINTRESOURCEA(2)))
+      LoadResourceBitmap(Self, Buttons[I], FButtonBitmaps[I]);
+  if (FindResourceA(Self, "GALLERYICONS", MAKEINTRESOURCEA(2)))
+    LoadResourceFrame(Self, "GALLERYICONS", MakePixelRef(0, 0), FGalleryIcons);
+}
+
+void TFormMain::PublishControlServices() {
+  TControlServices& S = ControlServices;
+  // Each field keeps what it held before: that comes back when the form
+  // goes, unless someone else has replaced the form's value meanwhile.
+  auto Put = [this](auto& Field, auto Value) {
+    using T = std::remove_reference_t<decltype(Field)>;
+    const T Old = Field;
+    Field = Value;
+    FRestore.push_back([&Field, Old, New = T(Value)] {
+      if (Field == New) Field = Old;
+    });
+  };
+  Put(S.ColorDialog, ColorDialog);
+  Put(S.OpenFilesDlg, OpenFilesDlg);
+  Put(S.SaveFileDialog, SaveFileDialog);
+  Put(S.MenuBarEnabledImageList1, MenuBarEnabledImageList1);
+  Put(S.MenuBarDisabled1, MenuBarDisabled1);
+  Put(S.EditorBarEnabledList, EditorBarEnabledList);
+  Put(S.EditorBarDisabledList, EditorBarDisabledList);
+  Put(S.LblFontTabSelected, TabSelectedFont);
+  Put(S.LblFontTabNotSelected, TabNotSelectedFont);
+  Put(S.StandardTextFont, TextFont);
+  Put(S.SmallTextFont, SmallFont);
+  Put(S.WaitBoxFont, WaitFont);
+  Put(S.GridGroupCaptionFont, GroupCaptionFont);
+  Put(S.GridRowCaptionFont, RowCaptionFont);
+  const TMemBitmap** Faces[] = {&S.ButtonBitmapYellow, &S.ButtonBitmapRed, &S.ButtonBitmapBlue,
+                                &S.ButtonBitmapGreen};
+  for (size_t I = 0; I < 4; ++I)
+    if (FButtonBitmaps[I].DC) Put(*Faces[I], static_cast<const TMemBitmap*>(&FButtonBitmaps[I]));
+  if (FGalleryIcons.Colour.DC) Put(S.GalleryIcons, static_cast<const TBmpFrame*>(&FGalleryIcons));
+  // The last-used folders are kept as preferences.
+  const auto OldFolders =
+      std::make_tuple(S.SaveOpenSaveFolder, S.SaveImpImagesFolder, S.SaveImpThemesFolder,
+                      S.SaveImpGroupsFolder, S.SaveImpExpTextFolder, S.SaveImpTextMemoFolder);
+  S.SaveOpenSaveFolder = [](const Str& F) { StoreFolderSetting(Str("OpenSave"), F); };
+  S.SaveImpImagesFolder = [](const Str& F) { SaveImpImagesFolder(F); };
+  S.SaveImpThemesFolder = [](const Str& F) { StoreFolderSetting(Str("ImpThemes"), F); };
+  S.SaveImpGroupsFolder = [](const Str& F) { StoreFolderSetting(Str("ImpGroups"), F); };
+  S.SaveImpExpTextFolder = [](const Str& F) { SaveImpExpTextFolder(F); };
+  S.SaveImpTextMemoFolder = [](const Str& F) { SaveImpTextMemoFolder(F); };
+  FRestore.push_back([OldFolders] {
+    TControlServices& R = ControlServices;
+    std::tie(R.SaveOpenSaveFolder, R.SaveImpImagesFolder, R.SaveImpThemesFolder,
+             R.SaveImpGroupsFolder, R.SaveImpExpTextFolder, R.SaveImpTextMemoFolder) = OldFolders;
+  });
+  // The handlers point into this form: they go with it.
+  const auto OldFree = S.FreeAfterEvent;
+  const auto OldTab = S.TabMouseUp;
+  S.FreeAfterEvent = [this] { DeferGridFrees(); };
+  S.TabMouseUp = [this](TObject* Sender, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
+    TabMouseUp(Sender, B, Sh, X, Y);
+  };
+  FRestore.push_back([OldFree, OldTab] {
+    ControlServices.FreeAfterEvent = OldFree;
+    ControlServices.TabMouseUp = OldTab;
+  });
+}
+
+void TFormMain::WithdrawControlServices() {
+  // Nothing of this form is reached through the record once it is gone.
+  for (auto It = FRestore.rbegin(); It != FRestore.rend(); ++It) (*It)();
+  FRestore.clear();
+  for (TMemBitmap& B : FButtonBitmaps) FreeMemBitmap(B);
+  FreeBmpFrame(FGalleryIcons);
 }
 
 void TFormMain::WndProc(TMessage& M) {
+  if (M.Msg == MsgDeferredFree) {
+    M.Result = 0;
+    RunDeferred(M.LParam);
+    return;
+  }
+  if (M.Msg == MsgDeferredGroupToggle) {
+    M.Result = 0;
+    // Only a 32-bit id of a grid still alive; anything else is ignored.
+    const LPARAM L = M.LParam;
+    if (L == 0 || L != static_cast<LPARAM>(static_cast<uint32_t>(L))) return;
+    auto* G = dynamic_cast<TDrawGrid*>(FindComponentById(static_cast<uint32_t>(L)));
+    if (G && ToggleGridGroup) ToggleGridGroup(G);
+    return;
+  }
   TForm::WndProc(M);
   if (GetMainHandleMessage && M.Msg == GetMainHandleMessage)
     M.Result = reinterpret_cast<LRESULT>(WindowHandle());
+}
+
+// ---- Deferred work ----
+
+void TFormMain::DeferFree(TComponent* Object) {
+  if (!Object) return;
+  const LPARAM Key = FNextDeferKey++;
+  FDeferred.push_back({Key, Object, false});
+  PostMessageA(Handle(), MsgDeferredFree, 0, Key);
+}
+
+void TFormMain::DeferGridFrees() {
+  const LPARAM Key = FNextDeferKey++;
+  FDeferred.push_back({Key, nullptr, true});
+  PostMessageA(Handle(), MsgDeferredFree, 0, Key);
+}
+
+void TFormMain::DeferGroupToggle(TDrawGrid* Grid) {
+  if (Grid) PostMessageA(Handle(), MsgDeferredGroupToggle, 0, static_cast<LPARAM>(Grid->Id()));
+}
+
+void TFormMain::RunDeferred(LPARAM Key) {
+  // A key this form did not hand out, or one already used, does nothing.
+  for (size_t I = 0; I < FDeferred.size(); ++I) {
+    if (FDeferred[I].Key != Key) continue;
+    const TDeferred D = FDeferred[I];
+    FDeferred.erase(FDeferred.begin() + static_cast<std::ptrdiff_t>(I));
+    if (D.Grid)
+      FreeDeferredGridControls();
+    else if (TComponent* C = D.Object.Get())
+      FreeComponent(C);
+    return;
+  }
+}
+
+// ---- Splitters ----
+
+void TMainSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TSplitter_GlobalMain::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !Dragging() || FMoving) return;
+  FMoving = true;
+  // Kept in the parent's coordinates: the splitter itself moves.
+  FDown = FLast = POINT{X + Left(), Y + Top()};
+  // Esc reaches the splitter while the drag lasts.
+  FOldFocus = GetFocus();
+  ::SetFocus(Handle());
+  if (OnBeginMove) {
+    TNotifyEvent H = OnBeginMove;
+    H(this);
+  }
+}
+
+void TMainSplitter::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (FMoving) FLast = POINT{X + Left(), Y + Top()};
+  TSplitter_GlobalMain::MouseMove(Shift, X, Y);
+}
+
+void TMainSplitter::EndMove() {
+  if (!FMoving) return;
+  FMoving = false;
+  if (Dragging()) MouseUp(mbLeft, 0, FLast.x - Left(), FLast.y - Top());
+  if (FOldFocus && IsWindow(FOldFocus) && GetFocus() == WindowHandle()) ::SetFocus(FOldFocus);
+  FOldFocus = nullptr;
+  if (OnEndMove) {
+    TNotifyEvent H = OnEndMove;
+    H(this);
+  }
+}
+
+void TMainSplitter::WndProc(TMessage& M) {
+  TWeak<TControl> Self(this);
+  switch (M.Msg) {
+  case WM_LBUTTONUP:
+    FInButtonUp = true;
+    TSplitter_GlobalMain::WndProc(M);
+    if (!Self) return;
+    FInButtonUp = false;
+    EndMove();
+    return;
+  case WM_CAPTURECHANGED:
+    TSplitter_GlobalMain::WndProc(M);
+    // Another window took the mouse: the drag ends where it was last seen.
+    if (Self && !FInButtonUp) EndMove();
+    return;
+  case WM_KEYDOWN:
+    if (FMoving && M.WParam == VK_ESCAPE) {
+      FLast = FDown; // back to the size before the drag
+      if (GetCapture() == WindowHandle()) ReleaseCapture();
+      if (Self) EndMove();
+      M.Result = 0;
+      return;
+    }
+    break;
+  default: break;
+  }
+  TSplitter_GlobalMain::WndProc(M);
+}
+
+void TFormMain::MainSplitBeginMove(TObject*) {
+  MainSplitBeginMovePrc(true);
+}
+
+void TFormMain::MainSplitEndMove(TObject*) {
+  MainSplitEndMovePrc(true);
+}
+
+void TFormMain::MainSplitMoved(TObject*) {
+  if (HandleAllocated()) DrawMenuBar(WindowHandle());
+}
+
+void TFormMain::MainSplitBeginMovePrc(bool Full) {
+  if (Full && PnlMDITitle && PnlMDITitle->HandleAllocated()) {
+    // The page title is not redrawn while the pages' width changes.
+    HWND T = PnlMDITitle->WindowHandle();
+    SendMessageA(T, WM_SETREDRAW, FALSE, 0);
+    BroadcastToChildren(T, nullptr, WM_SETREDRAW, FALSE, 0, 0x4000);
+  }
+  if (CoverPanel) return;
+  // A plain panel with nothing to paint stands over the form below the
+  // main tool bar, so nothing beneath repaints during the drag.
+  auto* P = new TPanel(this);
+  P->SetBevelOuter(bvNone);
+  P->ShowCaption = false;
+  P->OnPaint = [](TObject*) {};
+  const RECT C = ClientRect();
+  const int32_t Top = ToolBarMain && ToolBarMain->Visible() ? ToolBarMain->Height() : 0;
+  P->SetBounds(0, Top, C.right, std::max<int32_t>(0, C.bottom - Top));
+  P->SetParent(this);
+  P->BringToFront();
+  CoverPanel = P;
+}
+
+void TFormMain::MainSplitEndMovePrc(bool Full) {
+  if (TPanel* P = CoverPanel.Get()) {
+    CoverPanel = nullptr;
+    FreeComponent(P);
+  }
+  if (Full && PnlMDITitle && PnlMDITitle->HandleAllocated()) {
+    HWND T = PnlMDITitle->WindowHandle();
+    SendMessageA(T, WM_SETREDRAW, TRUE, 0);
+    BroadcastToChildren(T, nullptr, WM_SETREDRAW, TRUE, 0, 0x4000);
+    RECT R = PnlMDITitle->ClientRect();
+    if (ToolBar_Navigation && ToolBar_Navigation->Visible()) R.left = ToolBar_Navigation->Left();
+    RedrawWindow(T, &R, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+}
+
+// ---- Tab strips ----
+
+void TFormMain::InitStandardTabControl(TTabControl* Tab) {
+  if (!Tab) return;
+  Tab->SetTabHeight(23);
+  Tab->SetColor(clWhite);
+  if (TabSelectedFont) Tab->Font().Assign(*TabSelectedFont);
+  Tab->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
+    TabMouseUp(S, B, Sh, X, Y);
+  };
+}
+
+void TFormMain::TabMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int32_t, int32_t Y) {
+  auto* Tab = dynamic_cast<TTabControl*>(Sender);
+  // Only a right click on the tabs themselves, not on the page below them.
+  if (!Tab || Button != mbRight || Y >= Tab->TabHeight()) return;
+  TPopupMenu* Menu = FindPopupMenu(Str("PUEditLng"));
+  if (!Menu) return;
+  Menu->SetPopupComponent(Tab);
+  ControlServices.PopupControl = Tab;
+  POINT P{};
+  GetCursorPos(&P);
+  Menu->Popup(P.x, P.y);
+}
+
+// ---- 32/64-bit bars ----
+
+void TFormMain::ApplyIDEPlus64(bool On) {
+  for (TToolBar* B :
+       {ToolBar_32_64_Execs, ToolBar_32_64_Files, ToolBar_32_64_Inis, ToolBar_32_64_Links,
+        ToolBar_32_64_Regs, ToolBar_32_64_SpecialSysChgs, ToolBar_32_64_TempFiles})
+    if (B) B->SetVisible(On);
+}
+
+// ---- Web links ----
+
+bool TFormMain::OpenWebAddress(const Str& Address) {
+  const std::string_view A = Address.View();
+  auto Starts = [&](std::string_view P) {
+    if (A.size() <= P.size()) return false;
+    for (size_t I = 0; I < P.size(); ++I)
+      if ((A[I] | 0x20) != P[I]) return false;
+    return true;
+  };
+  if (!Starts("http://") && !Starts("https://")) return false;
+  // One quoted argument: nothing in it may close the quotes, escape the
+  // closing one or start another line.
+  for (const unsigned char C : A)
+    if (C < 0x20 || C == 0x7F || C == '"' || C == '\\') return false;
+  if (WorkFolder.Empty() || !AssociatedProgram || !StartProgram) return false;
+  const Str Probe = WorkFolder + "\\__.htm";
+  HANDLE H = CreateFileA(Probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (H == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(H);
+  const Str Program = AssociatedProgram(Probe);
+  DeleteFileA(Probe.c_str());
+  if (Program.Empty()) return false;
+  return StartProgram(Program, Str("\"") + Address + "\"");
+}
+
+void TFormMain::KEROhome1Click(TObject*) {
+  Str A;
+  GetWebKeroSetting(A);
+  OpenWebAddress(A);
+}
+
+void TFormMain::Onlinedocuments1Click(TObject*) {
+  Str A;
+  GetWebZUDDocsSetting(A);
+  OpenWebAddress(A);
 }
 
 void TFormMain::MAboutClick(TObject*) {
@@ -274,7 +668,26 @@ void TFormMain::Exit1Click(TObject*) {
 }
 
 void TFormMain::Open1Click(TObject*) {
-  // The open dialog comes with the project commands of a later area.
+  OpenProjectCommand();
+}
+
+void TFormMain::SaveAs1Click(TObject*) {
+  SaveProjectAs();
+}
+
+void TFormMain::OpenProjectCommand() {
+  if (!AskSaveChanges()) return;
+  if (!OpenProjectDialog()) return;
+  TOpenDialog* D = MainOpenFilesDlg();
+  if (!D) return;
+  const Str Name = D->Files.Count() > 0 ? D->Files[0] : D->FileName;
+  if (Name.Empty()) return;
+  const std::string_view V = Name.View();
+  const size_t Slash = V.find_last_of("\\/");
+  const Str Folder = Slash == std::string_view::npos ? Str() : Str(V.substr(0, Slash));
+  ControlServices.LastProjectFolder = Folder;
+  if (ControlServices.SaveOpenSaveFolder) ControlServices.SaveOpenSaveFolder(Folder);
+  OpenProject(Name);
 }
 
 void TFormMain::Save1Click(TObject*) {
@@ -341,8 +754,20 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
     ProjectModified = Modified;
     if (StartupDone) EnableSaveCommands(Modified);
   };
-  // 1. The seven 32/64-bit bars follow IDEPlus64 (their rows come later).
-  (void)GetIDEPlus64Setting();
+  // 1. The seven 32/64-bit bars follow IDEPlus64.
+  ApplyIDEPlus64(GetIDEPlus64Setting());
+  // 2. The last-used folders of the file dialogs.
+  const struct {
+    const char* Name;
+    Str* Folder;
+  } Folders[] = {{"OpenSave", &ControlServices.LastProjectFolder},
+                 {"ImpFiles", &ControlServices.LastAddFilesFolder},
+                 {"ImpExpText", &ControlServices.LastTextFolder},
+                 {"ImpTextMemo", &ControlServices.LastTextImportFolder},
+                 {"ImpThemes", &ControlServices.LastThemeFolder},
+                 {"ImpGroups", &ControlServices.LastGroupsFolder},
+                 {"ImpImages", &ControlServices.LastImageFolder}};
+  for (const auto& F : Folders) GetSavedFolderSetting(Str(F.Name), *F.Folder);
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   FillStartupPreferenceCaches();
@@ -361,6 +786,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   Show();
   Application->ProcessMessages();
   Repaint();
+  // 23. The introduction dialog: hidden unless it was left open.
+  if (TFormIntro* Intro = FormIntro.Get()) RestoreFormPlacement(Intro, false);
   // 27. The command-line project.
   OpenProject(CommandLineProject);
   // 28.
@@ -371,7 +798,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
 void TFormMain::MainWindowShutdown() {
   if (ShutdownDone) return;
   ShutdownDone = true;
-  if (StartupDone) StoreWindowPlacements(this, nullptr);
+  if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;
   ResetPreferencesHost();

@@ -10,12 +10,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ui/controls/Outlook.h"
+#include "ui/controls/UZUD_181_Controls.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Forms.h"
+#include "ui/vcl/Dialogs.h"
+#include "ui/vcl/Grids.h"
+#include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
 
 class TFormMain;
@@ -30,6 +35,7 @@ enum TMainComponentKind : uint8_t {
   mkSplitter,
   mkOutlook,
   mkNotebook,
+  mkMainSplitter, // the splitter right of the left panel (TMainSplitter)
 };
 
 // One row: name, class, parent (empty: the form), align, unscaled bounds,
@@ -65,6 +71,36 @@ struct TMainWindowHost {
 extern TMainWindowHost MainWindowHost;
 void ResetMainWindowHost();
 
+// Messages the builder posts to its main window to defer work to the next
+// turn of the message loop (WParam 0). Any program can post them, so
+// LParam is never taken for a pointer: 2983 names an entry of the form's
+// own deferred-free queue, 2984 the 32-bit component id of a grid.
+constexpr UINT MsgDeferredFree = 2983;
+constexpr UINT MsgDeferredGroupToggle = 2984;
+
+// The main splitter: it tells when a drag begins and when it ends, and a
+// drag ends by the button's release, by Esc (the old size restored) or by
+// the capture taken away; each drag's end is told exactly once.
+class TMainSplitter : public TSplitter_GlobalMain {
+public:
+  explicit TMainSplitter(TComponent* AOwner) : TSplitter_GlobalMain(AOwner) {}
+  TNotifyEvent OnBeginMove;
+  TNotifyEvent OnEndMove;
+  bool Moving() const { return FMoving; }
+
+protected:
+  void WndProc(TMessage& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+
+private:
+  void EndMove();
+  bool FMoving = false;
+  bool FInButtonUp = false;
+  POINT FDown{}, FLast{};
+  HWND FOldFocus = nullptr;
+};
+
 class TFormMain : public TForm {
 public:
   explicit TFormMain(TComponent* AOwner);
@@ -76,7 +112,7 @@ public:
             *Exit1 = nullptr, *View1 = nullptr, *MIPrev = nullptr, *MINext = nullptr,
             *Run1 = nullptr, *MIBuild = nullptr, *MITest = nullptr, *Tools1 = nullptr,
             *MIPreferences = nullptr, *Help1 = nullptr, *MIHelpContents = nullptr,
-            *MIWebHome = nullptr, *MAbout = nullptr;
+            *KEROhome1 = nullptr, *Onlinedocuments1 = nullptr, *MAbout = nullptr;
   TToolBar* ToolBarMain = nullptr;
   TToolButton *TBOpen = nullptr, *TBSave = nullptr, *TBBuild = nullptr;
   TPanel* PnlCBTestLng = nullptr;
@@ -85,12 +121,25 @@ public:
   TSplitter* SplitterTree = nullptr;
   TPanel* PnlTitleTreeView = nullptr;
   TPanel* PnlTreeArea = nullptr;
-  TSplitter* MainSplit = nullptr;
+  TMainSplitter* MainSplit = nullptr;
   TPanel* PnlLeftHelp = nullptr;
+  TPanel* PnlPages = nullptr;
   TPanel* PnlMDITitle = nullptr;
   TToolBar* ToolBar_Navigation = nullptr;
   TPanel* PnlNBPages = nullptr;
   TNotebook* NBPages = nullptr;
+  // The 32/64-bit package bars of the item pages, shown with IDEPlus64.
+  TToolBar *ToolBar_32_64_Execs = nullptr, *ToolBar_32_64_Files = nullptr,
+           *ToolBar_32_64_Inis = nullptr, *ToolBar_32_64_Links = nullptr,
+           *ToolBar_32_64_Regs = nullptr, *ToolBar_32_64_SpecialSysChgs = nullptr,
+           *ToolBar_32_64_TempFiles = nullptr;
+
+  // ---- Objects of the form the controls use (published to ControlServices) ----
+  TColorDialog* ColorDialog = nullptr;
+  TOpenDialog* OpenFilesDlg = nullptr;
+  TSaveDialog* SaveFileDialog = nullptr;
+  TImageList *MenuBarEnabledImageList1 = nullptr, *MenuBarDisabled1 = nullptr;
+  TImageList *EditorBarEnabledList = nullptr, *EditorBarDisabledList = nullptr;
 
   // ---- State ----
   Str ProjectPath;     // the open project's file; empty for a new one
@@ -108,7 +157,56 @@ public:
   void Exit1Click(TObject* Sender);
   void Open1Click(TObject* Sender);
   void Save1Click(TObject* Sender);
+  // Asks about unsaved changes, then for a project file, which it opens;
+  // its folder becomes the last project folder.
+  void OpenProjectCommand();
+  void SaveAs1Click(TObject* Sender);
   void MAboutClick(TObject* Sender);
+  void KEROhome1Click(TObject* Sender);
+  void Onlinedocuments1Click(TObject* Sender);
+
+  // ---- Web links ----
+  // Opens an "http://" or "https://" address with the program associated
+  // with ".htm" files, the address its one quoted argument; false for any
+  // other address or when no program is found. The empty "__.htm" it asks
+  // the shell about is made in the work folder and removed again.
+  bool OpenWebAddress(const Str& Address);
+  // Seams: the program the shell associates with a file, and its start
+  // without waiting (tests replace both; no real browser is started).
+  std::function<Str(const Str& File)> AssociatedProgram;
+  std::function<bool(const Str& Program, const Str& Params)> StartProgram;
+
+  // ---- Deferred work (messages 2983 and 2984) ----
+  // Hides nothing, frees Object on a later turn of the message loop
+  // (once, and only if it still lives then).
+  void DeferFree(TComponent* Object);
+  // The grid engine's hidden controls freed on a later turn.
+  void DeferGridFrees();
+  // Asks for the row group over row 0 of Grid to be toggled on a later turn.
+  void DeferGroupToggle(TDrawGrid* Grid);
+  // What 2984 does with a live grid (a seam; the default toggles the row
+  // group that covers row 0).
+  std::function<void(TDrawGrid* Grid)> ToggleGridGroup;
+  int32_t DeferredFreeCount() const { return static_cast<int32_t>(FDeferred.size()); }
+
+  // ---- Splitters ----
+  void MainSplitBeginMove(TObject* Sender);
+  void MainSplitEndMove(TObject* Sender);
+  void MainSplitMoved(TObject* Sender);
+  // With Full false only the cover panel is made or freed.
+  void MainSplitBeginMovePrc(bool Full);
+  void MainSplitEndMovePrc(bool Full);
+  // Stands over the pages while the main splitter is dragged.
+  TWeak<TPanel> CoverPanel;
+
+  // ---- Tab strips ----
+  // The builder's tab look: height 23, white, the selected-tab font, the
+  // tab painter and the right click that opens "PUEditLng".
+  void InitStandardTabControl(TTabControl* Tab);
+  void TabMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+
+  // The seven 32/64-bit bars shown only with IDEPlus64 on.
+  void ApplyIDEPlus64(bool On);
 
   // ---- Project commands ----
   bool ProjectModified = false;
@@ -143,6 +241,24 @@ protected:
 
 private:
   void BuildFromTable();
+  void CreateSharedObjects();
+  void PublishControlServices();
+  void WithdrawControlServices();
+  void RunDeferred(LPARAM Key);
+  struct TDeferred {
+    LPARAM Key;
+    TWeak<TComponent> Object;
+    bool Grid; // the grid engine's queue instead of one object
+  };
+  std::vector<std::unique_ptr<TFont>> FFonts;
+  std::vector<std::function<void()>> FRestore; // the services record as it was
+  TFont *TabSelectedFont = nullptr, *TabNotSelectedFont = nullptr, *TextFont = nullptr,
+        *SmallFont = nullptr, *WaitFont = nullptr, *GroupCaptionFont = nullptr,
+        *RowCaptionFont = nullptr;
+  TMemBitmap FButtonBitmaps[4] = {};
+  TBmpFrame FGalleryIcons{};
+  std::vector<TDeferred> FDeferred;
+  LPARAM FNextDeferKey = 1;
 };
 
 // The text after the program path of a command line: blanks around it and

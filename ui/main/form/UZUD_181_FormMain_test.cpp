@@ -2,6 +2,7 @@
 // and the real builder's single-instance handshake judged in the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,7 +15,11 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_Entry.h"
+#include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/panels/UZUD_181_TabPaint.h"
+#include "ui/controls/UZUD_181_ImportTextMixRep.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/vcl/VclTest.h"
 
@@ -33,7 +38,11 @@ TEST(MainTable, NamesUniqueParentsFirstFieldsBound) {
     SCOPED_TRACE(R.Name);
     EXPECT_TRUE(Seen.insert(R.Name).second) << "unique name";
     if (R.Parent[0]) {
-      EXPECT_TRUE(Seen.count(R.Parent)) << "parent before child";
+      const auto& Pages = MainNotebookPageNames();
+      const bool Page = std::find_if(Pages.begin(), Pages.end(), [&](const char* P) {
+                          return std::string(P) == R.Parent;
+                        }) != Pages.end();
+      EXPECT_TRUE(Seen.count(R.Parent) || (Page && Seen.count("NBPages"))) << "parent before child";
     }
     EXPECT_NE(R.Bind, nullptr);
   }
@@ -120,10 +129,18 @@ protected:
   TWatchdog Dog;
 };
 
-TEST_F(MainStartupTest, OrderOfTheDeclaredCallsAndTheStateAfterwards) {
-  auto* F = new TFormMain(Application);
+TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
+  if (TFormImportTextMixRpl* Old = FormImportTextMixRpl.Get()) FreeComponent(Old);
+  // The forms' owner stands for the application: it frees the last made first.
+  auto* Owner = new TComponent(nullptr);
+  auto* F = new TFormMain(Owner);
   std::vector<std::string> Log;
-  MainWindowHost.BindLists = [&] { Log.push_back(F->StartupDone ? "lists late" : "lists"); };
+  auto Others = [&] {
+    return FormIntro && FormImportTextMixRpl && ControlServices.PopupMenuForm ? "" : " early";
+  };
+  MainWindowHost.BindLists = [&] {
+    Log.push_back(std::string(F->StartupDone ? "lists late" : "lists") + Others());
+  };
   MainWindowHost.SetNewProjectDefaults = [&] {
     Log.push_back(F->StartupDone ? "defaults late" : "defaults");
   };
@@ -133,8 +150,18 @@ TEST_F(MainStartupTest, OrderOfTheDeclaredCallsAndTheStateAfterwards) {
     Log.push_back(IsWindowVisible(F->WindowHandle()) ? "project read, shown"
                                                      : "project read, hidden");
   };
-  F->MainWindowStartup(Str("Z:\\no\\such\\project.zud"));
+  CreateStartupForms(Owner, F, Str("Z:\\no\\such\\project.zud"));
   EXPECT_EQ(Log, (std::vector<std::string>{"lists", "defaults", "project read, shown", "splash"}));
+  ASSERT_EQ(Owner->ComponentCount(), 4);
+  std::vector<std::string> Made;
+  for (int32_t I = 0; I < Owner->ComponentCount(); ++I)
+    Made.push_back(std::string(Owner->Components(I)->Name.View()));
+  EXPECT_EQ(Made[0], "FormMain");
+  EXPECT_EQ(Owner->Components(1), static_cast<TComponent*>(FormIntro.Get()));
+  EXPECT_EQ(FormIntro->Caption(), "Project introduction dialog");
+  EXPECT_EQ(Owner->Components(2), static_cast<TComponent*>(FormImportTextMixRpl.Get()));
+  EXPECT_EQ(Made[3], "FormLast");
+  EXPECT_FALSE(IsWindowVisible(FormIntro->WindowHandle())) << "hidden unless left open";
   EXPECT_TRUE(F->StartupDone);
   EXPECT_TRUE(F->LayoutReady);
   EXPECT_FALSE(F->Save1->Enabled()) << "not modified after start-up";
@@ -142,12 +169,93 @@ TEST_F(MainStartupTest, OrderOfTheDeclaredCallsAndTheStateAfterwards) {
   EXPECT_EQ(F->ProjectPath, "") << "a project that is not there stays unopened";
   EXPECT_EQ(F->Height(), 720) << "a first start shows the designed size";
   EXPECT_TRUE(Screenshot(F, "zud_main"));
-  // Shutdown runs once; the lists are not reached again.
-  int32_t Shutdowns = 0;
-  MainWindowHost.ShutdownLists = [&] { ++Shutdowns; };
-  F->MainWindowShutdown();
+  // The popup form goes first and shuts the main window down, once; the
+  // main form goes last.
+  Log.clear();
+  for (int32_t I = 0; I < Owner->ComponentCount(); ++I) {
+    auto* Form = static_cast<TForm*>(Owner->Components(I));
+    const std::string Name(Form->Name.View());
+    Form->OnDestroy = [&Log, Name](TObject*) { Log.push_back(Name); };
+  }
+  MainWindowHost.ShutdownLists = [&] { Log.push_back("shutdown"); };
+  FreeComponent(Owner);
+  EXPECT_EQ(Log,
+            (std::vector<std::string>{"FormLast", "shutdown", Made[2], "FormIntro", "FormMain"}));
+  EXPECT_FALSE(ControlServices.PopupMenuForm);
+}
+
+TEST_F(MainStartupTest, IDEPlus64ShowsTheSevenPackageBars) {
+  const struct {
+    const char* Bar;
+    const char* Page;
+  } Bars[] = {{"ToolBar_32_64_Execs", "Items_EXEC"},
+              {"ToolBar_32_64_Files", "Items_FILES"},
+              {"ToolBar_32_64_Inis", "Items_INI"},
+              {"ToolBar_32_64_Links", "Items_LINKS"},
+              {"ToolBar_32_64_Regs", "Items_REG"},
+              {"ToolBar_32_64_SpecialSysChgs", "SpecialSystemChanges"},
+              {"ToolBar_32_64_TempFiles", "Items_FILESTEMP"}};
+  for (const bool On : {false, true}) {
+    SCOPED_TRACE(On ? "on" : "off");
+    WritePrefBool(Str("Info"), Str("IDEPlus64"), On);
+    auto* F = new TFormMain(Application);
+    for (const auto& B : Bars) {
+      auto* Bar = dynamic_cast<TToolBar*>(F->FindComponent(Str(B.Bar)));
+      ASSERT_NE(Bar, nullptr) << B.Bar;
+      EXPECT_FALSE(Bar->Visible()) << B.Bar << " hidden as designed";
+      const auto& Pages = MainNotebookPageNames();
+      const auto It = std::find_if(Pages.begin(), Pages.end(),
+                                   [&](const char* P) { return std::string(P) == B.Page; });
+      ASSERT_NE(It, Pages.end());
+      EXPECT_EQ(Bar->Parent(), F->NBPages->Page(static_cast<int32_t>(It - Pages.begin()))) << B.Bar;
+    }
+    F->MainWindowStartup(Str());
+    for (const auto& B : Bars)
+      EXPECT_EQ(static_cast<TControl*>(F->FindComponent(Str(B.Bar)))->Visible(), On) << B.Bar;
+    FreeComponent(F);
+  }
+}
+
+TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
+  ResetControlServices();
+  auto* F = new TFormMain(Application);
+  const TControlServices& S = ControlServices;
+  EXPECT_EQ(S.ColorDialog, F->ColorDialog);
+  EXPECT_EQ(S.OpenFilesDlg, F->OpenFilesDlg);
+  EXPECT_EQ(MainOpenFilesDlg(), F->OpenFilesDlg);
+  EXPECT_EQ(MainSaveFileDialog(), F->SaveFileDialog);
+  EXPECT_EQ(S.MenuBarEnabledImageList1, F->MenuBarEnabledImageList1);
+  EXPECT_EQ(S.EditorBarDisabledList, F->EditorBarDisabledList);
+  for (TFont* Font : {S.LblFontTabSelected, S.LblFontTabNotSelected, S.StandardTextFont,
+                      S.WaitBoxFont, S.GridGroupCaptionFont, S.GridRowCaptionFont}) {
+    ASSERT_NE(Font, nullptr);
+    EXPECT_EQ(Font->Name(), "Tahoma");
+  }
+  EXPECT_EQ(S.WaitBoxFont->Height(), -11);
+  EXPECT_EQ(S.GridGroupCaptionFont->Size(), 8);
+  // The tab strips draw with the panels' painter; the grid engine's
+  // deferred frees go through the form.
+  using TPaint = void (*)(TPropTabControl*, HDC);
+  ASSERT_NE(S.PaintTabControl.target<TPaint>(), nullptr);
+  EXPECT_EQ(*S.PaintTabControl.target<TPaint>(), &PaintPropTabControl);
+  ASSERT_TRUE(S.FreeAfterEvent);
+  S.FreeAfterEvent();
+  EXPECT_EQ(F->DeferredFreeCount(), 1);
+  Pump();
+  EXPECT_EQ(F->DeferredFreeCount(), 0);
+  // Nothing of the form is reached through the record once it is gone:
+  // what the record held before comes back.
+  TOpenDialog* Own = F->OpenFilesDlg;
+  const TFont* OwnFont = S.StandardTextFont;
   FreeComponent(F);
-  EXPECT_EQ(Shutdowns, 1);
+  EXPECT_EQ(S.ColorDialog, nullptr);
+  EXPECT_EQ(S.OpenFilesDlg, nullptr);
+  EXPECT_EQ(S.WaitBoxFont, nullptr);
+  EXPECT_EQ(S.MenuBarEnabledImageList1, nullptr);
+  EXPECT_NE(S.StandardTextFont, OwnFont);
+  EXPECT_NE(S.StandardTextFont, nullptr) << "the default font again";
+  EXPECT_FALSE(S.FreeAfterEvent);
+  EXPECT_NE(MainOpenFilesDlg(), Own);
 }
 
 TEST(MainCommandLine, ProjectExtension) {
@@ -251,6 +359,316 @@ TEST_F(MainStartupTest, WorkFoldersAreTheBuildersOwnAndGoOnlyWhenEmpty) {
   DeleteFileA(Kept.c_str());
   RemoveDirectoryA((WB + "\\Test").c_str());
   RemoveDirectoryA(WB.c_str());
+}
+
+// ---- Messages, splitter, tab strips, web links, project commands ----
+
+TEST_F(MainStartupTest, DeferredMessagesActOnlyOnWhatTheFormQueued) {
+  auto* F = new TFormMain(Application);
+  HWND H = F->Handle();
+  // 2983: LParam 0, a live component's address or id, unknown keys: nothing.
+  TWeak<TComponent> A = new TPanel(F);
+  for (const LPARAM L :
+       {LPARAM(0), reinterpret_cast<LPARAM>(A.Get()), LPARAM(A->Id()), LPARAM(1), LPARAM(-1)})
+    PostMessageA(H, MsgDeferredFree, 0, L);
+  Pump();
+  EXPECT_TRUE(A) << "only what the form queued is freed";
+  // Queued: freed on a later turn, once; replayed keys do nothing more.
+  TWeak<TComponent> B = new TPanel(F);
+  F->DeferFree(A.Get());
+  EXPECT_TRUE(A) << "not inside the event that queued it";
+  Pump();
+  EXPECT_FALSE(A);
+  for (LPARAM L = 1; L < 10; ++L) PostMessageA(H, MsgDeferredFree, 0, L);
+  Pump();
+  EXPECT_TRUE(B);
+  // Freed some other way before its turn: the message finds nothing.
+  F->DeferFree(B.Get());
+  FreeComponent(B.Get());
+  Pump();
+  EXPECT_EQ(F->DeferredFreeCount(), 0);
+
+  // 2984: a live grid's 32-bit id toggles it; anything else is ignored.
+  std::vector<TDrawGrid*> Toggled;
+  F->ToggleGridGroup = [&](TDrawGrid* G) { Toggled.push_back(G); };
+  auto* Grid = new TDrawGrid(F);
+  auto* NotAGrid = new TPanel(F);
+  uint32_t DeadId = 0;
+  {
+    auto* Dead = new TDrawGrid(F);
+    DeadId = Dead->Id();
+    FreeComponent(Dead);
+  }
+  const struct {
+    const char* Name;
+    LPARAM L;
+    bool Toggles;
+  } Cases[] = {
+      {"zero", 0, false},
+      {"a live grid", LPARAM(Grid->Id()), true},
+      {"a dead grid", LPARAM(DeadId), false},
+      {"not a grid", LPARAM(NotAGrid->Id()), false},
+      {"above 32 bits", static_cast<LPARAM>((uint64_t(1) << 32) | Grid->Id()), false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (sizeof(LPARAM) == 4 && C.L == LPARAM(Grid->Id()) && !C.Toggles) continue;
+    Toggled.clear();
+    PostMessageA(H, MsgDeferredGroupToggle, 0, C.L);
+    Pump();
+    EXPECT_EQ(Toggled, C.Toggles ? std::vector<TDrawGrid*>{Grid} : std::vector<TDrawGrid*>{});
+  }
+  Toggled.clear();
+  F->DeferGroupToggle(Grid);
+  EXPECT_TRUE(Toggled.empty()) << "after the event";
+  Pump();
+  EXPECT_EQ(Toggled.size(), 1u);
+  FreeComponent(F);
+}
+
+TEST_F(MainStartupTest, MainSplitterDragEndsOnceHoweverItEnds) {
+  auto* F = new TFormMain(Application);
+  F->MainWindowStartup(Str());
+  Pump();
+  int32_t TitlePaints = 0;
+  F->PnlMDITitle->OnPaint = [&](TObject*) { ++TitlePaints; };
+  int32_t Ends = 0;
+  const TNotifyEvent End = F->MainSplit->OnEndMove;
+  F->MainSplit->OnEndMove = [&](TObject* S) {
+    ++Ends;
+    End(S);
+  };
+  enum { Release, Escape, CaptureLost };
+  const struct {
+    const char* Name;
+    int How;
+    int32_t Delta;
+  } Cases[] = {{"release", Release, 40}, {"Esc", Escape, 0}, {"capture lost", CaptureLost, 40}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ends = 0;
+    const int32_t Start = F->PnlLeft->Width();
+    PostMouse(F->MainSplit, WM_LBUTTONDOWN, 1, 10, MK_LBUTTON);
+    Pump();
+    ASSERT_TRUE(F->MainSplit->Moving());
+    EXPECT_EQ(GetCapture(), F->MainSplit->WindowHandle());
+    EXPECT_EQ(GetFocus(), F->MainSplit->WindowHandle()) << "Esc reaches the splitter";
+    // The cover stands over the form below the main tool bar.
+    ASSERT_TRUE(F->CoverPanel);
+    EXPECT_EQ(F->CoverPanel->Top(), F->ToolBarMain->Height());
+    EXPECT_EQ(F->CoverPanel->Width(), F->ClientWidth());
+    EXPECT_EQ(GetWindow(F->WindowHandle(), GW_CHILD), F->CoverPanel->WindowHandle()) << "in front";
+    PostMouse(F->MainSplit, WM_MOUSEMOVE, 41, 10, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(F->PnlLeft->Width(), Start + 40);
+    // The page title does not repaint while dragged.
+    TitlePaints = 0;
+    InvalidateRect(F->PnlMDITitle->WindowHandle(), nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(TitlePaints, 0);
+    switch (C.How) {
+    case Release: PostMouse(F->MainSplit, WM_LBUTTONUP, 1, 10); break;
+    case Escape: PostMessageA(F->MainSplit->WindowHandle(), WM_KEYDOWN, VK_ESCAPE, 0); break;
+    case CaptureLost: SetCapture(F->WindowHandle()); break;
+    }
+    Pump();
+    if (C.How == CaptureLost) ReleaseCapture();
+    EXPECT_FALSE(F->MainSplit->Moving());
+    EXPECT_EQ(Ends, 1);
+    EXPECT_FALSE(F->CoverPanel);
+    EXPECT_EQ(F->PnlLeft->Width(), Start + C.Delta);
+    Pump();
+    EXPECT_GT(TitlePaints, 0) << "repainted after the drag";
+    // A late release ends nothing more.
+    PostMouse(F->MainSplit, WM_LBUTTONUP, 1, 10);
+    Pump();
+    EXPECT_EQ(Ends, 1);
+  }
+  FreeComponent(F);
+}
+
+TEST_F(MainStartupTest, RightClickOnTheTabsOpensTheLanguagePopup) {
+  auto* F = new TFormMain(Application);
+  new TFormLast(F, nullptr, Str()); // holds the popup menus
+  F->Show();
+  auto* Tab = new TPropTabControl(F);
+  Tab->SetBounds(300, 100, 300, 120);
+  Tab->SetParent(F);
+  Tab->Tabs().Add("English");
+  Tab->Tabs().Add("Deutsch");
+  F->InitStandardTabControl(Tab);
+  EXPECT_EQ(Tab->TabHeight(), 23);
+  Pump();
+  const struct {
+    const char* Name;
+    UINT Up;
+    int32_t Y;
+    bool Opens;
+  } Cases[] = {{"right, on the tabs", WM_RBUTTONUP, 5, true},
+               {"right, last row of the tabs", WM_RBUTTONUP, 22, true},
+               {"right, just below", WM_RBUTTONUP, 23, false},
+               {"right, on the page", WM_RBUTTONUP, 80, false},
+               {"left, on the tabs", WM_LBUTTONUP, 5, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TScriptService Service; // any popup not expected fails the test
+    TComponent* Target = nullptr;
+    if (C.Opens)
+      Service.ExpectPopup([&](TPopupMenu& M) {
+        EXPECT_EQ(M.Name, "PUEditLng");
+        Target = M.PopupComponent();
+        return 0;
+      });
+    PostMouse(Tab, C.Up, 20, C.Y);
+    Pump();
+    EXPECT_EQ(Service.Calls, C.Opens ? 1 : 0);
+    if (C.Opens) {
+      EXPECT_EQ(Target, static_cast<TComponent*>(Tab));
+    }
+  }
+  FreeComponent(F);
+}
+
+TEST_F(MainStartupTest, WebLinksOpenOnlyWebAddressesAsOneQuotedArgument) {
+  auto* F = new TFormMain(Application);
+  const std::string Probe = std::string(F->WorkFolder.View()) + "\\__.htm";
+  std::vector<std::string> Started;
+  bool ProbeThere = false;
+  F->AssociatedProgram = [&](const Str& File) {
+    EXPECT_EQ(std::string(File.View()), Probe);
+    ProbeThere = GetFileAttributesA(File.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return Str("C:\\Browser\\browser.exe");
+  };
+  F->StartProgram = [&](const Str& Program, const Str& Params) {
+    Started.push_back(std::string(Program.View()) + " " + std::string(Params.View()));
+    return true;
+  };
+  const struct {
+    const char* Address;
+    bool Opens;
+  } Cases[] = {
+      {"http://kero.example/", true},
+      {"HTTPS://kero.example/docs/a b?x=1&y=2", true},
+      {"https://", false},
+      {"", false},
+      {" http://kero.example/", false},
+      {"file:///C:/Windows/notepad.exe", false},
+      {"javascript:alert(1)", false},
+      {"ftp://kero.example/", false},
+      {"http://kero.example/\" --new-window file:///C:/", false},
+      {"http://kero.example\\", false},
+      {"http://kero.example/\r\nnext", false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Address);
+    Started.clear();
+    ProbeThere = false;
+    EXPECT_EQ(F->OpenWebAddress(Str(C.Address)), C.Opens);
+    if (C.Opens) {
+      EXPECT_EQ(Started, std::vector<std::string>{std::string("C:\\Browser\\browser.exe \"") +
+                                                  C.Address + "\""});
+      EXPECT_TRUE(ProbeThere) << "asked about a file that exists";
+    } else {
+      EXPECT_TRUE(Started.empty());
+    }
+    EXPECT_EQ(GetFileAttributesA(Probe.c_str()), INVALID_FILE_ATTRIBUTES) << "removed";
+  }
+  // No associated program: nothing started.
+  F->AssociatedProgram = [](const Str&) { return Str(); };
+  Started.clear();
+  EXPECT_FALSE(F->OpenWebAddress(Str("http://kero.example/")));
+  EXPECT_TRUE(Started.empty());
+  // The menu items read their addresses from the preferences.
+  F->AssociatedProgram = [](const Str&) { return Str("browser.exe"); };
+  WritePrefString(Str("Web"), Str("WEBKero"), Str("http://kero.example/home"));
+  WritePrefString(Str("Web"), Str("WEBZUDDocs"), Str("file:///C:/docs.htm"));
+  F->KEROhome1->Click();
+  F->Onlinedocuments1->Click();
+  EXPECT_EQ(Started, std::vector<std::string>{"browser.exe \"http://kero.example/home\""});
+  FreeComponent(F);
+}
+
+TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
+  InitUZUD_181_Const();
+  CreateProjectItemTables(nullptr);
+  const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\open_test";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Stored = Dir + "\\stored.zud", Copy = Dir + "\\copy.zud";
+  DeleteFileA(Copy.c_str());
+  ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+    ADD_FAILURE() << std::string(T.View()) << ": " << std::string(M.View());
+  };
+  PrjInfoText = Str("[DEFAULT]\r\nTitle=Stored\r\n");
+  ASSERT_TRUE(SaveProject(Str(Stored.c_str()), 0));
+  auto Title = [] { return ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")); };
+  // The open dialog starts in the folder the preferences keep.
+  const std::string Before = std::string(ZUD_BINARY_DIR) + "\\ui\\main";
+  StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
+  auto* F = new TFormMain(Application);
+  F->MainWindowStartup(Str());
+  EXPECT_EQ(ControlServices.LastProjectFolder, Str(Before.c_str()));
+  PrjInfoText = Str("[DEFAULT]\r\nTitle=Unsaved\r\n");
+  MarkProjectModified();
+  {
+    SCOPED_TRACE("Cancel in the question: no dialog, nothing changed");
+    TScriptService Service;
+    Service.ExpectMessageDialog(
+        "Confirm", [](const Str&, const std::vector<Str>&) { return int32_t(mrCancel); });
+    F->Open1->Click();
+    Pump();
+    EXPECT_EQ(Title(), "Unsaved");
+    EXPECT_TRUE(F->ProjectModified);
+    EXPECT_EQ(F->ProjectPath, "");
+  }
+  {
+    SCOPED_TRACE("No, then a file: opened, its folder kept");
+    TScriptService Service;
+    Service.ExpectMessageDialog("Confirm",
+                                [](const Str&, const std::vector<Str>&) { return int32_t(mrNo); });
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      EXPECT_EQ(D.Title, "Open project");
+      EXPECT_EQ(std::string(D.InitialDir.View()), Before);
+      D.FileName = Str(Stored.c_str());
+      D.Files.Clear();
+      D.Files.Add(D.FileName);
+      return true;
+    });
+    F->Open1->Click();
+    Pump();
+    EXPECT_EQ(F->ProjectPath, Str(Stored.c_str()));
+    EXPECT_EQ(F->Caption(), "Pakrana  - stored.zud");
+    EXPECT_EQ(Title(), "Stored");
+    Str Kept;
+    GetSavedFolderSetting(Str("OpenSave"), Kept);
+    EXPECT_EQ(Kept, Str(Dir.c_str()));
+    EXPECT_EQ(ControlServices.LastProjectFolder, Str(Dir.c_str()));
+  }
+  {
+    SCOPED_TRACE("the dialog cancelled: the open project stays");
+    TScriptService Service;
+    Service.ExpectOpen([](TOpenDialog&) { return false; });
+    F->TBOpen->Click();
+    Pump();
+    EXPECT_EQ(F->ProjectPath, Str(Stored.c_str()));
+  }
+  {
+    SCOPED_TRACE("Save as: a name without extension gets one and becomes the project's");
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Str((Dir + "\\copy").c_str());
+      return true;
+    });
+    F->SaveAs1->Click();
+    Pump();
+    EXPECT_EQ(F->ProjectPath, Str(Copy.c_str()));
+    EXPECT_NE(GetFileAttributesA(Copy.c_str()), INVALID_FILE_ATTRIBUTES);
+    PrjInfoText = Str();
+    LoadProject(Str(Copy.c_str()));
+    EXPECT_EQ(Title(), "Stored");
+  }
+  FreeComponent(F);
+  FreeProjectItemTables();
+  DoneUZUD_181_Const();
 }
 
 // ---- The real builder ----
