@@ -96,6 +96,8 @@ void FreeControl(TControl* C) {
 
 } // namespace
 
+TGridEngineTuning GridEngineTuning;
+
 void RegisterGridControlClass(TGridControlKind Kind, TGridControlFactory Factory) {
   const auto i = static_cast<int32_t>(Kind);
   if (i <= 0 || i >= static_cast<int32_t>(TGridControlKind::Count)) throw ERangeError();
@@ -669,6 +671,10 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
     WalkRowModel(Model, BuildGroup, BuildRow, 0, &C, nullptr, BuildCell, BuildRowFirst);
     Info->Model = Model;
     FitRowsToHeight(Grid, Grid->Height());
+    // Placed before they are shown: a control gets its window where it
+    // belongs instead of at the parking place and then moved (a move of
+    // a memo or a combo box lays out its contents again).
+    if (GridEngineTuning.LayoutBeforeShow) LayoutGridColumns(Grid);
     ShowGridControls(Model);
   } else {
     ReleaseControls(Info->Model, nullptr, -1, false);

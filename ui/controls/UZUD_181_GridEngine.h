@@ -185,6 +185,14 @@ void ApplyGridFontCharset(TDrawGrid* Grid, const Str& Language, int32_t SourceMa
 void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask);
 
 // ---- Program-wide ----
+// The engine's shortcuts (all on; the grid bench turns them off to show
+// what they save).
+struct TGridEngineTuning {
+  bool LayoutBeforeShow = true; // controls get their window where they belong
+  static TGridEngineTuning Off() { return {false}; }
+};
+extern TGridEngineTuning GridEngineTuning;
+
 // Whether a build is running (row routines then change flags only: the
 // running build shows them).
 bool GridBuildRunning();
