@@ -1,6 +1,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "fonts/DCTxtOut.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
 #include "text/Exceptions.h"
 #include "ui/controls/UZUD_181_ComboPlain.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -373,6 +375,14 @@ void PlaceGroupButton(TBuildCtx& C, TObjsRowGroup* g, int32_t k, void*& Field, b
   C.ButtonX += 16;
 }
 
+// A caption as it is drawn: "|n" and the other text escapes expanded
+// (most captions have none and are shared as they are).
+Str DrawnCaption(const Str& Caption) {
+  if (Caption.Empty() || !std::memchr(Caption.c_str(), '|', static_cast<size_t>(Caption.Length())))
+    return Caption;
+  return ExpandMessageText(Caption);
+}
+
 bool CountGroup(TObjsRowGroup* g, int32_t, void* U, uint32_t) {
   static_cast<TBuildCtx*>(U)->Alt = (g->Flags & ogSelectedSingle) != 0;
   return true;
@@ -441,13 +451,13 @@ bool BuildGroup(TObjsRowGroup* g, int32_t k, void* U, uint32_t) {
   RI[last].Cols[0].Closed = 1;
   TGridFixColInfo& F = RI[C.R].Cols[0];
   if (C.Alt && g->SelCaption.Length() > 0) {
-    F.Text = g->SelCaption;
+    F.Text = DrawnCaption(g->SelCaption);
     F.Format = g->SelFormat;
     F.MarginX = g->SelMarginX;
     F.MarginY = g->SelMarginY;
     F.TextColor = static_cast<uint32_t>(g->SelColor);
   } else {
-    F.Text = g->Caption;
+    F.Text = DrawnCaption(g->Caption);
     F.Format = g->CaptionFormat;
     F.MarginX = g->CaptionMarginX;
     F.MarginY = g->CaptionMarginY;
@@ -504,7 +514,7 @@ bool BuildRow(TObjsRow* r, int32_t, int32_t, void* U) {
   c1.BottomColor = static_cast<uint32_t>(r->BottomLineColor);
   c1.LeftColor = static_cast<uint32_t>(r->LeftLineColor);
   c1.RightColor = static_cast<uint32_t>(r->RightLineColor);
-  c1.Text = r->Caption;
+  c1.Text = DrawnCaption(r->Caption);
   c1.Format = r->CaptionFormat;
   c1.MarginX = r->CaptionMarginX;
   c1.MarginY = r->CaptionMarginY;
