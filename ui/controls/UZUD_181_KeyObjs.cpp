@@ -1,5 +1,6 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -268,6 +269,18 @@ void SetSubKeyBits(const TCellKeyBinding* B, int32_t Mask, int32_t BitsOn, int32
   WriteSubKeyInt(B, V);
 }
 
+namespace {
+// The stored form of a typed text; a text on one line (a typed character's
+// store, mostly) is shared as it is.
+Str QuotedLineBreaks(const Str& Text) {
+  if (Text.Empty() || !std::memchr(Text.c_str(), '\r', static_cast<size_t>(Text.Length())))
+    return Text;
+  Str Q;
+  QuoteLineBreaks(Text, Q);
+  return Q;
+}
+} // namespace
+
 Str ReadLanguageText(TControl* Control, const TCellKeyBinding& B) {
   return ReadInfoText(BindingSection(B), BindingKey(B), GetControlLanguage(Control));
 }
@@ -275,9 +288,7 @@ Str ReadLanguageText(TControl* Control, const TCellKeyBinding& B) {
 void WriteLanguageText(TControl* Control, const TCellKeyBinding& B, const Str& Text) {
   const Str Key = BindingKey(B);
   if (Key.Length() == 0) return;
-  Str Q;
-  QuoteLineBreaks(Text, Q);
-  SetInfoText(BindingSection(B), Key, GetControlLanguage(Control), Q);
+  SetInfoText(BindingSection(B), Key, GetControlLanguage(Control), QuotedLineBreaks(Text));
 }
 
 Str ReadNeutralText(TControl*, const TCellKeyBinding& B) {
@@ -287,9 +298,7 @@ Str ReadNeutralText(TControl*, const TCellKeyBinding& B) {
 void WriteNeutralText(TControl*, const TCellKeyBinding& B, const Str& Text) {
   const Str Key = BindingKey(B);
   if (Key.Length() == 0) return;
-  Str Q;
-  QuoteLineBreaks(Text, Q);
-  SetInfoTextNeutral(BindingSection(B), Key, Q);
+  SetInfoTextNeutral(BindingSection(B), Key, QuotedLineBreaks(Text));
 }
 
 Str ReadSectionText(TControl*, const TCellKeyBinding& B) {

@@ -6,8 +6,8 @@
 // grid; a switch between the two largest grids against a bare repaint; a
 // refresh of the fullest grid on the default text and on a text of 120
 // languages; a typed character's store against the setter alone. Medians
-// of repeats. "Before" turns the shortcuts off (GridEngineTuning and
-// FontColorKeepsHandle), nothing else differs.
+// of repeats. "Before" turns the shortcuts off (GridEngineTuning,
+// FontColorKeepsHandle and EditTextCache), nothing else differs.
 #include <windows.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/vcl/Forms.h"
+#include "ui/vcl/StdCtrls.h"
 
 namespace {
 
@@ -269,8 +270,9 @@ TFigures Run(TBench& B) {
   PrjInfoText = B.DefaultText;
   SelectedPageSection = Str();
 
-  // A typed character: the store that the edit's change runs once its text
-  // has changed, against the setter alone with the same texts.
+  // A typed character: the store that the edit's change event runs once
+  // the character is in (Wine's handling of the key not counted), against
+  // the setter alone with the same texts.
   static Str Sect("GLOBAL"), Key("Product");
   TCellKeyBinding Bind{};
   Bind.OnLoad = TGridLoadRoutine::LoadNeutralCaption;
@@ -283,17 +285,18 @@ TFigures Run(TBench& B) {
   E->Tag = reinterpret_cast<intptr_t>(&Bind);
   E->Show();
   Pump();
-  std::vector<Str> Texts;
-  Str T("Product ");
-  for (int i = 0; i < 201; ++i) Texts.push_back(T += static_cast<char>('a' + i % 26));
   std::vector<double> Store, Setter;
-  for (const Str& X : Texts) {
-    ++GridChangeLock;
-    E->SetCaption(X);
-    --GridChangeLock;
+  E->OnChange = [&](TObject*) {
     const auto A = Clock::now();
     FieldChanged(E, 0);
     Store.push_back(Ms(A));
+  };
+  std::vector<Str> Texts;
+  Str T;
+  for (int i = 0; i < 201; ++i) {
+    const char C = static_cast<char>('a' + i % 26);
+    Texts.push_back(T += C);
+    SendMessageA(E->Handle(), WM_CHAR, static_cast<WPARAM>(C), 1);
   }
   for (const Str& X : Texts) {
     const auto A = Clock::now();
@@ -312,6 +315,7 @@ TFigures Run(TBench& B) {
 void SetShortcuts(bool On) {
   GridEngineTuning = On ? TGridEngineTuning{} : TGridEngineTuning::Off();
   FontColorKeepsHandle = On;
+  EditTextCache = On;
 }
 
 } // namespace
