@@ -639,17 +639,42 @@ void ReleaseControls(TObjsRows* Prev, TObjsRows* New, int32_t TabGroup, bool Ref
   });
 }
 
+// Whether a build of the grid's own model finds every control it shows
+// alive: no cell control and no group control to make.
+bool KeepsEveryControl(TObjsRows* M) {
+  if (!M) return false;
+  for (int32_t k = 0; k < std::min(M->GroupCount, GridMaxGroups); ++k)
+    if (TObjsRowGroup* g = M->Groups[k]) {
+      if ((g->Flags & (ogLinked | ogSingleSwitch)) && !LiveGridControl(g->SwitchButton))
+        return false;
+      if ((g->Flags & ogCollapsible) && !(g->Flags & ogSingleSwitch) &&
+          !LiveGridControl(g->ExpandButton))
+        return false;
+      if ((g->Flags & ogTabbed) && !LiveGridControl(g->TabControl)) return false;
+    }
+  bool All = true;
+  WalkRowModel(M, nullptr, nullptr, 0, &All, nullptr, [](TInObj* c, int32_t, void* P) {
+    if (c->ControlClass != TGridControlKind::None && !LiveGridControl(c->Control)) {
+      *static_cast<bool*>(P) = false;
+      return false;
+    }
+    return true;
+  });
+  return All;
+}
+
 int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool RefreshKept,
                       int32_t NewTab) {
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info) return 0;
   TLockRaise Building(&GBuilding);
-  // One repaint for the whole build instead of one per control moved,
-  // shown or freed.
+  // One repaint for the whole build instead of one per control made or
+  // freed. A rebuild that keeps every control needs none: what it moves or
+  // changes repaints itself, and the other controls keep their pixels.
   struct TRedrawOff {
     HWND W;
-    explicit TRedrawOff(TDrawGrid* G)
-        : W(G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
+    TRedrawOff(TDrawGrid* G, bool Needed)
+        : W(Needed && G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
       if (W) SendMessageA(W, WM_SETREDRAW, FALSE, 0);
     }
     ~TRedrawOff() {
@@ -657,7 +682,8 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
       SendMessageA(W, WM_SETREDRAW, TRUE, 0);
       RedrawWindow(W, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     }
-  } RedrawOff(Grid);
+  } RedrawOff(Grid, !GridEngineTuning.KeepPixelsOfKeptControls || TabGroup >= 0 ||
+                        Model != Info->Model || !KeepsEveryControl(Model));
   ClearDrawInfo(*Info);
   TBuildCtx C{Grid, Info, TabGroup, RefreshKept};
   if (Model) {

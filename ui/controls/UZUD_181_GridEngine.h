@@ -188,8 +188,9 @@ void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask);
 // The engine's shortcuts (all on; the grid bench turns them off to show
 // what they save).
 struct TGridEngineTuning {
-  bool LayoutBeforeShow = true; // controls get their window where they belong
-  static TGridEngineTuning Off() { return {false}; }
+  bool LayoutBeforeShow = true;         // controls get their window where they belong
+  bool KeepPixelsOfKeptControls = true; // a rebuild keeping them repaints no control
+  static TGridEngineTuning Off() { return {false, false}; }
 };
 extern TGridEngineTuning GridEngineTuning;
 
