@@ -1,6 +1,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "fonts/DCTxtOut.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
 #include "text/Exceptions.h"
 #include "ui/controls/UZUD_181_ComboPlain.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -95,6 +97,8 @@ void FreeControl(TControl* C) {
 }
 
 } // namespace
+
+TGridEngineTuning GridEngineTuning;
 
 void RegisterGridControlClass(TGridControlKind Kind, TGridControlFactory Factory) {
   const auto i = static_cast<int32_t>(Kind);
@@ -371,6 +375,14 @@ void PlaceGroupButton(TBuildCtx& C, TObjsRowGroup* g, int32_t k, void*& Field, b
   C.ButtonX += 16;
 }
 
+// A caption as it is drawn: "|n" and the other text escapes expanded
+// (most captions have none and are shared as they are).
+Str DrawnCaption(const Str& Caption) {
+  if (Caption.Empty() || !std::memchr(Caption.c_str(), '|', static_cast<size_t>(Caption.Length())))
+    return Caption;
+  return ExpandMessageText(Caption);
+}
+
 bool CountGroup(TObjsRowGroup* g, int32_t, void* U, uint32_t) {
   static_cast<TBuildCtx*>(U)->Alt = (g->Flags & ogSelectedSingle) != 0;
   return true;
@@ -439,13 +451,13 @@ bool BuildGroup(TObjsRowGroup* g, int32_t k, void* U, uint32_t) {
   RI[last].Cols[0].Closed = 1;
   TGridFixColInfo& F = RI[C.R].Cols[0];
   if (C.Alt && g->SelCaption.Length() > 0) {
-    F.Text = g->SelCaption;
+    F.Text = DrawnCaption(g->SelCaption);
     F.Format = g->SelFormat;
     F.MarginX = g->SelMarginX;
     F.MarginY = g->SelMarginY;
     F.TextColor = static_cast<uint32_t>(g->SelColor);
   } else {
-    F.Text = g->Caption;
+    F.Text = DrawnCaption(g->Caption);
     F.Format = g->CaptionFormat;
     F.MarginX = g->CaptionMarginX;
     F.MarginY = g->CaptionMarginY;
@@ -502,7 +514,7 @@ bool BuildRow(TObjsRow* r, int32_t, int32_t, void* U) {
   c1.BottomColor = static_cast<uint32_t>(r->BottomLineColor);
   c1.LeftColor = static_cast<uint32_t>(r->LeftLineColor);
   c1.RightColor = static_cast<uint32_t>(r->RightLineColor);
-  c1.Text = r->Caption;
+  c1.Text = DrawnCaption(r->Caption);
   c1.Format = r->CaptionFormat;
   c1.MarginX = r->CaptionMarginX;
   c1.MarginY = r->CaptionMarginY;
@@ -627,17 +639,42 @@ void ReleaseControls(TObjsRows* Prev, TObjsRows* New, int32_t TabGroup, bool Ref
   });
 }
 
+// Whether a build of the grid's own model finds every control it shows
+// alive: no cell control and no group control to make.
+bool KeepsEveryControl(TObjsRows* M) {
+  if (!M) return false;
+  for (int32_t k = 0; k < std::min(M->GroupCount, GridMaxGroups); ++k)
+    if (TObjsRowGroup* g = M->Groups[k]) {
+      if ((g->Flags & (ogLinked | ogSingleSwitch)) && !LiveGridControl(g->SwitchButton))
+        return false;
+      if ((g->Flags & ogCollapsible) && !(g->Flags & ogSingleSwitch) &&
+          !LiveGridControl(g->ExpandButton))
+        return false;
+      if ((g->Flags & ogTabbed) && !LiveGridControl(g->TabControl)) return false;
+    }
+  bool All = true;
+  WalkRowModel(M, nullptr, nullptr, 0, &All, nullptr, [](TInObj* c, int32_t, void* P) {
+    if (c->ControlClass != TGridControlKind::None && !LiveGridControl(c->Control)) {
+      *static_cast<bool*>(P) = false;
+      return false;
+    }
+    return true;
+  });
+  return All;
+}
+
 int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool RefreshKept,
                       int32_t NewTab) {
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info) return 0;
   TLockRaise Building(&GBuilding);
-  // One repaint for the whole build instead of one per control moved,
-  // shown or freed.
+  // One repaint for the whole build instead of one per control made or
+  // freed. A rebuild that keeps every control needs none: what it moves or
+  // changes repaints itself, and the other controls keep their pixels.
   struct TRedrawOff {
     HWND W;
-    explicit TRedrawOff(TDrawGrid* G)
-        : W(G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
+    TRedrawOff(TDrawGrid* G, bool Needed)
+        : W(Needed && G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
       if (W) SendMessageA(W, WM_SETREDRAW, FALSE, 0);
     }
     ~TRedrawOff() {
@@ -645,7 +682,8 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
       SendMessageA(W, WM_SETREDRAW, TRUE, 0);
       RedrawWindow(W, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     }
-  } RedrawOff(Grid);
+  } RedrawOff(Grid, !GridEngineTuning.KeepPixelsOfKeptControls || TabGroup >= 0 ||
+                        Model != Info->Model || !KeepsEveryControl(Model));
   ClearDrawInfo(*Info);
   TBuildCtx C{Grid, Info, TabGroup, RefreshKept};
   if (Model) {
@@ -669,6 +707,10 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
     WalkRowModel(Model, BuildGroup, BuildRow, 0, &C, nullptr, BuildCell, BuildRowFirst);
     Info->Model = Model;
     FitRowsToHeight(Grid, Grid->Height());
+    // Placed before they are shown: a control gets its window where it
+    // belongs instead of at the parking place and then moved (a move of
+    // a memo or a combo box lays out its contents again).
+    if (GridEngineTuning.LayoutBeforeShow) LayoutGridColumns(Grid);
     ShowGridControls(Model);
   } else {
     ReleaseControls(Info->Model, nullptr, -1, false);

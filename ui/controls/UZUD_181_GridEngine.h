@@ -185,6 +185,15 @@ void ApplyGridFontCharset(TDrawGrid* Grid, const Str& Language, int32_t SourceMa
 void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask);
 
 // ---- Program-wide ----
+// The engine's shortcuts (all on; the grid bench turns them off to show
+// what they save).
+struct TGridEngineTuning {
+  bool LayoutBeforeShow = true;         // controls get their window where they belong
+  bool KeepPixelsOfKeptControls = true; // a rebuild keeping them repaints no control
+  static TGridEngineTuning Off() { return {false, false}; }
+};
+extern TGridEngineTuning GridEngineTuning;
+
 // Whether a build is running (row routines then change flags only: the
 // running build shows them).
 bool GridBuildRunning();

@@ -3,12 +3,15 @@
 // project text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <typeinfo>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
@@ -337,6 +340,43 @@ TEST_F(GridEngineTest, TabSwitchKeepsTheOtherGroupsControls) {
   (void)Mine;
   EXPECT_NE(LiveGridControl(M->Groups[0]->Rows[1].Cells[0].Control), nullptr);
   EXPECT_EQ(LiveGridControl(T0), T0) << "the strip survives the rebuild it started";
+}
+
+// Group and row captions are drawn with their text escapes expanded (the
+// declared grids write "Sub |nextensions " for a caption on two lines).
+TEST_F(GridEngineTest, CaptionsAreDrawnWithTheirEscapesExpanded) {
+  static TObjsRow Rows[2];
+  static TObjsRowGroup Group;
+  static TObjsRows Model;
+  struct TCase {
+    const char* Caption;
+    const char* Drawn;
+  };
+  const TCase Groups[] = {{"Sub |nextensions ", "Sub \r\nextensions "},
+                          {"Plain caption", "Plain caption"}};
+  const TCase RowCaptions[] = {{"It|#39s |nhere", "It's \r\nhere"}, {"A || B", "A | B"}};
+  for (const TCase& G : Groups) {
+    SCOPED_TRACE(G.Caption);
+    for (int32_t r = 0; r < 2; ++r) {
+      Rows[r] = TObjsRow{};
+      Rows[r].Caption = RowCaptions[r].Caption;
+      Rows[r].Height = 30;
+    }
+    Group = TObjsRowGroup{};
+    Group.Caption = G.Caption;
+    Group.RowCount = 2;
+    Group.Rows = Rows;
+    Model = TObjsRows{};
+    Model.GroupCount = 1;
+    Model.Groups[0] = &Group;
+    Model.ColWidths[0] = 80;
+    Model.ColWidths[1] = 90;
+    AttachGridRows(Grid, &Model, false);
+    EXPECT_STREQ(Info.RowInfo[0].Cols[0].Text.c_str(), G.Drawn);
+    for (int32_t r = 0; r < 2; ++r)
+      EXPECT_STREQ(Info.RowInfo[r].Cols[1].Text.c_str(), RowCaptions[r].Drawn);
+    EXPECT_STREQ(Info.Model->Groups[0]->Caption.c_str(), G.Caption) << "the model keeps its text";
+  }
 }
 
 TEST_F(GridEngineTest, LastRowLineIsBlackAndValueColumnWhite) {
@@ -669,6 +709,47 @@ TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
   RegisterKeyObjsRoutines();
 }
 
+// The language is part of where a deferred store was made: typed with the
+// second language's tab selected, committed after a switch to the first
+// language's tab and a page switch, it lands under key^second language.
+TEST_F(GridBindingTest, DeferredStoreLandsInTheLanguageItWasMadeIn) {
+  CreateProjectItemTables(nullptr);
+  TMFldStream& P = *Info_ProjectLangs.Stream;
+  for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
+    const int32_t R = P.AppendRecord(nullptr);
+    P.SetStringByName(Str("Desc"), R, Str(D));
+    P.SetStringByName(Str("Code"), R, Str(C));
+  }
+  auto* Tab = new TTabControl(Form);
+  Tab->SetParent(Form);
+  Tab->Tabs().SetText(Str("English\r\nDeutsch"));
+  Tab->SetTabIndex(1);
+  RegisterGridStoreRoutine(
+      TGridStoreRoutine::StoreRichEdit, [](void* C, TCellKeyBinding& B, int32_t R) {
+        if (!(R & frCommit)) {
+          B.Cell->State |= csStorePending | 1;
+          MarkProjectModified();
+          return;
+        }
+        WriteLanguageText(static_cast<TControl*>(C), B, static_cast<TControl*>(C)->Caption());
+      });
+  BMemo.OnStore = TGridStoreRoutine::StoreRichEdit;
+  BMemo.LanguageTabs = Tab;
+  const Str En = ReadInfoText("PAGE_INTR", "Text", "en");
+  CellControl(1)->SetCaption("Getippt auf Deutsch");
+  EXPECT_TRUE(BCells[1][0].State & csStorePending);
+  Tab->SetTabIndex(0); // the language tab switch
+  BSection = "PAGE_READ";
+  RebuildGridRows(Grid, MakeTabModel(), false); // the page switch commits
+  EXPECT_FALSE(BCells[1][0].State & csStorePending);
+  EXPECT_STREQ(ReadInfoText("PAGE_INTR", "Text", "de").c_str(), "Getippt auf Deutsch");
+  EXPECT_EQ(ReadInfoText("PAGE_INTR", "Text", "en"), En);
+  BMemo.LanguageTabs = nullptr;
+  BMemo.OnStore = TGridStoreRoutine::StoreNeutralCaption;
+  RebuildGridRows(Grid, nullptr, false);
+  RegisterKeyObjsRoutines();
+}
+
 TEST_F(GridBindingTest, FontOfImgTxt2ReachesExactlyItsCells) {
   BCells[0][0].FontSource = 0x200;
   BCells[1][0].FontSource = 0x100;
@@ -941,4 +1022,26 @@ TEST_F(GridEngineTest, TypedProductNameReachesTheProjectText) {
       << ReadInfoTextNeutral("GLOBAL", "Product").c_str();
   EXPECT_TRUE(Modified);
   ASSERT_TRUE(Screenshot(Form, "grid_product_information"));
+
+  // Saved as a project file: the outside judge finds the name in the INFO
+  // block (typed_product_check.py runs this case and reads the file).
+  InitUZUD_181_Const();
+  CreateProjectItemTables(nullptr);
+  std::vector<std::string> Errors;
+  ImportExportHost.MsgError = [&](const Str& Title, const Str& Text) {
+    Errors.push_back(std::string(Title.View()) + ": " + std::string(Text.View()));
+  };
+  // The check script names its own file (the whole suite may run beside it).
+  const char* Named = std::getenv("ZUD_TYPED_PRODUCT_FILE");
+  const std::string Path = Named
+                               ? std::string(Named)
+                               : std::string(ZUD_BINARY_DIR) + "\\ui\\controls\\typed_product.zud";
+  DeleteFileA(Path.c_str());
+  EXPECT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
+  EXPECT_FALSE(Modified) << "a saved project is unmodified";
+  EXPECT_NE(GetFileAttributesA(Path.c_str()), INVALID_FILE_ATTRIBUTES);
+  ResetImportExportHost();
+  FreeProjectItemTables();
+  DoneUZUD_181_Const();
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -48,9 +49,28 @@ void FieldRefresh(TControl* Control) {
 namespace {
 
 // Where a deferred store was made: its commit goes there even when the
-// page (the section variable) or the key changed meanwhile.
+// page (the section variable), the key or the language tab changed
+// meanwhile.
 struct TPendingPlace {
-  Str Section, Key, SubKey;
+  Str Section, Key, SubKey, Language;
+};
+
+// While a deferred store commits: the control and the language it was
+// made in (GetControlLanguage answers that instead of the tab's current one).
+const TControl* GCommitControl = nullptr;
+const Str* GCommitLanguage = nullptr;
+struct TCommitLanguage {
+  const TControl* SavedControl;
+  const Str* SavedLanguage;
+  TCommitLanguage(const TControl* C, const Str& L)
+      : SavedControl(GCommitControl), SavedLanguage(GCommitLanguage) {
+    GCommitControl = C;
+    GCommitLanguage = &L;
+  }
+  ~TCommitLanguage() {
+    GCommitControl = SavedControl;
+    GCommitLanguage = SavedLanguage;
+  }
 };
 std::unordered_map<const TInObj*, TPendingPlace>& PendingPlaces() {
   static std::unordered_map<const TInObj*, TPendingPlace> M;
@@ -88,6 +108,7 @@ void FieldChanged(TControl* Control, int32_t Request) {
       PendingPlaces().erase(It);
       TVarSwap S1(B->SectionRef, P.Section), S2(B->KeyRef.Var, P.Key),
           S3(B->SubKeyRef.Var, P.SubKey);
+      TCommitLanguage L(Control, P.Language);
       RunGridStoreRoutine(B->OnStore, Control, *B, Request);
     } else {
       RunGridStoreRoutine(B->OnStore, Control, *B, Request);
@@ -97,7 +118,8 @@ void FieldChanged(TControl* Control, int32_t Request) {
     RunGridStoreRoutine(B->OnStore, Control, *B, Request);
     if (Cell && !WasPending && (Cell->State & csStorePending) &&
         B->OnStore != TGridStoreRoutine::StoreWindowSize)
-      PendingPlaces()[Cell] = {BindingSection(*B), BindingKey(*B), BindingSubKey(*B)};
+      PendingPlaces()[Cell] = {BindingSection(*B), BindingKey(*B), BindingSubKey(*B),
+                               GetControlLanguage(Control)};
   }
   if (B->Options & 0x80000000u) RefreshPrevCell(Control);
   if (B->LinkedCell != 0) FieldRefresh(FindCellControl(B->LinkedCell, Control));
@@ -125,6 +147,7 @@ TTabControl* FindLanguageTabs(TControl* Control) {
 }
 
 Str GetControlLanguage(TControl* Control) {
+  if (Control && Control == GCommitControl) return *GCommitLanguage;
   Str Lang;
   if (TTabControl* T = FindLanguageTabs(Control)) GetTabLanguage(T, Lang);
   return Lang;
@@ -246,6 +269,18 @@ void SetSubKeyBits(const TCellKeyBinding* B, int32_t Mask, int32_t BitsOn, int32
   WriteSubKeyInt(B, V);
 }
 
+namespace {
+// The stored form of a typed text; a text on one line (a typed character's
+// store, mostly) is shared as it is.
+Str QuotedLineBreaks(const Str& Text) {
+  if (Text.Empty() || !std::memchr(Text.c_str(), '\r', static_cast<size_t>(Text.Length())))
+    return Text;
+  Str Q;
+  QuoteLineBreaks(Text, Q);
+  return Q;
+}
+} // namespace
+
 Str ReadLanguageText(TControl* Control, const TCellKeyBinding& B) {
   return ReadInfoText(BindingSection(B), BindingKey(B), GetControlLanguage(Control));
 }
@@ -253,9 +288,7 @@ Str ReadLanguageText(TControl* Control, const TCellKeyBinding& B) {
 void WriteLanguageText(TControl* Control, const TCellKeyBinding& B, const Str& Text) {
   const Str Key = BindingKey(B);
   if (Key.Length() == 0) return;
-  Str Q;
-  QuoteLineBreaks(Text, Q);
-  SetInfoText(BindingSection(B), Key, GetControlLanguage(Control), Q);
+  SetInfoText(BindingSection(B), Key, GetControlLanguage(Control), QuotedLineBreaks(Text));
 }
 
 Str ReadNeutralText(TControl*, const TCellKeyBinding& B) {
@@ -265,9 +298,7 @@ Str ReadNeutralText(TControl*, const TCellKeyBinding& B) {
 void WriteNeutralText(TControl*, const TCellKeyBinding& B, const Str& Text) {
   const Str Key = BindingKey(B);
   if (Key.Length() == 0) return;
-  Str Q;
-  QuoteLineBreaks(Text, Q);
-  SetInfoTextNeutral(BindingSection(B), Key, Q);
+  SetInfoTextNeutral(BindingSection(B), Key, QuotedLineBreaks(Text));
 }
 
 Str ReadSectionText(TControl*, const TCellKeyBinding& B) {

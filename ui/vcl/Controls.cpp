@@ -643,7 +643,10 @@ void TControl::SetParentFont(bool Value) {
 void TControl::FontChanged() {
   if (!FSettingParentFont) FParentFont = false;
   if (FHandle) {
-    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
+    // A new colour needs a repaint only: WM_SETFONT would make a combo box
+    // or a memo measure and lay out its contents again.
+    if (!FFont.ColorOnlyChange())
+      SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
     Invalidate();
   }
   Perform(CM_FONTCHANGED);

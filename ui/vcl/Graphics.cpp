@@ -13,6 +13,8 @@ COLORREF ColorToRGB(TColor Color) {
 
 // ---- TFont ----
 
+bool FontColorKeepsHandle = true;
+
 TFont::TFont() {
   FLog = DefaultLogFont;
   FLog.lfCharSet = DEFAULT_CHARSET;
@@ -27,14 +29,20 @@ HFONT TFont::Handle() {
   return FHandle;
 }
 
-void TFont::Changed() {
-  if (FHandle) {
+void TFont::Changed(bool ColorOnly) {
+  ColorOnly = ColorOnly && FontColorKeepsHandle;
+  // A colour is no part of the font object: the handle stays and holders
+  // need only repaint.
+  if (FHandle && !ColorOnly) {
     DeleteObject(FHandle);
     FHandle = nullptr;
   }
   if (OnChange) {
+    const bool Saved = FColorOnlyChange;
+    FColorOnlyChange = ColorOnly;
     TNotifyEvent H = OnChange;
     H(this);
+    FColorOnlyChange = Saved;
   }
 }
 
@@ -78,14 +86,15 @@ void TFont::SetCharset(uint8_t Value) {
 void TFont::SetColor(TColor Value) {
   if (FColor == Value) return;
   FColor = Value;
-  Changed();
+  Changed(true);
 }
 
 void TFont::Assign(const TFont& Source) {
   if (&Source == this || SameAs(Source)) return;
+  const bool ColorOnly = SameLogFont(FLog, Source.FLog);
   FLog = Source.FLog;
   FColor = Source.FColor;
-  Changed();
+  Changed(ColorOnly);
 }
 
 void TFont::AssignLogFont(const LOGFONTA& Log) {

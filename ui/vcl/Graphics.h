@@ -44,6 +44,10 @@ constexpr TFontStyles fsBoldStyle = 1, fsItalicStyle = 2, fsUnderlineStyle = 4,
 
 // A font description whose handle is made when first asked for; every
 // change fires OnChange (controls pass it to their window).
+// A new font colour keeps the font's handle and asks its holder for a
+// repaint only (on; benches turn it off to show what it saves).
+extern bool FontColorKeepsHandle;
+
 class TFont : public TObject {
 public:
   TFont();
@@ -69,6 +73,9 @@ public:
   void AssignLogFont(const LOGFONTA& Log);
   const LOGFONTA& LogFont() const { return FLog; }
   bool SameAs(const TFont& Other) const;
+  // While OnChange runs: true when only the colour changed (the handle is
+  // still the same font).
+  bool ColorOnlyChange() const { return FColorOnlyChange; }
 
   TNotifyEvent OnChange;
 
@@ -76,7 +83,8 @@ private:
   LOGFONTA FLog{};
   TColor FColor = clWindowText;
   HFONT FHandle = nullptr;
-  void Changed();
+  bool FColorOnlyChange = false;
+  void Changed(bool ColorOnly = false);
 };
 
 enum TBrushStyle : uint8_t { bsSolid, bsClear };

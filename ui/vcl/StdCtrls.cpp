@@ -151,9 +151,20 @@ void TCustomEdit::SaveWindowState() {
   OnChange = Saved;
 }
 
+bool EditTextCache = true;
+
 Str TCustomEdit::Caption() const {
   HWND H = WindowHandle();
-  return H ? WindowText(H) : TWinControl::Caption();
+  if (!H) return TWinControl::Caption();
+  if (!EditTextCache) return WindowText(H);
+  // Reading a window's text is a round of messages; stores, refresh
+  // comparisons and neighbour cells read the same text many times between
+  // two changes.
+  if (FTextWnd != H) {
+    FText = WindowText(H);
+    FTextWnd = H;
+  }
+  return FText;
 }
 
 void TCustomEdit::SetMaxLength(int32_t Value) {
@@ -202,12 +213,61 @@ void TCustomEdit::Change() {
   }
 }
 
+namespace {
+
+// Messages that never change an edit's text.
+bool KeepsEditText(UINT Msg) {
+  switch (Msg) {
+  case WM_GETTEXT:
+  case WM_GETTEXTLENGTH:
+  case WM_PAINT:
+  case WM_NCPAINT:
+  case WM_ERASEBKGND:
+  case WM_PRINTCLIENT:
+  case WM_TIMER:
+  case WM_NCHITTEST:
+  case WM_SETCURSOR:
+  case WM_MOUSEMOVE:
+  case WM_NCMOUSEMOVE:
+  case WM_MOUSELEAVE:
+  case WM_CTLCOLOREDIT:
+  case WM_CTLCOLORSTATIC:
+  case CN_CTLCOLOREDIT:
+  case CN_CTLCOLORSTATIC:
+  case WM_WINDOWPOSCHANGING:
+  case WM_WINDOWPOSCHANGED:
+  case WM_MOVE:
+  case WM_SIZE:
+  case WM_NCCALCSIZE:
+  case WM_GETDLGCODE:
+  case WM_GETFONT:
+  case WM_SHOWWINDOW:
+  case EM_GETSEL:
+  case EM_GETMODIFY:
+  case EM_GETLINECOUNT:
+  case EM_GETRECT:
+  case CN_COMMAND: return true;
+  default: return false;
+  }
+}
+
+} // namespace
+
 void TCustomEdit::WndProc(TMessage& M) {
   if (M.Msg == CN_COMMAND && HIWORD(M.WParam) == EN_CHANGE) {
+    // The change handlers read the new text once for all its readers.
+    FTextWnd = nullptr;
+    if (HWND H = WindowHandle()) {
+      FText = WindowText(H);
+      FTextWnd = H;
+    }
     Change();
     return;
   }
+  const bool Keeps = KeepsEditText(M.Msg);
+  if (!Keeps) FTextWnd = nullptr;
   TWinControl::WndProc(M);
+  if (!Keeps) FTextWnd = nullptr;
 }
 
 // ---- TMemo ----

@@ -37,6 +37,10 @@ private:
   bool FAutoSize = true;
 };
 
+// An edit keeps its window's text between changes (on; benches turn it
+// off to show what it saves).
+extern bool EditTextCache;
+
 class TCustomEdit : public TWinControl {
 public:
   explicit TCustomEdit(TComponent* AOwner);
@@ -67,6 +71,10 @@ private:
   bool FReadOnly = false;
   TBorderStyle FBorderStyle = bsSingle;
   DWORD FSel = 0;
+  // The window's text as last read, while no message that may change it
+  // has reached the window since (FTextWnd null: read it again).
+  mutable Str FText;
+  mutable HWND FTextWnd = nullptr;
 };
 
 class TEdit : public TCustomEdit {

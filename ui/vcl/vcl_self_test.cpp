@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -2394,4 +2395,51 @@ TEST_F(VclSelfTest, TreeRowsStayInStepWithTheNodesThroughChanges) {
   int32_t Tops = 0;
   for (TTreeNTNode* N = T->Items()->GetFirstNode(); N; N = N->GetNextSibling()) ++Tops;
   EXPECT_EQ(T->ShownRows(), Tops) << "top level only";
+// An edit keeps the text it read until a message that may change it: every
+// way the text can change is seen at the next read, for the one-line edit
+// and the memo (which sends no change notice for a text set from outside).
+namespace {
+Str RawText(HWND H) {
+  char B[256] = {};
+  GetWindowTextA(H, B, sizeof B);
+  return Str(B);
+}
+} // namespace
+
+TEST_F(VclSelfTest, EditTextReadsFollowEveryChange) {
+  struct TChange {
+    const char* Name;
+    std::function<void(HWND)> Apply;
+  };
+  const TChange Changes[] = {
+      {"WM_SETTEXT", [](HWND H) { SendMessageA(H, WM_SETTEXT, 0, (LPARAM) "set outside"); }},
+      {"WM_CHAR", [](HWND H) { SendMessageA(H, WM_CHAR, 'x', 1); }},
+      {"EM_REPLACESEL",
+       [](HWND H) {
+         SendMessageA(H, EM_SETSEL, 0, -1);
+         SendMessageA(H, EM_REPLACESEL, TRUE, (LPARAM) "replaced");
+       }},
+      {"EM_UNDO", [](HWND H) { SendMessageA(H, EM_UNDO, 0, 0); }},
+      {"WM_CLEAR",
+       [](HWND H) {
+         SendMessageA(H, EM_SETSEL, 0, 2);
+         SendMessageA(H, WM_CLEAR, 0, 0);
+       }},
+      {"SetWindowTextA", [](HWND H) { SetWindowTextA(H, "through the API"); }},
+  };
+  for (TCustomEdit* E : std::initializer_list<TCustomEdit*>{Form->Edit, Form->Memo}) {
+    E->SetCaption("start");
+    Str Seen;
+    auto* Memo = dynamic_cast<TMemo*>(E);
+    for (const TChange& C : Changes) {
+      SCOPED_TRACE(std::string(Memo ? "memo, " : "edit, ") + C.Name);
+      EXPECT_EQ(E->Caption(), RawText(E->Handle())) << "before";
+      C.Apply(E->Handle());
+      EXPECT_EQ(E->Caption(), RawText(E->Handle()));
+      EXPECT_NE(E->Caption(), Seen) << "the change is seen";
+      Seen = E->Caption();
+      Pump();
+      EXPECT_EQ(E->Caption(), Seen) << "a paint or a timer keeps it";
+    }
+  }
 }

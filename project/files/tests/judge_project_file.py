@@ -4,7 +4,9 @@
 Lists the named blocks of a container in file order: for each, its name,
 its length, its decimal value when it holds only digits, and the length of
 its inflated form when it is one whole zlib stream (Python's zlib judges
-it). For an exported text (--text) it inflates INFOS TEXTTHUMBNAIL.
+it). With --block NAME it writes that block's text instead (inflated when
+it is a whole zlib stream). For an exported text (--text) it inflates
+INFOS TEXTTHUMBNAIL.
 Standard library only.
 """
 import re
@@ -57,6 +59,16 @@ def judge_container(path):
         print(line)
 
 
+def dump_block(path, want):
+    data = open(path, "rb").read()
+    for name, value in blocks(data):
+        if name == want:
+            out = inflated(value)
+            sys.stdout.buffer.write(out if out is not None else value)
+            return
+    raise SystemExit("no block %s" % want)
+
+
 def judge_text(path):
     text = open(path, "rb").read().decode("latin-1")
     m = re.search(r"^\[INFOS\]\r\n(.*?)(?=^\[|\Z)", text, re.M | re.S)
@@ -75,5 +87,7 @@ def judge_text(path):
 if __name__ == "__main__":
     if sys.argv[1] == "--text":
         judge_text(sys.argv[2])
+    elif sys.argv[1] == "--block":
+        dump_block(sys.argv[3], sys.argv[2])
     else:
         judge_container(sys.argv[1])
