@@ -56,7 +56,7 @@ void TSpinEdit::SetValue(int32_t V) {
 }
 
 void TSpinEdit::Change() {
-  int32_t V;
+  int32_t V = 0;
   FTextValid = ParseInt(Caption(), V) && Clamp(V) == V;
   if (FTextValid) FValue = V;
   TCustomEdit::Change();

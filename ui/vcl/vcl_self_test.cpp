@@ -2395,6 +2395,8 @@ TEST_F(VclSelfTest, TreeRowsStayInStepWithTheNodesThroughChanges) {
   int32_t Tops = 0;
   for (TTreeNTNode* N = T->Items()->GetFirstNode(); N; N = N->GetNextSibling()) ++Tops;
   EXPECT_EQ(T->ShownRows(), Tops) << "top level only";
+}
+
 // An edit keeps the text it read until a message that may change it: every
 // way the text can change is seen at the next read, for the one-line edit
 // and the memo (which sends no change notice for a text set from outside).
