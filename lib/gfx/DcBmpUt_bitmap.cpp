@@ -632,10 +632,13 @@ void CreateFrameBitmaps(int32_t Width, int32_t Height, TBmpFrame& Frame) {
 
 void CreateMemBitmapLike(const TMemBitmap& Source, int32_t BitCount, TMemBitmap& Bitmap,
                          TBmpPreset Preset) {
+  // A picture loaded from a resource names a preset that loads resources;
+  // a copy of it is a plain DIB section of the same size.
+  TBmpPreset Steps = Preset ? Preset : Source.Steps;
+  if (!Steps || IsResourcePreset(Steps)) Steps = BmpPresets[1];
   CreateMemBitmap(Source.DC, Source.Info.bmWidth, Source.Info.bmHeight,
                   BitCount <= 0 ? DepthOf(Source.Info) : BitCount,
-                  IsOwnPalette(Source) ? Source.Palette : nullptr, 0, Bitmap,
-                  Preset ? Preset : Source.Steps);
+                  IsOwnPalette(Source) ? Source.Palette : nullptr, 0, Bitmap, Steps);
 }
 
 void CopyMemBitmap(const TMemBitmap& Source, int32_t BitCount, TMemBitmap& Bitmap,

@@ -115,6 +115,24 @@ TEST_F(GridCellsTest, EveryPictureTheCellsLoadIsLinkedIn) {
   EXPECT_EQ(Grip.B.Info.bmWidth % 13, 0);
 }
 
+// A button given a picture from the program's resources keeps a copy of
+// the same size and pixels (the copy once came out empty).
+TEST_F(GridCellsTest, ButtonGlyphCopiesAResourcePicture) {
+  TResBmp Src("BMPMORE");
+  ASSERT_NE(Src.B.DC, nullptr);
+  auto* Btn = new TBitBtn(Form);
+  Btn->SetGlyph(&Src.B);
+  const TMemBitmap& G = Btn->Glyph();
+  ASSERT_NE(G.DC, nullptr);
+  EXPECT_EQ(G.Info.bmWidth, Src.B.Info.bmWidth);
+  EXPECT_EQ(G.Info.bmHeight, Src.B.Info.bmHeight);
+  int32_t Differ = 0;
+  for (int32_t y = 0; y < G.Info.bmHeight; ++y)
+    for (int32_t x = 0; x < G.Info.bmWidth; ++x)
+      if (GetPixel(G.DC, x, y) != GetPixel(Src.B.DC, x, y)) ++Differ;
+  EXPECT_EQ(Differ, 0);
+}
+
 TEST_F(GridCellsTest, EveryStripHasACellForEachItem) {
   using K = TGridControlKind;
   const struct {
