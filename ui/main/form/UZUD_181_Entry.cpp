@@ -14,6 +14,9 @@
 #include "sys/WebUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -74,6 +77,10 @@ int32_t ProgramEntry() {
   BindCabinetEngine();
   InitScreenFactor();
   InitGridsGlobal();
+  // The property grids' cell classes and the routines their rows name.
+  RegisterGridCellClasses();
+  RegisterKeyObjsRoutines();
+  RegisterRowCallbacks();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   OpenProgramTail();
