@@ -7,6 +7,7 @@
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -589,6 +590,10 @@ void RegisterRowCallbacks() {
   });
   RegisterGridInitRoutine(I::InitDiskSizeItems, [](void* C, TInObj&) {
     SetComboItems(Ctl(C), {"360 Kb", "720 Kb", "1.2 Mb", "1.4 Mb", "2.8 Mb"});
+  });
+  RegisterGridInitRoutine(I::InitImageSourceItems, [](void* C, TInObj&) {
+    if (auto* E = dynamic_cast<TImageSourceEditor*>(Ctl(C)))
+      E->SetSourceItems(ControlServices.ImageSourceList);
   });
   for (auto [Id, Record] : {std::pair{I::InitIconPreview0, 0}, {I::InitIconPreview1, 1}}) {
     const int32_t R = Record;

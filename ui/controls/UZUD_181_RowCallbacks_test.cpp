@@ -706,3 +706,14 @@ TEST_F(RowCallbacksTest, CommittedEditKeepsItsItem) {
   EXPECT_STREQ(ReadInfoText(Sec, MakeCaptionKey(Str("Second")), Str()).c_str(), "for Second");
   EXPECT_STREQ(ReadInfoText(Sec, MakeCaptionKey(Str("First")), Str()).c_str(), "made for First");
 }
+
+// The image-source combo's initialiser offers the project's image sources.
+TEST_F(RowCallbacksTest, ImageSourceComboGetsTheProjectsSources) {
+  auto* Combo = new TGrid_ComboBox_Plain_ImageSource(Grid);
+  ControlServices.ImageSourceList = Str("None\x02\x02\r\nlogo\x02\x02\r\nFILE = C:\\a.bmp\x02\x02");
+  TInObj Cell{};
+  EXPECT_TRUE(RunGridInitRoutine(TGridInitRoutine::InitImageSourceItems, Combo, Cell));
+  ASSERT_EQ(Combo->Items().Count(), 3);
+  Combo->SelectValue(Str("logo"));
+  EXPECT_EQ(Combo->ItemIndex(), 1);
+}
