@@ -15,41 +15,8 @@ for f in bin/Zud_181.exe bench/wine/zud_start_timing.exe bench/wine/ZudBareForm.
   [[ -f $BUILD/$f ]] || { echo "no $BUILD/$f: build the win64 preset first" >&2; exit 1; }
 done
 WORK=$BUILD/start_timing
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver64
-[[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-XVFB_PID=
-cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  "$WINESERVER" -w 2>/dev/null || true
-  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-# A display of our own, the size the tests use, so that a desktop's window
-# manager takes no part in the figures.
-DISPLAY_FILE=$(mktemp)
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$DISPLAY_FILE" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -s $DISPLAY_FILE ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$DISPLAY_FILE")
-rm -f "$DISPLAY_FILE"
-rm -rf "$WORK"
-mkdir -p "$WORK"
-if [[ -f $BUILD/wineprefix/system.reg ]]; then
-  cp -a "$BUILD/wineprefix" "$WINEPREFIX"
-else
-  "$WINE" wineboot -i >/dev/null 2>&1
-fi
-"$WINESERVER" -w 2>/dev/null || true
-# The fonts Wine draws caption buttons and our dialogs with (see scripts/test.sh).
-for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
-  cp -n "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-done
-"$WINESERVER" -p
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
-"$WINE" wineboot >/dev/null 2>&1 </dev/null
+SCREEN=1280x1024x24
+source "$(dirname "$0")/wine_bench_env.sh"
 win() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 "$WINE" "$BUILD/buildengine/ZudSampleProject.exe" "$(win "$WORK/Sample.zud")" >/dev/null 2>&1 </dev/null
 [[ -f $WORK/Sample.zud ]] || { echo "the sample project was not written" >&2; exit 1; }

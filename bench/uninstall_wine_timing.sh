@@ -12,37 +12,9 @@ BUILD=$(cd "${1:-$(dirname "$0")/../out/win64}" && pwd)
 UN=$BUILD/bin/zud_un10.exe
 [[ -f $UN ]] || { echo "no $UN: build the win64 preset first" >&2; exit 1; }
 WORK=$BUILD/uninstall_timing
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver64
-[[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-XVFB_PID=
-cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  "$WINESERVER" -w 2>/dev/null || true
-  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 # The program's window object needs a display even when nothing is shown.
-if [[ -z ${DISPLAY:-} ]]; then
-  DISPLAY_FILE=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$DISPLAY_FILE" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [[ -s $DISPLAY_FILE ]] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n1 "$DISPLAY_FILE")
-  rm -f "$DISPLAY_FILE"
-fi
-rm -rf "$WORK"
-mkdir -p "$WORK"
-if [[ -f $BUILD/wineprefix/system.reg ]]; then
-  cp -a "$BUILD/wineprefix" "$WINEPREFIX"
-else
-  "$WINE" wineboot -i >/dev/null 2>&1
-fi
-"$WINESERVER" -w 2>/dev/null || true
-"$WINESERVER" -p
-"$WINE" wineboot >/dev/null 2>&1 </dev/null
+KEEP_DISPLAY=1
+source "$(dirname "$0")/wine_bench_env.sh"
 C=$WINEPREFIX/drive_c
 cp "$UN" "$C/zud_un10.exe"
 [[ -n ${OLD_UN10:-} ]] && cp "$OLD_UN10" "$C/zud_un10_old.exe"

@@ -334,6 +334,14 @@ void WriteSettingInt(const TCellKeyBinding& B, int32_t Value) {
 // The routine library
 // ======================================================================
 
+Str CellText(TControl* C) {
+  return C ? C->Caption() : Str();
+}
+
+void SetCellText(TControl* C, const Str& T) {
+  if (C && C->Caption() != T) C->SetCaption(T);
+}
+
 namespace {
 
 TControl* Ctl(void* P) {
@@ -341,12 +349,6 @@ TControl* Ctl(void* P) {
 }
 
 // The value of the basic controls.
-Str GetText(TControl* C) {
-  return C ? C->Caption() : Str();
-}
-void SetText(TControl* C, const Str& T) {
-  if (C && C->Caption() != T) C->SetCaption(T);
-}
 bool GetCheck(TControl* C) {
   auto* B = dynamic_cast<TCheckBox*>(C);
   return B && B->Checked();
@@ -357,7 +359,7 @@ void SetCheck(TControl* C, bool On) {
 int32_t GetInt(TControl* C) {
   if (auto* S = dynamic_cast<TSpinEdit*>(C)) return S->Value();
   if (auto* I = dynamic_cast<TGrid_ItemInstOrder*>(C)) return I->Value();
-  return StrToIntDefEx(GetText(C), 0);
+  return StrToIntDefEx(CellText(C), 0);
 }
 void SetInt(TControl* C, int32_t V) {
   if (auto* S = dynamic_cast<TSpinEdit*>(C))
@@ -472,23 +474,23 @@ void RegisterKeyObjsRoutines() {
 
   // Texts.
   RegisterGridLoadRoutine(L::LoadLanguageCaption, [](void* C, TCellKeyBinding& B) {
-    SetText(Ctl(C), ReadLanguageText(Ctl(C), B));
+    SetCellText(Ctl(C), ReadLanguageText(Ctl(C), B));
   });
   RegisterGridStoreRoutine(S::StoreLanguageCaption, [](void* C, TCellKeyBinding& B, int32_t) {
-    WriteLanguageText(Ctl(C), B, GetText(Ctl(C)));
+    WriteLanguageText(Ctl(C), B, CellText(Ctl(C)));
   });
   RegisterGridLoadRoutine(L::LoadNeutralCaption, [](void* C, TCellKeyBinding& B) {
-    SetText(Ctl(C), ReadNeutralText(Ctl(C), B));
+    SetCellText(Ctl(C), ReadNeutralText(Ctl(C), B));
   });
   RegisterGridStoreRoutine(S::StoreNeutralCaption, [](void* C, TCellKeyBinding& B, int32_t) {
-    WriteNeutralText(Ctl(C), B, GetText(Ctl(C)));
+    WriteNeutralText(Ctl(C), B, CellText(Ctl(C)));
   });
   RegisterGridLoadRoutine(L::LoadProjectSettingText, [](void* C, TCellKeyBinding& B) {
-    SetText(Ctl(C), GetProjectSetting(BindingKey(B)));
+    SetCellText(Ctl(C), GetProjectSetting(BindingKey(B)));
   });
   RegisterGridStoreRoutine(S::StoreProjectSettingText, [](void* C, TCellKeyBinding& B, int32_t) {
     if (BindingKey(B).Length() == 0) return;
-    SetProjectSetting(BindingKey(B), GetText(Ctl(C)));
+    SetProjectSetting(BindingKey(B), CellText(Ctl(C)));
     MarkProjectModified();
   });
   for (auto Id : {L::LoadProjectSettingInt, L::LoadProjectSettingCheck})

@@ -37,6 +37,11 @@ constexpr int32_t frCommitAndUpdate = static_cast<int32_t>(0xC0000000u);
 // The binding a control's Tag points at (null for none).
 TCellKeyBinding* ControlKeyBinding(TControl* Control);
 
+// The text of a cell's basic control ("" for none); setting it changes
+// the control only when the text differs, so no change event runs for nothing.
+Str CellText(TControl* Control);
+void SetCellText(TControl* Control, const Str& Text);
+
 // The dispatchers.
 void FieldRefresh(TControl* Control);
 void FieldChanged(TControl* Control, int32_t Request);

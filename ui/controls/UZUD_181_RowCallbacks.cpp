@@ -52,12 +52,6 @@ const TMainGridInfo& MainGrid(G Id) {
 TControl* Ctl(void* P) {
   return static_cast<TControl*>(P);
 }
-Str GetText(TControl* C) {
-  return C ? C->Caption() : Str();
-}
-void SetText(TControl* C, const Str& T) {
-  if (C && C->Caption() != T) C->SetCaption(T);
-}
 void SetEnabledTo(TControl* C, bool On) {
   if (C && C->Enabled() != On) C->SetEnabled(On);
 }
@@ -192,7 +186,7 @@ void LoadSelected(const TKeySelector& K, TControl* C, TCellKeyBinding& B) {
     else
       RunGridLoadRoutine(L::LoadLanguageCaption, C, B);
   } else if (K.Rule == TKeyRule::WhileRows) {
-    SetText(C, Str());
+    SetCellText(C, Str());
   }
   SetEnabledTo(C, Allowed && MainItemGridHasRows(K.Grid));
 }
@@ -253,11 +247,11 @@ void SetTreeText(TControl* C, const Str& Text) {
   if (ControlServices.SetConditionTreeText)
     ControlServices.SetConditionTreeText(C, Text);
   else
-    SetText(C, Text);
+    SetCellText(C, Text);
 }
 Str GetTreeText(TControl* C) {
   return ControlServices.GetConditionTreeText ? ControlServices.GetConditionTreeText(C)
-                                              : GetText(C);
+                                              : CellText(C);
 }
 
 // The updating versions keep their message per language in id slot 2.
@@ -463,7 +457,7 @@ void RegisterRowCallbacks() {
   RegisterGridLoadRoutine(L::LoadVersionMessage, [](void* C, TCellKeyBinding&) {
     Str T;
     GetCurrentRowLinkedText(Info_ExVersions, VersionMessageSlot, T, GetControlLanguage(Ctl(C)));
-    SetText(Ctl(C), T);
+    SetCellText(Ctl(C), T);
     SetEnabledTo(Ctl(C), MainItemGridHasRows(G::ExVersions));
   });
   RegisterGridStoreRoutine(S::StoreVersionMessage, [](void* C, TCellKeyBinding&, int32_t) {
@@ -471,7 +465,7 @@ void RegisterRowCallbacks() {
     const Str Lang = GetControlLanguage(Ctl(C));
     Str Old;
     GetCurrentRowLinkedText(Info_ExVersions, VersionMessageSlot, Old, Lang);
-    const Str New = GetText(Ctl(C));
+    const Str New = CellText(Ctl(C));
     if (Old == New) return;
     SetCurrentRowLinkedText(Info_ExVersions, VersionMessageSlot, New, Lang);
     MarkProjectModified();
@@ -484,11 +478,11 @@ void RegisterRowCallbacks() {
       if (P->Tree)
         SetTreeText(Ctl(C), T);
       else
-        SetText(Ctl(C), T);
+        SetCellText(Ctl(C), T);
       if (P->EnableRows) SetEnabledTo(Ctl(C), MainItemGridHasRows(P->Grid));
     });
     RegisterGridStoreRoutine(F.Store, [P](void* C, TCellKeyBinding&, int32_t) {
-      StoreField(P->Grid, P->Name, P->Tree ? GetTreeText(Ctl(C)) : GetText(Ctl(C)));
+      StoreField(P->Grid, P->Name, P->Tree ? GetTreeText(Ctl(C)) : CellText(Ctl(C)));
     });
   }
 
@@ -496,7 +490,7 @@ void RegisterRowCallbacks() {
   for (const TArrowRoutine& A : ArrowRoutines) {
     const G Id = A.Grid;
     RegisterGridLoadRoutine(A.Caption, [Id](void* C, TCellKeyBinding&) {
-      SetText(Ctl(C), MainSelectionCaption(Id));
+      SetCellText(Ctl(C), MainSelectionCaption(Id));
       if (Id == G::SupportDLL && ControlServices.SupportDllSelected)
         ControlServices.SupportDllSelected(MainItemGridHasRows(Id));
     });

@@ -173,36 +173,28 @@ void TTreeNTNode::SetExpanded(bool Value) {
 }
 
 void TTreeNTNode::Expand(bool Recurse) {
-  if (!FTree || FDeleting) return;
-  TTreeEventScope Scope(FTree);
-  if (!Recurse) {
-    FTree->DoExpand(this);
-    return;
-  }
-  // Children made by OnExpanding are expanded in turn; no recursion.
-  std::vector<TTreeNTNode*> Stack{this};
-  while (!Stack.empty()) {
-    TTreeNTNode* N = Stack.back();
-    Stack.pop_back();
-    if (N->FDeleting || !Scope.Self) continue;
-    FTree->DoExpand(N);
-    for (TTreeNTNode* K : N->FKids) Stack.push_back(K);
-  }
+  ExpandOrCollapse(true, Recurse);
 }
 
 void TTreeNTNode::Collapse(bool Recurse) {
+  ExpandOrCollapse(false, Recurse);
+}
+
+void TTreeNTNode::ExpandOrCollapse(bool Open, bool Recurse) {
   if (!FTree || FDeleting) return;
   TTreeEventScope Scope(FTree);
+  auto Apply = [&](TTreeNTNode* N) { Open ? FTree->DoExpand(N) : FTree->DoCollapse(N); };
   if (!Recurse) {
-    FTree->DoCollapse(this);
+    Apply(this);
     return;
   }
+  // Children made by OnExpanding are visited in turn; no recursion.
   std::vector<TTreeNTNode*> Stack{this};
   while (!Stack.empty()) {
     TTreeNTNode* N = Stack.back();
     Stack.pop_back();
     if (N->FDeleting || !Scope.Self) continue;
-    FTree->DoCollapse(N);
+    Apply(N);
     for (TTreeNTNode* K : N->FKids) Stack.push_back(K);
   }
 }

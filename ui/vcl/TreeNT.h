@@ -112,6 +112,8 @@ public:
   void CustomSort(const TTVCompare& Compare, bool Recurse = false);
 
 private:
+  // Expand or collapse, of the whole subtree when Recurse.
+  void ExpandOrCollapse(bool Open, bool Recurse);
   friend class TTreeNT;
   friend class TTreeNTNodes;
   friend struct std::default_delete<TTreeNTNode[]>; // the tree's node blocks
