@@ -16,6 +16,7 @@
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/vcl/VclTest.h"
@@ -28,28 +29,16 @@ class GridCellsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    InitGridsGlobal();
-    RegisterGridCellClasses();
-    RegisterKeyObjsRoutines();
+    GridTest::RegisterGrids();
     Form = new TForm(Application);
     Form->SetBounds(40, 40, 560, 520);
-    Grid = new TDrawGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(0, 0, 540, 480);
-    InitPropertyGrid(Grid, &Info);
+    Grid = GridTest::CreatePropertyGrid(Form, &Info, 0, 0, 540, 480);
     Form->Show();
     Pump();
   }
   void TearDown() override {
-    ReleaseGridRows(Grid);
-    FreeDeferredGridControls();
-    FreeComponent(Form);
-    Pump();
-    ResetControlServices();
-    ResetProjectHost();
-    PrjInfoText = Str();
+    GridTest::FreeGridForm(Grid, Form);
+    GridTest::ResetGridWorld();
   }
   TForm* Form = nullptr;
   TDrawGrid* Grid = nullptr;

@@ -25,6 +25,7 @@
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/vcl/ComCtrls.h"
@@ -43,30 +44,17 @@ class GridEngineTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
-    ResetProjectHost();
+    GridTest::RegisterGrids();
     ProjectHost.SetModified = [this](bool M) { Modified = M; };
-    InitGridsGlobal();
-    RegisterGridCellClasses();
-    RegisterKeyObjsRoutines();
-    RegisterRowCallbacks();
     Form = new TForm(Application);
     Form->SetBounds(40, 40, 640, 700);
-    Grid = new TDrawGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(0, 0, 600, 660);
-    InitPropertyGrid(Grid, &Info);
+    Grid = GridTest::CreatePropertyGrid(Form, &Info, 0, 0, 600, 660);
     Form->Show();
     Pump();
   }
   void TearDown() override {
-    ReleaseGridRows(Grid);
-    FreeDeferredGridControls();
-    FreeComponent(Form);
-    Pump();
-    ResetControlServices();
-    ResetProjectHost();
-    PrjInfoText = Str();
+    GridTest::FreeGridForm(Grid, Form);
+    GridTest::ResetGridWorld();
   }
   // Every shown cell in walk order with the group index.
   struct TShown {

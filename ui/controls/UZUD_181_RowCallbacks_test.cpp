@@ -18,6 +18,7 @@
 #include "text/TextTestUtil.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -55,14 +56,9 @@ class RowCallbacksTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    ProjectHost.SetModified = [this](bool M) { Modified = M; };
     InitUZUD_181_Const();
-    InitGridsGlobal();
-    RegisterGridCellClasses();
-    RegisterKeyObjsRoutines();
-    RegisterRowCallbacks();
+    GridTest::RegisterGrids();
+    ProjectHost.SetModified = [this](bool M) { Modified = M; };
     Default = ReadWholeFile(ZUD_SOURCE_DIR "/data/Init/Default.ifn");
     ASSERT_FALSE(Default.Empty());
     PrjInfoText = Default;
@@ -88,10 +84,7 @@ protected:
       Main[i]->BindTable(T);
       T->HeaderRows = 1;
     }
-    Grid = new TDrawGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(260, 0, 620, 700);
-    InitPropertyGrid(Grid, &Info);
+    Grid = GridTest::CreatePropertyGrid(Form, &Info, 260, 0, 620, 700);
     // The main window keeps the copy it shows.
     ControlServices.GridModelFor = [this](const TObjsRows* D) -> TObjsRows* {
       return Info.Model && Info.Model->Source == D ? Info.Model : nullptr;
@@ -100,14 +93,9 @@ protected:
     Pump();
   }
   void TearDown() override {
-    ReleaseGridRows(Grid);
-    FreeDeferredGridControls();
-    FreeComponent(Form);
-    Pump();
+    GridTest::FreeGridForm(Grid, Form);
     FreeProjectItemTables();
-    ResetControlServices();
-    ResetProjectHost();
-    PrjInfoText = Str();
+    GridTest::ResetGridWorld();
     SelectedPageSection = Str();
     // The image-source stand-ins of a test go; the library comes back.
     RegisterGridLoadRoutine(LR::LoadImageSource, nullptr);

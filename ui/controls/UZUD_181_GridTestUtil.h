@@ -1,0 +1,57 @@
+// The set-up the property-grid tests share: the grids' cell classes and row
+// routines registered over clean services, a property grid on a test form,
+// and the clean-up after it.
+#pragma once
+
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_RowCallbacks.h"
+#include "ui/vcl/Forms.h"
+#include "ui/vcl/Grids.h"
+#include "ui/vcl/VclTest.h"
+
+namespace GridTest {
+
+// Clean services and host settings, then every class and routine the
+// definitions name, as the builder registers them.
+inline void RegisterGrids() {
+  ResetControlServices();
+  ResetProjectHost();
+  InitGridsGlobal();
+  RegisterGridCellClasses();
+  RegisterKeyObjsRoutines();
+  RegisterRowCallbacks();
+}
+
+// A property grid on Form at the given bounds, ready to attach a model.
+inline TDrawGrid* CreatePropertyGrid(TForm* Form, TGrid_Info* Info, int32_t X, int32_t Y, int32_t W,
+                                     int32_t H) {
+  auto* Grid = new TDrawGrid(Form);
+  Grid->SetParent(Form);
+  Grid->SetBounds(X, Y, W, H);
+  InitPropertyGrid(Grid, Info);
+  return Grid;
+}
+
+// Releases the grid's rows and the controls it left for freeing, then frees
+// the form and lets its messages run.
+inline void FreeGridForm(TDrawGrid* Grid, TForm* Form) {
+  ReleaseGridRows(Grid);
+  FreeDeferredGridControls();
+  FreeComponent(Form);
+  VclTest::Pump();
+}
+
+// What the tests changed of the services, the host and the project text.
+inline void ResetGridWorld() {
+  ResetControlServices();
+  ResetProjectHost();
+  PrjInfoText = Str();
+}
+
+} // namespace GridTest
