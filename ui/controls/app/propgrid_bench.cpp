@@ -23,6 +23,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "project/utils/UZUD_181_ManyLanguagesText.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -115,49 +116,9 @@ TObjsRows* MakeRowsDefinition(int32_t Rows) {
   return D;
 }
 
-// The installer texts of 120 languages besides the neutral one: every
-// catalogue key and two looks per section, values of about 250
-// characters (the store of the project model's bulk-routine bench).
-std::string Code(int i) {
-  return std::string(1, static_cast<char>('A' + i / 26 % 26)) + static_cast<char>('A' + i % 26) +
-         std::to_string(i / 676);
-}
-Str MakeStore(int Languages) {
-  const std::string pad(230, 'x');
-  std::string t;
-  auto section = [&](const std::string& Name, auto&& Keys) {
-    t += "[" + Name + "]\r\n";
-    for (const std::string& k : Keys) {
-      t += k + "=" + Name + " " + k + " " + pad + "\r\n";
-      for (int l = 0; l < Languages; ++l)
-        t += k + "^" + Code(l) + "=" + Name + " " + k + " " + Code(l) + " " + pad + "\r\n";
-    }
-    for (const char* look : {"Title", "Text"}) {
-      t += std::string("VPS_") + look +
-           "=FNT=Tahoma\x04"
-           "FNTSZ=9\x04POS=2\x04"
-           "BRDW=1\r\n";
-      for (int l = 0; l < Languages; ++l)
-        t += std::string("VPS_") + look + "^" + Code(l) + "=FNTSZ=10\x04POS=3\r\n";
-    }
-    t += "\r\n";
-  };
-  std::vector<std::string> pageKeys;
-  for (const char* k : InfoTitleKeys) pageKeys.emplace_back(k);
-  for (const char* k : InfoBodyKeys) pageKeys.emplace_back(k);
-  for (const char* p : InfoPageSections) section(p, pageKeys);
-  section("DEFAULT", pageKeys);
-  std::vector<std::string> dlg = {"Title", "Text"};
-  for (const char* d : InfoDialogSections) section(d, dlg);
-  std::vector<std::string> un(std::begin(InfoUninstallerKeys), std::end(InfoUninstallerKeys));
-  section("UNINSTALLCMD", un);
-  std::vector<std::string> buttons(std::begin(InfoDialogButtonKeys),
-                                   std::end(InfoDialogButtonKeys));
-  section("DIALOGS", buttons);
-  t += "[GLOBAL]\r\nVPS_FormFont=FNT=Tahoma\x04"
-       "FNTSZ=8\r\n";
-  return Str(std::string_view(t));
-}
+// The installer texts of 120 languages besides the neutral one (the store
+// of the project model's bulk-routine bench).
+using ManyLanguages::MakeStore;
 
 void Redraw(TWinControl* W, UINT Flags) {
   RedrawWindow(W->Handle(), nullptr, nullptr, Flags);
