@@ -49,6 +49,11 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    "ARROWLINE_LR" 12 x 9 (at (1, 0)), "BMP_RULERS" 4 x 16 x 16,
                    "BMPSPLITTER" 7 x 32 (at (3, 0)), "BTNSWITCHEXTRACT" and
                    "BTNSWITCHEXPAND" 4 x 13 x 13 (up, then three states).
+  tb_enabled.bmp   "MENUIMAGES": the main window's menu and tool bar glyphs,
+                   16 x 16 on magenta side by side: 0 new, 1 open, 2 save,
+                   3 save as, 4 previous, 5 next, 6 test, 7 preferences,
+                   8 help, 9 exit, 10 build, 11 home.
+  tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
                    its own, transparent at (0, 0): PCKGSCOPE and PCKGTYPE 3 x
@@ -441,6 +446,157 @@ def grid_pictures():
     return p
 
 
+# ---- The main window's tool bar glyphs ----
+
+def fill(px, ox, x0, y0, x1, y1, c):
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            px[y][ox + x] = c
+
+
+def frame_rect(px, ox, x0, y0, x1, y1, ring, inside=None):
+    if inside:
+        fill(px, ox, x0, y0, x1, y1, inside)
+    for x in range(x0, x1 + 1):
+        px[y0][ox + x] = px[y1][ox + x] = ring
+    for y in range(y0, y1 + 1):
+        px[y][ox + x0] = px[y][ox + x1] = ring
+
+
+def plot(px, ox, pts, c):
+    for x, y in pts:
+        px[y][ox + x] = c
+
+
+def disk(px, ox, body):
+    frame_rect(px, ox, 1, 1, 14, 14, shade(body, 0.5), body)
+    frame_rect(px, ox, 4, 1, 11, 6, GREY, WHITE)        # the label
+    fill(px, ox, 5, 10, 10, 14, SILVER)                 # the shutter
+    fill(px, ox, 8, 11, 9, 13, DARK)
+
+
+def arrow_glyph(px, ox, left):
+    green, ring = (40, 170, 60), (0, 90, 20)
+    for y in range(16):
+        for x in range(16):
+            d = abs(y - 7.5)
+            u = 15 - x if left else x
+            head = u >= 8 and d <= 14 - u
+            shaft = 2 <= u < 8 and d <= 2
+            if head or shaft:
+                px[y][ox + x] = green
+    for y in range(16):
+        for x in range(16):
+            if px[y][ox + x] != green:
+                continue
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                nx, ny = x + dx, y + dy
+                if not (0 <= nx < 16 and 0 <= ny < 16) or px[ny][ox + nx] == KEY:
+                    px[y][ox + x] = ring
+                    break
+
+
+def toolbar_glyphs():
+    n = 12
+    px = canvas(16 * n, 16)
+    yellow, brown = (250, 210, 80), (150, 110, 20)
+    # 0 new: a page with a folded corner
+    o = 0
+    frame_rect(px, o, 3, 1, 12, 14, DARK, WHITE)
+    fill(px, o, 10, 1, 12, 3, KEY)
+    plot(px, o, [(9, 1), (9, 2), (9, 3), (10, 4), (11, 4), (12, 4), (10, 3), (11, 3)], DARK)
+    plot(px, o, [(10, 2)], DARK)
+    # 1 open: a folder, its lid open
+    o = 16
+    frame_rect(px, o, 1, 3, 6, 5, brown, yellow)
+    frame_rect(px, o, 1, 5, 13, 13, brown, shade(yellow, 0.85))
+    for y in range(8, 14):
+        x0 = 4 + (13 - y) // 2 - 2
+        for x in range(x0, x0 + 11):
+            if x < 16:
+                px[y][o + x] = brown if y in (8, 13) or x in (x0, x0 + 10) else yellow
+    # 2 save: a disk
+    disk(px, 32, (40, 80, 200))
+    # 3 save as: a disk and a pencil
+    disk(px, 48, (40, 80, 200))
+    plot(px, 48, [(15 - k, 8 + k) for k in range(7)] + [(14 - k, 8 + k) for k in range(6)],
+         (220, 60, 40))
+    # 4 previous, 5 next
+    arrow_glyph(px, 64, True)
+    arrow_glyph(px, 80, False)
+    # 6 test: a play mark
+    o = 96
+    for y in range(2, 14):
+        for x in range(4, 13):
+            if x - 4 <= 2 * min(y - 2, 13 - y) // 1 and x - 4 <= (6 - abs(y - 7.5)) * 1.5:
+                px[y][o + x] = (0, 150, 40)
+    # 7 preferences: a cog
+    o = 112
+    for y in range(16):
+        for x in range(16):
+            dx, dy = x - 7.5, y - 7.5
+            d = (dx * dx + dy * dy) ** 0.5
+            tooth = (abs(dx) < 1.6 or abs(dy) < 1.6 or abs(abs(dx) - abs(dy)) < 1.2) and d <= 7.6
+            if 2.2 <= d <= 5.5 or (tooth and d > 2.2):
+                px[y][o + x] = (100, 110, 130) if d > 4.5 else (150, 160, 180)
+    # 8 help: a blue ball with a question mark
+    o = 128
+    for y in range(16):
+        for x in range(16):
+            if (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 56:
+                px[y][o + x] = (30, 90, 210)
+    plot(px, o, [(6, 3), (7, 3), (8, 3), (9, 3), (5, 4), (10, 4), (10, 5), (9, 6), (8, 7),
+                 (7, 7), (7, 8), (7, 9), (7, 11), (7, 12), (8, 11), (8, 12), (6, 4), (9, 4),
+                 (9, 5), (8, 6), (8, 8), (8, 9)], WHITE)
+    # 9 exit: a red cross
+    o = 144
+    for y in range(16):
+        for x in range(16):
+            if 2 <= x <= 13 and 2 <= y <= 13 and (abs(x - y) <= 1 or abs(x + y - 15) <= 1):
+                px[y][o + x] = (200, 30, 30)
+    # 10 build: a parcel being tied up
+    o = 160
+    tan = (210, 160, 90)
+    for y in range(2, 6):          # the lid, seen from above
+        for x in range(1 + (5 - y), 15 - (y - 2)):
+            px[y][o + x] = shade(tan, 1.15)
+    frame_rect(px, o, 1, 5, 12, 14, shade(tan, 0.5), tan)
+    for y in range(5, 15):          # the side
+        for x in range(13, 15):
+            if y <= 14 - (x - 12):
+                px[y][o + x] = shade(tan, 0.7)
+    plot(px, o, [(x, 2) for x in range(4, 15)] + [(4 - k, 2 + k) for k in range(4)], shade(tan, 0.5))
+    fill(px, o, 6, 5, 7, 14, (200, 30, 30))   # the ribbon
+    fill(px, o, 1, 9, 12, 10, (200, 30, 30))
+    plot(px, o, [(8, 2), (9, 3), (8, 4), (7, 3), (6, 2), (5, 3), (6, 4)], (200, 30, 30))
+    # 11 home: a house
+    o = 176
+    roof, wall = (180, 40, 30), (240, 230, 200)
+    for y in range(1, 8):
+        for x in range(16):
+            if abs(x - 7.5) <= y + 0.5:
+                px[y][o + x] = roof
+    frame_rect(px, o, 3, 7, 12, 14, DARK, wall)
+    fill(px, o, 6, 10, 8, 14, brown)
+    return px
+
+
+def greyed(px):
+    """The disabled look: each ink pixel a light grey of its brightness."""
+    out = []
+    for row in px:
+        line = []
+        for c in row:
+            if c == KEY:
+                line.append(KEY)
+            else:
+                lum = (c[0] * 30 + c[1] * 59 + c[2] * 11) // 100
+                g = 128 + lum * 96 // 255
+                line.append((g, g, g))
+        out.append(line)
+    return out
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -461,6 +617,8 @@ def main():
     for n, name in enumerate(OUTLOOK_PICTURES):
         pictures["ol_%s.bmp" % name.lower()] = outlook_picture(n)
     pictures.update(grid_pictures())
+    pictures["tb_enabled.bmp"] = toolbar_glyphs()
+    pictures["tb_disabled.bmp"] = greyed(pictures["tb_enabled.bmp"])
     for name, px in pictures.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bmp24(px))

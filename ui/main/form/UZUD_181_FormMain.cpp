@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -120,11 +121,11 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
       {"ToolBarMain", mkToolBar, "", alTop, 0, 0, DesignWidth, 26, "", nullptr, true, true,
        BIND(ToolBarMain, TToolBar)},
       {"TBOpen", mkToolButton, "ToolBarMain", alNone, 0, 0, 23, 22, "Open a project",
-       &F::Open1Click, true, true, BIND(TBOpen, TToolButton)},
+       &F::Open1Click, true, true, BIND(TBOpen, TToolButton), 1},
       {"TBSave", mkToolButton, "ToolBarMain", alNone, 23, 0, 23, 22, "Save the project",
-       &F::Save1Click, true, false, BIND(TBSave, TToolButton)},
+       &F::Save1Click, true, false, BIND(TBSave, TToolButton), 2},
       {"TBBuild", mkToolButton, "ToolBarMain", alNone, 46, 0, 23, 22, "Build", nullptr, true, true,
-       BIND(TBBuild, TToolButton)},
+       BIND(TBBuild, TToolButton), 10},
       {"PnlCBTestLng", mkPanel, "ToolBarMain", alNone, 80, 1, 160, 22, "", nullptr, true, true,
        BIND(PnlCBTestLng, TPanel)},
       {"PnlLeft", mkPanel, "", alLeft, 0, 26, 250, 694, "", nullptr, true, true,
@@ -256,11 +257,21 @@ void TFormMain::BuildFromTable() {
       Ctl = P;
       break;
     }
-    case mkToolBar: Ctl = new TToolBar(this); break;
+    case mkToolBar: {
+      auto* B = new TToolBar(this);
+      B->Images = MenuBarEnabledImageList1;
+      B->DisabledImages = MenuBarDisabled1;
+      B->Flat = true;
+      B->ButtonWidth = 23;
+      B->ButtonHeight = 22;
+      Ctl = B;
+      break;
+    }
     case mkToolButton: {
       auto* B = new TToolButton(this);
       B->Hint = R.Caption;
       B->ShowHint = true;
+      B->ImageIndex = R.ImageIndex;
       if (R.Handler) B->OnClick = [this, H = R.Handler](TObject* S) { (this->*H)(S); };
       Ctl = B;
       break;
@@ -326,6 +337,16 @@ void TFormMain::CreateSharedObjects() {
     *Lists[I] = new TImageList(this);
     (*Lists[I])->Name = ListNames[I];
   }
+  // The menu and tool bar glyphs, 16 x 16 side by side on magenta.
+  const std::pair<TImageList*, const char*> Strips[] = {{MenuBarEnabledImageList1, "MENUIMAGES"},
+                                                        {MenuBarDisabled1, "MENUIMAGES_DISABLED"}};
+  for (const auto& [List, Resource] : Strips) {
+    auto* Strip = static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), Resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!Strip) continue;
+    List->AddMasked(Strip, 0xFF00FF);
+    DeleteObject(Strip);
+  }
   auto MakeFont = [this](const char* Face, int32_t Height, TFontStyles Style) {
     auto F = std::make_unique<TFont>();
     F->SetName(Face);
@@ -373,6 +394,8 @@ void TFormMain::PublishControlServices() {
   Put(S.MenuBarDisabled1, MenuBarDisabled1);
   Put(S.EditorBarEnabledList, EditorBarEnabledList);
   Put(S.EditorBarDisabledList, EditorBarDisabledList);
+  Put(S.MenuImages, MenuBarEnabledImageList1);
+  Put(S.MenuImagesDisabled, MenuBarDisabled1);
   Put(S.LblFontTabSelected, TabSelectedFont);
   Put(S.LblFontTabNotSelected, TabNotSelectedFont);
   Put(S.StandardTextFont, TextFont);

@@ -52,6 +52,8 @@ struct TMainComponentRow {
   bool Visible;
   bool Enabled;
   void (*Bind)(TFormMain& Form, TComponent* Component);
+  // A tool button's picture in the menu image lists; -1 for none.
+  int32_t ImageIndex = -1;
 };
 
 const std::vector<TMainComponentRow>& MainComponentTable();

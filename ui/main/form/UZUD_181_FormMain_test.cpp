@@ -71,7 +71,7 @@ TEST(MainTable, NamesUniqueParentsFirstFieldsBound) {
 }
 
 TEST(MainTable, EveryPictureNameIsInBothBuilders) {
-  std::vector<std::string> Names = {"UPDOWN"};
+  std::vector<std::string> Names = {"UPDOWN", "MENUIMAGES", "MENUIMAGES_DISABLED"};
   for (const TOutlookTableTab& T : MainOutlookTable())
     for (const TOutlookTableItem& I : T.Items) Names.push_back(I.Picture);
   const std::string W64 = ZUD_BUILDER;
@@ -256,6 +256,77 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_NE(S.StandardTextFont, nullptr) << "the default font again";
   EXPECT_FALSE(S.FreeAfterEvent);
   EXPECT_NE(MainOpenFilesDlg(), Own);
+}
+
+// Pixels of image Index of List drawn on white that are not white, and
+// whether all of them are grey.
+struct TInk {
+  int32_t Count = 0;
+  bool AllGrey = true;
+};
+
+TInk InkOf(TImageList& List, int32_t Index, bool Enabled) {
+  TInk Ink;
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP Bmp = CreateCompatibleBitmap(Screen, List.Width(), List.Height());
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, Bmp);
+  RECT R{0, 0, List.Width(), List.Height()};
+  FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  List.Draw(DC, 0, 0, Index, Enabled);
+  for (int32_t Y = 0; Y < R.bottom; ++Y)
+    for (int32_t X = 0; X < R.right; ++X) {
+      const COLORREF C = GetPixel(DC, X, Y);
+      if ((C & 0xFFFFFF) == 0xFFFFFF) continue;
+      ++Ink.Count;
+      if (GetRValue(C) != GetGValue(C) || GetGValue(C) != GetBValue(C)) Ink.AllGrey = false;
+    }
+  SelectObject(DC, Old);
+  DeleteObject(Bmp);
+  DeleteDC(DC);
+  return Ink;
+}
+
+TEST_F(MainStartupTest, EveryToolButtonHasAPictureInTheMenuImageLists) {
+  ResetControlServices();
+  auto* F = new TFormMain(Application);
+  TImageList* Lists[] = {F->MenuBarEnabledImageList1, F->MenuBarDisabled1};
+  EXPECT_EQ(ControlServices.MenuImages, Lists[0]);
+  EXPECT_EQ(ControlServices.MenuImagesDisabled, Lists[1]);
+  EXPECT_EQ(F->ToolBarMain->Images, Lists[0]);
+  EXPECT_EQ(F->ToolBarMain->DisabledImages, Lists[1]);
+  for (TImageList* L : Lists) {
+    EXPECT_EQ(L->Width(), 16);
+    EXPECT_EQ(L->Height(), 16);
+    EXPECT_GT(L->Count(), 10) << "image 10 builds";
+    EXPECT_EQ(L->Count(), Lists[0]->Count()) << "one disabled image per image";
+  }
+  int32_t Buttons = 0;
+  std::set<int32_t> Seen;
+  for (const TMainComponentRow& R : MainComponentTable()) {
+    if (R.Kind != mkToolButton) continue;
+    SCOPED_TRACE(R.Name);
+    ++Buttons;
+    auto* B = dynamic_cast<TToolButton*>(F->FindComponent(R.Name));
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(B->ImageIndex, R.ImageIndex);
+    ASSERT_GE(R.ImageIndex, 0);
+    ASSERT_LT(R.ImageIndex, Lists[0]->Count());
+    EXPECT_TRUE(Seen.insert(R.ImageIndex).second) << "two buttons, one picture";
+    // Some ink, the background transparent, and the disabled one grey.
+    const TInk On = InkOf(*Lists[0], R.ImageIndex, true);
+    const TInk Off = InkOf(*Lists[1], R.ImageIndex, true);
+    EXPECT_GT(On.Count, 30);
+    EXPECT_LT(On.Count, 16 * 16);
+    EXPECT_FALSE(On.AllGrey);
+    EXPECT_GT(Off.Count, 30);
+    EXPECT_TRUE(Off.AllGrey);
+  }
+  EXPECT_GE(Buttons, 3);
+  EXPECT_EQ(F->TBBuild->ImageIndex, 10);
+  FreeComponent(F);
+  EXPECT_EQ(ControlServices.MenuImages, nullptr);
 }
 
 TEST(MainCommandLine, ProjectExtension) {
