@@ -19,6 +19,18 @@ void TComboBox_Plain::CreateParams(TCreateParams& P) {
   P.Style |= (EditableOwnerDraw ? Editable : Plain)[Style()];
 }
 
+void TComboBox_Plain::CreateWnd() {
+  TComboBox::CreateWnd();
+  if (FFieldHeight > 0)
+    SendMessageA(WindowHandle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), FFieldHeight);
+}
+
+void TComboBox_Plain::SetFieldHeight(int32_t Value) {
+  FFieldHeight = Value;
+  if (HWND H = WindowHandle(); H && Value > 0)
+    SendMessageA(H, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Value);
+}
+
 void TComboBox_Plain::SetEditable(bool B) {
   if (EditableOwnerDraw == static_cast<uint8_t>(B)) return;
   EditableOwnerDraw = B;
@@ -66,8 +78,12 @@ void TComboBox_Plain::DrawPlainItem(int32_t Index, const RECT& ItemRect, UINT St
   const uint32_t Back = ResolveSysColor(Selected ? clHighlight : Color());
   const uint32_t Text = Selected ? ResolveSysColor(clHighlightText) : 0;
   RECT T = ItemRect;
-  T.top += 2;
-  T.bottom -= 2;
+  // The closed item's rectangle is already inside the frame and only as
+  // high as a line: trimming it would cut the text.
+  if (!DrawingEditField) {
+    T.top += 2;
+    T.bottom -= 2;
+  }
   const COLORREF OldColour = GetTextColor(DC);
   HGDIOBJ OldFont = nullptr;
   if (DrawingEditField) {
@@ -83,7 +99,8 @@ void TComboBox_Plain::DrawPlainItem(int32_t Index, const RECT& ItemRect, UINT St
   }
   T.left += TextIndent;
   SetBkMode(DC, TRANSPARENT);
-  if (Index >= 0 && Index < Items().Count()) DrawTextInRect(DC, 0x101C | ExtraTextFlags, nullptr, T, 0, 0, Items()[Index]);
+  if (Index >= 0 && Index < Items().Count())
+    DrawTextInRect(DC, 0x101C | ExtraTextFlags, nullptr, T, 0, 0, Items()[Index]);
   SetTextColor(DC, OldColour);
   if (OldFont) SelectObject(DC, OldFont);
 }
@@ -125,7 +142,9 @@ void SetupGridCombo(TComboBox_Plain* C, int32_t Width) {
   const int32_t S2 = ScaleByScreenFactor(-2);
   C->SetBounds(S2 - 1000, S2 - 1000, ScaleByScreenFactor(Width) - 1000 - (S2 - 1000),
                ScaleByScreenFactor(15) - 1000 - (S2 - 1000));
-  C->OnDrawItem = [C](TWinControl*, int32_t I, const RECT& R, UINT S) { C->DrawPlainItem(I, R, S); };
+  C->OnDrawItem = [C](TWinControl*, int32_t I, const RECT& R, UINT S) {
+    C->DrawPlainItem(I, R, S);
+  };
   C->OnMeasureItem = [C](TWinControl*, int32_t I, int32_t& H) { C->MeasurePlainItem(I, H); };
   C->SetStyle(csOwnerDrawVariable);
   C->SetItemHeight(ScaleByScreenFactor(14));
@@ -135,7 +154,9 @@ void SetupGridCombo(TComboBox_Plain* C, int32_t Width) {
 void SetupTwoColumnCombo(TComboBox_Plain* C, int32_t Width) {
   SetupGridCombo(C, Width);
   C->DividerPosition = ScaleByScreenFactor(10000);
-  C->OnDrawItem = [C](TWinControl*, int32_t I, const RECT& R, UINT S) { C->DrawTwoColumnItem(I, R, S); };
+  C->OnDrawItem = [C](TWinControl*, int32_t I, const RECT& R, UINT S) {
+    C->DrawTwoColumnItem(I, R, S);
+  };
 }
 
 TComboBox_Plain* CreateGridCombo(TWinControl* Panel, int32_t Width) {

@@ -19,6 +19,10 @@ public:
   void SetEditable(bool B);
   bool Editable() const { return EditableOwnerDraw; }
   void ClipBorder();
+  // The height of the closed item when it differs from the list's items
+  // (0: the item height). The list keeps its own heights.
+  void SetFieldHeight(int32_t Value);
+  int32_t FieldHeight() const { return FFieldHeight; }
 
   int32_t DividerPosition = 0;
   uint8_t EditableOwnerDraw = 0;
@@ -36,7 +40,11 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void WndProc(TMessage& Message) override;
+
+private:
+  int32_t FFieldHeight = 0;
 };
 
 void SetupGridCombo(TComboBox_Plain* Combo, int32_t Width);

@@ -1,11 +1,13 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "fonts/DCTxtOut.h"
+#include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
 #include "project/utils/UZUD_181_Const.h"
@@ -150,6 +152,27 @@ void BlitKeyed(HDC DC, const TMemBitmap& B, int32_t SX, int32_t SY, int32_t W, i
   GdiTransparentBlt(DC, X, Y, W, H, B.DC, SX, SY, W, H, Key);
 }
 
+// The item's 36 x 36 kind picture shrunk to a square as high as Rect,
+// vertically centred at its left; Rect's left moves past it.
+void DrawSmallFileKindIcon(HDC DC, RECT& Rect, const Str& Name, uint32_t Kind, uint32_t Back) {
+  const int32_t Side = std::max<int32_t>(0, std::min<int32_t>(Rect.bottom - Rect.top, 36));
+  if (Side > 0) {
+    TMemBitmap Big{};
+    CreateScreenBitmap(36, 36, Big);
+    if (Big.DC) {
+      RECT Box{0, 0, 36, 36};
+      DrawFileKindIcon(Big.DC, Box, Name, Kind, Back);
+      const int OldMode = SetStretchBltMode(DC, HALFTONE);
+      SetBrushOrgEx(DC, 0, 0, nullptr);
+      StretchBlt(DC, Rect.left + 1, Rect.top + (Rect.bottom - Rect.top - Side) / 2, Side, Side,
+                 Big.DC, 0, 0, 36, 36, SRCCOPY);
+      SetStretchBltMode(DC, OldMode);
+    }
+    FreeMemBitmap(Big);
+  }
+  Rect.left += 1 + Side + 4;
+}
+
 HFONT RowCaptionFont() {
   static HFONT F = [] {
     LOGFONTA L{};
@@ -272,6 +295,8 @@ TGrid_ComboBox_Plain_ImageSource::TGrid_ComboBox_Plain_ImageSource(TComponent* A
   SetupTwoColumnCombo(this, 100);
   DropDownCount = 4;
   SetItemHeight(36);
+  // Closed, the combo is one grid line high like the other combos.
+  SetFieldHeight(ScaleByScreenFactor(14));
   OnDrawPrefix = nullptr;
   OnDrawItem = [this](TWinControl*, int32_t Index, const RECT& ItemRect, UINT State) {
     HDC DC = Canvas().Handle;
@@ -283,7 +308,10 @@ TGrid_ComboBox_Plain_ImageSource::TGrid_ComboBox_Plain_ImageSource(TComponent* A
     Str Text;
     uint32_t Kind = 0;
     ItemTextAndKind(Index, Text, Kind);
-    DrawFileKindIcon(DC, R, Text, Kind, Back);
+    if (DrawingEditField)
+      DrawSmallFileKindIcon(DC, R, Text, Kind, Back);
+    else
+      DrawFileKindIcon(DC, R, Text, Kind, Back);
     SetBkMode(DC, TRANSPARENT);
     SetTextColor(DC, Selected ? ResolveSysColor(clHighlightText) : ColorToRGB(Font().Color()));
     DrawTextInRect(DC, 0x101C, nullptr, R, 0, 0, Text);

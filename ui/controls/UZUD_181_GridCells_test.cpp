@@ -3,6 +3,8 @@
 // and caption panels, on a shown grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -710,4 +712,79 @@ TEST_F(GridCellsTest, GridOfTheNewEditorsScreenshot) {
     for (int32_t c = 0; c < R[r].CellCount; ++c)
       if (R[r].Cells[c].ControlClass == TGridControlKind::None) R[r].Cells[c].Control = nullptr;
   for (TControl* C : Own) FreeComponent(C);
+}
+
+// Closed, a picture combo is one line high (the image-source combo too,
+// though its list items are 36 high) and its item is drawn whole inside
+// the part its clipped frame leaves visible: the text's ink touches
+// neither the top nor the bottom edge of that part.
+TEST_F(GridCellsTest, ClosedPictureCombosDrawTheirItemInsideTheField) {
+  BindDrawingServices();
+  auto* Strip = new TGrid_ComboBox_Plain(Grid);
+  Strip->SetItemList("None\nSunken\nBump");
+  Strip->SetImageStrip("CBLIST_EDGES", 14, 14);
+  auto* Img = new TGrid_ComboBox_Plain_ImageSource(Grid);
+  Img->SetSourceItems(Str("None\x02\x02\r\nFILE = Bypass\x02\x02"));
+  const struct {
+    TGrid_ComboBox_Plain* C;
+    int32_t Item;
+  } Cases[] = {{Strip, 2}, {Img, 1}};
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(typeid(*K.C).name());
+    K.C->SetBounds(10, 10, 150, K.C->Height());
+    K.C->SetItemIndex(K.Item);
+    K.C->Show();
+    Pump();
+    HWND H = K.C->Handle();
+    EXPECT_EQ(SendMessageA(H, CB_GETITEMHEIGHT, 0, 0), K.C->ItemHeight()); // the list's own height
+    RECT Client;
+    GetClientRect(H, &Client);
+    EXPECT_LE(Client.bottom, 22); // one grid line, whatever the list's items
+    RECT Visible = Client;
+    InflateRect(&Visible, -2, -2); // the frame the grid combos clip away
+    RECT Seen{};
+    bool Got = false;
+    const TDrawItemEvent Paint = K.C->OnDrawItem;
+    K.C->OnDrawItem = [&](TWinControl* W, int32_t I, const RECT& R, UINT S) {
+      if (S & ODS_COMBOBOXEDIT) {
+        Seen = R;
+        Got = true;
+      }
+      Paint(W, I, R, S);
+    };
+    RedrawWindow(H, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    K.C->OnDrawItem = Paint;
+    ASSERT_TRUE(Got);
+    RECT Inside;
+    IntersectRect(&Inside, &Seen, &Visible);
+    EXPECT_TRUE(EqualRect(&Inside, &Seen)) << Seen.top << ".." << Seen.bottom;
+    HDC DC = GetDC(H);
+    TEXTMETRICA TM{};
+    HGDIOBJ Old = SelectObject(DC, K.C->Font().Handle());
+    GetTextMetricsA(DC, &TM);
+    SelectObject(DC, Old);
+    EXPECT_GE(Seen.bottom - Seen.top, TM.tmHeight);
+    TCanvasBmp Shot(Client.right, Client.bottom);
+    BitBlt(Shot.B.DC, 0, 0, Client.right, Client.bottom, DC, 0, 0, SRCCOPY);
+    ReleaseDC(H, DC);
+    // Dark ink right of the picture: the item's text.
+    int32_t Top = INT32_MAX, Bottom = -1;
+    for (int32_t y = Visible.top; y < Visible.bottom; ++y)
+      for (int32_t x = Seen.left + 20; x < Seen.left + 100; ++x) {
+        const COLORREF P = GetPixel(Shot.B.DC, x, y);
+        if (GetRValue(P) + GetGValue(P) + GetBValue(P) < 200) {
+          Top = std::min(Top, y);
+          Bottom = std::max(Bottom, y);
+        }
+      }
+    ASSERT_GE(Bottom, 0) << "no text drawn";
+    EXPECT_GT(Top, Visible.top);
+    EXPECT_LT(Bottom, Visible.bottom - 1);
+    EXPECT_GE(Bottom - Top + 1,
+              TM.tmHeight - TM.tmInternalLeading - 2); // capital to descender, uncut
+    K.C->Hide();
+  }
+  FreeComponent(Img);
+  FreeComponent(Strip);
 }
