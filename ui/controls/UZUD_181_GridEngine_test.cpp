@@ -494,6 +494,21 @@ protected:
   TControl* CellControl(int32_t Row, int32_t Cell = 0) {
     return LiveGridControl(BCells[Row][Cell].Control);
   }
+  // The project's languages English (en) and Deutsch (de), and a language
+  // tab strip on the form showing them.
+  TTabControl* MakeTwoLanguageTabs() {
+    CreateProjectItemTables(nullptr);
+    TMFldStream& P = *Info_ProjectLangs.Stream;
+    for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
+      const int32_t R = P.AppendRecord(nullptr);
+      P.SetStringByName(Str("Desc"), R, Str(D));
+      P.SetStringByName(Str("Code"), R, Str(C));
+    }
+    auto* Tab = new TTabControl(Form);
+    Tab->SetParent(Form);
+    Tab->Tabs().SetText(Str("English\r\nDeutsch"));
+    return Tab;
+  }
   Str Default;
 };
 
@@ -701,16 +716,7 @@ TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
 // second language's tab selected, committed after a switch to the first
 // language's tab and a page switch, it lands under key^second language.
 TEST_F(GridBindingTest, DeferredStoreLandsInTheLanguageItWasMadeIn) {
-  CreateProjectItemTables(nullptr);
-  TMFldStream& P = *Info_ProjectLangs.Stream;
-  for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
-    const int32_t R = P.AppendRecord(nullptr);
-    P.SetStringByName(Str("Desc"), R, Str(D));
-    P.SetStringByName(Str("Code"), R, Str(C));
-  }
-  auto* Tab = new TTabControl(Form);
-  Tab->SetParent(Form);
-  Tab->Tabs().SetText(Str("English\r\nDeutsch"));
+  auto* Tab = MakeTwoLanguageTabs();
   Tab->SetTabIndex(1);
   RegisterGridStoreRoutine(
       TGridStoreRoutine::StoreRichEdit, [](void* C, TCellKeyBinding& B, int32_t R) {
@@ -759,16 +765,7 @@ TEST_F(GridBindingTest, FontOfImgTxt2ReachesExactlyItsCells) {
 // A language tab strip re-applies the tab's fonts to the grid bound to it,
 // inside the resolved installer-text view, and the font captions follow.
 TEST_F(GridBindingTest, LanguageTabRefreshAppliesTheTabsFontsAndCaptions) {
-  CreateProjectItemTables(nullptr);
-  TMFldStream& P = *Info_ProjectLangs.Stream;
-  for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
-    const int32_t R = P.AppendRecord(nullptr);
-    P.SetStringByName(Str("Desc"), R, Str(D));
-    P.SetStringByName(Str("Code"), R, Str(C));
-  }
-  auto* Tab = new TTabControl(Form);
-  Tab->SetParent(Form);
-  Tab->Tabs().SetText(Str("English\r\nDeutsch"));
+  auto* Tab = MakeTwoLanguageTabs();
   auto* Other = new TTabControl(Form);
   Other->SetParent(Form);
   Other->Tabs().SetText(Str("English\r\nDeutsch"));

@@ -8,6 +8,21 @@
 
 extern void (*VclTimerDispatch)(UINT_PTR Id);
 
+namespace {
+
+// Panels and scroll boxes clip their children; a single border is sunken
+// with the 3-D look, a plain line without it.
+void AddContainerStyle(TCreateParams& P, TBorderStyle Border, bool Ctl3D) {
+  P.Style |= WS_CLIPCHILDREN;
+  if (Border != bsSingle) return;
+  if (Ctl3D)
+    P.ExStyle |= WS_EX_CLIENTEDGE;
+  else
+    P.Style |= WS_BORDER;
+}
+
+} // namespace
+
 // ---- TCustomPanel ----
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
@@ -16,13 +31,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TCustomPanel::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
-  P.Style |= WS_CLIPCHILDREN;
-  if (FBorderStyle == bsSingle) {
-    if (Ctl3D)
-      P.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-      P.Style |= WS_BORDER;
-  }
+  AddContainerStyle(P, FBorderStyle, Ctl3D);
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut Value) {
@@ -101,13 +110,7 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TScrollBox::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
-  P.Style |= WS_CLIPCHILDREN;
-  if (FBorderStyle == bsSingle) {
-    if (Ctl3D)
-      P.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-      P.Style |= WS_BORDER;
-  }
+  AddContainerStyle(P, FBorderStyle, Ctl3D);
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle Value) {
