@@ -278,6 +278,13 @@ struct TControlServices {
   // the control's caption).
   std::function<void(TControl* Tree, const Str& Text)> SetConditionTreeText;
   std::function<Str(TControl* Tree)> GetConditionTreeText;
+
+  // ---- Header, option, file and notes lists ----
+
+  // ---- Path and font fields, the wait box ----
+
+  // ---- The folder and registry browser tree ----
+
 };
 
 extern TControlServices ControlServices;

@@ -210,6 +210,9 @@ public:
   // The seven 32/64-bit bars shown only with IDEPlus64 on.
   void ApplyIDEPlus64(bool On);
 
+  // ---- Navigation: the trees, their pages and the history (navigation/) ----
+
+
   // ---- Project commands ----
   bool ProjectModified = false;
   // True when the caller may go on: nothing to save, saved, or discarded.
@@ -234,6 +237,9 @@ public:
   // Stores the placements (first instance only), frees the lists. Runs
   // once; nothing reaches the lists after it.
   void MainWindowShutdown();
+
+  // ---- The project road: commands, pages' settings, build (project/) ----
+
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;
