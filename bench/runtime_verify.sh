@@ -22,6 +22,10 @@ WINESERVER=/usr/lib/wine/wineserver64
 [[ -f $WINEPREFIX/system.reg ]] || { mkdir -p "$WINEPREFIX"; "$WINE" wineboot -i >/dev/null 2>&1; }
 trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 "$WINESERVER" -p
+# User folders as real folders inside the prefix, never links to $HOME.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
+done
 
 # 100 MB of text, zeros, noise and patterns (fixed seed).
 if [[ ! -f payload.bin ]]; then

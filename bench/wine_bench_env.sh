@@ -43,3 +43,7 @@ done
 "$WINESERVER" -p
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 "$WINE" wineboot >/dev/null 2>&1 </dev/null
+# User folders as real folders inside the prefix, never links to $HOME.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
+done

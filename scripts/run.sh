@@ -56,6 +56,10 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   "$WINE" wineboot -i >/dev/null 2>&1
   "$WINESERVER" -w
 fi
+# User folders as real folders inside the prefix, never links to $HOME.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
+done
 
 # Wine draws the caption buttons of every window with its Marlett font,
 # which Debian's Wine does not load from its own data folder: without a

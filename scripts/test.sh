@@ -69,5 +69,10 @@ done
 # dialog until the test times out.
 "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
 "$WINE" wineboot >/dev/null 2>&1 </dev/null
+# User folders as real folders inside the prefix, never links to $HOME:
+# nothing a test or a run writes to Desktop or Documents leaves the tree.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
+done
 
 ctest --preset win64 -j "$JOBS"
