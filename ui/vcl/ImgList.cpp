@@ -5,18 +5,41 @@
 #include <vector>
 
 TImageList::~TImageList() {
-  if (FHandle) ImageList_Destroy(FHandle);
+  ReleaseHandle();
+}
+
+void TImageList::ReleaseHandle() {
+  if (FHandle && !FShareImages) ImageList_Destroy(FHandle);
+  FHandle = nullptr;
 }
 
 void TImageList::SetSize(int32_t AWidth, int32_t AHeight) {
-  if (FHandle) ImageList_Destroy(FHandle);
-  FHandle = nullptr;
+  ReleaseHandle();
   FWidth = AWidth;
   FHeight = AHeight;
 }
 
+void TImageList::SetShareImages(bool Value) {
+  if (Value == FShareImages) return;
+  ReleaseHandle();
+  FShareImages = Value;
+}
+
+void TImageList::SetHandle(HIMAGELIST Value) {
+  if (Value == FHandle) return;
+  ReleaseHandle();
+  FHandle = Value;
+  int W = 0, H = 0;
+  if (FHandle && ImageList_GetIconSize(FHandle, &W, &H)) {
+    FWidth = W;
+    FHeight = H;
+  }
+}
+
 HIMAGELIST TImageList::Handle() {
-  if (!FHandle) FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
+  // A list meant to share another's makes none of its own: it would never be freed.
+  if (!FHandle && !FShareImages)
+    FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
   return FHandle;
 }
 
@@ -25,10 +48,12 @@ int32_t TImageList::Count() {
 }
 
 int32_t TImageList::Add(HBITMAP Image, HBITMAP Mask) {
+  if (FShareImages) return -1;
   return ImageList_Add(Handle(), Image, Mask);
 }
 
 int32_t TImageList::AddMasked(HBITMAP Image, TColor MaskColor) {
+  if (FShareImages) return -1;
   return ImageList_AddMasked(Handle(), Image, ColorToRGB(MaskColor));
 }
 
@@ -68,7 +93,9 @@ bool TImageList::GetPicture(int32_t Index, TPicture& Picture) {
 }
 
 void TImageList::Clear() {
-  if (FHandle) ImageList_RemoveAll(FHandle);
+  // A shared list belongs to its maker: clearing it would empty every
+  // user's icons (the system list is the whole process's).
+  if (FHandle && !FShareImages) ImageList_RemoveAll(FHandle);
 }
 
 void TImageList::Draw(HDC DC, int32_t X, int32_t Y, int32_t Index, bool Enabled) {
@@ -109,7 +136,8 @@ bool TImageList::LoadFromStr(const Str& Data) {
   HIMAGELIST L = ImageList_Read(S);
   S->Release();
   if (!L) return false;
-  if (FHandle) ImageList_Destroy(FHandle);
+  ReleaseHandle();
+  FShareImages = false; // the list read is our own
   FHandle = L;
   int W = 0, H = 0;
   ImageList_GetIconSize(L, &W, &H);

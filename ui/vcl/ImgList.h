@@ -16,6 +16,13 @@ public:
   // Drops the images.
   void SetSize(int32_t AWidth, int32_t AHeight);
   HIMAGELIST Handle();
+  // Takes a list made elsewhere. With ShareImages the list stays its
+  // maker's (the system's small icons): it is never destroyed, cleared or
+  // added to here, and SetSize or another handle only lets go of it.
+  void SetHandle(HIMAGELIST Value);
+  bool ShareImages() const { return FShareImages; }
+  // Switching lets go of the current list (a shared one is left alone).
+  void SetShareImages(bool Value);
   int32_t Count();
   // Images side by side in the bitmap (its width a multiple of Width);
   // returns the index of the first, -1 on failure.
@@ -35,6 +42,8 @@ public:
   bool LoadFromStr(const Str& Data);
 
 private:
+  void ReleaseHandle();
   HIMAGELIST FHandle = nullptr;
   int32_t FWidth = 16, FHeight = 16;
+  bool FShareImages = false;
 };
