@@ -40,6 +40,25 @@ int32_t SmallIconOf(const Str& Path, bool Open, HIMAGELIST* List = nullptr) {
   return Info.iIcon;
 }
 
+// Whether a folder holds a folder (system and hidden ones too).
+bool HoldsFolder(const Str& Path) {
+  WIN32_FIND_DATAA Fd;
+  const Str Mask = Path + (Path.View().back() == '\\' ? "*" : "\\*");
+  const UINT Old = SetErrorMode(SEM_FAILCRITICALERRORS);
+  HANDLE F = FindFirstFileExA(Mask.c_str(), FindExInfoStandard, &Fd, FindExSearchLimitToDirectories,
+                              nullptr, 0);
+  SetErrorMode(Old);
+  if (F == INVALID_HANDLE_VALUE) return false;
+  bool Found = false;
+  do {
+    const char* N = Fd.cFileName;
+    Found = (Fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(N[0] == '.' && (N[1] == 0 || (N[1] == '.' && N[2] == 0)));
+  } while (!Found && FindNextFileA(F, &Fd));
+  FindClose(F);
+  return Found;
+}
+
 // The last element of a full path (both modes join with '\').
 Str LastElement(const Str& Full) {
   const std::string_view V = Full.View();
@@ -79,10 +98,11 @@ struct TDirScan {
   int32_t Added = 0;
 };
 
-// Level: 1 for the expanded node's own children, 2 for theirs. Children
-// are listed whole; of a child's children the first alone is added, so
-// that the child shows its expand button (it is listed whole when it is
-// expanded itself). 1 goes on, -1 ends the listing of the current folder.
+// Level: 1 for the expanded node's own children, 2 for theirs (the
+// registry scan reports them; folders learn of theirs when drawn). Of a
+// child's children the first alone is added, so that the child shows its
+// expand button; it is listed whole when it is expanded itself. 1 goes on,
+// -1 ends the listing of the current key.
 int32_t ScanFolderEntry(TDirScan& C, const Str& Full, int32_t Level, const Str& KeyName) {
   while (Level <= C.Level && C.Parent) {
     C.Parent = C.Parent->Parent();
@@ -109,24 +129,11 @@ int32_t ScanFolderEntry(TDirScan& C, const Str& Full, int32_t Level, const Str& 
       }
     }
   TGrid_DirTree* O = C.Owner;
-  Str Caption = Name;
-  int32_t Icon = O->FolderIcon, OpenIcon = O->FolderOpenIcon;
-  if (!O->RegistryMode) {
-    SHFILEINFOA Info;
-    if (ShellInfo(Full, SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON, Info)) {
-      const Str Shown(Info.szDisplayName,
-                      static_cast<int32_t>(strnlen(Info.szDisplayName, MAX_PATH)));
-      if (!Shown.Empty()) Caption = Shown;
-      Icon = Info.iIcon;
-      OpenIcon = Icon == O->FolderIcon ? O->FolderOpenIcon : Icon;
-    } else {
-      Icon = OpenIcon = 0;
-    }
-  }
-  TTreeNTNode* N = O->Tree->Items()->AddChild(C.Parent, Caption);
-  N->Data = reinterpret_cast<intptr_t>(new TDirTreeNodeRec{0, Name});
-  N->SetImageIndex(Icon);
-  N->SetSelectedIndex(OpenIcon);
+  // Until the node is drawn: its name and the folder icons (see ShellPending).
+  TTreeNTNode* N = O->Tree->Items()->AddChild(C.Parent, Name);
+  N->Data = reinterpret_cast<intptr_t>(new TDirTreeNodeRec{0, Name, !O->RegistryMode});
+  N->SetImageIndex(O->FolderIcon);
+  N->SetSelectedIndex(O->FolderOpenIcon);
   C.Last = N;
   ++C.Added;
   return R;
@@ -190,6 +197,11 @@ TGrid_DirTree::TGrid_DirTree(TComponent* AOwner) : TPanel(AOwner) {
   Tree->SetImages(ImageList);
   Tree->OnChange = [this](TObject* Sender, TTreeNTNode* Node) { TreeChange(Sender, Node); };
   Tree->OnChanging = [](TObject*, TTreeNTNode*, bool& Allow) { Allow = true; };
+  Tree->OnOwnerDraw = [this](TTreeNT*, TTreeNTNode* Node, HDC, bool& Handled, uint32_t,
+                             const RECT&) {
+    ResolveShellInfo(Node);
+    Handled = false;
+  };
   Tree->OnDeletion = [](TObject*, TTreeNTNode* Node) {
     delete NodeRec(Node);
     Node->Data = 0;
@@ -270,6 +282,27 @@ void TGrid_DirTree::SetRootList(const Str& ARoots) {
   if (TTreeNTNode* First = Items->GetFirstNode()) Tree->SetSelected(First);
 }
 
+void TGrid_DirTree::ResolveShellInfo(TTreeNTNode* Node) {
+  TDirTreeNodeRec* Rec = NodeRec(Node);
+  if (!Rec || !Rec->ShellPending) return;
+  Rec->ShellPending = false;
+  // The entry's shell name (its own when the shell gives none) and small
+  // icon; an ordinary folder opens with the open-folder icon.
+  SHFILEINFOA Info;
+  int32_t Icon = 0, OpenIcon = 0;
+  if (ShellInfo(NodePath(Node), SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON, Info)) {
+    const Str Shown(Info.szDisplayName,
+                    static_cast<int32_t>(strnlen(Info.szDisplayName, MAX_PATH)));
+    if (!Shown.Empty() && !(Shown == Node->Text())) Node->SetText(Shown);
+    Icon = Info.iIcon;
+    OpenIcon = Icon == FolderIcon ? FolderOpenIcon : Icon;
+  }
+  if (Node->ImageIndex() != Icon) Node->SetImageIndex(Icon);
+  if (Node->SelectedIndex() != OpenIcon) Node->SetSelectedIndex(OpenIcon);
+  if (!(Rec->Value & dtFilled) && !Node->HasChildren() && HoldsFolder(NodePath(Node)))
+    Node->SetHasChildren(true);
+}
+
 Str TGrid_DirTree::NodePath(TTreeNTNode* Node) {
   auto Own = [](TTreeNTNode* N) {
     const TDirTreeNodeRec* Rec = NodeRec(N);
@@ -319,9 +352,8 @@ void TGrid_DirTree::ExpandFolderNode(TTreeNTNode* Node) {
                   reinterpret_cast<intptr_t>(&C), 3);
     } else {
       const Str Mask = Path + (Path.View().back() == '\\' ? "*" : "\\*");
-      ScanFiles(Mask,
-                ScanSubfolders | ScanSystemFolders | ScanDescendAtOnce | FILE_ATTRIBUTE_DIRECTORY,
-                2, FolderEntry, nullptr, nullptr, &C);
+      // One level: whether a child holds folders is found when it is drawn.
+      ScanFiles(Mask, FILE_ATTRIBUTE_DIRECTORY, 1, FolderEntry, nullptr, nullptr, &C);
     }
     Node->AlphaSort();
     // The scan only adds: the selection is still there unless a handler

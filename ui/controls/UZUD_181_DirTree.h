@@ -25,6 +25,10 @@ constexpr uint32_t dtFilled = 0x40000000u;
 struct TDirTreeNodeRec {
   uint32_t Value = 0;
   Str Path; // the node's own element (a root: its whole path)
+  // A folder's shell name and icon, and whether it holds folders (its
+  // expand button), are found when the node is first drawn: under Wine
+  // each costs milliseconds, and a listing of thousands would wait for all.
+  bool ShellPending = false;
 };
 
 class TGrid_DirTree : public TPanel {
@@ -63,4 +67,5 @@ private:
   void TreeChange(TObject* Sender, TTreeNTNode* Node);
   void StatusBarPaint(TObject* Sender);
   void AddRootNode(int32_t Index, const Str& Path, const Str& Caption);
+  void ResolveShellInfo(TTreeNTNode* Node);
 };

@@ -131,7 +131,7 @@ TEST_F(DirTreeTest, RootsThatNameNoFolderAreLeftOutAndTheFirstIsSelected) {
   EXPECT_EQ(Tree->NodePath(Second), In("\\Beta"));
 }
 
-TEST_F(DirTreeTest, ExpandingListsSubfoldersSortedOnceWithAMarkerForDeeperOnes) {
+TEST_F(DirTreeTest, ExpandingListsSubfoldersSortedOnceWithButtonsWhereFoldersAreInside) {
   FixtureRoot();
   TTreeNTNode* R = Root();
   ASSERT_NE(R, nullptr);
@@ -142,14 +142,19 @@ TEST_F(DirTreeTest, ExpandingListsSubfoldersSortedOnceWithAMarkerForDeeperOnes) 
   EXPECT_EQ(Captions(R), (std::vector<std::string>{"Alpha", "Beta", "gamma"}));
   TTreeNTNode* Beta = Child(R, "Beta");
   ASSERT_NE(Beta, nullptr);
-  // One child of a child shows that it has more; none for an empty folder.
-  EXPECT_EQ(Beta->Count(), 1);
-  EXPECT_EQ(Child(R, "Alpha")->Count(), 0);
-  EXPECT_EQ(TGrid_DirTree::NodeRec(Beta)->Value & dtFilled, 0u);
+  EXPECT_EQ(TGrid_DirTree::NodeRec(Beta)->Value, 0u);
+  // Names, icons and buttons of the nodes drawn: a button where a folder
+  // is inside, none for an empty folder.
+  Tree->Tree->Repaint();
+  Pump();
   for (TTreeNTNode* K = R->GetFirstChild(); K; K = K->GetNextSibling()) {
+    EXPECT_FALSE(TGrid_DirTree::NodeRec(K)->ShellPending) << K->Text().c_str();
     EXPECT_EQ(K->ImageIndex(), Tree->FolderIcon) << K->Text().c_str();
     EXPECT_EQ(K->SelectedIndex(), Tree->FolderOpenIcon) << K->Text().c_str();
   }
+  EXPECT_TRUE(Beta->HasChildren());
+  EXPECT_FALSE(Child(R, "Alpha")->HasChildren());
+  EXPECT_FALSE(Child(R, "gamma")->HasChildren());
 
   // A second expansion scans nothing: a folder made since does not appear.
   ASSERT_TRUE(CreateDirectoryA((Fixture + "\\Delta").c_str(), nullptr));
@@ -157,11 +162,18 @@ TEST_F(DirTreeTest, ExpandingListsSubfoldersSortedOnceWithAMarkerForDeeperOnes) 
   R->Expand(false);
   EXPECT_EQ(Captions(R), (std::vector<std::string>{"Alpha", "Beta", "gamma"}));
 
-  // The child's marker is the same node when the child is listed whole.
-  TTreeNTNode* Marker = Beta->GetFirstChild();
   Beta->Expand(false);
+  EXPECT_TRUE(Beta->Expanded());
   EXPECT_EQ(Captions(Beta), (std::vector<std::string>{"Beta1", "Beta2"}));
-  EXPECT_EQ(Child(Beta, "Beta1"), Marker);
+  EXPECT_TRUE(TGrid_DirTree::NodeRec(Child(Beta, "Beta1"))->ShellPending);
+  Tree->Tree->Repaint();
+  Pump();
+  EXPECT_TRUE(Child(Beta, "Beta1")->HasChildren());
+  EXPECT_FALSE(Child(Beta, "Beta2")->HasChildren());
+  // An empty folder expanded shows no button any more.
+  Child(R, "Alpha")->Expand(false);
+  EXPECT_FALSE(Child(R, "Alpha")->Expanded());
+  Child(Beta, "Beta1")->Expand(false);
   EXPECT_EQ(Captions(Child(Beta, "Beta1")), (std::vector<std::string>{"Deep"}));
   EXPECT_EQ(Tree->NodePath(Child(Child(Beta, "Beta1"), "Deep")), In("\\Beta\\Beta1\\Deep"));
 }
