@@ -245,7 +245,7 @@ protected:
   void SetUp() override {
     DirTreeTest::SetUp();
     RunAndWait("reg.exe delete HKCU\\Software\\ZudTest /f");
-    for (const char* K : {"DirTree\\Alpha\\Inner", "DirTree\\Beta"})
+    for (const char* K : {"DirTree\\Alpha\\Inner", "DirTree\\Beta\\Sub", "DirTree\\Gamma"})
       ASSERT_EQ(RunAndWait(std::string("reg.exe add HKCU\\Software\\ZudTest\\") + K + " /f"), 0u);
     ASSERT_EQ(RunAndWait("reg.exe add HKCU\\Software\\ZudTest\\DirTree\\Beta /v Val /d x /f"), 0u);
   }
@@ -270,8 +270,11 @@ TEST_F(DirTreeRegistryTest, KeysShowTheirNamesAndFolderIcons) {
   ASSERT_NE(Selected(), nullptr);
   EXPECT_EQ(Selected()->Text(), "Alpha");
   EXPECT_EQ(Tree->Paths, Key);
+  // Keys listed as markers before are not listed twice.
   TTreeNTNode* DirTree = Selected()->Parent();
-  EXPECT_EQ(Captions(DirTree), (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_EQ(Captions(DirTree), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(Captions(Child(DirTree, "Beta")), (std::vector<std::string>{"Sub"}));
+  EXPECT_EQ(Child(DirTree, "Gamma")->Count(), 0);
   EXPECT_EQ(Captions(Selected()), (std::vector<std::string>{"Inner"}));
   Selected()->Expand(false);
   EXPECT_EQ(Captions(Selected()), (std::vector<std::string>{"Inner"}));
