@@ -279,7 +279,15 @@ void TGrid_DirTree::SetRootList(const Str& ARoots) {
     AddRootNode(I, Path, Caption);
   }
   Items->EndUpdate();
-  if (TTreeNTNode* First = Items->GetFirstNode()) Tree->SetSelected(First);
+  if (TTreeNTNode* First = Items->GetFirstNode()) {
+    Tree->SetSelected(First);
+  } else {
+    // Clearing reports no change: the status line must not keep the paths
+    // of the roots before.
+    Paths = Str();
+    DisplayText = Str();
+    StatusBar->Invalidate();
+  }
 }
 
 void TGrid_DirTree::ResolveShellInfo(TTreeNTNode* Node) {

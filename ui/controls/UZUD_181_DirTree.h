@@ -45,7 +45,8 @@ public:
   void SelectPath(const Str& Path, uint32_t Flags);
   // The node's full path: its own element behind its ancestors'.
   Str NodePath(TTreeNTNode* Node);
-  // Fills the node's children once (the tree's OnExpanding).
+  // Fills the node's children once (the tree's OnExpanding). A folder
+  // child gets its shell name, icon and expand button when first drawn.
   void ExpandFolderNode(TTreeNTNode* Node);
   static TDirTreeNodeRec* NodeRec(const TTreeNTNode* Node) {
     return Node ? reinterpret_cast<TDirTreeNodeRec*>(Node->Data) : nullptr;

@@ -129,6 +129,13 @@ TEST_F(DirTreeTest, RootsThatNameNoFolderAreLeftOutAndTheFirstIsSelected) {
   EXPECT_EQ(Tree->Paths, In(""));
   EXPECT_EQ(Tree->DisplayText, In(""));
   EXPECT_EQ(Tree->NodePath(Second), In("\\Beta"));
+
+  // A list that names nothing leaves no path of the roots before.
+  const std::string None = std::string("CSIDL_COMMON_STARTMENU\x02\x02") + '\0' + '\0';
+  Tree->SetRootList(Str(None.data(), static_cast<int32_t>(None.size())));
+  EXPECT_EQ(Root(), nullptr);
+  EXPECT_TRUE(Tree->Paths.Empty());
+  EXPECT_TRUE(Tree->DisplayText.Empty());
 }
 
 TEST_F(DirTreeTest, ExpandingListsSubfoldersSortedOnceWithButtonsWhereFoldersAreInside) {
