@@ -210,6 +210,29 @@ TEST_F(DirTreeTest, SeveralSelectedNodesShowCommasWhileTheValueKeepsTheSeparator
   Child(R, "Beta")->Expand(false);
   EXPECT_EQ(Tree->Tree->SelectionCount(), 3);
   Pump();
+
+  // The status line drawn into a bitmap: grey edges, yellow inside, the
+  // shortened text 4 pixels clear of either end.
+  TPaintBox* Bar = Tree->StatusBar;
+  const int32_t W = Bar->Width(), H = Bar->Height();
+  ASSERT_EQ(H, 17);
+  TBitmap Shot(W, H);
+  const HDC Window = Bar->Canvas().Handle;
+  Bar->Canvas().Handle = Shot.DC();
+  Bar->OnPaint(Bar);
+  Bar->Canvas().Handle = Window;
+  int32_t Text = 0, Stray = 0;
+  for (int32_t X = 0; X < W; ++X) {
+    EXPECT_EQ(GetPixel(Shot.DC(), X, 0), 0x808080u) << X;
+    EXPECT_EQ(GetPixel(Shot.DC(), X, H - 1), 0x808080u) << X;
+    for (int32_t Y = 1; Y < H - 1; ++Y) {
+      const bool Yellow = GetPixel(Shot.DC(), X, Y) == 0x80FFFF;
+      Text += !Yellow;
+      Stray += !Yellow && (X < 4 || X >= W - 4 || Y < 2);
+    }
+  }
+  EXPECT_GT(Text, 50);
+  EXPECT_EQ(Stray, 0);
   EXPECT_TRUE(Screenshot(Form, "controls_dir_tree"));
 }
 
@@ -238,7 +261,7 @@ TEST_F(DirTreeTest, SelectPathStopsAtTheDeepestNodeThatExists) {
   EXPECT_EQ(Selected(), Root());
 }
 
-TEST_F(DirTreeTest, DriveRootsAreFoundByTheirShellNames) {
+TEST_F(DirTreeTest, SelectPathWalksDownFromADriveRoot) {
   Tree->SetRootList(Str()); // every logical drive
   ASSERT_NE(Root(), nullptr);
   Tree->SelectPath(In("\\Beta\\Beta1\\Missing"), 0);
