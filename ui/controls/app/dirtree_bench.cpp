@@ -144,6 +144,24 @@ int main(int Argc, char** Argv) {
               Median(Flat));
   std::printf("  bare ScanFiles, two levels (%d folders)           %9.1f\n", Seen, Median(Deep));
   std::printf("  (two levels: what finding every child's expand button at once would cost)\n");
+  // The registry: HKEY_CLASSES_ROOT expanded (every key's first subkey
+  // read as its marker).
+  std::vector<double> Keys;
+  int32_t KeyNodes = 0;
+  for (int32_t R = 0; R < Runs; ++R) {
+    Tree->RegistryMode = 1;
+    Tree->PathFlags = 0x8000;
+    Tree->SetRootList(Str("HKEY_CLASSES_ROOT\x02\x02"));
+    TTreeNTNode* Root = Tree->Tree->Items()->GetFirstNode();
+    Keys.push_back(Ms([&] {
+      Root->Expand(false);
+      Application->ProcessMessages();
+      Tree->Tree->Update();
+    }));
+    KeyNodes = Tree->Tree->Items()->Count();
+  }
+  std::printf("  registry: HKEY_CLASSES_ROOT expanded (%d nodes)   %9.1f\n", KeyNodes,
+              Median(Keys));
   FreeComponent(Form);
   RemoveTree(Base);
   return 0;
