@@ -486,3 +486,29 @@ TEST_F(BuildCommandsTest, UnregistrableServersAreFoundWithoutLoadingThem) {
   ListUnregistrableServers(Info_Files, 0, Str("Rs"), Text);
   EXPECT_EQ(Text, "");
 }
+
+TEST_F(BuildCommandsTest, TestCommandsWaitForTheTestRunAndPassItsArguments) {
+  for (TMenuItem* I : {F->MITestlayout, F->Layouttestwithfiles1, F->MITestinstallation})
+    EXPECT_FALSE(I->Enabled()) << "no test run yet";
+  std::vector<std::string> Runs;
+  BuildCommandsHost.RunInstallTest = [&](int32_t Kind, bool Run, bool ViewInfo, bool Local) {
+    Runs.push_back(std::to_string(Kind) + (Run ? " run" : "") + (ViewInfo ? " info" : "") +
+                   (Local ? " local" : ""));
+  };
+  F->BuildCommandsStartup();
+  EXPECT_TRUE(F->MITestlayout->Enabled());
+  F->MainMenu1->IsShortCut(ShortCut(VK_F7, 0));
+  F->MainMenu1->IsShortCut(ShortCut(VK_F7, ssCtrl));
+  F->MainMenu1->IsShortCut(ShortCut(VK_F9, 0));
+  for (TMenuItem* I :
+       {F->MIPRGMODE_LayoutTestCompileonly, F->MIPRGMODE_InstallationTestCompileonly,
+        F->MIPRGMODE_LayoutTestViewInfoOnly, F->MIPRGMODE_InstallationTestViewInfoOnly})
+    I->Click();
+  // A layout test with local files is built as an installation test.
+  EXPECT_EQ(Runs, (std::vector<std::string>{"0 run", "1 run local", "1 run", "0", "1", "0 info",
+                                            "1 info"}));
+  ProjectLoading = true;
+  F->MITestlayout->Click();
+  ProjectLoading = false;
+  EXPECT_EQ(Runs.size(), 7u) << "not while a project is read";
+}
