@@ -32,7 +32,7 @@ const std::vector<TMainComponentRow>& ProjectRoadRows() {
            true),
       ITEM(MI_BuildOutputExtension, "MIBuild", "Build remote parts",
            &F::MI_BuildOutputExtensionClick, true, true),
-      // The tests wait for the test run of a later issue: disabled until then.
+      // The tests wait for the test run: disabled until it exists.
       ITEM(MITestlayout, "MITest", "Layout &test", &F::TBTestClick, true, false),
       ITEM(Layouttestwithfiles1, "MITest", "Layout test with files",
            &F::TBTestCompleteSkipInstallClick, true, false),
