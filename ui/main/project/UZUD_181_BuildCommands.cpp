@@ -12,6 +12,7 @@
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
@@ -72,10 +73,11 @@ public:
     for (TMenuItem* I : Items()) FItems.push_back(I && I->Enabled());
     FButton = Form.TBBuild && Form.TBBuild->Enabled();
     Enable(false);
+    FSearchPaths = ItemSearchPaths;
     ItemSearchPaths = Info_Paths.Stream.get();
   }
   ~TBuildScope() {
-    ItemSearchPaths = nullptr;
+    ItemSearchPaths = FSearchPaths;
     --MainBuildRunning;
     if (!FForm) return;
     std::vector<TMenuItem*> L = Items();
@@ -101,6 +103,7 @@ private:
   TWeak<TFormMain> FForm;
   std::vector<bool> FItems;
   bool FButton = false;
+  TMFldStream* FSearchPaths = nullptr;
 };
 
 bool RunBuild(TFormMain& Form, const std::function<bool()>& Build) {
@@ -244,6 +247,13 @@ void TFormMain::BindBuildCommands() {
     BuildTables.FolderTables[3] = &Info_RegsFolders;
     BuildTables.Variables = &UserVariablesPool;
   }
+  // Item sources resolve through the project's search paths.
+  ProjectHost.ResolveItemPath = [](const Str& Path, Str& Result) {
+    ResolveProjectItemPath(Path, Result);
+  };
+  ProjectHost.FindFileInSearchPaths = [](const Str& Path, Str& Result) {
+    FindProjectFileInSearchPaths(Path, Result);
+  };
   BuildHost.BuildFolderVariablesSection = [] { ::BuildFolderVariablesSection(); };
   BuildHost.HasItemsToInstall = [] { return ProjectHasInstallItems(); };
   BuildHost.ReadDebugLibrary = [](Str& Bytes) {

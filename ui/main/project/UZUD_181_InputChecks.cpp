@@ -216,13 +216,37 @@ void ShowOutOfSpace() {
 
 // ---- Source paths ----
 
+namespace {
+
+class TProjectSearchPaths {
+public:
+  TProjectSearchPaths() : FOld(ItemSearchPaths) { ItemSearchPaths = Info_Paths.Stream.get(); }
+  ~TProjectSearchPaths() { ItemSearchPaths = FOld; }
+  TProjectSearchPaths(const TProjectSearchPaths&) = delete;
+
+private:
+  TMFldStream* FOld;
+};
+
+} // namespace
+
+void ResolveProjectItemPath(const Str& Path, Str& Result) {
+  TProjectSearchPaths Paths;
+  ResolveItemPath(Path, Result);
+}
+
+void FindProjectFileInSearchPaths(const Str& Path, Str& Result) {
+  TProjectSearchPaths Paths;
+  FindFileInSearchPaths(Path, Result);
+}
+
 void GetSingleSelectedSource(TMainStream_Info& Table, Str& Path) {
   Path = Str();
   const TViewRowList& Sel = Table.Views[0].SelDataRows;
   if (!Table.Stream || Sel.RowCount != 1 || Sel.First < 0 || Sel.First >= Table.Stream->RowCount())
     return;
   const Str Source = Table.Stream->GetStringByName(Str("@FLD@FileIn"), Sel.First);
-  if (!Source.Empty()) ResolveItemPath(Source, Path);
+  if (!Source.Empty()) ResolveProjectItemPath(Source, Path);
 }
 
 bool ProjectHasInstallItems() {

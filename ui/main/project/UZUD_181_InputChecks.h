@@ -59,6 +59,11 @@ void FormatWithText(const Str& Pattern, const Str& Text, Str& Result);
 void ShowOutOfSpace();
 
 // ---- Source paths ----
+// The item-path resolution and search of the variable engine over the
+// project's search-path list (the list is read for the call only, so no
+// pointer to it outlives the project's tables).
+void ResolveProjectItemPath(const Str& Path, Str& Result);
+void FindProjectFileInSearchPaths(const Str& Path, Str& Result);
 // The source of the one selected data row of view 0, resolved through the
 // search paths; empty unless exactly one row is selected.
 void GetSingleSelectedSource(TMainStream_Info& Table, Str& Path);

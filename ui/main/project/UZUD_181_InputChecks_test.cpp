@@ -234,7 +234,8 @@ TEST_F(SharedHelpersTest, ItemSourcesResolveThroughTheSearchPaths) {
   Write(Dir + "\\abs.txt");
   AddRow(Info_Paths, {{"Value", Str((Dir + "\\one").c_str())}});
   AddRow(Info_Paths, {{"Value", Str((Dir + "\\two").c_str())}});
-  ItemSearchPaths = Info_Paths.Stream.get();
+  // The project's list, for the call only.
+  ASSERT_EQ(ItemSearchPaths, nullptr);
   Str Out;
   const struct {
     std::string Source, Want;
@@ -246,9 +247,12 @@ TEST_F(SharedHelpersTest, ItemSourcesResolveThroughTheSearchPaths) {
       {Dir + "\\gone.txt", ""},               // absolute and missing: empty
   };
   for (const auto& C : Cases) {
-    ResolveItemPath(Str(C.Source.c_str()), Out);
+    ResolveProjectItemPath(Str(C.Source.c_str()), Out);
     EXPECT_EQ(std::string(Out.View()), C.Want) << C.Source;
   }
+  EXPECT_EQ(ItemSearchPaths, nullptr);
+  FindProjectFileInSearchPaths(Str((Dir + "\\two\\sub\\x.txt").c_str()), Out);
+  EXPECT_EQ(Out, "sub\\x.txt");
   // One selected row resolves its source; two select nothing.
   const int32_t Row = AddRow(Info_Files, {{"@FLD@FileIn", Str("only.txt")}});
   AddRow(Info_Files, {{"@FLD@FileIn", Str("both.txt")}});

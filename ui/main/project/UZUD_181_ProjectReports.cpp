@@ -16,6 +16,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/project/UZUD_181_InputChecks.h"
 
 TProjectReportsHost ProjectReportsHost;
 
@@ -147,7 +148,7 @@ void ListUnregistrableServers(TMainStream_Info& Table, int32_t View, const Str& 
       if (Row < 0 || Row >= S->RowCount()) continue;
       const Str Source = S->GetString(Field, Row);
       Str Resolved;
-      ResolveItemPath(Source, Resolved);
+      ResolveProjectItemPath(Source, Resolved);
       Str Named;
       if (Resolved.Empty())
         Named = Source;
