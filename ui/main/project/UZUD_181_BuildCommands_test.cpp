@@ -21,6 +21,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
+#include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
 #include "tables/MemObj.h"
@@ -511,4 +512,27 @@ TEST_F(BuildCommandsTest, TestCommandsWaitForTheTestRunAndPassItsArguments) {
   F->MITestlayout->Click();
   ProjectLoading = false;
   EXPECT_EQ(Runs.size(), 7u) << "not while a project is read";
+}
+
+TEST_F(BuildCommandsTest, ExpandedProjectInfoResolvesACopyAndLeavesTheStore) {
+  PrjInfoText = Str("[GLOBAL]\r\nVPS_FormFont=FNT=Tahoma\x04"
+                    "FNTSZ=8\r\n[DEFAULT]\r\nVPS_Text=FNTSZ=10\r\n");
+  const Str Stored = PrjInfoText;
+  Str Resolved = Stored;
+  ResolveInheritedVisualProperties(Resolved);
+  ASSERT_NE(Resolved, Stored) << "the text inherits something";
+  F->MIPRGMODE_ViewProjectInfoexpanded->Click();
+  auto* W = dynamic_cast<TFormProjectInfo*>(F->FindComponent(Str("FormProjectInfo")));
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->InfoMemo->Text(), Resolved);
+  EXPECT_EQ(PrjInfoText, Stored);
+  // The cabinets' double click edits only while its button would.
+  bool Enabled = false;
+  int32_t Edits = 0;
+  BuildCommandsHost.EditAdditionalCabEnabled = [&] { return Enabled; };
+  BuildCommandsHost.EditAdditionalCab = [&] { ++Edits; };
+  F->Grid_AdditionalCabsDblClick(nullptr);
+  Enabled = true;
+  F->Grid_AdditionalCabsDblClick(nullptr);
+  EXPECT_EQ(Edits, 1);
 }
