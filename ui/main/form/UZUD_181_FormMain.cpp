@@ -169,7 +169,8 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
       {"ToolBar_32_64_TempFiles", mkToolBar, "Items_FILESTEMP", alTop, 0, 0, 770, 26, "", nullptr,
        false, true, BIND(ToolBar_32_64_TempFiles, TToolBar)},
   };
-  return Table;
+  static const std::vector<TMainComponentRow> Whole = WithProjectRoadRows(Table);
+  return Whole;
 }
 
 #undef BIND
@@ -202,6 +203,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   // The property grids' tab strips draw with the builder's tab painter.
   InstallTabPainter();
   PublishControlServices();
+  BindBuildCommands();
   DoCreate();
 }
 
@@ -797,6 +799,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
+  BuildCommandsStartup();
   ProjectModified = false;
   StartupDone = true;
   EnableSaveCommands(false);

@@ -212,7 +212,6 @@ public:
 
   // ---- Navigation: the trees, their pages and the history (navigation/) ----
 
-
   // ---- Project commands ----
   bool ProjectModified = false;
   // True when the caller may go on: nothing to save, saved, or discarded.
@@ -239,7 +238,63 @@ public:
   void MainWindowShutdown();
 
   // ---- The project road: commands, pages' settings, build (project/) ----
-
+  // Build and test commands (project/UZUD_181_BuildCommands.cpp).
+  TMenuItem *MIBuildsetupfile = nullptr, *MI_BuildOutputSingle = nullptr,
+            *MI_BuildOutputSplitted = nullptr, *MI_BuildOutputCDImage = nullptr,
+            *MI_BuildOutputExtension = nullptr, *MITestlayout = nullptr,
+            *Layouttestwithfiles1 = nullptr, *MITestinstallation = nullptr, *MIPRGMODE = nullptr,
+            *MIPRGMODE_LayoutTestCompileonly = nullptr,
+            *MIPRGMODE_InstallationTestCompileonly = nullptr,
+            *MIPRGMODE_LayoutTestViewInfoOnly = nullptr,
+            *MIPRGMODE_InstallationTestViewInfoOnly = nullptr,
+            *MIPRGMODE_CreateExeAddTestfile = nullptr, *MIPRGMODE_Checkprojectmessages = nullptr;
+  void TBbuildClick(TObject* Sender);
+  void TBTestClick(TObject* Sender);
+  void TBTestCompleteSkipInstallClick(TObject* Sender);
+  void TBTestCompleteClick(TObject* Sender);
+  void TBTestUninstallerClick(TObject* Sender);
+  void MIPRGMODE_LayoutTestCompileonlyClick(TObject* Sender);
+  void MIPRGMODE_InstallationTestCompileonlyClick(TObject* Sender);
+  void MIPRGMODE_LayoutTestViewInfoOnlyClick(TObject* Sender);
+  void MIPRGMODE_InstallationTestViewInfoOnlyClick(TObject* Sender);
+  void MIPRGMODE_CreateExeAddTestfileClick(TObject* Sender);
+  void MIPRGMODE_CheckprojectmessagesClick(TObject* Sender);
+  void MI_BuildOutputSingleClick(TObject* Sender);
+  void MI_BuildOutputSplittedClick(TObject* Sender);
+  void MI_BuildOutputCDImageClick(TObject* Sender);
+  void MI_BuildOutputExtensionClick(TObject* Sender);
+  void Grid_AdditionalCabsDblClick(TObject* Sender);
+  // The four build-output items' tags: 1 when their output path is set.
+  void UpdateBuildOutputTags();
+  // Programmer-mode items follow bit 0x4000 of the programmer flags.
+  void ApplyProgrammerMode(int32_t Flags);
+  // Reports, programmer commands, the info window
+  // (project/UZUD_181_ProjectReports.cpp).
+  TMenuItem *MIImportedModules = nullptr, *MIInProcserversList = nullptr,
+            *MISharedDLLsList = nullptr, *MIAddDebug = nullptr,
+            *MIPRGMODE_ViewProjectInfo = nullptr, *MIPRGMODE_ViewProjectInfoexpanded = nullptr,
+            *MIPRGMODE_CopyInfo = nullptr, *MIPRGMODE_HlpHistoryMemo = nullptr,
+            *MIPRGMODE_Buildsourcepack = nullptr;
+  TToolButton* TBAddDebug = nullptr;
+  void MIImportedModulesClick(TObject* Sender);
+  void MiFilesImportednamesClick(TObject* Sender);
+  void MIFilesTempImportednamesClick(TObject* Sender);
+  void MIInProcserversListClick(TObject* Sender);
+  void MISharedDLLsListClick(TObject* Sender);
+  void MIPRGMODE_ViewProjectInfoClick(TObject* Sender);
+  void MIPRGMODE_ViewProjectInfoexpandedClick(TObject* Sender);
+  void MIPRGMODE_CopyInfoClick(TObject* Sender);
+  void MIPRGMODE_HlpHistoryMemoClick(TObject* Sender);
+  void MIPRGMODE_BuildsourcepackClick(TObject* Sender);
+  void MIAddDebugClick(TObject* Sender);
+  void TBAddDebugClick(TObject* Sender);
+  // The flag, MIAddDebug's check and TBAddDebug's down state together.
+  void EnableInfoWindow(bool On);
+  bool InfoWindowEnabled = false;
+  bool HelpHistoryVisible = false;
+  // The build commands' services and their part of start-up.
+  void BindBuildCommands();
+  void BuildCommandsStartup();
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

@@ -245,7 +245,6 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_EQ(F->DeferredFreeCount(), 0);
   // Nothing of the form is reached through the record once it is gone:
   // what the record held before comes back.
-  TOpenDialog* Own = F->OpenFilesDlg;
   const TFont* OwnFont = S.StandardTextFont;
   FreeComponent(F);
   EXPECT_EQ(S.ColorDialog, nullptr);
@@ -255,7 +254,10 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_NE(S.StandardTextFont, OwnFont);
   EXPECT_NE(S.StandardTextFont, nullptr) << "the default font again";
   EXPECT_FALSE(S.FreeAfterEvent);
-  EXPECT_NE(MainOpenFilesDlg(), Own);
+  // The form's dialog is gone; the one given now is the application's (a
+  // new object may take the freed one's address, so that is not compared).
+  ASSERT_NE(MainOpenFilesDlg(), nullptr);
+  EXPECT_EQ(MainOpenFilesDlg()->Owner(), static_cast<TComponent*>(Application));
 }
 
 // Pixels of image Index of List drawn on white that are not white, and
