@@ -142,7 +142,7 @@ private:
   bool FClosed = false;
   bool FWaiting = false;
   bool FHookInstalled = false;
-  TWeak<TForm> FDisabledMain;   // what HookOwner disabled, to enable again
+  TWeak<TForm> FDisabledMain; // what HookOwner disabled, to enable again
   TWeak<TForm> FDisabledHooked;
   std::vector<TWeak<TControl>> FDisabledControls;
   Str FTitle;

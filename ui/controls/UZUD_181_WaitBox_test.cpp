@@ -422,3 +422,50 @@ TEST_F(WaitBoxTest, WaitingLoopsEndOnQuitAndPostItAgain) {
   }
   EXPECT_EQ(WaitBoxCurrent(), nullptr);
 }
+
+// Both kinds over a form with a few controls, side by side in one picture
+// (one box exists at a time).
+TEST_F(WaitBoxTest, ScreenshotOfBothKinds) {
+  Host->SetColor(clBtnFace);
+  Host->SetCaption(Str("Files"));
+  Child->SetBounds(240, 140, 4, 4);
+  for (int32_t I = 0; I < 6; ++I) {
+    auto* L = new TButton(Host);
+    L->SetParent(Host);
+    L->SetCaption(Str(("Item " + std::to_string(I + 1)).c_str()));
+    L->SetBounds(20 + (I % 3) * 150, 20 + (I / 3) * 200, 120, 40);
+  }
+  Pump();
+  RECT HR;
+  GetWindowRect(Host->Handle(), &HR);
+  const int32_t W = HR.right - HR.left, H = HR.bottom - HR.top;
+  TBitmap Shot(2 * W + 10, H);
+  ASSERT_FALSE(Shot.Empty());
+  const RECT All{0, 0, 2 * W + 10, H};
+  FillRect(Shot.DC(), &All, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const uint32_t Kinds[2] = {wbkMessagePanel, wbkProgressBar};
+  for (int32_t K = 0; K < 2; ++K) {
+    int32_t Status = 0;
+    TWaitBoxScope Scope(Status);
+    Host->Show(); // in front again after the first box
+    Pump();
+    Open(Scope, false, Kinds[K]);
+    WaitBoxSetTask(Str("Scanning folder"), Str("C:\\Program Files\\Product\\Data"),
+                   Str(K == 0 ? "" : "*.dll"));
+    const Str A("1234"), B("files"), P("C:\\Program Files\\Product\\Data\\Images\\logo.bmp");
+    WaitBoxSetStatus(&A, &B, &P);
+    WaitBoxSetProgress(100, 40);
+    TForm_WaitProcess* Box = WaitBoxCurrent();
+    ASSERT_NE(Box, nullptr);
+    RedrawWindow(Box->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    HDC Screen = GetDC(nullptr);
+    BitBlt(Shot.DC(), K * (W + 10), 0, W, H, Screen, HR.left, HR.top, SRCCOPY);
+    ReleaseDC(nullptr, Screen);
+    Box->CloseBox();
+    Pump();
+  }
+  CreateDirectoryA(ScreenFolder().c_str(), nullptr);
+  EXPECT_TRUE(Shot.SaveToFile(Str((ScreenFolder() + "/controls_wait_box.bmp").c_str())));
+}
