@@ -130,6 +130,8 @@ TGrid_EditPathProjectRelative::TGrid_EditPathProjectRelative(TComponent* AOwner,
     BuildToolBar = MakeBar(BarPanel, ToolBar->Width(), static_cast<TColor>(0x9999FF));
     Build = BuildToolBar->AddButton(17, Str("Build"), [this](TObject*) { BuildClick(); });
     Build->SetEnabled(false);
+    // The button shows the bar's light red.
+    Build->SetParentColor(true);
     FitBar(BuildToolBar);
     BarPanel->ToolBar2 = BuildToolBar;
   }

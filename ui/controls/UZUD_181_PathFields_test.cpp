@@ -16,8 +16,10 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "runtime/RuntimeCore.h"
 #include "tables/UTail.h"
+#include "ui/controls/UZUD_181_FontField.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_PathFields.h"
+#include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
 
 using namespace VclTest;
@@ -334,4 +336,139 @@ TEST_F(PathFieldsTest, BuildClickWritesTheSingleFileAndKeepsTheFieldAlive) {
   BuildSystem = nullptr;
   SetCompression(0);
   SetFileOut(Str());
+}
+
+// Path and font fields in grid rows tall enough for them, as a user sees
+// them: the single-file and the remote-header output, the uninstaller's
+// font (stored) and a page's font (not stored: the default in grey).
+TEST_F(PathFieldsTest, ScreenshotOfPathAndFontFieldsInGridRows) {
+  using K = TGridControlKind;
+  using L = TGridLoadRoutine;
+  using St = TGridStoreRoutine;
+  static const Str KeyOut("FileOut"), KeyExt("FileOutExtMain"), KeyFont("FormFont"),
+      KeyTitle("Title"), SecUninst("UNINSTALLCMD"), SecPage("PAGE_SHOT");
+  static TCellKeyBinding Bind[4] = {
+      {.OnLoad = L::LoadOutputPath, .OnStore = St::StoreOutputPath, .KeyRef = &KeyOut},
+      {.OnLoad = L::LoadOutputPathExtMain,
+       .OnStore = St::StoreOutputPathExtMain,
+       .KeyRef = &KeyExt},
+      {.OnLoad = L::LoadFontControl,
+       .OnStore = St::StoreUninstallerFont,
+       .KeyRef = &KeyFont,
+       .SectionRef = &SecUninst},
+      {.OnLoad = L::LoadFontControl,
+       .OnStore = St::StoreTitleFont,
+       .KeyRef = &KeyTitle,
+       .SectionRef = &SecPage},
+  };
+  const struct {
+    const char* Caption;
+    K Kind;
+    const char* Spec;
+    int32_t Height;
+  } Rows[4] = {
+      {"Output path", K::TGrid_EditPathProjectRelative_BuildSingle,
+       ".exe\r\nExecutable file (*.exe)|*.exe\r\nSave setup program as...", 44},
+      {"Header path", K::TGrid_EditPathProjectRelative_BuildExtension,
+       "\r\nAll files (*.*)|*.*\r\nSave file as...", 44},
+      {"Uninstaller font", K::TGrid_FontCtrl, "", 78},
+      {"Title font", K::TGrid_FontCtrl, "", 78},
+  };
+  static TInObj Cells[4];
+  static TObjsRow ShotRows[4];
+  static TObjsRowGroup Group;
+  static TObjsRows Model;
+  for (int32_t r = 0; r < 4; ++r) {
+    Cells[r] = TInObj{};
+    Cells[r].ControlClass = Rows[r].Kind;
+    Cells[r].Caption = Str(Rows[r].Spec);
+    Cells[r].Left = 2;
+    Cells[r].Top = 1;
+    Cells[r].Width = 360;
+    Cells[r].Height = Rows[r].Height - 2;
+    Cells[r].Binding = &Bind[r];
+    ShotRows[r] = TObjsRow{};
+    ShotRows[r].Caption = Str(Rows[r].Caption);
+    ShotRows[r].Height = Rows[r].Height;
+    ShotRows[r].Color = 0xDEFFFF;
+    ShotRows[r].BottomLineColor = 0xC0C0C0;
+    ShotRows[r].CellCount = 1;
+    ShotRows[r].Cells = &Cells[r];
+  }
+  Group = TObjsRowGroup{};
+  Group.Caption = Str("Output and fonts");
+  Group.Color = 0xDEFFFF;
+  Group.RowCount = 4;
+  Group.Rows = ShotRows;
+  Model = TObjsRows{};
+  Model.GroupCount = 1;
+  Model.Groups[0] = &Group;
+  Model.ColWidths[0] = 10;
+  Model.ColWidths[1] = 100;
+  Model.ColWidths[2] = -1;
+
+  SetProjectFolderVariable(Str("VAR_PRJPATH"), Str("C:\\Projects\\Demo"));
+  SetFileOut(Str("C:\\Projects\\Demo\\Output\\setup.exe"));
+  SetFileOutExtMain(Str((Ref("VAR_PRJPATH") + "\\Remote\\header.exe").c_str()));
+  Str Font;
+  WriteIniTopKey(Font, Str("FNT"), Str("Tahoma"));
+  WriteIniTopKey(Font, Str("FNTSZ"), Str("10"));
+  WriteIniTopKey(Font, Str("FNTST"), Str("1"));
+  WriteIniTopKey(Font, Str("FGCLR"), Str("$800000"));
+  SetInfoText(SecUninst, Str("VPS_FormFont"), Str(), Font);
+  // The editor-bar pictures the main form would give: a letter per button.
+  auto* Images = new TImageList(Form);
+  Images->SetSize(16, 16);
+  {
+    TBitmap Strip(16 * 18, 16);
+    const RECT All{0, 0, 16 * 18, 16};
+    FillRect(Strip.DC(), &All, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(Strip.DC(), TRANSPARENT);
+    const struct {
+      int32_t Index;
+      const char* Text;
+      COLORREF Colour;
+    } Glyphs[] = {
+        {0, "...", 0x006080}, {15, "R", 0x008000}, {16, "A", 0x800000}, {17, "B", 0x0000C0}};
+    for (const auto& G : Glyphs) {
+      RECT R{G.Index * 16, 0, G.Index * 16 + 16, 16};
+      SetTextColor(Strip.DC(), G.Colour);
+      DrawTextA(Strip.DC(), G.Text, -1, &R, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    for (int32_t I = 0; I < 18; ++I) {
+      TBitmap Cell(16, 16);
+      BitBlt(Cell.DC(), 0, 0, 16, 16, Strip.DC(), I * 16, 0, SRCCOPY);
+      TMemBitmap& M = Cell.Bitmap();
+      Images->AddMemBitmap(M, clWhite);
+    }
+  }
+  ControlServices.EditorBarEnabledList = Images;
+  ControlServices.EditorBarDisabledList = nullptr;
+  Form->SetBounds(40, 40, 520, 330);
+  Grid->SetBounds(0, 0, 500, 290);
+  AttachGridRows(Grid, &Model, false);
+  TFontNameCharsetInfo Default;
+  Default.Name = Str("Tahoma");
+  Default.Charset = 0;
+  Default.Size = 8;
+  for (int32_t r = 0; r < 4; ++r)
+    if (auto* F = dynamic_cast<TGrid_FontCtrl*>(
+            LiveGridControl(Info.Model->Groups[0]->Rows[r].Cells[0].Control)))
+      F->SetDefaultFont(Default);
+  RefreshGridRows(Grid);
+  Pump();
+  TGrid_EditPathProjectRelative* F = FindField(Info.Model);
+  ASSERT_NE(F, nullptr);
+  EXPECT_TRUE(F->Visible());
+  EXPECT_EQ(S(F->Title), "Save setup program as...");
+  // The Build bar sits right of the first bar.
+  ASSERT_NE(F->BuildToolBar, nullptr);
+  EXPECT_EQ(F->BuildToolBar->Left(), F->ToolBar->Width());
+  EXPECT_EQ(F->ToolBar->Width(), 3 * 22 + 4);
+  EXPECT_TRUE(Screenshot(Form, "controls_fields"));
+  ReleaseGridRows(Grid);
+  PrjInfoText = Str();
+  PrjGlobalText = Str();
+  SetFileOut(Str());
+  SetFileOutExtMain(Str());
 }
