@@ -472,3 +472,26 @@ TEST_F(PathFieldsTest, ScreenshotOfPathAndFontFieldsInGridRows) {
   SetFileOut(Str());
   SetFileOutExtMain(Str());
 }
+
+// The grid's bar panel with one tool bar: parented to its owner, flat, 26
+// high, its tool bar registered as the panel's first and laid out flat.
+TEST_F(PathFieldsTest, PanelToolBarHoldsOneFlatToolBar) {
+  auto* P = new TGrid_PanelToolBar(Form);
+  EXPECT_EQ(P->Parent(), Form);
+  EXPECT_EQ(P->Height(), 26);
+  EXPECT_EQ(P->BevelOuter(), bvNone);
+  ASSERT_NE(P->ToolBar, nullptr);
+  EXPECT_EQ(P->ToolBar1, P->ToolBar);
+  EXPECT_EQ(P->ToolBar->Parent(), P);
+  EXPECT_EQ(P->ToolBar->Align(), alNone);
+  EXPECT_EQ(P->ToolBar->Top(), 3);
+  EXPECT_EQ(P->ToolBar->Height(), 22);
+  EXPECT_EQ(P->ToolBar->ButtonWidth, 23);
+  EXPECT_TRUE(P->ToolBar->Flat);
+  int32_t Clicks = 0;
+  auto* B = P->ToolBar->AddButton(0, Str("Add"), [&](TObject*) { ++Clicks; });
+  P->SetAlign(alTop);
+  Pump();
+  Click(B);
+  EXPECT_EQ(Clicks, 1);
+}

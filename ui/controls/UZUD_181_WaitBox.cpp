@@ -147,6 +147,8 @@ TForm_WaitProcess::~TForm_WaitProcess() {
     UnhookOwner();
   }
   FreeMemBitmap(FSnapshot);
+  FreeMemBitmap(FRowBitmap);
+  if (FMeasureDC) DeleteDC(FMeasureDC);
   if (FOwnFont) DeleteObject(FOwnFont);
 }
 
@@ -372,30 +374,29 @@ void TForm_WaitProcess::PaintMain(TObject*) {
   SelectObject(DC, Old);
 }
 
+void TForm_WaitProcess::DrawRowText(HDC DC, const RECT& R, const Str& Text, COLORREF Back) {
+  const int32_t W = R.right - R.left, H = R.bottom - R.top;
+  if (W <= 0 || H <= 0) return;
+  // One bitmap the size of the widest row, kept for the box's life: the
+  // status rows are redrawn for every file a scan reports.
+  if (!FRowBitmap.DC) CreateMemBitmap(DC, 332, 17, 0, nullptr, 0, FRowBitmap, BmpPresets[0]);
+  const bool Buffered = FRowBitmap.DC && W <= 332 && H <= 17;
+  HDC Target = Buffered ? FRowBitmap.DC : DC;
+  RECT Local = Buffered ? RECT{0, 0, W, H} : R;
+  FillRectColor(Target, Local, Back);
+  HGDIOBJ Old = SelectObject(Target, RowFont());
+  SetBkMode(Target, TRANSPARENT);
+  SetTextColor(Target, 0);
+  DrawTextA(Target, Text.c_str(), Text.Length(), &Local, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SelectObject(Target, Old);
+  if (Buffered) BitBlt(DC, R.left, R.top, W, H, FRowBitmap.DC, 0, 0, SRCCOPY);
+}
+
 void TForm_WaitProcess::PaintRow(HDC DC, int32_t Row) {
-  // Each text goes through a bitmap of its rectangle: no flicker.
-  auto Draw = [&](const RECT& R, const Str& Text, COLORREF Back, bool Right) {
-    const int32_t W = R.right - R.left, H = R.bottom - R.top;
-    if (W <= 0 || H <= 0) return;
-    TMemBitmap B{};
-    CreateMemBitmap(DC, W, H, 0, nullptr, 0, B, BmpPresets[0]);
-    HDC Target = B.DC ? B.DC : DC;
-    RECT Local = B.DC ? RECT{0, 0, W, H} : R;
-    FillRectColor(Target, Local, Back);
-    HGDIOBJ Old = SelectObject(Target, RowFont());
-    SetBkMode(Target, TRANSPARENT);
-    SetTextColor(Target, 0);
-    DrawTextA(Target, Text.c_str(), Text.Length(), &Local,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (Right ? DT_RIGHT : DT_LEFT));
-    SelectObject(Target, Old);
-    if (B.DC) {
-      BitBlt(DC, R.left, R.top, W, H, B.DC, 0, 0, SRCCOPY);
-      FreeMemBitmap(B);
-    }
-  };
-  // The rows from the top: mask, start, path, count.
-  Draw(FLabelRects[Row], FLabels[Row], PaleYellow, false);
-  Draw(FValueRects[Row], FValues[Row], 0xFFFFFF, false);
+  // The rows from the top: mask, start, path, count; labels on pale
+  // yellow, values on white.
+  DrawRowText(DC, FLabelRects[Row], FLabels[Row], PaleYellow);
+  DrawRowText(DC, FValueRects[Row], FValues[Row], 0xFFFFFF);
 }
 
 void TForm_WaitProcess::PaintRowNow(int32_t Row) {
@@ -403,7 +404,8 @@ void TForm_WaitProcess::PaintRowNow(int32_t Row) {
   if (!Pnl_Msg->Visible() || !Pnl_Msg->HandleAllocated()) return;
   HDC DC = GetDC(Pnl_Msg->WindowHandle());
   if (!DC) return;
-  PaintRow(DC, Row);
+  // The label never changes: the value alone.
+  DrawRowText(DC, FValueRects[Row], FValues[Row], 0xFFFFFF);
   ReleaseDC(Pnl_Msg->WindowHandle(), DC);
 }
 
@@ -433,13 +435,14 @@ void TForm_WaitProcess::PaintMsg(TObject*) {
 Str TForm_WaitProcess::Shorten(const Str& Path, int32_t Row) {
   RECT R = FValueRects[Row];
   R.right -= 8;
-  HDC DC = CreateCompatibleDC(nullptr);
-  if (!DC) return Path;
-  HGDIOBJ Old = SelectObject(DC, RowFont());
+  // A measuring context kept with the box, its font selected once.
+  if (!FMeasureDC) {
+    FMeasureDC = CreateCompatibleDC(nullptr);
+    if (!FMeasureDC) return Path;
+    SelectObject(FMeasureDC, RowFont());
+  }
   Str Out;
-  EllipsizePath(Path, R, DC, 0x4000, Out);
-  SelectObject(DC, Old);
-  DeleteDC(DC);
+  EllipsizePath(Path, R, FMeasureDC, 0x4000, Out);
   return Out;
 }
 

@@ -120,6 +120,7 @@ private:
   void PaintMain(TObject* Sender);
   void PaintMsg(TObject* Sender);
   void PaintRow(HDC DC, int32_t Row);
+  void DrawRowText(HDC DC, const RECT& R, const Str& Text, COLORREF Back);
   void PaintRowNow(int32_t Row);
   HFONT RowFont();
   Str Shorten(const Str& Path, int32_t Row);
@@ -153,6 +154,8 @@ private:
   int32_t FControlCount = 0;
   int32_t FRowPaints = 0;
   HFONT FOwnFont = nullptr;
+  TMemBitmap FRowBitmap{};
+  HDC FMeasureDC = nullptr;
 };
 
 // The open box, or null.

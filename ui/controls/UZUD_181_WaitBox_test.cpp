@@ -7,7 +7,9 @@
 #include <string>
 
 #include "text/Exceptions.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
 #include "ui/vcl/VclTest.h"
 
@@ -128,6 +130,36 @@ TEST_F(WaitBoxTest, StartRoutinesSizesAndIntervals) {
   // The scope ended with the box open: it closed.
   EXPECT_EQ(WaitBoxCurrent(), nullptr);
   EXPECT_TRUE(Main->Enabled());
+}
+
+// Over an item table's grid: the message panel, intervals 1000 and 100,
+// the grid's form disabled but not the main form, auto-close from the
+// preference.
+TEST_F(WaitBoxTest, StartForGridOverTheTablesGrid) {
+  auto* G = new TItemGrid(Host);
+  G->SetParent(Host);
+  G->SetBounds(120, 20, 200, 120);
+  TMainStream_Info Table;
+  Table.Grid = G;
+  Pump();
+  for (bool Auto : {false, true}) {
+    ControlServices.GetAutoCloseScanProgressSetting = [Auto] { return Auto; };
+    int32_t Status = 0;
+    TWaitBoxScope Scope(Status);
+    WaitBoxStartForGrid(Table, Scope);
+    TForm_WaitProcess* B = WaitBoxCurrent();
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(B->AutoClose(), Auto);
+    EXPECT_EQ(B->FirstInterval(), 1000u);
+    EXPECT_EQ(B->LaterInterval(), 100u);
+    EXPECT_TRUE(B->Pnl_Msg->Visible());
+    EXPECT_EQ(B->HookedForm(), Host);
+    EXPECT_FALSE(Host->Enabled());
+    EXPECT_TRUE(Main->Enabled());
+    EXPECT_EQ(B->ListedControlCount(), 0);
+    if (Auto) WaitBoxFinish(1); // else the scope closes it
+  }
+  EXPECT_TRUE(Host->Enabled());
 }
 
 // Esc presses Cancel while the box runs: 21 in the status word, Cancel
