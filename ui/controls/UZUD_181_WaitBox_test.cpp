@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "text/Exceptions.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
@@ -178,6 +179,27 @@ TEST_F(WaitBoxTest, EscCancelsOnce) {
   Key(VK_ESCAPE, 0, B->Btn_Cancel);
   EXPECT_EQ(Status, 5);
   EXPECT_EQ(WaitBoxCurrent(), B);
+}
+
+// While the box is open the hooked form's keys reach the box: Esc cancels,
+// other keys go to the form's own handler, which is back after the close.
+TEST_F(WaitBoxTest, HookedFormsKeysReachTheBox) {
+  std::vector<WORD> Seen;
+  Host->KeyPreview = true;
+  Host->OnKeyDown = [&](TObject*, WORD& K, TShiftState) { Seen.push_back(K); };
+  int32_t Status = 0;
+  {
+    TWaitBoxScope Scope(Status);
+    WaitBoxOpen(Child->Handle(), &Scope, false, false, false, 1000, 1000, wbkMessagePanel, {});
+    Pump();
+    Key('A', 0, Child);
+    EXPECT_EQ(Seen, std::vector<WORD>{'A'});
+    Key(VK_ESCAPE, 0, Child);
+    EXPECT_EQ(Status, WaitBoxCancelled);
+    EXPECT_EQ(Seen.size(), 1u);
+  }
+  Key(VK_ESCAPE, 0, Child);
+  EXPECT_EQ(Seen, (std::vector<WORD>{'A', VK_ESCAPE}));
 }
 
 // Without auto-close Finish shows Close and returns only once the user
