@@ -6,6 +6,8 @@
 #include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
+#include "ui/controls/UZUD_181_FontField.h"
+#include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -212,5 +214,13 @@ void ResetControlServices() {
     FillRectColor(DC, Tile, (Hash & 0x7F7F7F) | 0x404040);
     Picture.SetTransparentColor(0xFF00FF);
     Picture.Changed();
+  };
+  // Path fields take their cell caption as the file-dialog spec; font
+  // fields take a language's default font.
+  S.SetSpecialCaption = SetPathFieldCaption;
+  S.SetFontControlInfo = [](TControl* Control, const TFontNameCharsetInfo& Info) {
+    auto* F = dynamic_cast<TGrid_FontCtrl*>(Control);
+    if (F) F->SetDefaultFont(Info);
+    return F != nullptr;
   };
 }

@@ -20,6 +20,7 @@
 class TPropTabControl;
 class TImageList;
 class TPopupMenu;
+class TMenuItem;
 class TColorDialog;
 class TForm;
 class TOpenDialog;
@@ -282,6 +283,22 @@ struct TControlServices {
   // ---- Header, option, file and notes lists ----
 
   // ---- Path and font fields, the wait box ----
+  // The main window's build command of a name ("MI_BuildOutputSingle",
+  // "MI_BuildOutputSplitted", "MI_BuildOutputCDImage",
+  // "MI_BuildOutputExtension"): the path fields set its Tag to 1 while
+  // their path is set. Null, or a null answer: no menu item to tell.
+  std::function<TMenuItem*(const char* Name)> BuildMenuItem;
+  // The path fields' edit menu (the popup-menu form's PopUpPrjPath); the
+  // fields enable its items ProjectPath_Makeprojectrelative,
+  // ProjectPath_Makeprogramrelative and MIMakePathAbs. Null: no menu.
+  std::function<TPopupMenu*()> PopUpPrjPath;
+  // The preference Files\AutoCloseScanProgressWindow (null: false).
+  std::function<bool()> GetAutoCloseScanProgressSetting;
+  // A font field stored a font of a font source (0x1 the main font, 0x20
+  // Text ... 0x4000 the uninstaller's): the main window re-applies the
+  // fonts of its pages for that source and updates the language tabs'
+  // font captions. Null: nothing to re-apply.
+  std::function<void(uint32_t FontSource)> ApplyPageFonts;
 
   // ---- The folder and registry browser tree ----
 

@@ -21,6 +21,7 @@
 #include "sys/SysUtCore.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
+#include "ui/vcl/Forms.h"
 #include "ui/vcl/StdCtrls.h"
 
 // ======================================================================
@@ -89,10 +90,27 @@ void FreeOwnedModel(TObjsRows* M) {
   FreeRowModel(M);
 }
 
+// Cell controls whose own event is running (TGridControlHold): a release
+// hides them and frees them once the last hold ends.
+struct THeld {
+  int32_t Count = 0;
+  bool FreeWanted = false;
+};
+std::unordered_map<const TControl*, THeld>& HeldControls() {
+  static std::unordered_map<const TControl*, THeld> M;
+  return M;
+}
+
 void FreeControl(TControl* C) {
   if (!C) return;
   Untrack(C);
   GroupRefs().erase(C);
+  auto It = HeldControls().find(C);
+  if (It != HeldControls().end() && It->second.Count > 0) {
+    It->second.FreeWanted = true;
+    C->Hide();
+    return;
+  }
   FreeComponent(C);
 }
 
@@ -157,6 +175,26 @@ bool GridBuildRunning() {
 
 int32_t GridCellCounter() {
   return GCellCounter;
+}
+
+TGridControlHold::TGridControlHold(TControl* Control) : FControl(Control), FKey(Control) {
+  if (Control) ++HeldControls()[Control].Count;
+}
+
+TGridControlHold::~TGridControlHold() {
+  if (!FKey) return;
+  auto It = HeldControls().find(FKey);
+  if (It == HeldControls().end()) return;
+  if (--It->second.Count > 0) return;
+  const bool Free = It->second.FreeWanted;
+  HeldControls().erase(It);
+  // Still inside the event that held it: freed after that event returns.
+  if (TControl* C = FControl.Get(); C && Free) {
+    if (Application)
+      Application->ReleaseLater(C);
+    else
+      FreeComponent(C);
+  }
 }
 
 void FreeDeferredGridControls() {

@@ -202,3 +202,18 @@ int32_t GridCellCounter();
 // Frees the controls handed over for freeing after their event (the main
 // window does it on its posted message; tests call it).
 void FreeDeferredGridControls();
+// Keeps a cell control alive while its own event runs (a Build click runs
+// a build that handles messages, and the page may be rebuilt meanwhile):
+// a release of the grid only hides it, and it is freed after the event
+// once the last hold has ended.
+class TGridControlHold {
+public:
+  explicit TGridControlHold(TControl* Control);
+  ~TGridControlHold();
+  TGridControlHold(const TGridControlHold&) = delete;
+  TGridControlHold& operator=(const TGridControlHold&) = delete;
+
+private:
+  TWeak<TControl> FControl;
+  const TControl* FKey;
+};

@@ -152,7 +152,8 @@ void SetFormFontHeight(TForm* Form) {
 }
 
 void FormatFontDescription(TFont& Font, const Str& Format, Str& Text) {
-  Str FullName = Font.Name();
+  // A raster font has no outline metrics and so no full name.
+  Str FullName;
   if (HDC DC = CreateCompatibleDC(nullptr)) {
     HGDIOBJ Old = SelectObject(DC, Font.Handle());
     const UINT Size = GetOutlineTextMetricsA(DC, 0, nullptr);

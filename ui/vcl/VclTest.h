@@ -296,6 +296,21 @@ public:
     S.Font = A;
     FSteps.push_back(S);
   }
+  // Answers the font dialog with a whole font: face, charset, size in
+  // points, style and colour; Check (optional) sees the dialog first.
+  void ExpectFontChoice(const char* Face, uint8_t Charset, int32_t Size, TFontStyles Style,
+                        TColor Colour, std::function<void(TFontDialog&)> Check = nullptr) {
+    std::string F = Face;
+    ExpectFont([=](TFontDialog& D) {
+      if (Check) Check(D);
+      D.Font.SetName(Str(F.c_str()));
+      D.Font.SetCharset(Charset);
+      D.Font.SetSize(Size);
+      D.Font.SetStyle(Style);
+      D.Font.SetColor(Colour);
+      return true;
+    });
+  }
   void ExpectColour(TColourAnswer A) {
     TStep S{"colour", {}, {}, {}, {}};
     S.Colour = A;

@@ -16,6 +16,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
@@ -81,6 +82,7 @@ int32_t ProgramEntry() {
   RegisterGridCellClasses();
   RegisterKeyObjsRoutines();
   RegisterRowCallbacks();
+  RegisterFieldClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   OpenProgramTail();
