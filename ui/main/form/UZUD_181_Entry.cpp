@@ -23,6 +23,7 @@
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/Forms.h"
 
 namespace {
@@ -106,6 +107,8 @@ int32_t ProgramEntry() {
   BindDrawingServices();
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
+  if (!MainWindowHost.SetNewProjectDefaults)
+    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
   auto* Main = Application->CreateForm<TFormMain>();
   HWND Own = Main->Handle();
   // 5.
