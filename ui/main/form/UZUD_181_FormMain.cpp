@@ -80,8 +80,7 @@ const std::vector<const char*>& MainNotebookPageNames() {
 
 const std::vector<TMainComponentRow>& MainComponentTable() {
   using F = TFormMain;
-  static const std::vector<TMainComponentRow> Table = [] {
-  std::vector<TMainComponentRow> Table = {
+  static const std::vector<TMainComponentRow> Table = {
       {"MainMenu1", mkMenu, "", alNone, 0, 0, 0, 0, "", nullptr, true, true,
        BIND(MainMenu1, TMainMenu)},
       {"File1", mkMenuItem, "MainMenu1", alNone, 0, 0, 0, 0, "&File", nullptr, true, true,
@@ -171,10 +170,13 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
       {"ToolBar_32_64_TempFiles", mkToolBar, "Items_FILESTEMP", alTop, 0, 0, 770, 26, "", nullptr,
        false, true, BIND(ToolBar_32_64_TempFiles, TToolBar)},
   };
-  AddProjectRoadRows(Table);
-  return Table;
+  // The project road's menu items join the File menu.
+  static const std::vector<TMainComponentRow> Full = [] {
+    std::vector<TMainComponentRow> Rows = Table;
+    AddProjectRoadRows(Rows);
+    return Rows;
   }();
-  return Table;
+  return Full;
 }
 
 #undef BIND

@@ -298,7 +298,6 @@ public:
   void MI_Groups_Import_TypicalFullCustomClick(TObject* Sender);
   void MI_Groups_Import_MinimalFullCustomClick(TObject* Sender);
 
-
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;
 
