@@ -12,6 +12,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "fonts/FontUtEx.h"
 #include "sys/FilesUt.h"
 #include "sys/RegUt.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -405,6 +406,56 @@ void TFormMain::AfterProjectPathSet() {
   SetProjectFolderVariable(Str("VAR_PRJPATH"), Folder);
 }
 
+// ---- Character set of a project read ----
+
+namespace {
+
+int32_t CharsetNumber(const Str& Text, int32_t Default) {
+  const std::string T(Text.View());
+  if (T.empty() || T.size() > 9) return Default;
+  for (const char C : T)
+    if (C < '0' || C > '9') return Default;
+  return std::stoi(T);
+}
+
+Str CharsetText(int32_t Charset) {
+  Str Name;
+  CharsetName(Charset, Name);
+  return Name;
+}
+
+} // namespace
+
+void CheckProjectCharset() {
+  const Str ProjectSet = GetProjectSetting(Str("EnvironmentChSet"));
+  const int32_t Current = GetEnvironmentCharset();
+  const std::string CurrentName(CharsetText(Current).View());
+  if (ProjectSet.Empty()) {
+    MsgWarning(Str("Warning"),
+               Str(("The loading project has no character set defined.|nIt will assume the "
+                    "current one ('" +
+                    CurrentName + "').")
+                       .c_str()),
+               0x20002712);
+    return;
+  }
+  const Str ProjectFont = GetProjectSetting(Str("EnvironmentFont"));
+  const int32_t Set = CharsetNumber(ProjectSet, 1);
+  Str PrefFont;
+  GetEnvironmentFont(PrefFont);
+  if (ProjectFont.Empty() || (Set == Current && SameText(ProjectFont.View(), PrefFont.View())))
+    return;
+  const std::string Text = "The loading project has been written using the|n'" +
+                           std::string(CharsetText(Set).View()) +
+                           "' character set.|nDo you want to change the current environment|n"
+                           "character set ('" +
+                           CurrentName + "') to match it?";
+  if (!MsgAskYesNo(Str("Warning"), Str(Text.c_str()), 0x20002713)) return;
+  SetEnvironmentCharset(Set);
+  SetEnvironmentFont(ProjectFont);
+  if (ProjectRoadHost.ApplyEnvironmentFont) ProjectRoadHost.ApplyEnvironmentFont();
+}
+
 // ---- Hosts ----
 
 void TFormMain::BindProjectRoad() {
@@ -413,6 +464,7 @@ void TFormMain::BindProjectRoad() {
   H.SetProjectPath = [this](const Str& Path) { SetProjectPath(Path); };
   H.UpdateCaption = [this] { UpdateCaption(); };
   H.AddToReopenList = [this](const Str& Path) { AddToReopenList(Path); };
+  H.ApplyProjectCharset = [] { CheckProjectCharset(); };
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
 }
 
@@ -422,6 +474,7 @@ void TFormMain::UnbindProjectRoad() {
   H.SetProjectPath = RoadSavedHost->SetProjectPath;
   H.UpdateCaption = RoadSavedHost->UpdateCaption;
   H.AddToReopenList = RoadSavedHost->AddToReopenList;
+  H.ApplyProjectCharset = RoadSavedHost->ApplyProjectCharset;
   RoadSavedHost.reset();
 }
 
@@ -431,10 +484,12 @@ void TFormMain::ExportTextCommand() {
   if (ProjectBusy()) return;
   Str Text;
   if (!ExportProjectText(Text)) return;
-  Str Name;
+  Str Name, Folder;
   AskSaveFileName(Str("Export project text"), Str("ZUD text file (*.rtq)|*.rtq"), Str(".rtq"), Name,
-                  nullptr, true, ControlServices.LastTextFolder);
+                  &Folder, true, ControlServices.LastTextFolder);
   if (Name.Empty()) return;
+  ControlServices.LastTextFolder = Folder;
+  if (ControlServices.SaveImpExpTextFolder) ControlServices.SaveImpExpTextFolder(Folder);
   TBusyScope Busy(*this);
   // Written through a file beside it: a failed export keeps the old file.
   WriteExportedTextFile(Name, &Text, Str(), nullptr);

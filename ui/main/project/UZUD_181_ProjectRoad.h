@@ -35,6 +35,9 @@ struct TProjectRoadHost {
   // trees, pages, item grids' group columns); the stores themselves are
   // reset here (unset: nothing).
   std::function<void()> ResetProjectViews;
+  // The environment font and character set of the preferences applied to
+  // the main window's grids, trees and panels (unset: nothing).
+  std::function<void()> ApplyEnvironmentFont;
   // The galleries' export commands of looks and group structures (unset:
   // their menu items stay disabled).
   std::function<void()> ExportThemeGallery;
@@ -50,6 +53,11 @@ void AddProjectRoadRows(std::vector<TMainComponentRow>& Table);
 // The defaults of a new project: settings, the default installer texts
 // (Init\Default.ifn) and what a new project adds to them.
 void SetNewProjectDefaults();
+
+// The character-set check of a project just read: a warning when it names
+// none, a question when its set or font differ from the preferences (Yes
+// makes them the preferences').
+void CheckProjectCharset();
 
 // True when an updating version of the project is an add-on (its ModeI has
 // bit 0x10).
