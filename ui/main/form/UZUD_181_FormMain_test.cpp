@@ -245,7 +245,6 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_EQ(F->DeferredFreeCount(), 0);
   // Nothing of the form is reached through the record once it is gone:
   // what the record held before comes back.
-  TOpenDialog* Own = F->OpenFilesDlg;
   const TFont* OwnFont = S.StandardTextFont;
   FreeComponent(F);
   EXPECT_EQ(S.ColorDialog, nullptr);
@@ -255,7 +254,10 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_NE(S.StandardTextFont, OwnFont);
   EXPECT_NE(S.StandardTextFont, nullptr) << "the default font again";
   EXPECT_FALSE(S.FreeAfterEvent);
-  EXPECT_NE(MainOpenFilesDlg(), Own);
+  // The fallback dialog is the application's (its address may be the freed
+  // one's again).
+  ASSERT_NE(MainOpenFilesDlg(), nullptr);
+  EXPECT_EQ(MainOpenFilesDlg()->Owner(), Application);
 }
 
 // Pixels of image Index of List drawn on white that are not white, and
