@@ -278,6 +278,8 @@ public:
   void BindProjectRoad();
   void UnbindProjectRoad();
   std::shared_ptr<struct TImportExportHost> RoadSavedHost;
+  // Every open cell edit of the form's grids stored into the project.
+  void StorePendingCellEdits();
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

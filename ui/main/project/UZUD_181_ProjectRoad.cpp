@@ -20,6 +20,7 @@
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_ProjectServices.h"
 
 TProjectRoadHost ProjectRoadHost;
 
@@ -465,7 +466,9 @@ void TFormMain::BindProjectRoad() {
   H.UpdateCaption = [this] { UpdateCaption(); };
   H.AddToReopenList = [this](const Str& Path) { AddToReopenList(Path); };
   H.ApplyProjectCharset = [] { CheckProjectCharset(); };
+  H.RefreshPagesGrid = [this] { StorePendingCellEdits(); };
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
+  BindBuildHost(*this);
 }
 
 void TFormMain::UnbindProjectRoad() {
@@ -475,6 +478,8 @@ void TFormMain::UnbindProjectRoad() {
   H.UpdateCaption = RoadSavedHost->UpdateCaption;
   H.AddToReopenList = RoadSavedHost->AddToReopenList;
   H.ApplyProjectCharset = RoadSavedHost->ApplyProjectCharset;
+  H.RefreshPagesGrid = RoadSavedHost->RefreshPagesGrid;
+  UnbindBuildHost();
   RoadSavedHost.reset();
 }
 

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "buildengine/UZUD_181_Build.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -23,6 +25,7 @@
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/project/UZUD_181_ProjectServices.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -642,6 +645,134 @@ TEST_F(ProjectRoadTest, TextExportWritesOnlyWhenANameWasChosen) {
   }
   EXPECT_NE(FileBytes(Out).find("Exported"), std::string::npos);
   EXPECT_EQ(ControlServices.LastTextFolder, S(Dir));
+}
+
+} // namespace
+
+namespace {
+
+class GroupCheckTest : public ProjectRoadTest {
+protected:
+  void SetUp() override {
+    ProjectRoadTest::SetUp();
+    ResetGroupCheckHost();
+    // Membership kept beside the tables: the check's own logic is judged.
+    ProjectHost.GetItemGroups = [this](TMFldStream* S, int32_t Row, Str& G) {
+      G = Groups[std::make_pair(S, Row)];
+    };
+    ProjectHost.SetItemGroups = [this](TMFldStream* S, int32_t Row, const Str& G) {
+      Groups[std::make_pair(S, Row)] = G;
+    };
+  }
+  void TearDown() override {
+    ResetGroupCheckHost();
+    ResetProjectHost();
+    ProjectRoadTest::TearDown();
+  }
+  int32_t AddRow(TMainStream_Info& T, const char* Name, int32_t Imint, int32_t Bound = 0) {
+    TMFldStream* S = T.Stream.get();
+    const int32_t Row = S->AddRecord(nullptr);
+    S->SetIntegerByName(Str("@FLD@IMINT"), Row, Imint);
+    if (&T == &Info_Links) {
+      S->SetStringByName(Str("@FLD@Caption"), Row, Str(Name));
+      S->SetIntegerByName(Str("@FLD@FileLinkId"), Row, Bound);
+    } else {
+      S->SetStringByName(Str("@FLD@RegKey"), Row, Str(Name));
+    }
+    return Row;
+  }
+  Str GroupsOf(TMFldStream* S, int32_t Row) { return Groups[std::make_pair(S, Row)]; }
+  std::map<std::pair<TMFldStream*, int32_t>, Str> Groups;
+};
+
+TEST_F(GroupCheckTest, ItemsWithoutAGroupAreAskedListByList) {
+  StartForm();
+  const int32_t Bound = AddRow(Info_Links, "bound", 0x1, 7);
+  const int32_t L1 = AddRow(Info_Links, "first", 0x1);
+  const int32_t L2 = AddRow(Info_Links, "second", 0x100);
+  const int32_t Quiet = AddRow(Info_Links, "no install mode", 0x4);
+  const int32_t R1 = AddRow(Info_Regs, "HKLM\\Soft", 0x2);
+  int32_t Dialogs = 0;
+  GroupCheckHost.AskGroups = [&](Str& G) {
+    ++Dialogs;
+    G = Str("Main");
+    return true;
+  };
+  std::vector<std::string> Asked;
+  {
+    TScriptService Service;
+    // The bound link and the one without an install mode are not asked
+    // about; "Assign all" in the links does not reach the registry list.
+    Service.ExpectMessageDialog("Group error", [&](const Str& Text, const std::vector<Str>& B) {
+      Asked.push_back(std::string(Text.View()));
+      EXPECT_EQ(B.size(), 5u);
+      return int32_t(18);
+    });
+    Service.ExpectMessageDialog("Group error", [&](const Str& Text, const std::vector<Str>&) {
+      Asked.push_back(std::string(Text.View()));
+      return int32_t(19); // Skip
+    });
+    EXPECT_TRUE(BuildHost.AssignMissingGroups(1));
+  }
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_NE(Asked[0].find("\"first\""), std::string::npos) << Asked[0];
+  EXPECT_NE(Asked[0].find("shortcut"), std::string::npos);
+  EXPECT_NE(Asked[1].find("HKLM"), std::string::npos) << Asked[1];
+  EXPECT_EQ(Dialogs, 1);
+  TMFldStream* Links = Info_Links.Stream.get();
+  EXPECT_EQ(GroupsOf(Links, L1), "Main");
+  EXPECT_EQ(GroupsOf(Links, L2), "Main") << "assigned without asking";
+  EXPECT_EQ(GroupsOf(Links, Bound), "");
+  EXPECT_EQ(GroupsOf(Links, Quiet), "");
+  EXPECT_EQ(GroupsOf(Info_Regs.Stream.get(), R1), "") << "skipped";
+
+  SCOPED_TRACE("Cancel stops the build; no group chosen gives the warning");
+  Groups.clear();
+  GroupCheckHost.AskGroups = nullptr;
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Group error",
+                                [](const Str&, const std::vector<Str>&) { return int32_t(17); });
+    Service.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_NE(std::string(Text.View()).find("You have not selected any group"),
+                std::string::npos);
+      return int32_t(mrOk);
+    });
+    Service.ExpectMessageDialog("Group error",
+                                [](const Str&, const std::vector<Str>&) { return int32_t(21); });
+    EXPECT_FALSE(BuildHost.AssignMissingGroups(1));
+  }
+}
+
+TEST_F(GroupCheckTest, BuildQuestionsAndTheInfoLibrary) {
+  StartForm();
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>& B) {
+      EXPECT_EQ(Text, "Overwrite?");
+      EXPECT_EQ(B.size(), 2u);
+      return int32_t(mrNo);
+    });
+    EXPECT_FALSE(BuildHost.Ask(bqOverwriteOutput, Str("Warning"), Str("Overwrite?")));
+  }
+  EXPECT_TRUE(BuildHost.GetUninstallSupport()) << "on in a new project";
+  WriteProjectSetting(Str("UninstallSupport"), Str("0"));
+  EXPECT_FALSE(BuildHost.GetUninstallSupport());
+  BuildHost.SetUninstallSupport();
+  EXPECT_TRUE(BuildHost.GetUninstallSupport());
+  EXPECT_TRUE(F->ProjectModified) << "a changed setting is a change";
+  // The info library goes into a build only while the info window is on.
+  ProgramDataFolder = S(Dir);
+  PutFile(Dir + "\\DBGWND.DLL", "MZlibrary");
+  Str Bytes("x");
+  BuildHost.ReadDebugLibrary(Bytes);
+  EXPECT_EQ(Bytes, "");
+  GroupCheckHost.InfoWindowOn = [] { return true; };
+  BuildHost.ReadDebugLibrary(Bytes);
+  EXPECT_EQ(Bytes, "MZlibrary");
+  FreeComponent(F);
+  F = nullptr;
+  EXPECT_FALSE(BuildHost.GetUninstallSupport()) << "the headless answer once the form is gone";
 }
 
 } // namespace
