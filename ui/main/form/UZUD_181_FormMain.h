@@ -24,6 +24,7 @@
 #include "ui/vcl/Menus.h"
 
 class TFormMain;
+class TMMemStream;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -280,6 +281,11 @@ public:
   std::shared_ptr<struct TImportExportHost> RoadSavedHost;
   // Every open cell edit of the form's grids stored into the project.
   void StorePendingCellEdits();
+  // The listener of the three selection lists: a row ticked in column 0
+  // becomes the only ticked row.
+  void SelectionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                            intptr_t Extra);
+  bool SelectionListBusy = false;
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

@@ -8,6 +8,8 @@
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -457,6 +459,49 @@ void CheckProjectCharset() {
   if (ProjectRoadHost.ApplyEnvironmentFont) ProjectRoadHost.ApplyEnvironmentFont();
 }
 
+// ---- Selection lists ----
+
+namespace {
+
+TMainStream_Info* const SelectionLists[] = {&Info_Sel1, &Info_Sel2, &Info_Sel3};
+
+void SetSelectionListeners(TFormMain& F, bool On) {
+  const TStreamMethod M = StreamMethod<&TFormMain::SelectionListChanged>(&F);
+  for (TMainStream_Info* T : SelectionLists) {
+    TMFldStream* S = T->Stream.get();
+    if (!S) continue;
+    int32_t At = -1;
+    for (int32_t I = 0; I < S->ListenerCount(); ++I)
+      if (S->Listener(I)->Method == M) At = I;
+    if (On && At < 0) AddTableListener(*T, M);
+    // A listener's place stays (the others keep theirs); it is never called.
+    if (!On && At >= 0) S->SetListener(At, TStreamMethod{});
+  }
+}
+
+} // namespace
+
+void TFormMain::SelectionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field,
+                                     int32_t Row, intptr_t) {
+  // Only a single change of column 0; the merged delivery at the end of the
+  // bulk update below, and changes made by it, are not answered again.
+  if (SelectionListBusy || (Flags & scMerged) || !(Flags & scModified) || Field != 0 || Row < 0)
+    return;
+  for (int32_t Index = 0; Index < 3; ++Index) {
+    TMainStream_Info& T = *SelectionLists[Index];
+    TMFldStream* S = T.Stream.get();
+    if (!S || S != Sender || Row >= S->RowCount()) continue;
+    SelectionListBusy = true;
+    BeginTableUpdate(T);
+    for (int32_t R = 0; R < S->RowCount(); ++R)
+      if (S->GetBoolean(0, R) != (R == Row)) S->SetBoolean(0, R, R == Row);
+    EndTableUpdate(T);
+    SelectionListBusy = false;
+    if (ProjectRoadHost.RefreshSelectionPage) ProjectRoadHost.RefreshSelectionPage(Index + 1);
+    return;
+  }
+}
+
 // ---- Hosts ----
 
 void TFormMain::BindProjectRoad() {
@@ -469,6 +514,7 @@ void TFormMain::BindProjectRoad() {
   H.RefreshPagesGrid = [this] { StorePendingCellEdits(); };
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
   BindBuildHost(*this);
+  SetSelectionListeners(*this, true);
 }
 
 void TFormMain::UnbindProjectRoad() {
@@ -480,6 +526,7 @@ void TFormMain::UnbindProjectRoad() {
   H.ApplyProjectCharset = RoadSavedHost->ApplyProjectCharset;
   H.RefreshPagesGrid = RoadSavedHost->RefreshPagesGrid;
   UnbindBuildHost();
+  SetSelectionListeners(*this, false);
   RoadSavedHost.reset();
 }
 

@@ -38,6 +38,8 @@ struct TProjectRoadHost {
   // The environment font and character set of the preferences applied to
   // the main window's grids, trees and panels (unset: nothing).
   std::function<void()> ApplyEnvironmentFont;
+  // The selection page of list Index (1..3) shown anew (unset: nothing).
+  std::function<void(int32_t Index)> RefreshSelectionPage;
   // The galleries' export commands of looks and group structures (unset:
   // their menu items stay disabled).
   std::function<void()> ExportThemeGallery;

@@ -776,3 +776,39 @@ TEST_F(GroupCheckTest, BuildQuestionsAndTheInfoLibrary) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectRoadTest, ATickedSelectionIsTheOnlyOneInOneBulkUpdate) {
+  int32_t Refreshed = 0, Deliveries = 0;
+  ProjectRoadHost.RefreshSelectionPage = [&](int32_t Index) {
+    EXPECT_EQ(Index, 2);
+    ++Refreshed;
+  };
+  StartForm();
+  TMFldStream* S = Info_Sel2.Stream.get();
+  ASSERT_NE(S, nullptr);
+  for (int I = 0; I < 4; ++I) S->AddRecord(nullptr);
+  S->SetBoolean(0, 0, true);
+  S->SetBoolean(0, 2, true);
+  // A listener behind the form's sees the bulk change once, merged.
+  struct TCounter {
+    int32_t* Count;
+    void Changed(TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
+      if (Flags & scMerged) ++*Count;
+    }
+  } Counter{&Deliveries};
+  S->AddListener(StreamMethod<&TCounter::Changed>(&Counter));
+  Refreshed = 0;
+  S->SetBoolean(0, 3, true); // the change notifies the listeners itself
+  for (int32_t R = 0; R < 4; ++R) EXPECT_EQ(S->GetBoolean(0, R), R == 3) << R;
+  EXPECT_EQ(Refreshed, 1);
+  EXPECT_EQ(Deliveries, 1);
+  // A change of another column leaves the ticks alone.
+  S->SetString(1, 1, Str("Other"));
+  for (int32_t R = 0; R < 4; ++R) EXPECT_EQ(S->GetBoolean(0, R), R == 3) << R;
+  EXPECT_EQ(Refreshed, 1);
+  S->SetListener(S->ListenerCount() - 1, TStreamMethod{});
+}
+
+} // namespace
