@@ -812,3 +812,34 @@ TEST_F(ProjectRoadTest, ATickedSelectionIsTheOnlyOneInOneBulkUpdate) {
 }
 
 } // namespace
+
+namespace {
+
+std::string NamesOf(TMainStream_Info& Table) {
+  TMFldStream& T = *Table.Stream;
+  std::string Out;
+  for (int32_t R = 0; R < T.RowCount(); ++R)
+    Out += std::string(T.GetStringByName(Str("Name"), R).View()) + ";";
+  return Out;
+}
+
+TEST_F(ProjectRoadTest, PredefinedSetupTypesShipAndAreAppended) {
+  StartForm();
+  TMFldStream& G = *Info_Groups.Stream;
+  G.Clear();
+  G.SetStringByName(Str("Name"), G.AppendRecord(nullptr), Str("BASE"));
+  G.SetStringByName(Str("Name"), G.AppendRecord(nullptr), Str("Mine"));
+  Info_Types.Stream->Clear();
+  F->MI_Groups_Import_TypicalFullCustom->Click();
+  EXPECT_EQ(NamesOf(Info_Types), "Typical;Full;Custom;");
+  EXPECT_EQ(NamesOf(Info_Groups), "BASE;Mine;Program;Documentation;Extras;");
+  EXPECT_EQ(Info_Types.Stream->GetStringByName(Str("BGroups"), 2),
+            "Program;Documentation?;Extras??");
+  EXPECT_TRUE(F->ProjectModified);
+  // The other structure adds only what is new.
+  F->MI_Groups_Import_MinimalFullCustom->Click();
+  EXPECT_EQ(NamesOf(Info_Types), "Typical;Full;Custom;Minimal;");
+  EXPECT_EQ(NamesOf(Info_Groups), "BASE;Mine;Program;Documentation;Extras;");
+}
+
+} // namespace
