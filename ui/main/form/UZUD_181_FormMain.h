@@ -291,7 +291,10 @@ public:
   void ImportTextCommand();
   void ImportTextFile(const Str& Name);
   void ImportGroupsCommand();
-  void ImportThemeCommand();
+  // The galleries' imports of a file from another folder.
+  void ImportTextFromFile();
+  void ImportThemeFromFile();
+  void ImportGroupsFromFile();
   void ImportPredefinedGroups(const char* File);
   void EnableGalleryExports();
   void NewPrjClick(TObject* Sender);

@@ -190,6 +190,14 @@ Str ReopenItemCaption(int32_t Index, const Str& Path) {
   return Str(C);
 }
 
+Str FolderOfPath(const Str& Path) {
+  const std::string_view V = Path.View();
+  const size_t Slash = V.find_last_of("\\/");
+  if (Slash == std::string_view::npos) return Str();
+  // A drive's root keeps its separator ("C:\").
+  return Str(V.substr(0, Slash == 2 && V[1] == ':' ? 3 : Slash));
+}
+
 bool ConfirmReplaceChangedName(const Str& Chosen, const Str& Final) {
   if (Final.Empty() || Final == Chosen) return true;
   if (GetFileAttributesA(Final.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
@@ -394,8 +402,7 @@ void TFormMain::NewPrjClick(TObject*) {
 // ---- Path ----
 
 void TFormMain::AfterProjectPathSet() {
-  Str Folder;
-  if (!ProjectPath.Empty()) GetFolderPart(ProjectPath, Folder);
+  const Str Folder = FolderOfPath(ProjectPath);
   ProjectFolder = Folder;
   ControlServices.ProjectFolder = Folder;
   LoadApplied = true;
@@ -547,20 +554,46 @@ void TFormMain::ExportTextCommand() {
   WriteExportedTextFile(Name, &Text, Str(), nullptr);
 }
 
+namespace {
+
+// The file an import reads: the open dialog starts in the remembered
+// folder (or, when none is remembered, in Gallery of the program's data
+// folder); the chosen file's folder is remembered, in memory and in the
+// preferences. Empty when cancelled.
+Str ChooseImportFile(const char* Title, const char* Filter, Str& Remembered, const char* Gallery,
+                     const std::function<void(const Str&)>& Store) {
+  Str Start = Remembered;
+  if (Start.Empty() && Gallery) GetProgramFilePath(Str(Gallery), Start);
+  Str Name;
+  OpenFileDialog(Str(Title), Str(), Str(Filter), Start, Name);
+  if (Name.Empty()) return Name;
+  const Str Folder = FolderOfPath(Name);
+  Remembered = Folder;
+  if (Store) Store(Folder);
+  return Name;
+}
+
+const char TextFilter[] = "ZUD text file (*.rtq)|*.rtq";
+
+} // namespace
+
 void TFormMain::ImportTextCommand() {
   if (ProjectBusy()) return;
-  Str Name;
-  OpenFileDialog(Str("Import project text"), Str(), Str("ZUD text file (*.rtq)|*.rtq"),
-                 ControlServices.LastTextFolder, Name);
-  if (Name.Empty()) return;
-  ImportTextFile(Name);
+  const Str Name =
+      ChooseImportFile("Import project text", TextFilter, ControlServices.LastTextFolder, nullptr,
+                       ControlServices.SaveImpExpTextFolder);
+  if (!Name.Empty()) ImportTextFile(Name);
+}
+
+void TFormMain::ImportTextFromFile() {
+  if (ProjectBusy()) return;
+  const Str Name =
+      ChooseImportFile("Import project text", TextFilter, ControlServices.LastTextFolder,
+                       "Gallery\\Text", ControlServices.SaveImpExpTextFolder);
+  if (!Name.Empty()) ImportTextFile(Name);
 }
 
 void TFormMain::ImportTextFile(const Str& Name) {
-  Str Folder;
-  GetFolderPart(Name, Folder);
-  ControlServices.LastTextFolder = Folder;
-  if (ControlServices.SaveImpExpTextFolder) ControlServices.SaveImpExpTextFolder(Folder);
   Str Text;
   ReadTextFile(Name, Text);
   if (Text.Empty()) return;
@@ -570,31 +603,31 @@ void TFormMain::ImportTextFile(const Str& Name) {
 
 void TFormMain::ImportGroupsCommand() {
   if (ProjectBusy()) return;
-  Str Name;
-  OpenFileDialog(Str("Import project components structure"), Str(),
-                 Str("From project file (*.zud)|*.zud|From groups structure file (*.rgq)|*.rgq"),
-                 ControlServices.LastGroupsFolder, Name);
+  const Str Name = ChooseImportFile(
+      "Import project components structure",
+      "From project file (*.zud)|*.zud|From groups structure file (*.rgq)|*.rgq",
+      ControlServices.LastGroupsFolder, nullptr, ControlServices.SaveImpGroupsFolder);
   if (Name.Empty()) return;
-  Str Folder;
-  GetFolderPart(Name, Folder);
-  ControlServices.LastGroupsFolder = Folder;
-  if (ControlServices.SaveImpGroupsFolder) ControlServices.SaveImpGroupsFolder(Folder);
   TBusyScope Busy(*this);
   ImportGroupsFile(Name, -1);
 }
 
-void TFormMain::ImportThemeCommand() {
+void TFormMain::ImportGroupsFromFile() {
   if (ProjectBusy()) return;
-  Str Name;
-  Str Start = ControlServices.LastThemeFolder;
-  if (Start.Empty()) GetProgramFilePath(Str("Gallery\\Themes"), Start);
-  OpenFileDialog(Str("Import visual properties"), Str(),
-                 Str("Visual properties file (*.rvq)|*.rvq"), Start, Name);
+  const Str Name = ChooseImportFile(
+      "Import groups structure", "Groups structure file (*.rgq)|*.rgq",
+      ControlServices.LastGroupsFolder, "Gallery\\Groups", ControlServices.SaveImpGroupsFolder);
   if (Name.Empty()) return;
-  Str Folder;
-  GetFolderPart(Name, Folder);
-  ControlServices.LastThemeFolder = Folder;
-  if (ControlServices.SaveImpThemesFolder) ControlServices.SaveImpThemesFolder(Folder);
+  TBusyScope Busy(*this);
+  ImportGroupsFile(Name, -1);
+}
+
+void TFormMain::ImportThemeFromFile() {
+  if (ProjectBusy()) return;
+  const Str Name = ChooseImportFile(
+      "Import visual properties", "Visual properties file (*.rvq)|*.rvq",
+      ControlServices.LastThemeFolder, "Gallery\\Themes", ControlServices.SaveImpThemesFolder);
+  if (Name.Empty()) return;
   TBusyScope Busy(*this);
   ImportThemeFile(Name);
 }
@@ -617,7 +650,7 @@ void TFormMain::Exporttheme1Click(TObject*) {
   if (!ProjectBusy() && ProjectRoadHost.ExportThemeGallery) ProjectRoadHost.ExportThemeGallery();
 }
 void TFormMain::Importtheme1Click(TObject*) {
-  ImportThemeCommand();
+  ImportThemeFromFile();
 }
 void TFormMain::MI_Groups_ImportClick(TObject*) {
   ImportGroupsCommand();

@@ -82,6 +82,10 @@ Str ReopenItemCaption(int32_t Index, const Str& Path);
 // Whether an entry read back may be offered.
 bool IsUsableReopenEntry(const Str& Path);
 
+// The folder part of a path, without its last separator (a drive's root
+// keeps it); empty when the path names no folder.
+Str FolderOfPath(const Str& Path);
+
 // The question before an existing file is replaced under a name the user
 // did not type (Final differs from Chosen): true to go on.
 bool ConfirmReplaceChangedName(const Str& Chosen, const Str& Final);

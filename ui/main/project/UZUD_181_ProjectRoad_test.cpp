@@ -229,8 +229,8 @@ TEST_F(ProjectRoadTest, CaptionsAndTheModifiedMark) {
   EXPECT_EQ(F->Caption(), "Pakrana ");
   F->SetProjectPath(S(Dir + "\\x.zud"));
   EXPECT_EQ(F->Caption(), "Pakrana  - x.zud");
-  EXPECT_EQ(F->ProjectFolder, S(Dir + "\\"));
-  EXPECT_EQ(GetProjectVariable(Str("VAR_PRJPATH")), S(Dir + "\\"));
+  EXPECT_EQ(F->ProjectFolder, S(Dir));
+  EXPECT_EQ(GetProjectVariable(Str("VAR_PRJPATH")), S(Dir));
   // An add-on: its updating version's mode has bit 0x10.
   TMFldStream* V = Info_ExVersions.Stream.get();
   ASSERT_NE(V, nullptr);
@@ -840,6 +840,54 @@ TEST_F(ProjectRoadTest, PredefinedSetupTypesShipAndAreAppended) {
   F->MI_Groups_Import_MinimalFullCustom->Click();
   EXPECT_EQ(NamesOf(Info_Types), "Typical;Full;Custom;Minimal;");
   EXPECT_EQ(NamesOf(Info_Groups), "BASE;Mine;Program;Documentation;Extras;");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered) {
+  StartForm();
+  ProgramDataFolder = S(Dir);
+  const std::string Gallery = Dir + "\\Gallery", Text = Gallery + "\\Text";
+  CreateDirectoryA(Gallery.c_str(), nullptr);
+  CreateDirectoryA(Text.c_str(), nullptr);
+  ControlServices.LastTextFolder = Str();
+  std::string Started;
+  {
+    TScriptService Service;
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      Started = std::string(D.InitialDir.View());
+      return false;
+    });
+    F->ImportTextFromFile();
+  }
+  EXPECT_EQ(Started, Text);
+  EXPECT_EQ(ControlServices.LastTextFolder, "") << "a cancelled dialog remembers nothing";
+  // A text exported elsewhere: that folder is remembered and starts the next.
+  const std::string Elsewhere = Dir + "\\elsewhere";
+  CreateDirectoryA(Elsewhere.c_str(), nullptr);
+  PutFile(Elsewhere + "\\t.rtq", "[DEFAULT]\r\nTitle=Imported\r\n");
+  {
+    TScriptService Service;
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      D.FileName = S(Elsewhere + "\\t.rtq");
+      D.Files.Clear();
+      D.Files.Add(D.FileName);
+      return true;
+    });
+    F->ImportTextFromFile();
+  }
+  EXPECT_EQ(ControlServices.LastTextFolder, S(Elsewhere));
+  {
+    TScriptService Service;
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      Started = std::string(D.InitialDir.View());
+      return false;
+    });
+    F->ImportTextFromFile();
+  }
+  EXPECT_EQ(Started, Elsewhere);
 }
 
 } // namespace
