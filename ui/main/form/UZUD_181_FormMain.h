@@ -271,6 +271,11 @@ public:
   void ResetProject();
   bool NewProjectCommand();
   void AfterProjectPathSet();
+  // Every view refreshed after the stores were filled (by a read or New).
+  void AfterProjectLoaded();
+  void RefreshPagesAndTexts();
+  // The project's introduction (a switched-off one only when forced).
+  bool ShowProjectIntro(bool Force);
   // Reopen list and menu.
   void AddToReopenList(const Str& Path);
   void UpdateReopenMenu();

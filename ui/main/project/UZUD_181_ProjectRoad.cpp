@@ -373,8 +373,7 @@ void TFormMain::ResetProject() {
   SetNewProjectDefaults();
   ResetExtensionRows();
   if (ProjectRoadHost.ResetProjectViews) ProjectRoadHost.ResetProjectViews();
-  if (ImportExportHost.AfterProjectLoaded) ImportExportHost.AfterProjectLoaded();
-  if (ImportExportHost.RefreshPagesAndTexts) ImportExportHost.RefreshPagesAndTexts();
+  AfterProjectLoaded();
 }
 
 bool TFormMain::NewProjectCommand() {
@@ -397,6 +396,43 @@ bool TFormMain::NewProjectCommand() {
 
 void TFormMain::NewPrjClick(TObject*) {
   NewProjectCommand();
+}
+
+// ---- After a read or New ----
+
+void TFormMain::AfterProjectLoaded() {
+  std::string Program(ProgramDataFolder.View());
+  while (Program.size() > 3 && (Program.back() == '\\' || Program.back() == '/'))
+    Program.pop_back();
+  SetProjectFolderVariable(Str("VAR_PRGPATH"), Str(Program));
+  if (ProjectRoadHost.RefreshViewsAfterLoad) ProjectRoadHost.RefreshViewsAfterLoad();
+  RefreshPagesAndTexts();
+}
+
+void TFormMain::RefreshPagesAndTexts() {
+  if (ProjectRoadHost.RefreshPagesAndTexts) ProjectRoadHost.RefreshPagesAndTexts();
+}
+
+bool TFormMain::ShowProjectIntro(bool Force) {
+  int32_t Mode = 0;
+  return ShowIntroMessage(PrjGlobalText, Str(), Mode, Force, false);
+}
+
+void ParseNamedLines(TMFldStream& Table, const Str& Text) {
+  const std::string_view V = Text.View();
+  size_t Start = 0;
+  while (Start < V.size()) {
+    size_t End = V.find("\r\n", Start);
+    if (End == std::string_view::npos) End = V.size();
+    const std::string_view Line = V.substr(Start, End - Start);
+    const std::string_view Token = Line.substr(0, Line.find('\x02'));
+    if (!Token.empty()) {
+      const int32_t Row = Table.AppendRecord(nullptr);
+      Table.SetString(0, Row, Str(Token));
+      Table.SetString(1, Row, Str(Line));
+    }
+    Start = End + 2;
+  }
 }
 
 // ---- Path ----
@@ -519,6 +555,8 @@ void TFormMain::BindProjectRoad() {
   H.AddToReopenList = [this](const Str& Path) { AddToReopenList(Path); };
   H.ApplyProjectCharset = [] { CheckProjectCharset(); };
   H.RefreshPagesGrid = [this] { StorePendingCellEdits(); };
+  H.AfterProjectLoaded = [this] { AfterProjectLoaded(); };
+  H.RefreshPagesAndTexts = [this] { RefreshPagesAndTexts(); };
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
   BindBuildHost(*this);
   SetSelectionListeners(*this, true);
@@ -532,6 +570,8 @@ void TFormMain::UnbindProjectRoad() {
   H.AddToReopenList = RoadSavedHost->AddToReopenList;
   H.ApplyProjectCharset = RoadSavedHost->ApplyProjectCharset;
   H.RefreshPagesGrid = RoadSavedHost->RefreshPagesGrid;
+  H.AfterProjectLoaded = RoadSavedHost->AfterProjectLoaded;
+  H.RefreshPagesAndTexts = RoadSavedHost->RefreshPagesAndTexts;
   UnbindBuildHost();
   SetSelectionListeners(*this, false);
   RoadSavedHost.reset();

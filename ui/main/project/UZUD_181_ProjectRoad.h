@@ -12,6 +12,7 @@
 #include "text/strings.h"
 
 struct TMainComponentRow;
+class TMFldStream;
 
 // Calls into areas built later, each with a plain default. A command whose
 // work is missing stays disabled.
@@ -38,6 +39,15 @@ struct TProjectRoadHost {
   // The environment font and character set of the preferences applied to
   // the main window's grids, trees and panels (unset: nothing).
   std::function<void()> ApplyEnvironmentFont;
+  // The views the later areas own refreshed after the stores were filled
+  // by a read or by New: updating versions, project paths, setup types and
+  // groups, group trees, user fields, support libraries (unset: nothing).
+  std::function<void()> RefreshViewsAfterLoad;
+  // The language, page and test-language views after texts or pages
+  // changed (unset: nothing).
+  std::function<void()> RefreshPagesAndTexts;
+  // Every text view after the installer texts changed (unset: nothing).
+  std::function<void()> RefreshTextViews;
   // The selection page of list Index (1..3) shown anew (unset: nothing).
   std::function<void(int32_t Index)> RefreshSelectionPage;
   // The galleries' export commands of looks and group structures (unset:
@@ -51,6 +61,10 @@ void ResetProjectRoadHost();
 // The rows of the project road's menu items, put into the main form's
 // component table: New before "Open1", the rest after "SaveAs1".
 void AddProjectRoadRows(std::vector<TMainComponentRow>& Table);
+
+// For each CR LF line of Text whose first token (up to byte 0x02) is not
+// empty, a row of Table: field 0 that token, field 1 the whole line.
+void ParseNamedLines(TMFldStream& Table, const Str& Text);
 
 // The defaults of a new project: settings, the default installer texts
 // (Init\Default.ifn) and what a new project adds to them.

@@ -15,6 +15,7 @@
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -496,6 +497,8 @@ TEST_F(ProjectRoadTest, ADamagedOrMissingFileChangesNothing) {
   EXPECT_EQ(FirstPages, 1);
   EXPECT_EQ(Bitness, 3);
   EXPECT_TRUE(F->ProjectOpen);
+  EXPECT_EQ(GetProjectVariable(Str("VAR_PRGPATH")), ZUD_BINARY_DIR "/bin");
+  EXPECT_EQ(GetProjectVariable(Str("VAR_PRJPATH")), S(Dir));
 }
 
 TEST_F(ProjectRoadTest, ReopenListAndMenu) {
@@ -888,6 +891,30 @@ TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered)
     F->ImportTextFromFile();
   }
   EXPECT_EQ(Started, Elsewhere);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProjectRoadHelpers, NamedLinesAndFolders) {
+  auto T = CreateThreeFieldStream();
+  ParseNamedLines(*T, Str("English\x02"
+                          "EN\r\n\x02no name\r\n\r\nDeutsch\x02"
+                          "DE"));
+  ASSERT_EQ(T->RowCount(), 2);
+  // The table keeps its rows sorted by the token.
+  EXPECT_EQ(T->GetString(0, 0), "Deutsch");
+  EXPECT_EQ(T->GetString(1, 0), "Deutsch\x02"
+                                "DE");
+  EXPECT_EQ(T->GetString(0, 1), "English");
+  EXPECT_EQ(T->GetString(1, 1), "English\x02"
+                                "EN");
+  const struct {
+    const char* Path;
+    const char* Folder;
+  } Cases[] = {{"C:\\a\\b.zud", "C:\\a"}, {"C:\\b.zud", "C:\\"}, {"b.zud", ""}, {"", ""}};
+  for (const auto& C : Cases) EXPECT_EQ(FolderOfPath(Str(C.Path)), C.Folder) << C.Path;
 }
 
 } // namespace

@@ -164,6 +164,9 @@ void BindBuildHost(TFormMain& Form) {
   B.GetDebugWord = [] { return GetDebugWord(); };
   B.AssignMissingGroups = [](uint32_t) { return AssignMissingGroups(); };
   B.RefreshPagesGrid = [&Form] { Form.StorePendingCellEdits(); };
+  B.RefreshTextViews = [] {
+    if (ProjectRoadHost.RefreshTextViews) ProjectRoadHost.RefreshTextViews();
+  };
   B.ReadDebugLibrary = [](Str& Bytes) {
     Bytes = Str();
     if (!GroupCheckHost.InfoWindowOn || !GroupCheckHost.InfoWindowOn()) return;
