@@ -918,3 +918,71 @@ TEST(ProjectRoadHelpers, NamedLinesAndFolders) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectRoadTest, RegistryValueChecksOfThePanels) {
+  const struct {
+    const char* Text;
+    bool Number;
+  } Numbers[] = {{"123", true},       {"-2147483648", true}, {"2147483648", false}, {"$FF", true},
+                 {"$ffffffff", true}, {"$100000000", false}, {"12a", false},        {"$", false},
+                 {"", false},         {"0x10", false},       {"-", false}};
+  for (const auto& N : Numbers) EXPECT_EQ(IsNumberText(Str(N.Text)), N.Number) << N.Text;
+  int32_t Boxes = 0;
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Error!", [&](const Str& Text, const std::vector<Str>&) {
+      ++Boxes;
+      EXPECT_NE(std::string(Text.View()).find("not valid"), std::string::npos);
+      return int32_t(mrOk);
+    });
+    EXPECT_FALSE(CheckRegistryNumber(Str("INTEGER"), Str("12a")));
+  }
+  EXPECT_EQ(Boxes, 1);
+  // No box for these.
+  EXPECT_FALSE(CheckRegistryNumber(Str("INTEGER"), Str("$")));
+  EXPECT_TRUE(CheckRegistryNumber(Str("INTEGER"), Str("")));
+  EXPECT_TRUE(CheckRegistryNumber(Str("INTEGER"), Str("$1F")));
+  EXPECT_TRUE(CheckRegistryNumber(Str("TEXT"), Str("12a")));
+  EXPECT_TRUE(CheckRegistryDefaultType(Str(""), Str("TEXT")));
+  EXPECT_TRUE(CheckRegistryDefaultType(Str("Named"), Str("INTEGER")));
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Error!",
+                                [&](const Str&, const std::vector<Str>&) { return int32_t(mrOk); });
+    EXPECT_FALSE(CheckRegistryDefaultType(Str(""), Str("INTEGER")));
+  }
+}
+
+TEST_F(ProjectRoadTest, ServersThatCannotBeRegisteredAreListedWithoutLoadingThem) {
+  char Sys[MAX_PATH] = {};
+  GetSystemDirectoryA(Sys, MAX_PATH);
+  const std::string Server = std::string(Sys) + "\\ole32.dll"; // exports DllRegisterServer
+  const std::string Plain = std::string(Sys) + "\\kernel32.dll";
+  ProjectHost.ResolveItemPath = [](const Str& Path, Str& Result) {
+    Result = GetFileAttributesA(Path.c_str()) == INVALID_FILE_ATTRIBUTES ? Str() : Path;
+  };
+  TMFldStream& T = *Info_Files.Stream;
+  const int32_t In = T.FieldIndexByName(Str("@FLD@FileIn"));
+  const std::string Long = "C:\\" + std::string(80, 'x') + ".dll";
+  const std::vector<std::string> Sources = {
+      Server, Plain, "C:\\missing\\a.dll", Long, "C:\\missing\\b.dll", "C:\\missing\\c.dll"};
+  std::vector<int32_t> Rows;
+  for (const std::string& P : Sources) {
+    const int32_t R = T.AppendRecord(nullptr);
+    T.SetString(In, R, S(P));
+    Rows.push_back(R);
+  }
+  Str Text;
+  ListUnregistrableServers(T, {Rows[0]}, Str("Rs"), Text);
+  EXPECT_EQ(Text, "") << "a server that exports the entry";
+  ListUnregistrableServers(T, Rows, Str("Rs"), Text);
+  EXPECT_EQ(std::string(Text.View()),
+            "1) " + Plain + "\r\n2) C:\\missing\\a.dll\r\n3) " + Long.substr(0, 60) + "\r\n4) ...");
+  ListUnregistrableServers(T, Rows, Str(""), Text);
+  EXPECT_EQ(Text, "") << "no registration asked";
+  ResetProjectHost();
+}
+
+} // namespace

@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <cctype>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "buildengine/UZUD_181_Build.h"
 #include "sys/FilesUt.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
@@ -127,6 +131,71 @@ bool AssignMissingGroups() {
     }
   }
   return true;
+}
+
+bool IsNumberText(const Str& Text) {
+  const std::string_view V = Text.View();
+  if (V.empty()) return false;
+  if (V[0] == '$') {
+    if (V.size() < 2 || V.size() > 9) return false;
+    for (const char C : V.substr(1))
+      if (!std::isxdigit(static_cast<unsigned char>(C))) return false;
+    return true;
+  }
+  size_t I = (V[0] == '-' || V[0] == '+') ? 1 : 0;
+  if (I == V.size() || V.size() - I > 10) return false;
+  int64_t N = 0;
+  for (; I < V.size(); ++I) {
+    if (V[I] < '0' || V[I] > '9') return false;
+    N = N * 10 + (V[I] - '0');
+  }
+  return V[0] == '-' ? N <= 2147483648LL : N <= 2147483647LL;
+}
+
+bool CheckRegistryNumber(const Str& TypeName, const Str& Value) {
+  if (Value.Empty()) return true;
+  if (Value == "$") return false;
+  const std::string_view T = TypeName.View();
+  const bool Integer = T.size() == 7 && _strnicmp(T.data(), "INTEGER", 7) == 0;
+  if (!Integer || IsNumberText(Value)) return true;
+  MsgWarning(Str("Error!"), Str("The input number is not valid!|n|n(The hexadecimal numbers must "
+                                "begin with the |#39$|#39 character)"));
+  return false;
+}
+
+bool CheckRegistryDefaultType(const Str& ValueName, const Str& TypeName) {
+  const std::string_view T = TypeName.View();
+  if (!ValueName.Empty() || (T.size() == 4 && _strnicmp(T.data(), "TEXT", 4) == 0)) return true;
+  MsgWarning(Str("Error!"), Str("The type of the default value must be |#39Text|#39!"));
+  return false;
+}
+
+void ListUnregistrableServers(TMFldStream& Files, const std::vector<int32_t>& Rows,
+                              const Str& Letters, Str& Text) {
+  Text = Str();
+  if (!(ParseInstModeLetters(Letters, false) & imRs)) return;
+  const int32_t Source = Files.FieldIndexByName(Str("@FLD@FileIn"));
+  if (Source < 0) return;
+  std::string Out;
+  int32_t Count = 0;
+  for (const int32_t Row : Rows) {
+    if (Row < 0 || Row >= Files.RowCount()) continue;
+    const Str Stored = Files.GetString(Source, Row);
+    Str Resolved;
+    if (ProjectHost.ResolveItemPath) ProjectHost.ResolveItemPath(Stored, Resolved);
+    // The exports are read from the file; nothing of it is loaded or run.
+    if (!Resolved.Empty() && HasDllRegisterServer(Resolved)) continue;
+    ++Count;
+    if (!Out.empty()) Out += "\r\n";
+    Out += std::to_string(Count) + ") ";
+    if (Count == 4) {
+      Out += "...";
+      break;
+    }
+    const std::string_view P = (Resolved.Empty() ? Stored : Resolved).View();
+    Out += P.substr(0, 60);
+  }
+  Text = Str(Out);
 }
 
 bool GetUninstallSupport() {

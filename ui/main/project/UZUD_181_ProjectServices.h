@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "text/strings.h"
 
 class TFormMain;
 struct TMainStream_Info;
+class TMFldStream;
 
 // Later areas' parts of the group check, each with a plain default.
 struct TGroupCheckHost {
@@ -40,6 +42,25 @@ bool AssignMissingGroups();
 // stores a changed value, which marks the project modified.
 bool GetUninstallSupport();
 void SetUninstallSupport(bool On);
+
+// ---- Checks of the properties panels ----
+
+// True when Text converts to a 32-bit integer: decimal (with a sign) or
+// hexadecimal after a leading "$".
+bool IsNumberText(const Str& Text);
+// An INTEGER registry value must be a number ("Error!" box otherwise); an
+// empty text passes, a lone "$" fails without a box.
+bool CheckRegistryNumber(const Str& TypeName, const Str& Value);
+// The unnamed (default) value must be of type TEXT ("Error!" box otherwise).
+bool CheckRegistryDefaultType(const Str& ValueName, const Str& TypeName);
+// Before an install mode that registers servers (Letters with the
+// registration letter) is stored for the Rows of the file table: the files
+// whose source is not found through the search paths, or does not export
+// DllRegisterServer, as lines "n) path" (paths cut to 60 characters; a
+// fourth entry is "4) ..." and ends the list). Empty: every file can be
+// registered. Nothing is loaded: the exports are read from the file.
+void ListUnregistrableServers(TMFldStream& Files, const std::vector<int32_t>& Rows,
+                              const Str& Letters, Str& Text);
 
 // The build engine's calls into the main window, in place while Form
 // lives (BindBuildHost keeps what was there, UnbindBuildHost puts it back).
