@@ -108,7 +108,10 @@ int32_t ProgramEntry() {
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
   if (!MainWindowHost.SetNewProjectDefaults)
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
+    MainWindowHost.SetNewProjectDefaults = [] {
+      InitBaseGroup();
+      SetNewProjectDefaults();
+    };
   auto* Main = Application->CreateForm<TFormMain>();
   HWND Own = Main->Handle();
   // 5.

@@ -12,6 +12,7 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "fonts/FontUtEx.h"
@@ -354,19 +355,34 @@ void SetNewProjectDefaults() {
   SetInfoVisualSubKey(Str("DEFAULT"), Str("Text"), Str("FNT"), Str("Tahoma"));
 }
 
+void InitBaseGroup() {
+  TMFldStream* G = Info_Groups.Stream.get();
+  if (!G) return;
+  BeginTableUpdate(Info_Groups);
+  G->Clear();
+  const int32_t Row = G->AppendRecord(nullptr);
+  G->SetStringByName(Str("Name"), Row, Str("BASE"));
+  G->SetStringByName(Str("Desc"), Row, Str("Base group"));
+  G->SetBooleanByName(Str("Fix"), Row, true);
+  EndTableUpdate(Info_Groups);
+  UpdateGroupCount();
+  LayoutGroupColumns();
+}
+
 void TFormMain::ResetProject() {
   // The stores back to the new-project state; the views follow.
   SetBufSize(ProjectHelpBuffer, 0);
   for (TMainStream_Info* T :
        {&Info_Files,      &Info_TempFiles,     &Info_Links,         &Info_Regs,
         &Info_Executions, &Info_IniEntries,    &Info_EmbeddedFonts, &Info_SpecialSystemChanges,
-        &Info_UserFlds,   &Info_UserFldsIntro, &Info_Types,         &Info_Groups,
-        &Info_ExVersions, &Info_SupportDLL,    &Info_Paths,         &Info_Opt1,
-        &Info_Opt2,       &Info_Opt3,          &Info_Sel1,          &Info_Sel2,
-        &Info_Sel3,       &Info_Images,        &Info_Icons,         &Info_AdditionalCabs})
+        &Info_UserFlds,   &Info_UserFldsIntro, &Info_Types,         &Info_ExVersions,
+        &Info_SupportDLL, &Info_Paths,         &Info_Opt1,          &Info_Opt2,
+        &Info_Opt3,       &Info_Sel1,          &Info_Sel2,          &Info_Sel3,
+        &Info_Images,     &Info_Icons,         &Info_AdditionalCabs})
     if (T->Stream) T->Stream->Clear();
   for (TMainStream_Info& T : UserVariablesPool.Tables)
     if (T.Stream) T.Stream->Clear();
+  InitBaseGroup();
   PrjGlobalText = Str();
   PrjInfoText = Str();
   ProjectNotes = Str();

@@ -66,6 +66,9 @@ void AddProjectRoadRows(std::vector<TMainComponentRow>& Table);
 // empty, a row of Table: field 0 that token, field 1 the whole line.
 void ParseNamedLines(TMFldStream& Table, const Str& Text);
 
+// A new project's one group: row 0 "BASE", "Base group", fixed.
+void InitBaseGroup();
+
 // The defaults of a new project: settings, the default installer texts
 // (Init\Default.ifn) and what a new project adds to them.
 void SetNewProjectDefaults();

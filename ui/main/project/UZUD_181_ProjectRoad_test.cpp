@@ -252,6 +252,8 @@ TEST_F(ProjectRoadTest, NewAfterEditingGivesTheDefaultProjectAgain) {
   WriteInfoTextNeutral(Str("GLOBAL"), Str("Pages"), Str("PAGE_INTR"));
   WriteProjectSetting(Str("TestLanguage"), Str("de"));
   Info_Files.Stream->AddRecord(nullptr);
+  Info_Groups.Stream->SetStringByName(Str("Name"), Info_Groups.Stream->AppendRecord(nullptr),
+                                      Str("Mine"));
   MarkProjectModified();
   TScriptService Service;
   Service.ExpectMessageDialog("Confirm",
@@ -262,6 +264,9 @@ TEST_F(ProjectRoadTest, NewAfterEditingGivesTheDefaultProjectAgain) {
   EXPECT_EQ(GetProjectSetting(Str("TestLanguage")), "__");
   EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "English");
   EXPECT_EQ(Info_Files.Stream->RowCount(), 0);
+  ASSERT_EQ(Info_Groups.Stream->RowCount(), 1) << "the base group alone";
+  EXPECT_EQ(Info_Groups.Stream->GetStringByName(Str("Name"), 0), "BASE");
+  EXPECT_TRUE(Info_Groups.Stream->GetBooleanByName(Str("Fix"), 0));
   EXPECT_EQ(F->ProjectPath, "");
   EXPECT_EQ(F->Caption(), "Pakrana ");
   EXPECT_FALSE(F->ProjectModified);

@@ -34,7 +34,7 @@ void Fill(TMainStream_Info& Table, const std::vector<TRow>& Rows, bool Types) {
 bool Write(const Str& Folder, const char* File, const char* First, const char* FirstDesc,
            const char* FirstGroups) {
   Fill(Info_Groups,
-       {{"BASE", "Files every setup installs", ""},
+       {{"BASE", "Base group", ""},
         {"Program", "The program files", ""},
         {"Documentation", "Manuals and help files", ""},
         {"Extras", "Samples and optional tools", ""}},
