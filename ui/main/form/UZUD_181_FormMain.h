@@ -250,6 +250,9 @@ public:
   Str ProjectFolder; // the folder of ProjectPath
   // A project was read from a file (cleared by New).
   bool ProjectOpen = false;
+  // The 32/64-bit listing of the item lists (1, 2 or 3), stored with the
+  // project.
+  int32_t ListBitness = 1;
   // The path each reopen item opens (its caption is only for show).
   Str ReopenPaths[8];
   // Nesting of project reads, writes and imports under way.

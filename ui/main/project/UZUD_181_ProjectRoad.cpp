@@ -292,8 +292,9 @@ bool TFormMain::LoadProjectFile(const Str& Path) {
   // What the reader leaves to the main window once the project is in.
   ProjectOpen = true;
   if (ProjectRoadHost.ResetListFilters) ProjectRoadHost.ResetListFilters();
-  if (ProjectRoadHost.SetListBitnessMode)
-    ProjectRoadHost.SetListBitnessMode(GetProjectSettingInt(Str("32_64_List"), 1));
+  ListBitness = GetProjectSettingInt(Str("32_64_List"), 1);
+  if (ListBitness < 1 || ListBitness > 3) ListBitness = 1;
+  if (ProjectRoadHost.SetListBitnessMode) ProjectRoadHost.SetListBitnessMode(ListBitness);
   if (ProjectRoadHost.ApplyPackageBitness)
     ProjectRoadHost.ApplyPackageBitness(ReadInfoGlobalInt(Str("3264Mode"), 1));
   if (ProjectRoadHost.ShowFirstPage) ProjectRoadHost.ShowFirstPage();
@@ -383,6 +384,9 @@ void TFormMain::ResetProject() {
   for (TMainStream_Info& T : UserVariablesPool.Tables)
     if (T.Stream) T.Stream->Clear();
   InitBaseGroup();
+  // The lists show the 32-bit package only.
+  ListBitness = 1;
+  if (ProjectRoadHost.SetListBitnessMode) ProjectRoadHost.SetListBitnessMode(1);
   PrjGlobalText = Str();
   PrjInfoText = Str();
   ProjectNotes = Str();
@@ -573,6 +577,22 @@ void TFormMain::BindProjectRoad() {
   H.RefreshPagesGrid = [this] { StorePendingCellEdits(); };
   H.AfterProjectLoaded = [this] { AfterProjectLoaded(); };
   H.RefreshPagesAndTexts = [this] { RefreshPagesAndTexts(); };
+  // The builder's preferences, read where the model asks for them.
+  H.SaveCompressed = [] { return GetSaveCompressedSetting(); };
+  H.AutoCloseOpenPrjWnd = [] { return GetAutoCloseOpenPrjWndSetting(); };
+  H.AutoCloseSavePrjWnd = [] { return GetAutoCloseSavePrjWndSetting(); };
+  H.AutoRefresh = [] { return GetAutoRefreshSetting(); };
+  H.EnvironmentChSet = [] { return GetEnvironmentCharset(); };
+  H.EnvironmentFont = [](Str& Font) { GetEnvironmentFont(Font); };
+  H.VariableDelimiterPrefs = [](Str& Open, Str& Close) {
+    GetVarOpenDelimiterSetting(Open);
+    GetVarCloseDelimiterSetting(Close);
+  };
+  H.ListBitnessSetting = [this] { return ListBitness; };
+  H.FolderExists = [](const Str& Path) {
+    const DWORD A = GetFileAttributesA(Path.c_str());
+    return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  };
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
   BindBuildHost(*this);
   SetSelectionListeners(*this, true);
@@ -581,6 +601,15 @@ void TFormMain::BindProjectRoad() {
 void TFormMain::UnbindProjectRoad() {
   if (!RoadSavedHost) return;
   TImportExportHost& H = ImportExportHost;
+  H.SaveCompressed = RoadSavedHost->SaveCompressed;
+  H.AutoCloseOpenPrjWnd = RoadSavedHost->AutoCloseOpenPrjWnd;
+  H.AutoCloseSavePrjWnd = RoadSavedHost->AutoCloseSavePrjWnd;
+  H.AutoRefresh = RoadSavedHost->AutoRefresh;
+  H.EnvironmentChSet = RoadSavedHost->EnvironmentChSet;
+  H.EnvironmentFont = RoadSavedHost->EnvironmentFont;
+  H.VariableDelimiterPrefs = RoadSavedHost->VariableDelimiterPrefs;
+  H.ListBitnessSetting = RoadSavedHost->ListBitnessSetting;
+  H.FolderExists = RoadSavedHost->FolderExists;
   H.SetProjectPath = RoadSavedHost->SetProjectPath;
   H.UpdateCaption = RoadSavedHost->UpdateCaption;
   H.AddToReopenList = RoadSavedHost->AddToReopenList;

@@ -22,6 +22,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/RegUt.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -988,6 +989,43 @@ TEST_F(ProjectRoadTest, ServersThatCannotBeRegisteredAreListedWithoutLoadingThem
   ListUnregistrableServers(T, Rows, Str(""), Text);
   EXPECT_EQ(Text, "") << "no registration asked";
   ResetProjectHost();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectRoadTest, TheModelReadsTheBuildersPreferencesAndFolders) {
+  StartForm();
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  EXPECT_FALSE(ImportExportHost.AutoRefresh());
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), true);
+  EXPECT_TRUE(ImportExportHost.AutoRefresh());
+  SetEnvironmentCharset(238);
+  EXPECT_EQ(ImportExportHost.EnvironmentChSet(), 238);
+  SetEnvironmentCharset(1);
+  // A project whose local image of the output folder is missing here: the
+  // reader asks (the folder is really looked for).
+  const std::string Local = Dir + "\\no_such_folder";
+  RemoveDirectoryA(Local.c_str());
+  const std::string Path = Dir + "\\local.zud";
+  WriteProjectSetting(Str("@T_LocalSource"), S(Local));
+  MakeProject(Path, "Local");
+  int32_t Asked = 0;
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Warning", [&](const Str& Text, const std::vector<Str>&) {
+      ++Asked;
+      EXPECT_NE(std::string(Text.View()).find("no_such_folder"), std::string::npos);
+      return int32_t(mrNo);
+    });
+    ImportExportHost.MsgAskYesNo = [](const Str& T, const Str& M) { return MsgAskYesNo(T, M); };
+    EXPECT_TRUE(F->LoadProjectFile(S(Path)));
+  }
+  EXPECT_EQ(Asked, 1);
+  CreateDirectoryA(Local.c_str(), nullptr);
+  EXPECT_TRUE(F->LoadProjectFile(S(Path))) << "an existing folder: no question";
+  RemoveDirectoryA(Local.c_str());
 }
 
 } // namespace
