@@ -460,7 +460,36 @@ void TForm::Paint() {
   }
 }
 
+namespace {
+
+// Another process (a test driver) asks for a component of the form by its
+// name: WParam a global atom holding the name; LParam 0 asks for the
+// window of a windowed control, 1 for the command id of a menu item, 2 for
+// its enabled state + 1. The answer is 0 when there is no such component.
+LRESULT AnswerComponentQuery(TForm& Form, WPARAM Atom, LPARAM What) {
+  char Name[256] = {};
+  if (Atom == 0 || Atom > 0xFFFF || !GlobalGetAtomNameA(static_cast<ATOM>(Atom), Name, sizeof Name))
+    return 0;
+  TComponent* C = Form.FindComponent(Str(Name));
+  if (auto* W = dynamic_cast<TWinControl*>(C)) {
+    if (What == 0) return W->HandleAllocated() ? reinterpret_cast<LRESULT>(W->WindowHandle()) : 0;
+    if (What == 2) return W->Enabled() ? 2 : 1;
+  }
+  if (auto* I = dynamic_cast<TMenuItem*>(C)) {
+    if (What == 1) return I->Command();
+    if (What == 2) return I->Enabled() ? 2 : 1;
+  }
+  return 0;
+}
+
+} // namespace
+
 void TForm::WndProc(TMessage& M) {
+  static const UINT ComponentQuery = RegisterWindowMessageA("ZUD_FINDCOMPONENT");
+  if (ComponentQuery && M.Msg == ComponentQuery) {
+    M.Result = AnswerComponentQuery(*this, M.WParam, M.LParam);
+    return;
+  }
   switch (M.Msg) {
   case WM_CLOSE: Close(); return;
   case WM_ACTIVATE: {

@@ -24,6 +24,7 @@
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/Forms.h"
 
 namespace {
@@ -108,6 +109,11 @@ int32_t ProgramEntry() {
   BindDrawingServices();
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
+  if (!MainWindowHost.SetNewProjectDefaults)
+    MainWindowHost.SetNewProjectDefaults = [] {
+      InitBaseGroup();
+      SetNewProjectDefaults();
+    };
   auto* Main = Application->CreateForm<TFormMain>();
   HWND Own = Main->Handle();
   // 5.

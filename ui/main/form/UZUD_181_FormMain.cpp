@@ -22,6 +22,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -169,8 +170,13 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
       {"ToolBar_32_64_TempFiles", mkToolBar, "Items_FILESTEMP", alTop, 0, 0, 770, 26, "", nullptr,
        false, true, BIND(ToolBar_32_64_TempFiles, TToolBar)},
   };
-  static const std::vector<TMainComponentRow> Whole = WithProjectRoadRows(Table);
-  return Whole;
+  // The project road's menu items join the File and Run menus.
+  static const std::vector<TMainComponentRow> Full = [] {
+    std::vector<TMainComponentRow> Rows = WithProjectRoadRows(Table);
+    AddProjectRoadRows(Rows);
+    return Rows;
+  }();
+  return Full;
 }
 
 #undef BIND
@@ -304,7 +310,7 @@ void TFormMain::BuildFromTable() {
     }
   }
   SetMenu(MainMenu1);
-  OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = AskSaveChanges(); };
+  OnCloseQuery = [this](TObject*, bool& CanClose) { CloseQuery(CanClose); };
   // The bar of the main window's look, its table of items.
   OutlookMenu->BackgroundPainter = [](HDC DC, const RECT& R, HWND) {
     FillRectColor(DC, R, static_cast<uint32_t>(GetShortcutBarBGSetting()) & 0xFFFFFF);
@@ -701,7 +707,7 @@ void TFormMain::SaveAs1Click(TObject*) {
 }
 
 void TFormMain::OpenProjectCommand() {
-  if (!AskSaveChanges()) return;
+  if (ProjectBusy() || !AskSaveChanges()) return;
   if (!OpenProjectDialog()) return;
   TOpenDialog* D = MainOpenFilesDlg();
   if (!D) return;
@@ -729,23 +735,40 @@ bool TFormMain::AskSaveChanges() {
 }
 
 bool TFormMain::SaveCurrentProject() {
+  if (ProjectBusy()) return false;
   KeepIntroTextOnSave = 1;
   if (ProjectPath.Empty()) return SaveProjectAs();
-  EnsureProjectExtension(ProjectPath);
-  return SaveProject(ProjectPath, 0);
+  // A project read from another extension is saved as ".zud": an existing
+  // file of that name is replaced only when the user says so. The path
+  // changes only once the file is written.
+  Str Target = ProjectPath;
+  EnsureProjectExtension(Target);
+  if (!ConfirmReplaceChangedName(ProjectPath, Target)) return false;
+  ++RoadBusy;
+  const bool Saved = SaveProject(Target, 0);
+  --RoadBusy;
+  if (Saved && !(ProjectPath == Target)) SetProjectPath(Target);
+  RunPendingClose();
+  return Saved;
 }
 
 bool TFormMain::SaveProjectAs() {
+  if (ProjectBusy()) return false;
   KeepIntroTextOnSave = GetIntroEnabledSetting() ? 1 : 0;
   Str Proposed = ProjectPath;
   EnsureProjectExtension(Proposed);
   Str Name;
   AskProjectSaveName(Proposed, Name);
   if (Name.Empty()) return false;
+  const Str Chosen = Name;
   EnsureProjectExtension(Name);
-  if (!SaveProject(Name, 0)) return false;
-  SetProjectPath(Name);
-  return true;
+  if (!ConfirmReplaceChangedName(Chosen, Name)) return false;
+  ++RoadBusy;
+  const bool Saved = SaveProject(Name, 0);
+  --RoadBusy;
+  if (Saved) SetProjectPath(Name);
+  RunPendingClose();
+  return Saved;
 }
 
 void TFormMain::SetProjectPath(const Str& Path) {
@@ -753,11 +776,13 @@ void TFormMain::SetProjectPath(const Str& Path) {
   const std::string_view V = Path.View();
   const size_t Slash = V.find_last_of("\\/");
   ProjectFileName = Str(Slash == std::string_view::npos ? V : V.substr(Slash + 1));
+  AfterProjectPathSet();
   UpdateCaption();
 }
 
 void TFormMain::UpdateCaption() {
-  SetCaption(Str("Pakrana ") + (ProjectFileName.Empty() ? Str() : Str(" - ") + ProjectFileName));
+  SetCaption(Str("Pakrana ") + (ProjectFileName.Empty() ? Str() : Str(" - ") + ProjectFileName) +
+             (ProjectIsAddOn() ? Str(" [Add-on]") : Str()));
 }
 
 void TFormMain::EnableSaveCommands(bool Modified) {
@@ -766,19 +791,15 @@ void TFormMain::EnableSaveCommands(bool Modified) {
 }
 
 void TFormMain::OpenProject(const Str& Path) {
-  if (Path.Empty()) return;
-  const bool Exists = GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-  LoadProject(Path); // reports what it cannot read
-  if (Exists) SetProjectPath(Path);
+  // The reader names the project only once it is read: a missing or
+  // damaged file leaves path, caption and reopen list as they were.
+  LoadProjectFile(Path);
 }
 
 void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   Application->ProcessMessages();
   // The project's modified mark drives the save commands from here on.
-  ProjectHost.SetModified = [this](bool Modified) {
-    ProjectModified = Modified;
-    if (StartupDone) EnableSaveCommands(Modified);
-  };
+  BindProjectRoad();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
@@ -803,6 +824,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   ProjectModified = false;
   StartupDone = true;
   EnableSaveCommands(false);
+  InitReopenMenu();
+  EnableGalleryExports();
   // 20. The placement: as designed on a first start.
   MinimalMainHeight = WindowHeightForClient(this, 28);
   RestoreMainFormPosition(this);
@@ -827,6 +850,7 @@ void TFormMain::MainWindowShutdown() {
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;
+  UnbindProjectRoad();
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();
 }

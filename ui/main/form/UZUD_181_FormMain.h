@@ -24,6 +24,7 @@
 #include "ui/vcl/Menus.h"
 
 class TFormMain;
+class TMMemStream;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -295,6 +296,84 @@ public:
   // The build commands' services and their part of start-up.
   void BindBuildCommands();
   void BuildCommandsStartup();
+
+  // New, open, reopen, exchange (project/UZUD_181_ProjectRoad.cpp).
+  TMenuItem *NewPrj = nullptr, *MIReopenProject = nullptr, *MReopen = nullptr;
+  TMenuItem* MReopenItems[8] = {}; // MReopen1 .. MReopen8
+  TMenuItem *N_Road1 = nullptr, *N_Road2 = nullptr, *N_Road3 = nullptr;
+  TMenuItem *Exporttext1 = nullptr, *Importtext1 = nullptr, *ExportTheme1 = nullptr,
+            *Importtheme1 = nullptr, *MI_Groups_Import = nullptr, *MI_Groups_Export = nullptr,
+            *MI_Groups_Predefined = nullptr, *MI_Groups_Import_TypicalFullCustom = nullptr,
+            *MI_Groups_Import_MinimalFullCustom = nullptr;
+  Str ProjectFolder; // the folder of ProjectPath
+  // A project was read from a file (cleared by New).
+  bool ProjectOpen = false;
+  // The 32/64-bit listing of the item lists (1, 2 or 3), stored with the
+  // project.
+  int32_t ListBitness = 1;
+  // The path each reopen item opens (its caption is only for show).
+  Str ReopenPaths[8];
+  // Nesting of project reads, writes and imports under way.
+  int32_t RoadBusy = 0;
+  // A close asked for while busy, run when the work ends.
+  bool CloseWanted = false;
+  // Set by the reader once the project it read is applied.
+  bool LoadApplied = false;
+  // Ignores changes before the start-up's end and while a project is read.
+  void SetModified(bool Value);
+  bool ProjectBusy() const;
+  void CloseQuery(bool& CanClose);
+  void RunPendingClose();
+  // The project at Path, after the question about unsaved changes; true
+  // when it was read. LoadProjectFile asks nothing.
+  bool OpenProjectFile(const Str& Path);
+  bool LoadProjectFile(const Str& Path);
+  // The stores back to a new project's state; New asks first.
+  void ResetProject();
+  bool NewProjectCommand();
+  void AfterProjectPathSet();
+  // Every view refreshed after the stores were filled (by a read or New).
+  void AfterProjectLoaded();
+  void RefreshPagesAndTexts();
+  // The project's introduction (a switched-off one only when forced).
+  bool ShowProjectIntro(bool Force);
+  // Reopen list and menu.
+  void AddToReopenList(const Str& Path);
+  void UpdateReopenMenu();
+  void InitReopenMenu();
+  // The project files' calls into this form, in place while it runs.
+  void BindProjectRoad();
+  void UnbindProjectRoad();
+  std::shared_ptr<struct TImportExportHost> RoadSavedHost;
+  // Every open cell edit of the form's grids stored into the project.
+  void StorePendingCellEdits();
+  // The listener of the three selection lists: a row ticked in column 0
+  // becomes the only ticked row.
+  void SelectionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                            intptr_t Extra);
+  bool SelectionListBusy = false;
+  // Exchange commands.
+  void ExportTextCommand();
+  void ImportTextCommand();
+  void ImportTextFile(const Str& Name);
+  void ImportGroupsCommand();
+  // The galleries' imports of a file from another folder.
+  void ImportTextFromFile();
+  void ImportThemeFromFile();
+  void ImportGroupsFromFile();
+  void ImportPredefinedGroups(const char* File);
+  void EnableGalleryExports();
+  void NewPrjClick(TObject* Sender);
+  void MIReopenProjectClick(TObject* Sender);
+  void MReopen1Click(TObject* Sender);
+  void Saveprojecttext1Click(TObject* Sender);
+  void Importprojecttext1Click(TObject* Sender);
+  void Exporttheme1Click(TObject* Sender);
+  void Importtheme1Click(TObject* Sender);
+  void MI_Groups_ImportClick(TObject* Sender);
+  void MI_Groups_ExportClick(TObject* Sender);
+  void MI_Groups_Import_TypicalFullCustomClick(TObject* Sender);
+  void MI_Groups_Import_MinimalFullCustomClick(TObject* Sender);
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

@@ -80,6 +80,8 @@ public:
     ItemSearchPaths = FSearchPaths;
     --MainBuildRunning;
     if (!FForm) return;
+    // A close asked for during the build goes on now.
+    FForm->RunPendingClose();
     std::vector<TMenuItem*> L = Items();
     for (size_t K = 0; K < L.size() && K < FItems.size(); ++K)
       if (L[K]) L[K]->SetEnabled(FItems[K]);
@@ -126,7 +128,8 @@ void RunTest(int32_t Kind, bool Run, bool ViewInfo, bool LocalFiles) {
 } // namespace
 
 bool BuildOrLoadRunning() {
-  return MainBuildRunning > 0 || ProjectLoading;
+  const TFormMain* F = BuildForm.Get();
+  return MainBuildRunning > 0 || ProjectLoading || (F && F->RoadBusy > 0);
 }
 
 TPackageType PackageTypeOf(int32_t ExtensionsMode) {
@@ -183,28 +186,6 @@ void TFormMain::BindBuildCommands() {
   if (MITestlayout) MITestlayout->SetShortCut(ShortCut(VK_F7, 0));
   if (Layouttestwithfiles1) Layouttestwithfiles1->SetShortCut(ShortCut(VK_F7, ssCtrl));
   if (MITestinstallation) MITestinstallation->SetShortCut(ShortCut(VK_F9, 0));
-  // A close while a build or a load runs waits for its end, then goes on
-  // as a close then would.
-  auto Asked = OnCloseQuery;
-  OnCloseQuery = [this, Asked](TObject* Sender, bool& CanClose) {
-    if (BuildOrLoadRunning()) {
-      CanClose = false;
-      auto* T = dynamic_cast<TTimer*>(FindComponent(Str("TimerCloseAfterBuild")));
-      if (!T) {
-        T = new TTimer(this);
-        T->Name = "TimerCloseAfterBuild";
-        T->SetInterval(50);
-        T->OnTimer = [this, T](TObject*) {
-          if (BuildOrLoadRunning()) return;
-          T->SetEnabled(false);
-          Close();
-        };
-      }
-      T->SetEnabled(true);
-      return;
-    }
-    if (Asked) Asked(Sender, CanClose);
-  };
   // After a load the output items follow the paths read.
   auto Loaded = ImportExportHost.AfterProjectLoaded;
   ImportExportHost.AfterProjectLoaded = [Loaded] {

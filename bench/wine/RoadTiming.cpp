@@ -1,0 +1,170 @@
+// The project road under Wine, timed side by side in one run on a project
+// of 100,000 file rows and 20 languages (the project-file benchmark's):
+//   1. Open through the main window (OpenProjectFile) beside the model's
+//      LoadProject with its headless host (goal: under 3 s, within 1.5x);
+//   2. Save through the main window (SaveCurrentProject) beside SaveProject
+//      headless (goal: within 1.2x);
+//   3. New on the opened project (goal: under 0.5 s).
+//   zud_road_timing <work folder> [runs]
+// Medians over the runs; each pair alternates so that neither side gets a
+// warmer cache.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_BindHosts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/vcl/Forms.h"
+
+namespace {
+
+constexpr int32_t FileRows = 100000;
+constexpr int32_t Languages = 20;
+
+double Now() {
+  static LARGE_INTEGER F = [] {
+    LARGE_INTEGER X;
+    QueryPerformanceFrequency(&X);
+    return X;
+  }();
+  LARGE_INTEGER T;
+  QueryPerformanceCounter(&T);
+  return double(T.QuadPart) * 1000.0 / double(F.QuadPart);
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V.empty() ? 0 : V[V.size() / 2];
+}
+
+void BuildProject() {
+  TMFldStream& t = *Info_Files.Stream;
+  t.Clear();
+  const int32_t out = t.FieldIndexByName(Str("@FLD@FileOut"));
+  const int32_t dir = t.FieldIndexByName(Str("@FLD@FileDir"));
+  const int32_t in = t.FieldIndexByName(Str("@FLD@FileIn"));
+  const int32_t size = t.FieldIndexByName(Str("@FLD@FileSize"));
+  char b[128];
+  for (int32_t r = 0; r < FileRows; ++r) {
+    const int32_t row = t.AppendRecord(nullptr);
+    std::snprintf(b, sizeof b, "file%06d.dat", int(r));
+    t.SetString(out, row, Str(b));
+    std::snprintf(b, sizeof b, "\xAB@T\xBB\\data\\part%03d", int(r % 500));
+    t.SetString(dir, row, Str(b));
+    std::snprintf(b, sizeof b, "C:\\Build\\Product\\data\\part%03d\\file%06d.dat", int(r % 500),
+                  int(r));
+    t.SetString(in, row, Str(b));
+    t.SetInteger(size, row, r * 37);
+  }
+  std::string info;
+  info.reserve(11 << 20);
+  for (int32_t s = 0; s < 50; ++s) {
+    std::snprintf(b, sizeof b, "[PAGE_%02d]\r\n", int(s));
+    info += b;
+    for (int32_t k = 0; k < 100; ++k)
+      for (int32_t l = 0; l < Languages; ++l) {
+        std::snprintf(b, sizeof b, "Text%03d^L%02d=", int(k), int(l));
+        info += b;
+        info += "The installer copies the files of the product into the folder you choose.";
+        std::snprintf(b, sizeof b, " (%d/%d)\r\n", int(k), int(l));
+        info += b;
+      }
+  }
+  PrjInfoText = Str(info);
+  WriteProjectSetting(Str("EnvironmentChSet"), Str("1"));
+}
+
+// The model's hosts as a tool without the main window has them, for the
+// time of one call.
+template <class F> double Headless(F Work) {
+  const TImportExportHost SavedIE = ImportExportHost;
+  const TProjectHost SavedP = ProjectHost;
+  ResetImportExportHost();
+  ResetProjectHost();
+  const double T0 = Now();
+  Work();
+  const double T = Now() - T0;
+  ImportExportHost = SavedIE;
+  ProjectHost = SavedP;
+  return T;
+}
+
+template <class F> double Timed(F Work) {
+  const double T0 = Now();
+  Work();
+  return Now() - T0;
+}
+
+void Row(const char* Name, double Ui, double Peer, double Ratio, double Limit) {
+  const double R = Peer > 0 ? Ui / Peer : 0;
+  std::printf("%-8s ui %8.1f ms   headless %8.1f ms   ratio %.2f (goal %.2f) %s", Name, Ui, Peer, R,
+              Ratio, R <= Ratio ? "ok" : "OVER");
+  if (Limit > 0) std::printf("   limit %.0f ms %s", Limit, Ui <= Limit ? "ok" : "OVER");
+  std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::printf("usage: zud_road_timing <work folder> [runs]\n");
+    return 2;
+  }
+  const std::string Work = argv[1];
+  const int Runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  CreateDirectoryA(Work.c_str(), nullptr);
+  const Str Path((Work + "\\bench.zud").c_str()), Copy((Work + "\\headless.zud").c_str());
+  InitVcl();
+  Application->Initialize();
+  InitUZUD_181_Const();
+  InitUZUD_181_Preferences();
+  ResetControlServices();
+  BindProjectHosts();
+  CreateProjectItemTables(nullptr);
+  ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+    std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
+  };
+  auto* F = new TFormMain(Application);
+  F->MainWindowStartup(Str());
+  BuildProject();
+  if (!SaveProject(Path, 0)) {
+    std::printf("the bench project cannot be written\n");
+    return 1;
+  }
+  std::vector<double> OpenUi, OpenPeer, SaveUi, SavePeer, New;
+  for (int I = 0; I < Runs; ++I) {
+    OpenPeer.push_back(Headless([&] { LoadProject(Path); }));
+    OpenUi.push_back(Timed([&] { F->OpenProjectFile(Path); }));
+    if (!(F->ProjectPath == Path)) std::printf("the main window did not open the project\n");
+    SavePeer.push_back(Headless([&] { SaveProject(Copy, 0); }));
+    MarkProjectModified();
+    SaveUi.push_back(Timed([&] { F->SaveCurrentProject(); }));
+    New.push_back(Timed([&] { F->NewProjectCommand(); }));
+  }
+  WIN32_FILE_ATTRIBUTE_DATA D{};
+  GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &D);
+  std::printf("project: %d file rows, %d languages, %.1f MB, %d runs (median)\n", FileRows,
+              Languages, double(D.nFileSizeLow) / 1e6, Runs);
+  Row("open", Median(OpenUi), Median(OpenPeer), 1.5, 3000);
+  Row("save", Median(SaveUi), Median(SavePeer), 1.2, 0);
+  std::printf("%-8s ui %8.1f ms   limit 500 ms %s\n", "new", Median(New),
+              Median(New) <= 500 ? "ok" : "OVER");
+  FreeComponent(F);
+  FreeProjectItemTables();
+  DeleteFileA(Path.c_str());
+  DeleteFileA(Copy.c_str());
+  return 0;
+}

@@ -1,0 +1,57 @@
+// What the build engine asks of the main window (its questions through the
+// builder's message boxes, the group check before the script, the
+// uninstall-support setting, the info window's library) and the check of
+// items without a group.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "text/strings.h"
+
+class TFormMain;
+struct TMainStream_Info;
+class TMFldStream;
+
+// Later areas' parts of the group check, each with a plain default.
+struct TGroupCheckHost {
+  // The kind and path of an item row as the question names them (default:
+  // the list's kind and the row's source, output or key).
+  std::function<void(TMainStream_Info& Table, int32_t Row, Str& Kind, Str& Path)> DescribeItemRow;
+  // The group dialog: the chosen groups as a ";" list, false when none was
+  // chosen (unset: none).
+  std::function<bool(Str& Groups)> AskGroups;
+  // The row made the current row of its grid while it is asked about
+  // (unset: nothing).
+  std::function<void(TMainStream_Info& Table, int32_t Row)> ShowItemRow;
+};
+extern TGroupCheckHost GroupCheckHost;
+void ResetGroupCheckHost();
+
+// The group check before a build, over files, temporary files, links,
+// registry values, executions, INI entries and special system changes:
+// each item that needs a group is asked about (Assign, Assign all, Skip,
+// Skip all, Cancel). False when the user cancels the build.
+bool AssignMissingGroups();
+
+// The project's "UninstallSupport" (unsectioned, default 0); the setter
+// stores a changed value, which marks the project modified.
+bool GetUninstallSupport();
+void SetUninstallSupport(bool On);
+
+// ---- Checks of the properties panels ----
+
+// True when Text converts to a 32-bit integer: decimal (with a sign) or
+// hexadecimal after a leading "$".
+bool IsNumberText(const Str& Text);
+// An INTEGER registry value must be a number ("Error!" box otherwise); an
+// empty text passes, a lone "$" fails without a box.
+bool CheckRegistryNumber(const Str& TypeName, const Str& Value);
+// The unnamed (default) value must be of type TEXT ("Error!" box otherwise).
+bool CheckRegistryDefaultType(const Str& ValueName, const Str& TypeName);
+
+// The build engine's calls into the main window, in place while Form
+// lives (BindBuildHost keeps what was there, UnbindBuildHost puts it back).
+void BindBuildHost(TFormMain& Form);
+void UnbindBuildHost();

@@ -1,0 +1,294 @@
+// Drives the real builder from outside: starts Zud_181.exe on a sample
+// project, finds its controls by component name (the class library answers
+// "ZUD_FINDCOMPONENT"), posts commands and answers its boxes as a user
+// would, and judges caption, save commands, files and the exit code.
+//   road_driver <Zud_181.exe> <Sample.zud> <damaged.zud> <screens folder> <saved copy>
+// One line per check ("ok: ..." / "FAIL: ..."); the exit code counts the
+// failures.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Fails = 0;
+PROCESS_INFORMATION Builder{};
+HWND Main = nullptr;
+UINT QueryMessage = 0;
+
+void Check(bool Ok, const std::string& What) {
+  std::printf("%s: %s\n", Ok ? "ok" : "FAIL", What.c_str());
+  std::fflush(stdout);
+  if (!Ok) ++Fails;
+}
+
+std::string Bytes(const std::string& Path) {
+  std::ifstream F(Path, std::ios::binary);
+  std::stringstream S;
+  S << F.rdbuf();
+  return S.str();
+}
+
+std::string TextOf(HWND W) {
+  char T[256] = {};
+  GetWindowTextA(W, T, sizeof T);
+  return T;
+}
+
+struct TFind {
+  DWORD Pid;
+  std::string Title; // empty: the main window ("Pakrana...")
+  HWND Found;
+};
+
+BOOL CALLBACK FindTop(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != F->Pid || !IsWindowVisible(H)) return TRUE;
+  const std::string T = TextOf(H);
+  if (F->Title.empty() ? T.rfind("Pakrana", 0) == 0 : T == F->Title) {
+    F->Found = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitWindow(const std::string& Title, DWORD Ms) {
+  for (DWORD T = 0; T < Ms; T += 100) {
+    TFind F{Builder.dwProcessId, Title, nullptr};
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&F));
+    if (F.Found) return F.Found;
+    if (WaitForSingleObject(Builder.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
+  }
+  return nullptr;
+}
+
+LRESULT Query(const char* Name, LPARAM What) {
+  const ATOM A = GlobalAddAtomA(Name);
+  DWORD_PTR R = 0;
+  SendMessageTimeoutA(Main, QueryMessage, A, What, SMTO_ABORTIFHUNG, 10000, &R);
+  GlobalDeleteAtom(A);
+  return static_cast<LRESULT>(R);
+}
+
+bool Enabled(const char* Name) {
+  return Query(Name, 2) == 2;
+}
+
+// Posted, as a click: the builder may open a box from it.
+bool Command(const char* Name) {
+  const LRESULT Id = Query(Name, 1);
+  if (!Id) return false;
+  return PostMessageA(Main, WM_COMMAND, static_cast<WPARAM>(Id), 0) != FALSE;
+}
+
+bool Settle() {
+  DWORD_PTR R = 0;
+  return SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &R) != 0;
+}
+
+bool WaitEnabled(const char* Name, bool Want, DWORD Ms = 10000) {
+  for (DWORD T = 0; T < Ms; T += 100) {
+    if (Enabled(Name) == Want) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+struct TButtonFind {
+  std::string Caption;
+  HWND Found;
+};
+
+BOOL CALLBACK FindButton(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TButtonFind*>(L);
+  if (TextOf(H) == F->Caption) {
+    F->Found = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool Press(HWND Dialog, const char* Caption) {
+  TButtonFind F{Caption, nullptr};
+  EnumChildWindows(Dialog, FindButton, reinterpret_cast<LPARAM>(&F));
+  if (!F.Found) return false;
+  PostMessageA(F.Found, BM_CLICK, 0, 0);
+  for (int I = 0; I < 100 && IsWindow(Dialog) && IsWindowVisible(Dialog); ++I) Sleep(100);
+  return !IsWindowVisible(Dialog);
+}
+
+// The box as it stands on the screen, as a 24-bit BMP.
+void Screenshot(HWND W, const std::string& Path) {
+  RECT R{};
+  GetWindowRect(W, &R);
+  const int Wd = R.right - R.left, Ht = R.bottom - R.top;
+  if (Wd <= 0 || Ht <= 0) return;
+  HDC Screen = GetDC(nullptr);
+  HDC Mem = CreateCompatibleDC(Screen);
+  BITMAPINFO Bi{};
+  Bi.bmiHeader.biSize = sizeof Bi.bmiHeader;
+  Bi.bmiHeader.biWidth = Wd;
+  Bi.bmiHeader.biHeight = Ht;
+  Bi.bmiHeader.biPlanes = 1;
+  Bi.bmiHeader.biBitCount = 24;
+  void* Bits = nullptr;
+  HBITMAP B = CreateDIBSection(Mem, &Bi, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  HGDIOBJ Old = SelectObject(Mem, B);
+  BitBlt(Mem, 0, 0, Wd, Ht, Screen, R.left, R.top, SRCCOPY);
+  SelectObject(Mem, Old);
+  const DWORD Row = ((Wd * 3 + 3) / 4) * 4, Size = Row * Ht;
+  BITMAPFILEHEADER Fh{};
+  Fh.bfType = 0x4D42;
+  Fh.bfOffBits = sizeof Fh + sizeof Bi.bmiHeader;
+  Fh.bfSize = Fh.bfOffBits + Size;
+  std::ofstream F(Path, std::ios::binary);
+  F.write(reinterpret_cast<const char*>(&Fh), sizeof Fh);
+  F.write(reinterpret_cast<const char*>(&Bi.bmiHeader), sizeof Bi.bmiHeader);
+  F.write(static_cast<const char*>(Bits), Size);
+  DeleteObject(B);
+  DeleteDC(Mem);
+  ReleaseDC(nullptr, Screen);
+}
+
+bool Running() {
+  return WaitForSingleObject(Builder.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::printf("usage: road_driver <Zud_181.exe> <Sample.zud> <damaged.zud> <screens> <copy>\n");
+    return 100;
+  }
+  const std::string Exe = argv[1], Sample = argv[2], Damaged = argv[3], Screens = argv[4],
+                    Copy = argv[5];
+  QueryMessage = RegisterWindowMessageA("ZUD_FINDCOMPONENT");
+  // The damaged copy is the second remembered project once the sample is
+  // opened.
+  HKEY K = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD", 0, nullptr, 0, KEY_SET_VALUE,
+                      nullptr, &K, nullptr) == ERROR_SUCCESS) {
+    const std::string List = Damaged + '\x02' + Sample;
+    RegSetValueExA(K, "Reopen", 0, REG_SZ, reinterpret_cast<const BYTE*>(List.c_str()),
+                   static_cast<DWORD>(List.size() + 1));
+    RegCloseKey(K);
+  }
+  std::string Cmd = "\"" + Exe + "\" \"" + Sample + "\"";
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  if (!CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si,
+                      &Builder)) {
+    Check(false, "the builder starts");
+    return 100;
+  }
+  for (int I = 0; I < 600; ++I) {
+    Main = WaitWindow("", 100);
+    if (Main && TextOf(Main) == "Pakrana  - Sample.zud") break;
+  }
+  Check(Main && TextOf(Main) == "Pakrana  - Sample.zud",
+        "caption of the opened sample: '" + (Main ? TextOf(Main) : std::string()) + "'");
+  if (!Main || !Settle()) {
+    TerminateProcess(Builder.hProcess, 1);
+    return 100;
+  }
+  Check(!Enabled("Save1"), "nothing to save after opening");
+
+  // A change from the menu, then Save.
+  Check(Command("MI_Groups_Import_TypicalFullCustom"), "predefined setup types from the menu");
+  Check(WaitEnabled("Save1", true), "the change enables Save");
+  Check(Command("Save1"), "Save");
+  Check(WaitEnabled("Save1", false), "saved: Save off");
+  CopyFileA(Sample.c_str(), Copy.c_str(), FALSE);
+  const std::string Saved1 = Bytes(Sample);
+
+  // A damaged project through the second reopen item: the reader's
+  // message, nothing changed.
+  Check(Command("MReopen2"), "second reopen item");
+  if (HWND E = WaitWindow("Error!", 10000)) {
+    Check(true, "damaged project: \"Error!\"");
+    Screenshot(E, Screens + "\\zud_invalid_project.bmp");
+    Check(Press(E, "&Ok"), "the box answered");
+  } else {
+    Check(false, "damaged project: \"Error!\"");
+  }
+  Settle();
+  Check(TextOf(Main) == "Pakrana  - Sample.zud", "caption kept: '" + TextOf(Main) + "'");
+  Check(!Enabled("Save1"), "still nothing to save");
+
+  // A change pending: closing asks; Cancel keeps the builder.
+  Check(Command("MI_Groups_Import_MinimalFullCustom"), "another change");
+  Check(WaitEnabled("Save1", true), "pending");
+  PostMessageA(Main, WM_CLOSE, 0, 0);
+  if (HWND Q = WaitWindow("Confirm", 10000)) {
+    Screenshot(Q, Screens + "\\zud_save_question.bmp");
+    Check(Press(Q, "&Cancel"), "Cancel in \"Confirm\"");
+  } else {
+    Check(false, "closing with a change asks \"Confirm\"");
+  }
+  Sleep(500);
+  Check(Running() && Enabled("Save1"), "Cancel: the builder runs on, the change kept");
+
+  // The file held open without sharing: Save fails, nothing lost.
+  HANDLE Lock = CreateFileA(Sample.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  Check(Lock != INVALID_HANDLE_VALUE, "file locked");
+  Check(Command("Save1"), "Save on the locked file");
+  if (HWND E = WaitWindow("Error!", 10000)) {
+    Check(true, "locked: \"Error!\"");
+    Check(Press(E, "&Ok"), "the box answered");
+  } else {
+    Check(false, "locked: \"Error!\"");
+  }
+  Settle();
+  Check(Enabled("Save1"), "the change is still unsaved");
+  // Closing, Yes: the save fails and the builder stays.
+  PostMessageA(Main, WM_CLOSE, 0, 0);
+  if (HWND Q = WaitWindow("Confirm", 10000)) {
+    Check(Press(Q, "&Yes"), "Yes in \"Confirm\"");
+    if (HWND E = WaitWindow("Error!", 10000)) {
+      Check(true, "the save in the question fails");
+      Check(Press(E, "&Ok"), "the box answered");
+    } else {
+      Check(false, "the save in the question fails");
+    }
+  } else {
+    Check(false, "closing asks again");
+  }
+  Sleep(1000);
+  Check(Running() && Enabled("Save1"), "a failed save keeps the builder and the change");
+  CloseHandle(Lock);
+  Check(Bytes(Sample) == Saved1, "the locked file kept its bytes");
+
+  // Released and read-only: the user's own file is saved.
+  SetFileAttributesA(Sample.c_str(), FILE_ATTRIBUTE_READONLY);
+  Check(Command("Save1"), "Save on the read-only file");
+  Check(WaitEnabled("Save1", false), "saved over the read-only file");
+  Check(!WaitWindow("Error!", 1000), "no error");
+  const std::string Saved2 = Bytes(Sample);
+  Check(Saved2 != Saved1 && !Saved2.empty(), "the file holds the new save");
+
+  // One more change, close, No: the builder ends with 0, the file as saved.
+  Check(Command("MI_Groups_Import_TypicalFullCustom"), "one more change");
+  Check(WaitEnabled("Save1", true), "pending again");
+  PostMessageA(Main, WM_CLOSE, 0, 0);
+  if (HWND Q = WaitWindow("Confirm", 10000))
+    Check(Press(Q, "&No"), "No in \"Confirm\"");
+  else
+    Check(false, "closing asks once more");
+  const bool Ended = WaitForSingleObject(Builder.hProcess, 30000) == WAIT_OBJECT_0;
+  DWORD Code = 1;
+  if (Ended) GetExitCodeProcess(Builder.hProcess, &Code);
+  Check(Ended && Code == 0, "the builder ended with 0 (" + std::to_string(Code) + ")");
+  Check(Bytes(Sample) == Saved2, "the file as saved");
+  if (!Ended) TerminateProcess(Builder.hProcess, 1);
+  SetFileAttributesA(Sample.c_str(), FILE_ATTRIBUTE_NORMAL);
+  CloseHandle(Builder.hProcess);
+  CloseHandle(Builder.hThread);
+  return Fails;
+}
