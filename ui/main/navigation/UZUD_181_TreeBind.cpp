@@ -1,5 +1,6 @@
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -31,10 +32,24 @@ TTreeBinding::~TTreeBinding() {
   if (It != Bindings().end() && It->second == this) Bindings().erase(It);
 }
 
+void TTreeBinding::IndexRows(std::vector<std::pair<int32_t, int32_t>> Pairs) {
+  // Stable: of rows sharing a handle the first one stays first.
+  if (!std::is_sorted(Pairs.begin(), Pairs.end(),
+                      [](const auto& A, const auto& B) { return A.first < B.first; }))
+    std::stable_sort(Pairs.begin(), Pairs.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+  FIndex = std::move(Pairs);
+  FIndexed = Table;
+  FIndexedRows = Table ? Table->RowCount() : -1;
+}
+
 int32_t TTreeBinding::RowOfHandle(int32_t Handle) {
   if (!Table || !Handle) return -1;
   auto Lookup = [&] {
-    const int32_t R = FIndex.Row(Handle);
+    auto It = std::lower_bound(FIndex.begin(), FIndex.end(), Handle,
+                               [](const auto& P, int32_t H) { return P.first < H; });
+    if (It == FIndex.end() || It->first != Handle) return -1;
+    const int32_t R = It->second;
     return RowInRange(Table, R) && Table->GetInteger(tcNodeHandle, R) == Handle ? R : -1;
   };
   if (FIndexed == Table && FIndexedRows == Table->RowCount()) {
@@ -42,9 +57,10 @@ int32_t TTreeBinding::RowOfHandle(int32_t Handle) {
     if (R >= 0) return R;
   }
   // Another table, or rows that moved since the build: index it once more.
-  FIndex.Build(*Table);
-  FIndexed = Table;
-  FIndexedRows = Table->RowCount();
+  std::vector<std::pair<int32_t, int32_t>> Pairs;
+  for (int32_t R = 0, N = Table->RowCount(); R < N; ++R)
+    if (const int32_t H = Table->GetInteger(tcNodeHandle, R)) Pairs.emplace_back(H, R);
+  IndexRows(std::move(Pairs));
   return Lookup();
 }
 
@@ -88,10 +104,12 @@ void BuildTreeNodes(TTreeNT* Tree, TMFldStream* Table, bool UseRecordParents) {
   // deleting) until that event returns.
   Items->Clear();
   std::vector<TTreeNTNode*> Nodes;
+  std::vector<std::pair<int32_t, int32_t>> Index;
   if (Table) {
     // Parents before children, without recursion; a cycle ends at the top.
     const TTreeLinks L = BuildTreeLinks(*Table, UseRecordParents);
     Nodes.assign(size_t(Table->RowCount()), nullptr);
+    Index.reserve(size_t(Table->RowCount()));
     const auto TreeId = static_cast<int32_t>(Tree->Id());
     for (const int32_t R : L.Order) {
       const int32_t P = L.Parent[size_t(R)];
@@ -100,6 +118,7 @@ void BuildTreeNodes(TTreeNT* Tree, TMFldStream* Table, bool UseRecordParents) {
       N->Data = static_cast<intptr_t>(N->Id());
       Nodes[size_t(R)] = N;
       Table->SetInteger(tcNodeHandle, R, static_cast<int32_t>(N->Id()));
+      Index.emplace_back(static_cast<int32_t>(N->Id()), R);
       Table->SetInteger(tcTreeObject, R, TreeId);
     }
     for (int32_t R = 0, N = Table->RowCount(); R < N; ++R)
@@ -108,9 +127,7 @@ void BuildTreeNodes(TTreeNT* Tree, TMFldStream* Table, bool UseRecordParents) {
   }
   Items->EndUpdate();
   if (B && Table) {
-    B->FIndex.Build(*Table);
-    B->FIndexed = Table;
-    B->FIndexedRows = Table->RowCount();
+    B->IndexRows(std::move(Index));
   }
   if (Nodes.empty()) return;
   const int32_t Current = FindCurrentRow(Table);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/main/trees/UZUD_181_TreeTables.h"
@@ -58,8 +59,11 @@ struct TTreeBinding {
 private:
   friend void BindTree(TTreeNT* Tree, TTreeBinding* Binding);
   friend void BuildTreeNodes(TTreeNT* Tree, TMFldStream* Table, bool UseRecordParents);
+  // (node id, first row) sorted by id: a build makes the nodes in order of
+  // rising ids, so the pairs come sorted and cost no allocation each.
+  void IndexRows(std::vector<std::pair<int32_t, int32_t>> Pairs);
   uint32_t FTreeId = 0;
-  TNodeRowIndex FIndex;
+  std::vector<std::pair<int32_t, int32_t>> FIndex;
   const TMFldStream* FIndexed = nullptr;
   int32_t FIndexedRows = -1;
 };
