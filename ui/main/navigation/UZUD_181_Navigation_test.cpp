@@ -313,4 +313,24 @@ TEST_F(MainNavigationTest, APaletteDisplayDrawsTheRightTitleInTheLeftColours) {
   EXPECT_GT(NavyInk(), TrueColour + 10) << "the right part now in the left colour too";
 }
 
+TEST_F(MainNavigationTest, FolderHintsAndTheTreeFontsCharset) {
+  auto T = CreateTreeDefinitionTable();
+  ParseTreeDefinition(*T, Str("Shown;;1;;;Display caption;A comment;NAME\x02"
+                              "Named;;1;;;;;NAME2\x02"));
+  BuildTreeNodes(F->TreeFilesFoldersGridFiles, T.get());
+  Str Hint;
+  F->FolderNodeHint(F->TreeFilesFoldersGridFiles, NodeOfRow(T.get(), 0), Hint);
+  EXPECT_EQ(Hint, "Display caption - A comment");
+  F->FolderNodeHint(F->TreeFilesFoldersGridFiles, NodeOfRow(T.get(), 1), Hint);
+  EXPECT_EQ(Hint, "NAME2") << "no display caption: the name, no comment";
+  ASSERT_TRUE(static_cast<bool>(F->TreeFilesFoldersGridFiles->OnHint));
+  BuildTreeNodes(F->TreeFilesFoldersGridFiles, nullptr);
+  TFontNameCharsetInfo Info;
+  Info.Charset = 204;
+  Info.Name = Str("Arial");
+  ApplyTreeFontCharset(F->TreeMainMenu, Info);
+  EXPECT_EQ(F->TreeMainMenu->Font().Charset(), 204);
+  EXPECT_EQ(F->TreeMainMenu->Font().Name(), "Arial");
+}
+
 } // namespace

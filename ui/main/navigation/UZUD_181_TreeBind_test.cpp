@@ -254,6 +254,40 @@ TEST_F(TreeBindTest, TheSelectedNodesOwnRowGivesPopupAndMenuItem) {
   EXPECT_EQ(SelectedRowByCaption(Tree), -1);
 }
 
+TEST_F(TreeBindTest, RecordParentsKeysAndCaptions) {
+  // Parents by record number instead of NodeRef.
+  auto T = Table(Rec("root", 0, 0) + Rec("kid", 0, 0) + Rec("grandkid", 0, 0));
+  T->SetInteger(tcNodeRefRealIx, 0, -1);
+  T->SetInteger(tcNodeRefRealIx, 1, T->RecordOfRow(0));
+  T->SetInteger(tcNodeRefRealIx, 2, T->RecordOfRow(1));
+  T->SetString(tcFolderZUD, 2, Str("C:\\Target\\Sub"));
+  T->SetString(tcExtra, 1, Str("PAGE_X"));
+  T->SetString(tcExtra, 2, Str("PAGE_X"));
+  T->SetInteger(tcNodeMode, 1, nmCheck);
+  T->SetInteger(tcNodeMode, 2, nmCheck);
+  TMFldStream* Var = T.get();
+  RefreshTreeFromSlot(Tree, TTreeRef(Var), true, true);
+  ASSERT_EQ(Node(T, 2)->Parent(), Node(T, 1));
+  EXPECT_EQ(Node(T, 1)->Parent(), Node(T, 0));
+  EXPECT_EQ(FindNodeByFolderKey(Str("c:\\target\\sub"), TTreeRef(Var)), Node(T, 2));
+  EXPECT_EQ(FindNodeByFolderKey(Str("C:\\Other"), TTreeRef(Var)), nullptr);
+  EXPECT_EQ(NodeString(Node(T, 2), tcExtra), "PAGE_X");
+  EXPECT_EQ(NodeInteger(Node(T, 2), tcNodeMode) & nmCheck, nmCheck);
+  EXPECT_EQ(NodeInteger(nullptr, tcNodeMode), -1);
+  SetChecksByKey(T.get(), tcExtra, Str("PAGE_X"), false);
+  EXPECT_NE(Mode(T, 1) & nmUnchecked, 0);
+  EXPECT_NE(Mode(T, 2) & nmUnchecked, 0);
+  SetChecksByKey(T.get(), tcExtra, Str("PAGE_X"), true);
+  EXPECT_EQ(Mode(T, 2) & nmUnchecked, 0);
+  // Not forced and the same table: nothing is rebuilt.
+  const uint32_t Before = Node(T, 0)->Id();
+  RefreshTreeFromSlot(Tree, TTreeRef(Var), false, true);
+  EXPECT_EQ(Node(T, 0)->Id(), Before);
+  MarkCurrentByCaption(T.get(), Str("KID"));
+  EXPECT_EQ(FindCurrentRow(T.get()), 0) << "the first current row (root was selected)";
+  EXPECT_NE(Mode(T, 1) & nmCurrent, 0);
+}
+
 // ---- The painter ----
 
 struct TRowBitmap {
