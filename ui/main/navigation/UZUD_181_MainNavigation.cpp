@@ -174,7 +174,8 @@ void TFormMain::SetupNavigation() {
   TreeTablesHost.TreeReloaded = [this](int32_t Slot) {
     if (Slot == NavigationState.ShownSlot) RefreshTreeFromSlot(TreeMainMenu, Slot, true);
   };
-  if (!NavigationHost.PaletteDisplay) ResetNavigationHost();
+  // What other areas put into the host before the form stays.
+  if (!NavigationHost.PaletteDisplay) NavigationHost.PaletteDisplay = ScreenIsPalette;
 
   // The history's buttons and menu items.
   for (TMenuItem* I : {MIPrev, PageP1})

@@ -5,14 +5,14 @@
 TNavigationState NavigationState;
 TNavigationHost NavigationHost;
 
-namespace {
-
 bool ScreenIsPalette() {
   HDC DC = GetDC(nullptr);
   const int32_t Bits = GetDeviceCaps(DC, BITSPIXEL) * GetDeviceCaps(DC, PLANES);
   ReleaseDC(nullptr, DC);
   return Bits <= 8;
 }
+
+namespace {
 
 constexpr int32_t ColRoad = 0, ColGrid = 1;
 

@@ -49,6 +49,8 @@ struct TNavigationHost {
 };
 extern TNavigationHost NavigationHost;
 void ResetNavigationHost();
+// The screen shows 256 colours or fewer.
+bool ScreenIsPalette();
 
 // ---- The history table (paths and the grid shown) ----
 int32_t HistoryCount();

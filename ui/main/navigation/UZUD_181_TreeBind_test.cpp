@@ -240,6 +240,20 @@ TEST_F(TreeBindTest, ATreeRebuiltInItsOwnChangeEventKeepsTheEventsNode) {
   EXPECT_EQ(Tree->Items()->Count(), 3);
   EXPECT_EQ(Tree->Selected(), Node(T, 2)) << "the rebuilt tree selects the current row";
   Pump();
+  // The click filter of a check node rebuilds the tree: the old node is no
+  // longer toggled, the new one keeps its check.
+  Binding.OnChange = nullptr;
+  T->SetInteger(tcNodeMode, 0, nmCheck);
+  BuildTreeNodes(Tree, T.get());
+  const RECT R = Node(T, 0)->DisplayRect(true);
+  Binding.ClickFilter = [&](TTreeNTNode*, TMFldStream*, int32_t) {
+    BuildTreeNodes(Tree, T.get());
+    return true;
+  };
+  Click(Tree, R.left + 5, R.top + 4);
+  EXPECT_EQ(Mode(T, 0) & nmUnchecked, 0);
+  EXPECT_EQ(Tree->Items()->Count(), 3);
+  Pump();
 }
 
 TEST_F(TreeBindTest, TheSelectedNodesOwnRowGivesPopupAndMenuItem) {
