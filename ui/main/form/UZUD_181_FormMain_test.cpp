@@ -245,7 +245,8 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_EQ(F->DeferredFreeCount(), 0);
   // Nothing of the form is reached through the record once it is gone:
   // what the record held before comes back.
-  TOpenDialog* Own = F->OpenFilesDlg;
+  // By id: the heap may give a later dialog the freed one's address.
+  const uint32_t Own = F->OpenFilesDlg->Id();
   const TFont* OwnFont = S.StandardTextFont;
   FreeComponent(F);
   EXPECT_EQ(S.ColorDialog, nullptr);
@@ -255,7 +256,8 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_NE(S.StandardTextFont, OwnFont);
   EXPECT_NE(S.StandardTextFont, nullptr) << "the default font again";
   EXPECT_FALSE(S.FreeAfterEvent);
-  EXPECT_NE(MainOpenFilesDlg(), Own);
+  ASSERT_NE(MainOpenFilesDlg(), nullptr);
+  EXPECT_NE(MainOpenFilesDlg()->Id(), Own);
 }
 
 // Pixels of image Index of List drawn on white that are not white, and
