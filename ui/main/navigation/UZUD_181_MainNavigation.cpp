@@ -16,8 +16,10 @@ TMainNavigation::TMainNavigation(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TMainNavigation::~TMainNavigation() {
-  // Nothing of the form is reached through the tree tables' host any more.
+  // Nothing of the form is reached through the tree tables' host or the
+  // controls' services any more.
   ResetTreeTablesHost();
+  ControlServices.GridGroupToggled = nullptr;
 }
 
 namespace {
@@ -177,6 +179,10 @@ void TFormMain::SetupNavigation() {
   // What other areas put into the host before the form stays.
   if (!NavigationHost.PaletteDisplay) NavigationHost.PaletteDisplay = ScreenIsPalette;
 
+  // The property grids' row groups become steps of the history.
+  ControlServices.GridGroupToggled = [this](TDrawGrid* G, bool Expanded) {
+    RecordGridStep(G, Expanded);
+  };
   // The history's buttons and menu items.
   for (TMenuItem* I : {MIPrev, PageP1})
     if (I) I->OnClick = [this](TObject* S) { PagePrevClick(S); };

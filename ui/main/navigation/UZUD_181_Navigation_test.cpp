@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_MainNavigation.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
@@ -331,6 +332,44 @@ TEST_F(MainNavigationTest, FolderHintsAndTheTreeFontsCharset) {
   ApplyTreeFontCharset(F->TreeMainMenu, Info);
   EXPECT_EQ(F->TreeMainMenu->Font().Charset(), 204);
   EXPECT_EQ(F->TreeMainMenu->Font().Name(), "Arial");
+}
+
+TEST_F(MainNavigationTest, ARowGroupOpenedInAPropertyGridIsAHistoryStep) {
+  // The grids' cell classes and routines, as the builder registers them.
+  InitGridsGlobal();
+  RegisterGridCellClasses();
+  RegisterKeyObjsRoutines();
+  RegisterRowCallbacks();
+  TGrid_Info Info;
+  TDrawGrid* Grid = GridTest::CreatePropertyGrid(F, &Info, 300, 60, 600, 500);
+  TObjsRows* Defs[256];
+  const int32_t N = GetAllGridDefinitions(Defs, 256);
+  TSpeedButton* Button = nullptr;
+  for (int32_t I = 0; I < N && !Button; ++I) {
+    AttachGridRows(Grid, Defs[I], false);
+    for (int32_t K = 0; K < Info.Model->GroupCount && !Button; ++K)
+      if (TObjsRowGroup* G = Info.Model->Groups[K])
+        if (G->Flags & ogCollapsible)
+          Button = dynamic_cast<TSpeedButton*>(LiveGridControl(G->ExpandButton));
+  }
+  ASSERT_NE(Button, nullptr) << "some declared grid has a group that opens";
+  // Closed first, without a step to take back: nothing is recorded.
+  if (Button->Down()) SetGroupExpanded(Button, false);
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  const int32_t Count = HistoryCount();
+  const Str Page = F->CurrentNodePath();
+  Button = dynamic_cast<TSpeedButton*>(LiveGridControl(Button));
+  ASSERT_NE(Button, nullptr);
+  Button->Click();
+  ASSERT_EQ(HistoryCount(), Count + 1);
+  EXPECT_EQ(HistoryPath(Count - 1), Page + ";#");
+  EXPECT_EQ(HistoryGrid(Count - 1), Grid->Id());
+  // Back closes the group through the grid; that toggle is no new step.
+  F->GoBackPage();
+  EXPECT_EQ(HistoryCount(), Count);
+  EXPECT_EQ(HistoryPath(HistoryPosition()), Page);
+  ReleaseGridRows(Grid);
+  FreeDeferredGridControls();
 }
 
 } // namespace
