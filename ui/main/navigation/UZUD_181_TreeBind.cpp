@@ -1,6 +1,7 @@
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -133,6 +134,18 @@ void BuildTreeNodes(TTreeNT* Tree, TMFldStream* Table, bool UseRecordParents) {
   const int32_t Current = FindCurrentRow(Table);
   TTreeNTNode* Select = Current >= 0 ? Nodes[size_t(Current)] : Items->GetFirstNode();
   if (Select) Tree->SetSelected(Select);
+}
+
+void BuildTreeFromLines(TTreeNT* Tree, const TTreeRef& TreeRef, const Str& Lines,
+                        const Str& CurrentKey) {
+  TMFldStream* Old = GetTreeTable(TreeRef);
+  std::unique_ptr<TMFldStream> Schema = Old ? nullptr : CreateTreeDefinitionTable();
+  TMFldStream* New = TreeTableFromLines(Old ? *Old : *Schema, Lines, CurrentKey).release();
+  SetTreeTable(TreeRef, New);
+  SetBindingTable(Tree, New);
+  BuildTreeNodes(Tree, New);
+  // Only now no node of the tree refers to the old rows.
+  delete Old;
 }
 
 void SetBindingTable(TTreeNT* Tree, TMFldStream* Table) {

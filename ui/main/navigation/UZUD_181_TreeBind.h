@@ -81,6 +81,12 @@ void RefreshTreeFromSlot(TTreeNT* Tree, const TTreeRef& TreeRef, bool Force,
 // row's node (or the first), which shows its page through the change event.
 void BuildTreeNodes(TTreeNT* Tree, TMFldStream* Table, bool UseRecordParents = false);
 void SetBindingTable(TTreeNT* Tree, TMFldStream* Table);
+// Replaces the table TreeRef holds by one read from Lines
+// ("NodeId;NodeRef;NodeMode;caption;title", CR LF after each), the first
+// row whose FolderZUD is CurrentKey current, and rebuilds Tree from it.
+// Old node states are not carried over.
+void BuildTreeFromLines(TTreeNT* Tree, const TTreeRef& TreeRef, const Str& Lines,
+                        const Str& CurrentKey);
 TMFldStream* TableOfTree(const TTreeNT* Tree);
 TMFldStream* TableOfNode(const TTreeNTNode* Node);
 

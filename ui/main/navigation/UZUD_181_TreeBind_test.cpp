@@ -302,6 +302,31 @@ TEST_F(TreeBindTest, RecordParentsKeysAndCaptions) {
   EXPECT_NE(Mode(T, 1) & nmCurrent, 0);
 }
 
+TEST_F(TreeBindTest, AHelpTreeFromLinesSelectsTheCurrentKey) {
+  TMFldStream* Var = nullptr;
+  BuildTreeFromLines(
+      Tree, TTreeRef(Var),
+      Str("1;0;1;Start;TOPIC_A\r\n2;1;0;Details;TOPIC_B\r\n\r\n3;0;0;End;TOPIC_C\r\n"),
+      Str("TOPIC_B"));
+  ASSERT_NE(Var, nullptr);
+  EXPECT_EQ(TableOfTree(Tree), Var);
+  ASSERT_EQ(Var->RowCount(), 3);
+  EXPECT_EQ(Tree->Items()->Count(), 3);
+  ASSERT_NE(Tree->Selected(), nullptr);
+  EXPECT_EQ(Tree->Selected()->Text(), "Details");
+  EXPECT_EQ(Tree->Selected()->Parent()->Text(), "Start");
+  EXPECT_EQ(Var->GetInteger(tcType, 2), 0x200);
+  // Again, into the same variable: the old table goes, states are not kept.
+  Tree->Selected()->Parent()->Collapse(false);
+  BuildTreeFromLines(Tree, TTreeRef(Var), Str("1;0;1;Start;TOPIC_A\r\n2;1;0;Details;TOPIC_B\r\n"),
+                     Str());
+  EXPECT_EQ(Var->RowCount(), 2);
+  EXPECT_TRUE(Tree->Items()->GetFirstNode()->Expanded());
+  EXPECT_EQ(Tree->Selected(), Tree->Items()->GetFirstNode());
+  BindTree(Tree, nullptr);
+  delete Var;
+}
+
 // ---- The painter ----
 
 struct TRowBitmap {
