@@ -105,8 +105,9 @@ int main() {
                           }) /
                    double(Probe.size()) * 1000;
     TTreeNTNode* Last = NodeOfRow(T.get(), T->RowCount() - 1001);
+    // The last folder open at the top of the page: its items fill it.
     Last->Expand(false);
-    Last->MakeVisible();
+    Tree->SetTopRow(Last->AbsoluteRow());
     const RECT Clip = Tree->ClientRect();
     F.Paint = Median(9,
                      [&] {

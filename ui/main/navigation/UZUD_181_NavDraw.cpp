@@ -1,5 +1,6 @@
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -35,15 +36,49 @@ HFONT TreeFontVariant(TTreeNT* Tree, bool Bold, bool Italic) {
   return F;
 }
 
-// Dotted lines of one pixel on, one off, continuous from row to row.
+// Dotted lines of one pixel on, one off, continuous from row to row: the
+// line starts on a pixel of even parity in the tree's coordinates.
+HPEN DotPen() {
+  static HPEN Pen = [] {
+    LOGBRUSH B{BS_SOLID, NavTextGrey, 0};
+    return ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &B, 0, nullptr);
+  }();
+  return Pen;
+}
+
 void DotLineV(HDC DC, int32_t X, int32_t Y0, int32_t Y1, int32_t Phase) {
-  for (int32_t Y = Y0; Y < Y1; ++Y)
-    if (((Y + Phase) & 1) == 0) SetPixel(DC, X, Y, NavTextGrey);
+  const int32_t Start = Y0 + ((Y0 + Phase) & 1);
+  if (Start >= Y1) return;
+  HGDIOBJ Old = SelectObject(DC, DotPen());
+  MoveToEx(DC, X, Start, nullptr);
+  LineTo(DC, X, Y1);
+  SelectObject(DC, Old);
 }
 
 void DotLineH(HDC DC, int32_t X0, int32_t X1, int32_t Y) {
-  for (int32_t X = X0; X < X1; ++X)
-    if ((X & 1) == 0) SetPixel(DC, X, Y, NavTextGrey);
+  const int32_t Start = X0 + (X0 & 1);
+  if (Start >= X1) return;
+  HGDIOBJ Old = SelectObject(DC, DotPen());
+  MoveToEx(DC, Start, Y, nullptr);
+  LineTo(DC, X1, Y);
+  SelectObject(DC, Old);
+}
+
+// One off-screen bitmap for every row, grown when a row is larger.
+HDC RowBitmap(HDC Target, int32_t W, int32_t H) {
+  static HDC DC = nullptr;
+  static HBITMAP Bmp = nullptr;
+  static int32_t BW = 0, BH = 0;
+  if (!DC) DC = CreateCompatibleDC(Target);
+  if (W > BW || H > BH) {
+    BW = std::max(W, BW);
+    BH = std::max(H, BH);
+    HBITMAP New = CreateCompatibleBitmap(Target, BW, BH);
+    SelectObject(DC, New);
+    if (Bmp) DeleteObject(Bmp);
+    Bmp = New;
+  }
+  return DC;
 }
 
 void FillColour(HDC DC, const RECT& R, COLORREF C) {
@@ -119,9 +154,7 @@ void DrawNavigationNode(TTreeNT* Tree, TTreeNTNode* Node, HDC TargetDC, bool& Ha
   if (!Tree || !Node || !TargetDC) return;
   const int32_t W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
   if (W <= 0 || H <= 0) return;
-  HDC DC = CreateCompatibleDC(TargetDC);
-  HBITMAP Bmp = CreateCompatibleBitmap(TargetDC, W, H);
-  HGDIOBJ OldBmp = SelectObject(DC, Bmp);
+  HDC DC = RowBitmap(TargetDC, W, H);
   FillColour(DC, RECT{0, 0, W, H}, ColorToRGB(Tree->Color()));
 
   const TTreeOptions Opt = Tree->Options();
@@ -271,9 +304,6 @@ void DrawNavigationNode(TTreeNT* Tree, TTreeNTNode* Node, HDC TargetDC, bool& Ha
   if (Log) Log->Counter = Counter;
 
   BitBlt(TargetDC, Rect.left, Rect.top, W, H, DC, 0, 0, SRCCOPY);
-  SelectObject(DC, OldBmp);
-  DeleteObject(Bmp);
-  DeleteDC(DC);
 }
 
 void ApplyTreeFontCharset(TTreeNT* Tree, const TFontNameCharsetInfo& Info) {
