@@ -64,20 +64,22 @@ void DotLineH(HDC DC, int32_t X0, int32_t X1, int32_t Y) {
   SelectObject(DC, Old);
 }
 
-// One off-screen bitmap for every row, grown when a row is larger.
-HDC RowBitmap(HDC Target, int32_t W, int32_t H) {
+// One off-screen bitmap for every row, of the screen's format, grown when
+// a row is larger.
+HDC RowBitmap(int32_t W, int32_t H) {
   static HDC DC = nullptr;
   static HBITMAP Bmp = nullptr;
   static int32_t BW = 0, BH = 0;
-  if (!DC) DC = CreateCompatibleDC(Target);
-  if (W > BW || H > BH) {
-    BW = std::max(W, BW);
-    BH = std::max(H, BH);
-    HBITMAP New = CreateCompatibleBitmap(Target, BW, BH);
-    SelectObject(DC, New);
-    if (Bmp) DeleteObject(Bmp);
-    Bmp = New;
-  }
+  if (DC && W <= BW && H <= BH) return DC;
+  HDC Screen = GetDC(nullptr);
+  if (!DC) DC = CreateCompatibleDC(Screen);
+  BW = std::max(W, BW);
+  BH = std::max(H, BH);
+  HBITMAP New = CreateCompatibleBitmap(Screen, BW, BH);
+  ReleaseDC(nullptr, Screen);
+  SelectObject(DC, New);
+  if (Bmp) DeleteObject(Bmp);
+  Bmp = New;
   return DC;
 }
 
@@ -154,7 +156,7 @@ void DrawNavigationNode(TTreeNT* Tree, TTreeNTNode* Node, HDC TargetDC, bool& Ha
   if (!Tree || !Node || !TargetDC) return;
   const int32_t W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
   if (W <= 0 || H <= 0) return;
-  HDC DC = RowBitmap(TargetDC, W, H);
+  HDC DC = RowBitmap(W, H);
   FillColour(DC, RECT{0, 0, W, H}, ColorToRGB(Tree->Color()));
 
   const TTreeOptions Opt = Tree->Options();
