@@ -204,6 +204,9 @@ struct TControlServices {
   // The navigation history hears of single-group mode and linked tables.
   std::function<void(bool On)> GridSingleGroupChanged;
   std::function<void(bool Open)> GridLinkedTableChanged;
+  // The user opened (Expanded) or closed a row group of Grid: the page
+  // history records the step (null: nothing).
+  std::function<void(TDrawGrid* Grid, bool Expanded)> GridGroupToggled;
   // A group control was handed over for freeing after its event: the main
   // window posts itself a message and calls FreeDeferredGridControls.
   std::function<void()> FreeAfterEvent;

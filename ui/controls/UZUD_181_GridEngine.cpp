@@ -1588,8 +1588,12 @@ void ToggleCollapsed(TControl* Button, int32_t k) {
   THandledScope Scope(Button);
   CommitGridEdits(G);
   I->Model->Groups[k]->Flags ^= ogExpanded;
+  const bool Expanded = (I->Model->Groups[k]->Flags & ogExpanded) != 0;
+  TWeak<TControl> Grid(G);
   RebuildGridRows(G, I->Model, false);
   RefreshGridRowsEx(G, 0, -1);
+  // The page history records the opened or closed group as a step.
+  if (Grid && ControlServices.GridGroupToggled) ControlServices.GridGroupToggled(G, Expanded);
 }
 
 void ToggleGroupBoth(TControl* Button, int32_t k) {

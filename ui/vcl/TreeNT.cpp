@@ -52,9 +52,10 @@ private:
     uint32_t Id = 0;
     TTreeNTNode* Node = nullptr;
   };
-  // Ids are handed out in order, so live ones mostly form runs: placed by
-  // their low bits they fill neighbouring slots.
-  size_t Home(uint32_t Id) const { return Id & FMask; }
+  // Ids are handed out in order: placed by their low bits they would form
+  // one long run, which every removal scans to its end (a cleared tree of
+  // 100,000 nodes took seconds). An odd multiplier spreads them evenly.
+  size_t Home(uint32_t Id) const { return (Id * 2654435761u) & FMask; }
   void Place(uint32_t Id, TTreeNTNode* Node) {
     size_t I = Home(Id);
     while (FSlots[I].Id != 0) I = (I + 1) & FMask;

@@ -23,6 +23,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/Forms.h"
@@ -86,6 +87,11 @@ int32_t ProgramEntry() {
   RegisterFieldClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
+  // The navigation trees' tables, before any form binds a tree to them.
+  if (!MainWindowHost.LoadTreeDefinitions)
+    MainWindowHost.LoadTreeDefinitions = [] { LoadTreeDefinitions(); };
+  MainWindowHost.LoadTreeDefinitions();
+  ResetNavigationHost();
   OpenProgramTail();
   const Str Project = AbsoluteProjectPath(CommandLineProject(GetCommandLineA()));
   // The splash is up while the main form is made and the project read.
@@ -128,6 +134,7 @@ int32_t ProgramEntry() {
   // 9. The forms go, the popup form first (it shuts the main window
   // down) and the main form last; then the units in reverse.
   DoneVcl();
+  FreeTreeDefinitions();
   FreeProjectItemTables();
   DoneUZUD_181_Const();
   DoneUZUD_181_WndPosition();

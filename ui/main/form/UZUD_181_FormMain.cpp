@@ -37,6 +37,8 @@ namespace {
 constexpr int32_t DesignWidth = 1024, DesignHeight = 720;
 
 #define BIND(Field, Type) [](TFormMain& F, TComponent* C) { F.Field = static_cast<Type*>(C); }
+// A row whose component no field of the form names.
+#define NOBIND [](TFormMain&, TComponent*) {}
 
 } // namespace
 
@@ -169,6 +171,80 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        nullptr, false, true, BIND(ToolBar_32_64_SpecialSysChgs, TToolBar)},
       {"ToolBar_32_64_TempFiles", mkToolBar, "Items_FILESTEMP", alTop, 0, 0, 770, 26, "", nullptr,
        false, true, BIND(ToolBar_32_64_TempFiles, TToolBar)},
+      // Navigation: the main tree, the history's buttons and menu items, the
+      // help procedure trees and the folder and group trees of the item pages.
+      {"TreeMainMenu", mkTree, "PnlTreeArea", alClient, 0, 0, 250, 366, "", nullptr, true, true,
+       BIND(TreeMainMenu, TTreeNT)},
+      {"TBPage_Prev", mkToolButton, "ToolBar_Navigation", alNone, 0, 0, 23, 22, "Previous page",
+       &F::PagePrevClick, true, false, BIND(TBPage_Prev, TToolButton), 4},
+      {"TBPage_Next", mkToolButton, "ToolBar_Navigation", alNone, 23, 0, 23, 22, "Next page",
+       &F::PageNextClick, true, false, BIND(TBPage_Next, TToolButton), 5},
+      {"TBPageThis", mkToolButton, "ToolBar_Navigation", alNone, 46, 0, 23, 22,
+       "Reset to this page (Ctrl+T)", &F::PageThisClick, true, true, BIND(TBPageThis, TToolButton),
+       11},
+      {"PageP1", mkMenuItem, "View1", alNone, 0, 0, 0, 0, "Pre&vious", &F::PagePrevClick, true,
+       false, BIND(PageP1, TMenuItem)},
+      {"PageN1", mkMenuItem, "View1", alNone, 0, 0, 0, 0, "Ne&xt", &F::PageNextClick, true, false,
+       BIND(PageN1, TMenuItem)},
+      {"PageT1", mkMenuItem, "View1", alNone, 0, 0, 0, 0, "Reset to &this page", &F::PageThisClick,
+       true, true, BIND(PageT1, TMenuItem)},
+      {"TreeHelpProc", mkTree, "PnlLeftHelp", alClient, 0, 0, 180, 694, "", nullptr, true, true,
+       BIND(TreeHelpProc, TTreeNT)},
+      {"Tree_HelpProc_Project", mkTree, "PnlLeftHelp", alClient, 0, 0, 180, 694, "", nullptr, false,
+       true, BIND(Tree_HelpProc_Project, TTreeNT)},
+      {"Pnl_TreesFiles", mkPanel, "Items_FILES", alLeft, 0, 26, 200, 640, "", nullptr, true, true,
+       NOBIND},
+      {"Pnl_TreeGroupsFiles", mkPanel, "Pnl_TreesFiles", alTop, 0, 0, 200, 160, "", nullptr, true,
+       true, NOBIND},
+      {"Tree_GroupsFiles", mkTree, "Pnl_TreeGroupsFiles", alClient, 0, 0, 200, 160, "", nullptr,
+       true, true, BIND(Tree_GroupsFiles, TTreeNT)},
+      {"TreeFilesFoldersGridFiles", mkTree, "Pnl_TreesFiles", alClient, 0, 160, 200, 480, "",
+       nullptr, true, true, BIND(TreeFilesFoldersGridFiles, TTreeNT)},
+      {"Pnl_TreesTempFiles", mkPanel, "Items_FILESTEMP", alLeft, 0, 26, 200, 640, "", nullptr, true,
+       true, NOBIND},
+      {"Pnl_TreeGroupsTempFiles", mkPanel, "Pnl_TreesTempFiles", alTop, 0, 0, 200, 160, "", nullptr,
+       true, true, NOBIND},
+      {"Tree_GroupsTempFiles", mkTree, "Pnl_TreeGroupsTempFiles", alClient, 0, 0, 200, 160, "",
+       nullptr, true, true, BIND(Tree_GroupsTempFiles, TTreeNT)},
+      {"TreeFilesFoldersGridTempFiles", mkTree, "Pnl_TreesTempFiles", alClient, 0, 160, 200, 480,
+       "", nullptr, true, true, BIND(TreeFilesFoldersGridTempFiles, TTreeNT)},
+      {"Pnl_TreesLinks", mkPanel, "Items_LINKS", alLeft, 0, 26, 200, 640, "", nullptr, true, true,
+       NOBIND},
+      {"Pnl_TreeGroupsLinks", mkPanel, "Pnl_TreesLinks", alTop, 0, 0, 200, 160, "", nullptr, true,
+       true, NOBIND},
+      {"Tree_GroupsLinks", mkTree, "Pnl_TreeGroupsLinks", alClient, 0, 0, 200, 160, "", nullptr,
+       true, true, BIND(Tree_GroupsLinks, TTreeNT)},
+      {"TreeLinksFoldersGridLinks", mkTree, "Pnl_TreesLinks", alClient, 0, 160, 200, 480, "",
+       nullptr, true, true, BIND(TreeLinksFoldersGridLinks, TTreeNT)},
+      {"Pnl_TreesRegs", mkPanel, "Items_REG", alLeft, 0, 26, 200, 640, "", nullptr, true, true,
+       NOBIND},
+      {"Pnl_TreeGroupsRegs", mkPanel, "Pnl_TreesRegs", alTop, 0, 0, 200, 160, "", nullptr, true,
+       true, NOBIND},
+      {"Tree_GroupsRegs", mkTree, "Pnl_TreeGroupsRegs", alClient, 0, 0, 200, 160, "", nullptr, true,
+       true, BIND(Tree_GroupsRegs, TTreeNT)},
+      {"TreeRegsFoldersGridRegs", mkTree, "Pnl_TreesRegs", alClient, 0, 160, 200, 480, "", nullptr,
+       true, true, BIND(TreeRegsFoldersGridRegs, TTreeNT)},
+      {"Pnl_TreesInis", mkPanel, "Items_INI", alLeft, 0, 26, 200, 640, "", nullptr, true, true,
+       NOBIND},
+      {"Tree_GroupsInis", mkTree, "Pnl_TreesInis", alClient, 0, 0, 200, 640, "", nullptr, true,
+       true, BIND(Tree_GroupsInis, TTreeNT)},
+      {"Pnl_TreesExecs", mkPanel, "Items_EXEC", alLeft, 0, 26, 200, 640, "", nullptr, true, true,
+       NOBIND},
+      {"Pnl_TreeGroupsExecs", mkPanel, "Pnl_TreesExecs", alTop, 0, 0, 200, 160, "", nullptr, true,
+       true, NOBIND},
+      {"Tree_GroupsExecs", mkTree, "Pnl_TreeGroupsExecs", alClient, 0, 0, 200, 160, "", nullptr,
+       true, true, BIND(Tree_GroupsExecs, TTreeNT)},
+      {"TreeTimesFoldersGridExecs", mkTree, "Pnl_TreesExecs", alClient, 0, 160, 200, 480, "",
+       nullptr, true, true, BIND(TreeTimesFoldersGridExecs, TTreeNT)},
+      {"Pnl_TreesSpecialSystemChangesFolders", mkPanel, "SpecialSystemChanges", alLeft, 0, 26, 200,
+       640, "", nullptr, true, true, NOBIND},
+      {"Pnl_TreeGroupsSpecialSystemChanges", mkPanel, "Pnl_TreesSpecialSystemChangesFolders", alTop,
+       0, 0, 200, 160, "", nullptr, true, true, NOBIND},
+      {"Tree_GroupsSpecialSystemChanges", mkTree, "Pnl_TreeGroupsSpecialSystemChanges", alClient, 0,
+       0, 200, 160, "", nullptr, true, true, BIND(Tree_GroupsSpecialSystemChanges, TTreeNT)},
+      {"TreeFoldersGridSpecialSystemChanges", mkTree, "Pnl_TreesSpecialSystemChangesFolders",
+       alClient, 0, 160, 200, 480, "", nullptr, true, true,
+       BIND(TreeFoldersGridSpecialSystemChanges, TTreeNT)},
   };
   // The project road's menu items join the File and Run menus.
   static const std::vector<TMainComponentRow> Full = [] {
@@ -180,6 +256,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
 }
 
 #undef BIND
+#undef NOBIND
 
 TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   Name = "FormMain";
@@ -187,6 +264,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   SetBounds(0, 0, DesignWidth, DesignHeight);
   CreateSharedObjects();
   BuildFromTable();
+  SetupNavigation();
   char Temp[MAX_PATH + 1] = {};
   const DWORD N = GetTempPathA(MAX_PATH, Temp);
   if (N > 0 && N < MAX_PATH) {
@@ -288,6 +366,7 @@ void TFormMain::BuildFromTable() {
     case mkOutlook: Ctl = new TOutlook(this); break;
     case mkNotebook: Ctl = new TNotebook(this); break;
     case mkMainSplitter: Ctl = new TMainSplitter(this); break;
+    case mkTree: Ctl = new TTreeNT(this); break;
     }
     if (Ctl) {
       Ctl->SetBounds(R.Left, R.Top, R.Width, R.Height);

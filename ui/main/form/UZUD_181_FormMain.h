@@ -22,9 +22,11 @@
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/TreeNT.h"
 
 class TFormMain;
 class TMMemStream;
+class TMainNavigation;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -37,6 +39,7 @@ enum TMainComponentKind : uint8_t {
   mkOutlook,
   mkNotebook,
   mkMainSplitter, // the splitter right of the left panel (TMainSplitter)
+  mkTree,         // a navigation tree (TTreeNT)
 };
 
 // One row: name, class, parent (empty: the form), align, unscaled bounds,
@@ -212,6 +215,54 @@ public:
   void ApplyIDEPlus64(bool On);
 
   // ---- Navigation: the trees, their pages and the history (navigation/) ----
+  // The main tree beside the outlook bar, the help procedure trees, and the
+  // folder and group trees of the group-filtered item pages.
+  TTreeNT *TreeMainMenu = nullptr, *TreeHelpProc = nullptr, *Tree_HelpProc_Project = nullptr;
+  TTreeNT *TreeFilesFoldersGridFiles = nullptr, *TreeFilesFoldersGridTempFiles = nullptr,
+          *TreeLinksFoldersGridLinks = nullptr, *TreeRegsFoldersGridRegs = nullptr,
+          *TreeTimesFoldersGridExecs = nullptr, *TreeFoldersGridSpecialSystemChanges = nullptr;
+  TTreeNT *Tree_GroupsFiles = nullptr, *Tree_GroupsTempFiles = nullptr, *Tree_GroupsLinks = nullptr,
+          *Tree_GroupsRegs = nullptr, *Tree_GroupsInis = nullptr, *Tree_GroupsExecs = nullptr,
+          *Tree_GroupsSpecialSystemChanges = nullptr;
+  TToolButton *TBPage_Prev = nullptr, *TBPage_Next = nullptr, *TBPageThis = nullptr;
+  TMenuItem *PageP1 = nullptr, *PageN1 = nullptr, *PageT1 = nullptr;
+  // The trees' bindings, the page titles and the tree title's icon.
+  TMainNavigation* Navigation = nullptr;
+  // Every tree gets its look, handlers and binding; the main tree shows
+  // tree table 0 and the page of "Basics".
+  void SetupNavigation();
+  void InitStandardTree(TTreeNT* Tree);
+  void InitGroupTreeColours(TTreeNT* Tree);
+  void InitMainMenuTree(TTreeNT* Tree);
+  void FolderNodeHint(TTreeNT* Tree, TTreeNTNode* Node, Str& Hint);
+  void TreeViewChanged(TObject* Sender, TTreeNTNode* Node);
+  void TreeViewExpanded(TObject* Sender, TTreeNTNode* Node);
+  void TreeViewCollapsed(TObject* Sender, TTreeNTNode* Node);
+  void TreeViewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                         int32_t Y);
+  bool TreeViewMouseClick(TTreeNT* Tree, TTreeNTNode* Node, int32_t X, int32_t Y);
+  void TreeViewKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void TreeMainMenu_Change(TTreeNT* Tree, TTreeNTNode* Node, Str* SectionOut);
+  void TreeMainMenu_Change_Global(TTreeNT* Tree, TTreeNTNode* Node);
+  void OutlookMenuItemClick(TObject* Sender, const Str& Item);
+  // The path of a node: "Global", the tree name and the captions from the
+  // top down, joined by ";".
+  Str GetNodePath(const TTreeNTNode* Node);
+  Str CurrentNodePath();
+  int32_t CurrentNodeNavigationId();
+  bool NavigateToPath(const Str& Path);
+  bool NavigateToNavigationId(int32_t Id);
+  void ShowPageForNode(TTreeNT* Tree, const Str& Caption, int32_t Row, Str* SectionOut);
+  void GoBackPage();
+  void GoForwardPage();
+  void ReplayCurrentPage();
+  void PagePrevClick(TObject* Sender);
+  void PageNextClick(TObject* Sender);
+  void PageThisClick(TObject* Sender);
+  // A row group of Grid opened (Expanded) or closed on the current page.
+  void RecordGridStep(TDrawGrid* Grid, bool Expanded);
+  void UpdatePageButtons();
+  void SetPageHelpContext(int32_t Number);
 
   // ---- Project commands ----
   bool ProjectModified = false;

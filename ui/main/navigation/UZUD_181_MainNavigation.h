@@ -1,0 +1,31 @@
+// The main form's navigation objects: the bindings of its trees, the page
+// titles they deliver and the tree title's icon. Owned by the form.
+#pragma once
+
+#include <memory>
+
+#include "ui/main/navigation/UZUD_181_Navigation.h"
+#include "ui/vcl/Graphics.h"
+
+class TMainNavigation : public TComponent {
+public:
+  explicit TMainNavigation(TComponent* AOwner);
+  ~TMainNavigation() override;
+
+  TTreeBinding Main, HelpProc, HelpProcProject;
+  TTreeBinding Folders[6], Groups[7];
+  // What the main tree's page display delivers.
+  Str TitleLeft, TitleRight;
+  int32_t Band = 0, SecondBand = 0, LeftColour = 0, RightColour = 0;
+  // The icon of the outlook item whose tree the main tree shows.
+  TPicture TreeIcon;
+  // The shared tree font.
+  TFont TreeFont;
+  // The grid of the history entry being replayed (component id), 0: none.
+  uint32_t ReplayGrid = 0;
+};
+
+// The shown slot's tree, a page title and its colours drawn into DC (the
+// painters of PnlTitleTreeView and PnlMDITitle).
+void PaintTreeTitle(HDC DC, const RECT& Rect, const Str& Caption, TPicture* Icon);
+void PaintPageTitle(HDC DC, const RECT& Rect, const TMainNavigation& Nav);
