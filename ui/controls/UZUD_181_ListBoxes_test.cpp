@@ -17,6 +17,8 @@
 #include "sys/FilesUt.h"
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/vcl/Forms.h"
@@ -218,6 +220,18 @@ TEST_F(ListBoxesTest, OSVersionComparisons) {
   EXPECT_EQ(L->ItemIndex(), 0);
   EXPECT_FALSE(L->MultiSelect());
   EXPECT_EQ(L->GlyphFlags, 0u);
+}
+
+TEST_F(ListBoxesTest, GridKindsMakeTheirClasses) {
+  RegisterHeaderListClasses();
+  RegisterListBoxClasses();
+  TControl* N = CreateGridControl(TGridControlKind::TGrid_NotesEdit, Form);
+  TControl* G = CreateGridControl(TGridControlKind::TGrid_GroupsList_UninstallCustomGroups, Form);
+  EXPECT_NE(dynamic_cast<TGrid_NotesEdit*>(N), nullptr);
+  EXPECT_NE(dynamic_cast<TGrid_GroupsList_UninstallCustomGroups*>(G), nullptr);
+  // Both wait hidden outside the visible area until the grid places them.
+  EXPECT_FALSE(N->Visible());
+  EXPECT_EQ(G->Left(), -1000);
 }
 
 // ---- Special files ----
