@@ -314,9 +314,17 @@ void TGrid_SpecialFilesInstModeList::FillSpecialFiles(TMainStream_Info& AStore) 
   });
   S.BeginUpdate();
   S.Clear();
+  // Room for every item at once: the window would otherwise grow its item
+  // array again and again, copying it each time.
+  if (HWND H = WindowHandle()) {
+    size_t Bytes = 0;
+    for (const TRow& R : Rows) Bytes += static_cast<size_t>(R.Text.Length()) + 1;
+    SendMessageA(H, LB_INITSTORAGE, Rows.size(), static_cast<LPARAM>(Bytes));
+  }
   for (const TRow& R : Rows) S.Add(R.Text, R.Row);
+  for (size_t I = 0; I < Rows.size(); ++I)
+    if (Rows[I].Marked) SetSelected(static_cast<int32_t>(I), true);
   S.EndUpdate();
-  for (size_t I = 0; I < Rows.size(); ++I) SetSelected(static_cast<int32_t>(I), Rows[I].Marked);
   if (!Rows.empty()) SetItemIndex(0);
 }
 
@@ -466,35 +474,32 @@ namespace {
 
 constexpr UINT CM_FILESELECTION = WM_APP + 0x3F21; // the selection changed meanwhile
 
-// The shell's small icon and type name of a file. Files of one extension
-// share both, except the kinds that carry their own icon.
+// The shell's small icon and type name of a file by its extension, asked
+// once per extension. Kinds that carry an icon of their own get theirs
+// when they are first drawn (asking the shell for thousands of program
+// icons at once would take seconds).
 struct TShellInfoCache {
   std::map<std::string, std::pair<int32_t, Str>> ByExt;
-  void Get(const Str& Path, const Str& Name, uint32_t Attributes, int32_t& Icon, Str& Type) {
+  static bool OwnIcon(const std::string& Ext) {
+    return Ext == ".exe" || Ext == ".ico" || Ext == ".lnk" || Ext == ".cur";
+  }
+  void Get(const Str& Name, uint32_t Attributes, int32_t& Icon, Str& Type) {
     std::string Ext;
     const size_t Dot = Name.View().rfind('.');
     if (Dot != std::string_view::npos) Ext = std::string(Name.View().substr(Dot));
     for (char& C : Ext) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    const bool Own = Ext == ".exe" || Ext == ".ico" || Ext == ".lnk" || Ext == ".cur";
-    if (!Own) {
-      auto It = ByExt.find(Ext);
-      if (It != ByExt.end()) {
-        Icon = It->second.first;
-        Type = It->second.second;
-        return;
-      }
+    auto It = ByExt.find(Ext);
+    if (It == ByExt.end()) {
+      SHFILEINFOA Info{};
+      const UINT Flags =
+          SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES;
+      std::pair<int32_t, Str> V{-1, Str()};
+      if (SHGetFileInfoA(Name.c_str(), Attributes, &Info, sizeof Info, Flags))
+        V = {Info.iIcon, Str(Info.szTypeName)};
+      It = ByExt.emplace(Ext, V).first;
     }
-    SHFILEINFOA Info{};
-    const UINT Flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME |
-                       (Own ? 0u : static_cast<UINT>(SHGFI_USEFILEATTRIBUTES));
-    if (SHGetFileInfoA((Own ? Path : Name).c_str(), Attributes, &Info, sizeof Info, Flags)) {
-      Icon = Info.iIcon;
-      Type = Str(Info.szTypeName);
-    } else {
-      Icon = -1;
-      Type = Str();
-    }
-    if (!Own) ByExt[Ext] = {Icon, Type};
+    Icon = OwnIcon(Ext) ? liImageLater : It->second.first;
+    Type = It->second.second;
   }
 };
 
@@ -520,6 +525,12 @@ TGridFileList::TGridFileList(TComponent* AOwner) : TPanel(AOwner) {
       ShowShellContextMenu(FullPathOf(I), ListView->Handle(), nullptr);
   };
   ListView->OnChange = [this](TObject*, TListItem*, TItemChange) { SelectionChangedLater(); };
+  ListView->OnGetImageIndex = [this](TObject*, TListItem* Item) {
+    SHFILEINFOA Info{};
+    if (SHGetFileInfoA(FullPathOf(Item).c_str(), 0, &Info, sizeof Info,
+                       SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+      Item->ImageIndex = Info.iIcon;
+  };
   ListView->SetAlign(alClient);
   ListView->SetBorderStyle(bsNone);
   ListView->Ctl3D = false;
@@ -632,7 +643,7 @@ void TGridFileList::FillFileList(const Str& AFolder, const Str& Masks) {
       Item->Data = static_cast<intptr_t>(FRows.size() - 1);
       Str Type;
       int32_t Icon = -1;
-      Shell.Get(Base + Name, Name, A == 0x8000 ? FILE_ATTRIBUTE_NORMAL : A, Icon, Type);
+      Shell.Get(Name, A == 0x8000 ? FILE_ATTRIBUTE_NORMAL : A, Icon, Type);
       Item->ImageIndex = Icon;
       FILETIME Local;
       FileTimeToLocalFileTime(&Fd.ftLastWriteTime, &Local);

@@ -311,9 +311,19 @@ void TListView::Notify(NMHDR* Header, LRESULT& Result) {
   case LVN_GETDISPINFOW: {
     // Both records begin alike; only the text pointer's kind differs.
     auto* D = reinterpret_cast<NMLVDISPINFOA*>(Header);
-    const TListItem* Item = this->Item(D->item.iItem);
+    TListItem* Item = this->Item(D->item.iItem);
     if (!Item) return;
-    if (D->item.mask & LVIF_IMAGE) D->item.iImage = Item->ImageIndex;
+    if (D->item.mask & LVIF_IMAGE) {
+      if (Item->ImageIndex == liImageLater) {
+        // Asked once; an answer of "later" again counts as none.
+        if (OnGetImageIndex) {
+          TLVItemEvent H = OnGetImageIndex;
+          H(this, Item);
+        }
+        if (Item->ImageIndex == liImageLater) Item->ImageIndex = -1;
+      }
+      D->item.iImage = Item->ImageIndex;
+    }
     if ((D->item.mask & LVIF_TEXT) && D->item.pszText && D->item.cchTextMax > 0) {
       const int32_t Sub = D->item.iSubItem;
       const Str* Text = Sub == 0 ? &Item->Caption

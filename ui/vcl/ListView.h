@@ -20,12 +20,16 @@
 
 class TListView;
 
+// An image index the list asks for (OnGetImageIndex) when the item is
+// first drawn.
+constexpr int32_t liImageLater = -2;
+
 class TListItem {
 public:
   Str Caption;
   std::vector<Str> SubItems;
   intptr_t Data = 0;
-  int32_t ImageIndex = -1;
+  int32_t ImageIndex = -1; // -1 none; liImageLater: asked for when drawn
   // Place in the list's current order.
   int32_t Index() const { return FIndex; }
   bool Selected() const { return FSelected; }
@@ -55,6 +59,8 @@ using TLVColumnClickEvent = std::function<void(TObject* Sender, int32_t Column)>
 using TLVCompareEvent = std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2,
                                            intptr_t Data, int32_t& Compare)>;
 using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+// Sets Item->ImageIndex of an item drawn with liImageLater.
+using TLVItemEvent = std::function<void(TObject* Sender, TListItem* Item)>;
 
 class TListView : public TWinControl {
 public:
@@ -108,6 +114,7 @@ public:
   TLVColumnClickEvent OnColumnClick;
   TLVCompareEvent OnCompare;
   TLVChangeEvent OnChange;
+  TLVItemEvent OnGetImageIndex;
 
 protected:
   void CreateParams(TCreateParams& Params) override;

@@ -3,12 +3,16 @@
 //    working directory and removed again), beside the bare ScanFiles of
 //    that folder; re-sorting it by each column;
 //  - the special-file list over a file table of 100,000 rows and of
-//    1,000,000 rows: filling it and storing it back.
+//    1,000,000 rows: filling it and storing it back (without a window),
+//    and over 2,000 and 20,000 rows on a shown form;
+//  - one message to the class library's list box beside a plain one.
+// bench/lists_wine_timing.sh [build] [files|special|message] runs one part.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,21 +93,23 @@ void FillFileTable(int32_t Rows) {
   const int32_t FOut = T.FieldIndexByName(Str("@FLD@FileOut"));
   const int32_t FFlags = T.FieldIndexByName(Str("@FLD@FileInFlags"));
   const int32_t FModes = T.FieldIndexByName(Str("@FLD@IMINT"));
+  // All rows at once: the table grows its buffer by a fixed step.
+  T.AddRecords(Rows, nullptr);
   char Buf[64];
-  for (int32_t I = 0; I < Rows; ++I) {
-    const int32_t R = T.AppendRecord(nullptr);
-    std::snprintf(Buf, sizeof Buf, "C:\\Program\\dir%03d", I % 500);
+  for (int32_t R = 0; R < Rows; ++R) {
+    std::snprintf(Buf, sizeof Buf, "C:\\Program\\dir%03d", R % 500);
     T.SetString(FDir, R, Str(Buf));
-    std::snprintf(Buf, sizeof Buf, "lib%07d.dll", (I * 7919) % Rows);
+    std::snprintf(Buf, sizeof Buf, "lib%07d.dll", (R * 7919) % Rows);
     T.SetString(FOut, R, Str(Buf));
-    T.SetInteger(FFlags, R, 1 | (I % 3 == 0 ? 2 : 0));
-    T.SetInteger(FModes, R, I % 2 ? 0x4000 : 0);
+    T.SetInteger(FFlags, R, 1 | (R % 3 == 0 ? 2 : 0));
+    T.SetInteger(FModes, R, R % 2 ? 0x4000 : 0);
   }
 }
 
 } // namespace
 
-int main() {
+int main(int Argc, char** Argv) {
+  const std::string Part = Argc > 1 ? Argv[1] : "";
   InitVcl();
   Application->Initialize();
   ResetControlServices();
@@ -115,63 +121,111 @@ int main() {
   Form->Show();
   Pump();
 
+  // ---- One message to a list box: ours (the class library's, subclassed)
+  // beside a plain system list box ----
+  if (Part.empty() || Part == "message") {
+    auto* Box = new TListBox(Form);
+    Box->SetParent(Form);
+    Box->SetStyle(lbOwnerDrawFixed);
+    Box->Show();
+    Pump();
+    HWND Raw = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, 0, 0,
+                               100, 100, Form->Handle(), nullptr, nullptr, nullptr);
+    const double Ours = Median(3, nullptr, [&] {
+      for (int I = 0; I < 10000; ++I) SendMessageA(Box->Handle(), LB_GETCOUNT, 0, 0);
+    });
+    const double Plain = Median(3, nullptr, [&] {
+      for (int I = 0; I < 10000; ++I) SendMessageA(Raw, LB_GETCOUNT, 0, 0);
+    });
+    std::printf("one LB_GETCOUNT: class library's list box %.2f us, plain LISTBOX %.2f us\n",
+                Ours / 10, Plain / 10);
+    DestroyWindow(Raw);
+    FreeComponent(Box);
+  }
+
   // ---- The file list ----
   constexpr int32_t Files = 10000;
-  const std::string D = MakeFolder(Files);
-  auto* List = new TGridFileList(Form);
-  List->SetBounds(0, 0, 780, 560);
-  List->Show();
-  Pump();
-  int32_t Seen = 0;
-  const double Scan = Median(
-      5, [&] { Seen = 0; },
-      [&] {
-        ScanFiles(Str((D + "\\*.*").c_str()), 0x80A7, 1, CountFile, nullptr, nullptr, &Seen);
-      });
-  const double Fill = Median(
-      5, [&] { List->FillFileList(Str(), Str()); },
-      [&] {
-        List->FillFileList(Str(D.c_str()), Str(""));
+  if (Part.empty() || Part == "files") {
+    const std::string D = MakeFolder(Files);
+    auto* List = new TGridFileList(Form);
+    List->SetBounds(0, 0, 780, 560);
+    List->Show();
+    Pump();
+    int32_t Seen = 0;
+    const double Scan = Median(
+        5, [&] { Seen = 0; },
+        [&] {
+          ScanFiles(Str((D + "\\*.*").c_str()), 0x80A7, 1, CountFile, nullptr, nullptr, &Seen);
+        });
+    const double Fill = Median(
+        5, [&] { List->FillFileList(Str(), Str()); },
+        [&] {
+          List->FillFileList(Str(D.c_str()), Str(""));
+          Pump();
+        });
+    std::printf("file list, %d files: shown %.1f ms; bare ScanFiles %.1f ms (%d files)\n",
+                List->ListView->Count(), Fill, Scan, Seen);
+    const char* Columns[] = {"name", "size", "type", "modified", "attributes"};
+    for (int32_t C = 0; C < 5; ++C) {
+      const double Sort = Median(5, nullptr, [&] {
+        List->SortBy(C);
         Pump();
       });
-  std::printf("file list, %d files: shown %.1f ms; bare ScanFiles %.1f ms (%d files)\n",
-              List->ListView->Count(), Fill, Scan, Seen);
-  const char* Columns[] = {"name", "size", "type", "modified", "attributes"};
-  for (int32_t C = 0; C < 5; ++C) {
-    const double Sort = Median(5, nullptr, [&] {
-      List->SortBy(C);
-      Pump();
-    });
-    std::printf("  re-sort by %s: %.1f ms\n", Columns[C], Sort);
+      std::printf("  re-sort by %s: %.1f ms\n", Columns[C], Sort);
+    }
+    RemoveFolder(D);
   }
-  RemoveFolder(D);
 
   // ---- The special-file list ----
-  auto* Special = new TGrid_InProcServerList(Form);
-  Special->SetBounds(0, 0, 400, 300);
-  Special->Show();
-  double FillTimes[2] = {}, StoreTimes[2] = {};
-  const int32_t Sizes[2] = {100000, 1000000};
-  for (int32_t K = 0; K < 2; ++K) {
-    FillFileTable(Sizes[K]);
-    const int Runs = K == 0 ? 5 : 3;
-    FillTimes[K] = Median(Runs, nullptr, [&] { Special->FillSpecialFiles(Info_Files); });
-    // Each store finds every listed file changed: the table's bits are
-    // flipped behind the list's back first.
-    TMFldStream& T = *Info_Files.Stream;
-    const int32_t FModes = T.FieldIndexByName(Str("@FLD@IMINT"));
-    StoreTimes[K] = Median(
-        Runs,
-        [&] {
-          for (int32_t R = 0; R < T.RowCount(); ++R)
-            T.SetInteger(FModes, R, T.GetInteger(FModes, R) ^ 0x4000);
-        },
-        [&] { Special->StoreSpecialFiles(); });
-    std::printf("special-file list, %d rows: fill %.1f ms, store %.1f ms\n", Sizes[K], FillTimes[K],
-                StoreTimes[K]);
+  // Once on a form that is never shown (the list has no window: the items
+  // and marks stay in the class library's list) over 100,000 and 1,000,000
+  // rows, once on the shown form (every item and mark also goes to the
+  // system list box) over 2,000 and 20,000 rows.
+  if (Part.empty() || Part == "special") {
+    auto* Hidden = new TForm(Application);
+    struct TRun {
+      TForm* Host;
+      int32_t Rows;
+      const char* Kind;
+    } Runs[] = {{Hidden, 100000, "no window"},
+                {Hidden, 1000000, "no window"},
+                {Form, 2000, "shown"},
+                {Form, 20000, "shown"}};
+    double FillTimes[4] = {}, StoreTimes[4] = {};
+    for (int32_t K = 0; K < 4; ++K) {
+      auto* Special = new TGrid_InProcServerList(Runs[K].Host);
+      Special->SetBounds(0, 0, 400, 300);
+      Special->Show();
+      Pump();
+      FillFileTable(Runs[K].Rows);
+      const int N = Runs[K].Rows >= 1000000 ? 3 : 5;
+      FillTimes[K] = Median(N, nullptr, [&] {
+        Special->FillSpecialFiles(Info_Files);
+        Pump();
+      });
+      // Each store finds every listed file changed: the table's bits are
+      // flipped behind the list's back first.
+      TMFldStream& T = *Info_Files.Stream;
+      const int32_t FModes = T.FieldIndexByName(Str("@FLD@IMINT"));
+      StoreTimes[K] = Median(
+          N,
+          [&] {
+            for (int32_t R = 0; R < T.RowCount(); ++R)
+              T.SetInteger(FModes, R, T.GetInteger(FModes, R) ^ 0x4000);
+          },
+          [&] { Special->StoreSpecialFiles(); });
+      std::printf("special-file list (%s), %d rows: fill %.1f ms, store %.1f ms\n", Runs[K].Kind,
+                  Runs[K].Rows, FillTimes[K], StoreTimes[K]);
+      std::fflush(stdout);
+      FreeComponent(Special);
+      Pump();
+    }
+    std::printf("  ten times the rows: no window fill x%.1f, store x%.1f; shown fill x%.1f, "
+                "store x%.1f\n",
+                FillTimes[1] / FillTimes[0], StoreTimes[1] / StoreTimes[0],
+                FillTimes[3] / FillTimes[2], StoreTimes[3] / StoreTimes[2]);
+    FreeComponent(Hidden);
   }
-  std::printf("  ten times the rows: fill x%.1f, store x%.1f\n", FillTimes[1] / FillTimes[0],
-              StoreTimes[1] / StoreTimes[0]);
 
   FreeComponent(Form);
   Pump();
