@@ -52,12 +52,20 @@ template <class F> void ForEachItem(std::string_view V, char Sep, F&& Fn) {
   }
 }
 
+// ASCII letters folded to lower case, by table: the sorts of the lists
+// compare millions of characters.
+struct TLowerTable {
+  uint8_t T[256];
+  constexpr TLowerTable() : T() {
+    for (int I = 0; I < 256; ++I) T[I] = static_cast<uint8_t>(I >= 'A' && I <= 'Z' ? I + 32 : I);
+  }
+};
+constexpr TLowerTable Lower;
+
 bool SameNoCase(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (size_t I = 0; I < A.size(); ++I)
-    if (std::tolower(static_cast<unsigned char>(A[I])) !=
-        std::tolower(static_cast<unsigned char>(B[I])))
-      return false;
+    if (Lower.T[static_cast<uint8_t>(A[I])] != Lower.T[static_cast<uint8_t>(B[I])]) return false;
   return true;
 }
 
@@ -71,8 +79,8 @@ bool InCodeList(std::string_view List, std::string_view Code) {
 int32_t CompareNoCase(std::string_view A, std::string_view B) {
   const size_t N = std::min(A.size(), B.size());
   for (size_t I = 0; I < N; ++I) {
-    const int X = std::tolower(static_cast<unsigned char>(A[I]));
-    const int Y = std::tolower(static_cast<unsigned char>(B[I]));
+    const uint8_t X = Lower.T[static_cast<uint8_t>(A[I])];
+    const uint8_t Y = Lower.T[static_cast<uint8_t>(B[I])];
     if (X != Y) return X < Y ? -1 : 1;
   }
   return A.size() == B.size() ? 0 : A.size() < B.size() ? -1 : 1;
@@ -309,8 +317,12 @@ void TGrid_SpecialFilesInstModeList::FillSpecialFiles(TMainStream_Info& AStore) 
         Rows.push_back({Path, R, (T->GetInteger(FModes, R) & InstModeBit) != 0});
       }
   }
-  std::stable_sort(Rows.begin(), Rows.end(), [](const TRow& A, const TRow& B) {
-    return CompareNoCase(A.Text.View(), B.Text.View()) < 0;
+  // Sorted by place, so that no text is copied while sorting.
+  std::vector<int32_t> Order(Rows.size());
+  for (size_t I = 0; I < Order.size(); ++I) Order[I] = static_cast<int32_t>(I);
+  std::stable_sort(Order.begin(), Order.end(), [&Rows](int32_t A, int32_t B) {
+    return CompareNoCase(Rows[static_cast<size_t>(A)].Text.View(),
+                         Rows[static_cast<size_t>(B)].Text.View()) < 0;
   });
   S.BeginUpdate();
   S.Clear();
@@ -321,9 +333,10 @@ void TGrid_SpecialFilesInstModeList::FillSpecialFiles(TMainStream_Info& AStore) 
     for (const TRow& R : Rows) Bytes += static_cast<size_t>(R.Text.Length()) + 1;
     SendMessageA(H, LB_INITSTORAGE, Rows.size(), static_cast<LPARAM>(Bytes));
   }
-  for (const TRow& R : Rows) S.Add(R.Text, R.Row);
-  for (size_t I = 0; I < Rows.size(); ++I)
-    if (Rows[I].Marked) SetSelected(static_cast<int32_t>(I), true);
+  for (int32_t I : Order)
+    S.Add(Rows[static_cast<size_t>(I)].Text, Rows[static_cast<size_t>(I)].Row);
+  for (size_t I = 0; I < Order.size(); ++I)
+    if (Rows[static_cast<size_t>(Order[I])].Marked) SetSelected(static_cast<int32_t>(I), true);
   S.EndUpdate();
   if (!Rows.empty()) SetItemIndex(0);
 }
@@ -336,17 +349,31 @@ void TGrid_SpecialFilesInstModeList::StoreSpecialFiles() {
   if (FModes < 0) return;
   // One merged notification for the whole list.
   BeginTableUpdate(*Store);
-  Str Letters;
+  // Files share few install-mode words: each word's letters are made once
+  // and the rows share that text.
+  std::map<int32_t, Str> Letters;
+  // The marks by row first, then the rows in their order: the table is
+  // walked once from start to end instead of in the list's order.
+  std::vector<int8_t> Mark(static_cast<size_t>(T.RowCount()), -1);
   for (int32_t I = 0; I < Items().Count(); ++I) {
-    const int32_t Row = static_cast<int32_t>(Items().ObjectAt(I));
-    if (Row < 0 || Row >= T.RowCount()) continue;
+    const intptr_t Row = Items().ObjectAt(I);
+    if (Row >= 0 && Row < T.RowCount()) Mark[static_cast<size_t>(Row)] = Selected(I) ? 1 : 0;
+  }
+  for (int32_t Row = 0; Row < T.RowCount(); ++Row) {
+    const int8_t M = Mark[static_cast<size_t>(Row)];
+    if (M < 0) continue;
     const int32_t Old = T.GetInteger(FModes, Row);
-    const int32_t New = Selected(I) ? (Old | InstModeBit) : (Old & ~InstModeBit);
+    const int32_t New = M ? (Old | InstModeBit) : (Old & ~InstModeBit);
     if (New == Old) continue;
     T.SetInteger(FModes, Row, New);
     if (FLetters >= 0) {
-      FormatInstModeLetters(New, Letters);
-      T.SetString(FLetters, Row, Letters);
+      auto It = Letters.find(New);
+      if (It == Letters.end()) {
+        Str Text;
+        FormatInstModeLetters(New, Text);
+        It = Letters.emplace(New, Text).first;
+      }
+      T.SetString(FLetters, Row, It->second);
     }
   }
   EndTableUpdate(*Store);
