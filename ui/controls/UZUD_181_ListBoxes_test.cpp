@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -583,6 +584,51 @@ TEST_F(ListBoxesTest, NotesLoadAndSave) {
   CloseHandle(Lock);
   EXPECT_EQ(ReadAll(Out), "line one\r\nline two");
   EXPECT_EQ(GetFileAttributesA((Out + ".~new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ListBoxesTest, NotesFontChosenIsKeptAsPreference) {
+  // The builder's registry settings, kept here.
+  std::map<std::string, std::string> Registry;
+  ProjectHost.RegReadUserString = [&](const Str& Key, const Str& Name, Str& Value) {
+    auto It = Registry.find(std::string(Key.c_str()) + "|" + Name.c_str());
+    if (It == Registry.end()) return false;
+    Value = Str(It->second.c_str());
+    return true;
+  };
+  ProjectHost.RegWriteUserString = [&](const Str& Key, const Str& Name, const Str& Value) {
+    Registry[std::string(Key.c_str()) + "|" + Name.c_str()] = Value.c_str();
+    return true;
+  };
+  auto* N = Place(new TGrid_NotesEdit(Form), 10, 10, 300, 150);
+  {
+    TScriptService Service;
+    Service.ExpectFont([](TFontDialog& D) {
+      D.Font.SetName(Str("Courier New"));
+      D.Font.SetStyle(fsBoldStyle);
+      return true;
+    });
+    Click(N->FontButton, 5, 5);
+    Pump();
+  }
+  EXPECT_STREQ(N->Memo->Font().Name().c_str(), "Courier New");
+  EXPECT_TRUE(N->Memo->Font().Style() & fsBoldStyle);
+  ASSERT_EQ(Registry.size(), 1u);
+  const std::string Where = Registry.begin()->first;
+  EXPECT_NE(Where.find("\\Info|VPS_ProjectNotes"), std::string::npos) << Where;
+  EXPECT_NE(Registry.begin()->second.find("Courier New"), std::string::npos);
+  // The next notes editor starts with it; a cancelled dialog changes nothing.
+  auto* Next = Place(new TGrid_NotesEdit(Form), 320, 10, 300, 150);
+  EXPECT_STREQ(Next->Memo->Font().Name().c_str(), "Courier New");
+  {
+    TScriptService Service;
+    Service.ExpectFont([](TFontDialog& D) {
+      D.Font.SetName(Str("Arial"));
+      return false;
+    });
+    Click(Next->FontButton, 5, 5);
+    Pump();
+  }
+  EXPECT_STREQ(Next->Memo->Font().Name().c_str(), "Courier New");
 }
 
 } // namespace
