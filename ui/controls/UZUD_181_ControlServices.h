@@ -284,6 +284,21 @@ struct TControlServices {
   std::function<Str(TControl* Tree)> GetConditionTreeText;
 
   // ---- Header, option, file and notes lists ----
+  // The main window's item-bar image lists (the cabinet list's tool bar);
+  // null: buttons without images.
+  TImageList* ItemBarEnabledList = nullptr;
+  TImageList* ItemBarDisabledList = nullptr;
+  // The main window's cabinet commands: add a cabinet, edit or remove the
+  // one at an index of the additional-cabinets table (null: nothing).
+  std::function<void()> AddProjectCabinet;
+  std::function<void(int32_t Index)> EditProjectCabinet;
+  std::function<bool(int32_t Index)> RemoveProjectCabinet;
+  // The preferences window at a page; returns when it is closed (null:
+  // nothing is shown).
+  std::function<void(int32_t Page)> ShowPreferencesPage;
+  // The folder import filters, one a line: a name, 0x02, the ";"-masks
+  // (null: the built-in list of the file-mask field).
+  std::function<void(Str& List)> LoadFolderImportFilters;
 
   // ---- Path and font fields, the wait box ----
   // The main window's build command of a name ("MI_BuildOutputSingle",
@@ -304,7 +319,6 @@ struct TControlServices {
   std::function<void(uint32_t FontSource)> ApplyPageFonts;
 
   // ---- The folder and registry browser tree ----
-
 };
 
 extern TControlServices ControlServices;

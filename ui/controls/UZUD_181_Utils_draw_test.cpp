@@ -771,9 +771,9 @@ TEST(BuilderPictures, ResourcesHaveTheGeometryThePaintersUse) {
     bool Masked;
   } Cases[] = {
       {"bands", P.Bands.Colour, 75 * 15, 60, true},
-      {"check", P.Check.Colour, 144, 12, true},
-      {"checkay", P.CheckAy.Colour, 144, 12, true},
-      {"linked", P.Linked.Colour, 144, 12, true},
+      {"check", P.Check.Colour, 264, 12, true},
+      {"checkay", P.CheckAy.Colour, 264, 12, true},
+      {"linked", P.Linked.Colour, 264, 12, true},
       {"file kinds", P.FileKinds.Colour, 256, 32, false},
       {"outlook", P.OutlookTab.Colour, 116, 23, true},
       {"tab icon", P.TabIcon.Colour, 16, 16, true},

@@ -15,7 +15,9 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    n at x = n (cells at multiples of 12): 0 radio, 12 radio
                    set, 24 box, 36 box ticked, 48/60 flat box clear/ticked,
                    72/84 round mark clear/set, 96/108 grey box clear/ticked,
-                   120/132 grey radio clear/set. Transparent at (0, 0).
+                   120/132 grey radio clear/set, then the option lists' cells
+                   168/180 radio, 192/204 box, 216/228 round mark, 240/252
+                   flat box (each clear/set). Transparent at (0, 0).
   checkay.bmp      "CHECKAYBMP": the same cells in the look of a choice that
                    is always on (yellow boxes).
   linked.bmp       "LINKEDBMP": the same cells in the look of a linked value
@@ -146,7 +148,7 @@ def box(px, ox, ring, fill, tick=None, round_=False, dot=None):
 
 
 def check_strip(fill_on, fill_off, tick):
-    px = canvas(144, 12)
+    px = canvas(264, 12)  # 22 cells
     cells = [
         dict(ring=DARK, fill=WHITE, round_=True),
         dict(ring=DARK, fill=WHITE, round_=True, dot=NAVY),
@@ -160,6 +162,19 @@ def check_strip(fill_on, fill_off, tick):
         dict(ring=GREY, fill=LIGHT, tick=GREY),
         dict(ring=GREY, fill=LIGHT, round_=True),
         dict(ring=GREY, fill=LIGHT, round_=True, dot=GREY),
+        # 144/156 spare; the option lists' glyphs: 168/180 radio, 192/204
+        # box, 216/228 round mark of a single choice, 240/252 flat box of a
+        # multiple choice.
+        dict(ring=GREY, fill=LIGHT),
+        dict(ring=GREY, fill=LIGHT, tick=GREY),
+        dict(ring=DARK, fill=fill_off, round_=True),
+        dict(ring=DARK, fill=fill_on, round_=True, dot=tick),
+        dict(ring=DARK, fill=fill_off),
+        dict(ring=DARK, fill=fill_on, tick=tick),
+        dict(ring=GREY, fill=fill_off, round_=True),
+        dict(ring=GREY, fill=fill_on, round_=True, dot=tick),
+        dict(ring=GREY, fill=fill_off),
+        dict(ring=GREY, fill=fill_on, tick=tick),
     ]
     for i, c in enumerate(cells):
         box(px, i * 12, **c)

@@ -16,6 +16,8 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
@@ -85,6 +87,8 @@ int32_t ProgramEntry() {
   RegisterKeyObjsRoutines();
   RegisterRowCallbacks();
   RegisterFieldClasses();
+  RegisterHeaderListClasses();
+  RegisterListBoxClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   // The navigation trees' tables, before any form binds a tree to them.
