@@ -199,6 +199,14 @@ TEST_F(FontFieldTest, MainKindWithoutLanguage) {
   EXPECT_EQ(Field->SetButton->Height(), 36);
 }
 
+// Collects the raster faces of an enumeration (a plain function: the
+// callback's calling convention differs between the two Windows targets).
+static int CALLBACK AddRasterFace(const LOGFONTA* F, const TEXTMETRICA*, DWORD Type, LPARAM Data) {
+  if (Type & RASTER_FONTTYPE)
+    reinterpret_cast<std::vector<std::string>*>(Data)->push_back(F->lfFaceName);
+  return 1;
+}
+
 // A raster font has no outline metrics: its full name is empty, not some
 // other text; an outline font has one.
 TEST_F(FontFieldTest, DescriptionOfARasterFontHasNoFullName) {
@@ -209,14 +217,7 @@ TEST_F(FontFieldTest, DescriptionOfARasterFontHasNoFullName) {
     HDC DC = GetDC(nullptr);
     LOGFONTA L{};
     L.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExA(
-        DC, &L,
-        [](const LOGFONTA* F, const TEXTMETRICA*, DWORD Type, LPARAM Data) -> int {
-          if (Type & RASTER_FONTTYPE)
-            reinterpret_cast<std::vector<std::string>*>(Data)->push_back(F->lfFaceName);
-          return 1;
-        },
-        reinterpret_cast<LPARAM>(&Faces), 0);
+    EnumFontFamiliesExA(DC, &L, AddRasterFace, reinterpret_cast<LPARAM>(&Faces), 0);
     ReleaseDC(nullptr, DC);
     return Faces;
   };

@@ -403,6 +403,10 @@ bool TFormMain::NewProjectCommand() {
   TBusyScope Busy(*this);
   BeginWaitCursor();
   ResetProject();
+  // A new project builds without the info library, and its output commands
+  // follow its (empty) output paths.
+  EnableInfoWindow(false);
+  UpdateBuildOutputTags();
   SetProjectPath(Str());
   UpdateCaption();
   EnsureProjectTick();
