@@ -334,13 +334,21 @@ void TTreeNTNodes::Clear() {
   // The selection goes without events: nothing is left to select.
   T->ClearSelection();
   T->FSelected = T->FAnchor = T->FDropTarget = nullptr;
-  std::vector<TTreeNTNode*> All;
-  All.reserve(static_cast<size_t>(FCount));
-  for (TTreeNTNode* Top : T->FTop) {
-    const std::vector<TTreeNTNode*> Part = Subtree(Top);
-    All.insert(All.end(), Part.begin(), Part.end());
+  // The nodes go straight into the pending list, parents before children;
+  // that list keeps its room from one clear to the next, so clearing a
+  // large tree allocates nothing (fresh memory is slow to come by under
+  // Wine). Indexes, not iterators: handlers may add to the list.
+  std::vector<TTreeNTNode*>& P = T->FPending;
+  const size_t Start = P.size();
+  P.reserve(Start + static_cast<size_t>(FCount));
+  P.insert(P.end(), T->FTop.begin(), T->FTop.end());
+  for (size_t I = Start; I < P.size(); ++I) {
+    const std::vector<TTreeNTNode*>& K = P[I]->Kids();
+    P.insert(P.end(), K.begin(), K.end());
   }
-  for (TTreeNTNode* N : All) {
+  const size_t End = P.size();
+  for (size_t I = Start; I < End; ++I) {
+    TTreeNTNode* N = P[I];
     N->FDeleting = true;
     Ids().Remove(N->FId);
     N->FId = 0;
@@ -353,8 +361,9 @@ void TTreeNTNodes::Clear() {
   T->FRowsWidth = 0;
   T->RowsChanged();
   // Children before parents, as deleting a node one by one reports them.
-  for (auto It = All.rbegin(); It != All.rend(); ++It) T->FireDeletion(*It);
-  for (TTreeNTNode* N : All) T->FreeLater(N);
+  for (size_t I = End; I-- > Start && Scope.Self;) T->FireDeletion(T->FPending[I]);
+  if (!Scope.Self) return;
+  for (size_t I = Start; I < End; ++I) T->FPending[I]->FTree = nullptr;
 }
 
 void TTreeNTNodes::BeginUpdate() {
@@ -559,11 +568,11 @@ void TTreeNT::FreeLater(TTreeNTNode* Node) {
 }
 
 void TTreeNT::FreePending() {
-  std::vector<TTreeNTNode*> P;
-  P.swap(FPending);
   // From the last: the free list then hands the nodes out again in the
-  // order they were made, which the next build walks through memory.
-  for (auto It = P.rbegin(); It != P.rend(); ++It) ReleaseNode(*It);
+  // order they were listed, which the next build walks through memory.
+  // Releasing runs no event, and the list keeps its room.
+  for (size_t I = FPending.size(); I-- > 0;) ReleaseNode(FPending[I]);
+  FPending.clear();
 }
 
 // Nodes come from blocks of the tree, a free list through their parent
