@@ -8,68 +8,51 @@ namespace {
 
 // Node ids of every tree: integer table columns hold them, and a failed
 // lookup tells that the node is gone. Ids are not reused while the counter
-// has not wrapped. An open-addressed table: a node costs no allocation.
+// has not wrapped. The table is indexed by an id's low bits, and an id is
+// only handed out when its slot is free (the counter skips taken slots), so
+// every live node sits in its own slot: adding, finding and removing cost
+// one slot, and a tree's nodes, made one after another, fill neighbouring
+// slots. A slot holds the node alone; its id is in the node.
 class TNodeIds {
 public:
   uint32_t Add(TTreeNTNode* Node) {
-    while (FNext == 0 || Find(FNext)) ++FNext;
     if ((FCount + 1) * 2 > FSlots.size()) Grow();
-    const uint32_t Id = FNext++;
-    Place(Id, Node);
+    // At most half the slots are taken, so a free one comes soon; a run of
+    // taken slots is skipped once, as the counter then moves past it.
+    while (FNext == 0 || FSlots[Home(FNext)]) ++FNext;
+    FSlots[Home(FNext)] = Node;
     ++FCount;
-    return Id;
+    return FNext++;
   }
   TTreeNTNode* Find(uint32_t Id) const {
     if (FSlots.empty() || Id == 0) return nullptr;
-    for (size_t I = Home(Id);; I = (I + 1) & FMask) {
-      if (FSlots[I].Id == Id) return FSlots[I].Node;
-      if (FSlots[I].Id == 0) return nullptr;
-    }
+    TTreeNTNode* N = FSlots[Home(Id)];
+    return N && N->Id() == Id ? N : nullptr;
   }
   void Remove(uint32_t Id) {
     if (FSlots.empty() || Id == 0) return;
-    size_t I = Home(Id);
-    while (FSlots[I].Id != Id) {
-      if (FSlots[I].Id == 0) return;
-      I = (I + 1) & FMask;
+    TTreeNTNode*& N = FSlots[Home(Id)];
+    if (N && N->Id() == Id) {
+      N = nullptr;
+      --FCount;
     }
-    // Backward shift: later entries of the probe run move up, so that no
-    // marker of a removed entry is left behind.
-    for (size_t J = (I + 1) & FMask; FSlots[J].Id != 0; J = (J + 1) & FMask) {
-      const size_t H = Home(FSlots[J].Id);
-      if (((J - H) & FMask) >= ((J - I) & FMask)) {
-        FSlots[I] = FSlots[J];
-        I = J;
-      }
-    }
-    FSlots[I] = TSlot{};
-    --FCount;
   }
-  size_t Bytes() const { return FSlots.capacity() * sizeof(TSlot); }
+  size_t Bytes() const { return FSlots.capacity() * sizeof(TTreeNTNode*); }
+  size_t Count() const { return FCount; }
 
 private:
-  struct TSlot {
-    uint32_t Id = 0;
-    TTreeNTNode* Node = nullptr;
-  };
-  // Ids are handed out in order: placed by their low bits they would form
-  // one long run, which every removal scans to its end (a cleared tree of
-  // 100,000 nodes took seconds). An odd multiplier spreads them evenly.
-  size_t Home(uint32_t Id) const { return (Id * 2654435761u) & FMask; }
-  void Place(uint32_t Id, TTreeNTNode* Node) {
-    size_t I = Home(Id);
-    while (FSlots[I].Id != 0) I = (I + 1) & FMask;
-    FSlots[I] = TSlot{Id, Node};
-  }
+  size_t Home(uint32_t Id) const { return Id & FMask; }
   void Grow() {
-    std::vector<TSlot> Old;
+    // Live ids differ in their low bits, so they differ in more bits too:
+    // the doubled table places them without a clash.
+    std::vector<TTreeNTNode*> Old;
     Old.swap(FSlots);
-    FSlots.assign(std::max<size_t>(Old.size() * 2, 1024), TSlot{});
+    FSlots.assign(std::max<size_t>(Old.size() * 2, 1024), nullptr);
     FMask = FSlots.size() - 1;
-    for (const TSlot& S : Old)
-      if (S.Id) Place(S.Id, S.Node);
+    for (TTreeNTNode* N : Old)
+      if (N) FSlots[Home(N->Id())] = N;
   }
-  std::vector<TSlot> FSlots;
+  std::vector<TTreeNTNode*> FSlots;
   size_t FMask = 0;
   size_t FCount = 0;
   uint32_t FNext = 1;
@@ -78,6 +61,15 @@ private:
 TNodeIds& Ids() {
   static TNodeIds I;
   return I;
+}
+
+// Events of every tree now running (one interface thread), and the node
+// blocks of trees that ended inside one of their own events: those go once
+// no tree event is left on the stack, as a handler may still use the nodes.
+int32_t RunningTreeEvents = 0;
+std::vector<std::unique_ptr<TTreeNTNode[]>>& OrphanBlocks() {
+  static std::vector<std::unique_ptr<TTreeNTNode[]>> B;
+  return B;
 }
 
 // The nodes of a subtree, parents before children, without recursion (a
@@ -94,15 +86,29 @@ std::vector<TTreeNTNode*> Subtree(TTreeNTNode* Root) {
 // Held while the tree runs an event or handles input: nodes deleted
 // meanwhile stay in memory (marked Deleting) until the outermost one ends.
 struct TTreeEventScope {
-  explicit TTreeEventScope(TTreeNT* Tree) : Self(Tree) { ++Tree->FEventDepth; }
+  explicit TTreeEventScope(TTreeNT* Tree) : Self(Tree) {
+    ++Tree->FEventDepth;
+    ++RunningTreeEvents;
+  }
   ~TTreeEventScope() {
     if (TTreeNT* T = Self.Get())
       if (--T->FEventDepth == 0) T->FreePending();
+    if (--RunningTreeEvents == 0 && !OrphanBlocks().empty()) OrphanBlocks().clear();
   }
   TWeak<TTreeNT> Self;
 };
 
 // ---- Nodes ----
+
+const std::vector<TTreeNTNode*>& TTreeNTNode::NoKids() {
+  static const std::vector<TTreeNTNode*> None;
+  return None;
+}
+
+const TRowSums& TTreeNTNode::NoSums() {
+  static const TRowSums None;
+  return None;
+}
 
 void TTreeNTNode::SetText(const Str& Value) {
   FText = Value;
@@ -125,7 +131,7 @@ void TTreeNTNode::SetStateIndex(int32_t Value) {
 }
 
 TTreeNTNode* TTreeNTNode::Item(int32_t Index) const {
-  return Index >= 0 && Index < Count() ? FKids[static_cast<size_t>(Index)] : nullptr;
+  return Index >= 0 && Index < Count() ? FList->Nodes[static_cast<size_t>(Index)] : nullptr;
 }
 
 int32_t TTreeNTNode::Level() const {
@@ -136,18 +142,18 @@ int32_t TTreeNTNode::Level() const {
 
 TTreeNTNode* TTreeNTNode::GetNextSibling() const {
   if (!FTree || FDeleting) return nullptr;
-  const std::vector<TTreeNTNode*>& K = FParent ? FParent->FKids : FTree->FTop;
+  const std::vector<TTreeNTNode*>& K = FParent ? FParent->Kids() : FTree->FTop;
   return FIndex + 1 < static_cast<int32_t>(K.size()) ? K[static_cast<size_t>(FIndex + 1)] : nullptr;
 }
 
 TTreeNTNode* TTreeNTNode::GetPrevSibling() const {
   if (!FTree || FDeleting || FIndex == 0) return nullptr;
-  const std::vector<TTreeNTNode*>& K = FParent ? FParent->FKids : FTree->FTop;
+  const std::vector<TTreeNTNode*>& K = FParent ? FParent->Kids() : FTree->FTop;
   return K[static_cast<size_t>(FIndex - 1)];
 }
 
 TTreeNTNode* TTreeNTNode::GetNext() const {
-  if (!FKids.empty()) return FKids.front();
+  if (!Kids().empty()) return Kids().front();
   for (const TTreeNTNode* N = this; N; N = N->FParent)
     if (TTreeNTNode* S = N->GetNextSibling()) return S;
   return nullptr;
@@ -196,7 +202,7 @@ void TTreeNTNode::ExpandOrCollapse(bool Open, bool Recurse) {
     Stack.pop_back();
     if (N->FDeleting || !Scope.Self) continue;
     Apply(N);
-    for (TTreeNTNode* K : N->FKids) Stack.push_back(K);
+    for (TTreeNTNode* K : N->Kids()) Stack.push_back(K);
   }
 }
 
@@ -231,7 +237,7 @@ int32_t TTreeNTNode::AbsoluteRow() const {
   if (!IsVisible()) return -1;
   int64_t Row = 0;
   for (const TTreeNTNode* N = this; N; N = N->FParent) {
-    Row += (N->FParent ? N->FParent->FSums : FTree->FRoots).Prefix(N->FIndex);
+    Row += (N->FParent ? N->FParent->Sums() : FTree->FRoots).Prefix(N->FIndex);
     if (N->FParent) ++Row;
   }
   return static_cast<int32_t>(Row);
@@ -266,7 +272,7 @@ void TTreeNTNode::DeleteChildren() {
   if (!FTree || FDeleting) return;
   TTreeEventScope Scope(FTree);
   // From the last: each removal then costs a constant in the sums.
-  while (!FKids.empty() && Scope.Self && !FDeleting) FTree->DeleteNode(FKids.back());
+  while (!Kids().empty() && Scope.Self && !FDeleting) FTree->DeleteNode(Kids().back());
 }
 
 void TTreeNTNode::AlphaSort(bool Recurse) {
@@ -328,13 +334,21 @@ void TTreeNTNodes::Clear() {
   // The selection goes without events: nothing is left to select.
   T->ClearSelection();
   T->FSelected = T->FAnchor = T->FDropTarget = nullptr;
-  std::vector<TTreeNTNode*> All;
-  All.reserve(static_cast<size_t>(FCount));
-  for (TTreeNTNode* Top : T->FTop) {
-    const std::vector<TTreeNTNode*> Part = Subtree(Top);
-    All.insert(All.end(), Part.begin(), Part.end());
+  // The nodes go straight into the pending list, parents before children;
+  // that list keeps its room from one clear to the next, so clearing a
+  // large tree allocates nothing (fresh memory is slow to come by under
+  // Wine). Indexes, not iterators: handlers may add to the list.
+  std::vector<TTreeNTNode*>& P = T->FPending;
+  const size_t Start = P.size();
+  P.reserve(Start + static_cast<size_t>(FCount));
+  P.insert(P.end(), T->FTop.begin(), T->FTop.end());
+  for (size_t I = Start; I < P.size(); ++I) {
+    const std::vector<TTreeNTNode*>& K = P[I]->Kids();
+    P.insert(P.end(), K.begin(), K.end());
   }
-  for (TTreeNTNode* N : All) {
+  const size_t End = P.size();
+  for (size_t I = Start; I < End; ++I) {
+    TTreeNTNode* N = P[I];
     N->FDeleting = true;
     Ids().Remove(N->FId);
     N->FId = 0;
@@ -343,10 +357,13 @@ void TTreeNTNodes::Clear() {
   T->FRoots.Clear();
   FCount = 0;
   T->FTopRow = 0;
+  T->FLeftPos = 0;
+  T->FRowsWidth = 0;
   T->RowsChanged();
   // Children before parents, as deleting a node one by one reports them.
-  for (auto It = All.rbegin(); It != All.rend(); ++It) T->FireDeletion(*It);
-  for (TTreeNTNode* N : All) T->FreeLater(N);
+  for (size_t I = End; I-- > Start && Scope.Self;) T->FireDeletion(T->FPending[I]);
+  if (!Scope.Self) return;
+  for (size_t I = Start; I < End; ++I) T->FPending[I]->FTree = nullptr;
 }
 
 void TTreeNTNodes::BeginUpdate() {
@@ -366,17 +383,26 @@ TTreeNT::TTreeNT(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 160, 200);
 }
 
+void TTreeNT::BeforeDestruction() {
+  // Every node is reported while the tree is whole (children first, as a
+  // clear does); a handler that adds nodes meanwhile gets those reported too.
+  for (int32_t Round = 0; Round < 8 && !FTop.empty(); ++Round) FItems.Clear();
+  TWinControl::BeforeDestruction();
+}
+
 TTreeNT::~TTreeNT() {
+  if (!FTop.empty()) FItems.Clear(); // deleted without FreeComponent
   for (TTreeNTNode* Top : FTop)
-    for (TTreeNTNode* N : Subtree(Top)) {
-      Ids().Remove(N->FId);
-    }
-  // The nodes live in the tree's blocks, which go with it.
+    for (TTreeNTNode* N : Subtree(Top)) Ids().Remove(N->FId);
+  // The nodes live in the tree's blocks, which go with it, unless the tree
+  // ends inside one of its events: the handlers may still hold nodes.
+  if (FEventDepth > 0)
+    for (auto& B : FBlocks) OrphanBlocks().push_back(std::move(B));
 }
 
 void TTreeNT::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
-  P.Style |= WS_VSCROLL;
+  P.Style |= WS_VSCROLL | WS_HSCROLL;
   if (FBorderStyle != bsNone) P.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -384,7 +410,7 @@ void TTreeNT::CreateWnd() {
   TWinControl::CreateWnd();
   FAllInvalid = false;
   FLastV = {};
-  FLastV.Max = FLastV.Page = FLastV.Pos = -1;
+  FLastH = {};
   ApplyScrollBar();
 }
 
@@ -414,16 +440,22 @@ void TTreeNT::SetItemHeight(int32_t Value) {
 
 void TTreeNT::SetIndent(int32_t Value) {
   FIndent = std::max(Value, 0);
+  FRowsWidth = 0; // measured again at the next paint
+  FScrollDirty = true;
   InvalidateAll();
 }
 
 void TTreeNT::SetImages(TImageList* Value) {
   FImages = Value;
+  FRowsWidth = 0;
+  FScrollDirty = true;
   InvalidateAll();
 }
 
 void TTreeNT::SetStateImages(TImageList* Value) {
   FStateImages = Value;
+  FRowsWidth = 0;
+  FScrollDirty = true;
   InvalidateAll();
 }
 
@@ -442,10 +474,12 @@ size_t TTreeNT::NodeMemoryBytes() const {
   size_t B = 0;
   for (TTreeNTNode* Top : FTop)
     for (TTreeNTNode* N : Subtree(const_cast<TTreeNTNode*>(Top)))
-      B += sizeof(TTreeNTNode) + N->FKids.capacity() * sizeof(void*) + N->FSums.MemoryBytes();
-  // The id map: a bucket and a list cell per node.
-  B += static_cast<size_t>(FItems.FCount) *
-       (sizeof(void*) * 2 + sizeof(std::pair<uint32_t, void*>) + 8);
+      B += sizeof(TTreeNTNode) +
+           (N->FList ? sizeof(TTreeNTKids) + N->FList->Nodes.capacity() * sizeof(void*) +
+                           N->FList->Sums.MemoryBytes()
+                     : 0);
+  // This tree's share of the id table that every tree uses.
+  if (Ids().Count() > 0) B += Ids().Bytes() * static_cast<size_t>(FItems.FCount) / Ids().Count();
   return B;
 }
 
@@ -534,9 +568,11 @@ void TTreeNT::FreeLater(TTreeNTNode* Node) {
 }
 
 void TTreeNT::FreePending() {
-  std::vector<TTreeNTNode*> P;
-  P.swap(FPending);
-  for (TTreeNTNode* N : P) ReleaseNode(N);
+  // From the last: the free list then hands the nodes out again in the
+  // order they were listed, which the next build walks through memory.
+  // Releasing runs no event, and the list keeps its room.
+  for (size_t I = FPending.size(); I-- > 0;) ReleaseNode(FPending[I]);
+  FPending.clear();
 }
 
 // Nodes come from blocks of the tree, a free list through their parent
@@ -639,14 +675,14 @@ bool TTreeNT::DoExpand(TTreeNTNode* Node) {
     if (!Scope.Self || Node->FDeleting) return false;
   }
   if (!Allow || Node->FExpanded) return Node->FExpanded;
-  if (Node->FKids.empty()) {
+  if (Node->Kids().empty()) {
     // Nothing was made on demand: the button goes.
     Node->FHasChildren = false;
     InvalidateNode(Node);
     return false;
   }
   Node->FExpanded = true;
-  SpanChanged(Node, static_cast<int32_t>(Node->FSums.Total()));
+  SpanChanged(Node, static_cast<int32_t>(Node->Sums().Total()));
   if (OnExpanded) {
     TTVChangedEvent H = OnExpanded;
     H(this, Node);
@@ -658,7 +694,7 @@ bool TTreeNT::DoCollapse(TTreeNTNode* Node) {
   if (!Node->FExpanded || Node->FDeleting) return false;
   TTreeEventScope Scope(this);
   Node->FExpanded = false;
-  SpanChanged(Node, -static_cast<int32_t>(Node->FSums.Total()));
+  SpanChanged(Node, -static_cast<int32_t>(Node->Sums().Total()));
   // Hidden nodes leave the selection; a hidden focus moves to the node.
   for (size_t I = 0; I < FSelection.size();) {
     if (FSelection[I]->HasAsParent(Node))
@@ -800,8 +836,8 @@ TTreeNTNode* TTreeNT::NodeAtRow(int32_t Row) const {
   const TTreeNTNode* P = nullptr;
   int64_t R = Row;
   for (;;) {
-    const TRowSums& S = P ? P->FSums : FRoots;
-    const std::vector<TTreeNTNode*>& K = P ? P->FKids : FTop;
+    const TRowSums& S = P ? P->Sums() : FRoots;
+    const std::vector<TTreeNTNode*>& K = P ? P->Kids() : FTop;
     const int32_t I = S.Find(R);
     if (I < 0 || I >= static_cast<int32_t>(K.size())) return nullptr;
     TTreeNTNode* N = K[static_cast<size_t>(I)];
@@ -813,7 +849,7 @@ TTreeNTNode* TTreeNT::NodeAtRow(int32_t Row) const {
 }
 
 TTreeNTNode* TTreeNT::NextShown(const TTreeNTNode* Node) const {
-  if (Node->FExpanded && !Node->FKids.empty()) return Node->FKids.front();
+  if (Node->FExpanded && !Node->Kids().empty()) return Node->Kids().front();
   for (const TTreeNTNode* N = Node; N; N = N->FParent)
     if (TTreeNTNode* S = N->GetNextSibling()) return S;
   return nullptr;
@@ -822,14 +858,14 @@ TTreeNTNode* TTreeNT::NextShown(const TTreeNTNode* Node) const {
 TTreeNTNode* TTreeNT::PrevShown(const TTreeNTNode* Node) const {
   TTreeNTNode* S = Node->GetPrevSibling();
   if (!S) return Node->FParent;
-  while (S->FExpanded && !S->FKids.empty()) S = S->FKids.back();
+  while (S->FExpanded && !S->Kids().empty()) S = S->Kids().back();
   return S;
 }
 
 TTreeNTNode* TTreeNT::LastShown() const {
   if (FTop.empty()) return nullptr;
   TTreeNTNode* S = FTop.back();
-  while (S->FExpanded && !S->FKids.empty()) S = S->FKids.back();
+  while (S->FExpanded && !S->Kids().empty()) S = S->Kids().back();
   return S;
 }
 
@@ -871,6 +907,13 @@ void TTreeNT::RowsChanged() {
   InvalidateAll();
 }
 
+void TTreeNT::FontChanged() {
+  TWinControl::FontChanged();
+  FRowsWidth = 0; // measured again at the next paint
+  FScrollDirty = true;
+  InvalidateAll();
+}
+
 void TTreeNT::Resize() {
   TWinControl::Resize();
   ClampTop();
@@ -878,10 +921,79 @@ void TTreeNT::Resize() {
   InvalidateAll();
 }
 
+int32_t TTreeNT::MaxLeftPos() {
+  return std::max<int32_t>(FRowsWidth - ClientRect().right, 0);
+}
+
+void TTreeNT::SetLeftPos(int32_t Value) {
+  Value = std::clamp(Value, 0, MaxLeftPos());
+  if (Value == FLeftPos) return;
+  FLeftPos = Value;
+  FScrollDirty = true;
+  InvalidateAll();
+}
+
+void TTreeNT::MeasureRowsInView(HDC DC) {
+  const int32_t Bottom = ClientRect().bottom, H = ItemHeight();
+  HGDIOBJ Old = SelectObject(DC, Font().Handle());
+  int32_t Widest = FRowsWidth;
+  int32_t Y = 0;
+  for (TTreeNTNode* N = NodeAtRow(FTopRow); N && Y < Bottom; N = NextShown(N), Y += H) {
+    SIZE S{0, 0};
+    GetTextExtentPoint32A(DC, N->FText.c_str(), N->FText.Length(), &S);
+    // The text box as DrawDefault makes it, and a pixel of room.
+    Widest = std::max<int32_t>(Widest, TextLeft(N) + FLeftPos + S.cx + 4 + 1);
+  }
+  SelectObject(DC, Old);
+  if (Widest != FRowsWidth) {
+    FRowsWidth = Widest;
+    FScrollDirty = true;
+  }
+}
+
+void TTreeNT::ScrollHorizontally(int32_t Code) {
+  const int32_t Line = std::max(FIndent, 8), Page = std::max<int32_t>(ClientRect().right, 1);
+  switch (Code) {
+  case SB_LINELEFT: SetLeftPos(FLeftPos - Line); break;
+  case SB_LINERIGHT: SetLeftPos(FLeftPos + Line); break;
+  case SB_PAGELEFT: SetLeftPos(FLeftPos - Page); break;
+  case SB_PAGERIGHT: SetLeftPos(FLeftPos + Page); break;
+  case SB_LEFT: SetLeftPos(0); break;
+  case SB_RIGHT: SetLeftPos(MaxLeftPos()); break;
+  case SB_THUMBTRACK:
+  case SB_THUMBPOSITION: {
+    SCROLLINFO S{};
+    S.cbSize = sizeof S;
+    S.fMask = SIF_TRACKPOS;
+    GetScrollInfo(WindowHandle(), SB_HORZ, &S);
+    SetLeftPos(S.nTrackPos);
+    break;
+  }
+  default: break;
+  }
+}
+
 void TTreeNT::ApplyScrollBar() {
   FScrollDirty = false;
   HWND H = WindowHandle();
   if (!H) return;
+  // Horizontal first: its bar takes rows from the vertical page.
+  FLeftPos = std::clamp(FLeftPos, 0, MaxLeftPos());
+  const int32_t Width = std::max<int32_t>(ClientRect().right, 1);
+  const int32_t HMax = FRowsWidth > Width ? FRowsWidth - 1 : 0;
+  const int32_t HPage = FRowsWidth > Width ? Width : 1;
+  if (HMax != FLastH.Max || HPage != FLastH.Page || FLeftPos != FLastH.Pos) {
+    FLastH.Max = HMax;
+    FLastH.Page = HPage;
+    FLastH.Pos = FLeftPos;
+    SCROLLINFO S{};
+    S.cbSize = sizeof S;
+    S.fMask = SIF_ALL;
+    S.nMax = HMax;
+    S.nPage = static_cast<UINT>(HPage);
+    S.nPos = FLeftPos;
+    SetScrollInfo(H, SB_HORZ, &S, TRUE);
+  }
   const int32_t Max = MaxTopRow();
   const int32_t Page = std::max(VisibleRowCount(), 1);
   const int32_t SMax = Max > 0 ? Max + Page - 1 : 0, SPage = Max > 0 ? Page : 1;
@@ -930,14 +1042,14 @@ int32_t TTreeNT::ImagesWidth() const {
 
 int32_t TTreeNT::TextLeft(const TTreeNTNode* Node) const {
   const int32_t Steps = Node->Level() + ((FOptions & toShowRoot) ? 1 : 0);
-  return Steps * FIndent + ImagesWidth() + 1;
+  return Steps * FIndent + ImagesWidth() + 1 - FLeftPos;
 }
 
 bool TTreeNT::OnButton(const TTreeNTNode* Node, int32_t X) const {
   if (!Node || !Node->HasChildren() || !(FOptions & toShowButtons)) return false;
   const int32_t Level = Node->Level();
   if (Level == 0 && !(FOptions & toShowRoot)) return false;
-  const int32_t Right = (Level + ((FOptions & toShowRoot) ? 1 : 0)) * FIndent;
+  const int32_t Right = (Level + ((FOptions & toShowRoot) ? 1 : 0)) * FIndent - FLeftPos;
   return X >= Right - FIndent && X < Right;
 }
 
@@ -959,8 +1071,9 @@ void TTreeNT::PaintTo(HDC DC, const RECT& Clip) {
   HGDIOBJ OldFont = SelectObject(DC, Font().Handle());
   int32_t Painted = 0, Y = 0;
   const bool HasFocus = Focused();
+  const int32_t Right = std::max<int32_t>(C.right, FRowsWidth - FLeftPos);
   for (TTreeNTNode* N = NodeAtRow(FTopRow); N && Y < C.bottom; N = NextShown(N), Y += H) {
-    const RECT Row{0, Y, C.right, Y + H};
+    const RECT Row{-FLeftPos, Y, Right, Y + H};
     if (Row.bottom <= Clip.top || Row.top >= Clip.bottom) continue;
     uint32_t State = 0;
     if (N->Selected()) State |= tdsSelected;
@@ -992,6 +1105,7 @@ void TTreeNT::PaintTo(HDC DC, const RECT& Clip) {
 
 void TTreeNT::Paint() {
   FAllInvalid = false;
+  MeasureRowsInView(Canvas().Handle);
   if (FScrollDirty) ApplyScrollBar();
   RECT Clip;
   if (GetClipBox(Canvas().Handle, &Clip) == ERROR) Clip = ClientRect();
@@ -1015,7 +1129,7 @@ void TTreeNT::DrawDefault(HDC DC, TTreeNTNode* Node, const RECT& Rect, uint32_t 
   const int32_t Root = (FOptions & toShowRoot) ? 1 : 0;
   const int32_t Level = Node->Level();
   const int32_t Mid = (Rect.top + Rect.bottom) / 2;
-  auto CenterX = [&](int32_t L) { return (L + Root) * FIndent - FIndent / 2; };
+  auto CenterX = [&](int32_t L) { return Rect.left + (L + Root) * FIndent - FIndent / 2; };
   if (FOptions & toShowLines) {
     HPEN Pen = CreatePen(PS_DOT, 1, RGB(0x80, 0x80, 0x80));
     HGDIOBJ Old = SelectObject(DC, Pen);
@@ -1049,7 +1163,7 @@ void TTreeNT::DrawDefault(HDC DC, TTreeNTNode* Node, const RECT& Rect, uint32_t 
       LineTo(DC, X, Mid + 3);
     }
   }
-  int32_t X = (Level + Root) * FIndent;
+  int32_t X = Rect.left + (Level + Root) * FIndent;
   if (TImageList* S = FStateImages.Get()) {
     if (Node->FStateIndex >= 0)
       S->Draw(DC, X, Rect.top + (Rect.bottom - Rect.top - S->Height()) / 2, Node->FStateIndex);
@@ -1124,6 +1238,12 @@ void TTreeNT::KeyDown(WORD& Key, TShiftState Shift) {
   TTreeEventScope Scope(this);
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0 || !Scope.Self) return;
+  if ((Key == VK_LEFT || Key == VK_RIGHT) && (Shift & ssCtrl)) {
+    // Ctrl with a side arrow scrolls the rows, as the system tree does.
+    ScrollHorizontally(Key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT);
+    Key = 0;
+    return;
+  }
   TTreeNTNode* N = FSelected;
   const bool Multi = (FOptions & toMultiSelect) != 0;
   if (!N) {
@@ -1258,6 +1378,15 @@ void TTreeNT::WndProc(TMessage& M) {
     }
     SetTopRow(New);
     M.Result = 0;
+    return;
+  }
+  case WM_HSCROLL:
+    ScrollHorizontally(LOWORD(M.WParam));
+    M.Result = 0;
+    return;
+  case WM_MOUSEHWHEEL: {
+    const int32_t Delta = static_cast<int16_t>(HIWORD(M.WParam));
+    SetLeftPos(FLeftPos + Delta * std::max(FIndent, 8) / WHEEL_DELTA);
     return;
   }
   case WM_MOUSEWHEEL: {

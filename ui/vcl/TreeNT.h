@@ -6,7 +6,13 @@
 // Nodes belong to the tree. A deleted node gets OnDeletion, leaves the tree
 // and its id at once, and its memory goes only when no event of the tree is
 // running any more: a handler that rebuilds the tree inside its own event
-// still holds valid (deleted, Deleting()) nodes until it returns.
+// still holds valid (deleted, Deleting()) nodes until it returns. The tree's
+// own end reports every node left, while the tree is still whole; should it
+// end inside one of its events, its nodes outlive it until that event ends.
+//
+// Horizontal positions the tree hands out (TextLeft, DisplayRect, the row
+// rectangle of the owner-draw event, mouse X) are client pixels: they move
+// left as the rows scroll to the right (LeftPos).
 #pragma once
 
 #include <windows.h>
@@ -30,8 +36,8 @@ constexpr TTreeOptions toAutoExpand =
     toMultiSelect = 0x8,            // Ctrl and Shift select several nodes
     toPreventShiftSelection = 0x10, // with toMultiSelect: Shift selects no range
     toPreventEmptySelection = 0x20, // the user cannot leave no node selected
-    toReadOnly = 0x40,              // no label editing
-    toRightClickSelect = 0x80,      // a right click selects the node first
+    toReadOnly = 0x40, // no label editing: this tree has none, its texts change by code only
+    toRightClickSelect = 0x80, // a right click selects the node first
     toShowButtons = 0x100, toShowLines = 0x200, toShowRoot = 0x400;
 
 // Bits of the state the owner-draw event gets.
@@ -56,7 +62,16 @@ using TTVDragOverEvent =
     std::function<void(TTreeNT* Tree, TObject* Source, int32_t X, int32_t Y, bool& Accept)>;
 using TTVDragDropEvent = std::function<void(TTreeNT* Tree, TObject* Source, int32_t X, int32_t Y)>;
 
-class TTreeNTNode {
+// The children of a node and the shown rows of each child's subtree; only
+// nodes that have (or had) children carry one, so a leaf stays small.
+struct TTreeNTKids {
+  std::vector<TTreeNTNode*> Nodes;
+  TRowSums Sums;
+};
+
+// One cache line a node: a large tree is built and walked with as little
+// memory traffic as the nodes allow.
+class alignas(64) TTreeNTNode {
 public:
   TTreeNT* Tree() const { return FTree; }
   uint32_t Id() const { return FId; } // 0 once deleted
@@ -73,19 +88,19 @@ public:
   void SetStateIndex(int32_t Value);
 
   TTreeNTNode* Parent() const { return FParent; } // null at top level
-  int32_t Count() const { return static_cast<int32_t>(FKids.size()); }
+  int32_t Count() const { return static_cast<int32_t>(Kids().size()); }
   TTreeNTNode* Item(int32_t Index) const;
   int32_t Index() const { return FIndex; } // among its siblings
   int32_t Level() const;
-  TTreeNTNode* GetFirstChild() const { return FKids.empty() ? nullptr : FKids.front(); }
-  TTreeNTNode* GetLastChild() const { return FKids.empty() ? nullptr : FKids.back(); }
+  TTreeNTNode* GetFirstChild() const { return Kids().empty() ? nullptr : Kids().front(); }
+  TTreeNTNode* GetLastChild() const { return Kids().empty() ? nullptr : Kids().back(); }
   TTreeNTNode* GetNextSibling() const;
   TTreeNTNode* GetPrevSibling() const;
   // Depth-first order over every node, shown or not.
   TTreeNTNode* GetNext() const;
   bool HasAsParent(const TTreeNTNode* Ancestor) const;
   // True with children, or when marked so before they are made on expanding.
-  bool HasChildren() const { return !FKids.empty() || FHasChildren; }
+  bool HasChildren() const { return !Kids().empty() || FHasChildren; }
   void SetHasChildren(bool Value);
 
   bool Expanded() const { return FExpanded; }
@@ -119,23 +134,35 @@ private:
   friend struct std::default_delete<TTreeNTNode[]>; // the tree's node blocks
   TTreeNTNode() = default;
   ~TTreeNTNode() = default;
-  int32_t Span() const { return 1 + (FExpanded ? static_cast<int32_t>(FSums.Total()) : 0); }
+  int32_t Span() const {
+    return 1 + (FExpanded && FList ? static_cast<int32_t>(FList->Sums.Total()) : 0);
+  }
+  static const std::vector<TTreeNTNode*>& NoKids();
+  static const TRowSums& NoSums();
+  const std::vector<TTreeNTNode*>& Kids() const { return FList ? FList->Nodes : NoKids(); }
+  const TRowSums& Sums() const { return FList ? FList->Sums : NoSums(); }
+  TTreeNTKids& List() {
+    if (!FList) FList = std::make_unique<TTreeNTKids>();
+    return *FList;
+  }
 
   TTreeNT* FTree = nullptr;
   TTreeNTNode* FParent = nullptr;
-  std::vector<TTreeNTNode*> FKids;
-  TRowSums FSums; // the shown rows of each child's subtree
+  std::unique_ptr<TTreeNTKids> FList; // made with the first child
   Str FText;
   int32_t FImageIndex = -1, FSelectedIndex = -1, FStateIndex = -1;
   int32_t FIndex = 0;
-  int32_t FSelPos = -1; // place in the tree's selection list
   uint32_t FId = 0;
-  bool FExpanded = false;
-  bool FHasChildren = false;
-  bool FDeleting = false;
-  bool FReported = false; // OnDeletion has run for it
-  bool FDetached = false; // taken out of the tree with its subtree
+  // Flags and the selection place share one word (same-sized fields, so
+  // that every bit-field layout packs them).
+  int32_t FSelPos : 27 = -1; // place in the tree's selection list
+  uint32_t FExpanded : 1 = 0;
+  uint32_t FHasChildren : 1 = 0;
+  uint32_t FDeleting : 1 = 0;
+  uint32_t FReported : 1 = 0; // OnDeletion has run for it
+  uint32_t FDetached : 1 = 0; // taken out of the tree with its subtree
 };
+static_assert(sizeof(void*) != 8 || sizeof(TTreeNTNode) == 64, "a node is one cache line");
 
 // The tree's node list: adding, clearing and the bulk update.
 class TTreeNTNodes {
@@ -207,6 +234,12 @@ public:
 
   // ---- Geometry ----
   int32_t ShownRows() const { return static_cast<int32_t>(FRoots.Total()); }
+  // Horizontal scrolling: the pixels the rows are scrolled to the left, and
+  // the width of the widest row painted since the tree was last cleared
+  // (what the horizontal scroll bar spans). Ctrl+Left and Ctrl+Right scroll.
+  int32_t LeftPos() const { return FLeftPos; }
+  void SetLeftPos(int32_t Value);
+  int32_t RowsWidth() const { return FRowsWidth; }
   int32_t TopRow() const { return FTopRow; }
   void SetTopRow(int32_t Value);
   TTreeNTNode* TopItem() const { return NodeAtRow(FTopRow); }
@@ -266,7 +299,9 @@ protected:
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void Resize() override;
+  void FontChanged() override;
   bool ClicksOnMouseUp() const override { return true; }
+  void BeforeDestruction() override;
   virtual void DrawNode(HDC DC, TTreeNTNode* Node, const RECT& Rect, uint32_t State);
 
 private:
@@ -279,8 +314,10 @@ private:
   // Inserts the slot Index into Parent's children (null: top level).
   void Link(TTreeNTNode* Parent, int32_t Index, TTreeNTNode* Node);
   void Unlink(TTreeNTNode* Node);
-  std::vector<TTreeNTNode*>& KidsOf(TTreeNTNode* Parent) { return Parent ? Parent->FKids : FTop; }
-  TRowSums& SumsOf(TTreeNTNode* Parent) { return Parent ? Parent->FSums : FRoots; }
+  std::vector<TTreeNTNode*>& KidsOf(TTreeNTNode* Parent) {
+    return Parent ? Parent->List().Nodes : FTop;
+  }
+  TRowSums& SumsOf(TTreeNTNode* Parent) { return Parent ? Parent->List().Sums : FRoots; }
   void Reindex(TTreeNTNode* Parent, int32_t From);
   // The shown rows of Parent's children changed by Delta (null: top level).
   void ChildrenChanged(TTreeNTNode* Parent, int32_t Delta);
@@ -305,6 +342,10 @@ private:
   void ScrollIntoView(const TTreeNTNode* Node);
   int32_t MaxTopRow();
   void ClampTop();
+  int32_t MaxLeftPos();
+  // Widens RowsWidth to the rows now in view.
+  void MeasureRowsInView(HDC DC);
+  void ScrollHorizontally(int32_t Code);
   void ApplyScrollBar();
   void RowsChanged();
   void InvalidateAll();
@@ -325,6 +366,8 @@ private:
   int32_t FItemHeight = 16;
   int32_t FIndent = 19;
   int32_t FTopRow = 0;
+  int32_t FLeftPos = 0;
+  int32_t FRowsWidth = 0;
   int32_t FLastPaintedRows = 0;
   int32_t FEventDepth = 0;
   TWeak<TImageList> FImages, FStateImages;
@@ -332,7 +375,7 @@ private:
   TBorderStyle FBorderStyle = bsSingle;
   bool FScrollDirty = true;
   bool FAllInvalid = false; // the whole client area waits for a paint
-  struct {
+  struct TBarState {
     int32_t Max = -1, Page = -1, Pos = -1;
-  } FLastV;
+  } FLastV, FLastH;
 };

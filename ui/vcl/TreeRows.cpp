@@ -3,9 +3,11 @@
 void TRowSums::Append(int32_t Value) {
   // Position P covers (P - lowbit(P), P]: the new slot holds its value plus
   // the sums of the slots it covers, which are all already in place.
+  // One walk down from P - 1 to P - lowbit(P) adds exactly those slots.
   const int32_t P = Count() + 1;
-  const int32_t Low = P & -P;
-  const int64_t Covered = Prefix(P - 1) - Prefix(P - Low);
+  const int32_t Stop = P - (P & -P);
+  int64_t Covered = 0;
+  for (int32_t Q = P - 1; Q > Stop; Q -= Q & -Q) Covered += FTree[static_cast<size_t>(Q - 1)];
   FTree.push_back(static_cast<int32_t>(Value + Covered));
   FTotal += Value;
 }

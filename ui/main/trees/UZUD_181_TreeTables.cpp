@@ -139,38 +139,47 @@ public:
     const bool second = Second >= 0;
     const int32_t n = T.RowCount();
     size_t size = 16;
-    while (size < size_t(n) * 2) size <<= 1;
-    FSlots.assign(size, -1);
-    FHash.assign(size_t(n), 0);
+    while (size < size_t(n) + size_t(n) / 2) size <<= 1;
+    FSlots.assign(size, TSlot{});
     TKeyRef k, k2;
     for (int32_t r = 0; r < n; ++r) {
       if (!FKey.Get(r, k)) continue;
       if (second && !FSecond.Get(r, k2)) continue;
       uint64_t h = Hash(k, second ? &k2 : nullptr);
-      FHash[size_t(r)] = h;
+      const uint32_t tag = Tag(h);
       size_t i = size_t(h) & (size - 1);
       bool dup = false;
-      for (; FSlots[i] >= 0; i = (i + 1) & (size - 1))
-        if (FHash[size_t(FSlots[i])] == h && Matches(FSlots[i], k, second ? &k2 : nullptr)) {
+      for (; FSlots[i].Row >= 0; i = (i + 1) & (size - 1))
+        if (FSlots[i].Tag == tag && Matches(FSlots[i].Row, k, second ? &k2 : nullptr)) {
           dup = true; // the first row keeps the key
           break;
         }
-      if (!dup) FSlots[i] = r;
+      if (!dup) FSlots[i] = TSlot{r, tag};
     }
   }
+  // Empty again; the array keeps its room for the next build.
+  void Reset() { FSlots.clear(); }
   int32_t Find(const TKeyRef& K, const TKeyRef* K2) const {
     if (FSlots.empty()) return -1;
     uint64_t h = Hash(K, K2);
-    for (size_t i = size_t(h) & (FSlots.size() - 1); FSlots[i] >= 0;
+    const uint32_t tag = Tag(h);
+    for (size_t i = size_t(h) & (FSlots.size() - 1); FSlots[i].Row >= 0;
          i = (i + 1) & (FSlots.size() - 1))
-      if (FHash[size_t(FSlots[i])] == h && Matches(FSlots[i], K, K2)) return FSlots[i];
+      if (FSlots[i].Tag == tag && Matches(FSlots[i].Row, K, K2)) return FSlots[i].Row;
     return -1;
   }
 
 private:
+  // A slot carries part of its key's hash beside the row: a probe compares
+  // it without reading anything else, so a lookup touches one place of
+  // memory (a large table's index no longer fits the caches).
+  struct TSlot {
+    int32_t Row = -1;
+    uint32_t Tag = 0;
+  };
+  static uint32_t Tag(uint64_t h) { return uint32_t(h >> 32); }
   TKeyColumn FKey, FSecond;
-  std::vector<int32_t> FSlots;
-  std::vector<uint64_t> FHash;
+  std::vector<TSlot> FSlots;
 
   static uint64_t Hash(const TKeyRef& K, const TKeyRef* K2) {
     uint64_t h = HashKey(K);
@@ -460,9 +469,25 @@ void MergeNodeStates(const TMFldStream& Old, TMFldStream& New, int32_t Key, int3
   int32_t modeNew = New.FieldIndexByName(Str("NodeMode"));
   if (modeOld < 0 || modeNew < 0) return;
 
-  // Each table is indexed once, so no row search scans New.
-  TFirstRowIndex byKey, byPair, byAlt;
+  // Each table is indexed once, so no row search scans New. The indexes
+  // keep their arrays from one merge to the next (unless a merge runs
+  // inside another, from a table listener): arrays of a large table's size
+  // freshly allocated cost page faults on every merge.
+  struct TIndexes {
+    TFirstRowIndex Key, Pair, Alt;
+    bool Busy = false;
+  };
+  static TIndexes Kept;
+  TIndexes Own;
+  TIndexes& ix = Kept.Busy ? Own : Kept;
+  struct TBusy {
+    bool& Flag;
+    ~TBusy() { Flag = false; }
+  } busy{ix.Busy = true};
+  TFirstRowIndex &byKey = ix.Key, &byPair = ix.Pair, &byAlt = ix.Alt;
   byKey.Build(New, Key, -1);
+  byPair.Reset();
+  byAlt.Reset();
   if (second) byPair.Build(New, Key, Second);
   if (alt && nOld == nNew) byAlt.Build(New, Alt, -1);
   // The parent search in Old, for a current node whose row went.

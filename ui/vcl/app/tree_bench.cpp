@@ -78,7 +78,7 @@ void Fill(TTreeNT* T, int32_t Folders, const std::vector<Str>& FolderNames,
 }
 
 struct TFigures {
-  double Build, Expand, Paint, PageDown, Hit, Select;
+  double Build, Clear, Expand, Paint, PageDown, Hit, Select;
 };
 
 // Wine's tree control with drawing off: fill, expand and collapse the
@@ -150,6 +150,8 @@ int main() {
   for (int S = 0; S < 3; ++S) {
     const int32_t Folders = Sizes[S];
     TFigures& F = Fig[S];
+    F.Clear = MedianAfter(
+        9, [&] { Fill(Tree, Folders, FolderNames, ItemNames); }, [&] { Tree->Items()->Clear(); });
     F.Build = MedianAfter(
         9, [&] { Tree->Items()->Clear(); }, [&] { Fill(Tree, Folders, FolderNames, ItemNames); });
     TTreeNTNode* First = Tree->Items()->GetFirstNode();
@@ -190,18 +192,20 @@ int main() {
                       }) /
                20000 * 1000;
     if (S == 0) continue;
-    std::printf("ours, %6d nodes: build %.2f ms, expand or collapse a 1,000-child folder %.4f ms, "
+    std::printf("ours, %6d nodes: build %.3f ms, clear %.3f ms, expand or collapse a 1,000-child "
+                "folder %.4f ms, "
                 "paint a page "
                 "%.3f ms, page down %.4f ms, node at a point %.4f us, select %.3f us (%d)\n",
-                Tree->Items()->Count(), F.Build, F.Expand, F.Paint, F.PageDown, F.Hit, F.Select,
-                static_cast<int>(Sum & 1));
+                Tree->Items()->Count(), F.Build, F.Clear, F.Expand, F.Paint, F.PageDown, F.Hit,
+                F.Select, static_cast<int>(Sum & 1));
   }
-  std::printf("ours, 100,000 against 1,000: build %.1fx (goal within 110x), expand/collapse %.2fx, "
-              "paint %.2fx, "
+  std::printf("ours, 100,000 against 1,000: build %.1fx (goal within 110x), clear %.1fx, "
+              "expand/collapse %.2fx, paint %.2fx, "
               "page down %.2fx, node at a point %.2fx, select %.2fx (goal within 1.5x each)\n",
-              Fig[2].Build / Fig[1].Build, Fig[2].Expand / Fig[1].Expand,
-              Fig[2].Paint / Fig[1].Paint, Fig[2].PageDown / Fig[1].PageDown,
-              Fig[2].Hit / Fig[1].Hit, Fig[2].Select / Fig[1].Select);
+              Fig[2].Build / Fig[1].Build, Fig[2].Clear / Fig[1].Clear,
+              Fig[2].Expand / Fig[1].Expand, Fig[2].Paint / Fig[1].Paint,
+              Fig[2].PageDown / Fig[1].PageDown, Fig[2].Hit / Fig[1].Hit,
+              Fig[2].Select / Fig[1].Select);
 
   // Memory: the process's private bytes over a new tree of 100,000 nodes.
   Tree->Items()->Clear();
