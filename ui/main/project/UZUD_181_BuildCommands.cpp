@@ -186,12 +186,7 @@ void TFormMain::BindBuildCommands() {
   if (MITestlayout) MITestlayout->SetShortCut(ShortCut(VK_F7, 0));
   if (Layouttestwithfiles1) Layouttestwithfiles1->SetShortCut(ShortCut(VK_F7, ssCtrl));
   if (MITestinstallation) MITestinstallation->SetShortCut(ShortCut(VK_F9, 0));
-  // After a load the output items follow the paths read.
-  auto Loaded = ImportExportHost.AfterProjectLoaded;
-  ImportExportHost.AfterProjectLoaded = [Loaded] {
-    if (Loaded) Loaded();
-    if (TFormMain* F = BuildForm.Get()) F->UpdateBuildOutputTags();
-  };
+
   // What the build asks of the main window that these commands supply.
   if (!BuildSystem) BuildSystem = BuilderBuildSystem();
   // The build's own temporary files go to this run's work folder.

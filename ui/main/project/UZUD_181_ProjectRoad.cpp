@@ -261,8 +261,21 @@ bool TFormMain::ProjectBusy() const {
 void TFormMain::CloseQuery(bool& CanClose) {
   if (ProjectBusy()) {
     // The close comes back once the work is done; nothing is freed under it.
+    // The end of a build runs it at once; a timer catches every other end.
     CloseWanted = true;
     CanClose = false;
+    auto* T = dynamic_cast<TTimer*>(FindComponent(Str("TimerPendingClose")));
+    if (!T) {
+      T = new TTimer(this);
+      T->Name = "TimerPendingClose";
+      T->SetInterval(50);
+      T->OnTimer = [this, T](TObject*) {
+        if (ProjectBusy()) return;
+        T->SetEnabled(false);
+        RunPendingClose();
+      };
+    }
+    T->SetEnabled(true);
     return;
   }
   CanClose = AskSaveChanges();
@@ -403,10 +416,8 @@ bool TFormMain::NewProjectCommand() {
   TBusyScope Busy(*this);
   BeginWaitCursor();
   ResetProject();
-  // A new project builds without the info library, and its output commands
-  // follow its (empty) output paths.
+  // A new project builds without the info library.
   EnableInfoWindow(false);
-  UpdateBuildOutputTags();
   SetProjectPath(Str());
   UpdateCaption();
   EnsureProjectTick();
@@ -431,6 +442,8 @@ void TFormMain::AfterProjectLoaded() {
     Program.pop_back();
   SetProjectFolderVariable(Str("VAR_PRGPATH"), Str(Program));
   if (ProjectRoadHost.RefreshViewsAfterLoad) ProjectRoadHost.RefreshViewsAfterLoad();
+  // The build commands follow the output paths just read (or cleared).
+  UpdateBuildOutputTags();
   RefreshPagesAndTexts();
 }
 
