@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -491,12 +490,12 @@ void MergeNodeStates(const TMFldStream& Old, TMFldStream& New, int32_t Key, int3
   if (second) byPair.Build(New, Key, Second);
   if (alt && nOld == nNew) byAlt.Build(New, Alt, -1);
   // The parent search in Old, for a current node whose row went.
-  std::unordered_map<int32_t, int32_t> oldById;
+  TIdRowMap oldById;
   int32_t idOld = Old.FieldIndexByName(Str("NodeId"));
   int32_t refOld = Old.FieldIndexByName(Str("NodeRef"));
   if (nOld > nNew && idOld >= 0 && refOld >= 0) {
-    oldById.reserve(size_t(nOld));
-    for (int32_t r = 0; r < nOld; ++r) oldById.emplace(Old.GetInteger(idOld, r), r);
+    oldById.Reset(size_t(nOld));
+    for (int32_t r = 0; r < nOld; ++r) oldById.AddFirst(Old.GetInteger(idOld, r), r);
   }
 
   TKeyColumn oldKey(Old, Key), oldSecond(Old, second ? Second : -1), oldAlt(Old, alt ? Alt : -1);
@@ -515,8 +514,8 @@ void MergeNodeStates(const TMFldStream& Old, TMFldStream& New, int32_t Key, int3
       New.SetInteger(modeNew, match, m);
     } else if (nOld > nNew) {
       if (!(m & nmCurrent) || idOld < 0 || refOld < 0) continue;
-      auto p = oldById.find(Old.GetInteger(refOld, r));
-      if (p == oldById.end() || !oldKey.Get(p->second, k)) continue;
+      const int32_t p = oldById.Find(Old.GetInteger(refOld, r));
+      if (p < 0 || !oldKey.Get(p, k)) continue;
       int32_t to = byKey.Find(k, nullptr);
       if (to >= 0) New.SetInteger(modeNew, to, New.GetInteger(modeNew, to) | nmCurrent);
     } else if (nOld == nNew && alt) {
@@ -619,19 +618,57 @@ int32_t FirstRowOfNodeId(const TMFldStream& Table, int32_t NodeId) {
   return -1;
 }
 
+void TIdRowMap::Reset(size_t Count) {
+  // At most half full: probe runs stay short.
+  uint32_t bits = 4;
+  while ((size_t(1) << bits) < Count * 2) ++bits;
+  FShift = 32 - bits;
+  FKeys.assign(size_t(1) << bits, 0);
+  FRows.assign(size_t(1) << bits, -1);
+  FUsed = 0;
+}
+
+void TIdRowMap::AddFirst(int32_t Key, int32_t Row) {
+  if ((FUsed + 1) * 2 > FRows.size()) {
+    // More keys than announced: rebuild twice as large.
+    std::vector<int32_t> keys, rows;
+    keys.swap(FKeys);
+    rows.swap(FRows);
+    Reset(FUsed * 2 + 8);
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] >= 0) AddFirst(keys[i], rows[i]);
+  }
+  const size_t mask = FRows.size() - 1;
+  for (size_t i = Slot(Key);; i = (i + 1) & mask) {
+    if (FRows[i] < 0) {
+      FKeys[i] = Key;
+      FRows[i] = Row;
+      ++FUsed;
+      return;
+    }
+    if (FKeys[i] == Key) return;
+  }
+}
+
+int32_t TIdRowMap::Find(int32_t Key) const {
+  if (FRows.empty()) return -1;
+  const size_t mask = FRows.size() - 1;
+  for (size_t i = Slot(Key);; i = (i + 1) & mask) {
+    if (FRows[i] < 0) return -1;
+    if (FKeys[i] == Key) return FRows[i];
+  }
+}
+
 void TNodeRowIndex::Build(const TMFldStream& Table) {
-  FRows.clear();
-  FRows.reserve(size_t(Table.RowCount()));
+  FRows.Reset(size_t(Table.RowCount()));
   for (int32_t r = 0, n = Table.RowCount(); r < n; ++r) {
     int32_t h = Table.GetInteger(tcNodeHandle, r);
-    if (h) FRows.emplace(h, r);
+    if (h) FRows.AddFirst(h, r);
   }
 }
 
 int32_t TNodeRowIndex::Row(int32_t NodeHandle) const {
-  if (!NodeHandle) return -1;
-  auto it = FRows.find(NodeHandle);
-  return it == FRows.end() ? -1 : it->second;
+  return NodeHandle ? FRows.Find(NodeHandle) : -1;
 }
 
 TTreeLinks ComputeTreeLinks(const TMFldStream& Table, bool UseRecordParents) {
@@ -652,14 +689,14 @@ TTreeLinks ComputeTreeLinks(const TMFldStream& Table, bool UseRecordParents) {
       L.Parent[size_t(r)] = p == r ? -1 : p;
     }
   } else {
-    std::unordered_map<int32_t, int32_t> firstOfId;
-    firstOfId.reserve(size_t(n));
-    for (int32_t r = 0; r < n; ++r) firstOfId.emplace(Table.GetInteger(tcNodeId, r), r);
+    TIdRowMap firstOfId;
+    firstOfId.Reset(size_t(n));
+    for (int32_t r = 0; r < n; ++r) firstOfId.AddFirst(Table.GetInteger(tcNodeId, r), r);
     for (int32_t r = 0; r < n; ++r) {
       int32_t ref = Table.GetInteger(tcNodeRef, r);
       if (ref < 1) continue;
-      auto it = firstOfId.find(ref);
-      if (it != firstOfId.end() && it->second != r) L.Parent[size_t(r)] = it->second;
+      int32_t p = firstOfId.Find(ref);
+      if (p >= 0 && p != r) L.Parent[size_t(r)] = p;
     }
   }
 

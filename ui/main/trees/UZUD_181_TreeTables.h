@@ -174,6 +174,24 @@ TTreeLinks ComputeTreeLinks(const TMFldStream& Table, bool UseRecordParents);
 TTreeLinks BuildTreeLinks(TMFldStream& Table, bool UseRecordParents);
 // The first row with a NodeId (-1: none); one scan, for single lookups.
 int32_t FirstRowOfNodeId(const TMFldStream& Table, int32_t NodeId);
+// A 32-bit key -> the first row given for it, in two flat arrays (open
+// addressing): one allocation for the whole index, where a node-based map
+// allocates per entry, which dominates a build of 100,000 rows.
+class TIdRowMap {
+public:
+  // Empties the map and makes room for Count keys.
+  void Reset(size_t Count);
+  // Keeps the row already there (the first one given for the key).
+  void AddFirst(int32_t Key, int32_t Row);
+  int32_t Find(int32_t Key) const; // -1: none
+  bool Empty() const { return FUsed == 0; }
+
+private:
+  size_t Slot(int32_t Key) const { return (uint32_t(Key) * 0x9E3779B1u) >> FShift; }
+  std::vector<int32_t> FKeys, FRows; // FRows -1: free slot
+  uint32_t FShift = 32;
+  size_t FUsed = 0;
+};
 // Node id -> the first row whose NodeHandle holds it, built once after a
 // tree build so that finding a node's row costs no scan of the table.
 class TNodeRowIndex {
@@ -181,7 +199,7 @@ public:
   void Build(const TMFldStream& Table);
   int32_t Row(int32_t NodeHandle) const; // -1: none (0 is never a node)
 private:
-  std::unordered_map<int32_t, int32_t> FRows;
+  TIdRowMap FRows;
 };
 
 // ---- Built-in texts ----
