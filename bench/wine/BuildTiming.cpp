@@ -25,18 +25,12 @@
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/vcl/Forms.h"
+#include "bench/wine/WineClock.h"
 
 namespace {
 
 double Now() {
-  static LARGE_INTEGER F = [] {
-    LARGE_INTEGER X;
-    QueryPerformanceFrequency(&X);
-    return X;
-  }();
-  LARGE_INTEGER T;
-  QueryPerformanceCounter(&T);
-  return double(T.QuadPart) * 1000.0 / double(F.QuadPart);
+  return WineClock::NowMs();
 }
 
 bool WriteBytes(const std::string& Path, const std::string& Bytes) {

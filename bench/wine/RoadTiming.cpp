@@ -28,6 +28,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/Forms.h"
+#include "bench/wine/WineClock.h"
 
 namespace {
 
@@ -35,20 +36,10 @@ constexpr int32_t FileRows = 100000;
 constexpr int32_t Languages = 20;
 
 double Now() {
-  static LARGE_INTEGER F = [] {
-    LARGE_INTEGER X;
-    QueryPerformanceFrequency(&X);
-    return X;
-  }();
-  LARGE_INTEGER T;
-  QueryPerformanceCounter(&T);
-  return double(T.QuadPart) * 1000.0 / double(F.QuadPart);
+  return WineClock::NowMs();
 }
 
-double Median(std::vector<double> V) {
-  std::sort(V.begin(), V.end());
-  return V.empty() ? 0 : V[V.size() / 2];
-}
+using WineClock::Median;
 
 void BuildProject() {
   TMFldStream& t = *Info_Files.Stream;

@@ -24,24 +24,15 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
+#include "bench/wine/WineClock.h"
 
 namespace {
 
 double Now() {
-  static LARGE_INTEGER F = [] {
-    LARGE_INTEGER X;
-    QueryPerformanceFrequency(&X);
-    return X;
-  }();
-  LARGE_INTEGER T;
-  QueryPerformanceCounter(&T);
-  return double(T.QuadPart) * 1000.0 / double(F.QuadPart);
+  return WineClock::NowMs();
 }
 
-double Median(std::vector<double> V) {
-  std::sort(V.begin(), V.end());
-  return V.empty() ? 0 : V[V.size() / 2];
-}
+using WineClock::Median;
 
 struct TFind {
   DWORD Pid;

@@ -19,18 +19,13 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
 #include "ui/vcl/Forms.h"
+#include "bench/wine/WineClock.h"
 
 namespace {
 
+// Microseconds.
 double Now() {
-  static LARGE_INTEGER F = [] {
-    LARGE_INTEGER X;
-    QueryPerformanceFrequency(&X);
-    return X;
-  }();
-  LARGE_INTEGER T;
-  QueryPerformanceCounter(&T);
-  return double(T.QuadPart) * 1e6 / double(F.QuadPart);
+  return WineClock::NowMs() * 1000.0;
 }
 
 template <class F> double MedianPerCall(int32_t Calls, F Body) {

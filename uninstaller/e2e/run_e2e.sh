@@ -12,30 +12,8 @@ SRC=$(cd "$(dirname "$0")" && pwd)
 SCREENS=$(cd "$1/../.." && pwd)/screens
 mkdir -p "$SCREENS"
 WORK=$BIN/work
-WINE=/usr/lib/wine/wine64
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
-[[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-XVFB_PID=
-FAILS=0
-cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-  # A passing run leaves its snapshots, not its 700 MB prefix.
-  if [[ $FAILS == 0 && -d $WINEPREFIX ]]; then "$WINESERVER" -w 2>/dev/null; rm -rf "$WINEPREFIX"; fi
-}
-trap cleanup EXIT
-# Message boxes need a display: the test script's, else one of our own.
-if [[ -z ${DISPLAY:-} ]]; then
-  DISPLAY_FILE=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$DISPLAY_FILE" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [[ -s $DISPLAY_FILE ]] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n1 "$DISPLAY_FILE")
-  rm -f "$DISPLAY_FILE"
-fi
-
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+E2E_SCREEN=1024x768x24
+source "$SRC/../../scripts/e2e_wine.sh"
 ok() { echo "ok: $*"; }
 # Windows form of a Linux path (drive Z: is the root).
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
@@ -43,19 +21,7 @@ winpath() { local p=$1; echo "Z:${p//\//\\}"; }
 rm -rf "$WORK"
 mkdir -p "$WORK/harness"
 SHARED=$BIN/../../wineprefix
-if [[ -f $SHARED/system.reg ]]; then
-  cp -a "$SHARED" "$WINEPREFIX"
-  rm -f "$WINEPREFIX"/.update-timestamp 2>/dev/null || true
-else
-  "$WINE" wineboot -i >/dev/null 2>&1
-fi
-"$WINESERVER" -w 2>/dev/null || true
-"$WINESERVER" -p
-"$WINE" wineboot >/dev/null 2>&1 </dev/null
-# User folders as real folders inside the prefix, never links to $HOME.
-for link in "$WINEPREFIX"/drive_c/users/*/*; do
-  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
-done
+e2e_prepare_prefix
 H=$WORK/harness
 cp "$BIN"/marker.exe "$BIN"/testsrv.dll "$BIN"/runner.exe "$BIN"/fake_setup.exe "$H"/
 cp "$UN" "$H"/zud_un10.exe

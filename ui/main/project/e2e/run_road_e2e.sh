@@ -11,46 +11,13 @@ BUILDER=$2 DRIVER=$3 WRITER=$4 PYTHON=$5 JUDGE=$6
 SCREENS=$(cd "$BIN/../.." && pwd)/screens
 mkdir -p "$SCREENS"
 WORK=$BIN/road_e2e
-WINE=/usr/lib/wine/wine64
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
-[[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-XVFB_PID=
-FAILS=0
-cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-  if [[ $FAILS == 0 && -d $WINEPREFIX ]]; then "$WINESERVER" -w 2>/dev/null; rm -rf "$WINEPREFIX"; fi
-}
-trap cleanup EXIT
-if [[ -z ${DISPLAY:-} ]]; then
-  DISPLAY_FILE=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$DISPLAY_FILE" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [[ -s $DISPLAY_FILE ]] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n1 "$DISPLAY_FILE")
-  rm -f "$DISPLAY_FILE"
-fi
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+source "$(dirname "$0")/../../../../scripts/e2e_wine.sh"
 winpath() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
 rm -rf "$WORK"
 mkdir -p "$WORK/project"
 SHARED=$BIN/../../wineprefix
-if [[ -f $SHARED/system.reg ]]; then
-  cp -a "$SHARED" "$WINEPREFIX"
-else
-  "$WINE" wineboot -i >/dev/null 2>&1
-fi
-"$WINESERVER" -w 2>/dev/null || true
-"$WINESERVER" -p
-"$WINE" wineboot >/dev/null 2>&1 </dev/null
-for link in "$WINEPREFIX"/drive_c/users/*/*; do
-  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
-done
-for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
-  cp -n "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-done
+e2e_prepare_prefix
 
 P=$WORK/project
 "$WINE" "$WRITER" "$(winpath "$P/Sample.zud")" >/dev/null 2>&1 || fail "sample project not written"
