@@ -3,8 +3,12 @@
 // and the clean-up after it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
@@ -53,5 +57,38 @@ inline void ResetGridWorld() {
   ResetProjectHost();
   PrjInfoText = Str();
 }
+
+// A shown form over fresh project tables, for tests of one field or list
+// control: Binding's store routine counts the changes a control reports
+// (in Stores).
+class TFieldFormTest : public ::testing::Test {
+protected:
+  void OpenForm(int32_t W, int32_t H) {
+    VclTest::InitTests();
+    ResetControlServices();
+    ResetProjectHost();
+    InitUZUD_181_Const();
+    CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
+    Form = new TForm(Application);
+    Form->SetBounds(30, 30, W, H);
+    Form->Show();
+    VclTest::Pump();
+    Stores = 0;
+    RegisterGridStoreRoutine(TGridStoreRoutine::StoreGroupsList,
+                             [](void*, TCellKeyBinding&, int32_t) { ++Stores; });
+    Binding.OnStore = TGridStoreRoutine::StoreGroupsList;
+  }
+  void TearDown() override {
+    FreeComponent(Form);
+    VclTest::Pump();
+    FreeProjectItemTables();
+    DoneUZUD_181_Const();
+    ResetProjectHost();
+    ResetControlServices();
+  }
+  static inline int32_t Stores = 0;
+  TForm* Form = nullptr;
+  TCellKeyBinding Binding;
+};
 
 } // namespace GridTest

@@ -12,6 +12,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
@@ -22,34 +23,9 @@ using namespace VclTest;
 
 namespace {
 
-int32_t StoreCount = 0;
-
-class HeaderListsTest : public ::testing::Test {
+class HeaderListsTest : public GridTest::TFieldFormTest {
 protected:
-  void SetUp() override {
-    InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    InitUZUD_181_Const();
-    CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
-    Form = new TForm(Application);
-    Form->SetBounds(30, 30, 640, 420);
-    Form->Show();
-    Pump();
-    StoreCount = 0;
-    // A store routine that counts the changes a control reports.
-    RegisterGridStoreRoutine(TGridStoreRoutine::StoreGroupsList,
-                             [](void*, TCellKeyBinding&, int32_t) { ++StoreCount; });
-    Binding.OnStore = TGridStoreRoutine::StoreGroupsList;
-  }
-  void TearDown() override {
-    FreeComponent(Form);
-    Pump();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetProjectHost();
-    ResetControlServices();
-  }
+  void SetUp() override { OpenForm(640, 420); }
   template <class T> T* Make(int32_t X, int32_t Y, int32_t W, int32_t H) {
     auto* L = new T(Form);
     L->SetBounds(X, Y, W, H);
@@ -77,8 +53,6 @@ protected:
     Click(L->ListBox, R.left + 30, (R.top + R.bottom) / 2);
     Pump();
   }
-  TForm* Form = nullptr;
-  TCellKeyBinding Binding;
 };
 
 TEST_F(HeaderListsTest, ItemPartsShowFieldsZeroAndTwoCutAtHiddenSuffix) {
@@ -302,10 +276,10 @@ TEST_F(HeaderListsTest, UninstallGroupsNeverShowBaseAndReportChanges) {
   EXPECT_EQ(L->Header->Sections()[0]->Width(), 200);
   L->Tag = reinterpret_cast<intptr_t>(&Binding);
   ClickItem(L, 0);
-  EXPECT_EQ(StoreCount, 1);
+  EXPECT_EQ(Stores, 1);
   EXPECT_STREQ(L->GetCheckedGroups().c_str(), "Docs");
   L->ReloadGroups();
-  EXPECT_EQ(StoreCount, 2);
+  EXPECT_EQ(Stores, 2);
   EXPECT_EQ(L->ListBox->Items().Count(), 1);
 }
 
@@ -343,10 +317,10 @@ TEST_F(HeaderListsTest, LinkedItemsChoice) {
             "2\x02"
             "b.exe"));
   L->SetItems(S);
-  EXPECT_EQ(StoreCount, 1);
+  EXPECT_EQ(Stores, 1);
   EXPECT_EQ(L->ListBox->ItemIndex(), 0);
   ClickItem(L, 1);
-  EXPECT_EQ(StoreCount, 2);
+  EXPECT_EQ(Stores, 2);
   EXPECT_EQ(L->GetSelectedItem(), Str("C:\\B\x02"
                                       "2\x02"
                                       "b.exe"));

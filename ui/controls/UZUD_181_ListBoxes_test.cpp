@@ -18,6 +18,7 @@
 #include "sys/FilesUt.h"
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
@@ -29,34 +30,9 @@ using namespace VclTest;
 
 namespace {
 
-int32_t Stores = 0;
-
-class ListBoxesTest : public ::testing::Test {
+class ListBoxesTest : public GridTest::TFieldFormTest {
 protected:
-  void SetUp() override {
-    InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    InitUZUD_181_Const();
-    CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
-    Form = new TForm(Application);
-    Form->SetBounds(30, 30, 700, 480);
-    Form->Show();
-    Pump();
-    Stores = 0;
-    // A store routine that counts the changes a control reports.
-    RegisterGridStoreRoutine(TGridStoreRoutine::StoreGroupsList,
-                             [](void*, TCellKeyBinding&, int32_t) { ++Stores; });
-    Binding.OnStore = TGridStoreRoutine::StoreGroupsList;
-  }
-  void TearDown() override {
-    FreeComponent(Form);
-    Pump();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetProjectHost();
-    ResetControlServices();
-  }
+  void SetUp() override { OpenForm(700, 480); }
   template <class T> T* Place(T* C, int32_t X, int32_t Y, int32_t W, int32_t H) {
     C->SetBounds(X, Y, W, H);
     C->Show();
@@ -121,8 +97,6 @@ protected:
     ReadFileToStr(Str(Path.c_str()), fmReadShared, S);
     return S.c_str();
   }
-  TForm* Form = nullptr;
-  TCellKeyBinding Binding;
 };
 
 // ---- Option lists ----
