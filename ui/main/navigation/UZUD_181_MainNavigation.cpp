@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
@@ -176,6 +177,9 @@ void TFormMain::SetupNavigation() {
   TreeTablesHost.TreeReloaded = [this](int32_t Slot) {
     if (Slot == NavigationState.ShownSlot) RefreshTreeFromSlot(TreeMainMenu, Slot, true);
   };
+  TreeTablesHost.ProjectExtensionsMode = [] { return GetExtensionsMode(); };
+  // A package type chosen in the settings reloads the trees of that mode.
+  ControlServices.ApplyExtensionsMode = [](int32_t Mode) { ApplyExtensionsMode(Mode); };
   // What other areas put into the host before the form stays.
   if (!NavigationHost.PaletteDisplay) NavigationHost.PaletteDisplay = ScreenIsPalette;
 

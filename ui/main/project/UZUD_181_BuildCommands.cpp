@@ -178,6 +178,11 @@ TBuildSystem* BuilderBuildSystem() {
 
 void TFormMain::BindBuildCommands() {
   BuildForm = this;
+  // A missing output path shows its settings page through the navigation.
+  if (!BuildCommandsHost.NavigateToPath)
+    BuildCommandsHost.NavigateToPath = [](const Str& Path) {
+      if (TFormMain* F = BuildForm.Get()) F->NavigateToPath(Path);
+    };
   if (TBBuild) {
     TBBuild->Hint = "Build setup program (Ctr+F9)";
     TBBuild->OnClick = [this](TObject* S) { TBbuildClick(S); };

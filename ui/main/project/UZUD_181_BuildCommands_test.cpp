@@ -28,6 +28,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
 #include "ui/vcl/VclTest.h"
 
@@ -139,6 +140,11 @@ protected:
 };
 
 TEST_F(BuildCommandsTest, AMissingOutputPathSaysSoAndShowsItsPageByPackageType) {
+  // The builder's tree tables, as its start-up loads them.
+  LoadTreeDefinitions();
+  struct TFree {
+    ~TFree() { FreeTreeDefinitions(); }
+  } FreeTrees;
   int32_t Builds = 0;
   for (auto* B : {&BuildCommandsHost.BuildSingleFile, &BuildCommandsHost.BuildSplitPackage,
                   &BuildCommandsHost.BuildCdImage, &BuildCommandsHost.BuildRemotePackage})
@@ -173,6 +179,7 @@ TEST_F(BuildCommandsTest, AMissingOutputPathSaysSoAndShowsItsPageByPackageType) 
     SCOPED_TRACE(C.Name);
     ClearOutputPaths();
     SetExtensionsMode(C.Mode);
+    ControlServices.ApplyExtensionsMode(C.Mode);
     Navigated.clear();
     TScriptService Service;
     Service.ExpectMessageDialog(
@@ -188,6 +195,13 @@ TEST_F(BuildCommandsTest, AMissingOutputPathSaysSoAndShowsItsPageByPackageType) 
     EXPECT_EQ(Service.Calls, 1);
     EXPECT_EQ(Builds, 0) << "nothing built";
     EXPECT_EQ(Navigated, C.Page[0] ? std::vector<std::string>{C.Page} : std::vector<std::string>{});
+    // The page named is a node of the navigation trees of that mode (the
+    // navigation answers false when that node is the one shown already).
+    if (C.Page[0]) {
+      const bool Moved = F->NavigateToPath(Str(C.Page));
+      EXPECT_TRUE(Moved || F->CurrentNodePath() == Str(C.Page));
+      EXPECT_EQ(F->CurrentNodePath(), Str(C.Page));
+    }
   }
   // With its path every command builds, and the remote parts need the header.
   Navigated.clear();

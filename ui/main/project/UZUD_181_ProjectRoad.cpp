@@ -20,6 +20,7 @@
 #include "sys/RegUt.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -442,7 +443,9 @@ void TFormMain::AfterProjectLoaded() {
     Program.pop_back();
   SetProjectFolderVariable(Str("VAR_PRGPATH"), Str(Program));
   if (ProjectRoadHost.RefreshViewsAfterLoad) ProjectRoadHost.RefreshViewsAfterLoad();
-  // The build commands follow the output paths just read (or cleared).
+  // The trees and the build commands follow the extensions mode and the
+  // output paths just read (or cleared).
+  RefreshExtensionsModeTrees();
   UpdateBuildOutputTags();
   RefreshPagesAndTexts();
 }
