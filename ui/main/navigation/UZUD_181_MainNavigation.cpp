@@ -8,6 +8,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
 
 TMainNavigation::TMainNavigation(TComponent* AOwner) : TComponent(AOwner) {
   Name = "Navigation";
@@ -100,6 +101,11 @@ void PaintPageTitle(HDC DC, const RECT& Rect, const TMainNavigation& Nav) {
 
 // ---- Set-up ----
 
+namespace {
+// The form whose main tree shows the first page after a project read.
+TWeak<TFormMain> FirstPageForm;
+} // namespace
+
 void TFormMain::SetupNavigation() {
   auto* N = new TMainNavigation(this);
   Navigation = N;
@@ -178,6 +184,16 @@ void TFormMain::SetupNavigation() {
     if (Slot == NavigationState.ShownSlot) RefreshTreeFromSlot(TreeMainMenu, Slot, true);
   };
   TreeTablesHost.ProjectExtensionsMode = [] { return GetExtensionsMode(); };
+  // A project just read opens on the first node of the main tree (of the
+  // main form living then).
+  FirstPageForm = this;
+  if (!ProjectRoadHost.ShowFirstPage)
+    ProjectRoadHost.ShowFirstPage = [] {
+      TFormMain* F = FirstPageForm.Get();
+      TMFldStream* T = GetTreeTable(0);
+      if (!F || !T || T->RowCount() == 0) return;
+      F->NavigateToPath(Str("Global;") + SlotToTreeName(0) + Str(";") + T->GetString(tcTreeS, 0));
+    };
   // A package type chosen in the settings reloads the trees of that mode.
   ControlServices.ApplyExtensionsMode = [](int32_t Mode) { ApplyExtensionsMode(Mode); };
   // What other areas put into the host before the form stays.

@@ -11,6 +11,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_MainNavigation.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -112,6 +113,14 @@ TEST_F(MainNavigationTest, TheMainTreeStartsOnTableZeroWithItsFirstPage) {
   }
   EXPECT_EQ(F->Tree_GroupsFiles->Color(), clWhite);
   EXPECT_GT(F->TreeHelpProc->Items()->Count(), 0) << "the built-in help procedure tree";
+}
+
+TEST_F(MainNavigationTest, AProjectReadOpensOnTheFirstPageOfTheMainTree) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Output files;Package type [Full];CD Image output")));
+  ASSERT_TRUE(ProjectRoadHost.ShowFirstPage);
+  ProjectRoadHost.ShowFirstPage();
+  EXPECT_EQ(NavigationState.ShownSlot, 0);
+  EXPECT_EQ(SelectedText(), GetTreeTable(0)->GetString(tcTreeS, 0));
 }
 
 TEST_F(MainNavigationTest, AnOutlookItemRebindsTheMainTreeWithItsTitleAndIcon) {
