@@ -463,6 +463,17 @@ Str TGrid_HCFilesList::GetSelectedItem() {
 }
 
 void RegisterHeaderListClasses() {
+  // The checked groups are a language-neutral [section] key: names
+  // separated by ";".
+  RegisterGridLoadRoutine(TGridLoadRoutine::LoadGroupsList, [](void* C, TCellKeyBinding& B) {
+    if (auto* L = dynamic_cast<TGrid_GroupsList*>(static_cast<TControl*>(C)))
+      L->SetCheckedGroups(ReadNeutralText(L, B));
+  });
+  RegisterGridStoreRoutine(
+      TGridStoreRoutine::StoreGroupsList, [](void* C, TCellKeyBinding& B, int32_t) {
+        if (auto* L = dynamic_cast<TGrid_GroupsList*>(static_cast<TControl*>(C)))
+          WriteNeutralText(L, B, L->GetCheckedGroups());
+      });
   RegisterGridControlClass(
       TGridControlKind::TGrid_GroupsList_UninstallCustomGroups,
       [](TComponent* O) -> TControl* { return new TGrid_GroupsList_UninstallCustomGroups(O); });
