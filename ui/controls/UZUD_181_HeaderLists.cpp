@@ -409,7 +409,11 @@ void TGrid_GroupsList_UninstallCustomGroups::CheckedChanged() {
 }
 
 void TGrid_GroupsList_UninstallCustomGroups::ReloadGroups() {
+  // The refill clears the checks and the store that follows writes them:
+  // the groups still listed keep theirs, or the setting would be wiped.
+  const Str Checked = GetCheckedGroups();
   TGrid_GroupsList_Current::ReloadGroups();
+  SetCheckedGroups(Checked);
   FieldChanged(this, 0);
 }
 

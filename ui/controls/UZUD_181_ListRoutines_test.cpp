@@ -83,6 +83,18 @@ TEST_F(ListRoutinesTest, UninstallGroupsRowLoadsTheCheckedGroupsAndStoresAClickO
   EXPECT_EQ(Marks, 1);
   EXPECT_STREQ(ReadInfoTextNeutral(Str(secUNINSTALLCMD), Str(keyCustomGroups)).c_str(),
                "Docs;Extra;Tools");
+
+  // A refill from a changed groups table stores once and keeps the
+  // checks of the groups still there.
+  Info_Groups.Stream->DeleteRow(1); // "Extra"
+  AddGroup("Fonts");
+  Marks = 0;
+  L->ReloadGroups();
+  EXPECT_EQ(Marks, 1);
+  EXPECT_STREQ(ReadInfoTextNeutral(Str(secUNINSTALLCMD), Str(keyCustomGroups)).c_str(),
+               "Docs;Tools");
+  ASSERT_EQ(L->ListBox->Items().Count(), 3);
+  EXPECT_FALSE(L->ListBox->Selected(2)) << "a new group comes unchecked";
 }
 
 TEST_F(ListRoutinesTest, NotesRowLoadsTheNotesVariableAndStoresATypedKeyOnce) {
