@@ -28,7 +28,6 @@ protected:
   void SetUp() override {
     InitTests();
     GridTest::RegisterGrids();
-    RegisterFieldClasses();
     PrjInfoText = Str();
     ControlServices.ApplyPageFonts = [this](uint32_t Source) {
       ++Changes;

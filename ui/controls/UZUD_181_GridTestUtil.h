@@ -13,7 +13,10 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
+#include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/Grids.h"
@@ -30,6 +33,9 @@ inline void RegisterGrids() {
   RegisterGridCellClasses();
   RegisterKeyObjsRoutines();
   RegisterRowCallbacks();
+  RegisterFieldClasses();
+  RegisterHeaderListClasses();
+  RegisterListBoxClasses();
 }
 
 // A property grid on Form at the given bounds, ready to attach a model.

@@ -409,7 +409,11 @@ void TGrid_GroupsList_UninstallCustomGroups::CheckedChanged() {
 }
 
 void TGrid_GroupsList_UninstallCustomGroups::ReloadGroups() {
+  // The refill clears the checks and the store that follows writes them:
+  // the groups still listed keep theirs, or the setting would be wiped.
+  const Str Checked = GetCheckedGroups();
   TGrid_GroupsList_Current::ReloadGroups();
+  SetCheckedGroups(Checked);
   FieldChanged(this, 0);
 }
 
@@ -463,6 +467,17 @@ Str TGrid_HCFilesList::GetSelectedItem() {
 }
 
 void RegisterHeaderListClasses() {
+  // The checked groups are a language-neutral [section] key: names
+  // separated by ";".
+  RegisterGridLoadRoutine(TGridLoadRoutine::LoadGroupsList, [](void* C, TCellKeyBinding& B) {
+    if (auto* L = dynamic_cast<TGrid_GroupsList*>(static_cast<TControl*>(C)))
+      L->SetCheckedGroups(ReadNeutralText(L, B));
+  });
+  RegisterGridStoreRoutine(
+      TGridStoreRoutine::StoreGroupsList, [](void* C, TCellKeyBinding& B, int32_t) {
+        if (auto* L = dynamic_cast<TGrid_GroupsList*>(static_cast<TControl*>(C)))
+          WriteNeutralText(L, B, L->GetCheckedGroups());
+      });
   RegisterGridControlClass(
       TGridControlKind::TGrid_GroupsList_UninstallCustomGroups,
       [](TComponent* O) -> TControl* { return new TGrid_GroupsList_UninstallCustomGroups(O); });

@@ -752,19 +752,10 @@ TGrid_NotesEdit::TGrid_NotesEdit(TComponent* AOwner) : TPanel(AOwner) {
   ShowCaption = false;
   SetCaption(Str());
 
-  BarPanel = new THeaderListBar(this);
-  BarPanel->SetParent(this);
-  SetFlatPanel(BarPanel);
-  BarPanel->SetHeight(26);
+  BarPanel = new TGrid_PanelToolBar(this);
   BarPanel->FrameEdges = 130;
   BarPanel->SetAlign(alTop);
-  ToolBar = new TToolBar_Bar(BarPanel);
-  ToolBar->SetParent(BarPanel);
-  ToolBar->SetBounds(0, 3, 23, 22);
-  ToolBar->Flat = true;
-  ToolBar->SetColor(clBtnFace);
-  ToolBar->SetBorderWidth(0);
-  BarPanel->ToolBar1 = ToolBar;
+  ToolBar = BarPanel->ToolBar;
   ToolBar->Images = ControlServices.EditorBarEnabledList;
   ToolBar->DisabledImages = ControlServices.EditorBarDisabledList;
   LoadButton = ToolBar->AddButton(0, Str("Load from file"), [this](TObject*) { LoadFromFile(); });
@@ -842,6 +833,19 @@ void TGrid_NotesEdit::ChooseFont() {
 }
 
 void RegisterListBoxClasses() {
+  // The notes are a program variable (the binding's key variable itself),
+  // saved with the project.
+  RegisterGridLoadRoutine(TGridLoadRoutine::LoadNotesVariable, [](void* C, TCellKeyBinding& B) {
+    if (auto* N = dynamic_cast<TGrid_NotesEdit*>(static_cast<TControl*>(C)))
+      N->SetNotes(B.KeyRef.Var ? *B.KeyRef.Var : Str());
+  });
+  RegisterGridStoreRoutine(TGridStoreRoutine::StoreNotesVariable,
+                           [](void* C, TCellKeyBinding& B, int32_t) {
+                             auto* N = dynamic_cast<TGrid_NotesEdit*>(static_cast<TControl*>(C));
+                             if (!N || !B.KeyRef.Var) return;
+                             *const_cast<Str*>(B.KeyRef.Var) = N->GetNotes();
+                             MarkProjectModified();
+                           });
   RegisterGridControlClass(TGridControlKind::TGrid_NotesEdit,
                            [](TComponent* O) -> TControl* { return new TGrid_NotesEdit(O); });
 }

@@ -13,6 +13,7 @@
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/ListView.h"
 #include "ui/vcl/StdCtrls.h"
@@ -199,8 +200,8 @@ public:
   void LoadFromFile();
   void SaveToFile();
   void ChooseFont();
-  THeaderListBar* BarPanel = nullptr;
-  TToolBar_Bar* ToolBar = nullptr;
+  TGrid_PanelToolBar* BarPanel = nullptr;
+  TToolBar_Bar* ToolBar = nullptr; // the bar panel's
   TPanel* InnerPanel = nullptr;
   TMemo* Memo = nullptr;
   TToolButton_Bar* LoadButton = nullptr;

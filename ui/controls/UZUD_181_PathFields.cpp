@@ -17,7 +17,7 @@
 
 // ---- The bar panel with one tool bar ----
 
-TGrid_PanelToolBar::TGrid_PanelToolBar(TComponent* AOwner) : TBarPanel(AOwner) {
+TGrid_PanelToolBar::TGrid_PanelToolBar(TComponent* AOwner) : THeaderListBar(AOwner) {
   if (auto* W = dynamic_cast<TWinControl*>(AOwner)) SetParent(W);
   SetFlatPanel(this);
   SetHeight(26);

@@ -10,11 +10,13 @@
 
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/StdCtrls.h"
 
-// A bar panel holding one flat tool bar (registered as its first).
-class TGrid_PanelToolBar : public TBarPanel {
+// A bar panel holding one flat tool bar (registered as its first); its
+// frame-edge flags draw lines along its edges.
+class TGrid_PanelToolBar : public THeaderListBar {
 public:
   explicit TGrid_PanelToolBar(TComponent* AOwner);
   TToolBar_Bar* ToolBar = nullptr;

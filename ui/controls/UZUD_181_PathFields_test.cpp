@@ -41,7 +41,6 @@ protected:
   void SetUp() override {
     InitTests();
     GridTest::RegisterGrids();
-    RegisterFieldClasses();
     PrjGlobalText = Str();
     Form = new TForm(Application);
     Form->SetBounds(40, 40, 560, 420);
