@@ -26,6 +26,9 @@
 
 class TFormMain;
 class TMMemStream;
+class TMFldStream;
+struct TInObj;
+struct TGrid_Info;
 class TMainNavigation;
 
 // The classes a row of the component table makes.
@@ -40,6 +43,7 @@ enum TMainComponentKind : uint8_t {
   mkNotebook,
   mkMainSplitter, // the splitter right of the left panel (TMainSplitter)
   mkTree,         // a navigation tree (TTreeNT)
+  mkDrawGrid,     // a settings grid (TDrawGrid)
 };
 
 // One row: name, class, parent (empty: the form), align, unscaled bounds,
@@ -425,6 +429,30 @@ public:
   void MI_Groups_ExportClick(TObject* Sender);
   void MI_Groups_Import_TypicalFullCustomClick(TObject* Sender);
   void MI_Groups_Import_MinimalFullCustomClick(TObject* Sender);
+
+  // Installer page switches and the settings grids
+  // (project/UZUD_181_PageSwitches.cpp).
+  // Whether a click on a page node's check box toggles it; the page follows.
+  bool MainTreeClickFilter(TTreeNTNode* Node, TMFldStream* Table, int32_t Row);
+  // The page switch text stored, the checks and the pages view following.
+  void SetInstallerPagesText(const Str& Text);
+  // The installer form tree's checks from the installer pages table.
+  void SyncPageChecks();
+  void BindPageSwitches();
+  void UnbindPageSwitches();
+  TDrawGrid *Grid_Basics = nullptr, *Grid_BasicsLng = nullptr, *Grid_Pages = nullptr;
+  void Grid_PagesDrawCell(TObject* Sender, int32_t ACol, int32_t ARow, const RECT& Rect,
+                          TGridDrawState State);
+  void Grid_PagesTopLeftChanged(TObject* Sender);
+  void Grid_PagesSelectCell(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
+  // A panel put into the grid row whose cells Cells are, hidden or shown.
+  void PlaceGridRowPanel(TDrawGrid* Grid, TWinControl* Panel, TInObj* Cells, bool Hidden);
+  // Run once at start-up: the settings grids get their rows.
+  void BuildBasicsGrids();
+  // The built grids show the project's values anew.
+  void RefreshBasicsGrids();
+  bool BasicsGridsBuilt = false;
+  std::shared_ptr<TGrid_Info> GridInfos[3];
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

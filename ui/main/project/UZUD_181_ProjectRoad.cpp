@@ -444,6 +444,9 @@ void TFormMain::AfterProjectLoaded() {
   if (ProjectRoadHost.RefreshViewsAfterLoad) ProjectRoadHost.RefreshViewsAfterLoad();
   // The build commands follow the output paths just read (or cleared).
   UpdateBuildOutputTags();
+  // The page nodes' checks follow the pages just read (or reset).
+  SyncPageChecks();
+  RefreshBasicsGrids();
   RefreshPagesAndTexts();
 }
 
@@ -614,6 +617,7 @@ void TFormMain::BindProjectRoad() {
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
   BindBuildHost(*this);
   SetSelectionListeners(*this, true);
+  BindPageSwitches();
 }
 
 void TFormMain::UnbindProjectRoad() {
@@ -637,6 +641,7 @@ void TFormMain::UnbindProjectRoad() {
   H.RefreshPagesAndTexts = RoadSavedHost->RefreshPagesAndTexts;
   UnbindBuildHost();
   SetSelectionListeners(*this, false);
+  UnbindPageSwitches();
   RoadSavedHost.reset();
 }
 

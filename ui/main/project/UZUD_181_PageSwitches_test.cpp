@@ -1,0 +1,243 @@
+// The installer page switches on the real main form: the page nodes'
+// checks and the project's page list follow each other, the two pages every
+// installer shows stay on, and the settings grids show on their pages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "sys/RegUt.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_RowCallbacks.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/navigation/UZUD_181_Navigation.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+
+namespace {
+
+const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\pages_test";
+
+const char* const Keys[] = {"PAGE_INTR", "PAGE_READ", "PAGE_CUST", "PAGE_FLDR", "PAGE_INST"};
+
+class PageSwitchTest : public ::testing::Test {
+public:
+  PageSwitchTest() : Dog(120000) {}
+
+protected:
+  void SetUp() override {
+    InitTests();
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+    ResetControlServices();
+    // The cells' classes and routines, as the program registers them.
+    InitGridsGlobal();
+    RegisterGridCellClasses();
+    RegisterKeyObjsRoutines();
+    RegisterRowCallbacks();
+    ResetMainWindowHost();
+    ResetProjectRoadHost();
+    ResetNavigationHost();
+    InitUZUD_181_WndPosition();
+    OtherInstanceRunning = 1;
+    InitUZUD_181_Const();
+    CreateProjectItemTables(nullptr);
+    LoadTreeDefinitions();
+    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
+    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
+    CreateDirectoryA(Dir.c_str(), nullptr);
+    F = new TFormMain(Application);
+    F->MainWindowStartup(Str());
+    F->Show();
+    Pump();
+  }
+  void TearDown() override {
+    if (F) FreeComponent(F);
+    F = nullptr;
+    FreeTreeDefinitions();
+    FreeProjectItemTables();
+    DoneUZUD_181_Const();
+    ResetImportExportHost();
+    ResetMainWindowHost();
+    ResetProjectRoadHost();
+    ResetNavigationHost();
+    ProgramDataFolder = Str();
+    DoneUZUD_181_WndPosition();
+    OtherInstanceRunning = 0;
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+  }
+  // The pages table holds Keys, each switched as On says; the page list
+  // names the pages switched on.
+  void SetPages(const std::vector<bool>& On) {
+    TMFldStream& T = *Info_Pages.Stream;
+    Str List;
+    for (size_t I = 0; I < std::size(Keys); ++I) {
+      int32_t R = FindRowByFieldName(T, Str("Name"), Str(Keys[I]));
+      if (R < 0) {
+        R = T.AddRecord(nullptr);
+        T.SetStringByName("Name", R, Str(Keys[I]));
+      }
+      T.SetBoolean(T.FieldIndexByName(Str("OnOff")), R, On[I]);
+      if (On[I]) List += Str(List.Empty() ? "" : ";") + Str(Keys[I]);
+    }
+    WriteInfoTextNeutral(Str("GLOBAL"), Str("Pages"), List);
+  }
+  bool PageOn(const char* Key) {
+    TMFldStream& T = *Info_Pages.Stream;
+    const int32_t R = FindRowByFieldName(T, Str("Name"), Str(Key));
+    return R >= 0 && T.GetBoolean(T.FieldIndexByName(Str("OnOff")), R);
+  }
+  bool Listed(const char* Key) {
+    const std::string L = ";" + std::string(ReadInfoGlobalText(Str("Pages")).View()) + ";";
+    return L.find(std::string(";") + Key + ";") != std::string::npos;
+  }
+  // The page node of Key in the installer form tree is ticked.
+  bool Ticked(const char* Key) {
+    TMFldStream* T = GetTreeTable(TTreeRef(1));
+    for (int32_t R = 0; T && R < T->RowCount(); ++R)
+      if (T->GetString(tcExtra, R) == Key) return !(T->GetInteger(tcNodeMode, R) & nmUnchecked);
+    ADD_FAILURE() << "no node for " << Key;
+    return false;
+  }
+  TWatchdog Dog;
+  TFormMain* F = nullptr;
+};
+
+TEST_F(PageSwitchTest, AProjectReadWithoutTheComponentsPageStillShowsItOn) {
+  ASSERT_NE(Info_Pages.Stream, nullptr);
+  SetPages({true, false, false, true, false});
+  const std::string Path = Dir + "\\nocust.zud";
+  ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  SetPages({true, true, true, true, true});
+  ASSERT_TRUE(F->LoadProjectFile(Str(Path.c_str())));
+  ASSERT_FALSE(Listed("PAGE_CUST")) << "the page list is as the project has it";
+  // The two pages every installer shows are on in the table and ticked.
+  EXPECT_TRUE(PageOn("PAGE_CUST"));
+  EXPECT_TRUE(PageOn("PAGE_INST"));
+  EXPECT_TRUE(Ticked("PAGE_CUST"));
+  EXPECT_TRUE(Ticked("PAGE_INST"));
+  // The others follow the project.
+  EXPECT_TRUE(Ticked("PAGE_INTR"));
+  EXPECT_FALSE(Ticked("PAGE_READ"));
+  EXPECT_TRUE(Ticked("PAGE_FLDR"));
+  // New: the default pages, checks following them again.
+  SetPages({false, false, false, false, false});
+  F->SetModified(false);
+  ASSERT_TRUE(F->NewProjectCommand());
+  EXPECT_TRUE(Ticked("PAGE_CUST"));
+  EXPECT_EQ(Ticked("PAGE_READ"), PageOn("PAGE_READ"));
+}
+
+TEST_F(PageSwitchTest, ClicksOnPageNodesSwitchTheirPagesButNotTheFixedOnes) {
+  SetPages({true, true, true, false, true});
+  F->SyncPageChecks();
+  FolderPageOn = false;
+  F->SetModified(false);
+  struct {
+    const char* Path;
+    const char* Key;
+    bool OnAfterClick;
+  } const Cases[] = {
+      {"Forms;Installer form;Pages;XX2. Read me", "PAGE_READ", false},
+      {"Forms;Installer form;Pages;XX11. Target folder", "PAGE_FLDR", true},
+      {"Forms;Installer form;Pages;XX6. Components selection", "PAGE_CUST", true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Key);
+    ASSERT_TRUE(F->NavigateToPath(Str(C.Path)));
+    F->TreeMainMenu->SetFocus();
+    Key(VK_SPACE, 0, F->TreeMainMenu);
+    EXPECT_EQ(Ticked(C.Key), C.OnAfterClick);
+    EXPECT_EQ(PageOn(C.Key), C.OnAfterClick);
+    EXPECT_EQ(Listed(C.Key), C.OnAfterClick);
+  }
+  EXPECT_TRUE(FolderPageOn) << "the target folder page was switched on";
+  EXPECT_TRUE(F->ProjectModified);
+  // A second click takes the read-me page back; the fixed page stays on
+  // however often it is clicked, and a later synchronisation agrees.
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX2. Read me")));
+  Key(VK_SPACE, 0, F->TreeMainMenu);
+  EXPECT_TRUE(Ticked("PAGE_READ"));
+  EXPECT_TRUE(Listed("PAGE_READ"));
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX6. Components selection")));
+  Key(VK_SPACE, 0, F->TreeMainMenu);
+  Key(VK_SPACE, 0, F->TreeMainMenu);
+  F->SyncPageChecks();
+  EXPECT_TRUE(Ticked("PAGE_CUST"));
+  EXPECT_TRUE(PageOn("PAGE_CUST"));
+  EXPECT_TRUE(Listed("PAGE_CUST"));
+  // A node without a page key is not toggled by the filter.
+  TMFldStream* T = GetTreeTable(TTreeRef(1));
+  for (int32_t R = 0; R < T->RowCount(); ++R) {
+    if (T->GetString(tcExtra, R).Empty()) {
+      EXPECT_FALSE(NavigationHost.MainTreeClickFilter(nullptr, T, R)) << R;
+    }
+  }
+}
+
+TEST_F(PageSwitchTest, ThePageListTextSetsTheChecksAndTheFolderFlag) {
+  SetPages({true, true, true, true, true});
+  int32_t Refreshed = 0;
+  NavigationHost.RefreshInstallerPagesRows = [&] { ++Refreshed; };
+  F->SetModified(false);
+  F->SetInstallerPagesText(Str("PAGE_INTR;PAGE_FLDR"));
+  EXPECT_EQ(ReadInfoGlobalText(Str("Pages")), "PAGE_INTR;PAGE_FLDR");
+  EXPECT_TRUE(FolderPageOn);
+  EXPECT_TRUE(F->ProjectModified);
+  EXPECT_EQ(Refreshed, 1);
+  EXPECT_TRUE(Ticked("PAGE_CUST"));
+  F->SetInstallerPagesText(Str("PAGE_INTR"));
+  EXPECT_FALSE(FolderPageOn);
+}
+
+TEST_F(PageSwitchTest, TheSettingsGridsShowOnTheirPages) {
+  struct {
+    TDrawGrid* Grid;
+    const char* Page;
+  } const Grids[] = {{F->Grid_Basics, "Basics"},
+                     {F->Grid_BasicsLng, "Basics Lng"},
+                     {F->Grid_Pages, "WizardPages"}};
+  for (const auto& G : Grids) {
+    SCOPED_TRACE(G.Page);
+    ASSERT_NE(G.Grid, nullptr);
+    ASSERT_NE(G.Grid->Parent(), nullptr);
+    EXPECT_EQ(F->NBPages->Page(F->NBPages->Pages().IndexOf(G.Page)), G.Grid->Parent());
+    ASSERT_NE(GridInfoOf(G.Grid), nullptr);
+    EXPECT_GT(G.Grid->RowCount(), 1) << "the rows of its model";
+    // No cell is ever selected.
+    bool Can = true;
+    G.Grid->OnSelectCell(G.Grid, 3, 1, Can);
+    EXPECT_FALSE(Can);
+  }
+  EXPECT_TRUE(F->BasicsGridsBuilt);
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  EXPECT_EQ(F->NBPages->ActivePage(), "Basics");
+  EXPECT_TRUE(IsWindowVisible(F->Grid_Basics->Handle()));
+  // Its cells' own controls show inside it, none scrolled aside.
+  TDrawGrid* G = F->Grid_Basics;
+  EXPECT_EQ(G->LeftCol(), 0);
+  int32_t Controls = 0;
+  for (int32_t I = 0; I < G->ControlCount(); ++I) {
+    TControl* C = G->Controls(I);
+    if (!C->Visible() || IsGridStandIn(C)) continue;
+    ++Controls;
+    EXPECT_LE(C->Left() + C->Width(), G->ClientWidth() + 1) << std::string(C->Name.View());
+  }
+  EXPECT_GT(Controls, 2);
+  EXPECT_TRUE(Screenshot(F, "zud_basics"));
+}
+
+} // namespace
