@@ -453,6 +453,26 @@ public:
   void RefreshBasicsGrids();
   bool BasicsGridsBuilt = false;
   std::shared_ptr<TGrid_Info> GridInfos[3];
+  // The search paths page: its grid, buttons and popup.
+  TPanel* Pnl_InputPaths = nullptr;
+  TDrawGrid* Grid_Paths = nullptr;
+  TToolBar* TBarInputPaths = nullptr;
+  TToolButton *TBInputPaths_Add = nullptr, *TBInputPaths_Edit = nullptr,
+              *TBInputPaths_Remove = nullptr, *TBPathsUp = nullptr, *TBPathsDown = nullptr;
+  TPopupMenu* PUInputPathsPopup = nullptr;
+  TMenuItem *MIInputPaths_Add = nullptr, *MIInputPaths_Edit = nullptr,
+            *MIInputPaths_Remove = nullptr, *MIInputPaths_Moveup = nullptr,
+            *MIInputPaths_Movedown = nullptr;
+  void BtnInputPaths_AddClick(TObject* Sender);
+  void BtnInputPaths_RemoveClick(TObject* Sender);
+  void BtnInputPaths_EditClick(TObject* Sender);
+  void BtnPathsUpClick(TObject* Sender);
+  void BtnPathsDownClick(TObject* Sender);
+  void Grid_PathsSelectCell(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
+  // The buttons and menu items for search path Row (-1: none) selected.
+  void UpdatePathButtons(int32_t Row);
+  // -1 when there is no search path, else the grid's current data row.
+  int32_t GetCurrentSearchPathRow();
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

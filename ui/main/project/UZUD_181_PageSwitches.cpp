@@ -53,7 +53,21 @@ TMainComponentRow Grid(const char* Name, const char* Page, void (*Bind)(TFormMai
                            666,  "",         nullptr, true,     true, Bind, -1};
 }
 
+#define ROW_BIND(Field, Type) [](TFormMain& F, TComponent* C) { F.Field = static_cast<Type*>(C); }
+
+TMainComponentRow Button(const char* Name, const char* Hint, void (TFormMain::*Handler)(TObject*),
+                         void (*Bind)(TFormMain&, TComponent*)) {
+  return TMainComponentRow{Name, mkToolButton, "TBarInputPaths", alLeft, 0,    0,    23,
+                           22,   Hint,         Handler,          true,   true, Bind, -1};
+}
+
 } // namespace
+
+TSearchPathCommands SearchPathCommands;
+
+void ResetSearchPathCommands() {
+  SearchPathCommands = TSearchPathCommands{};
+}
 
 void AddPageSwitchRows(std::vector<TMainComponentRow>& Table) {
   for (const TMainComponentRow& R : Table)
@@ -61,6 +75,24 @@ void AddPageSwitchRows(std::vector<TMainComponentRow>& Table) {
   Table.push_back(Grid("Grid_Basics", "Basics", GRID_BIND(Grid_Basics)));
   Table.push_back(Grid("Grid_BasicsLng", "Basics Lng", GRID_BIND(Grid_BasicsLng)));
   Table.push_back(Grid("Grid_Pages", "WizardPages", GRID_BIND(Grid_Pages)));
+  // The search paths: a bar of commands over their grid.
+  using F = TFormMain;
+  Table.push_back({"Pnl_InputPaths", mkPanel, "Blank", alClient, 0, 0, 770, 666, "", nullptr, true,
+                   true, ROW_BIND(Pnl_InputPaths, TPanel)});
+  Table.push_back({"TBarInputPaths", mkToolBar, "Pnl_InputPaths", alTop, 0, 0, 770, 24, "", nullptr,
+                   true, true, ROW_BIND(TBarInputPaths, TToolBar)});
+  Table.push_back(Button("TBInputPaths_Add", "Add search path", &F::BtnInputPaths_AddClick,
+                         ROW_BIND(TBInputPaths_Add, TToolButton)));
+  Table.push_back(Button("TBInputPaths_Edit", "Edit search path", &F::BtnInputPaths_EditClick,
+                         ROW_BIND(TBInputPaths_Edit, TToolButton)));
+  Table.push_back(Button("TBInputPaths_Remove", "Remove search path", &F::BtnInputPaths_RemoveClick,
+                         ROW_BIND(TBInputPaths_Remove, TToolButton)));
+  Table.push_back(
+      Button("TBPathsUp", "Move up", &F::BtnPathsUpClick, ROW_BIND(TBPathsUp, TToolButton)));
+  Table.push_back(Button("TBPathsDown", "Move down", &F::BtnPathsDownClick,
+                         ROW_BIND(TBPathsDown, TToolButton)));
+  Table.push_back({"Grid_Paths", mkDrawGrid, "Pnl_InputPaths", alClient, 0, 24, 770, 642, "",
+                   nullptr, true, true, GRID_BIND(Grid_Paths)});
 }
 
 // ---- Page switches ----
@@ -178,5 +210,101 @@ void TFormMain::BuildBasicsGrids() {
     if (Grids[I].Rows) AttachGridRows(G, Grids[I].Rows, false);
     FitLastColumn(G);
   }
+  if (Grid_Paths) {
+    Grid_Paths->SetFixedRows(0);
+    Grid_Paths->SetRowCount(2);
+    Grid_Paths->SetFixedRows(1);
+    Grid_Paths->OnSelectCell = [this](TObject* S, int32_t C, int32_t R, bool& Can) {
+      Grid_PathsSelectCell(S, C, R, Can);
+    };
+  }
+  if (!PUInputPathsPopup) {
+    PUInputPathsPopup = new TPopupMenu(this);
+    PUInputPathsPopup->Name = "PUInputPathsPopup";
+    struct {
+      const char* Name;
+      const char* Caption;
+      void (TFormMain::*Handler)(TObject*);
+      TMenuItem** Field;
+    } const Items[] = {
+        {"MIInputPaths_Add", "Add search path", &TFormMain::BtnInputPaths_AddClick,
+         &MIInputPaths_Add},
+        {"MIInputPaths_Edit", "Edit search path", &TFormMain::BtnInputPaths_EditClick,
+         &MIInputPaths_Edit},
+        {"MIInputPaths_Remove", "Remove search path", &TFormMain::BtnInputPaths_RemoveClick,
+         &MIInputPaths_Remove},
+        {"MIInputPaths_Moveup", "Move up", &TFormMain::BtnPathsUpClick, &MIInputPaths_Moveup},
+        {"MIInputPaths_Movedown", "Move down", &TFormMain::BtnPathsDownClick,
+         &MIInputPaths_Movedown},
+    };
+    for (const auto& It : Items) {
+      auto* M = new TMenuItem(this);
+      M->Name = It.Name;
+      M->SetCaption(It.Caption);
+      M->OnClick = [this, H = It.Handler](TObject* S) { (this->*H)(S); };
+      PUInputPathsPopup->Items()->Add(M);
+      *It.Field = M;
+    }
+    if (Grid_Paths) Grid_Paths->SetPopupMenu(PUInputPathsPopup);
+  }
+  UpdatePathButtons(GetCurrentSearchPathRow());
   BasicsGridsBuilt = true;
+}
+
+// ---- Search paths ----
+
+namespace {
+
+int32_t SearchPathCount() {
+  return Info_Paths.Stream ? Info_Paths.Stream->RowCount() : 0;
+}
+
+} // namespace
+
+int32_t TFormMain::GetCurrentSearchPathRow() {
+  if (SearchPathCount() == 0 || !Grid_Paths) return -1;
+  return Grid_Paths->Row() - Grid_Paths->FixedRows();
+}
+
+void TFormMain::UpdatePathButtons(int32_t Row) {
+  const int32_t N = SearchPathCount();
+  const bool Edit = Row >= 0 && N > 0;
+  const bool Up = N > 0 && Row > 0;
+  const bool Down = N > 0 && Row < N - 1;
+  for (TToolButton* B : {TBInputPaths_Edit, TBInputPaths_Remove})
+    if (B) B->SetEnabled(Edit);
+  if (TBPathsUp) TBPathsUp->SetEnabled(Up);
+  if (TBPathsDown) TBPathsDown->SetEnabled(Down);
+  for (TMenuItem* M : {MIInputPaths_Edit, MIInputPaths_Remove})
+    if (M) M->SetEnabled(Edit);
+  if (MIInputPaths_Moveup) MIInputPaths_Moveup->SetEnabled(Up);
+  if (MIInputPaths_Movedown) MIInputPaths_Movedown->SetEnabled(Down);
+}
+
+void TFormMain::BtnInputPaths_AddClick(TObject*) {
+  if (SearchPathCommands.Add) SearchPathCommands.Add();
+  UpdatePathButtons(GetCurrentSearchPathRow());
+}
+
+void TFormMain::BtnInputPaths_RemoveClick(TObject*) {
+  if (SearchPathCommands.Remove) SearchPathCommands.Remove();
+  UpdatePathButtons(GetCurrentSearchPathRow());
+}
+
+void TFormMain::BtnInputPaths_EditClick(TObject*) {
+  if (SearchPathCommands.Edit) SearchPathCommands.Edit();
+}
+
+void TFormMain::BtnPathsUpClick(TObject*) {
+  if (SearchPathCommands.Move) SearchPathCommands.Move(-1);
+  UpdatePathButtons(GetCurrentSearchPathRow());
+}
+
+void TFormMain::BtnPathsDownClick(TObject*) {
+  if (SearchPathCommands.Move) SearchPathCommands.Move(+1);
+  UpdatePathButtons(GetCurrentSearchPathRow());
+}
+
+void TFormMain::Grid_PathsSelectCell(TObject*, int32_t, int32_t ARow, bool&) {
+  UpdatePathButtons(ARow - 1);
 }

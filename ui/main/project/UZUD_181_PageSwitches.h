@@ -4,9 +4,22 @@
 // from here.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 struct TMainComponentRow;
 
 // The three settings grids, each on its notebook page.
 void AddPageSwitchRows(std::vector<TMainComponentRow>& Table);
+
+// The search-path commands a later area supplies (unset: nothing); the
+// page's buttons follow the table after each.
+struct TSearchPathCommands {
+  std::function<void()> Add;
+  std::function<void()> Edit;
+  std::function<void()> Remove;
+  std::function<void(int32_t Delta)> Move; // -1 up, +1 down
+};
+extern TSearchPathCommands SearchPathCommands;
+void ResetSearchPathCommands();

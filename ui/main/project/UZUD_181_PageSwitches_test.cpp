@@ -22,6 +22,7 @@
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/VclTest.h"
@@ -74,6 +75,7 @@ protected:
     ResetMainWindowHost();
     ResetProjectRoadHost();
     ResetNavigationHost();
+    ResetSearchPathCommands();
     ProgramDataFolder = Str();
     DoneUZUD_181_WndPosition();
     OtherInstanceRunning = 0;
@@ -238,6 +240,65 @@ TEST_F(PageSwitchTest, TheSettingsGridsShowOnTheirPages) {
   }
   EXPECT_GT(Controls, 2);
   EXPECT_TRUE(Screenshot(F, "zud_basics"));
+}
+
+TEST_F(PageSwitchTest, SearchPathButtonsFollowTheSelectedRow) {
+  TMFldStream& Paths = *Info_Paths.Stream;
+  // Edit, remove, up, down (the menu items the same) per path count and
+  // selected data row.
+  struct {
+    int32_t Count, Row;
+    bool Edit, Up, Down;
+  } const Cases[] = {
+      {0, -1, false, false, false}, {0, 0, false, false, false}, {1, 0, true, false, false},
+      {3, 0, true, false, true},    {3, 1, true, true, true},    {3, 2, true, true, false},
+      {3, -1, false, false, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Count) + "/" + std::to_string(C.Row));
+    Paths.Clear();
+    for (int32_t I = 0; I < C.Count; ++I) Paths.AddRecord(nullptr);
+    F->UpdatePathButtons(C.Row);
+    EXPECT_EQ(F->TBInputPaths_Edit->Enabled(), C.Edit);
+    EXPECT_EQ(F->TBInputPaths_Remove->Enabled(), C.Edit);
+    EXPECT_EQ(F->TBPathsUp->Enabled(), C.Up);
+    EXPECT_EQ(F->TBPathsDown->Enabled(), C.Down);
+    EXPECT_EQ(F->MIInputPaths_Edit->Enabled(), C.Edit);
+    EXPECT_EQ(F->MIInputPaths_Remove->Enabled(), C.Edit);
+    EXPECT_EQ(F->MIInputPaths_Moveup->Enabled(), C.Up);
+    EXPECT_EQ(F->MIInputPaths_Movedown->Enabled(), C.Down);
+  }
+  // Selecting grid row r is data row r - 1: one path in grid row 1 can
+  // move neither way.
+  Paths.Clear();
+  Paths.AddRecord(nullptr);
+  bool Can = true;
+  F->Grid_Paths->OnSelectCell(F->Grid_Paths, 0, 1, Can);
+  EXPECT_TRUE(F->TBInputPaths_Edit->Enabled());
+  EXPECT_FALSE(F->TBPathsUp->Enabled());
+  EXPECT_FALSE(F->TBPathsDown->Enabled());
+  // The commands run, then the buttons follow the table: an added second
+  // path below the selected first one can be reached by down.
+  std::vector<std::string> Ran;
+  SearchPathCommands.Add = [&] {
+    Ran.push_back("add");
+    Paths.AddRecord(nullptr);
+  };
+  SearchPathCommands.Edit = [&] { Ran.push_back("edit"); };
+  SearchPathCommands.Move = [&](int32_t D) { Ran.push_back(D < 0 ? "up" : "down"); };
+  F->Grid_Paths->SetRowCount(3);
+  F->Grid_Paths->FocusCell(0, 1);
+  F->TBInputPaths_Add->OnClick(F->TBInputPaths_Add);
+  EXPECT_TRUE(F->TBPathsDown->Enabled());
+  EXPECT_FALSE(F->TBPathsUp->Enabled());
+  F->MIInputPaths_Edit->OnClick(F->MIInputPaths_Edit);
+  F->MIInputPaths_Movedown->OnClick(F->MIInputPaths_Movedown);
+  F->TBPathsUp->OnClick(F->TBPathsUp);
+  EXPECT_EQ(Ran, (std::vector<std::string>{"add", "edit", "down", "up"}));
+  // No command supplied: the click does nothing and breaks nothing.
+  ResetSearchPathCommands();
+  F->TBInputPaths_Remove->OnClick(F->TBInputPaths_Remove);
+  EXPECT_EQ(Paths.RowCount(), 2);
 }
 
 } // namespace
