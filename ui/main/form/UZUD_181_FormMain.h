@@ -453,6 +453,14 @@ public:
   void RefreshBasicsGrids();
   bool BasicsGridsBuilt = false;
   std::shared_ptr<TGrid_Info> GridInfos[3];
+  // Item page panel sizes (project/UZUD_181_PanelSizes.cpp).
+  void BindPanelSizes();
+  void ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock);
+  // Installed by a properties splitter on its panel; Previous is the
+  // panel's handler before it.
+  void PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Previous);
+  bool LockItemPanels = false;
+  bool PanelLockBusy = false;
   // The search paths page: its grid, buttons and popup.
   TPanel* Pnl_InputPaths = nullptr;
   TDrawGrid* Grid_Paths = nullptr;

@@ -139,6 +139,7 @@ void TFormMain::SyncPageChecks() {
 
 void TFormMain::BindPageSwitches() {
   BuildBasicsGrids();
+  BindPanelSizes();
   NavigationHost.MainTreeClickFilter = [this](TTreeNTNode* Node, TMFldStream* Table, int32_t Row) {
     return MainTreeClickFilter(Node, Table, Row);
   };

@@ -21,6 +21,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -299,6 +300,83 @@ TEST_F(PageSwitchTest, SearchPathButtonsFollowTheSelectedRow) {
   ResetSearchPathCommands();
   F->TBInputPaths_Remove->OnClick(F->TBInputPaths_Remove);
   EXPECT_EQ(Paths.RowCount(), 2);
+}
+
+TEST_F(PageSwitchTest, ItemPanelsKeepTheirSizesAndShareThemWhenLocked) {
+  ASSERT_TRUE(F->StartupDone);
+  auto Panel = [&](const char* Name) {
+    auto* P = dynamic_cast<TControl*>(F->FindComponent(Str(Name)));
+    EXPECT_NE(P, nullptr) << Name;
+    return P;
+  };
+  const struct {
+    const char* Name;
+    int32_t Slot;
+  } Trees[] = {{"Pnl_TreesFiles", 2},
+               {"Pnl_TreesTempFiles", 7},
+               {"Pnl_TreesLinks", 11},
+               {"Pnl_TreesRegs", 15},
+               {"Pnl_TreesInis", 19},
+               {"Pnl_TreesExecs", 20},
+               {"Pnl_TreesSpecialSystemChangesFolders", 39}},
+    Groups[] = {{"Pnl_TreeGroupsFiles", 5},
+                {"Pnl_TreeGroupsTempFiles", 10},
+                {"Pnl_TreeGroupsLinks", 14},
+                {"Pnl_TreeGroupsRegs", 18},
+                {"Pnl_TreeGroupsExecs", 34}};
+  WritePrefBool(Str("Grids"), Str("LockItemsPanelsW"), true);
+  F->BindPanelSizes();
+  Panel("Pnl_TreesFiles")->SetWidth(237);
+  for (const auto& T : Trees) {
+    EXPECT_EQ(Panel(T.Name)->Width(), 237) << T.Name;
+    EXPECT_EQ(GetPanelSizeSetting(T.Slot, -1), 237) << T.Slot;
+  }
+  EXPECT_EQ(Panel("Pnl_TreeGroupsLinks")->Height(), 160) << "the heights are another lock";
+  Panel("Pnl_TreeGroupsRegs")->SetHeight(150);
+  for (const auto& G : Groups) {
+    EXPECT_EQ(Panel(G.Name)->Height(), 150) << G.Name;
+    EXPECT_EQ(GetPanelSizeSetting(G.Slot, -1), 150) << G.Slot;
+  }
+  EXPECT_EQ(Panel("Pnl_TreeGroupsSpecialSystemChanges")->Height(), 150);
+  // Unlocked: a panel keeps its own size alone.
+  WritePrefBool(Str("Grids"), Str("LockItemsPanelsW"), false);
+  F->BindPanelSizes();
+  Panel("Pnl_TreesLinks")->SetWidth(190);
+  EXPECT_EQ(GetPanelSizeSetting(11, -1), 190);
+  EXPECT_EQ(GetPanelSizeSetting(2, -1), 237);
+  EXPECT_EQ(Panel("Pnl_TreesFiles")->Width(), 237);
+  // Before the start-up's end nothing is kept.
+  F->StartupDone = false;
+  Panel("Pnl_TreesRegs")->SetWidth(170);
+  F->StartupDone = true;
+  EXPECT_EQ(GetPanelSizeSetting(15, -1), 237);
+}
+
+TEST_F(PageSwitchTest, ABottomPanelNeverGrowsOverItsPropertiesPanel) {
+  struct {
+    int32_t Child, Host, Expected;
+  } const Cases[] = {{300, 350, 270}, {300, 400, 300}, {100, 60, 0}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Host);
+    auto* Host = new TPanel(F);
+    Host->SetParent(F);
+    Host->SetBounds(0, 0, 200, 600);
+    auto* Bottom = new TPanel(F);
+    Bottom->SetParent(Host);
+    Bottom->SetAlign(alBottom);
+    Bottom->SetHeight(C.Child);
+    auto* Top = new TPanel(F);
+    Top->SetParent(Host);
+    Top->SetAlign(alTop);
+    Top->SetHeight(C.Child);
+    int32_t Before = 0;
+    Host->SetHeight(C.Host);
+    F->PropertiesPanelResize(Host, [&](TObject*) { ++Before; });
+    EXPECT_EQ(Bottom->Height(), C.Expected);
+    EXPECT_EQ(Top->Height(), C.Child) << "only bottom panels are limited";
+    EXPECT_EQ(Before, 1);
+    FreeComponent(Host);
+  }
 }
 
 } // namespace
