@@ -460,6 +460,12 @@ public:
   // panel's handler before it.
   void PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Previous);
   bool LockItemPanels = false;
+  // Drops on the folder trees (all accepted) and the execution-time trees.
+  void BindItemDrops();
+  void TreeFilesFoldersGridFilesDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
+                                         bool& Accept);
+  void TreeTimesFoldersGridExecsDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
+                                         bool& Accept);
   bool PanelLockBusy = false;
   // The search paths page: its grid, buttons and popup.
   TPanel* Pnl_InputPaths = nullptr;

@@ -140,6 +140,7 @@ void TFormMain::SyncPageChecks() {
 void TFormMain::BindPageSwitches() {
   BuildBasicsGrids();
   BindPanelSizes();
+  BindItemDrops();
   NavigationHost.MainTreeClickFilter = [this](TTreeNTNode* Node, TMFldStream* Table, int32_t Row) {
     return MainTreeClickFilter(Node, Table, Row);
   };

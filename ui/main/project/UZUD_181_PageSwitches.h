@@ -23,3 +23,17 @@ struct TSearchPathCommands {
 };
 extern TSearchPathCommands SearchPathCommands;
 void ResetSearchPathCommands();
+
+// What the item grids supply for drops on the execution-time trees (unset:
+// nothing dragged).
+struct TItemDragHost {
+  // "@FLD@ExecTimeI" of every execution in the dragged selection.
+  std::function<std::vector<int32_t>()> DraggedExecutionTimes;
+};
+extern TItemDragHost ItemDragHost;
+void ResetItemDragHost();
+// Whether executions of Times may be dropped on an execution-time node of
+// mask Mask and FGR (a draw grid the source): item times and the other
+// times never mix, and the group nodes take nothing.
+bool AcceptExecutionDrop(int32_t Mask, int32_t FGR, bool FromDrawGrid,
+                         const std::vector<int32_t>& Times);

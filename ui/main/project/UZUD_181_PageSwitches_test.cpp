@@ -379,4 +379,39 @@ TEST_F(PageSwitchTest, ABottomPanelNeverGrowsOverItsPropertiesPanel) {
   }
 }
 
+TEST_F(PageSwitchTest, ExecutionsDropOnlyOnTimesOfTheirKind) {
+  // Masks of the execution-time nodes: "Before item installation" 0x20,
+  // "After install" 0x4, "Installer end" 0x8, the "Installer" group 0xFF.
+  const int32_t AfterInstall = 0x4;
+  struct {
+    int32_t Mask, FGR;
+    bool FromGrid;
+    std::vector<int32_t> Times;
+    bool Accept;
+  } const Cases[] = {
+      {0x20, 0, true, {AfterInstall}, false}, // an installer time onto an item time
+      {0x8, 0, true, {AfterInstall}, true},
+      {0xFF, 0, true, {AfterInstall}, false}, // the group node
+      {0xFF00, 0, true, {}, false},
+      {0, 0, true, {}, false},
+      {0x8, 0, true, {AfterInstall, 0x20}, false}, // one item time in the selection
+      {0x20, 0, true, {0x40, 0x2000}, true},
+      {0x8, 0, false, {AfterInstall}, false}, // not from an item grid
+      {0x8, 1, true, {AfterInstall}, false},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(AcceptExecutionDrop(C.Mask, C.FGR, C.FromGrid, C.Times), C.Accept)
+        << std::hex << C.Mask << " " << C.Times.size();
+  // Below the last node of the tree every drop is taken.
+  bool Accept = false;
+  ItemDragHost.DraggedExecutionTimes = [] { return std::vector<int32_t>{0x20}; };
+  F->TreeTimesFoldersGridExecs->OnDragOver(F->TreeTimesFoldersGridExecs, F->Grid_Paths, 5, 30000,
+                                           Accept);
+  EXPECT_TRUE(Accept);
+  Accept = false;
+  F->TreeFilesFoldersGridFiles->OnDragOver(F->TreeFilesFoldersGridFiles, nullptr, 5, 5, Accept);
+  EXPECT_TRUE(Accept);
+  ResetItemDragHost();
+}
+
 } // namespace

@@ -3,8 +3,12 @@
 // panels of all item pages share one width and their group panels one
 // height.
 #include <algorithm>
+#include <vector>
 
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/project/UZUD_181_PageSwitches.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 
 namespace {
@@ -77,4 +81,61 @@ void TFormMain::PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Pr
       Child->SetHeight(std::max(Limit, 0));
   }
   if (Previous) Previous(Panel);
+}
+
+// ---- Drops on the folder and execution-time trees ----
+
+TItemDragHost ItemDragHost;
+
+void ResetItemDragHost() {
+  ItemDragHost = TItemDragHost{};
+}
+
+bool AcceptExecutionDrop(int32_t Mask, int32_t FGR, bool FromDrawGrid,
+                         const std::vector<int32_t>& Times) {
+  // Before and after an item's installation or uninstallation.
+  constexpr int32_t ItemTimes = 0x6060, OtherTimes = 0xF1F;
+  // The group nodes (none, "Installer", "Uninstaller") take no execution.
+  if (!FromDrawGrid || Mask == 0 || Mask == 0xFF || Mask == 0xFF00 || FGR != 0) return false;
+  const bool TargetItemTime = (Mask & ItemTimes) != 0;
+  for (int32_t T : Times) {
+    if (TargetItemTime && (T & OtherTimes)) return false;
+    if (!TargetItemTime && (T & ItemTimes)) return false;
+  }
+  return true;
+}
+
+void TFormMain::TreeFilesFoldersGridFilesDragOver(TTreeNT*, TObject*, int32_t, int32_t,
+                                                  bool& Accept) {
+  Accept = true;
+}
+
+void TFormMain::TreeTimesFoldersGridExecsDragOver(TTreeNT* Tree, TObject* Source, int32_t X,
+                                                  int32_t Y, bool& Accept) {
+  TTreeNTNode* Node = Tree ? Tree->GetNodeAt(X, Y) : nullptr;
+  const TNodeRow NR = NodeRow(Node);
+  if (!Node || NR.Row < 0) {
+    Accept = true;
+    return;
+  }
+  const std::vector<int32_t> Times = ItemDragHost.DraggedExecutionTimes
+                                         ? ItemDragHost.DraggedExecutionTimes()
+                                         : std::vector<int32_t>{};
+  Accept =
+      AcceptExecutionDrop(NR.Table->GetInteger(tcBGL, NR.Row), NR.Table->GetInteger(tcFGR, NR.Row),
+                          dynamic_cast<TDrawGrid*>(Source) != nullptr, Times);
+}
+
+void TFormMain::BindItemDrops() {
+  for (TTreeNT* T : {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
+                     TreeRegsFoldersGridRegs, TreeLinksFoldersGridLinks})
+    if (T)
+      T->OnDragOver = [this](TTreeNT* Tr, TObject* S, int32_t X, int32_t Y, bool& A) {
+        TreeFilesFoldersGridFilesDragOver(Tr, S, X, Y, A);
+      };
+  for (TTreeNT* T : {TreeTimesFoldersGridExecs, TreeFoldersGridSpecialSystemChanges})
+    if (T)
+      T->OnDragOver = [this](TTreeNT* Tr, TObject* S, int32_t X, int32_t Y, bool& A) {
+        TreeTimesFoldersGridExecsDragOver(Tr, S, X, Y, A);
+      };
 }
