@@ -460,8 +460,10 @@ public:
   // panel's handler before it.
   void PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Previous);
   bool LockItemPanels = false;
-  // Drops on the folder trees (all accepted) and the execution-time trees.
+  // Drops on the folder trees (all accepted) and the execution-time trees;
+  // the notebook's page change.
   void BindItemDrops();
+  void NBPagesPageChanged(TObject* Sender);
   void TreeFilesFoldersGridFilesDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
                                          bool& Accept);
   void TreeTimesFoldersGridExecsDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,

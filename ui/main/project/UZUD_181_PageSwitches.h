@@ -37,3 +37,14 @@ void ResetItemDragHost();
 // times never mix, and the group nodes take nothing.
 bool AcceptExecutionDrop(int32_t Mask, int32_t FGR, bool FromDrawGrid,
                          const std::vector<int32_t>& Times);
+
+// What the notebook's page change calls in later areas (unset: nothing).
+struct TPageChangeHost {
+  // The files (100) or temporary files (101) item properties panel shown.
+  std::function<void(int32_t PageNumber)> ShowItemPropertiesPanel;
+  // The Files, Temporary files and main Files folder trees brought up to
+  // date, each only when changes wait for it.
+  std::function<void()> UpdatePendingFolderTrees;
+};
+extern TPageChangeHost PageChangeHost;
+void ResetPageChangeHost();

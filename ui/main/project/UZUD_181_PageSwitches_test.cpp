@@ -414,4 +414,19 @@ TEST_F(PageSwitchTest, ExecutionsDropOnlyOnTimesOfTheirKind) {
   ResetItemDragHost();
 }
 
+TEST_F(PageSwitchTest, APageChangeShowsTheFileItemPanelsAndPendingFolderTrees) {
+  std::vector<int32_t> Panels;
+  int32_t Trees = 0;
+  PageChangeHost.ShowItemPropertiesPanel = [&](int32_t P) { Panels.push_back(P); };
+  PageChangeHost.UpdatePendingFolderTrees = [&] { ++Trees; };
+  for (int32_t Page : {100, 5, 101, 102}) {
+    NavigationState.CurrentPageNumber = Page;
+    F->NBPages->OnPageChanged(F->NBPages);
+  }
+  EXPECT_EQ(Panels, (std::vector<int32_t>{100, 101}));
+  EXPECT_EQ(Trees, 4);
+  ResetPageChangeHost();
+  NavigationState = TNavigationState();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
@@ -127,6 +128,7 @@ void TFormMain::TreeTimesFoldersGridExecsDragOver(TTreeNT* Tree, TObject* Source
 }
 
 void TFormMain::BindItemDrops() {
+  if (NBPages) NBPages->OnPageChanged = [this](TObject* S) { NBPagesPageChanged(S); };
   for (TTreeNT* T : {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
                      TreeRegsFoldersGridRegs, TreeLinksFoldersGridLinks})
     if (T)
@@ -138,4 +140,19 @@ void TFormMain::BindItemDrops() {
       T->OnDragOver = [this](TTreeNT* Tr, TObject* S, int32_t X, int32_t Y, bool& A) {
         TreeTimesFoldersGridExecsDragOver(Tr, S, X, Y, A);
       };
+}
+
+// ---- The notebook's page change ----
+
+TPageChangeHost PageChangeHost;
+
+void ResetPageChangeHost() {
+  PageChangeHost = TPageChangeHost{};
+}
+
+void TFormMain::NBPagesPageChanged(TObject*) {
+  const int32_t Page = NavigationState.CurrentPageNumber;
+  if ((Page == 100 || Page == 101) && PageChangeHost.ShowItemPropertiesPanel)
+    PageChangeHost.ShowItemPropertiesPanel(Page);
+  if (PageChangeHost.UpdatePendingFolderTrees) PageChangeHost.UpdatePendingFolderTrees();
 }
