@@ -407,6 +407,15 @@ public:
   void SelectionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
                             intptr_t Extra);
   bool SelectionListBusy = false;
+  // The updating versions', support libraries' and option lists' listeners
+  // (project/UZUD_181_PageSwitches.cpp).
+  void VersionsListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                           intptr_t Extra);
+  void SupportLibrariesChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                               intptr_t Extra);
+  void OptionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                         intptr_t Extra);
+  void SetSettingsListListeners(bool On);
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

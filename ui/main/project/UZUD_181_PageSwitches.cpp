@@ -4,6 +4,7 @@
 
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -141,6 +142,7 @@ void TFormMain::BindPageSwitches() {
   BuildBasicsGrids();
   BindPanelSizes();
   BindItemDrops();
+  SetSettingsListListeners(true);
   NavigationHost.MainTreeClickFilter = [this](TTreeNTNode* Node, TMFldStream* Table, int32_t Row) {
     return MainTreeClickFilter(Node, Table, Row);
   };
@@ -148,6 +150,7 @@ void TFormMain::BindPageSwitches() {
 
 void TFormMain::UnbindPageSwitches() {
   NavigationHost.MainTreeClickFilter = nullptr;
+  SetSettingsListListeners(false);
 }
 
 void TFormMain::RefreshBasicsGrids() {
@@ -309,4 +312,57 @@ void TFormMain::BtnPathsDownClick(TObject*) {
 
 void TFormMain::Grid_PathsSelectCell(TObject*, int32_t, int32_t ARow, bool&) {
   UpdatePathButtons(ARow - 1);
+}
+
+// ---- The settings pages' lists ----
+
+TSettingsListHost SettingsListHost;
+
+void ResetSettingsListHost() {
+  SettingsListHost = TSettingsListHost{};
+}
+
+namespace {
+
+// The updating versions' texts live in the project texts under their ids.
+constexpr int32_t VersionTextSlot = 2;
+
+void SetListener(TMainStream_Info& T, const TStreamMethod& M, bool On) {
+  TMFldStream* S = T.Stream.get();
+  if (!S) return;
+  int32_t At = -1;
+  for (int32_t I = 0; I < S->ListenerCount(); ++I)
+    if (S->Listener(I)->Method == M) At = I;
+  if (On && At < 0) AddTableListener(T, M);
+  // The place stays so the others keep theirs; it is never called again.
+  if (!On && At >= 0) S->SetListener(At, TStreamMethod{});
+}
+
+} // namespace
+
+void TFormMain::SetSettingsListListeners(bool On) {
+  SetListener(Info_ExVersions, StreamMethod<&TFormMain::VersionsListChanged>(this), On);
+  SetListener(Info_SupportDLL, StreamMethod<&TFormMain::SupportLibrariesChanged>(this), On);
+  for (TMainStream_Info* T : {&Info_Opt1, &Info_Opt2, &Info_Opt3})
+    SetListener(*T, StreamMethod<&TFormMain::OptionListChanged>(this), On);
+}
+
+void TFormMain::VersionsListChanged(TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
+  if ((Flags & scDeleted) && IsIdSlotActive(Info_ExVersions, VersionTextSlot)) {
+    // A deleted version's texts go with it.
+    DeleteMarkedIdTexts(Info_ExVersions, VersionTextSlot);
+    ClearTableIdMarks(Info_ExVersions);
+  }
+  if (SettingsListHost.RefreshVersionsPage) SettingsListHost.RefreshVersionsPage();
+}
+
+void TFormMain::SupportLibrariesChanged(TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
+  if (SettingsListHost.RefreshSupportLibrariesPage) SettingsListHost.RefreshSupportLibrariesPage();
+}
+
+void TFormMain::OptionListChanged(TMMemStream* Sender, uint32_t, int32_t, int32_t, intptr_t) {
+  TMainStream_Info* const Lists[] = {&Info_Opt1, &Info_Opt2, &Info_Opt3};
+  for (int32_t I = 0; I < 3; ++I)
+    if (Lists[I]->Stream.get() == Sender && SettingsListHost.RefreshOptionsPage)
+      SettingsListHost.RefreshOptionsPage(I + 1);
 }

@@ -48,3 +48,12 @@ struct TPageChangeHost {
 };
 extern TPageChangeHost PageChangeHost;
 void ResetPageChangeHost();
+
+// The settings pages the lists' listeners refresh (unset: nothing).
+struct TSettingsListHost {
+  std::function<void()> RefreshVersionsPage;
+  std::function<void()> RefreshSupportLibrariesPage;
+  std::function<void(int32_t Index)> RefreshOptionsPage; // 1..3
+};
+extern TSettingsListHost SettingsListHost;
+void ResetSettingsListHost();

@@ -429,4 +429,34 @@ TEST_F(PageSwitchTest, APageChangeShowsTheFileItemPanelsAndPendingFolderTrees) {
   NavigationState = TNavigationState();
 }
 
+TEST_F(PageSwitchTest, ADeletedVersionTakesItsTextsAndTheListsRefreshTheirPages) {
+  int32_t Versions = 0, Libraries = 0;
+  std::vector<int32_t> Options;
+  SettingsListHost.RefreshVersionsPage = [&] { ++Versions; };
+  SettingsListHost.RefreshSupportLibrariesPage = [&] { ++Libraries; };
+  SettingsListHost.RefreshOptionsPage = [&](int32_t I) { Options.push_back(I); };
+  ASSERT_TRUE(IsIdSlotActive(Info_ExVersions, 2));
+  TMFldStream& V = *Info_ExVersions.Stream;
+  const int32_t Keep = V.AddRecord(nullptr), Gone = V.AddRecord(nullptr);
+  SetRowLinkedText(Info_ExVersions, 2, Keep, Str("Kept caption"), Str());
+  SetRowLinkedText(Info_ExVersions, 2, Gone, Str("Gone caption"), Str());
+  auto Has = [](const char* T) {
+    return std::string(PrjInfoText.View()).find(T) != std::string::npos;
+  };
+  ASSERT_TRUE(Has("Gone caption"));
+  Versions = 0;
+  MarkTableId(Info_ExVersions, 2, Gone);
+  V.DeleteRow(Gone);
+  EXPECT_FALSE(Has("Gone caption"));
+  EXPECT_TRUE(Has("Kept caption"));
+  EXPECT_FALSE(HasMarkedIds(Info_ExVersions, 2));
+  EXPECT_GE(Versions, 1);
+  Info_SupportDLL.Stream->AddRecord(nullptr);
+  EXPECT_GE(Libraries, 1);
+  Info_Opt2.Stream->AddRecord(nullptr);
+  ASSERT_FALSE(Options.empty());
+  EXPECT_EQ(Options.back(), 2);
+  ResetSettingsListHost();
+}
+
 } // namespace
