@@ -57,9 +57,9 @@ TMainComponentRow Grid(const char* Name, const char* Page, void (*Bind)(TFormMai
 #define ROW_BIND(Field, Type) [](TFormMain& F, TComponent* C) { F.Field = static_cast<Type*>(C); }
 
 TMainComponentRow Button(const char* Name, const char* Hint, void (TFormMain::*Handler)(TObject*),
-                         void (*Bind)(TFormMain&, TComponent*)) {
+                         void (*Bind)(TFormMain&, TComponent*), int32_t Image) {
   return TMainComponentRow{Name, mkToolButton, "TBarInputPaths", alLeft, 0,    0,    23,
-                           22,   Hint,         Handler,          true,   true, Bind, -1};
+                           22,   Hint,         Handler,          true,   true, Bind, Image};
 }
 
 } // namespace
@@ -83,15 +83,15 @@ void AddPageSwitchRows(std::vector<TMainComponentRow>& Table) {
   Table.push_back({"TBarInputPaths", mkToolBar, "Pnl_InputPaths", alTop, 0, 0, 770, 24, "", nullptr,
                    true, true, ROW_BIND(TBarInputPaths, TToolBar)});
   Table.push_back(Button("TBInputPaths_Add", "Add search path", &F::BtnInputPaths_AddClick,
-                         ROW_BIND(TBInputPaths_Add, TToolButton)));
+                         ROW_BIND(TBInputPaths_Add, TToolButton), 12));
   Table.push_back(Button("TBInputPaths_Edit", "Edit search path", &F::BtnInputPaths_EditClick,
-                         ROW_BIND(TBInputPaths_Edit, TToolButton)));
+                         ROW_BIND(TBInputPaths_Edit, TToolButton), 13));
   Table.push_back(Button("TBInputPaths_Remove", "Remove search path", &F::BtnInputPaths_RemoveClick,
-                         ROW_BIND(TBInputPaths_Remove, TToolButton)));
+                         ROW_BIND(TBInputPaths_Remove, TToolButton), 14));
   Table.push_back(
-      Button("TBPathsUp", "Move up", &F::BtnPathsUpClick, ROW_BIND(TBPathsUp, TToolButton)));
+      Button("TBPathsUp", "Move up", &F::BtnPathsUpClick, ROW_BIND(TBPathsUp, TToolButton), 15));
   Table.push_back(Button("TBPathsDown", "Move down", &F::BtnPathsDownClick,
-                         ROW_BIND(TBPathsDown, TToolButton)));
+                         ROW_BIND(TBPathsDown, TToolButton), 16));
   Table.push_back({"Grid_Paths", mkDrawGrid, "Pnl_InputPaths", alClient, 0, 24, 770, 642, "",
                    nullptr, true, true, GRID_BIND(Grid_Paths)});
 }
