@@ -54,7 +54,8 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
   tb_enabled.bmp   "MENUIMAGES": the main window's menu and tool bar glyphs,
                    16 x 16 on magenta side by side: 0 new, 1 open, 2 save,
                    3 save as, 4 previous, 5 next, 6 test, 7 preferences,
-                   8 help, 9 exit, 10 build, 11 home.
+                   8 help, 9 exit, 10 build, 11 home, 12 add, 13 edit,
+                   14 remove, 15 move up, 16 move down.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
@@ -511,8 +512,18 @@ def arrow_glyph(px, ox, left):
                     break
 
 
+def vertical_arrow(px, ox, up):
+    blue, ring = (40, 90, 200), (10, 40, 120)
+    for y in range(16):
+        for x in range(16):
+            u = 15 - y if not up else y
+            d = abs(x - 7.5)
+            if (u <= 7 and d <= u + 0.5) or (7 < u <= 14 and d <= 2):
+                px[y][ox + x] = ring if (u == 7 or d > u - 0.5 or (u > 7 and d > 1.5)) else blue
+
+
 def toolbar_glyphs():
-    n = 12
+    n = 17
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -593,6 +604,25 @@ def toolbar_glyphs():
                 px[y][o + x] = roof
     frame_rect(px, o, 3, 7, 12, 14, DARK, wall)
     fill(px, o, 6, 10, 8, 14, brown)
+    # 12 add: a green plus
+    o = 192
+    fill(px, o, 6, 1, 9, 14, (0, 90, 20))
+    fill(px, o, 1, 6, 14, 9, (0, 90, 20))
+    fill(px, o, 7, 2, 8, 13, (40, 170, 60))
+    fill(px, o, 2, 7, 13, 8, (40, 170, 60))
+    # 13 edit: a pencil across a page
+    o = 208
+    frame_rect(px, o, 1, 1, 10, 14, DARK, WHITE)
+    for k in range(10):
+        fill(px, o, 4 + k, 13 - k - 1, 5 + k, 13 - k, (230, 170, 40))
+    plot(px, o, [(3, 14), (4, 14), (3, 13)], DARK)
+    # 14 remove: a red minus
+    o = 224
+    fill(px, o, 1, 6, 14, 9, (140, 20, 20))
+    fill(px, o, 2, 7, 13, 8, (220, 50, 40))
+    # 15 move up, 16 move down
+    vertical_arrow(px, 240, True)
+    vertical_arrow(px, 256, False)
     return px
 
 

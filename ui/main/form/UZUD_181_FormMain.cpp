@@ -22,6 +22,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 
 TMainWindowHost MainWindowHost;
@@ -250,6 +251,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
   static const std::vector<TMainComponentRow> Full = [] {
     std::vector<TMainComponentRow> Rows = WithProjectRoadRows(Table);
     AddProjectRoadRows(Rows);
+    AddPageSwitchRows(Rows);
     return Rows;
   }();
   return Full;
@@ -367,6 +369,7 @@ void TFormMain::BuildFromTable() {
     case mkNotebook: Ctl = new TNotebook(this); break;
     case mkMainSplitter: Ctl = new TMainSplitter(this); break;
     case mkTree: Ctl = new TTreeNT(this); break;
+    case mkDrawGrid: Ctl = new TDrawGrid(this); break;
     }
     if (Ctl) {
       Ctl->SetBounds(R.Left, R.Top, R.Width, R.Height);

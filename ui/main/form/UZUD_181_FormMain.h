@@ -26,6 +26,9 @@
 
 class TFormMain;
 class TMMemStream;
+class TMFldStream;
+struct TInObj;
+struct TGrid_Info;
 class TMainNavigation;
 
 // The classes a row of the component table makes.
@@ -40,6 +43,7 @@ enum TMainComponentKind : uint8_t {
   mkNotebook,
   mkMainSplitter, // the splitter right of the left panel (TMainSplitter)
   mkTree,         // a navigation tree (TTreeNT)
+  mkDrawGrid,     // a settings grid (TDrawGrid)
 };
 
 // One row: name, class, parent (empty: the form), align, unscaled bounds,
@@ -403,6 +407,15 @@ public:
   void SelectionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
                             intptr_t Extra);
   bool SelectionListBusy = false;
+  // The updating versions', support libraries' and option lists' listeners
+  // (project/UZUD_181_PageSwitches.cpp).
+  void VersionsListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                           intptr_t Extra);
+  void SupportLibrariesChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                               intptr_t Extra);
+  void OptionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                         intptr_t Extra);
+  void SetSettingsListListeners(bool On);
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();
@@ -425,6 +438,66 @@ public:
   void MI_Groups_ExportClick(TObject* Sender);
   void MI_Groups_Import_TypicalFullCustomClick(TObject* Sender);
   void MI_Groups_Import_MinimalFullCustomClick(TObject* Sender);
+
+  // Installer page switches and the settings grids
+  // (project/UZUD_181_PageSwitches.cpp).
+  // Whether a click on a page node's check box toggles it; the page follows.
+  bool MainTreeClickFilter(TTreeNTNode* Node, TMFldStream* Table, int32_t Row);
+  // The page switch text stored, the checks and the pages view following.
+  void SetInstallerPagesText(const Str& Text);
+  // The installer form tree's checks from the installer pages table.
+  void SyncPageChecks();
+  void BindPageSwitches();
+  void UnbindPageSwitches();
+  TDrawGrid *Grid_Basics = nullptr, *Grid_BasicsLng = nullptr, *Grid_Pages = nullptr;
+  void Grid_PagesDrawCell(TObject* Sender, int32_t ACol, int32_t ARow, const RECT& Rect,
+                          TGridDrawState State);
+  void Grid_PagesTopLeftChanged(TObject* Sender);
+  void Grid_PagesSelectCell(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
+  // A panel put into the grid row whose cells Cells are, hidden or shown.
+  void PlaceGridRowPanel(TDrawGrid* Grid, TWinControl* Panel, TInObj* Cells, bool Hidden);
+  // Run once at start-up: the settings grids get their rows.
+  void BuildBasicsGrids();
+  // The built grids show the project's values anew.
+  void RefreshBasicsGrids();
+  bool BasicsGridsBuilt = false;
+  std::shared_ptr<TGrid_Info> GridInfos[3];
+  // Item page panel sizes (project/UZUD_181_PanelSizes.cpp).
+  void BindPanelSizes();
+  void ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock);
+  // Installed by a properties splitter on its panel; Previous is the
+  // panel's handler before it.
+  void PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Previous);
+  bool LockItemPanels = false;
+  // Drops on the folder trees (all accepted) and the execution-time trees;
+  // the notebook's page change.
+  void BindItemDrops();
+  void NBPagesPageChanged(TObject* Sender);
+  void TreeFilesFoldersGridFilesDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
+                                         bool& Accept);
+  void TreeTimesFoldersGridExecsDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
+                                         bool& Accept);
+  bool PanelLockBusy = false;
+  // The search paths page: its grid, buttons and popup.
+  TPanel* Pnl_InputPaths = nullptr;
+  TDrawGrid* Grid_Paths = nullptr;
+  TToolBar* TBarInputPaths = nullptr;
+  TToolButton *TBInputPaths_Add = nullptr, *TBInputPaths_Edit = nullptr,
+              *TBInputPaths_Remove = nullptr, *TBPathsUp = nullptr, *TBPathsDown = nullptr;
+  TPopupMenu* PUInputPathsPopup = nullptr;
+  TMenuItem *MIInputPaths_Add = nullptr, *MIInputPaths_Edit = nullptr,
+            *MIInputPaths_Remove = nullptr, *MIInputPaths_Moveup = nullptr,
+            *MIInputPaths_Movedown = nullptr;
+  void BtnInputPaths_AddClick(TObject* Sender);
+  void BtnInputPaths_RemoveClick(TObject* Sender);
+  void BtnInputPaths_EditClick(TObject* Sender);
+  void BtnPathsUpClick(TObject* Sender);
+  void BtnPathsDownClick(TObject* Sender);
+  void Grid_PathsSelectCell(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
+  // The buttons and menu items for search path Row (-1: none) selected.
+  void UpdatePathButtons(int32_t Row);
+  // -1 when there is no search path, else the grid's current data row.
+  int32_t GetCurrentSearchPathRow();
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

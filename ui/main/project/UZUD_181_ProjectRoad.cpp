@@ -447,6 +447,9 @@ void TFormMain::AfterProjectLoaded() {
   // output paths just read (or cleared).
   RefreshExtensionsModeTrees();
   UpdateBuildOutputTags();
+  // The page nodes' checks follow the pages just read (or reset).
+  SyncPageChecks();
+  RefreshBasicsGrids();
   RefreshPagesAndTexts();
 }
 
@@ -617,6 +620,7 @@ void TFormMain::BindProjectRoad() {
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
   BindBuildHost(*this);
   SetSelectionListeners(*this, true);
+  BindPageSwitches();
 }
 
 void TFormMain::UnbindProjectRoad() {
@@ -640,6 +644,7 @@ void TFormMain::UnbindProjectRoad() {
   H.RefreshPagesAndTexts = RoadSavedHost->RefreshPagesAndTexts;
   UnbindBuildHost();
   SetSelectionListeners(*this, false);
+  UnbindPageSwitches();
   RoadSavedHost.reset();
 }
 

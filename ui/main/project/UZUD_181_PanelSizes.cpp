@@ -1,0 +1,158 @@
+// The item pages' panel sizes: each panel the user resizes keeps its size
+// in the panel-size preference, and with the lock preference on the tree
+// panels of all item pages share one width and their group panels one
+// height.
+#include <algorithm>
+#include <vector>
+
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/navigation/UZUD_181_Navigation.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/project/UZUD_181_PageSwitches.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+
+namespace {
+
+enum TLock { lkNone, lkWidths, lkHeights };
+
+struct TPanelSlot {
+  const char* Name;
+  int32_t Slot;
+  bool IsWidth;
+  TLock Lock;
+};
+
+const TPanelSlot PanelSlots[] = {
+    {"Pnl_TreesFiles", 2, true, lkWidths},
+    {"Pnl_TreesTempFiles", 7, true, lkWidths},
+    {"Pnl_TreesLinks", 11, true, lkWidths},
+    {"Pnl_TreesRegs", 15, true, lkWidths},
+    {"Pnl_TreesInis", 19, true, lkWidths},
+    {"Pnl_TreesExecs", 20, true, lkWidths},
+    {"Pnl_TreesSpecialSystemChangesFolders", 39, true, lkWidths},
+    {"Pnl_TreeGroupsFiles", 5, false, lkHeights},
+    {"Pnl_TreeGroupsTempFiles", 10, false, lkHeights},
+    {"Pnl_TreeGroupsLinks", 14, false, lkHeights},
+    {"Pnl_TreeGroupsRegs", 18, false, lkHeights},
+    {"Pnl_TreeGroupsExecs", 34, false, lkHeights},
+    {"Pnl_TreeGroupsSpecialSystemChanges", 40, true, lkHeights},
+    {"Pnl_TypesGroups", 6, false, lkNone},
+};
+
+} // namespace
+
+void TFormMain::BindPanelSizes() {
+  // Read once: a changed lock takes effect with the next start.
+  LockItemPanels = GetLockItemsPanelsWSetting();
+  for (const TPanelSlot& S : PanelSlots) {
+    auto* P = dynamic_cast<TControl*>(FindComponent(Str(S.Name)));
+    if (!P) continue;
+    P->OnResize = [this, P, &S](TObject*) { ItemPanelResized(P, S.Slot, S.IsWidth, S.Lock); };
+  }
+}
+
+void TFormMain::ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock) {
+  // Sizes before the start-up's end are the designer's: not kept.
+  if (!StartupDone) return;
+  StorePanelSize(Panel, Slot, IsWidth);
+  if (Lock == lkNone || !LockItemPanels || PanelLockBusy) return;
+  // Each sibling's own handler stores its size under its own slot; only
+  // the panel the user moved hands its size on.
+  PanelLockBusy = true;
+  for (const TPanelSlot& S : PanelSlots) {
+    if (S.Lock != Lock) continue;
+    auto* P = dynamic_cast<TControl*>(FindComponent(Str(S.Name)));
+    if (!P || P == Panel) continue;
+    if (Lock == lkWidths)
+      P->SetWidth(Panel->Width());
+    else
+      P->SetHeight(Panel->Height());
+  }
+  PanelLockBusy = false;
+}
+
+void TFormMain::PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Previous) {
+  if (!StartupDone || !Panel) return;
+  // A bottom panel never grows over the properties above it.
+  const int32_t Limit = Panel->Height() - 80;
+  for (int32_t I = 0; I < Panel->ControlCount(); ++I) {
+    auto* Child = dynamic_cast<TPanel*>(Panel->Controls(I));
+    if (Child && Child->Align() == alBottom && Child->Height() > Limit)
+      Child->SetHeight(std::max(Limit, 0));
+  }
+  if (Previous) Previous(Panel);
+}
+
+// ---- Drops on the folder and execution-time trees ----
+
+TItemDragHost ItemDragHost;
+
+void ResetItemDragHost() {
+  ItemDragHost = TItemDragHost{};
+}
+
+bool AcceptExecutionDrop(int32_t Mask, int32_t FGR, bool FromDrawGrid,
+                         const std::vector<int32_t>& Times) {
+  // Before and after an item's installation or uninstallation.
+  constexpr int32_t ItemTimes = 0x6060, OtherTimes = 0xF1F;
+  // The group nodes (none, "Installer", "Uninstaller") take no execution.
+  if (!FromDrawGrid || Mask == 0 || Mask == 0xFF || Mask == 0xFF00 || FGR != 0) return false;
+  const bool TargetItemTime = (Mask & ItemTimes) != 0;
+  for (int32_t T : Times) {
+    if (TargetItemTime && (T & OtherTimes)) return false;
+    if (!TargetItemTime && (T & ItemTimes)) return false;
+  }
+  return true;
+}
+
+void TFormMain::TreeFilesFoldersGridFilesDragOver(TTreeNT*, TObject*, int32_t, int32_t,
+                                                  bool& Accept) {
+  Accept = true;
+}
+
+void TFormMain::TreeTimesFoldersGridExecsDragOver(TTreeNT* Tree, TObject* Source, int32_t X,
+                                                  int32_t Y, bool& Accept) {
+  TTreeNTNode* Node = Tree ? Tree->GetNodeAt(X, Y) : nullptr;
+  const TNodeRow NR = NodeRow(Node);
+  if (!Node || NR.Row < 0) {
+    Accept = true;
+    return;
+  }
+  const std::vector<int32_t> Times = ItemDragHost.DraggedExecutionTimes
+                                         ? ItemDragHost.DraggedExecutionTimes()
+                                         : std::vector<int32_t>{};
+  Accept =
+      AcceptExecutionDrop(NR.Table->GetInteger(tcBGL, NR.Row), NR.Table->GetInteger(tcFGR, NR.Row),
+                          dynamic_cast<TDrawGrid*>(Source) != nullptr, Times);
+}
+
+void TFormMain::BindItemDrops() {
+  if (NBPages) NBPages->OnPageChanged = [this](TObject* S) { NBPagesPageChanged(S); };
+  for (TTreeNT* T : {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
+                     TreeRegsFoldersGridRegs, TreeLinksFoldersGridLinks})
+    if (T)
+      T->OnDragOver = [this](TTreeNT* Tr, TObject* S, int32_t X, int32_t Y, bool& A) {
+        TreeFilesFoldersGridFilesDragOver(Tr, S, X, Y, A);
+      };
+  for (TTreeNT* T : {TreeTimesFoldersGridExecs, TreeFoldersGridSpecialSystemChanges})
+    if (T)
+      T->OnDragOver = [this](TTreeNT* Tr, TObject* S, int32_t X, int32_t Y, bool& A) {
+        TreeTimesFoldersGridExecsDragOver(Tr, S, X, Y, A);
+      };
+}
+
+// ---- The notebook's page change ----
+
+TPageChangeHost PageChangeHost;
+
+void ResetPageChangeHost() {
+  PageChangeHost = TPageChangeHost{};
+}
+
+void TFormMain::NBPagesPageChanged(TObject*) {
+  const int32_t Page = NavigationState.CurrentPageNumber;
+  if ((Page == 100 || Page == 101) && PageChangeHost.ShowItemPropertiesPanel)
+    PageChangeHost.ShowItemPropertiesPanel(Page);
+  if (PageChangeHost.UpdatePendingFolderTrees) PageChangeHost.UpdatePendingFolderTrees();
+}
