@@ -21,16 +21,6 @@
 
 namespace {
 
-// Item N of a text whose items are separated by Sep (empty past the end).
-std::string_view FieldView(std::string_view V, int32_t N, char Sep) {
-  for (int32_t I = 0; I < N; ++I) {
-    const size_t P = V.find(Sep);
-    if (P == std::string_view::npos) return {};
-    V.remove_prefix(P + 1);
-  }
-  return V.substr(0, V.find(Sep));
-}
-
 std::string_view CutAtHidden(std::string_view V) {
   return V.substr(0, V.find('\x03'));
 }

@@ -33,15 +33,6 @@
 
 namespace {
 
-std::string_view FieldView(std::string_view V, int32_t N, char Sep) {
-  for (int32_t I = 0; I < N; ++I) {
-    const size_t P = V.find(Sep);
-    if (P == std::string_view::npos) return {};
-    V.remove_prefix(P + 1);
-  }
-  return V.substr(0, V.find(Sep));
-}
-
 // Calls F for every item of a Sep-separated list (empty items too).
 template <class F> void ForEachItem(std::string_view V, char Sep, F&& Fn) {
   for (;;) {

@@ -613,3 +613,12 @@ const TCheckGlyphs& CheckGlyphs() {
   if (!GlyphsLoaded) LoadCheckGlyphs();
   return Glyphs;
 }
+
+std::string_view FieldView(std::string_view V, int32_t N, char Sep) {
+  for (int32_t I = 0; I < N; ++I) {
+    const size_t P = V.find(Sep);
+    if (P == std::string_view::npos) return {};
+    V.remove_prefix(P + 1);
+  }
+  return V.substr(0, V.find(Sep));
+}

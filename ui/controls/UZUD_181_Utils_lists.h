@@ -8,6 +8,8 @@
 // none.
 #pragma once
 
+#include <string_view>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -19,6 +21,9 @@
 #include "ui/vcl/StdCtrls.h"
 
 // ---- Tabs of property tab controls ----
+
+// Item N of a text whose items are separated by Sep (empty past the end).
+std::string_view FieldView(std::string_view V, int32_t N, char Sep);
 
 // The caption of the current tab; empty when none.
 void GetPropTabText(TTabControl* TabControl, Str& Text);
