@@ -55,7 +55,10 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    16 x 16 on magenta side by side: 0 new, 1 open, 2 save,
                    3 save as, 4 previous, 5 next, 6 test, 7 preferences,
                    8 help, 9 exit, 10 build, 11 home, 12 add, 13 edit,
-                   14 remove, 15 move up, 16 move down.
+                   14 remove, 15 move up, 16 move down, 17 export text,
+                   18 import text, 19 groups structure, 20 layout test with
+                   files, 21 installation test, 22 uninstaller test, 23 add
+                   font file, 24 remove font file.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
@@ -522,8 +525,41 @@ def vertical_arrow(px, ox, up):
                 px[y][ox + x] = ring if (u == 7 or d > u - 0.5 or (u > 7 and d > 1.5)) else blue
 
 
+def text_page(px, ox, x0):
+    """A page with lines of text, its left edge at x0."""
+    frame_rect(px, ox, x0, 1, x0 + 8, 14, DARK, WHITE)
+    for y in (4, 6, 8, 10, 12):
+        fill(px, ox, x0 + 2, y, x0 + 6, y, (40, 80, 200))
+
+
+def side_arrow(px, ox, x0, right, c):
+    """A small arrow over rows 5..10, from x0 to the right or the left."""
+    for k in range(6):
+        x = x0 + k if right else x0 + 5 - k
+        fill(px, ox, x, 7, x, 8, c)
+    tip = x0 + 5 if right else x0
+    for d in range(1, 3):
+        back = tip - d if right else tip + d
+        plot(px, ox, [(back, 7 - d), (back, 8 + d)], c)
+
+
+def play_mark(px, ox, x0, y0, size, c):
+    """A play triangle pointing right, size rows high."""
+    for y in range(size):
+        w = min(y, size - 1 - y) + 1
+        fill(px, ox, x0, y0 + y, x0 + w - 1, y0 + y, c)
+
+
+def letter_a(px, ox, c):
+    """A capital A for the font files."""
+    for y in range(2, 14):
+        half = (y - 2) // 2
+        plot(px, ox, [(6 - half, y), (7 - half, y), (7 + half, y), (8 + half, y)], c)
+    fill(px, ox, 4, 9, 10, 10, c)
+
+
 def toolbar_glyphs():
-    n = 17
+    n = 25
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -532,6 +568,11 @@ def toolbar_glyphs():
     fill(px, o, 10, 1, 12, 3, KEY)
     plot(px, o, [(9, 1), (9, 2), (9, 3), (10, 4), (11, 4), (12, 4), (10, 3), (11, 3)], DARK)
     plot(px, o, [(10, 2)], DARK)
+    # a new page: a yellow spark at its lower corner
+    spark = (240, 190, 0)
+    fill(px, o, 0, 10, 6, 10, spark)
+    fill(px, o, 3, 7, 3, 13, spark)
+    plot(px, o, [(1, 8), (5, 8), (1, 12), (5, 12), (2, 9), (4, 9), (2, 11), (4, 11)], spark)
     # 1 open: a folder, its lid open
     o = 16
     frame_rect(px, o, 1, 3, 6, 5, brown, yellow)
@@ -623,6 +664,40 @@ def toolbar_glyphs():
     # 15 move up, 16 move down
     vertical_arrow(px, 240, True)
     vertical_arrow(px, 256, False)
+    # 17 export text: a page, an arrow leaving it
+    text_page(px, 272, 1)
+    side_arrow(px, 272, 10, True, (0, 130, 40))
+    # 18 import text: an arrow coming into a page
+    text_page(px, 288, 7)
+    side_arrow(px, 288, 0, True, (40, 90, 200))
+    # 19 groups structure: a root box over two branches
+    o = 304
+    frame_rect(px, o, 5, 1, 10, 4, (150, 110, 20), (250, 210, 80))
+    fill(px, o, 7, 5, 8, 7, DARK)
+    fill(px, o, 3, 7, 12, 8, DARK)
+    fill(px, o, 3, 9, 4, 10, DARK)
+    fill(px, o, 11, 9, 12, 10, DARK)
+    frame_rect(px, o, 0, 10, 6, 14, (0, 90, 20), (120, 210, 120))
+    frame_rect(px, o, 9, 10, 15, 14, (140, 20, 20), (240, 140, 130))
+    # 20 layout test with files: a page behind the play mark
+    text_page(px, 320, 0)
+    play_mark(px, 320, 6, 2, 12, (0, 150, 40))
+    # 21 installation test: the play mark on a parcel
+    o = 336
+    frame_rect(px, o, 1, 6, 14, 14, (105, 80, 45), (210, 160, 90))
+    play_mark(px, o, 5, 1, 11, (0, 150, 40))
+    # 22 uninstaller test: the play mark and a red cross
+    o = 352
+    play_mark(px, o, 1, 2, 12, (0, 150, 40))
+    for k in range(6):
+        plot(px, o, [(9 + k, 8 + k - 1), (14 - k, 8 + k - 1)], (200, 30, 30))
+        plot(px, o, [(9 + k, 8 + k), (14 - k, 8 + k)], (200, 30, 30))
+    # 23 add font file, 24 remove font file: a letter and a plus or minus
+    letter_a(px, 368, NAVY)
+    fill(px, 368, 12, 1, 13, 6, (0, 130, 40))
+    fill(px, 368, 10, 3, 15, 4, (0, 130, 40))
+    letter_a(px, 384, NAVY)
+    fill(px, 384, 10, 3, 15, 4, (200, 30, 30))
     return px
 
 

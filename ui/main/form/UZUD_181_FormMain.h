@@ -439,6 +439,46 @@ public:
   void MI_Groups_Import_TypicalFullCustomClick(TObject* Sender);
   void MI_Groups_Import_MinimalFullCustomClick(TObject* Sender);
 
+  // Page change, item selection and fonts
+  // (project/UZUD_181_PageChange.cpp, UZUD_181_PanelSizes.cpp,
+  // UZUD_181_EmbeddedFonts.cpp).
+  // An item grid's current row or selection changed: the table's view 0
+  // follows the grid, then the list refreshes what shows its selection.
+  void ItemGridSelectionChanged(TDrawGrid* Grid, const RECT& Rect);
+  // Every item list's table forwards its selection to the list's refresh;
+  // the item grids get the selection handler when they are made.
+  void BindItemSelection();
+  // The resize handler of a panel of the item pages, by its name (false:
+  // no size is kept for it); panels made later call it themselves.
+  bool BindItemPanelSize(TControl* Panel);
+  // The embedded fonts list on the installer pages' grid.
+  TPanel* Pnl_GridEmbeddedFonts = nullptr;
+  TToolBar* TBarEmbeddedFonts = nullptr;
+  TToolButton *TB_AddEmbeddedFont = nullptr, *TB_RemoveEmbeddedFont = nullptr;
+  TPopupMenu* PUEmbeddedFonts = nullptr;
+  TMenuItem *MI_Addfontfile = nullptr, *MI_Removefontfile = nullptr;
+  void TB_AddEmbeddedFontClick(TObject* Sender);
+  void MI_AddfontfileClick(TObject* Sender);
+  void TB_RemoveEmbeddedFontClick(TObject* Sender);
+  void MI_RemovefontfileClick(TObject* Sender);
+  // The add command is on only when the file records can be made; remove
+  // only with a font in the list.
+  void UpdateEmbeddedFontCommands();
+  // The help procedure trees: the chosen topic shown, and remembered for
+  // the help tab above its memo.
+  void TreeProcHelp_Change(TTreeNT* Tree, TTreeNTNode* Node);
+  void Tree_HelpProc_Project_Change(TTreeNT* Tree, TTreeNTNode* Node);
+  void BindEmbeddedFonts();
+  // The main tool bar's buttons in their order, the test language's panel
+  // after them.
+  TToolButton *ToolButton1 = nullptr, *TBExportText = nullptr, *TBImportText = nullptr,
+              *TB_ImportExportGroups = nullptr, *TBTest = nullptr,
+              *TBTestCompleteSkipInstall = nullptr, *TBTestComplete = nullptr,
+              *TBTestUninstaller = nullptr;
+  TPopupMenu* PU_Groups_ImportExport = nullptr;
+  void TB_ImportExportGroupsClick(TObject* Sender);
+  void ArrangeMainToolBar();
+
   // Installer page switches and the settings grids
   // (project/UZUD_181_PageSwitches.cpp).
   // Whether a click on a page node's check box toggles it; the page follows.

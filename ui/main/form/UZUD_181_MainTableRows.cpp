@@ -16,6 +16,12 @@ namespace {
 #Name, mkMenuItem, Parent, alNone, 0, 0, 0, 0, Caption, Handler, Visible, Enabled,             \
         BIND(Name, TMenuItem)                                                                      \
   }
+// A tool button: its bar, hint, handler, design state and picture.
+#define BUTTON(Name, Bar, Hint, Handler, Enabled, Image)                                           \
+  {                                                                                                \
+#Name, mkToolButton, Bar, alNone, 0, 0, 23, 22, Hint, Handler, true, Enabled,                  \
+        BIND(Name, TToolButton), Image                                                             \
+  }
 
 } // namespace
 
@@ -68,6 +74,30 @@ const std::vector<TMainComponentRow>& ProjectRoadRows() {
            &F::MIPRGMODE_HlpHistoryMemoClick, false, true),
       ITEM(MIPRGMODE_Buildsourcepack, "MIPRGMODE", "Build source pack",
            &F::MIPRGMODE_BuildsourcepackClick, false, true),
+      // The main tool bar's project, exchange and test commands (arranged
+      // in their order at start-up); the tests wait for the test run.
+      BUTTON(ToolButton1, "ToolBarMain", "New project", &F::NewPrjClick, true, 0),
+      BUTTON(TBExportText, "ToolBarMain", "Export text", &F::Saveprojecttext1Click, true, 17),
+      BUTTON(TBImportText, "ToolBarMain", "Import text", &F::Importprojecttext1Click, true, 18),
+      BUTTON(TB_ImportExportGroups, "ToolBarMain", "Import/export groups structure",
+             &F::TB_ImportExportGroupsClick, true, 19),
+      BUTTON(TBTest, "ToolBarMain", "Layout test (F7)", &F::TBTestClick, false, 6),
+      BUTTON(TBTestCompleteSkipInstall, "ToolBarMain", "Layout test with local files (Ctrl+F7)",
+             &F::TBTestCompleteSkipInstallClick, false, 20),
+      BUTTON(TBTestComplete, "ToolBarMain", "Installation tests (F9)", &F::TBTestCompleteClick,
+             false, 21),
+      BUTTON(TBTestUninstaller, "ToolBarMain", "Uninstaller layout test",
+             &F::TBTestUninstallerClick, false, 22),
+      // The embedded fonts list's panel, placed into the installer pages'
+      // grid by its owner.
+      {"Pnl_GridEmbeddedFonts", mkPanel, "WizardPages", alNone, 0, 0, 400, 160, "", nullptr, false,
+       true, BIND(Pnl_GridEmbeddedFonts, TPanel)},
+      {"TBarEmbeddedFonts", mkToolBar, "Pnl_GridEmbeddedFonts", alTop, 0, 0, 400, 24, "", nullptr,
+       true, true, BIND(TBarEmbeddedFonts, TToolBar)},
+      BUTTON(TB_AddEmbeddedFont, "TBarEmbeddedFonts", "Add font file", &F::TB_AddEmbeddedFontClick,
+             true, 23),
+      BUTTON(TB_RemoveEmbeddedFont, "TBarEmbeddedFonts", "Remove font file",
+             &F::TB_RemoveEmbeddedFontClick, false, 24),
   };
   return Rows;
 }

@@ -16,11 +16,18 @@ namespace {
 
 enum TLock { lkNone, lkWidths, lkHeights };
 
+// What a resize repaints besides the panel: the splitter beside it, which
+// would otherwise keep its old place on the screen.
+enum : uint8_t { rpNone = 0, rpSplitter = 1, rpCaptionTrees = 2 };
+
 struct TPanelSlot {
   const char* Name;
   int32_t Slot;
   bool IsWidth;
   TLock Lock;
+  uint8_t Repaint = rpNone;
+  // The panel whose size is kept; null: the one resized.
+  const char* Stored = nullptr;
 };
 
 const TPanelSlot PanelSlots[] = {
@@ -30,26 +37,86 @@ const TPanelSlot PanelSlots[] = {
     {"Pnl_TreesRegs", 15, true, lkWidths},
     {"Pnl_TreesInis", 19, true, lkWidths},
     {"Pnl_TreesExecs", 20, true, lkWidths},
-    {"Pnl_TreesSpecialSystemChangesFolders", 39, true, lkWidths},
-    {"Pnl_TreeGroupsFiles", 5, false, lkHeights},
-    {"Pnl_TreeGroupsTempFiles", 10, false, lkHeights},
-    {"Pnl_TreeGroupsLinks", 14, false, lkHeights},
-    {"Pnl_TreeGroupsRegs", 18, false, lkHeights},
-    {"Pnl_TreeGroupsExecs", 34, false, lkHeights},
-    {"Pnl_TreeGroupsSpecialSystemChanges", 40, true, lkHeights},
+    {"Pnl_TreesSpecialSystemChangesFolders", 39, true, lkWidths, rpSplitter},
+    {"Pnl_TreeGroupsFiles", 5, false, lkHeights, rpSplitter | rpCaptionTrees},
+    {"Pnl_TreeGroupsTempFiles", 10, false, lkHeights, rpSplitter},
+    {"Pnl_TreeGroupsLinks", 14, false, lkHeights, rpSplitter},
+    {"Pnl_TreeGroupsRegs", 18, false, lkHeights, rpSplitter},
+    {"Pnl_TreeGroupsExecs", 34, false, lkHeights, rpSplitter},
+    {"Pnl_TreeGroupsSpecialSystemChanges", 40, true, lkHeights, rpSplitter},
     {"Pnl_TypesGroups", 6, false, lkNone},
+    // The properties panels of the item and variable pages.
+    {"Pnl_Properties_File", 3, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Folder_Files", 4, false, lkNone, rpSplitter},
+    {"Pnl_Properties_TempFiles", 8, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Folder_TempFiles", 9, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Link", 12, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Folder_Links", 13, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Regs", 16, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Folder_Regs", 17, false, lkNone, rpSplitter},
+    {"Pnl_Properties_IniEntry", 24, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Execution", 25, false, lkNone, rpSplitter},
+    {"Pnl_Properties_Folder_Files_Main", 21, false, lkNone, rpNone,
+     "Pnl_Properties_Folder_Files_Main"},
+    {"Pnl_Properties_Folder_FilesTemp_Main", 45, false, lkNone, rpNone,
+     "Pnl_Properties_Folder_FilesTemp_Main"},
+    {"Pnl_Properties_Folder_Links_Main", 22, false, lkNone, rpNone,
+     "Pnl_Properties_Folder_Links_Main"},
+    {"Pnl_Properties_Folder_Regs_Main", 23, false, lkNone, rpNone,
+     "Pnl_Properties_Folder_Regs_Main"},
+    {"Pnl_Properties_VARS_General", 26, false, lkNone, rpNone, "Pnl_Properties_VARS_General"},
+    {"Pnl_Properties_VARS_Conditional", 27, false, lkNone, rpNone,
+     "Pnl_Properties_VARS_Conditional"},
+    {"Pnl_Properties_VARS_Expression", 28, false, lkNone, rpNone, "Pnl_Properties_VARS_Expression"},
+    {"Pnl_Properties_VARS_Files", 29, false, lkNone, rpNone, "Pnl_Properties_VARS_Files"},
+    {"Pnl_Properties_VARS_IniEntries", 30, false, lkNone, rpNone, "Pnl_Properties_VARS_IniEntries"},
+    {"Pnl_Properties_VARS_Registry", 31, false, lkNone, rpNone, "Pnl_Properties_VARS_Registry"},
+    {"Pnl_Properties_VARS_URL", 32, false, lkNone, rpNone, "Pnl_Properties_VARS_URL"},
+    {"Pnl_Properties_VARS_Resources", 33, false, lkNone, rpNone, "Pnl_Properties_VARS_Resources"},
+    {"Pnl_Properties_VARS_CABVAR", 35, false, lkNone, rpNone, "Pnl_Properties_VARS_CABVAR"},
+    {"Pnl_Properties_ExtensionCab", 36, false, lkNone, rpNone, "Pnl_Properties_ExtensionCab"},
+    {"Pnl_Properties_AdditionalCab", 37, false, lkNone, rpNone, "Pnl_Properties_AdditionalCab"},
+    {"Pnl_Properties_SpecialSystemChanges", 38, false, lkNone, rpSplitter,
+     "Pnl_Properties_SpecialSystemChanges"},
 };
+
+const TPanelSlot* FindPanelSlot(const Str& Name) {
+  for (const TPanelSlot& S : PanelSlots)
+    if (Name == S.Name) return &S;
+  return nullptr;
+}
+
+// Every splitter beside the panel repaints at its new place.
+void RepaintSplitters(TControl* Panel) {
+  TWinControl* Parent = Panel->Parent();
+  if (!Parent) return;
+  for (int32_t I = 0; I < Parent->ControlCount(); ++I)
+    if (auto* S = dynamic_cast<TSplitter*>(Parent->Controls(I))) S->Invalidate();
+}
 
 } // namespace
 
 void TFormMain::BindPanelSizes() {
   // Read once: a changed lock takes effect with the next start.
   LockItemPanels = GetLockItemsPanelsWSetting();
-  for (const TPanelSlot& S : PanelSlots) {
-    auto* P = dynamic_cast<TControl*>(FindComponent(Str(S.Name)));
-    if (!P) continue;
-    P->OnResize = [this, P, &S](TObject*) { ItemPanelResized(P, S.Slot, S.IsWidth, S.Lock); };
-  }
+  for (const TPanelSlot& S : PanelSlots)
+    BindItemPanelSize(dynamic_cast<TControl*>(FindComponent(Str(S.Name))));
+}
+
+bool TFormMain::BindItemPanelSize(TControl* Panel) {
+  const TPanelSlot* S = Panel ? FindPanelSlot(Panel->Name) : nullptr;
+  if (!S) return false;
+  Panel->OnResize = [this, Panel, S](TObject*) {
+    TControl* Stored = Panel;
+    if (S->Stored) Stored = dynamic_cast<TControl*>(FindComponent(Str(S->Stored)));
+    if (!StartupDone || !Stored) return;
+    if (S->Repaint & rpSplitter) RepaintSplitters(Panel);
+    if (S->Repaint & rpCaptionTrees)
+      if (auto* C = dynamic_cast<TControl*>(FindComponent(Str("Pnl_CaptionTrees_Files"))))
+        C->Invalidate();
+    ItemPanelResized(Stored, S->Slot, S->IsWidth, S->Lock);
+  };
+  return true;
 }
 
 void TFormMain::ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock) {
@@ -128,6 +195,8 @@ void TFormMain::TreeTimesFoldersGridExecsDragOver(TTreeNT* Tree, TObject* Source
 }
 
 void TFormMain::BindItemDrops() {
+  BindItemSelection();
+  BindEmbeddedFonts();
   if (NBPages) NBPages->OnPageChanged = [this](TObject* S) { NBPagesPageChanged(S); };
   for (TTreeNT* T : {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
                      TreeRegsFoldersGridRegs, TreeLinksFoldersGridLinks})

@@ -16,6 +16,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -221,6 +222,9 @@ void UnbindBuildHost() {
 void TFormMain::StorePendingCellEdits() {
   // An edit still open in a cell is the user's: it goes into the project
   // before it is built, saved or exported.
+  // An item list's grid has no cells to edit: its Tag names its table,
+  // not a property grid's state, and must not be read as one.
   for (int32_t I = 0; I < ComponentCount(); ++I)
-    if (auto* G = dynamic_cast<TDrawGrid*>(Components(I))) CommitGridEdits(G);
+    if (auto* G = dynamic_cast<TDrawGrid*>(Components(I)))
+      if (!GetDrawGridTable(G)) CommitGridEdits(G);
 }
