@@ -160,6 +160,138 @@ bool Running() {
   return WaitForSingleObject(Builder.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+// ---- The build and its judge ----
+
+uint32_t Crc32(const std::string& B) {
+  uint32_t C = 0xFFFFFFFFu;
+  for (unsigned char Ch : B) {
+    C ^= Ch;
+    for (int K = 0; K < 8; ++K) C = (C >> 1) ^ (0xEDB88320u & (0u - (C & 1u)));
+  }
+  return ~C;
+}
+
+struct TBoxFind {
+  DWORD Pid;
+  HWND Skip;
+  HWND Found;
+};
+
+// A visible top-level window of the builder other than the main window
+// that has a push button: a box waiting for its answer.
+BOOL CALLBACK FindBox(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TBoxFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != F->Pid || H == F->Skip || !IsWindowVisible(H)) return TRUE;
+  for (const char* C : {"&Ok", "&Yes", "&Discard"}) {
+    TButtonFind B{C, nullptr};
+    EnumChildWindows(H, FindButton, reinterpret_cast<LPARAM>(&B));
+    if (B.Found) {
+      F->Found = H;
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+// The texts of a box's children, joined (its message among them).
+BOOL CALLBACK CollectText(HWND H, LPARAM L) {
+  *reinterpret_cast<std::string*>(L) += TextOf(H) + " ";
+  return TRUE;
+}
+
+std::string BoxText(HWND Box) {
+  std::string T;
+  EnumChildWindows(Box, CollectText, reinterpret_cast<LPARAM>(&T));
+  return T;
+}
+
+// "Build single" from the menu, the boxes answered as a user keeping the
+// build going would (missing default texts are discarded, as the headless
+// build does); true when it ended without an error box.
+bool BuildSingle(const std::string& Output, std::vector<std::string>& Boxes) {
+  DeleteFileA(Output.c_str());
+  if (!Command("MI_BuildOutputSingle")) return false;
+  bool Error = false;
+  int Quiet = 0;
+  for (int I = 0; I < 3000 && Running(); ++I) {
+    TBoxFind F{Builder.dwProcessId, Main, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&F));
+    if (F.Found) {
+      const std::string Title = TextOf(F.Found);
+      Boxes.push_back(Title + ": " + BoxText(F.Found));
+      if (Title == "Error!" || Title.rfind("Building error", 0) == 0) Error = true;
+      for (const char* C : {"&Discard", "&Yes", "&Ok"})
+        if (Press(F.Found, C)) break;
+      Quiet = 0;
+      continue;
+    }
+    // Ended: the build commands are back, the output written or an error
+    // told, and no box for a while.
+    const bool Done = Enabled("MI_BuildOutputSingle") &&
+                      (Error || GetFileAttributesA(Output.c_str()) != INVALID_FILE_ATTRIBUTES);
+    Quiet = Done ? Quiet + 1 : 0;
+    if (Quiet >= 5) return !Error;
+    Sleep(100);
+  }
+  return false;
+}
+
+// The runtime stand-in installs nothing: it finds every packed file and
+// checks its CRC. Every one must be that of one of the sample's sources.
+void JudgeBuild(const std::string& Output, const std::string& Sources) {
+  const std::string Report = Output + ".report.txt";
+  DeleteFileA(Report.c_str());
+  std::string Cmd = "\"" + Output + "\" \"/REPORT=" + Report + "\"";
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  PROCESS_INFORMATION Pi{};
+  DWORD Code = 1;
+  if (CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi)) {
+    if (WaitForSingleObject(Pi.hProcess, 60000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(Pi.hProcess, &Code);
+    else
+      TerminateProcess(Pi.hProcess, 1);
+    CloseHandle(Pi.hProcess);
+    CloseHandle(Pi.hThread);
+  }
+  Check(Code == 0, "the built single file runs its check (" + std::to_string(Code) + ")");
+  const std::string Text = Bytes(Report);
+  Check(!Text.empty() && Text.find("MISMATCH") == std::string::npos,
+        "the report is OK: " + Text.substr(0, Text.find('\n')));
+  std::vector<std::string> Crcs;
+  WIN32_FIND_DATAA Fd;
+  HANDLE H = FindFirstFileA((Sources + "\\*").c_str(), &Fd);
+  if (H != INVALID_HANDLE_VALUE) {
+    do {
+      if (Fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      char Hex[9];
+      std::snprintf(Hex, sizeof Hex, "%08X",
+                    static_cast<unsigned>(Crc32(Bytes(Sources + "\\" + Fd.cFileName))));
+      Crcs.push_back(Hex);
+    } while (FindNextFileA(H, &Fd));
+    FindClose(H);
+  }
+  Check(!Crcs.empty(), "the sample's sources are there");
+  int Found = 0, Equal = 0;
+  for (size_t At = 0; (At = Text.find("FILE OK", At)) != std::string::npos; At += 7) {
+    const std::string Line = Text.substr(At, Text.find('\n', At) - At);
+    if (Line.find("pack=#UNINSTALLER#") != std::string::npos) continue;
+    ++Found;
+    const size_t C = Line.find("crc=");
+    if (C == std::string::npos) continue;
+    for (const std::string& X : Crcs)
+      if (Line.compare(C + 4, 8, X) == 0) {
+        ++Equal;
+        break;
+      }
+  }
+  Check(Found >= 4 && Equal == Found, "every packed file's CRC is a source's (" +
+                                          std::to_string(Equal) + " of " + std::to_string(Found) +
+                                          ")");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +353,23 @@ int main(int argc, char** argv) {
   Settle();
   Check(TextOf(Main) == "Pakrana  - Sample.zud", "caption kept: '" + TextOf(Main) + "'");
   Check(!Enabled("Save1"), "still nothing to save");
+
+  // "Build single" from the menu on the saved project: the single file
+  // below the project's folder, judged by the runtime stand-in's report.
+  // (The build writes its own bookkeeping into the item lists, which marks
+  // the project modified: it comes after the steps that need it unchanged.)
+  {
+    const std::string Folder = Sample.substr(0, Sample.find_last_of('\\'));
+    const std::string Output = Folder + "\\setup.exe";
+    std::vector<std::string> Boxes;
+    const bool Built = BuildSingle(Output, Boxes);
+    for (const std::string& B : Boxes) std::printf("  box: %s\n", B.c_str());
+    Check(Built, "Build single from the menu");
+    Check(GetFileAttributesA(Output.c_str()) != INVALID_FILE_ATTRIBUTES, "the single file");
+    if (Built) JudgeBuild(Output, Folder + "\\sample\\src");
+  }
+  Settle();
+  Check(TextOf(Main) == "Pakrana  - Sample.zud", "caption after the build: '" + TextOf(Main) + "'");
 
   // A change pending: closing asks; Cancel keeps the builder.
   Check(Command("MI_Groups_Import_MinimalFullCustom"), "another change");

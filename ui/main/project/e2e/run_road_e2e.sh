@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project road end to end under Wine 64-bit, in a prefix of its own
 # inside the build tree: the sample project opened, changed, saved, a
-# damaged copy refused, closing with a pending change, a locked and a
+# damaged copy refused, "Build single" from the menu judged by the runtime
+# stand-in's report, closing with a pending change, a locked and a
 # read-only target, judged by the driver inside Wine and by the outside
 # reader of project files.
 #   run_road_e2e.sh <build folder> <Zud_181.exe> <road_driver.exe> <ZudSampleProject.exe> <python> <judge>
