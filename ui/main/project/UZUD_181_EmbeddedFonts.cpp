@@ -53,6 +53,13 @@ private:
   TMainStream_Info& FTable;
 };
 
+// The form whose font commands follow the list (the list outlives it).
+TWeak<TFormMain> FontsForm;
+
+void FontsListChanged(void*, TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
+  if (TFormMain* F = FontsForm.Get()) F->UpdateEmbeddedFontCommands();
+}
+
 // A help procedure tree's node chosen: its topic shown and remembered for
 // the tab above the memo.
 void HelpProcedureChosen(TTreeNTNode* Node, bool Project) {
@@ -103,6 +110,10 @@ void TFormMain::BindEmbeddedFonts() {
     if (auto* G = dynamic_cast<TControl*>(FindComponent("Grid_EmbeddedFonts")))
       G->SetPopupMenu(PUEmbeddedFonts);
   }
+  // Remove is on with a font in the list, whatever filled or emptied it
+  // (a read project, New, the commands).
+  FontsForm = this;
+  AddTableListener(Info_EmbeddedFonts, TStreamMethod{FontsListChanged, nullptr});
   SetTreeChangeCallback(TreeHelpProc,
                         [this](TTreeNT* T, TTreeNTNode* N) { TreeProcHelp_Change(T, N); });
   SetTreeChangeCallback(Tree_HelpProc_Project,

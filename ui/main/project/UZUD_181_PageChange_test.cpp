@@ -341,9 +341,11 @@ TEST_F(EmbeddedFontsTest, AddedFontsComeInOrderUntilCancelledAndTheFolderIsKept)
 }
 
 TEST_F(EmbeddedFontsTest, RemovingAFontAsksFirstAndTakesTheCurrentRow) {
+  // The list's change turns the command on.
+  ASSERT_FALSE(F->TB_RemoveEmbeddedFont->Enabled());
   AddRows(Info_EmbeddedFonts, {"a.ttf", "b.ttf", "c.ttf"});
-  F->UpdateEmbeddedFontCommands();
   ASSERT_TRUE(F->TB_RemoveEmbeddedFont->Enabled());
+  EXPECT_TRUE(F->MI_Removefontfile->Enabled());
   Grid->FocusCell(1, 2);
   const struct {
     int32_t Answer;
