@@ -139,6 +139,8 @@ void TFormMain::SyncPageChecks() {
 }
 
 void TFormMain::BindPageSwitches() {
+  // The language tabs hold their grids before the grids get their rows.
+  BindInstallerPages();
   BuildBasicsGrids();
   BindPanelSizes();
   BindItemDrops();
@@ -151,6 +153,7 @@ void TFormMain::BindPageSwitches() {
 void TFormMain::UnbindPageSwitches() {
   NavigationHost.MainTreeClickFilter = nullptr;
   SetSettingsListListeners(false);
+  UnbindInstallerPages();
 }
 
 void TFormMain::RefreshBasicsGrids() {
