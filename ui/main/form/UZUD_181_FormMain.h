@@ -539,7 +539,8 @@ public:
   void UpdateUninstallPageChecks();
   void BuildInstallerPagesList();
   void ShowFontIndicator(TControl* FontControl);
-  void RunGridRowCallbackWithTabs(TControl* Cell, const std::function<void(TControl*, int32_t)>& Op);
+  void RunGridRowCallbackWithTabs(TControl* Cell,
+                                  const std::function<void(TControl*, int32_t)>& Op);
   void ToggleGridRowGroup(TControl* RowButton);
   void TABWizardPagesChanging(TObject* Sender, bool& AllowChange);
   // The tab handlers of every kind of the pages grid and of the basics
