@@ -551,6 +551,14 @@ public:
   void CBCustomUninstallClick(TObject* Sender);
   void EBACKCLOTHUpColorDblClick(TObject* Sender);
   void EBACKCLOTHUpColorKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // The text edit of the first row of the basics grid's table that has
+  // one (null: none).
+  TCustomEdit* BasicsRowEdit();
+  // "Set languages".
+  void BtnLngSetClick(TObject* Sender);
+  // The main form's panels put into the rows of the settings grids' tables
+  // that hold them, once such a table is shown.
+  void PlaceNamedGridPanels(TDrawGrid* Grid);
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

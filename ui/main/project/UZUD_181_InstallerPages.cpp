@@ -18,6 +18,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 
@@ -292,6 +293,8 @@ void TFormMain::ShowPageGridTable(int32_t Kind, int32_t Index) {
   CommitGridEdits(G);
   AttachGridRows(G, Rows, false);
   FitLastColumn(G);
+  FitCaptionColumns(G);
+  PlaceNamedGridPanels(G);
   G->Invalidate();
   if (Kind == pgBasics) {
     RefreshBasicsGrid();

@@ -13,6 +13,7 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
+#include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/RegUt.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -314,6 +315,112 @@ TEST_F(InstallerPagesTest, TheFontIndicatorNamesTheFocusedCellsFont) {
   const std::string Shown(F->Pnl_SB_Pages->Caption().View());
   EXPECT_NE(Shown.find(" ["), std::string::npos) << Shown;
   EXPECT_EQ(Shown.back(), ']');
+}
+
+TEST_F(InstallerPagesTest, TheInstallerOptionsPageShowsItsValuesAndWholeCaptions) {
+  HelpTopicSource.ReadTopic = [](const Str& Key, Str& Title, Str& Text) {
+    if (Key != "INSTPROFILE") return false;
+    Title = Str("Installer profile");
+    Text = Str("How the installer runs.");
+    return true;
+  };
+  SetInfoGlobalInt(Str("3264Mode"), 2);
+  SetInfoGlobalInt(Str("PerMachine"), 1);
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  Pump();
+  TDrawGrid* G = F->Grid_Basics;
+  // The combos show the project's values.
+  auto* Bits = dynamic_cast<TComboBox*>(CellOfKey(G, "3264Mode"));
+  auto* Mode = dynamic_cast<TComboBox*>(CellOfKey(G, "PerMachine"));
+  ASSERT_NE(Bits, nullptr);
+  ASSERT_NE(Mode, nullptr);
+  EXPECT_EQ(Bits->Text(), Mode3264ToText(2));
+  EXPECT_EQ(Mode->Text(), PerMachineModeToText(1));
+  EXPECT_NE(Bits->Text(), Mode3264ToText(1));
+  // The first row is the page's help chapter, not a stand-in.
+  TControl* Help = nullptr;
+  for (int32_t I = 0; I < G->ControlCount(); ++I)
+    if (G->Controls(I)->Caption() == "INSTPROFILE") Help = G->Controls(I);
+  ASSERT_NE(Help, nullptr);
+  EXPECT_FALSE(IsGridStandIn(Help));
+  auto* HelpPanel = dynamic_cast<TWinControl*>(Help);
+  ASSERT_NE(HelpPanel, nullptr);
+  bool TextShown = false;
+  for (int32_t I = 0; I < HelpPanel->ControlCount(); ++I)
+    if (auto* M = dynamic_cast<TMemo*>(HelpPanel->Controls(I)))
+      TextShown = M->Text() == "How the installer runs.";
+  EXPECT_TRUE(TextShown);
+  // The caption column holds its longest caption whole.
+  HDC DC = GetDC(nullptr);
+  HGDIOBJ Old = SelectObject(DC, ControlServices.GridGroupCaptionFont->Handle());
+  SIZE S{};
+  GetTextExtentPoint32A(DC, "Per user/machine mode", 21, &S);
+  SelectObject(DC, Old);
+  ReleaseDC(nullptr, DC);
+  EXPECT_GE(G->ColWidths(0), S.cx + 4);
+  EXPECT_LT(G->ColWidths(0), 300) << "only as wide as its captions";
+  EXPECT_LE(Bits->Left() + Bits->Width(), G->ClientWidth() + 1);
+  // A page without a text row has no basics edit; the remote parts page
+  // has its version's.
+  EXPECT_EQ(F->BasicsRowEdit(), nullptr);
+  NavigationHost.PageProcedures[5](21, *TreeBinding(F->TreeMainMenu));
+  TCustomEdit* E = F->BasicsRowEdit();
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->Parent(), G);
+  ASSERT_NE(ControlKeyBinding(E), nullptr);
+  EXPECT_EQ(BindingKey(*ControlKeyBinding(E)), "RemoteVersion");
+}
+
+TEST_F(InstallerPagesTest, ListPanelsGoIntoTheRowsThatHoldThem) {
+  TTreeBinding* B = TreeBinding(F->TreeMainMenu);
+  ASSERT_NE(B, nullptr);
+  struct {
+    int32_t Proc, Param;
+    const char* Panel;
+    TDrawGrid* TFormMain::*Grid;
+    const char* Page;
+  } const Cases[] = {{5, 7, "PnlGridImages", &TFormMain::Grid_Basics, "Basics"},
+                     {8, 1, "Pnl_GridEmbeddedFonts", &TFormMain::Grid_Pages, "WizardPages"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Panel);
+    F->NBPages->SetPageIndex(F->NBPages->Pages().IndexOf(C.Page));
+    NavigationHost.PageProcedures[size_t(C.Proc)](C.Param, *B);
+    Pump();
+    auto* P = dynamic_cast<TControl*>(F->FindComponent(Str(C.Panel)));
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->Parent(), F->*C.Grid);
+    EXPECT_TRUE(P->Visible());
+    // Laid out in its row, across the value column.
+    EXPECT_GE(P->Top(), 0);
+    EXPECT_GT(P->Width(), (F->*C.Grid)->ClientWidth() / 2);
+  }
+  // Another table of the grid hides the panel again.
+  NavigationHost.PageProcedures[5](6, *B);
+  EXPECT_FALSE(dynamic_cast<TControl*>(F->FindComponent(Str("PnlGridImages")))->Visible());
+}
+
+TEST_F(InstallerPagesTest, SetLanguagesRunsTheLanguagesCommand) {
+  int32_t Ran = 0;
+  F->BtnLngSetClick(nullptr);
+  LanguageCommands.SetLanguages = [&] { ++Ran; };
+  F->BtnLngSetClick(nullptr);
+  EXPECT_EQ(Ran, 1);
+  ResetLanguageCommands();
+}
+
+TEST_F(InstallerPagesTest, ASettingsPageInTwoLanguages) {
+  SetLanguages({{"English", "__"}, {"Deutsch", "DE"}});
+  Str Code1;
+  GetLanguageCodeAt(1, Code1);
+  SetInfoText(Str("PAGE_READ"), Str("Title"), Code1, Str("Liesmich"));
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX2. Read me")));
+  F->TABWizardPages->SetTabIndex(1);
+  F->TABWizardPages->OnChange(F->TABWizardPages);
+  Pump();
+  EXPECT_EQ(F->NBPages->ActivePage(), "WizardPages");
+  EXPECT_TRUE(IsWindowVisible(F->TABWizardPages->Handle()));
+  EXPECT_TRUE(IsWindowVisible(F->Grid_Pages->Handle()));
+  EXPECT_TRUE(Screenshot(F, "zud_settings_pages"));
 }
 
 } // namespace
