@@ -423,4 +423,67 @@ TEST_F(InstallerPagesTest, ASettingsPageInTwoLanguages) {
   EXPECT_TRUE(Screenshot(F, "zud_settings_pages"));
 }
 
+TEST_F(InstallerPagesTest, AGalleryNodeShowsItsFolderBelowTheBuilders) {
+  const std::string Folder = std::string(ZUD_BINARY_DIR) + "/bin/GalleryProbe";
+  CreateDirectoryA(Folder.c_str(), nullptr);
+  auto Table = CreateTreeDefinitionTable();
+  TTreeBinding B;
+  B.Table = Table.get();
+  B.CurrentRow = Table->AddRecord(nullptr);
+  std::vector<std::string> Shown;
+  InstallerPagesHost.ShowGalleryFolder = [&](TDrawGrid* G, const Str& Path) {
+    EXPECT_EQ(G, F->Grid_Basics);
+    Shown.push_back(std::string(Path.View()));
+    return true;
+  };
+  struct {
+    const char* Extra;
+    bool Shows;
+  } const Cases[] = {{"GalleryProbe", true}, {"NoSuchGallery", false}, {"", false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Extra);
+    Shown.clear();
+    Table->SetString(tcExtra, B.CurrentRow, Str(C.Extra));
+    NavigationHost.PageProcedures[11](24, B);
+    EXPECT_EQ(Shown.size(), C.Shows ? 1u : 0u);
+    EXPECT_EQ(Shown.empty() ? std::string() : Shown[0].substr(Shown[0].size() - 12),
+              C.Shows ? "GalleryProbe" : "");
+    EXPECT_EQ(F->CurrentGridIndex[pgBasics], 24) << "the basics page is shown in any case";
+  }
+  RemoveDirectoryA(Folder.c_str());
+}
+
+TEST_F(InstallerPagesTest, TheColourFieldTakesEnterAndCtrlDelete) {
+  auto* E = new TEdit(F);
+  E->SetParent(F);
+  E->SetText(Str("$00FF00"));
+  int32_t Picked = 0;
+  InstallerPagesHost.PickColorInto = [&](TControl* C) {
+    EXPECT_EQ(C, E);
+    ++Picked;
+  };
+  struct {
+    WORD Key;
+    TShiftState Shift;
+    int32_t Picks;
+    bool Emptied, Consumed;
+  } const Cases[] = {{VK_RETURN, 0, 1, false, true},
+                     {VK_DELETE, ssCtrl, 0, true, true},
+                     {VK_DELETE, 0, 0, false, false},
+                     {'A', ssCtrl, 0, false, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Key);
+    Picked = 0;
+    E->SetText(Str("$00FF00"));
+    WORD Key = C.Key;
+    F->EBACKCLOTHUpColorKeyDown(E, Key, C.Shift);
+    EXPECT_EQ(Picked, C.Picks);
+    EXPECT_EQ(E->Text().Empty(), C.Emptied);
+    EXPECT_EQ(Key == 0, C.Consumed);
+  }
+  F->EBACKCLOTHUpColorDblClick(E);
+  EXPECT_EQ(Picked, 1);
+  FreeComponent(E);
+}
+
 } // namespace
