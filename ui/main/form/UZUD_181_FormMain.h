@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/controls/Outlook.h"
+#include "project/utils/UZUD_181_Utils_fonts.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -30,6 +31,8 @@ class TMFldStream;
 struct TInObj;
 struct TGrid_Info;
 class TMainNavigation;
+struct TTreeBinding;
+struct TObjsRows;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -538,6 +541,64 @@ public:
   void UpdatePathButtons(int32_t Row);
   // -1 when there is no search path, else the grid's current data row.
   int32_t GetCurrentSearchPathRow();
+
+  // ---- Installer form pages (project/UZUD_181_InstallerPages.cpp) ----
+  // The language tabs over the pages grid and the basics-language grid,
+  // and the status panels under them that show a font cell's font.
+  TTabControl *TABWizardPages = nullptr, *TabBasicsLng = nullptr;
+  TPanel *Pnl_SB_Pages = nullptr, *Pnl_SB_BasicsLng = nullptr;
+  // When set, every page procedure shows this row table instead of its
+  // own (the help links run a procedure again for the table they name).
+  const TObjsRows* GridRowsOverride = nullptr;
+  // While positive the page procedures only record what they would show.
+  int32_t GridsLock = 0;
+  // The last index shown per kind (TPageGridKind), -1 for none; and the
+  // row table each kind would show (kept also while locked).
+  int32_t CurrentGridIndex[6] = {-1, -1, -1, -1, -1, -1};
+  const TObjsRows* RequestedGridRows[6] = {};
+  // The page kind procedure 7 remembered (the folder commands' table).
+  int32_t CurrentFolderPageKind = 0;
+  // Raised around each refresh of the settings grids: a refresh caused
+  // by a refresh does not run again inside it.
+  int32_t PagesRefreshCount = 0;
+  bool LanguageTabEcho = false;
+  // The font a status panel shows (its tag's record).
+  TFontNameCharsetInfo PagesIndicatorFont, BasicsLngIndicatorFont;
+  // Procedure N of the navigation's table with the node's parameter.
+  void RunPageProcedure(int32_t Proc, int32_t Param, TTreeBinding* Binding);
+  // The row table of Kind at Index shown in its grid.
+  void ShowPageGridTable(int32_t Kind, int32_t Index);
+  void BindInstallerPages();
+  void UnbindInstallerPages();
+  // Every pending cell edit of the pages grid stored.
+  void RefreshPagesGrid();
+  void RefreshLanguageTabs(int32_t Flags);
+  void RefreshBasicsGrid();
+  void RefreshAllPageGrids();
+  void FillLanguageTabs();
+  void UpdateUninstallPageChecks();
+  void BuildInstallerPagesList();
+  void ShowFontIndicator(TControl* FontControl);
+  void RunGridRowCallbackWithTabs(TControl* Cell,
+                                  const std::function<void(TControl*, int32_t)>& Op);
+  void ToggleGridRowGroup(TControl* RowButton);
+  void TABWizardPagesChanging(TObject* Sender, bool& AllowChange);
+  // The tab handlers of every kind of the pages grid and of the basics
+  // language grid.
+  void TABWizardPagesChange(TObject* Sender);
+  void TabBasicsLngChange(TObject* Sender);
+  void EWPTitleChange(TObject* Sender);
+  void CBCustomUninstallClick(TObject* Sender);
+  void EBACKCLOTHUpColorDblClick(TObject* Sender);
+  void EBACKCLOTHUpColorKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // The text edit of the first row of the basics grid's table that has
+  // one (null: none).
+  TCustomEdit* BasicsRowEdit();
+  // "Set languages".
+  void BtnLngSetClick(TObject* Sender);
+  // The main form's panels put into the rows of the settings grids' tables
+  // that hold them, once such a table is shown.
+  void PlaceNamedGridPanels(TDrawGrid* Grid);
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

@@ -1,5 +1,6 @@
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "project/grids/UZUD_181_Grids_Global.h"
@@ -9,7 +10,9 @@
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/vcl/StdCtrls.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
@@ -139,6 +142,9 @@ void TFormMain::SyncPageChecks() {
 }
 
 void TFormMain::BindPageSwitches() {
+  // The language tabs hold their grids before the grids get their rows.
+  BindInstallerPages();
+  RegisterHelpHeaderCells();
   BuildBasicsGrids();
   BindPanelSizes();
   BindItemDrops();
@@ -151,6 +157,7 @@ void TFormMain::BindPageSwitches() {
 void TFormMain::UnbindPageSwitches() {
   NavigationHost.MainTreeClickFilter = nullptr;
   SetSettingsListListeners(false);
+  UnbindInstallerPages();
 }
 
 void TFormMain::RefreshBasicsGrids() {
@@ -186,6 +193,73 @@ void TFormMain::PlaceGridRowPanel(TDrawGrid* Grid, TWinControl* Panel, TInObj* C
   Panel->SetVisible(!Hidden);
 }
 
+namespace {
+
+int32_t CaptionTextWidth(HDC DC, const Str& Caption, TFont* Font) {
+  if (Caption.Empty()) return 0;
+  HGDIOBJ Old = Font ? SelectObject(DC, Font->Handle()) : nullptr;
+  // "|n" breaks a caption into lines: the widest line counts.
+  const std::string_view V = Caption.View();
+  int32_t Widest = 0;
+  for (size_t P = 0; P <= V.size();) {
+    size_t Q = V.find("|n", P);
+    if (Q == std::string_view::npos) Q = V.size();
+    SIZE S{};
+    if (Q > P && GetTextExtentPoint32A(DC, V.data() + P, int(Q - P), &S))
+      Widest = std::max<int32_t>(Widest, S.cx);
+    P = Q + 2;
+  }
+  if (Old) SelectObject(DC, Old);
+  return Widest;
+}
+
+// The unscaled width that scales to at least Width.
+int32_t UnscaledWidth(int32_t Width) {
+  int32_t W = std::max(Width, 0);
+  while (W > 0 && ScaleByScreenFactor(W - 1) >= Width) --W;
+  while (ScaleByScreenFactor(W) < Width) ++W;
+  return W;
+}
+
+} // namespace
+
+void FitCaptionColumns(TDrawGrid* Grid) {
+  TGrid_Info* I = GridInfoOf(Grid);
+  if (!I || !I->Model) return;
+  TObjsRows* M = I->Model;
+  // Row captions share the group captions' column unless they have one.
+  const bool RowColumn = M->ColWidths[1] >= 0;
+  TFont* GroupFont = ControlServices.GridGroupCaptionFont;
+  TFont* RowFont = ControlServices.GridRowCaptionFont;
+  int32_t Need[2] = {0, 0};
+  HDC DC = GetDC(nullptr);
+  for (int32_t K = 0; K < std::min(M->GroupCount, GridMaxGroups); ++K) {
+    const TObjsRowGroup* G = M->Groups[K];
+    if (!G) continue;
+    // Upright captions only: a vertical one takes the column's height.
+    if (!(G->CaptionFormat & int32_t(0x80000000u)))
+      Need[0] = std::max(Need[0], CaptionTextWidth(DC, G->Caption, GroupFont) +
+                                      2 * G->CaptionMarginX + CaptionPadding);
+    for (int32_t R = 0; G->Rows && R < G->RowCount; ++R) {
+      const TObjsRow& Row = G->Rows[R];
+      if (Row.CaptionFormat & int32_t(0x80000000u)) continue;
+      int32_t& N = Need[RowColumn ? 1 : 0];
+      N = std::max(N, CaptionTextWidth(DC, Row.Caption, RowFont) + 2 * Row.CaptionMarginX +
+                          CaptionPadding);
+    }
+  }
+  ReleaseDC(nullptr, DC);
+  bool Changed = false;
+  for (int32_t C = 0; C < 2; ++C) {
+    if (M->ColWidths[C] < 0 || Need[C] <= Grid->ColWidths(C)) continue;
+    // Kept in the grid's model so that its rebuilds keep the width.
+    M->ColWidths[C] = UnscaledWidth(Need[C]);
+    Grid->SetColWidth(C, ScaleByScreenFactor(M->ColWidths[C]));
+    Changed = true;
+  }
+  if (Changed) FitLastColumn(Grid);
+}
+
 void TFormMain::BuildBasicsGrids() {
   if (BasicsGridsBuilt) return;
   // The pages the notebook opens on: the installer options, the product
@@ -214,6 +288,8 @@ void TFormMain::BuildBasicsGrids() {
     G->OnResize = [G](TObject*) { FitLastColumn(G); };
     if (Grids[I].Rows) AttachGridRows(G, Grids[I].Rows, false);
     FitLastColumn(G);
+    FitCaptionColumns(G);
+    PlaceNamedGridPanels(G);
   }
   if (Grid_Paths) {
     Grid_Paths->SetFixedRows(0);
@@ -365,4 +441,149 @@ void TFormMain::OptionListChanged(TMMemStream* Sender, uint32_t, int32_t, int32_
   for (int32_t I = 0; I < 3; ++I)
     if (Lists[I]->Stream.get() == Sender && SettingsListHost.RefreshOptionsPage)
       SettingsListHost.RefreshOptionsPage(I + 1);
+}
+
+// ---- Help rows of the settings grids ----
+
+THelpTopicSource HelpTopicSource;
+
+void ResetHelpTopicSource() {
+  HelpTopicSource = THelpTopicSource{};
+}
+
+namespace {
+
+// A help chapter at the top of a settings page: a title bar when the
+// chapter has a title, over its read-only text. The grid gives it the
+// chapter's key as its caption.
+class THelpHeaderCell : public TPanel {
+public:
+  explicit THelpHeaderCell(TComponent* AOwner) : TPanel(AOwner) {
+    ShowCaption = false;
+    SetBevelOuter(bvNone);
+    SetColor(static_cast<TColor>(HelpPanelColour));
+    FTitle = new TPanel(this);
+    FTitle->SetParent(this);
+    FTitle->SetAlign(alTop);
+    FTitle->SetHeight(18);
+    FTitle->SetBevelOuter(bvNone);
+    FTitle->Alignment = taLeftJustify;
+    FTitle->SetColor(static_cast<TColor>(HelpPanelColour));
+    FTitle->SetVisible(false);
+    FText = new TMemo(this);
+    FText->SetParent(this);
+    FText->SetAlign(alClient);
+    FText->SetBorderStyle(bsNone);
+    FText->SetReadOnly(true);
+    FText->SetWordWrap(true);
+    FText->SetScrollBars(ssVertical);
+    FText->SetColor(static_cast<TColor>(HelpPanelColour));
+  }
+  void SetCaption(const Str& Key) override {
+    Topic = Key;
+    RefreshContent();
+  }
+  Str Caption() const override { return Topic; }
+  void RefreshContent() {
+    Str Title, Text;
+    if (!HelpTopicSource.ReadTopic || !HelpTopicSource.ReadTopic(Topic, Title, Text))
+      Title = Text = Str();
+    FTitle->SetCaption(Title);
+    FTitle->SetVisible(!Title.Empty());
+    FText->SetText(Text);
+  }
+  Str Topic;
+  static constexpr uint32_t HelpPanelColour = 0xE8FFFF;
+
+private:
+  TPanel* FTitle;
+  TMemo* FText;
+};
+
+TControl* MakeHelpHeaderCell(TComponent* Owner) {
+  return new THelpHeaderCell(Owner);
+}
+
+} // namespace
+
+void RegisterHelpHeaderCells() {
+  RegisterGridControlClass(TGridControlKind::THlpHeader_Memo, &MakeHelpHeaderCell);
+}
+
+// ---- Basics grid, languages ----
+
+TLanguageCommands LanguageCommands;
+
+void ResetLanguageCommands() {
+  LanguageCommands = TLanguageCommands{};
+}
+
+TCustomEdit* TFormMain::BasicsRowEdit() {
+  // The first row of the basics grid's table that edits a text.
+  TGrid_Info* I = Grid_Basics ? GridInfoOf(Grid_Basics) : nullptr;
+  if (!I || !I->Model) return nullptr;
+  TObjsRows* M = I->Model;
+  for (int32_t K = 0; K < std::min(M->GroupCount, GridMaxGroups); ++K) {
+    const TObjsRowGroup* G = M->Groups[K];
+    for (int32_t R = 0; G && G->Rows && R < G->RowCount; ++R)
+      for (int32_t C = 0; C < G->Rows[R].CellCount; ++C)
+        if (auto* E = dynamic_cast<TCustomEdit*>(LiveGridControl(G->Rows[R].Cells[C].Control)))
+          if (E->Visible()) return E;
+  }
+  return nullptr;
+}
+
+void TFormMain::BtnLngSetClick(TObject*) {
+  if (LanguageCommands.SetLanguages) LanguageCommands.SetLanguages();
+}
+
+// ---- Named panels in the settings grids ----
+
+namespace {
+
+// The panels of lists shown inside a settings grid: the table, and the
+// first cell of it that holds no control of its own.
+struct TNamedGridPanel {
+  TObjsRows* const* List;
+  int32_t Index;
+  const char* Name;
+};
+const TNamedGridPanel NamedGridPanels[] = {
+    {BasicsGridRows, 7, "PnlGridImages"},
+    {FormGridRows, 1, "Pnl_GridEmbeddedFonts"},
+};
+
+TInObj* FirstEmptyCell(TObjsRows* M) {
+  for (int32_t K = 0; M && K < std::min(M->GroupCount, GridMaxGroups); ++K) {
+    TObjsRowGroup* G = M->Groups[K];
+    for (int32_t R = 0; G && G->Rows && R < G->RowCount; ++R)
+      for (int32_t C = 0; C < G->Rows[R].CellCount; ++C)
+        if (G->Rows[R].Cells[C].ControlClass == TGridControlKind::None) return &G->Rows[R].Cells[C];
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void TFormMain::PlaceNamedGridPanels(TDrawGrid* Grid) {
+  TGrid_Info* I = GridInfoOf(Grid);
+  if (!I || !I->Model) return;
+  for (const TNamedGridPanel& P : NamedGridPanels) {
+    if (I->Model->Source != P.List[P.Index]) continue;
+    TInObj* Cell = FirstEmptyCell(I->Model);
+    if (!Cell) continue;
+    auto* Panel = dynamic_cast<TPanel*>(FindComponent(Str(P.Name)));
+    if (!Panel) {
+      // The list's own area fills it; until then it stands empty.
+      Panel = new TPanel(this);
+      Panel->Name = P.Name;
+      Panel->ShowCaption = false;
+      Panel->SetBevelOuter(bvNone);
+      Panel->SetColor(clWhite);
+    }
+    PlaceGridRowPanel(Grid, Panel, Cell, false);
+    // Placed controls take their row's place when the rows are laid out.
+    RebuildGridRows(Grid, I->Model, false);
+    FitLastColumn(Grid);
+  }
 }

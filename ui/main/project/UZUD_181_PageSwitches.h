@@ -8,7 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "text/strings.h"
+
 struct TMainComponentRow;
+class TDrawGrid;
 
 // The three settings grids, each on its notebook page.
 void AddPageSwitchRows(std::vector<TMainComponentRow>& Table);
@@ -57,3 +60,28 @@ struct TSettingsListHost {
 };
 extern TSettingsListHost SettingsListHost;
 void ResetSettingsListHost();
+
+// A settings grid's caption columns widened to their longest upright
+// caption (never narrowed below what the grid's table asks).
+void FitCaptionColumns(TDrawGrid* Grid);
+// Pixels around a caption's text in its column.
+inline constexpr int32_t CaptionPadding = 10;
+
+// The help chapters the settings grids' help rows show: the chapter's
+// title and text for a key; false when there is none (unset: none, the
+// row shows an empty text).
+struct THelpTopicSource {
+  std::function<bool(const Str& Key, Str& Title, Str& Text)> ReadTopic;
+};
+extern THelpTopicSource HelpTopicSource;
+void ResetHelpTopicSource();
+// The help rows' control class registered with the grid engine.
+void RegisterHelpHeaderCells();
+
+// The "Set languages" command of the languages area (unset: the command
+// does nothing).
+struct TLanguageCommands {
+  std::function<void()> SetLanguages;
+};
+extern TLanguageCommands LanguageCommands;
+void ResetLanguageCommands();

@@ -217,7 +217,10 @@ TEST_F(PageSwitchTest, TheSettingsGridsShowOnTheirPages) {
     SCOPED_TRACE(G.Page);
     ASSERT_NE(G.Grid, nullptr);
     ASSERT_NE(G.Grid->Parent(), nullptr);
-    EXPECT_EQ(F->NBPages->Page(F->NBPages->Pages().IndexOf(G.Page)), G.Grid->Parent());
+    // On its page, the language grids inside their language tabs.
+    TWinControl* Host = G.Grid->Parent();
+    if (dynamic_cast<TTabControl*>(Host)) Host = Host->Parent();
+    EXPECT_EQ(F->NBPages->Page(F->NBPages->Pages().IndexOf(G.Page)), Host);
     ASSERT_NE(GridInfoOf(G.Grid), nullptr);
     EXPECT_GT(G.Grid->RowCount(), 1) << "the rows of its model";
     // No cell is ever selected.

@@ -448,6 +448,7 @@ void TFormMain::AfterProjectLoaded() {
   RefreshExtensionsModeTrees();
   UpdateBuildOutputTags();
   // The page nodes' checks follow the pages just read (or reset).
+  BuildInstallerPagesList();
   SyncPageChecks();
   RefreshBasicsGrids();
   RefreshPagesAndTexts();

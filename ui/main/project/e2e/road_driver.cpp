@@ -3,6 +3,7 @@
 // "ZUD_FINDCOMPONENT"), posts commands and answers its boxes as a user
 // would, and judges caption, save commands, files and the exit code.
 //   road_driver <Zud_181.exe> <Sample.zud> <damaged.zud> <screens folder> <saved copy>
+//               [<product name> <new product name>]
 // One line per check ("ok: ..." / "FAIL: ..."); the exit code counts the
 // failures.
 #include <windows.h>
@@ -156,6 +157,39 @@ void Screenshot(HWND W, const std::string& Path) {
   ReleaseDC(nullptr, Screen);
 }
 
+// An edit's own text: another process's GetWindowText gives only the
+// window's caption, so the edit is asked.
+std::string EditText(HWND W) {
+  char T[256] = {};
+  DWORD_PTR R = 0;
+  SendMessageTimeoutA(W, WM_GETTEXT, sizeof T, reinterpret_cast<LPARAM>(T), SMTO_ABORTIFHUNG, 10000,
+                      &R);
+  return T;
+}
+
+struct TEditFind {
+  std::string Text;
+  HWND Found;
+};
+
+BOOL CALLBACK FindEdit(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TEditFind*>(L);
+  char Class[32] = {};
+  GetClassNameA(H, Class, sizeof Class);
+  if (lstrcmpiA(Class, "Edit") == 0 && EditText(H) == F->Text) {
+    F->Found = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The edit below Parent showing Text, or null.
+HWND FindEditShowing(HWND Parent, const std::string& Text) {
+  TEditFind F{Text, nullptr};
+  if (Parent) EnumChildWindows(Parent, FindEdit, reinterpret_cast<LPARAM>(&F));
+  return F.Found;
+}
+
 bool Running() {
   return WaitForSingleObject(Builder.hProcess, 0) == WAIT_TIMEOUT;
 }
@@ -295,12 +329,14 @@ void JudgeBuild(const std::string& Output, const std::string& Sources) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::printf("usage: road_driver <Zud_181.exe> <Sample.zud> <damaged.zud> <screens> <copy>\n");
+  if (argc != 6 && argc != 8) {
+    std::printf("usage: road_driver <Zud_181.exe> <Sample.zud> <damaged.zud> <screens> <copy> "
+                "[<product> <new product>]\n");
     return 100;
   }
   const std::string Exe = argv[1], Sample = argv[2], Damaged = argv[3], Screens = argv[4],
                     Copy = argv[5];
+  const std::string Product = argc == 8 ? argv[6] : "", NewProduct = argc == 8 ? argv[7] : "";
   QueryMessage = RegisterWindowMessageA("ZUD_FINDCOMPONENT");
   // The damaged copy is the second remembered project once the sample is
   // opened.
@@ -332,6 +368,38 @@ int main(int argc, char** argv) {
   }
   Check(!Enabled("Save1"), "nothing to save after opening");
 
+  // The product name typed into its cell on the product informations page
+  // (the main tree's first node).
+  HWND ProductEdit = nullptr;
+  if (!NewProduct.empty()) {
+    const HWND Tree = reinterpret_cast<HWND>(Query("TreeMainMenu", 0));
+    Check(Tree != nullptr, "the main tree");
+    PostMessageA(Tree, WM_KEYDOWN, VK_HOME, 0);
+    Settle();
+    const HWND Grid = reinterpret_cast<HWND>(Query("Grid_BasicsLng", 0));
+    Check(Grid && IsWindowVisible(Grid), "the product informations page shows");
+    ProductEdit = FindEditShowing(Grid, Product);
+    Check(ProductEdit != nullptr, "the product name's cell shows '" + Product + "'");
+    if (!ProductEdit && Grid)
+      EnumChildWindows(
+          Grid,
+          [](HWND H, LPARAM) -> BOOL {
+            char Class[32] = {};
+            GetClassNameA(H, Class, sizeof Class);
+            std::printf("  cell %s '%s'\n", Class, EditText(H).c_str());
+            return TRUE;
+          },
+          0);
+    if (ProductEdit) {
+      DWORD_PTR R = 0;
+      SendMessageTimeoutA(ProductEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(NewProduct.c_str()),
+                          SMTO_ABORTIFHUNG, 10000, &R);
+      Settle();
+      Check(EditText(ProductEdit) == NewProduct, "the new product name typed");
+      Check(WaitEnabled("Save1", true), "the new name enables Save");
+    }
+  }
+
   // A change from the menu, then Save.
   Check(Command("MI_Groups_Import_TypicalFullCustom"), "predefined setup types from the menu");
   Check(WaitEnabled("Save1", true), "the change enables Save");
@@ -352,6 +420,9 @@ int main(int argc, char** argv) {
   }
   Settle();
   Check(TextOf(Main) == "Pakrana  - Sample.zud", "caption kept: '" + TextOf(Main) + "'");
+  if (ProductEdit)
+    Check(EditText(ProductEdit) == NewProduct,
+          "the product name's cell kept: '" + EditText(ProductEdit) + "'");
   Check(!Enabled("Save1"), "still nothing to save");
 
   // "Build single" from the menu on the saved project: the single file

@@ -26,8 +26,23 @@ P=$WORK/project
 # A damaged copy: its second half gone.
 head -c $(($(stat -c %s "$P/Sample.zud") / 2)) "$P/Sample.zud" >"$P/Damaged.zud"
 
+# The product name as the sample has it ([GLOBAL] Product of its texts),
+# and the one the driver types over it.
+product_of() {
+  "$PYTHON" "$JUDGE" --block INFO "$1" | "$PYTHON" -c '
+import re, sys
+t = sys.stdin.buffer.read().decode("latin-1")
+m = re.search(r"^\[GLOBAL\]\r?\n(.*?)(?=^\[|\Z)", t, re.M | re.S)
+v = re.search(r"^Product=(.*?)\r?$", m.group(1) if m else "", re.M)
+print(v.group(1) if v else "")'
+}
+PRODUCT=$(product_of "$P/Sample.zud")
+NEW_PRODUCT="Renamed road product"
+[[ -n $PRODUCT ]] || fail "the sample names no product"
+
 OUT=$("$WINE" "$DRIVER" "$(winpath "$BUILDER")" "$(winpath "$P/Sample.zud")" \
-  "$(winpath "$P/Damaged.zud")" "$(winpath "$SCREENS")" "$(winpath "$P/saved1.zud")" 2>&1 | tr -d '\r')
+  "$(winpath "$P/Damaged.zud")" "$(winpath "$SCREENS")" "$(winpath "$P/saved1.zud")" \
+  "$PRODUCT" "$NEW_PRODUCT" 2>&1 | tr -d '\r')
 RC=$?
 echo "$OUT"
 grep -q "^FAIL" <<<"$OUT" && FAILS=$((FAILS + 1))
@@ -39,6 +54,9 @@ if "$PYTHON" "$JUDGE" --block TYPES "$P/saved1.zud" >"$WORK/types.txt" 2>&1; the
 else
   fail "the reader refused the saved project"
 fi
+# ... and the product name typed into its cell.
+[[ $(product_of "$P/saved1.zud") == "$NEW_PRODUCT" ]] ||
+  fail "the saved product name is '$(product_of "$P/saved1.zud")'"
 "$PYTHON" "$JUDGE" "$P/Sample.zud" >/dev/null 2>&1 || fail "the reader refused the last save"
 for s in zud_save_question zud_invalid_project; do
   [[ -s $SCREENS/$s.bmp ]] || fail "no screenshot $s.bmp"
