@@ -9,6 +9,7 @@
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Controls.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/vcl/Dialogs.h"
@@ -196,6 +197,9 @@ void TGrid_FontCtrl::UpdateDisplay() {
   CharsetLabel->SetParentFont(false);
   CharsetLabel->Font().SetColor(FontStored ? clBlack : GreyText);
   Sample->Invalidate();
+  // The text box of the field's group shows its text in the sample's
+  // charset.
+  if (TControl* Edit = FindFontCellEdit(this)) Edit->Font().SetCharset(F.Charset());
   if (ChangeLock == 0) FieldChanged(this, 0);
 }
 

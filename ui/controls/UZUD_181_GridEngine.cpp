@@ -1552,7 +1552,10 @@ TControl* FindFontCellEdit(TControl* FontControl) {
       [](TInObj* c, int32_t, void* P) {
         auto* X = static_cast<U*>(P);
         if (X->G != X->Want) return true;
-        if (auto* E = dynamic_cast<TEdit*>(LiveGridControl(c->Control))) {
+        // A one-line edit or a memo: the boxes that show the text the
+        // font is for (a spin edit shows a number).
+        TControl* E = LiveGridControl(c->Control);
+        if (dynamic_cast<TEdit*>(E) || dynamic_cast<TMemo*>(E)) {
           X->Res = E;
           return false;
         }
