@@ -98,8 +98,7 @@ TGrid_FontCtrl::TGrid_FontCtrl(TComponent* AOwner) : TPanel(AOwner) {
   SetButton->SetVisible(true);
   SetButton->OnClick = [this](TObject*) { SetFontClick(); };
 
-  // The builder has no larger clear picture: the cells' small one.
-  ClearButton = new TGrid_BitBtn(this, "Clear font settings", "BTNCLEAR_S", 16);
+  ClearButton = new TGrid_BitBtn(this, "Clear font settings", "BTNCLEAR", 16);
   ClearButton->SetParent(this);
   ClearButton->SetBounds(0, 36, 48, 20);
   ClearButton->SetCaption(Str("MMClear"));

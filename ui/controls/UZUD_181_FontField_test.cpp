@@ -281,3 +281,17 @@ TEST_F(FontFieldTest, TheGroupsTextBoxTakesTheSampleCharset) {
   SelectedPageSection = Str();
 }
 
+// Set and Clear show pictures of one size: the clear picture is the
+// builder's own, not the cells' small one.
+TEST_F(FontFieldTest, SetAndClearPicturesMatch) {
+  for (const char* Name : {"BTNSET", "BTNCLEAR"}) {
+    SCOPED_TRACE(Name);
+    HBITMAP H = LoadBitmapA(GetModuleHandleA(nullptr), Name);
+    ASSERT_NE(H, nullptr);
+    BITMAP Bm{};
+    GetObjectA(H, sizeof Bm, &Bm);
+    EXPECT_EQ(Bm.bmWidth, 20);
+    EXPECT_EQ(Bm.bmHeight, 10);
+    DeleteObject(H);
+  }
+}

@@ -556,3 +556,34 @@ TEST_F(PathFieldsTest, PanelToolBarHoldsOneFlatToolBar) {
   Click(B);
   EXPECT_EQ(Clicks, 1);
 }
+
+// A bar panel draws the edge lines its frame-edge flags name, in its shade
+// colour: the path field's bar (130) the top line only.
+TEST_F(PathFieldsTest, BarPanelsDrawTheEdgesOfTheirFlags) {
+  auto* Path = Field<TGrid_EditPathProjectRelative>();
+  auto* Plain = new TBarPanel(Form);
+  Plain->SetParent(Form);
+  Plain->SetBounds(10, 100, 200, 26);
+  Plain->Show();
+  Pump();
+  const struct {
+    const char* Name;
+    TBarPanel* Bar;
+    uint32_t Flags; // 0xFFFFFFFF: as made
+    bool Top, Left;
+  } Cases[] = {{"path bar", Path->BarPanel, 0xFFFFFFFF, true, false},
+               {"no flags", Plain, 0, false, false},
+               {"left", Plain, 0x81, false, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (C.Flags != 0xFFFFFFFF) C.Bar->FrameEdges = C.Flags;
+    const COLORREF Shade = C.Bar->ShadeColour, Back = ColorToRGB(C.Bar->Color());
+    const int32_t W = C.Bar->Width(), H = C.Bar->Height();
+    TBitmap B(W, H);
+    SendMessageA(C.Bar->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(B.DC()), PRF_CLIENT);
+    // Right of any tool bar, and above the bottom line.
+    EXPECT_EQ(GetPixel(B.DC(), W - 20, 0), C.Top ? Shade : Back);
+    EXPECT_EQ(GetPixel(B.DC(), 0, H / 2), C.Left ? Shade : Back);
+    EXPECT_EQ(GetPixel(B.DC(), W - 1, H / 2), Back) << "no right line";
+  }
+}

@@ -1126,12 +1126,14 @@ public:
     FBatch = false;
     FCountDirty = false;
   }
-  // An owner-data window learns the item count once per batch of changes.
+  // An owner-data window learns the item count once per batch of changes,
+  // and its caret (the window's single selection) where its item went.
   void SyncCount() {
     HWND H = FBox->WindowHandle();
     if (!FCountDirty || !H) return;
     FCountDirty = false;
     SendMessageA(H, LB_SETCOUNT, FItems.size(), 0);
+    SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(FCaret), 0);
   }
 
 protected:
@@ -1145,7 +1147,17 @@ protected:
   }
 
 private:
-  void CountChanged() {
+  void CountChanged(int32_t Index, int32_t Delta) {
+    if (!FCountDirty) {
+      const LRESULT Sel = SendMessageA(FBox->WindowHandle(), LB_GETCURSEL, 0, 0);
+      FCaret = Sel == LB_ERR ? -1 : static_cast<int32_t>(Sel);
+    }
+    if (Delta > 0 && FCaret >= Index)
+      ++FCaret;
+    else if (Delta < 0 && FCaret == Index)
+      FCaret = -1;
+    else if (Delta < 0 && FCaret > Index)
+      --FCaret;
     FCountDirty = true;
     StartBatch();
     if (UpdateCount() == 0 && !FBatch) SyncCount();
@@ -1159,6 +1171,7 @@ private:
   }
   bool FBatch = false;
   bool FCountDirty = false;
+  int32_t FCaret = -1; // while the count is behind: where the caret's item is
   TItem& At(int32_t Index) {
     if (Index < 0 || Index >= Count()) throw EListError();
     return FItems[static_cast<size_t>(Index)];
@@ -1178,7 +1191,7 @@ private:
     // The item is in the list before the window measures it.
     FItems.insert(FItems.begin() + Index, Item);
     if (FBox->FOwnerData && FBox->WindowHandle()) {
-      CountChanged();
+      CountChanged(Index, 1);
     } else if (HWND H = FBox->WindowHandle()) {
       StartBatch();
       SendMessageA(H, LB_INSERTSTRING, static_cast<WPARAM>(Index),
@@ -1191,7 +1204,7 @@ private:
   void Remove(int32_t Index) {
     FItems.erase(FItems.begin() + Index);
     if (FBox->FOwnerData && FBox->WindowHandle()) {
-      CountChanged();
+      CountChanged(Index, -1);
     } else if (HWND H = FBox->WindowHandle()) {
       StartBatch();
       SendMessageA(H, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
