@@ -2,8 +2,9 @@
 # The grid's lists under Wine, timed in one run: the file list over a folder
 # of 10,000 files beside the bare ScanFiles of the folder, re-sorting it by
 # each column, and the special-file list filled and stored over 100,000 and
-# 1,000,000 file rows (and on a shown form over 2,000 and 20,000), and one
-# message to the class library's list box beside a plain one. Run by hand
+# 1,000,000 file rows without a window and on a shown form (beside the
+# former item-by-item list over 2,000 and 20,000), and one message to the
+# class library's list box beside a plain one. Run by hand
 # after the win64 build:
 #   bench/lists_wine_timing.sh [win64 build folder [files|special|message]]
 # Its Wine prefix and the folder of files live in the build folder and are

@@ -9,6 +9,7 @@
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Controls.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/vcl/Dialogs.h"
@@ -97,8 +98,7 @@ TGrid_FontCtrl::TGrid_FontCtrl(TComponent* AOwner) : TPanel(AOwner) {
   SetButton->SetVisible(true);
   SetButton->OnClick = [this](TObject*) { SetFontClick(); };
 
-  // The builder has no larger clear picture: the cells' small one.
-  ClearButton = new TGrid_BitBtn(this, "Clear font settings", "BTNCLEAR_S", 16);
+  ClearButton = new TGrid_BitBtn(this, "Clear font settings", "BTNCLEAR", 16);
   ClearButton->SetParent(this);
   ClearButton->SetBounds(0, 36, 48, 20);
   ClearButton->SetCaption(Str("MMClear"));
@@ -196,6 +196,9 @@ void TGrid_FontCtrl::UpdateDisplay() {
   CharsetLabel->SetParentFont(false);
   CharsetLabel->Font().SetColor(FontStored ? clBlack : GreyText);
   Sample->Invalidate();
+  // The text box of the field's group shows its text in the sample's
+  // charset.
+  if (TControl* Edit = FindFontCellEdit(this)) Edit->Font().SetCharset(F.Charset());
   if (ChangeLock == 0) FieldChanged(this, 0);
 }
 

@@ -5,17 +5,24 @@
 // language tab that holds the grid.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "project/utils/UZUD_181_Utils_fonts.h"
 #include "ui/controls/UZUD_181_ComboPlain.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/StdCtrls.h"
 
-class TGrid_FontCtrl : public TPanel {
+class TGrid_FontCtrl : public TPanel, public TGridCellMinHeight {
 public:
   explicit TGrid_FontCtrl(TComponent* AOwner);
+  // The sample with the charset line under it.
+  int32_t NeededHeight() const override {
+    return std::max(CharsetLabel->Top() + CharsetLabel->Height(),
+                    CharsetCombo->Top() + CharsetCombo->Height());
+  }
 
   // While above 0 no change is reported and charset choices are ignored.
   int32_t ChangeLock = 0;

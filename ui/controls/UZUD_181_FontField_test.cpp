@@ -243,3 +243,55 @@ TEST_F(FontFieldTest, DescriptionOfARasterFontHasNoFullName) {
   FormatFontDescription(F, Str("%s|%s|%d|%s"), T);
   EXPECT_EQ(S(T).rfind(Faces[0] + "||", 0), 0u) << S(T);
 }
+
+// On a page's title rows (the title memo, then its font field) the memo
+// shows its text in the charset of the stored font, and follows a new one.
+TEST_F(FontFieldTest, TheGroupsTextBoxTakesTheSampleCharset) {
+  TGrid_Info Info;
+  TDrawGrid* Grid = GridTest::CreatePropertyGrid(Form, &Info, 0, 0, 400, 190);
+  SelectedPageSection = Section;
+  SetSpec({{"FNT", "Tahoma"}, {"FNTCHSET", "204"}, {"FNTSZ", "9"}});
+  AttachGridRows(Grid, &PageTitleGrid, false);
+  // The header group opens collapsed.
+  for (int32_t g = 0; g < Info.Model->GroupCount; ++g) Info.Model->Groups[g]->Flags |= 0x2;
+  RebuildGridRows(Grid, Info.Model, false);
+  RefreshGridRows(Grid);
+  Pump();
+  TGrid_FontCtrl* Font = nullptr;
+  TMemo* Memo = nullptr;
+  for (int32_t g = 0; g < Info.Model->GroupCount && !Font; ++g) {
+    TObjsRowGroup* G = Info.Model->Groups[g];
+    Memo = nullptr;
+    for (int32_t r = 0; r < G->RowCount; ++r)
+      for (int32_t c = 0; c < G->Rows[r].CellCount; ++c) {
+        TControl* Ctl = LiveGridControl(G->Rows[r].Cells[c].Control);
+        if (!Memo) Memo = dynamic_cast<TMemo*>(Ctl);
+        if (!Font) Font = dynamic_cast<TGrid_FontCtrl*>(Ctl);
+      }
+  }
+  ASSERT_NE(Font, nullptr);
+  ASSERT_NE(Memo, nullptr);
+  EXPECT_EQ(FindFontCellEdit(Font), Memo);
+  EXPECT_EQ(Memo->Font().Charset(), 204);
+  SetSpec({{"FNT", "Tahoma"}, {"FNTCHSET", "161"}, {"FNTSZ", "9"}});
+  Font->RefreshSilently();
+  EXPECT_EQ(Memo->Font().Charset(), 161);
+  ReleaseGridRows(Grid);
+  FreeDeferredGridControls();
+  SelectedPageSection = Str();
+}
+
+// Set and Clear show pictures of one size: the clear picture is the
+// builder's own, not the cells' small one.
+TEST_F(FontFieldTest, SetAndClearPicturesMatch) {
+  for (const char* Name : {"BTNSET", "BTNCLEAR"}) {
+    SCOPED_TRACE(Name);
+    HBITMAP H = LoadBitmapA(GetModuleHandleA(nullptr), Name);
+    ASSERT_NE(H, nullptr);
+    BITMAP Bm{};
+    GetObjectA(H, sizeof Bm, &Bm);
+    EXPECT_EQ(Bm.bmWidth, 20);
+    EXPECT_EQ(Bm.bmHeight, 10);
+    DeleteObject(H);
+  }
+}

@@ -668,7 +668,7 @@ TBarPanel::TBarPanel(TComponent* AOwner) : TPanel(AOwner) {
 
 void TBarPanel::Paint() {
   PaintBarPanel(this, Canvas().Handle, ToolBar1, ToolBar2, TextOffset, TextColour,
-                ColorToRGB(Color()), ShadeColour, 0xF, 0, ShadeColour);
+                ColorToRGB(Color()), ShadeColour, FrameEdges & 0xF, 0, ShadeColour);
 }
 
 void TBarPanel::WndProc(TMessage& Message) {

@@ -341,6 +341,9 @@ public:
   uint32_t ShadeColour = 0x808080;
   TToolBar* ToolBar1 = nullptr;
   TToolBar* ToolBar2 = nullptr;
+  // Frame-edge flags: lines along the edges of bits 1 (left), 2 (top), 4
+  // (right) and 8 (bottom); 130 gives the line along the top edge.
+  uint32_t FrameEdges = 0;
 
 protected:
   void Paint() override;

@@ -114,7 +114,41 @@ void FreeControl(TControl* C) {
   FreeComponent(C);
 }
 
+// The row height a cell's control needs: its least height with the cell's
+// offset above and below it (a filling control gives back its adjustment).
+int32_t CellNeededRowHeight(const TInObj& Cell) {
+  auto* M = dynamic_cast<const TGridCellMinHeight*>(LiveGridControl(Cell.Control));
+  if (!M) return 0;
+  int32_t need = M->NeededHeight() + 2 * std::max(ScaleByScreenFactor(Cell.Top), 0);
+  if (Cell.Layout & 0x200) need -= Cell.HeightAdjust;
+  return need;
+}
+
+// Pixels the layout added to rows whose controls grew after the build (the
+// build counts them into the height it gives back).
+int32_t GRaisedByLayout = 0;
+
+// Raises the row's height value and its grid row to at least Need pixels;
+// gives the grid row's height.
+int32_t RaiseRowHeight(TDrawGrid* Grid, TObjsRow& Row, int32_t GridRow, int32_t Need) {
+  const int32_t have = Grid->RowHeights(GridRow);
+  if (Need <= have) return have;
+  int32_t value = UnscaleByScreenFactor(Need);
+  while (ScaleByScreenFactor(value) < Need) ++value;
+  (Row.HeightRef ? *Row.HeightRef : Row.Height) = value;
+  const int32_t h = ScaleByScreenFactor(value);
+  Grid->SetRowHeight(GridRow, h);
+  return h;
+}
+
 } // namespace
+
+int32_t RowNeededHeight(const TObjsRow& Row) {
+  int32_t need = 0;
+  for (int32_t i = 0; Row.Cells && i < Row.CellCount; ++i)
+    need = std::max(need, CellNeededRowHeight(Row.Cells[i]));
+  return need;
+}
 
 TGridEngineTuning GridEngineTuning;
 
@@ -343,7 +377,7 @@ void InitPropertyGrid(TDrawGrid* Grid, TGrid_Info* Info) {
         },
         0, &u);
     if (!u.Row) return;
-    const int32_t Min = std::max(u.Row->MinHeight, 16);
+    const int32_t Min = std::max({u.Row->MinHeight, 16, RowNeededHeight(*u.Row)});
     const int32_t Max = u.Row->MaxHeight < 16 ? 65535 : u.Row->MaxHeight;
     Height = std::clamp(Height, Min, std::max(Min, Max));
     G->SetRowHeight(Row, Height);
@@ -368,6 +402,7 @@ struct TBuildCtx {
   int32_t Count = 0; // counting pass
   int32_t R = 0, Y = 0, TabOrder = 0;
   TObjsRowGroup* G = nullptr;
+  TObjsRow* Row = nullptr; // the row whose cells are being built
   int32_t K = -1;
   bool Keep = false;
   bool Alt = false;
@@ -573,7 +608,17 @@ bool BuildRow(TObjsRow* r, int32_t, int32_t, void* U) {
   C.Grid->SetRowHeight(C.R, h);
   C.Y += h + 1;
   ++C.R;
+  C.Row = r;
   return true;
+}
+
+// A row lower than one of its controls needs grows to fit it: its height
+// value is raised, so that the stretch rows, the user's resizing and the
+// next build all start from the height that shows the control whole.
+void RaiseRowToCell(TBuildCtx& C, const TInObj& cell) {
+  if (!C.Row || C.R <= 0) return;
+  const int32_t have = C.Grid->RowHeights(C.R - 1);
+  C.Y += RaiseRowHeight(C.Grid, *C.Row, C.R - 1, CellNeededRowHeight(cell)) - have;
 }
 
 bool BuildCell(TInObj* cell, int32_t, void* U) {
@@ -594,6 +639,7 @@ bool BuildCell(TInObj* cell, int32_t, void* U) {
     ctl->Tag = tag;
   }
   if (!ctl) return true;
+  RaiseRowToCell(C, *cell);
   if (cell->TextRef) SetControlCaption(ctl, *cell->TextRef);
   if (cell->Binding && ctl->Tag == reinterpret_cast<intptr_t>(cell->Binding))
     cell->Binding->Cell = cell;
@@ -744,6 +790,7 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
     if (C.Count < Grid->RowCount()) Grid->SetRowCount(std::max(C.Count, 1));
     WalkRowModel(Model, BuildGroup, BuildRow, 0, &C, nullptr, BuildCell, BuildRowFirst);
     Info->Model = Model;
+    GRaisedByLayout = 0;
     FitRowsToHeight(Grid, Grid->Height());
     // Placed before they are shown: a control gets its window where it
     // belongs instead of at the parking place and then moved (a move of
@@ -756,7 +803,7 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
   }
   LayoutGridColumns(Grid);
   if (TabGroup < 0) Grid->Invalidate();
-  return C.Y;
+  return C.Y + (Model ? GRaisedByLayout : 0);
 }
 
 // Runs a group action with its control protected from the rebuild.
@@ -920,7 +967,11 @@ bool LayoutRow(TObjsRow* r, int32_t GridRow, int32_t RowIndex, void* U) {
   L.Above = GridRow < L.Grid->TopRow();
   if (!L.Above) {
     L.RowTop = L.NextTop;
-    L.RowH = L.Grid->RowHeights(GridRow);
+    // A control's parts may have grown since the build (a combo's window
+    // takes the system's height).
+    const int32_t was = L.Grid->RowHeights(GridRow);
+    L.RowH = RaiseRowHeight(L.Grid, *r, GridRow, RowNeededHeight(*r));
+    GRaisedByLayout += L.RowH - was;
     L.NextTop = L.RowTop + L.RowH + 1;
   }
   if (RowIndex >= L.GroupLimit || r->TabContinued) L.TabOffset = 0;
@@ -944,6 +995,8 @@ bool LayoutCell(TInObj* cell, int32_t, void* U) {
   const int32_t H = L.RowH;
   int32_t height = c->Height();
   if (cell->Layout & 0x200) height = H - 2 * std::max(st, 0) + cell->HeightAdjust - L.TabOffset;
+  if (auto* M = dynamic_cast<const TGridCellMinHeight*>(c))
+    height = std::max(height, M->NeededHeight());
   int32_t top;
   if (cell->Layout & 0x4)
     top = L.PrevBottom + off;
@@ -1075,7 +1128,9 @@ bool FitRowsToHeight(TDrawGrid* Grid, int32_t Height) {
         const int32_t h = ScaleByScreenFactor(r->HeightRef ? *r->HeightRef : r->Height);
         X->Sum += h + 1;
         if ((r->State & orStretch) && X->S.size() < 64)
-          X->S.push_back({r, GR, std::max(ScaleByScreenFactor(r->MinHeight), 16), X->G, RI});
+          X->S.push_back({r, GR,
+                          std::max({ScaleByScreenFactor(r->MinHeight), 16, RowNeededHeight(*r)}),
+                          X->G, RI});
         return true;
       },
       0, &u);
@@ -1497,7 +1552,10 @@ TControl* FindFontCellEdit(TControl* FontControl) {
       [](TInObj* c, int32_t, void* P) {
         auto* X = static_cast<U*>(P);
         if (X->G != X->Want) return true;
-        if (auto* E = dynamic_cast<TEdit*>(LiveGridControl(c->Control))) {
+        // A one-line edit or a memo: the boxes that show the text the
+        // font is for (a spin edit shows a number).
+        TControl* E = LiveGridControl(c->Control);
+        if (dynamic_cast<TEdit*>(E) || dynamic_cast<TMemo*>(E)) {
           X->Res = E;
           return false;
         }

@@ -84,6 +84,20 @@ TPopupMenu* FindGridPopupMenu(TGridPopupMenu Id);
 // control freed elsewhere reads null.
 TControl* LiveGridControl(void* P);
 
+// A cell control made of parts that need a least height (a tool bar over
+// an edit, a sample over a charset line): the engine never lays it out
+// lower, and the row holding it is never lower than the control needs.
+class TGridCellMinHeight {
+public:
+  virtual int32_t NeededHeight() const = 0;
+
+protected:
+  ~TGridCellMinHeight() = default;
+};
+// The pixel height a row needs for the controls of its cells (0 when
+// none of them needs a least height).
+int32_t RowNeededHeight(const TObjsRow& Row);
+
 // ---- Building and releasing ----
 
 // The record a grid's Tag points at, or null.

@@ -168,18 +168,6 @@ THeaderSection* TGrid_HeaderList::AddSection(const char* Caption, int32_t Width)
   return S;
 }
 
-void THeaderListBar::Paint() {
-  TBarPanel::Paint();
-  HDC DC = Canvas().Handle;
-  if (!DC) return;
-  const RECT R = ClientRect();
-  const uint32_t C = ResolveSysColor(static_cast<int32_t>(ControlServices.FrameColor));
-  if (FrameEdges & 1) DrawLineColor(DC, 0, 0, 0, R.bottom, C);
-  if (FrameEdges & 2) DrawLineColor(DC, 0, 0, R.right, 0, C);
-  if (FrameEdges & 4) DrawLineColor(DC, R.right - 1, 0, R.right - 1, R.bottom, C);
-  if (FrameEdges & 8) DrawLineColor(DC, 0, R.bottom - 1, R.right, R.bottom - 1, C);
-}
-
 // ---- Cabinets ----
 
 TGrid_HeaderList_Cabinets::TGrid_HeaderList_Cabinets(TComponent* AOwner, bool BuildListKind)

@@ -72,14 +72,10 @@ protected:
   bool EraseBackground(HDC) override { return true; }
 };
 
-// A bar panel whose frame-edge flags draw lines along its edges (2: top).
+// The bar panel of the lists (its frame-edge flags draw its edge lines).
 class THeaderListBar : public TBarPanel {
 public:
   explicit THeaderListBar(TComponent* AOwner) : TBarPanel(AOwner) {}
-  uint32_t FrameEdges = 0;
-
-protected:
-  void Paint() override;
 };
 
 // The project's additional cabinets ("Main cabinet" first), with a tool

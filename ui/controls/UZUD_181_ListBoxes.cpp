@@ -125,7 +125,9 @@ void TGrid_ListBox::SetListMode(int32_t Flags) {
 
 void TGrid_ListBox::WndProc(TMessage& M) {
   if (M.Msg == CN_DRAWITEM) {
-    DrawOptionItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam));
+    auto* D = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
+    OwnerDataDrawState(*D);
+    DrawOptionItem(*D);
     M.Result = TRUE;
     return;
   }
@@ -283,6 +285,9 @@ TGrid_SpecialFilesInstModeList::TGrid_SpecialFilesInstModeList(TComponent* AOwne
                                                                int32_t FileFlagMask_,
                                                                int32_t InstModeBit_)
     : TGrid_ListBox(AOwner), FileFlagMask(FileFlagMask_), InstModeBit(InstModeBit_) {
+  // A project may list a hundred thousand files: the window holds only
+  // their count, the texts and checks stay with the list.
+  SetOwnerData(true);
   SetListMode(1);
 }
 
@@ -317,13 +322,6 @@ void TGrid_SpecialFilesInstModeList::FillSpecialFiles(TMainStream_Info& AStore) 
   });
   S.BeginUpdate();
   S.Clear();
-  // Room for every item at once: the window would otherwise grow its item
-  // array again and again, copying it each time.
-  if (HWND H = WindowHandle()) {
-    size_t Bytes = 0;
-    for (const TRow& R : Rows) Bytes += static_cast<size_t>(R.Text.Length()) + 1;
-    SendMessageA(H, LB_INITSTORAGE, Rows.size(), static_cast<LPARAM>(Bytes));
-  }
   for (int32_t I : Order)
     S.Add(Rows[static_cast<size_t>(I)].Text, Rows[static_cast<size_t>(I)].Row);
   for (size_t I = 0; I < Order.size(); ++I)

@@ -245,11 +245,26 @@ TEST_F(ListBoxesTest, UncheckingASpecialFileClearsOnlyThatListsBit) {
   EXPECT_TRUE(Shared->Selected(0));
   EXPECT_EQ(InProc->ItemIndex(), 0);
 
-  // The user unchecks z.dll.
+  // The window is the system's no-data list: it holds the count only.
+  EXPECT_NE(GetWindowLongA(InProc->Handle(), GWL_STYLE) & LBS_NODATA, 0);
+  EXPECT_EQ(SendMessageA(InProc->Handle(), LB_GETCOUNT, 0, 0), 2);
+  int32_t Clicks = 0;
+  InProc->OnClick = [&Clicks](TObject*) { ++Clicks; };
+
+  // The user unchecks z.dll; the space bar checks it again and unchecks
+  // it, one change each time, and the other item keeps its mark.
   const RECT R = InProc->ItemRect(1);
   Click(InProc, R.left + 30, (R.top + R.bottom) / 2);
   Pump();
   ASSERT_FALSE(InProc->Selected(1));
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_EQ(InProc->ItemIndex(), 1);
+  Type(" ", InProc);
+  EXPECT_TRUE(InProc->Selected(1));
+  Type(" ", InProc);
+  ASSERT_FALSE(InProc->Selected(1));
+  EXPECT_FALSE(InProc->Selected(0));
+  EXPECT_EQ(Clicks, 3);
   InProc->StoreSpecialFiles();
   EXPECT_EQ(T.GetIntegerByName(Str("@FLD@IMINT"), 0), 0x2000 | 0x1);
   FormatInstModeLetters(0x2000 | 0x1, Letters);

@@ -113,6 +113,7 @@ TGrid_EditPathProjectRelative::TGrid_EditPathProjectRelative(TComponent* AOwner,
   BarPanel->SetVisible(false);
   BarPanel->SetHeight(26);
   BarPanel->SetAlign(alTop);
+  BarPanel->FrameEdges = 130;
 
   ToolBar = MakeBar(BarPanel, 0, clBtnFace);
   BarPanel->ToolBar1 = ToolBar;

@@ -10,6 +10,7 @@
 
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/StdCtrls.h"
@@ -22,7 +23,7 @@ public:
   TToolBar_Bar* ToolBar = nullptr;
 };
 
-class TGrid_EditPathProjectRelative : public TPanel {
+class TGrid_EditPathProjectRelative : public TPanel, public TGridCellMinHeight {
 public:
   explicit TGrid_EditPathProjectRelative(TComponent* AOwner)
       : TGrid_EditPathProjectRelative(AOwner, 0, 0, 0) {}
@@ -54,6 +55,8 @@ public:
   void SetCaption(const Str& Value) override {
     if (Edit && Edit->Text() != Value) SetPath(Value);
   }
+  // The bar and the edit under it.
+  int32_t NeededHeight() const override { return Edit->Top() + Edit->Height(); }
   void UpdateButtons();
   void BrowseClick();
   // The Build button: the field stays alive until the build returns.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "buildengine/UZUD_181_BuildSystem.h"
 #include "buildengine/testsupport/BuildFixtures.h"
@@ -337,9 +338,70 @@ TEST_F(PathFieldsTest, BuildClickWritesTheSingleFileAndKeepsTheFieldAlive) {
   SetFileOut(Str());
 }
 
-// Path and font fields in grid rows tall enough for them, as a user sees
-// them: the single-file and the remote-header output, the uninstaller's
-// font (stored) and a page's font (not stored: the default in grey).
+// On the builder's own pages the output-path and font rows are given the
+// height of one text line: each row grows to hold its field whole, no field
+// reaches into the next row, and the user cannot resize the row below it.
+TEST_F(PathFieldsTest, FieldsOfTheRealPagesFitTheirRows) {
+  const struct {
+    const char* Name;
+    TObjsRows* Definition;
+    bool Font;
+  } Cases[] = {{"output path", BasicsGridRows[18], false},
+               {"uninstaller font", UninstallerGridRows[0], true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    AttachGridRows(Grid, C.Definition, false);
+    RefreshGridRows(Grid);
+    Pump();
+    // The shown cell controls with their grid rows.
+    std::vector<std::pair<TControl*, int32_t>> Shown;
+    TControl* Field = nullptr;
+    for (int32_t g = 0; g < Info.Model->GroupCount; ++g)
+      for (int32_t r = 0; r < Info.Model->Groups[g]->RowCount; ++r) {
+        TObjsRow& Row = Info.Model->Groups[g]->Rows[r];
+        for (int32_t c = 0; c < Row.CellCount; ++c) {
+          TControl* Ctl = LiveGridControl(Row.Cells[c].Control);
+          TCellLocation L;
+          if (!Ctl || !Ctl->Visible() || !LocateControlCell(Ctl, L)) continue;
+          Shown.push_back({Ctl, L.GridRow});
+          if (C.Font ? dynamic_cast<TGrid_FontCtrl*>(Ctl) != nullptr
+                     : dynamic_cast<TGrid_EditPathProjectRelative*>(Ctl) != nullptr)
+            Field = Ctl;
+        }
+      }
+    ASSERT_NE(Field, nullptr);
+    TCellLocation L;
+    ASSERT_TRUE(LocateControlCell(Field, L));
+    int32_t RowTop = 0;
+    for (int32_t r = 0; r < L.GridRow; ++r) RowTop += Grid->RowHeights(r) + 1;
+    const int32_t RowH = Grid->RowHeights(L.GridRow);
+    const int32_t Need = dynamic_cast<TGridCellMinHeight*>(Field)->NeededHeight();
+    EXPECT_GE(Field->Height(), Need);
+    EXPECT_GE(Field->Top(), RowTop);
+    EXPECT_LE(Field->Top() + Field->Height(), RowTop + RowH);
+    if (!C.Font) {
+      auto* P = static_cast<TGrid_EditPathProjectRelative*>(Field);
+      EXPECT_LE(P->Edit->Top() + P->Edit->Height(), P->Height()) << "the edit is shown whole";
+    }
+    // The next rows' controls start below the field's row (a combo taller
+    // than its own row reaches over that row's lines by its own doing).
+    for (const auto& [Ctl, GR] : Shown) {
+      if (GR <= L.GridRow || Ctl->Height() > Grid->RowHeights(GR)) continue;
+      EXPECT_GE(Ctl->Top(), RowTop + RowH) << S(Ctl->Name);
+    }
+    // The user's grip stops at the field's height.
+    int32_t Asked = 16;
+    bool Apply = true;
+    Grid->OnRowResized(Grid, L.GridRow, Asked, Apply);
+    EXPECT_GE(Grid->RowHeights(L.GridRow), Need);
+    ReleaseGridRows(Grid);
+  }
+}
+
+// Path and font fields in rows one text line high, as the builder's pages
+// give them (the rows grow to hold them), as a user sees them: the single-file and the
+// remote-header output, the uninstaller's font (stored) and a page's font (not stored: the default
+// in grey).
 TEST_F(PathFieldsTest, ScreenshotOfPathAndFontFieldsInGridRows) {
   using K = TGridControlKind;
   using L = TGridLoadRoutine;
@@ -367,11 +429,11 @@ TEST_F(PathFieldsTest, ScreenshotOfPathAndFontFieldsInGridRows) {
     int32_t Height;
   } Rows[4] = {
       {"Output path", K::TGrid_EditPathProjectRelative_BuildSingle,
-       ".exe\r\nExecutable file (*.exe)|*.exe\r\nSave setup program as...", 44},
+       ".exe\r\nExecutable file (*.exe)|*.exe\r\nSave setup program as...", 16},
       {"Header path", K::TGrid_EditPathProjectRelative_BuildExtension,
-       "\r\nAll files (*.*)|*.*\r\nSave file as...", 44},
-      {"Uninstaller font", K::TGrid_FontCtrl, "", 78},
-      {"Title font", K::TGrid_FontCtrl, "", 78},
+       "\r\nAll files (*.*)|*.*\r\nSave file as...", 16},
+      {"Uninstaller font", K::TGrid_FontCtrl, "", 16},
+      {"Title font", K::TGrid_FontCtrl, "", 16},
   };
   static TInObj Cells[4];
   static TObjsRow ShotRows[4];
@@ -384,7 +446,7 @@ TEST_F(PathFieldsTest, ScreenshotOfPathAndFontFieldsInGridRows) {
     Cells[r].Left = 2;
     Cells[r].Top = 1;
     Cells[r].Width = 360;
-    Cells[r].Height = Rows[r].Height - 2;
+    Cells[r].Height = Rows[r].Height + 1;
     Cells[r].Binding = &Bind[r];
     ShotRows[r] = TObjsRow{};
     ShotRows[r].Caption = Str(Rows[r].Caption);
@@ -493,4 +555,35 @@ TEST_F(PathFieldsTest, PanelToolBarHoldsOneFlatToolBar) {
   Pump();
   Click(B);
   EXPECT_EQ(Clicks, 1);
+}
+
+// A bar panel draws the edge lines its frame-edge flags name, in its shade
+// colour: the path field's bar (130) the top line only.
+TEST_F(PathFieldsTest, BarPanelsDrawTheEdgesOfTheirFlags) {
+  auto* Path = Field<TGrid_EditPathProjectRelative>();
+  auto* Plain = new TBarPanel(Form);
+  Plain->SetParent(Form);
+  Plain->SetBounds(10, 100, 200, 26);
+  Plain->Show();
+  Pump();
+  const struct {
+    const char* Name;
+    TBarPanel* Bar;
+    uint32_t Flags; // 0xFFFFFFFF: as made
+    bool Top, Left;
+  } Cases[] = {{"path bar", Path->BarPanel, 0xFFFFFFFF, true, false},
+               {"no flags", Plain, 0, false, false},
+               {"left", Plain, 0x81, false, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (C.Flags != 0xFFFFFFFF) C.Bar->FrameEdges = C.Flags;
+    const COLORREF Shade = C.Bar->ShadeColour, Back = ColorToRGB(C.Bar->Color());
+    const int32_t W = C.Bar->Width(), H = C.Bar->Height();
+    TBitmap B(W, H);
+    SendMessageA(C.Bar->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(B.DC()), PRF_CLIENT);
+    // Right of any tool bar, and above the bottom line.
+    EXPECT_EQ(GetPixel(B.DC(), W - 20, 0), C.Top ? Shade : Back);
+    EXPECT_EQ(GetPixel(B.DC(), 0, H / 2), C.Left ? Shade : Back);
+    EXPECT_EQ(GetPixel(B.DC(), W - 1, H / 2), Back) << "no right line";
+  }
 }

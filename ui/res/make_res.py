@@ -43,8 +43,9 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    colour with a mark of its own per item.
   btn_*.bmp        the property grid's image buttons, two frames side by side
                    (enabled, disabled), transparent at (0, 0): "BTNSET2",
-                   "BTNSET", "BTNSETGO" 2 x 10 x 10; "BMPBTNPREFERENCES",
-                   "BTNCLEAR_S", "BMPMORE", "BTNWSIZE" 2 x 8 x 8.
+                   "BTNSET", "BTNSETGO", "BTNCLEAR" 2 x 10 x 10;
+                   "BMPBTNPREFERENCES", "BTNCLEAR_S", "BMPMORE", "BTNWSIZE"
+                   2 x 8 x 8.
   grid_*.bmp       the grid's own pictures: "BMPSPLITTERH" 2 x 13 x 9 (frame 0
                    the grip), "BMPSPLITTERRICHEDIT" 2 x 13 x 9, "BMPNAVRICHEDIT"
                    4 x 16 x 16, "ARROWLINE_TB" 9 x 12 (transparent at (0, 5)),
@@ -441,6 +442,7 @@ def grid_pictures():
         "btn_setgo.bmp": button_image(10, mark_go),
         "btn_prefs.bmp": button_image(8, mark_prefs),
         "btn_clear.bmp": button_image(8, mark_clear),
+        "btn_clear_l.bmp": button_image(10, mark_clear),
         "btn_more.bmp": button_image(8, mark_more),
         "btn_wsize.bmp": button_image(8, mark_wsize),
         "grid_splitterh.bmp": grip,

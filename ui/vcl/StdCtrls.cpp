@@ -1080,6 +1080,7 @@ public:
     if (HWND H = FBox->WindowHandle()) {
       StartBatch();
       SendMessageA(H, LB_RESETCONTENT, 0, 0);
+      FCountDirty = false;
     }
     FBox->FItemIndex = -1;
     FBox->FTopIndex = 0;
@@ -1121,7 +1122,19 @@ public:
     FBatch = false;
     if (UpdateCount() == 0) Redraw();
   }
-  void WindowMade() { FBatch = false; }
+  void WindowMade() {
+    FBatch = false;
+    FCountDirty = false;
+  }
+  // An owner-data window learns the item count once per batch of changes,
+  // and its caret (the window's single selection) where its item went.
+  void SyncCount() {
+    HWND H = FBox->WindowHandle();
+    if (!FCountDirty || !H) return;
+    FCountDirty = false;
+    SendMessageA(H, LB_SETCOUNT, FItems.size(), 0);
+    SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(FCaret), 0);
+  }
 
 protected:
   void SetUpdateState(bool Updating) override {
@@ -1134,13 +1147,31 @@ protected:
   }
 
 private:
+  void CountChanged(int32_t Index, int32_t Delta) {
+    if (!FCountDirty) {
+      const LRESULT Sel = SendMessageA(FBox->WindowHandle(), LB_GETCURSEL, 0, 0);
+      FCaret = Sel == LB_ERR ? -1 : static_cast<int32_t>(Sel);
+    }
+    if (Delta > 0 && FCaret >= Index)
+      ++FCaret;
+    else if (Delta < 0 && FCaret == Index)
+      FCaret = -1;
+    else if (Delta < 0 && FCaret > Index)
+      --FCaret;
+    FCountDirty = true;
+    StartBatch();
+    if (UpdateCount() == 0 && !FBatch) SyncCount();
+  }
   void Redraw() {
+    SyncCount();
     if (HWND H = FBox->WindowHandle()) {
       SendMessageA(H, WM_SETREDRAW, TRUE, 0);
       InvalidateRect(H, nullptr, TRUE);
     }
   }
   bool FBatch = false;
+  bool FCountDirty = false;
+  int32_t FCaret = -1; // while the count is behind: where the caret's item is
   TItem& At(int32_t Index) {
     if (Index < 0 || Index >= Count()) throw EListError();
     return FItems[static_cast<size_t>(Index)];
@@ -1159,7 +1190,9 @@ private:
   void Place(int32_t Index, const TItem& Item) {
     // The item is in the list before the window measures it.
     FItems.insert(FItems.begin() + Index, Item);
-    if (HWND H = FBox->WindowHandle()) {
+    if (FBox->FOwnerData && FBox->WindowHandle()) {
+      CountChanged(Index, 1);
+    } else if (HWND H = FBox->WindowHandle()) {
       StartBatch();
       SendMessageA(H, LB_INSERTSTRING, static_cast<WPARAM>(Index),
                    reinterpret_cast<LPARAM>(Item.S.c_str()));
@@ -1170,7 +1203,9 @@ private:
   }
   void Remove(int32_t Index) {
     FItems.erase(FItems.begin() + Index);
-    if (HWND H = FBox->WindowHandle()) {
+    if (FBox->FOwnerData && FBox->WindowHandle()) {
+      CountChanged(Index, -1);
+    } else if (HWND H = FBox->WindowHandle()) {
       StartBatch();
       SendMessageA(H, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
     } else if (FBox->FItemIndex == Index) {
@@ -1202,9 +1237,10 @@ TStrings& TListBox::Items() {
 void TListBox::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
   P.ClassName = "LISTBOX";
-  P.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
-  if (FMultiSelect) P.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
-  if (FStyle == lbOwnerDrawFixed)
+  P.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+  P.Style |= FOwnerData ? LBS_NODATA : LBS_HASSTRINGS;
+  if (FMultiSelect && !FOwnerData) P.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+  if (FOwnerData || FStyle == lbOwnerDrawFixed)
     P.Style |= LBS_OWNERDRAWFIXED;
   else if (FStyle == lbOwnerDrawVariable)
     P.Style |= LBS_OWNERDRAWVARIABLE;
@@ -1221,6 +1257,13 @@ void TListBox::CreateWnd() {
   HWND H = WindowHandle();
   FItems->WindowMade();
   const int32_t N = FItems->Count();
+  if (FOwnerData) {
+    SendMessageA(H, LB_SETITEMHEIGHT, 0, std::max(FItemHeight, 1));
+    SendMessageA(H, LB_SETCOUNT, static_cast<WPARAM>(N), 0);
+    SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+    SendMessageA(H, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(FTopIndex, 0)), 0);
+    return;
+  }
   SendMessageA(H, LB_INITSTORAGE, static_cast<WPARAM>(N), 32 * static_cast<LPARAM>(N));
   if (FStyle == lbOwnerDrawFixed) SendMessageA(H, LB_SETITEMHEIGHT, 0, std::max(FItemHeight, 1));
   // Without redrawing meanwhile: the list would update its scroll bar for
@@ -1243,7 +1286,7 @@ void TListBox::CreateWnd() {
 void TListBox::SaveWindowState() {
   HWND H = WindowHandle();
   const int32_t N = FItems->Count();
-  if (FMultiSelect)
+  if (FMultiSelect && !FOwnerData)
     for (int32_t I = 0; I < N; ++I)
       FItems->FItems[static_cast<size_t>(I)].Sel =
           SendMessageA(H, LB_GETSEL, static_cast<WPARAM>(I), 0) > 0;
@@ -1282,6 +1325,16 @@ void TListBox::SetExtendedSelect(bool Value) {
   if (FMultiSelect) RecreateWnd();
 }
 
+void TListBox::SetOwnerData(bool Value) {
+  if (FOwnerData == Value) return;
+  // The window's state is read back under the old kind of list.
+  const bool Had = HandleAllocated();
+  if (Had) DestroyHandle();
+  FOwnerData = Value;
+  if (Value) FStyle = lbOwnerDrawFixed;
+  if (Had) CreateHandle();
+}
+
 void TListBox::SetSorted(bool Value) {
   if (FSorted == Value) return;
   FSorted = Value;
@@ -1318,15 +1371,17 @@ int32_t TListBox::ItemIndex() const {
   HWND H = WindowHandle();
   if (!H) return FItemIndex;
   if (FItems->Count() == 0) return -1;
+  // An owner-data list keeps its caret as the window's single selection.
   return static_cast<int32_t>(
-      SendMessageA(H, FMultiSelect ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
+      SendMessageA(H, FMultiSelect && !FOwnerData ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
 }
 
 void TListBox::SetItemIndex(int32_t Value) {
   if (Value < -1 || Value >= FItems->Count()) Value = -1;
   FItemIndex = Value;
+  FItems->SyncCount();
   if (HWND H = WindowHandle()) {
-    if (FMultiSelect)
+    if (FMultiSelect && !FOwnerData)
       SendMessageA(H, LB_SETCARETINDEX, static_cast<WPARAM>(Value), FALSE);
     else
       SendMessageA(H, LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
@@ -1340,13 +1395,15 @@ int32_t TListBox::TopIndex() const {
 
 void TListBox::SetTopIndex(int32_t Value) {
   FTopIndex = std::max(Value, 0);
+  FItems->SyncCount();
   if (HWND H = WindowHandle()) SendMessageA(H, LB_SETTOPINDEX, static_cast<WPARAM>(FTopIndex), 0);
 }
 
 bool TListBox::Selected(int32_t Index) const {
   if (Index < 0 || Index >= FItems->Count()) throw EListError();
   if (!FMultiSelect) return ItemIndex() == Index;
-  if (HWND H = WindowHandle()) return SendMessageA(H, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+  if (HWND H = WindowHandle(); H && !FOwnerData)
+    return SendMessageA(H, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
   return FItems->FItems[static_cast<size_t>(Index)].Sel;
 }
 
@@ -1359,13 +1416,23 @@ void TListBox::SetSelected(int32_t Index, bool Value) {
       SetItemIndex(-1);
     return;
   }
-  FItems->FItems[static_cast<size_t>(Index)].Sel = Value;
+  auto& Item = FItems->FItems[static_cast<size_t>(Index)];
+  if (FOwnerData) {
+    // Drawn with the next paint; a batch of changes repaints once.
+    if (Item.Sel != Value && FItems->UpdateCount() == 0 && HandleAllocated()) {
+      const RECT R = ItemRect(Index);
+      InvalidateRect(WindowHandle(), &R, FALSE);
+    }
+    Item.Sel = Value;
+    return;
+  }
+  Item.Sel = Value;
   if (HWND H = WindowHandle()) SendMessageA(H, LB_SETSEL, Value, Index);
 }
 
 int32_t TListBox::SelCount() const {
   if (!FMultiSelect) return ItemIndex() >= 0 ? 1 : 0;
-  if (HWND H = WindowHandle())
+  if (HWND H = WindowHandle(); H && !FOwnerData)
     return std::max<int32_t>(static_cast<int32_t>(SendMessageA(H, LB_GETSELCOUNT, 0, 0)), 0);
   const auto& L = FItems->FItems;
   return static_cast<int32_t>(
@@ -1375,6 +1442,7 @@ int32_t TListBox::SelCount() const {
 void TListBox::SelectAll() {
   if (!FMultiSelect) return;
   for (auto& I : FItems->FItems) I.Sel = true;
+  if (FOwnerData) return Invalidate();
   if (HWND H = WindowHandle(); H && FItems->Count() > 0) SendMessageA(H, LB_SETSEL, TRUE, -1);
 }
 
@@ -1384,10 +1452,12 @@ void TListBox::ClearSelection() {
     return;
   }
   for (auto& I : FItems->FItems) I.Sel = false;
+  if (FOwnerData) return Invalidate();
   if (HWND H = WindowHandle(); H && FItems->Count() > 0) SendMessageA(H, LB_SETSEL, FALSE, -1);
 }
 
 int32_t TListBox::ItemAtPos(POINT Pos, bool Existing) {
+  FItems->SyncCount();
   HWND H = WindowHandle();
   const int32_t N = FItems->Count();
   if (H && N > 0) {
@@ -1400,6 +1470,7 @@ int32_t TListBox::ItemAtPos(POINT Pos, bool Existing) {
 }
 
 RECT TListBox::ItemRect(int32_t Index) const {
+  FItems->SyncCount();
   RECT R{0, 0, 0, 0};
   if (HWND H = WindowHandle(); H && Index >= 0 && Index < FItems->Count())
     if (SendMessageA(H, LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&R)) ==
@@ -1429,11 +1500,30 @@ void TListBox::MeasureItem(int32_t Index, int32_t& Height) {
   }
 }
 
+void TListBox::OwnerDataDrawState(DRAWITEMSTRUCT& D) const {
+  const int32_t Index = static_cast<int32_t>(D.itemID);
+  if (!OwnerMarks() || Index < 0 || Index >= FItems->Count()) return;
+  if (FItems->FItems[static_cast<size_t>(Index)].Sel)
+    D.itemState |= ODS_SELECTED;
+  else
+    D.itemState &= ~static_cast<UINT>(ODS_SELECTED);
+}
+
+void TListBox::ToggleOwnerMark(int32_t Index) {
+  if (Index < 0 || Index >= FItems->Count()) return;
+  SetSelected(Index, !FItems->FItems[static_cast<size_t>(Index)].Sel);
+  Click();
+}
+
 void TListBox::WndProc(TMessage& M) {
   switch (M.Msg) {
   case CN_COMMAND:
     switch (HIWORD(M.WParam)) {
-    case LBN_SELCHANGE: Click(); break;
+    case LBN_SELCHANGE:
+      // An owner-data check list reports its toggles itself: the window's
+      // selection is only the caret there.
+      if (!OwnerMarks()) Click();
+      break;
     case LBN_DBLCLK:
       // The system class reports double clicks below the items too.
       if (OnDblClick && ItemAtPos(FDblClickPos, true) >= 0) {
@@ -1446,6 +1536,7 @@ void TListBox::WndProc(TMessage& M) {
     return;
   case CN_DRAWITEM: {
     auto* D = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
+    OwnerDataDrawState(*D);
     TCanvas& C = Canvas();
     const HDC SavedCanvas = C.Handle;
     C.Handle = D->hDC;
@@ -1473,6 +1564,23 @@ void TListBox::WndProc(TMessage& M) {
   case CM_LISTREDRAW: FItems->EndBatch(); return;
   case WM_LBUTTONDBLCLK:
     FDblClickPos = {static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam))};
+    break;
+  case WM_LBUTTONDOWN:
+    if (OwnerMarks()) {
+      // The window moves the caret; the item under the mouse toggles.
+      const POINT P{static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam))};
+      TWeak<TListBox> Self(this);
+      TWinControl::WndProc(M);
+      if (Self) ToggleOwnerMark(ItemAtPos(P, true));
+      return;
+    }
+    break;
+  case WM_CHAR:
+    if (OwnerMarks() && M.WParam == ' ') {
+      ToggleOwnerMark(ItemIndex());
+      M.Result = 0;
+      return;
+    }
     break;
   case CN_MEASUREITEM: {
     auto* D = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);

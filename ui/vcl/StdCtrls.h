@@ -337,6 +337,13 @@ public:
   // Fixed owner-drawn items have this height; standard items the font's.
   int32_t ItemHeight() const;
   void SetItemHeight(int32_t Value);
+  // Owner data: the window is the system's no-data list (owner-drawn,
+  // fixed height) and holds only the item count; the texts, objects and
+  // the marks of a multi-select list stay here, so filling and marking
+  // many items sends no message per item. A multi-select list then
+  // toggles an item per click or space bar (ExtendedSelect is not used).
+  bool OwnerData() const { return FOwnerData; }
+  void SetOwnerData(bool Value);
 
   // The selected item, or with MultiSelect the caret (focused) item; -1
   // for none. Setting it in a multi-select list moves only the caret.
@@ -369,6 +376,10 @@ protected:
   // selected item. The default fills and writes the item's text.
   virtual void DrawItem(int32_t Index, const RECT& Rect, UINT State);
   virtual void MeasureItem(int32_t Index, int32_t& Height);
+  // An owner-data multi-select list: the item's selected state is the
+  // list's own mark, not the window's (classes drawing CN_DRAWITEM
+  // themselves call it first).
+  void OwnerDataDrawState(DRAWITEMSTRUCT& Item) const;
 
 private:
   friend class TListBoxStrings;
@@ -378,8 +389,11 @@ private:
   bool FMultiSelect = false;
   bool FExtendedSelect = true;
   bool FSorted = false;
+  bool FOwnerData = false;
   int32_t FItemHeight = 16;
   int32_t FItemIndex = -1; // without a window
   int32_t FTopIndex = 0;   // without a window
   POINT FDblClickPos{};
+  bool OwnerMarks() const { return FOwnerData && FMultiSelect; }
+  void ToggleOwnerMark(int32_t Index);
 };

@@ -1316,14 +1316,19 @@ TEST_F(VclSelfTest, ListBoxStateOutlivesItsWindowAndSortsInPlace) {
   struct TCase {
     const char* Name;
     bool Multi;
-    bool Window; // items and selection set while the window exists
+    bool Window;    // items and selection set while the window exists
+    bool OwnerData; // the window holds only the count
   };
   for (const TCase& C :
-       {TCase{"multi, window", true, true}, TCase{"multi, none yet", true, false},
-        TCase{"single, window", false, true}, TCase{"single, none yet", false, false}}) {
+       {TCase{"multi, window", true, true, false}, TCase{"multi, none yet", true, false, false},
+        TCase{"single, window", false, true, false}, TCase{"single, none yet", false, false, false},
+        TCase{"owner data, multi, window", true, true, true},
+        TCase{"owner data, multi, none yet", true, false, true},
+        TCase{"owner data, single, window", false, true, true}}) {
     SCOPED_TRACE(C.Name);
     auto* L = new TListBox(Form);
     L->SetBounds(260, 200, 120, 60);
+    L->SetOwnerData(C.OwnerData);
     L->SetMultiSelect(C.Multi);
     if (C.Window) L->SetParent(Form->Inner);
     for (int32_t I = 0; I < 30; ++I)
@@ -1334,9 +1339,13 @@ TEST_F(VclSelfTest, ListBoxStateOutlivesItsWindowAndSortsInPlace) {
     L->SetTopIndex(6);
     if (!C.Window) L->SetParent(Form->Inner);
     ASSERT_TRUE(L->HandleAllocated());
+    // The window knows the count the items have now.
+    EXPECT_EQ(SendMessageA(L->Handle(), LB_GETCOUNT, 0, 0), 29);
     L->RecreateWnd();
     EXPECT_EQ(SelectedItems(L), C.Multi ? (Rows{3, 8}) : Rows{3});
     EXPECT_EQ(L->Items().Count(), 29);
+    EXPECT_EQ(SendMessageA(L->Handle(), LB_GETCOUNT, 0, 0), 29);
+    EXPECT_EQ((GetWindowLongA(L->Handle(), GWL_STYLE) & LBS_NODATA) != 0, C.OwnerData);
     EXPECT_EQ(L->Items().ObjectAt(3), 104);
     EXPECT_EQ(L->TopIndex(), 6);
     FreeComponent(L);

@@ -3,8 +3,9 @@
 //    working directory and removed again), beside the bare ScanFiles of
 //    that folder; re-sorting it by each column;
 //  - the special-file list over a file table of 100,000 rows and of
-//    1,000,000 rows: filling it and storing it back (without a window),
-//    and over 2,000 and 20,000 rows on a shown form;
+//    1,000,000 rows: filling it and storing it back, without a window and
+//    on a shown form (and over 2,000 and 20,000 rows beside the former
+//    way, every item and mark sent to the system's list box);
 //  - one message to the class library's list box beside a plain one.
 // bench/lists_wine_timing.sh [build] [files|special|message] runs one part.
 #include <windows.h>
@@ -177,23 +178,31 @@ int main(int Argc, char** Argv) {
   }
 
   // ---- The special-file list ----
-  // Once on a form that is never shown (the list has no window: the items
-  // and marks stay in the class library's list) over 100,000 and 1,000,000
-  // rows, once on the shown form (every item and mark also goes to the
-  // system list box) over 2,000 and 20,000 rows.
+  // Once on a form that is never shown (the list has no window) over
+  // 100,000 and 1,000,000 rows; on the shown form over 2,000 to 1,000,000
+  // rows (the window holds only the count); and beside it the former way,
+  // every item and mark sent to the system's list box, over 2,000 and
+  // 20,000 rows.
   if (Part.empty() || Part == "special") {
     auto* Hidden = new TForm(Application);
     struct TRun {
       TForm* Host;
       int32_t Rows;
+      bool Former;
       const char* Kind;
-    } Runs[] = {{Hidden, 100000, "no window"},
-                {Hidden, 1000000, "no window"},
-                {Form, 2000, "shown"},
-                {Form, 20000, "shown"}};
-    double FillTimes[4] = {}, StoreTimes[4] = {};
-    for (int32_t K = 0; K < 4; ++K) {
+    } Runs[] = {{Hidden, 100000, false, "no window"},
+                {Hidden, 1000000, false, "no window"},
+                {Form, 2000, true, "shown, item messages"},
+                {Form, 20000, true, "shown, item messages"},
+                {Form, 2000, false, "shown"},
+                {Form, 20000, false, "shown"},
+                {Form, 100000, false, "shown"},
+                {Form, 1000000, false, "shown"}};
+    constexpr int32_t NRuns = sizeof Runs / sizeof Runs[0];
+    double FillTimes[NRuns] = {}, StoreTimes[NRuns] = {};
+    for (int32_t K = 0; K < NRuns; ++K) {
       auto* Special = new TGrid_InProcServerList(Runs[K].Host);
+      if (Runs[K].Former) Special->SetOwnerData(false);
       Special->SetBounds(0, 0, 400, 300);
       Special->Show();
       Pump();
@@ -221,8 +230,9 @@ int main(int Argc, char** Argv) {
       Pump();
     }
     std::printf("  ten times the rows: no window fill x%.1f, store x%.1f; shown fill x%.1f, "
-                "store x%.1f\n",
+                "store x%.1f (item messages: fill x%.1f, store x%.1f)\n",
                 FillTimes[1] / FillTimes[0], StoreTimes[1] / StoreTimes[0],
+                FillTimes[7] / FillTimes[6], StoreTimes[7] / StoreTimes[6],
                 FillTimes[3] / FillTimes[2], StoreTimes[3] / StoreTimes[2]);
     FreeComponent(Hidden);
   }
