@@ -319,6 +319,23 @@ struct TControlServices {
   std::function<void(uint32_t FontSource)> ApplyPageFonts;
 
   // ---- The folder and registry browser tree ----
+
+  // ---- Per-language texts and item panels ----
+  // Of the selected rows of a view of a file list, the files that cannot
+  // be registered as in-process servers when the install-mode Letters ask
+  // for it (sources not found, no "DllRegisterServer" export; read from
+  // the files, never loaded), one a line; empty when all can. Null: the
+  // sources are checked as written, without the search paths.
+  std::function<void(TMainStream_Info& Table, int32_t View, const Str& Letters, Str& Text)>
+      ListUnregistrableServers;
+  // A condition tree of a kind (0 OS version, 1 language, 2 free
+  // condition) on a page, calling OnChange after the user changed it; its
+  // text goes through Set/GetConditionTreeText. Null: a flat edit holding
+  // the condition text.
+  std::function<TWinControl*(TWinControl* Page, int32_t Kind, TNotifyEvent OnChange)>
+      CreateConditionTree;
+  // Stores a page panel's size in the preferences (null: nothing).
+  std::function<void(TControl* Panel)> SavePanelSize;
 };
 
 extern TControlServices ControlServices;
