@@ -399,6 +399,16 @@ void DrawOptionItem(TListBox* L, int32_t Index, const RECT& Rect, UINT, bool Mul
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
+// The groups list tells its panel of a click on a group.
+class TItemGroupsList : public TGrid_GroupsList {
+public:
+  explicit TItemGroupsList(TComponent* AOwner) : TGrid_GroupsList(AOwner) {}
+  TNotifyEvent OnChecked;
+  void CheckedChanged() override {
+    if (OnChecked) OnChecked(this);
+  }
+};
+
 TPropTabControl* MakeInnerTabs(TWinControl* Parent, TColor Colour) {
   auto* T = new TPropTabControl(Parent);
   T->SetParent(Parent);
@@ -466,6 +476,9 @@ void TPropertiesPanel_ITEM::CreateControls() {
   InstallModeNotebook->SetParent(InstallModePage);
   InstallModeNotebook->SetAlign(alClient);
   InstallModeNotebook->Pages().Add("Main options");
+  InstallModeNotebook->SetPageIndex(0);
+  InstallModeTabs->Tabs().Add("Main options");
+  InstallModeTabs->SetTabIndex(0);
   TWinControl* First = InstallModeNotebook->Page(0);
   InstallModePanels[0] = MakeFlatPanel(First, alClient);
   if (Floating) InstallModePanels[0]->SetBevelOuter(bvLowered);
@@ -475,13 +488,14 @@ void TPropertiesPanel_ITEM::CreateControls() {
   FillOptionLists(InstallModePage);
 
   // Groups.
-  GroupsList = new TGrid_GroupsList(NotebookPage("Groups"));
+  auto* Groups = new TItemGroupsList(NotebookPage("Groups"));
+  Groups->OnChecked = [this](TObject* S) { GroupClick(S); };
+  GroupsList = Groups;
   GroupsList->SetParent(NotebookPage("Groups"));
   GroupsList->SetAlign(alClient);
   GroupsList->SetBorderStyle(bsSingle);
   GroupsList->Ctl3D = Floating;
   GroupsList->HelpContext = 501;
-  GroupsList->ClickHook = [this](TObject* S) { GroupClick(S); };
 
   // Conditions.
   ConditionsPage = NotebookPage("Conditions");
