@@ -47,15 +47,17 @@ public:
   void LoadValues() override {
     LoadInstallMode();
     LoadGroups();
+    LoadConditions();
   }
   void StoreValues() override {
     StoreInstallModeChecked();
     StoreGroups();
+    StoreConditions();
     ShowServerRefusal();
   }
 };
 
-const TPropertySet KindSet{0, 14};
+const TPropertySet KindSet{0, 1, 2, 3, 14};
 
 class ItemPanelTest : public ::testing::Test {
 protected:
@@ -296,6 +298,38 @@ TEST_F(ItemPanelTest, InProcServerRegistrationChecksExports) {
   }
 }
 
+// The three conditions load into their trees (here the plain edits that
+// stand in for them); only the tree the user changed is stored, into both
+// rows, the others keep each row's text.
+TEST_F(ItemPanelTest, ConditionsStoreOnlyTheChangedTree) {
+  const int32_t A = AddRow("a.txt", 3, "BASE");
+  const int32_t B = AddRow("b.txt", 3, "BASE");
+  const char* Columns[] = {"@FLD@OS", "@FLD@Lng", "@FLD@Condition"};
+  const char* Texts[2][3] = {{"WIN10", "en", "x"}, {"WIN7", "de", "y"}};
+  for (int32_t R : {A, B})
+    for (int32_t C = 0; C < 3; ++C)
+      T->Stream->SetStringByName(Str(Columns[C]), R, Str(Texts[R][C]));
+  Show(A, B);
+  ShowPage("Conditions");
+  auto* Os = dynamic_cast<TEdit*>(Panel->ConditionTrees[0]);
+  ASSERT_TRUE(Os);
+  EXPECT_EQ(S(Os->Text()), "WIN10");
+  EXPECT_EQ(Os->Font().Color(), static_cast<TColor>(0x808080)) << "the rows differ";
+  EXPECT_EQ(S(Panel->ConditionTrees[1]->Caption()), "en");
+  EXPECT_TRUE(Panel->Changed.IsEmpty()) << "loading marks nothing";
+  Os->SetFocus();
+  Os->SelectAll();
+  Type("WINXP");
+  EXPECT_EQ(Os->Font().Color(), static_cast<TColor>(0)) << "the first change clears the mark";
+  EXPECT_EQ(Panel->Changed, (TPropertySet{2}));
+  ASSERT_TRUE(Panel->Apply());
+  for (int32_t R : {A, B}) {
+    EXPECT_EQ(S(T->Stream->GetStringByName(Str("@FLD@OS"), R)), "WINXP");
+    EXPECT_EQ(S(T->Stream->GetStringByName(Str("@FLD@Lng"), R)), Texts[R][1]);
+    EXPECT_EQ(S(T->Stream->GetStringByName(Str("@FLD@Condition"), R)), Texts[R][2]);
+  }
+}
+
 // In a panel showing special rows, "Original" can be chosen neither by a
 // click nor by the space key; without the flag both work.
 TEST_F(ItemPanelTest, FileTimeListKeepsOriginalInDynamicMode) {
@@ -305,20 +339,25 @@ TEST_F(ItemPanelTest, FileTimeListKeepsOriginalInDynamicMode) {
   L->SetParent(Panel->MainPagePanel);
   L->SetBounds(4, 4, 200, 60);
   for (const char* I : {"Original", "Installation time", "Picked"}) L->Items().Add(I);
+  // Several at once, so that a click and the space key each toggle one.
+  L->SetMultiSelect(true);
+  L->SetExtendedSelect(false);
   L->BringToFront();
   Panel->Notebook->SetActivePage(Str("Main"));
   Pump();
   for (const bool Dynamic : {true, false}) {
     SCOPED_TRACE(Dynamic ? "dynamic rows" : "plain");
     Panel->ShowFlags = Dynamic ? sfSpecialFile : 0;
-    L->SetItemIndex(1);
+    L->ClearSelection();
     ClickItem(L, 0);
-    EXPECT_EQ(L->ItemIndex(), Dynamic ? 1 : 0) << "click";
+    EXPECT_EQ(L->Selected(0), !Dynamic) << "click";
     ClickItem(L, 2);
-    EXPECT_EQ(L->ItemIndex(), 2) << "other items stay clickable";
+    EXPECT_TRUE(L->Selected(2)) << "other items stay clickable";
+    L->ClearSelection();
     L->SetItemIndex(0);
     L->SetFocus();
     Key(VK_SPACE);
+    EXPECT_EQ(L->Selected(0), !Dynamic) << "space";
     Key(VK_DOWN);
     EXPECT_EQ(L->ItemIndex(), 1) << "keys other than space are handled";
   }
