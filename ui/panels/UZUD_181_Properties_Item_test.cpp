@@ -48,16 +48,18 @@ public:
     LoadInstallMode();
     LoadGroups();
     LoadConditions();
+    LoadCabinet();
   }
   void StoreValues() override {
     StoreInstallModeChecked();
     StoreGroups();
     StoreConditions();
+    StoreCabinet();
     ShowServerRefusal();
   }
 };
 
-const TPropertySet KindSet{0, 1, 2, 3, 14};
+const TPropertySet KindSet{0, 1, 2, 3, 14, 64};
 
 class ItemPanelTest : public ::testing::Test {
 protected:
@@ -127,6 +129,7 @@ protected:
     if (!Panel) {
       Panel = static_cast<TFileLikeKind*>(CreatePanelFor(CreatePanelOf<TFileLikeKind>, Host));
       Panel->ReloadGroupsList();
+      Panel->RefreshCabinetsList();
     }
     SelectTableRows(*T, From, To, 0);
     ShowPanelFor(nullptr, Panel, T, 0, Str(), 0, KindSet);
@@ -328,6 +331,33 @@ TEST_F(ItemPanelTest, ConditionsStoreOnlyTheChangedTree) {
     EXPECT_EQ(S(T->Stream->GetStringByName(Str("@FLD@Lng"), R)), Texts[R][1]);
     EXPECT_EQ(S(T->Stream->GetStringByName(Str("@FLD@Condition"), R)), Texts[R][2]);
   }
+}
+
+// Rows in different cabinets mark every cabinet mixed; a picked cabinet
+// goes into both rows.
+TEST_F(ItemPanelTest, CabinetMixedUntilPicked) {
+  TMFldStream& Cabs = *Info_AdditionalCabs.Stream;
+  for (auto [Name, Id] : {std::pair{"Disk1.cab", 11}, {"Disk2.cab", 22}}) {
+    const int32_t R = Cabs.AppendRecord(nullptr);
+    Cabs.SetStringByName(Str("@FLD@FileOut"), R, Str(Name));
+    Cabs.SetIntegerByName(Str("@FLD@CabinetId"), R, Id);
+  }
+  const int32_t A = AddRow("a.txt", 3, "BASE");
+  const int32_t B = AddRow("b.txt", 3, "BASE");
+  T->Stream->SetIntegerByName(Str("@FLD@CabinetId"), A, 11);
+  Show(A, B);
+  ShowPage("Cabinet");
+  TGrid_HeaderList_Cabinets* L = Panel->CabinetsList;
+  ASSERT_EQ(L->ListBox->Items().Count(), 3) << "the main cabinet and the two";
+  EXPECT_EQ(L->SelectedCabinetId(), 11);
+  for (int32_t I = 0; I < 3; ++I) EXPECT_TRUE(Mixed(L->ListBox, I)) << I;
+  EXPECT_FALSE(Panel->Changed.Contains(64)) << "the load's selection marks nothing";
+  ClickItem(L->ListBox, 2);
+  EXPECT_FALSE(Mixed(L->ListBox, 0));
+  EXPECT_TRUE(Panel->Changed.Contains(64));
+  ASSERT_TRUE(Panel->Apply());
+  EXPECT_EQ(T->Stream->GetIntegerByName(Str("@FLD@CabinetId"), A), 22);
+  EXPECT_EQ(T->Stream->GetIntegerByName(Str("@FLD@CabinetId"), B), 22);
 }
 
 // In a panel showing special rows, "Original" can be chosen neither by a
