@@ -205,6 +205,16 @@ TEST_F(ItemPanelTest, GroupsOnSeveralRowsKeepEachRowsOthers) {
   ASSERT_TRUE(Panel->Apply());
   EXPECT_EQ(Groups(A), "BASE;Docs;Tools;Extra");
   EXPECT_EQ(Groups(B), "BASE;Tools;Extra");
+
+  // A membership changed elsewhere: only a selected row reloads the list.
+  Show(A, B);
+  ASSERT_TRUE(Mixed(L, Docs));
+  SetGroupColumns(T->Stream.get(), C, Str("BASE"));
+  Panel->RefreshGroupsIfSelected(C);
+  EXPECT_TRUE(Mixed(L, Docs)) << "a row outside the selection";
+  SetGroupColumns(T->Stream.get(), B, Str("BASE;Docs;Tools;Extra"));
+  Panel->RefreshGroupsIfSelected(B);
+  EXPECT_FALSE(Mixed(L, Docs));
 }
 
 // Install modes on two rows: differing bits show mixed and are kept by a
