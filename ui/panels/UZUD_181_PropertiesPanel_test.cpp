@@ -733,3 +733,58 @@ TEST_F(PropertiesPanelTest, PopupContextFindsThePanelOfTheTarget) {
   EXPECT_EQ(FindPopupPanel(Item), nullptr);
   EXPECT_EQ(GetPopupEditOrTarget(Item), nullptr);
 }
+
+namespace {
+
+// Three static one-row groups, as the kinds' row tables hold them.
+struct TStaticGroup {
+  TInObj Cell;
+  TObjsRow Row;
+  TObjsRowGroup Group;
+  TStaticGroup(const char* Caption, int32_t Height) {
+    Cell.ControlClass = TGridControlKind::TGrid_Label;
+    Row.CellCount = 1;
+    Row.Height = Height;
+    Row.Cells = &Cell;
+    Group.Caption = Str(Caption);
+    Group.RowCount = 1;
+    Group.Rows = &Row;
+  }
+};
+TStaticGroup Group7("Seven", 20), Group26("Tag", 30), Group40("Forty", 40);
+
+// Builds its value grid from the static groups of its applicable numbers.
+class TRowsKind : public TTestKind {
+public:
+  explicit TRowsKind(TComponent* AOwner) : TTestKind(AOwner) {}
+  int32_t Height = -1;
+  void LoadValues() override {
+    TTestKind::LoadValues();
+    BeginRows(ValueGrid);
+    AddRowGroupIf(7, &Group7.Group, 0);
+    AddRowGroupIf(40, &Group40.Group, 0);
+    AddRowGroupIfAny({26, 61}, &Group26.Group, 0);
+    Height = AttachRows();
+  }
+};
+
+} // namespace
+
+TEST_F(PropertiesPanelTest, ValueGridTakesTheApplicableGroups) {
+  SelectTableRows(*T, 0, 0, 0);
+  auto* P = static_cast<TRowsKind*>(CreatePanelFor(CreatePanelOf<TRowsKind>, Host));
+  ShowPanelFor(nullptr, P, T, 0, Str(), 0, KindSet);
+  Pump();
+  TGrid_Info* Info = GridInfoOf(P->ValueGrid);
+  ASSERT_TRUE(Info && Info->Model);
+  ASSERT_EQ(Info->Model->GroupCount, 2) << "40 is not applicable";
+  EXPECT_EQ(Info->Model->Groups[0]->Caption.View(), "Seven");
+  EXPECT_EQ(Info->Model->Groups[1]->Caption.View(), "Tag");
+  EXPECT_EQ(Info->Model->ColWidths[0], 88);
+  EXPECT_GT(P->Height, 0);
+  EXPECT_EQ(P->MainPageHeight, P->Height);
+  EXPECT_EQ(P->ValueGrid->RowCount(), 2);
+
+  ShowPanelFor(nullptr, P, T, 0, Str(), 0, {7});
+  EXPECT_EQ(GridInfoOf(P->ValueGrid)->Model->GroupCount, 1);
+}
