@@ -29,6 +29,8 @@ struct TMainStream_Info;
 struct TBmpImage;
 class TDrawGrid;
 struct TObjsRows;
+class TTabControl;
+class TMFldStream;
 
 struct TControlServices {
   // ---- The main form's shared objects (set by the main form while it
@@ -319,6 +321,66 @@ struct TControlServices {
   std::function<void(uint32_t FontSource)> ApplyPageFonts;
 
   // ---- The folder and registry browser tree ----
+
+  // ---- Per-language texts and item panels ----
+  // Of the selected rows of a view of a file list, the files that cannot
+  // be registered as in-process servers when the install-mode Letters ask
+  // for it (sources not found, no "DllRegisterServer" export; read from
+  // the files, never loaded), one a line; empty when all can. Null: the
+  // sources are checked as written, without the search paths.
+  std::function<void(TMainStream_Info& Table, int32_t View, const Str& Letters, Str& Text)>
+      ListUnregistrableServers;
+  // A condition tree of a kind (0 OS version, 1 language, 2 free
+  // condition) on a page, calling OnChange after the user changed it; its
+  // text goes through Set/GetConditionTreeText. Null: a flat edit holding
+  // the condition text.
+  std::function<TWinControl*(TWinControl* Page, int32_t Kind, TNotifyEvent OnChange)>
+      CreateConditionTree;
+  // Stores a page panel's size in the preferences (null: nothing).
+  std::function<void(TControl* Panel)> SavePanelSize;
+
+  // ---- Properties panels ----
+  // The main form's global change lock: raised around every panel load so
+  // that its own change handlers ignore what the load sets.
+  int32_t MainLoadLock = 0;
+  // The preference Grids\AlwaysUseApply (null: false, every change of a
+  // one-row embedded panel is stored at once).
+  std::function<bool()> PrefAlwaysUseApply;
+  // The panels showed common item properties (the main window reads it).
+  bool CommonItemPropertiesShown = false;
+  // The main window's flag word of the special system changes page (0 or 1).
+  uint32_t SystemChangesFlags = 0;
+  // A host or header panel of the main form by name (Pnl_Properties_File,
+  // Pnl_SB_FoldersFiles...); null: the page has none here.
+  std::function<TWinControl*(const char* Name)> MainFormPanel;
+  // The owner of a floating properties form (null: the application).
+  std::function<TComponent*()> FloatingFormOwner;
+  // The items grid of a table repaints (after an embedded Apply).
+  std::function<void(TMainStream_Info* Table)> RefreshItemsGrid;
+  // The page's folder-tree splitter re-aligns (pages 100..105 and 501).
+  std::function<void(int32_t PageNumber)> RealignFolderSplitter;
+  // The main window's standard grid handlers on a panel's value grid.
+  std::function<void(TDrawGrid* Grid)> InstallStandardGridHandlers;
+  // The standard look of the builder's tab controls (height set after it).
+  std::function<void(TTabControl* Tabs)> InitStandardTabControl;
+  // A popup menu of the popup-menu form by component name (null: none).
+  std::function<TPopupMenu*(const char* Name)> PanelPopupMenu;
+  // Runs after a page panel was created (the groups list reload).
+  std::function<void(TObject* Panel)> PanelCreatedHook;
+  // The folder panels' language-tab callback (re-captions font controls).
+  std::function<bool(TObject* Panel)> FolderLanguageTabCallback;
+  // Folder trees of the main window.
+  std::function<void(TControl* Tree, TMainStream_Info* Store, void* Binding, bool Mode,
+                     const Str& FolderText, const Str& RootText)>
+      RebuildFoldersTree;
+  std::function<bool(const Str& Key, void* Binding)> SelectFolderNodeByKey;
+  std::function<void(TControl* Tree, Str& Key)> GetSelectedFolderKey;
+  // A file row's size, time, attribute and import columns from its source.
+  std::function<void(TMFldStream* Stream, const Str& Source, int32_t Row)> RefreshFileFacts;
+  // The list icon of file rows First..Last.
+  std::function<void(int32_t First, int32_t Last, TMFldStream* Stream)> UpdateFileItemIcon;
+  // The variables picker into a control (mode 2, or 0x8002 plain).
+  std::function<void(TControl* Control, int32_t Mode)> PickVariableIntoEdit;
 };
 
 extern TControlServices ControlServices;

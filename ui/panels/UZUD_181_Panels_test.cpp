@@ -119,7 +119,8 @@ TEST_F(PanelsTest, TabPainterCaptionColoursFocusAndScrolledTabs) {
   auto Plain = Paint();
   EXPECT_GT(CountIn(*Plain, 0x000080, R1), 0);
   EXPECT_EQ(CountIn(*Plain, 0x000080, R0), 0);
-  EXPECT_GT(CountIn(*Plain, 0xFFFFFF, RECT{R0.left + 4, R0.top + 2, R0.right - 4, R0.bottom - 2}), 0);
+  EXPECT_GT(CountIn(*Plain, 0xFFFFFF, RECT{R0.left + 4, R0.top + 2, R0.right - 4, R0.bottom - 2}),
+            0);
   // The focus rectangle: on the selected tab, only while focused.
   Tab->SetFocus();
   Pump();
@@ -165,8 +166,8 @@ TEST_F(PanelsTest, TabCaptionsLoseBlanksThenFullStops) {
   struct {
     const char* In;
     const char* Out;
-  } const Cases[] = {{"  Files  ", "Files"},   {"Files...", "Files"},      {"A.b.", "A.b"},
-                     {". Leading", " Leading"}, {" .Both. ", "Both"},      {"...", ""}};
+  } const Cases[] = {{"  Files  ", "Files"},    {"Files...", "Files"}, {"A.b.", "A.b"},
+                     {". Leading", " Leading"}, {" .Both. ", "Both"},  {"...", ""}};
   for (const auto& C : Cases) EXPECT_EQ(TrimTabCaption(Str(C.In)), C.Out) << C.In;
 }
 

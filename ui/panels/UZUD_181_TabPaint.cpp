@@ -68,7 +68,8 @@ void PaintPropTabControl(TPropTabControl* Tab, HDC DC) {
         UnionRect(&U, &U, &R);
       }
       if (ControlServices.DrawListHeaderBand)
-        ControlServices.DrawListHeaderBand(M, Style, clNone, RECT{R.left, R.top, R.right, R.bottom + 1});
+        ControlServices.DrawListHeaderBand(M, Style, clNone,
+                                           RECT{R.left, R.top, R.right, R.bottom + 1});
       HGDIOBJ Old = SelectObject(M, F ? F->Handle() : Tab->Font().Handle());
       SetTextColor(M, TextColour);
       SetBkMode(M, TRANSPARENT);

@@ -78,7 +78,8 @@ void TFormWindowSize::WndProc(TMessage& M) {
     TForm::WndProc(M);
     SIZE Frame{};
     GetWindowFrameSize(static_cast<uint32_t>(GetWindowLongA(WindowHandle(), GWL_STYLE)),
-                       static_cast<uint32_t>(GetWindowLongA(WindowHandle(), GWL_EXSTYLE)), false, Frame);
+                       static_cast<uint32_t>(GetWindowLongA(WindowHandle(), GWL_EXSTYLE)), false,
+                       Frame);
     auto* Info = reinterpret_cast<MINMAXINFO*>(M.LParam);
     Info->ptMinTrackSize.x = Frame.cx + 180;
     Info->ptMinTrackSize.y = Frame.cy + 100;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ui/vcl/ComCtrls.h"
+#include "ui/vcl/DateTimePicker.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Grids.h"
@@ -186,6 +187,15 @@ public:
     Spin->SetRange(0, 10);
     Spin->Increment = 2;
     Spin->OnChange = [this](TObject*) { ++SpinChanges; };
+    DatePicker = new TDateTimePicker(this);
+    DatePicker->SetParent(LeftPanel);
+    DatePicker->SetBounds(8, 276, 110, 21);
+    DatePicker->SetColor(static_cast<TColor>(0xFAFFF5));
+    DatePicker->OnChange = [this](TObject*) { ++DateChanges; };
+    TimePicker = new TDateTimePicker(this);
+    TimePicker->SetKind(dtkTime);
+    TimePicker->SetParent(LeftPanel);
+    TimePicker->SetBounds(122, 276, 70, 21);
     Inner = new TPanel(this);
     Inner->SetParent(Tabs);
     Inner->SetAlign(alClient);
@@ -348,6 +358,8 @@ public:
   TPaintBox* PaintBox;
   TSpinEdit* Spin;
   int32_t SpinChanges = 0;
+  TDateTimePicker *DatePicker, *TimePicker;
+  int32_t DateChanges = 0;
   TTimer* Timer;
   TOpenDialog* OpenDialog;
   TSaveDialog* SaveDialog;
@@ -502,6 +514,67 @@ TEST_F(VclSelfTest, SpinEditStepsAndKeepsItsRange) {
   S->SetTabOrder(0);
   EXPECT_EQ(S->TabOrder(), 0);
   EXPECT_EQ(Form->Edit->TabOrder(), Before + 1);
+}
+
+SYSTEMTIME MakeTime(WORD Y, WORD Mo, WORD D, WORD H, WORD Mi, WORD S) {
+  SYSTEMTIME T{};
+  T.wYear = Y;
+  T.wMonth = Mo;
+  T.wDay = D;
+  T.wHour = H;
+  T.wMinute = Mi;
+  T.wSecond = S;
+  return T;
+}
+
+// Values go in and out as SYSTEMTIME in both kinds and survive a remade
+// window; only the user's changes raise the event; the background colour
+// reaches the control as far as it takes one.
+TEST_F(VclSelfTest, DateTimePickerValuesEventsAndColour) {
+  TDateTimePicker* D = Form->DatePicker;
+  D->SetDateTime(MakeTime(2024, 2, 29, 0, 0, 0));
+  SYSTEMTIME T = D->DateTime();
+  EXPECT_EQ(T.wYear, 2024);
+  EXPECT_EQ(T.wMonth, 2);
+  EXPECT_EQ(T.wDay, 29);
+  // An impossible date is refused and the value stays.
+  D->SetDateTime(MakeTime(2023, 2, 30, 0, 0, 0));
+  EXPECT_EQ(D->DateTime().wDay, 29);
+  EXPECT_EQ(Form->DateChanges, 0) << "values set by program raise no event";
+
+  TDateTimePicker* Tm = Form->TimePicker;
+  Tm->SetDateTime(MakeTime(2020, 6, 1, 13, 45, 10));
+  T = Tm->DateTime();
+  EXPECT_EQ(T.wHour, 13);
+  EXPECT_EQ(T.wMinute, 45);
+  EXPECT_EQ(T.wSecond, 10);
+  EXPECT_TRUE(GetWindowLongA(Tm->Handle(), GWL_STYLE) & DTS_TIMEFORMAT);
+  // A kind switch remakes the window and keeps the value.
+  const int32_t Made = D->HandleCreations();
+  D->SetKind(dtkTime);
+  D->SetKind(dtkDate);
+  EXPECT_EQ(D->HandleCreations(), Made + 2);
+  EXPECT_EQ(D->DateTime().wDay, 29);
+
+  // The user moves to a field and steps it up.
+  D->SetFocus();
+  Key(VK_RIGHT);
+  Key(VK_UP);
+  EXPECT_EQ(Form->DateChanges, 1);
+  T = D->DateTime();
+  EXPECT_NE(T.wMonth * 100 + T.wDay, 229) << "the arrow key changed nothing";
+
+  // The calendar takes the colour; the edit part is erased with it.
+  EXPECT_EQ(D->MonthColour(), static_cast<TColor>(0xFAFFF5));
+  TBitmap B(D->Width(), D->Height());
+  SendMessageA(D->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(B.DC()),
+               PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT);
+  RECT R;
+  GetClientRect(D->Handle(), &R);
+  // Near the right end, left of the drop-down button, below the text.
+  const COLORREF Erased = B.Canvas().Pixel(R.right / 2, R.bottom - 3);
+  RecordProperty("edit_part_colour", static_cast<int>(Erased));
+  EXPECT_EQ(Erased, 0xFAFFF5u);
 }
 
 TEST_F(VclSelfTest, ComboSelectionDrawsThroughReflection) {
