@@ -184,6 +184,14 @@ BOOL CALLBACK FindEdit(HWND H, LPARAM L) {
 }
 
 // The edit below Parent showing Text, or null.
+// Lists a child window's class and text (what the grid showed instead).
+BOOL CALLBACK PrintCell(HWND H, LPARAM) {
+  char Class[32] = {};
+  GetClassNameA(H, Class, sizeof Class);
+  std::printf("  cell %s '%s'\n", Class, EditText(H).c_str());
+  return TRUE;
+}
+
 HWND FindEditShowing(HWND Parent, const std::string& Text) {
   TEditFind F{Text, nullptr};
   if (Parent) EnumChildWindows(Parent, FindEdit, reinterpret_cast<LPARAM>(&F));
@@ -380,16 +388,7 @@ int main(int argc, char** argv) {
     Check(Grid && IsWindowVisible(Grid), "the product informations page shows");
     ProductEdit = FindEditShowing(Grid, Product);
     Check(ProductEdit != nullptr, "the product name's cell shows '" + Product + "'");
-    if (!ProductEdit && Grid)
-      EnumChildWindows(
-          Grid,
-          [](HWND H, LPARAM) -> BOOL {
-            char Class[32] = {};
-            GetClassNameA(H, Class, sizeof Class);
-            std::printf("  cell %s '%s'\n", Class, EditText(H).c_str());
-            return TRUE;
-          },
-          0);
+    if (!ProductEdit && Grid) EnumChildWindows(Grid, PrintCell, 0);
     if (ProductEdit) {
       DWORD_PTR R = 0;
       SendMessageTimeoutA(ProductEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(NewProduct.c_str()),
