@@ -505,6 +505,10 @@ public:
   void RefreshBasicsGrids();
   bool BasicsGridsBuilt = false;
   std::shared_ptr<TGrid_Info> GridInfos[3];
+  // The properties panels' services and their start-up
+  // (project/UZUD_181_PanelHosts.cpp).
+  void PublishPanelServices();
+  void CreatePropertiesPanels();
   // Item page panel sizes (project/UZUD_181_PanelSizes.cpp).
   void BindPanelSizes();
   void ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock);
