@@ -23,6 +23,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
@@ -281,4 +282,30 @@ TEST_F(PanelHostsTest, PageChangeKeepsPendingEdits) {
     FreeComponent(G);
     Pump();
   }
+}
+
+// One row: a change is stored as it is made, unless the user's preference
+// asks for Apply every time.
+TEST_F(PanelHostsTest, OneRowFollowsTheAlwaysUseApplyPreference) {
+  GoToPage(100, "Items_FILES");
+  TItemGrid* G = FilesGrid({"a.exe", "b.dll"});
+  for (bool Always : {false, true}) {
+    SCOPED_TRACE(Always ? "always Apply" : "at once");
+    WritePrefBool(Str("Grids"), Str("AlwaysUseApply"), Always);
+    SelectRows(G, 1, 1);
+    TOutKind* P = FilePanel();
+    ASSERT_NE(P, nullptr);
+    P->OutEdit->SetText(Str(Always ? "later.bin" : "now.bin"));
+    Pump();
+    EXPECT_EQ(P->ButtonBar->Visible(), Always);
+    // The first pass stored at once; the second waits for Apply.
+    EXPECT_EQ(Out(1), "now.bin");
+    if (Always) {
+      EXPECT_TRUE(P->HasPendingChanges());
+      P->BtnApply->Click();
+      Pump();
+      EXPECT_EQ(Out(1), "later.bin");
+    }
+  }
+  EXPECT_EQ(Out(0), "a.exe");
 }
