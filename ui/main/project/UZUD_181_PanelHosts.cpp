@@ -89,7 +89,7 @@ void TFormMain::PublishPanelServices() {
   // The handlers point into this form: they go with it.
   auto Old = std::make_tuple(S.MainFormPanel, S.PrefAlwaysUseApply, S.FloatingFormOwner,
                              S.RefreshItemsGrid, S.InitStandardTabControl, S.PanelPopupMenu,
-                             S.PanelCreatedHook);
+                             S.PanelCreatedHook, S.SavePanelSize);
   S.MainFormPanel = [this](const char* Name) -> TWinControl* {
     return dynamic_cast<TWinControl*>(FindComponent(Str(Name)));
   };
@@ -104,10 +104,11 @@ void TFormMain::PublishPanelServices() {
   S.PanelCreatedHook = [](TObject* Panel) {
     if (auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(Panel)) P->ReloadGroupsList();
   };
+  S.SavePanelSize = [this](TControl* Panel) { StoreItemPanelSize(Panel); };
   FRestore.push_back([Old] {
     TControlServices& R = ControlServices;
     std::tie(R.MainFormPanel, R.PrefAlwaysUseApply, R.FloatingFormOwner, R.RefreshItemsGrid,
-             R.InitStandardTabControl, R.PanelPopupMenu, R.PanelCreatedHook) = Old;
+             R.InitStandardTabControl, R.PanelPopupMenu, R.PanelCreatedHook, R.SavePanelSize) = Old;
   });
 }
 

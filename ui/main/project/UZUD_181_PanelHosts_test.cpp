@@ -203,6 +203,14 @@ TEST_F(PanelHostsTest, StartupMakesTheBuiltKindsInTheirHosts) {
   ASSERT_GT(Info_Groups.Stream->RowCount(), 0);
   EXPECT_EQ(P->GroupsList->ListBox->Items().Count(), Info_Groups.Stream->RowCount());
   EXPECT_EQ(ControlServices.FloatingFormOwner(), F);
+  // A page panel inside a kind keeps its height under its name's slot.
+  auto* Part = new TPanel(P);
+  Part->Name = "Pnl_Properties_Folder_Files";
+  Part->SetParent(P);
+  Part->SetHeight(123);
+  ASSERT_TRUE(ControlServices.SavePanelSize);
+  ControlServices.SavePanelSize(Part);
+  EXPECT_EQ(GetPanelSizeSetting(4, -1), 123);
 
   FreeComponent(F);
   F = nullptr;

@@ -120,6 +120,13 @@ bool TFormMain::BindItemPanelSize(TControl* Panel) {
   return true;
 }
 
+bool TFormMain::StoreItemPanelSize(TControl* Panel) {
+  const TPanelSlot* S = Panel ? FindPanelSlot(Panel->Name) : nullptr;
+  if (!S) return false;
+  ItemPanelResized(Panel, S->Slot, S->IsWidth, S->Lock);
+  return true;
+}
+
 void TFormMain::ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock) {
   // Sizes before the start-up's end are the designer's: not kept.
   if (!StartupDone) return;
