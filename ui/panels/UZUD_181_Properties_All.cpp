@@ -995,6 +995,9 @@ TPropertiesPanel* CreatePanelFor(TPropertiesPanelClass Class, TWinControl* Host)
     Panel->FloatingForm = Form;
     Panel->DockInFloatingForm();
   }
+  // An embedded panel fills its host: left at its made size, its pages
+  // would be a sliver under the tab strip.
+  if (!Panel->Floating) Panel->SetAlign(alClient);
   return Panel;
 }
 

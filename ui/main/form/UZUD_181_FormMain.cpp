@@ -23,6 +23,7 @@
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
+#include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 
 TMainWindowHost MainWindowHost;
@@ -252,6 +253,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     std::vector<TMainComponentRow> Rows = WithProjectRoadRows(Table);
     AddProjectRoadRows(Rows);
     AddPageSwitchRows(Rows);
+    AddPanelHostRows(Rows);
     return Rows;
   }();
   return Full;
@@ -524,6 +526,7 @@ void TFormMain::PublishControlServices() {
     ControlServices.FreeAfterEvent = OldFree;
     ControlServices.TabMouseUp = OldTab;
   });
+  PublishPanelServices();
 }
 
 void TFormMain::WithdrawControlServices() {
@@ -899,6 +902,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   FillStartupPreferenceCaches();
+  // 7. The pages' properties panels, once the lists they show are bound.
+  CreatePropertiesPanels();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();

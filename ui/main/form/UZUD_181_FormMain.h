@@ -505,9 +505,15 @@ public:
   void RefreshBasicsGrids();
   bool BasicsGridsBuilt = false;
   std::shared_ptr<TGrid_Info> GridInfos[3];
+  // The properties panels' services and their start-up
+  // (project/UZUD_181_PanelHosts.cpp).
+  void PublishPanelServices();
+  void CreatePropertiesPanels();
   // Item page panel sizes (project/UZUD_181_PanelSizes.cpp).
   void BindPanelSizes();
   void ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock);
+  // Stores a panel's size under the slot of its name (false: none).
+  bool StoreItemPanelSize(TControl* Panel);
   // Installed by a properties splitter on its panel; Previous is the
   // panel's handler before it.
   void PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Previous);

@@ -6,6 +6,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/project/UZUD_181_PanelHosts.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void TFormMain::BindItemSelection() {
     if (TMainStream_Info* T = ItemListTable(K))
       T->OnRowChanged = [K](TMainStream_Info*) {
         if (const auto Refresh = ItemListHost.RefreshList) Refresh(K);
+        ShowItemListPanel(K);
       };
   // Item grids made from now on report their selection to this form.
   ControlServices.InstallGridOwnerHandler = [](TDrawGrid* Grid) {

@@ -9,6 +9,7 @@
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
+#include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 
@@ -119,6 +120,13 @@ bool TFormMain::BindItemPanelSize(TControl* Panel) {
   return true;
 }
 
+bool TFormMain::StoreItemPanelSize(TControl* Panel) {
+  const TPanelSlot* S = Panel ? FindPanelSlot(Panel->Name) : nullptr;
+  if (!S) return false;
+  ItemPanelResized(Panel, S->Slot, S->IsWidth, S->Lock);
+  return true;
+}
+
 void TFormMain::ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, int32_t Lock) {
   // Sizes before the start-up's end are the designer's: not kept.
   if (!StartupDone) return;
@@ -221,7 +229,11 @@ void ResetPageChangeHost() {
 
 void TFormMain::NBPagesPageChanged(TObject*) {
   const int32_t Page = NavigationState.CurrentPageNumber;
-  if ((Page == 100 || Page == 101) && PageChangeHost.ShowItemPropertiesPanel)
-    PageChangeHost.ShowItemPropertiesPanel(Page);
+  if (Page == 100 || Page == 101) {
+    if (PageChangeHost.ShowItemPropertiesPanel)
+      PageChangeHost.ShowItemPropertiesPanel(Page);
+    else
+      ShowItemPanelKeepingEdits(Page);
+  }
   if (PageChangeHost.UpdatePendingFolderTrees) PageChangeHost.UpdatePendingFolderTrees();
 }
