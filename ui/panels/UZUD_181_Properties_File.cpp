@@ -741,6 +741,8 @@ void TPropertiesPanel_FILETEMP::CreateControls() {
   WorkingFolderControl = WorkingFolderButton;
   if (ControlServices.PanelPopupMenu)
     WorkingFolderEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_WrkDir_Exec"));
+  SetFlatEditLook(ArgumentsEdit);
+  SetFlatEditLook(LinkedVariableEdit);
   LinkedVariableEdit->OnChange = [this](TObject*) {
     if (LoadLock) return;
     ClearMixedMark(LinkedVariableEdit);

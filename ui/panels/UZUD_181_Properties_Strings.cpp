@@ -159,6 +159,9 @@ void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
 }
 
 int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
+  // A panel made on a hidden page has no grid window yet: the layout
+  // would leave the controls parked.
+  if (RowsGrid) RowsGrid->HandleNeeded();
   const int32_t H = AttachRows();
   TGrid_Info* Info = RowsGrid ? GridInfoOf(RowsGrid) : nullptr;
   TObjsRows* Model = Info ? Info->Model : nullptr;
