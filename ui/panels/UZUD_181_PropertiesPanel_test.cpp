@@ -661,3 +661,130 @@ TEST_F(PropertiesPanelTest, FolderSetAdjustment) {
     EXPECT_EQ(Set, C.Want) << "row " << C.Row;
   }
 }
+
+// Embedded panels paint their buttons from the main window's faces (normal,
+// pressed, disabled side by side); floating ones keep the standard look.
+TEST_F(PropertiesPanelTest, EmbeddedButtonsPaintTheMainWindowFaces) {
+  TMemBitmap Red{}, Yellow{};
+  CreateScreenBitmap(225, 21, Red);
+  CreateScreenBitmap(225, 21, Yellow);
+  const COLORREF Faces[3] = {0x0000C0, 0x00C000, 0xC00000};
+  for (int I = 0; I < 3; ++I) {
+    RECT R{I * 75, 0, I * 75 + 75, 21};
+    HBRUSH B = CreateSolidBrush(Faces[I]);
+    FillRect(Red.DC, &R, B);
+    DeleteObject(B);
+    B = CreateSolidBrush(Faces[I] | 0x404040);
+    FillRect(Yellow.DC, &R, B);
+    DeleteObject(B);
+  }
+  ControlServices.ButtonBitmapRed = &Red;
+  ControlServices.ButtonBitmapYellow = &Yellow;
+  auto Paint = [](TBitBtn* Button, UINT State) {
+    TBitmap Bmp(75, 21);
+    DRAWITEMSTRUCT D{};
+    D.CtlType = ODT_BUTTON;
+    D.hDC = Bmp.DC();
+    D.rcItem = RECT{0, 0, 75, 21};
+    D.itemState = State;
+    Button->Perform(CN_DRAWITEM, 0, LPARAM(&D));
+    return Bmp.Canvas().Pixel(2, 2);
+  };
+  TTestKind* P = ShowEmbedded(0, 1);
+  ASSERT_TRUE(P);
+  EXPECT_EQ(Paint(P->BtnApply, 0), COLORREF(0x0000C0)) << "red, normal";
+  EXPECT_EQ(Paint(P->BtnOk, ODS_SELECTED), COLORREF(0x00C000)) << "red, pressed";
+  EXPECT_EQ(Paint(P->BtnApply, ODS_DISABLED), COLORREF(0xC00000)) << "red, disabled";
+  EXPECT_EQ(Paint(P->BtnCancel, 0), COLORREF(0x4040C0)) << "yellow";
+
+  auto* F = CreatePanelFor(CreatePanelOf<TTestKind>, nullptr);
+  ASSERT_TRUE(F && F->Floating);
+  EXPECT_NE(Paint(F->BtnApply, 0), COLORREF(0x0000C0)) << "floating: standard look";
+  FreeFloatingForm(F);
+  ControlServices.ButtonBitmapRed = nullptr;
+  ControlServices.ButtonBitmapYellow = nullptr;
+  FreeMemBitmap(Red);
+  FreeMemBitmap(Yellow);
+}
+
+TEST_F(PropertiesPanelTest, PopupContextFindsThePanelOfTheTarget) {
+  TTestKind* P = ShowEmbedded(1, 2);
+  ASSERT_TRUE(P);
+  auto* Menu = new TPopupMenu(Form);
+  auto* Item = new TMenuItem(Menu);
+  Menu->Items()->Add(Item);
+  Menu->SetPopupComponent(P->TagEdit);
+  TPopupPanelContext C;
+  ASSERT_TRUE(GetPopupPanelContext(Item, C));
+  EXPECT_EQ(C.Panel, P);
+  EXPECT_EQ(C.Target, P->TagEdit);
+  EXPECT_EQ(C.Table, T);
+  EXPECT_EQ(C.Stream, T->Stream.get());
+  EXPECT_EQ(C.Row, 1) << "the first selected row";
+  EXPECT_EQ(FindPopupPanel(Item), P);
+  EXPECT_EQ(GetPopupEditOrTarget(Item), P->TagEdit);
+
+  // A target outside every panel.
+  auto* Outside = new TEdit(Form);
+  Outside->SetParent(Form);
+  Menu->SetPopupComponent(Outside);
+  EXPECT_FALSE(GetPopupPanelContext(Item, C));
+  EXPECT_EQ(C.Panel, nullptr);
+  EXPECT_EQ(FindPopupPanel(Item), nullptr);
+  EXPECT_EQ(GetPopupEditOrTarget(Item), nullptr);
+}
+
+namespace {
+
+// Three static one-row groups, as the kinds' row tables hold them.
+struct TStaticGroup {
+  TInObj Cell;
+  TObjsRow Row;
+  TObjsRowGroup Group;
+  TStaticGroup(const char* Caption, int32_t Height) {
+    Cell.ControlClass = TGridControlKind::TGrid_Label;
+    Row.CellCount = 1;
+    Row.Height = Height;
+    Row.Cells = &Cell;
+    Group.Caption = Str(Caption);
+    Group.RowCount = 1;
+    Group.Rows = &Row;
+  }
+};
+TStaticGroup Group7("Seven", 20), Group26("Tag", 30), Group40("Forty", 40);
+
+// Builds its value grid from the static groups of its applicable numbers.
+class TRowsKind : public TTestKind {
+public:
+  explicit TRowsKind(TComponent* AOwner) : TTestKind(AOwner) {}
+  int32_t Height = -1;
+  void LoadValues() override {
+    TTestKind::LoadValues();
+    BeginRows(ValueGrid);
+    AddRowGroupIf(7, &Group7.Group, 0);
+    AddRowGroupIf(40, &Group40.Group, 0);
+    AddRowGroupIfAny({26, 61}, &Group26.Group, 0);
+    Height = AttachRows();
+  }
+};
+
+} // namespace
+
+TEST_F(PropertiesPanelTest, ValueGridTakesTheApplicableGroups) {
+  SelectTableRows(*T, 0, 0, 0);
+  auto* P = static_cast<TRowsKind*>(CreatePanelFor(CreatePanelOf<TRowsKind>, Host));
+  ShowPanelFor(nullptr, P, T, 0, Str(), 0, KindSet);
+  Pump();
+  TGrid_Info* Info = GridInfoOf(P->ValueGrid);
+  ASSERT_TRUE(Info && Info->Model);
+  ASSERT_EQ(Info->Model->GroupCount, 2) << "40 is not applicable";
+  EXPECT_EQ(Info->Model->Groups[0]->Caption.View(), "Seven");
+  EXPECT_EQ(Info->Model->Groups[1]->Caption.View(), "Tag");
+  EXPECT_EQ(Info->Model->ColWidths[0], 88);
+  EXPECT_GT(P->Height, 0);
+  EXPECT_EQ(P->MainPageHeight, P->Height);
+  EXPECT_EQ(P->ValueGrid->RowCount(), 2);
+
+  ShowPanelFor(nullptr, P, T, 0, Str(), 0, {7});
+  EXPECT_EQ(GridInfoOf(P->ValueGrid)->Model->GroupCount, 1);
+}

@@ -332,12 +332,10 @@ void TPropertiesPanel::BeginSelection(TMainStream_Info* ATable, int32_t AView) {
 bool TPropertiesPanel::ShowForSelection(TMainStream_Info* ATable, int32_t AView,
                                         const TPanelValidation* AValidation, uint32_t Colours,
                                         uint32_t Flags, const TPropertySet& Set) {
-  // The caller may pass the panel's own record, which the selection clears.
-  const TPanelValidation Given = AValidation ? *AValidation : TPanelValidation();
   BeginSelection(ATable, AView);
   bool Ok = ATable && (ATable == &EditTable || (SomeSelected && !ViewEmpty));
   if (Ok) {
-    ShowProperties(ATable, Set, AValidation ? &Given : nullptr, Colours, Flags);
+    ShowProperties(ATable, Set, AValidation, Colours, Flags);
     if (Embedded) {
       if ((Flags & sfKeepVisible) || HasRows) SetVisible(true);
     } else if (TProperties_All* Form = FloatingForm.Get()) {
@@ -368,17 +366,12 @@ void TPropertiesPanel::ShowProperties(TMainStream_Info* ATable, const TPropertyS
   ShowFlags = Flags;
   PageTabs->SetTabHeight((Flags & sfFlatPageTabs) ? 1 : 19);
 
-  if (AValidation) {
-    const int32_t First = Validation.FirstRow, Last = Validation.LastRow;
+  // The panel's own record was just taken from the selection (the kind's
+  // PrepareSelection sets its callback again).
+  if (!AValidation)
+    Validation = TPanelValidation();
+  else if (AValidation != &Validation)
     Validation = *AValidation;
-    // An empty record still keeps the rows the selection gave.
-    if (!AValidation->Validate && AValidation->FirstRow < 0) {
-      Validation.FirstRow = First;
-      Validation.LastRow = Last;
-    }
-  } else {
-    Validation.Validate = nullptr;
-  }
 
   ResetChanged(Set, Flags);
 

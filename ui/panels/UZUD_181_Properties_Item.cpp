@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Spin.h"
@@ -369,35 +370,15 @@ void ListServersAsWritten(TMainStream_Info& Table, int32_t View, const Str& Lett
   });
 }
 
-// A round glyph for a single choice, a square one for several, filled
-// when chosen; the caption grey while the item is marked mixed.
-void DrawOptionItem(TListBox* L, int32_t Index, const RECT& Rect, UINT, bool Multi) {
-  HDC DC = L->Canvas().Handle;
-  if (!DC || Index < 0 || Index >= L->Items().Count()) return;
-  FillRectColor(DC, Rect, 0xFFFFFF);
-  const bool Mixed = L->Items().ObjectAt(Index) != 0;
-  const COLORREF Ink = Mixed ? 0x808080 : 0x000000;
-  RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
-  HPEN Pen = CreatePen(PS_SOLID, 1, Ink);
-  HBRUSH Brush = CreateSolidBrush(L->Selected(Index) ? Ink : 0xFFFFFF);
-  HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
-  if (Multi)
-    Rectangle(DC, G.left, G.top, G.right, G.bottom);
-  else
-    Ellipse(DC, G.left, G.top, G.right, G.bottom);
-  SelectObject(DC, OldPen);
-  SelectObject(DC, OldBrush);
-  DeleteObject(Pen);
-  DeleteObject(Brush);
-  const Str Text = L->Items()[Index];
-  const std::string_view Caption = Field(Text.View(), 0);
-  SetBkMode(DC, TRANSPARENT);
-  SetTextColor(DC, Ink);
-  RECT T = Rect;
-  T.left += 16;
-  DrawTextA(DC, Caption.data(), static_cast<int>(Caption.size()), &T,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
+// The groups list tells its panel of a click on a group.
+class TItemGroupsList : public TGrid_GroupsList {
+public:
+  explicit TItemGroupsList(TComponent* AOwner) : TGrid_GroupsList(AOwner) {}
+  TNotifyEvent OnChecked;
+  void CheckedChanged() override {
+    if (OnChecked) OnChecked(this);
+  }
+};
 
 TPropTabControl* MakeInnerTabs(TWinControl* Parent, TColor Colour) {
   auto* T = new TPropTabControl(Parent);
@@ -466,6 +447,9 @@ void TPropertiesPanel_ITEM::CreateControls() {
   InstallModeNotebook->SetParent(InstallModePage);
   InstallModeNotebook->SetAlign(alClient);
   InstallModeNotebook->Pages().Add("Main options");
+  InstallModeNotebook->SetPageIndex(0);
+  InstallModeTabs->Tabs().Add("Main options");
+  InstallModeTabs->SetTabIndex(0);
   TWinControl* First = InstallModeNotebook->Page(0);
   InstallModePanels[0] = MakeFlatPanel(First, alClient);
   if (Floating) InstallModePanels[0]->SetBevelOuter(bvLowered);
@@ -475,13 +459,14 @@ void TPropertiesPanel_ITEM::CreateControls() {
   FillOptionLists(InstallModePage);
 
   // Groups.
-  GroupsList = new TGrid_GroupsList(NotebookPage("Groups"));
+  auto* Groups = new TItemGroupsList(NotebookPage("Groups"));
+  Groups->OnChecked = [this](TObject* S) { GroupClick(S); };
+  GroupsList = Groups;
   GroupsList->SetParent(NotebookPage("Groups"));
   GroupsList->SetAlign(alClient);
   GroupsList->SetBorderStyle(bsSingle);
   GroupsList->Ctl3D = Floating;
   GroupsList->HelpContext = 501;
-  GroupsList->ClickHook = [this](TObject* S) { GroupClick(S); };
 
   // Conditions.
   ConditionsPage = NotebookPage("Conditions");
@@ -685,8 +670,21 @@ TListBox* TPropertiesPanel_ITEM::MakeOptionList(TWinControl* Panel, int32_t Coun
   L->SetItemHeight(13);
   L->SetBounds(0, 0, 260, 13 * Count + 2);
   L->OnClick = [this](TObject* S) { OptionListClick(S); };
-  L->OnDrawItem = [L, Multi](TObject*, int32_t Index, const RECT& Rect, UINT State) {
-    DrawOptionItem(L, Index, Rect, State, Multi);
+  // The list-item painter with the shared check glyphs: 168 single
+  // choice, 24 several, each 12 further on when chosen; marked items grey.
+  // The glyph shows the choice: no highlight bar.
+  L->OnDrawItem = [L, Multi](TWinControl*, int32_t Index, const RECT& Rect, UINT) {
+    HDC DC = L->Canvas().Handle;
+    if (!DC || Index < 0 || Index >= L->Items().Count()) return;
+    TListItemColours C;
+    if (L->Items().ObjectAt(Index) & 0xFF) C.Text = C.SelText = C.Text2 = C.SelText2 = 0x808080;
+    // The code after the caption is not shown.
+    const Str Caption(std::string(Field(L->Items()[Index].View(), 0)).c_str());
+    const HGDIOBJ Old = SelectObject(DC, L->Font().Handle());
+    RECT TextRect;
+    DrawListItemText(DC, Caption, Rect, TextRect, TListItemLayout(), false,
+                     CheckGlyphFlag | (Multi ? 24u : 168u), L->Selected(Index), C, L);
+    SelectObject(DC, Old);
   };
   return L;
 }

@@ -14,6 +14,7 @@
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
 
 namespace {
 
@@ -146,10 +147,15 @@ void TFormMain::BindPageSwitches() {
   NavigationHost.MainTreeClickFilter = [this](TTreeNTNode* Node, TMFldStream* Table, int32_t Row) {
     return MainTreeClickFilter(Node, Table, Row);
   };
+  // The properties panels follow the shown page.
+  NavigationHost.GetPropertiesPanelForPage = GetPropertiesPanelForPage;
+  NavigationHost.RefreshItemPanel = RefreshStalePanel;
 }
 
 void TFormMain::UnbindPageSwitches() {
   NavigationHost.MainTreeClickFilter = nullptr;
+  NavigationHost.GetPropertiesPanelForPage = nullptr;
+  NavigationHost.RefreshItemPanel = nullptr;
   SetSettingsListListeners(false);
 }
 
