@@ -167,6 +167,7 @@ protected:
     FreeComponent(Form);
     Pump();
     FreeProjectItemTables();
+    PrjInfoText = Str();
     DoneUZUD_181_Const();
     ResetProjectHost();
     ResetControlServices();
@@ -787,4 +788,35 @@ TEST_F(PropertiesPanelTest, ValueGridTakesTheApplicableGroups) {
 
   ShowPanelFor(nullptr, P, T, 0, Str(), 0, {7});
   EXPECT_EQ(GridInfoOf(P->ValueGrid)->Model->GroupCount, 1);
+}
+
+// A per-language text differs only in the language of the selected tab.
+TEST_F(PropertiesPanelTest, LanguageTextsDifferPerTab) {
+  TMFldStream& L = *Info_ProjectLangs.Stream;
+  const char* const Langs[2][2] = {{"English", "EN"}, {"German", "DE"}};
+  for (const auto& Lang : Langs) {
+    const int32_t R = L.AppendRecord(nullptr);
+    L.SetString(0, R, Str(Lang[0]));
+    L.SetString(1, R, Str(Lang[1]));
+  }
+  TMainStream_Info& V = UserVariablesPool.Tables[3];
+  V.Stream->AppendRecord(nullptr);
+  V.Stream->AppendRecord(nullptr);
+  SetRowLinkedText(V, 2, 0, Str("same"), Str("EN"));
+  SetRowLinkedText(V, 2, 1, Str("same"), Str("EN"));
+  SetRowLinkedText(V, 2, 0, Str("eins"), Str("DE"));
+  SetRowLinkedText(V, 2, 1, Str("zwei"), Str("DE"));
+  SelectTableRows(V, 0, 1, 0);
+  auto* P = static_cast<TTestKind*>(CreatePanelFor(CreatePanelOf<TTestKind>, Host2));
+  ShowPanelFor(nullptr, P, &V, 0, Str(), 0, KindSet);
+  P->ReloadLanguageTabs();
+  ASSERT_EQ(P->LanguageTabs->Tabs().Count(), 2);
+  const Str Column("@FLD@DisplayName");
+  P->LanguageTabs->SetTabIndex(0);
+  EXPECT_EQ(P->TabLanguage(P->LanguageTabs).View(), "EN");
+  EXPECT_FALSE(P->LanguageValuesDiffer(Column, P->LanguageTabs));
+  P->LanguageTabs->SetTabIndex(1);
+  EXPECT_TRUE(P->LanguageValuesDiffer(Column, P->LanguageTabs));
+  EXPECT_EQ(P->MixedColourLanguage(Column, P->LanguageTabs), TColor(0x808080));
+  PrjInfoText = Str();
 }
