@@ -19,6 +19,7 @@
 #include "sys/TimeUt.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
@@ -124,6 +125,7 @@ protected:
       Key = Tr && Tr->Selected() ? Str(FolderKeys[size_t(Tr->Selected()->Data)]) : Str();
     };
     RegisterFilePanelKinds();
+    BindDrawingServices(); // the option lists' check glyphs
     Form->Show();
     Pump();
     Notifications = 0;

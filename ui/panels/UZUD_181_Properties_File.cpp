@@ -16,6 +16,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/vcl/DateTimePicker.h"
@@ -94,19 +95,31 @@ bool AnySelectedRowHas(TMainStream_Info& Table, int32_t View, const char* Column
   return false;
 }
 
-// An option-list look: a square glyph (round for a single choice), filled
-// when chosen; grey while the item is marked mixed.
-void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, bool Multi, bool Disabled) {
+// The option lists' look: the list-item painter with the shared check
+// glyph (Glyph: 168 a single choice, 24 several, 192 a choice that cannot
+// be made; each 12 further on when chosen); items marked mixed grey.
+// Without the builder's glyph strip a drawn circle or square stands in.
+void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, uint32_t Glyph) {
   HDC DC = L->Canvas().Handle;
   if (!DC || Index < 0 || Index >= L->Items().Count()) return;
-  FillRectColor(DC, Rect, 0xFFFFFF);
-  const bool Mixed = L->Items().ObjectAt(Index) != 0;
-  const COLORREF Ink = Mixed || Disabled ? 0x808080 : 0x000000;
-  RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
+  const bool Mixed = (L->Items().ObjectAt(Index) & 0xFF) != 0;
+  TListItemColours C;
+  if (Mixed || Glyph == 192) C.Text = C.SelText = C.Text2 = C.SelText2 = 0x808080;
+  const HGDIOBJ Old = SelectObject(DC, L->Font().Handle());
+  RECT TextRect;
+  const bool Strip = ControlServices.CheckGlyphs != nullptr;
+  TListItemLayout Layout;
+  if (!Strip) Layout.TextIndent = 16;
+  DrawListItemText(DC, L->Items()[Index], Rect, TextRect, Layout, false,
+                   Strip ? CheckGlyphFlag | Glyph : 0, L->Selected(Index), C, L);
+  SelectObject(DC, Old);
+  if (Strip) return;
+  const COLORREF Ink = C.Text;
+  const RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
   HPEN Pen = CreatePen(PS_SOLID, 1, Ink);
   HBRUSH Brush = CreateSolidBrush(L->Selected(Index) ? Ink : 0xFFFFFF);
   HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
-  if (Multi)
+  if (Glyph == 24)
     Rectangle(DC, G.left, G.top, G.right, G.bottom);
   else
     Ellipse(DC, G.left, G.top, G.right, G.bottom);
@@ -114,12 +127,6 @@ void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, bool Multi, bo
   SelectObject(DC, OldBrush);
   DeleteObject(Pen);
   DeleteObject(Brush);
-  const Str Text = L->Items()[Index];
-  SetBkMode(DC, TRANSPARENT);
-  SetTextColor(DC, Ink);
-  RECT T = Rect;
-  T.left += 16;
-  DrawTextA(DC, Text.c_str(), Text.Length(), &T, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 TPanel* MakeWhitePanel(TWinControl* Parent, int32_t W, int32_t H) {
@@ -560,11 +567,11 @@ void TPropertiesPanel_FILE::AttributesClick(TObject*) {
 
 void TPropertiesPanel_FILE::DrawFileTimeItem(int32_t Index, const RECT& Rect) {
   // In the dynamic mode "Original" cannot be chosen and shows so.
-  DrawChoiceItem(FileTimeList, Index, Rect, false, Index == 0 && (ShowFlags & sfSpecialFile));
+  DrawChoiceItem(FileTimeList, Index, Rect, Index == 0 && (ShowFlags & sfSpecialFile) ? 192 : 168);
 }
 
 void TPropertiesPanel_FILE::DrawAttributeItem(int32_t Index, const RECT& Rect) {
-  DrawChoiceItem(AttributesList, Index, Rect, true, false);
+  DrawChoiceItem(AttributesList, Index, Rect, 24);
 }
 
 // ---- Store steps ----
