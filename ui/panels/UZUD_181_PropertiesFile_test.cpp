@@ -574,3 +574,37 @@ TEST_F(FilePanelTest, ChooseNewSourceFile) {
   EXPECT_EQ(Picks, 1);
   SourceFileServices = TSourceFileServices();
 }
+
+// A new source of one embedded file: stored, its facts read from the
+// resolved file and its icon recomputed; an empty source is refused.
+TEST_F(FilePanelTest, SourceChangeRefreshesTheFileFacts) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  std::vector<std::string> Facts;
+  std::vector<int32_t> Icons;
+  ControlServices.RefreshFileFacts = [&](TMFldStream*, const Str& Source, int32_t Row) {
+    Facts.push_back(S(Source) + "@" + std::to_string(Row));
+  };
+  ControlServices.UpdateFileItemIcon = [&](int32_t First, int32_t, TMFldStream*) {
+    Icons.push_back(First);
+  };
+  SourceFileServices.ResolveItemPath = [](const Str& Path, Str& Result) {
+    Result = Str("d:\\resolved\\") + Path;
+  };
+  TPropertiesPanel_FILE* P = ShowEmbedded(1, 1);
+  ASSERT_TRUE(P);
+  EXPECT_EQ(S(P->SourceEdit->Text()), "c:\\src\\b.dll");
+  Retype(P->SourceEdit, "new.dll");
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Cell("@FLD@FileIn", 1), "new.dll");
+  EXPECT_EQ(Facts, std::vector<std::string>{"d:\\resolved\\new.dll@1"});
+  EXPECT_EQ(Icons, std::vector<int32_t>{1});
+  {
+    TScriptService Script;
+    Script.ExpectMessageDialog("Error!", [](const Str&, const std::vector<Str>&) { return 1; });
+    Retype(P->SourceEdit, "");
+    EXPECT_FALSE(P->Apply());
+  }
+  EXPECT_EQ(Cell("@FLD@FileIn", 1), "new.dll");
+  EXPECT_EQ(Facts.size(), 1u);
+  SourceFileServices = TSourceFileServices();
+}
