@@ -7,6 +7,7 @@
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/vcl/Menus.h"
 
 bool PanelsLazyMode = false;
@@ -417,6 +418,7 @@ TPropertiesPanel* CreateAdditionalCabPanel() {
 }
 
 void CreateStartupPanels() {
+  RegisterFilePanelKinds();
   if (!PanelsLazyMode) {
     static const int32_t Order[] = {250, 100, 101, 102, 103, 104, 105, 205, 208, 206, 207,
                                     300, 301, 302, 305, 304, 303, 307, 306, 308, 501};

@@ -1,0 +1,545 @@
+#include "ui/panels/UZUD_181_Properties_Strings.h"
+
+#include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Controls.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/vcl/TreeNT.h"
+
+const char* const DialogStringsColumn = "@FLD@Strings";
+const char* const SecondDialogSection = "DLG_DOWNLOADINTRO";
+
+std::function<std::unique_ptr<TMFldStream>()> MakeTreeDefinitionTable;
+std::function<bool(const Str& Text, const Str& Label)> PanelInputCheck;
+
+namespace {
+
+constexpr TColor MixedGrey = 0x808080;
+
+Str CodeAt(int32_t Index) {
+  Str Code;
+  GetLanguageCodeAt(Index, Code);
+  return Code;
+}
+
+// Every selected data row of the panel's view, inside one bulk update
+// (one notification for the whole walk).
+template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
+  if (&Table == &EditTable) {
+    BeginTableUpdate(Table);
+    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
+    EndTableUpdate(Table);
+    return;
+  }
+  ScanSelectedRows(
+      Table, View,
+      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
+        Each(Row);
+        return true;
+      },
+      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
+}
+
+// Reads without a scan of its own: walks the selection and stops at the
+// first difference.
+template <class F> bool SelectedRowsDiffer(TMainStream_Info& Table, int32_t View, F&& Value) {
+  bool First = true, Differs = false;
+  Str Last;
+  auto Visit = [&](int32_t Row) {
+    if (Differs) return;
+    Str V = Value(Row);
+    if (!First && !(V.View() == Last.View())) Differs = true;
+    Last = V;
+    First = false;
+  };
+  if (&Table == &EditTable) {
+    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Visit(R);
+    return Differs;
+  }
+  const TRangeSet& Set = Table.Views[View].SelDataRows.Ranges;
+  const int32_t N = RangeSetCount(Set);
+  for (int32_t I = 0; I < N && !Differs; ++I) {
+    const TRangeItem* Range = GetRangeItem(Set, I);
+    for (int64_t R = Range->First; R <= Range->Last && !Differs; ++R) Visit(int32_t(R));
+  }
+  return Differs;
+}
+
+bool HasControlChars(const Str& Text) {
+  for (char C : Text.View())
+    if (static_cast<unsigned char>(C) < 32) return true;
+  return false;
+}
+
+} // namespace
+
+bool DefaultPanelInputCheck(const Str& Text, const Str& Label) {
+  const std::string_view L = Label.View();
+  const bool MustHave = L == "file source" || L == "output name";
+  bool Ok = !(MustHave && Text.Empty()) && !HasControlChars(Text);
+  if (Ok && L == "output name")
+    for (char C : Text.View())
+      if (std::string_view("\\/:*?\"<>|").find(C) != std::string_view::npos) Ok = false;
+  if (!Ok) MsgError(Str("Error!"), Str("The ") + Label + Str(" is not valid!"));
+  return Ok;
+}
+
+namespace {
+bool CheckInput(const Str& Text, const char* Label) {
+  return PanelInputCheck ? PanelInputCheck(Text, Str(Label))
+                         : DefaultPanelInputCheck(Text, Str(Label));
+}
+} // namespace
+
+void TSingleRowGroup::Init(const char* Caption, int32_t Height, bool Stretch) {
+  // The look of the panels' grids: a light yellow caption, white rows
+  // with a silver line under each.
+  Group.Caption = Str(Caption);
+  Group.CaptionMarginX = 2;
+  Group.CaptionFormat = 0x100;
+  Group.Color = 0xDEFFFF;
+  Group.RowCount = 0;
+  Group.Rows = Rows;
+  Leading = nullptr;
+  for (TControl*& C : Controls) C = nullptr;
+  AddRow("", Height, Stretch);
+}
+
+void TSingleRowGroup::AddRow(const char* Caption, int32_t Height, bool Stretch) {
+  if (Group.RowCount >= 3) return;
+  TInObj& C = Cells[Group.RowCount];
+  C.Layout = Stretch ? 0x102 : 0x2;
+  C.Top = 1;
+  C.Left = 1;
+  C.WidthAdjust = -2;
+  TObjsRow& R = Rows[Group.RowCount];
+  R.Cells = &Cells[Group.RowCount];
+  R.CellCount = 1;
+  R.Caption = Str(Caption);
+  R.CaptionFormat = 0x100;
+  R.Color = 0xFFFFFF;
+  R.BottomLineColor = 0xC0C0C0;
+  R.Height = Height;
+  R.MinHeight = Height;
+  ++Group.RowCount;
+}
+
+void TSingleRowGroup::AddLeadingCell(TControl* Control) {
+  if (Group.RowCount != 1) return;
+  // Cells[0] the leading control, Cells[1] the row's own (stretched).
+  Leading = Control;
+  Cells[1] = Cells[0];
+  Cells[0] = TInObj();
+  Cells[0].Layout = 0x2;
+  Cells[0].Top = 1;
+  Rows[0].CellCount = 2;
+}
+
+// ---- Placed row groups ----
+
+void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroup(int32_t N, TSingleRowGroup& Group,
+                                                   int32_t HelpNumber) {
+  if (!Applicable.Contains(N)) return;
+  AddRowGroup(&Group.Group, HelpNumber);
+  FPlaced.push_back(&Group);
+}
+
+void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
+                                                        TSingleRowGroup& Group,
+                                                        int32_t HelpNumber) {
+  if (!Set.Meets(Applicable)) return;
+  AddRowGroup(&Group.Group, HelpNumber);
+  FPlaced.push_back(&Group);
+}
+
+int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
+  // A panel made on a hidden page has no grid window yet: the layout
+  // would leave the controls parked.
+  if (RowsGrid) RowsGrid->HandleNeeded();
+  const int32_t H = AttachRows();
+  TGrid_Info* Info = RowsGrid ? GridInfoOf(RowsGrid) : nullptr;
+  TObjsRows* Model = Info ? Info->Model : nullptr;
+  if (Model) {
+    for (size_t K = 0; K < FPlaced.size() && int32_t(K) < Model->GroupCount; ++K) {
+      TObjsRowGroup* G = Model->Groups[K];
+      if (!G) continue;
+      TSingleRowGroup& Own = *FPlaced[K];
+      if (!G->Rows) continue;
+      if (Own.Leading && G->Rows[0].Cells && G->Rows[0].CellCount == 2) {
+        PlaceRowControl(RowsGrid, Own.Leading, G->Rows[0].Cells, 0);
+        if (Own.Controls[0]) PlaceRowControl(RowsGrid, Own.Controls[0], G->Rows[0].Cells, 1);
+        continue;
+      }
+      for (int32_t R = 0; R < G->RowCount && R < 3; ++R)
+        if (TControl* C = Own.Controls[R])
+          if (G->Rows[R].Cells) PlaceRowControl(RowsGrid, C, G->Rows[R].Cells, 0);
+    }
+    LayoutGridColumns(RowsGrid);
+    ShowGridControls(Model);
+  }
+  FPlaced.clear();
+  return H;
+}
+
+// ---- Dialog texts ----
+
+TPropertiesPanel_ITEM_STRINGS::TPropertiesPanel_ITEM_STRINGS(TComponent* AOwner)
+    : TPropertiesPanel_ITEM(AOwner) {}
+
+void TPropertiesPanel_ITEM_STRINGS::CreateDialogTextMemo() {
+  if (DialogTextMemo) return;
+  DialogTextMemo = new TMemo_BuffLng(DialogsPanel ? static_cast<TWinControl*>(DialogsPanel) : this);
+  DialogTextMemo->SetVisible(false);
+  if (ControlServices.PanelPopupMenu)
+    DialogTextMemo->SetPopupMenu(ControlServices.PanelPopupMenu("PUMemo"));
+  DialogTextMemo->ChangeEvent = [this](TObject*) {
+    ClearMixedMark(DialogTextMemo);
+    MarkChanged(61);
+  };
+}
+
+void TPropertiesPanel_ITEM_STRINGS::CreateSecondDialogControls() {
+  if (SecondDialogMemo) return;
+  TWinControl* Host = DialogsPanel ? static_cast<TWinControl*>(DialogsPanel) : this;
+  WindowModeCheck = new TGrid_CheckBox(Host);
+  WindowModeCheck->SetParent(Host);
+  WindowModeCheck->SetVisible(false);
+  WindowModeCheck->OnClick = [this](TObject*) {
+    if (LoadLock) return;
+    ClearMixedMark(WindowModeCheck);
+    MarkChanged(62);
+  };
+  SecondDialogMemo = new TMemo_BuffLng(Host);
+  SecondDialogMemo->SetVisible(false);
+  SecondDialogMemo->ChangeEvent = [this](TObject*) {
+    ClearMixedMark(SecondDialogMemo);
+    MarkChanged(62);
+  };
+  SecondDialogKey = Str(SecondDialogSection);
+}
+
+Str TPropertiesPanel_ITEM_STRINGS::ReadDialogTextIn(const Str& Section, const Str& Key, int32_t Row,
+                                                    const Str& Language) {
+  if (!Table || !Table->Stream || Row < 0) return Str();
+  const Str Strings = Table->Stream->GetStringByName(Str(DialogStringsColumn), Row);
+  return ReadIniLangKey(Strings, Section, Key, Language);
+}
+
+Str TPropertiesPanel_ITEM_STRINGS::ReadDialogText(const Str& Section, const Str& Key, int32_t Row) {
+  return ReadDialogTextIn(Section, Key, Row, TabLanguage(DialogsTabs));
+}
+
+bool TPropertiesPanel_ITEM_STRINGS::DialogTextsDifferIn(const Str& Section, const Str& Key,
+                                                        const Str& Language) {
+  if (!SeveralSelected || !Table || !Table->Stream) return false;
+  return SelectedRowsDiffer(
+      *Table, View, [&](int32_t Row) { return ReadDialogTextIn(Section, Key, Row, Language); });
+}
+
+bool TPropertiesPanel_ITEM_STRINGS::DialogTextsDiffer(const Str& Section, const Str& Key) {
+  return DialogTextsDifferIn(Section, Key, TabLanguage(DialogsTabs));
+}
+
+void TPropertiesPanel_ITEM_STRINGS::ShowDialogLanguage(TMemo_BuffLng* Memo, const Str& Section,
+                                                       const Str& Key) {
+  if (!Memo || !DialogsTabs) return;
+  ++LoadLock;
+  Memo->SetLanguageIndex(DialogsTabs->TabIndex() < 0 ? 0 : DialogsTabs->TabIndex());
+  // A language the user edited is settled; the others show whether the
+  // rows agree in it.
+  const Str Code = CodeAt(DialogsTabs->TabIndex());
+  const bool Grey = !WasChanged(Memo, Code) && DialogTextsDifferIn(Section, Key, Code);
+  Memo->Font().SetColor(Grey ? MixedGrey : 0);
+  --LoadLock;
+}
+
+void TPropertiesPanel_ITEM_STRINGS::LoadDialogMemo(TMemo_BuffLng* Memo, const Str& Section,
+                                                   const Str& Key) {
+  if (!Memo || !DialogsTabs) return;
+  ++LoadLock;
+  ClearTexts(Memo);
+  const int32_t Count = DialogsTabs->Tabs().Count();
+  for (int32_t I = 0; I < Count; ++I) {
+    const Str Code = CodeAt(I);
+    ::SetText(Memo, Code, ReadDialogTextIn(Section, Key, CurrentRow, Code));
+  }
+  ClearChangedLanguages(Memo);
+  --LoadLock;
+  ShowDialogLanguage(Memo, Section, Key);
+}
+
+void TPropertiesPanel_ITEM_STRINGS::LoadDialogText() {
+  if (Applicable.Contains(61)) LoadDialogMemo(DialogTextMemo, FirstDialogKey, Str("Text"));
+}
+
+void TPropertiesPanel_ITEM_STRINGS::LoadSecondDialogText() {
+  if (!Applicable.Contains(62)) return;
+  LoadDialogMemo(SecondDialogMemo, SecondDialogKey, Str("Text"));
+  LoadWindowModeCheck(WindowModeCheck, SecondDialogKey);
+}
+
+void TPropertiesPanel_ITEM_STRINGS::Tab2Changed() {
+  // The buffers keep every language: a switch shows the new language and
+  // keeps the edits of the one left.
+  if (Applicable.Contains(61)) ShowDialogLanguage(DialogTextMemo, FirstDialogKey, Str("Text"));
+  if (Applicable.Contains(62)) ShowDialogLanguage(SecondDialogMemo, SecondDialogKey, Str("Text"));
+}
+
+void TPropertiesPanel_ITEM_STRINGS::RewriteDialogStrings(
+    const std::function<void(Str& Strings)>& Update) {
+  if (!Table || !Table->Stream) return;
+  TMFldStream* S = Table->Stream.get();
+  const int32_t Field = S->FieldIndexByName(Str(DialogStringsColumn));
+  if (Field < 0) return;
+  EachSelectedRow(*Table, View, [&](int32_t Row) {
+    Str Strings = S->GetString(Field, Row);
+    Update(Strings);
+    S->SetString(Field, Row, Strings);
+  });
+}
+
+bool TPropertiesPanel_ITEM_STRINGS::StoreDialogTextIn(const Str& Section, const Str& Key,
+                                                      const Str& Text, const Str& Language) {
+  RewriteDialogStrings(
+      [&](Str& Strings) { WriteIniLangKeyEncoded(Strings, Section, Key, Text, Language); });
+  return true;
+}
+
+bool TPropertiesPanel_ITEM_STRINGS::StoreDialogText(const Str& Section, const Str& Key,
+                                                    const Str& Text) {
+  return StoreDialogTextIn(Section, Key, Text, TabLanguage(DialogsTabs));
+}
+
+bool TPropertiesPanel_ITEM_STRINGS::StoreDialogMemo(TMemo_BuffLng* Memo, const Str& Section,
+                                                    const Str& Key) {
+  if (!Memo || !DialogsTabs) return true;
+  const int32_t Count = DialogsTabs->Tabs().Count();
+  RewriteDialogStrings([&](Str& Strings) {
+    for (int32_t I = 0; I < Count; ++I) {
+      const Str Code = CodeAt(I);
+      if (WasChanged(Memo, Code))
+        WriteIniLangKeyEncoded(Strings, Section, Key, ::GetText(Memo, Code), Code);
+    }
+  });
+  ClearChangedLanguages(Memo);
+  return true;
+}
+
+int32_t TPropertiesPanel_ITEM_STRINGS::WindowModeFlag(const Str& Section, int32_t Row) {
+  if (!Table || !Table->Stream || Row < 0) return 0;
+  const Str Strings = Table->Stream->GetStringByName(Str(DialogStringsColumn), Row);
+  const Str Form = ReadVisualKey(Strings, Section, Str("Form"), Str());
+  return ReadIniTopKeyInt(Form, Str("WNDMODE"), 0);
+}
+
+void TPropertiesPanel_ITEM_STRINGS::LoadWindowModeCheck(TGrid_CheckBox* Check, const Str& Section) {
+  if (!Check) return;
+  ++LoadLock;
+  Check->SetChecked((WindowModeFlag(Section, CurrentRow) & 1) == 0);
+  // Grey when the rows' window flags differ.
+  const bool Grey = SeveralSelected && Table && SelectedRowsDiffer(*Table, View, [&](int32_t Row) {
+                      return Str(std::to_string(WindowModeFlag(Section, Row)).c_str());
+                    });
+  Check->Font().SetColor(Grey ? MixedGrey : 0);
+  --LoadLock;
+}
+
+bool TPropertiesPanel_ITEM_STRINGS::StoreWindowMode(const Str& Section, bool Checked) {
+  RewriteDialogStrings([&](Str& Strings) {
+    Str Form = ReadVisualKey(Strings, Section, Str("Form"), Str());
+    int32_t Mode = ReadIniTopKeyInt(Form, Str("WNDMODE"), 0);
+    Mode = Checked ? (Mode & ~1) : (Mode | 1);
+    WriteIniTopKeyInt(Form, Str("WNDMODE"), Mode);
+    WriteVisualKeyNeutral(Strings, Section, Str("Form"), Form);
+  });
+  return true;
+}
+
+void TPropertiesPanel_ITEM_STRINGS::StoreDialogTextStep() {
+  if (!WantStore({61})) return;
+  EndStoreChecked(StoreDialogMemo(DialogTextMemo, FirstDialogKey, Str("Text")));
+}
+
+void TPropertiesPanel_ITEM_STRINGS::StoreSecondDialogStep() {
+  if (!WantStore({62})) return;
+  bool Ok = StoreDialogMemo(SecondDialogMemo, SecondDialogKey, Str("Text"));
+  if (WindowModeCheck) Ok = StoreWindowMode(SecondDialogKey, WindowModeCheck->Checked()) && Ok;
+  EndStoreChecked(Ok);
+}
+
+bool TPropertiesPanel_ITEM_STRINGS::StoreLanguageTexts(TControl* Control, TTabControl* Tabs,
+                                                       int32_t Slot) {
+  if (!Table) return true;
+  return ::StoreLanguageTexts(Control, Tabs, *Table, View, Slot);
+}
+
+// ---- Destination, working folder, alias, old names ----
+
+TPropertiesPanel_ITEM_ITEM::TPropertiesPanel_ITEM_ITEM(TComponent* AOwner)
+    : TPropertiesPanel_ITEM_STRINGS(AOwner) {}
+
+TPropertiesPanel_ITEM_ITEM::~TPropertiesPanel_ITEM_ITEM() = default;
+
+void TPropertiesPanel_ITEM_ITEM::CreateControls() {
+  TPropertiesPanel_ITEM_STRINGS::CreateControls();
+  TreeSlot = TDestinationTreeSlot();
+  TreeSlot.Definition =
+      MakeTreeDefinitionTable ? MakeTreeDefinitionTable() : std::make_unique<TMFldStream>();
+  TWinControl* FolderPage = NotebookPage("Folder");
+  FolderPanel = new TPanel(FolderPage);
+  FolderPanel->SetParent(FolderPage);
+  FolderPanel->SetAlign(alClient);
+  FolderPanel->ShowCaption = false;
+  FolderPanel->SetColor(clWhite);
+  if (Embedded) {
+    FolderPanel->SetBevelOuter(bvNone);
+    FolderPanel->SetBorderStyle(bsSingle);
+    FolderPanel->SetBorderWidth(2);
+  } else {
+    FolderPanel->SetBevelOuter(bvLowered);
+  }
+  DestinationTree = new TTreeNT(FolderPanel);
+  DestinationTree->SetParent(FolderPanel);
+  DestinationTree->SetAlign(alClient);
+  DestinationTree->SetBorderStyle(Floating ? bsSingle : bsNone);
+  DestinationTree->SetItemHeight(ScaleByScreenFactor(16));
+  DestinationTree->HelpContext = 502;
+  TreeSlot.Tree = DestinationTree;
+  TreeSlot.Changed = [this] {
+    if (LoadLock || ControlServices.MainLoadLock) return;
+    ClearMixedMark(DestinationTree);
+    MarkChanged(11);
+  };
+  DestinationTree->OnChange = [this](TObject*, TTreeNTNode*) {
+    if (TreeSlot.Changed) TreeSlot.Changed();
+  };
+
+  TWinControl* Special = SpecialPanel ? static_cast<TWinControl*>(SpecialPanel) : this;
+  AliasEdit = CreateFlatEdit(Special);
+  AliasEdit->SetVisible(false);
+  AliasEdit->OnChange = [this](TObject*) {
+    if (LoadLock) return;
+    ClearMixedMark(AliasEdit);
+    MarkChanged(5);
+  };
+  OldNamesMemo = CreateFlatMemoVScroll(Special);
+  OldNamesMemo->SetVisible(false);
+  if (ControlServices.PanelPopupMenu)
+    OldNamesMemo->SetPopupMenu(ControlServices.PanelPopupMenu("PUMemo_VarsFileRef"));
+  OldNamesMemo->OnChange = [this](TObject*) {
+    if (LoadLock) return;
+    ClearMixedMark(OldNamesMemo);
+    MarkChanged(6);
+  };
+  WorkingFolderEdit = CreateFlatEdit(MainPagePanel ? MainPagePanel : this);
+  WorkingFolderEdit->SetReadOnly(true);
+  WorkingFolderEdit->SetVisible(false);
+  WorkingFolderEdit->OnChange = [this](TObject*) {
+    if (LoadLock || ControlServices.MainLoadLock) return;
+    ClearMixedMark(WorkingFolderEdit);
+    MarkChanged(12);
+  };
+}
+
+void TPropertiesPanel_ITEM_ITEM::FillLists() {
+  TPropertiesPanel_ITEM_STRINGS::FillLists();
+  if (DestinationTree) DestinationTree->SetItemHeight(ScaleByScreenFactor(16));
+}
+
+void TPropertiesPanel_ITEM_ITEM::BindFolderTreeTo(TMainStream_Info* Folders) {
+  if (!DestinationTree || !Folders) return;
+  ++LoadLock;
+  if (ControlServices.RebuildFoldersTree)
+    ControlServices.RebuildFoldersTree(DestinationTree, Folders, &TreeSlot, false,
+                                       Str("PUTreeView"), Str());
+  --LoadLock;
+}
+
+void TPropertiesPanel_ITEM_ITEM::SelectDestination(const Str& Key) {
+  if (!TreeSlot.Definition || TreeSlot.Definition->RowCount() == 0 ||
+      !DestinationTree->Items()->Count())
+    BindFolderTree();
+  ++LoadLock;
+  if (ControlServices.SelectFolderNodeByKey) ControlServices.SelectFolderNodeByKey(Key, &TreeSlot);
+  --LoadLock;
+}
+
+Str TPropertiesPanel_ITEM_ITEM::SelectedDestination() {
+  Str Key;
+  if (ControlServices.GetSelectedFolderKey)
+    ControlServices.GetSelectedFolderKey(DestinationTree, Key);
+  return Key;
+}
+
+void TPropertiesPanel_ITEM_ITEM::LoadDestination() {
+  if (Applicable.Contains(11)) SelectDestination(ReadString(Str("@FLD@FileDir")));
+}
+
+void TPropertiesPanel_ITEM_ITEM::LoadWorkingFolder() {
+  if (!WorkingFolderEdit) return;
+  ++LoadLock;
+  Str Folder = ReadString(Str("@FLD@WrkDir"));
+  while (!Folder.Empty() && (Folder.View().back() == '\\' || Folder.View().back() == '/'))
+    Folder = Str(std::string(Folder.View().substr(0, Folder.Length() - 1)).c_str());
+  WorkingFolderEdit->SetText(Folder);
+  WorkingFolderEdit->Font().SetColor(MixedColour(Str("@FLD@WrkDir")));
+  --LoadLock;
+}
+
+void TPropertiesPanel_ITEM_ITEM::LoadAlias() {
+  ++LoadLock;
+  LoadEdit(AliasEdit, Str("@FLD@Alias"));
+  --LoadLock;
+}
+
+void TPropertiesPanel_ITEM_ITEM::LoadOldNames() {
+  ++LoadLock;
+  LoadMemo(OldNamesMemo, Str("@FLD@OldNames"));
+  --LoadLock;
+}
+
+void TPropertiesPanel_ITEM_ITEM::StoreAlias() {
+  if (!WantStore({5}) || !AliasEdit || !Table) return;
+  std::string T(AliasEdit->Text().View());
+  while (!T.empty() && T.front() == ' ') T.erase(T.begin());
+  while (!T.empty() && T.back() == ' ') T.pop_back();
+  const Str Alias(T.c_str());
+  if (!CheckInput(Alias, "alias property")) {
+    EndStoreChecked(false);
+    return;
+  }
+  if (!Alias.Empty() && ValueUsedOutsideSelection(*Table, View, Str("@FLD@Alias"), Alias)) {
+    const Str Msg = Str("The alias '") + Alias +
+                    Str("' is already present!|nYou should enter a unique name or left it "
+                        "blank.|n|nYou can duplicate aliases definitions only with|nduplicated "
+                        "items.|nDo you really want to duplicate the alias?");
+    if (!MsgAskYesNoDefNo(Str("Warning"), Msg)) {
+      EndStoreChecked(false);
+      return;
+    }
+  }
+  EndStoreChecked(StoreString(Str("@FLD@Alias"), Alias));
+}
+
+void TPropertiesPanel_ITEM_ITEM::StoreOldNames() {
+  if (!WantStore({6}) || !OldNamesMemo) return;
+  EndStoreChecked(StoreString(Str("@FLD@OldNames"), OldNamesMemo->Text()));
+}
+
+void TPropertiesPanel_ITEM_ITEM::StoreDestination(const Str& Column) {
+  if (!WantStore({11}) || !Table) return;
+  const bool Ok = StoreString(Column, SelectedDestination());
+  if (Ok && Table->Stream) Table->Stream->NotifyEx(46, -1, -1, 0);
+  EndStoreChecked(Ok);
+}
+
+void TPropertiesPanel_ITEM_ITEM::StoreWorkingFolder() {
+  if (!WantStore({12}) || !WorkingFolderEdit) return;
+  EndStoreChecked(StoreString(Str("@FLD@WrkDir"), WorkingFolderEdit->Text()));
+}

@@ -1,0 +1,164 @@
+// Two layers between the common item panel and the item kinds: the texts
+// and window settings of the installer dialogs an item can raise (kept in
+// the row's "@FLD@Strings", one section per dialog), and what files,
+// links, registry entries, executions and INI entries share: the
+// destination folder chosen in a folder tree, the working folder, the
+// alias and the old names.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/panels/UZUD_181_Properties_Item.h"
+
+class TMFldStream;
+class TGrid_CheckBox;
+class TTreeNT;
+
+// The column of the dialog texts and the section of the second dialog.
+extern const char* const DialogStringsColumn;
+extern const char* const SecondDialogSection;
+
+// A group of up to three rows of a value grid, one control each (the
+// kinds' row groups are per panel: a cell keeps the panel's own control).
+struct TSingleRowGroup {
+  TInObj Cells[3];
+  TObjsRow Rows[3];
+  TObjsRowGroup Group;
+  // The control of each row, put into the grid's copy of the rows when
+  // they are attached (a copy starts without controls).
+  TControl* Controls[3] = {};
+  // The group with its first row; Stretch: the control takes the width
+  // of the value column.
+  void Init(const char* Caption, int32_t Height, bool Stretch = true);
+  // One more row with a caption of its own.
+  void AddRow(const char* Caption, int32_t Height, bool Stretch = true);
+  // A one-row group only: Control goes before the row's own control.
+  void AddLeadingCell(TControl* Control);
+  TControl* Leading = nullptr;
+};
+
+class TPropertiesPanel_ITEM_STRINGS : public TPropertiesPanel_ITEM {
+public:
+  explicit TPropertiesPanel_ITEM_STRINGS(TComponent* AOwner);
+
+  void Tab2Changed() override;
+
+  // The memo of the first dialog on the Dialogs page (the kinds call it
+  // from CreateControls); the check box and memo of the second dialog.
+  void CreateDialogTextMemo();
+  void CreateSecondDialogControls();
+
+  // The language-qualified Key of Section in Row's dialog texts, for the
+  // language of the Dialogs tabs (or the one given).
+  Str ReadDialogText(const Str& Section, const Str& Key, int32_t Row);
+  Str ReadDialogTextIn(const Str& Section, const Str& Key, int32_t Row, const Str& Language);
+  // Two selected rows of the panel's view hold different texts.
+  bool DialogTextsDiffer(const Str& Section, const Str& Key);
+  bool DialogTextsDifferIn(const Str& Section, const Str& Key, const Str& Language);
+  // Every language of the Dialogs tabs into the memo's buffer; the shown
+  // language grey when the rows differ in it.
+  void LoadDialogMemo(TMemo_BuffLng* Memo, const Str& Section, const Str& Key);
+  void LoadDialogText();
+  void LoadSecondDialogText();
+  // Text under the language-qualified key (language of the Dialogs tabs)
+  // in every selected row.
+  bool StoreDialogText(const Str& Section, const Str& Key, const Str& Text);
+  bool StoreDialogTextIn(const Str& Section, const Str& Key, const Str& Text, const Str& Language);
+  // Every language the user changed in the memo, into every selected row;
+  // the other languages keep each row's own text.
+  bool StoreDialogMemo(TMemo_BuffLng* Memo, const Str& Section, const Str& Key);
+
+  // "WNDMODE" of the section's "Form" (0 when absent).
+  int32_t WindowModeFlag(const Str& Section, int32_t Row);
+  // Checked while bit 0 is clear; grey when the rows' window flags differ.
+  void LoadWindowModeCheck(TGrid_CheckBox* Check, const Str& Section);
+  // Bit 0 := not Checked in every selected row, the other bits kept.
+  bool StoreWindowMode(const Str& Section, bool Checked);
+
+  // A group of the grid being built when property N is applicable (any
+  // of Set); AttachPlacedRows attaches them and places their controls.
+  void AddPlacedGroup(int32_t N, TSingleRowGroup& Group, int32_t HelpNumber);
+  void AddPlacedGroupIfAny(const TPropertySet& Set, TSingleRowGroup& Group, int32_t HelpNumber);
+  int32_t AttachPlacedRows();
+
+  // The store steps of 61 and 62.
+  void StoreDialogTextStep();
+  void StoreSecondDialogStep();
+
+  // The per-language control's changed languages into every selected row
+  // through the link slot.
+  bool StoreLanguageTexts(TControl* Control, TTabControl* Tabs, int32_t Slot);
+
+  TMemo_BuffLng* DialogTextMemo = nullptr;
+  TGrid_CheckBox* WindowModeCheck = nullptr;
+  TMemo_BuffLng* SecondDialogMemo = nullptr;
+  Str FirstDialogKey;
+  Str SecondDialogKey;
+
+private:
+  std::vector<TSingleRowGroup*> FPlaced;
+  void ShowDialogLanguage(TMemo_BuffLng* Memo, const Str& Section, const Str& Key);
+  // Writes Update(text of the row) back into "@FLD@Strings" of every
+  // selected row, inside one bulk update.
+  void RewriteDialogStrings(const std::function<void(Str& Strings)>& Update);
+};
+
+// The record the navigation-tree routines fill and search a destination
+// tree through: its definition table and the change callback.
+struct TDestinationTreeSlot {
+  std::unique_ptr<TMFldStream> Definition;
+  TTreeNT* Tree = nullptr;
+  std::function<void()> Changed;
+};
+
+// The definition table of a destination tree (the main window binds its
+// navigation-tree table maker; the default is an empty one-field table).
+extern std::function<std::unique_ptr<TMFldStream>()> MakeTreeDefinitionTable;
+
+class TPropertiesPanel_ITEM_ITEM : public TPropertiesPanel_ITEM_STRINGS {
+public:
+  explicit TPropertiesPanel_ITEM_ITEM(TComponent* AOwner);
+  ~TPropertiesPanel_ITEM_ITEM() override;
+
+  void CreateControls() override;
+  void FillLists() override;
+  // Fills the destination tree from the kind's folder table (empty here).
+  virtual void BindFolderTree() {}
+
+  void BindFolderTreeTo(TMainStream_Info* Folders);
+  void SelectDestination(const Str& Key);
+
+  void LoadDestination();
+  void LoadWorkingFolder();
+  void LoadAlias();
+  void LoadOldNames();
+
+  // Column: "@FLD@FileDir" for the file kinds, "@FLD@RegKey" for the
+  // registry kind.
+  void StoreAlias();
+  void StoreOldNames();
+  void StoreDestination(const Str& Column);
+  void StoreWorkingFolder();
+
+  // The folder key of the tree's selected node (empty without one).
+  Str SelectedDestination();
+
+  TWinControl* WorkingFolderControl = nullptr;
+  TEdit* WorkingFolderEdit = nullptr;
+  TDestinationTreeSlot TreeSlot;
+  TPanel* FolderPanel = nullptr;
+  TTreeNT* DestinationTree = nullptr;
+  TEdit* AliasEdit = nullptr;
+  TMemo* OldNamesMemo = nullptr;
+};
+
+// The input checks of the panels' fields: Label names the field ("alias
+// property", "file source", "output name", "file tag property"); false
+// refuses (the check has warned). The main window binds its own checks;
+// the default refuses control characters and, for "output name", the
+// characters no file name may hold, and an empty source or output name.
+extern std::function<bool(const Str& Text, const Str& Label)> PanelInputCheck;
+bool DefaultPanelInputCheck(const Str& Text, const Str& Label);
