@@ -183,7 +183,6 @@ BOOL CALLBACK FindEdit(HWND H, LPARAM L) {
   return TRUE;
 }
 
-// The edit below Parent showing Text, or null.
 // Lists a child window's class and text (what the grid showed instead).
 BOOL CALLBACK PrintCell(HWND H, LPARAM) {
   char Class[32] = {};
@@ -192,6 +191,7 @@ BOOL CALLBACK PrintCell(HWND H, LPARAM) {
   return TRUE;
 }
 
+// The edit below Parent showing Text, or null.
 HWND FindEditShowing(HWND Parent, const std::string& Text) {
   TEditFind F{Text, nullptr};
   if (Parent) EnumChildWindows(Parent, FindEdit, reinterpret_cast<LPARAM>(&F));
