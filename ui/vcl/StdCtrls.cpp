@@ -383,6 +383,13 @@ void TMemo::CreateParams(TCreateParams& P) {
   if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) P.Style |= WS_HSCROLL;
 }
 
+void TMemo::CreateWnd() {
+  TCustomEdit::CreateWnd();
+  // Without a length of its own a memo takes any text, also typed: an edit
+  // stops typing at 30000 characters otherwise.
+  if (MaxLength() <= 0) SendMessageA(WindowHandle(), EM_LIMITTEXT, 0, 0);
+}
+
 void TMemo::SetScrollBars(TScrollStyle Value) {
   if (FScrollBars == Value) return;
   FScrollBars = Value;
