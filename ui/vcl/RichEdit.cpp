@@ -196,7 +196,11 @@ void TRichEdit::Flush() {
   FLastLength = FTail.back().Length();
   FTail.clear();
   FLastFlush = GetTickCount();
-  SendMessageA(H, WM_VSCROLL, SB_BOTTOM, 0);
+  // The caret to the start of the last line and into view: the log shows
+  // its end from the left.
+  CHARRANGE R{FLastStart, FLastStart};
+  SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&R));
+  SendMessageA(H, EM_SCROLLCARET, 0, 0);
 }
 
 void TRichEdit::Changed() {
