@@ -1,5 +1,6 @@
 #include "ui/main/form/UZUD_181_Entry.h"
 
+#include "buildengine/ui/UZUD_181_CompressWnd.h"
 #include "cabinet/CabUt.h"
 #include "fonts/FontUt.h"
 #include "gfx/Dcout.h"
@@ -107,6 +108,8 @@ int32_t ProgramEntry() {
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
   auto* Main = Application->CreateForm<TFormMain>();
+  // Loads, saves and builds report in the progress window of the main form.
+  BindProgressWindow(Main);
   HWND Own = Main->Handle();
   // 5.
   if (!OtherInstanceRunning) RegisterMainHandle(Own);
@@ -119,6 +122,9 @@ int32_t ProgramEntry() {
   if (!OtherInstanceRunning) WithdrawMainHandle(Own);
   // 9. The forms go, the popup form first (it shuts the main window
   // down) and the main form last; then the units in reverse.
+  CloseProgressWindow(true);
+  ProgressViewFactory = nullptr;
+  ProgressMainWindow = nullptr;
   DoneVcl();
   FreeProjectItemTables();
   DoneUZUD_181_Const();
