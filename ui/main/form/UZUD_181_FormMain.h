@@ -240,6 +240,21 @@ public:
 
   // ---- The project road: commands, pages' settings, build (project/) ----
 
+  // Test runs (project/UZUD_181_TestCommands.cpp): layout test (F7),
+  // installation test (F9), layout test with local files (Ctrl+F7) and the
+  // programmer-mode compile-only and view-info-only tests.
+  void TBTestClick(TObject* Sender);
+  void TBTestCompleteClick(TObject* Sender);
+  void TBTestCompleteSkipInstallClick(TObject* Sender);
+  void MIPRGMODE_LayoutTestCompileonlyClick(TObject* Sender);
+  void MIPRGMODE_InstallationTestCompileonlyClick(TObject* Sender);
+  void MIPRGMODE_LayoutTestViewInfoOnlyClick(TObject* Sender);
+  void MIPRGMODE_InstallationTestViewInfoOnlyClick(TObject* Sender);
+  // The test runs reach this window: its handle for their end message,
+  // its test folder, its build commands. Undone at shutdown.
+  void BindTestRuns();
+  void UnbindTestRuns();
+
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;
