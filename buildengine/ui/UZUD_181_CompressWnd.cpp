@@ -202,6 +202,11 @@ public:
     FWeak = nullptr;
   }
   void Repaint() override {
+    // What changed is drawn now, at most every few milliseconds: a build
+    // asks after every file.
+    const DWORD Now = GetTickCount();
+    if (Now - FLastRepaint < RepaintInterval) return;
+    FLastRepaint = Now;
     if (TFormInOutProgressWnd* F = Form())
       if (HWND H = F->WindowHandle())
         RedrawWindow(H, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -233,6 +238,12 @@ public:
     TFormInOutProgressWnd* F = Form();
     if (!F) return;
     Str Shown = ExpandMessageText(Text);
+    // Every mode hides the label: measuring for it would cost each file of
+    // a build its time for nothing.
+    if (!F->PnlFileName->Visible()) {
+      F->LblFileName->SetCaption(Shown);
+      return;
+    }
     HWND H = F->LblFileName->Handle();
     if (HDC DC = H ? GetDC(H) : nullptr) {
       HGDIOBJ Old = SelectObject(DC, F->LblFileName->Font().Handle());
@@ -304,10 +315,22 @@ public:
   void DispatchOwnMessage() override {
     TFormInOutProgressWnd* F = Form();
     if (!F || !F->WindowHandle()) return;
+    HWND H = F->WindowHandle();
     MSG Msg;
-    if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE)) return;
-    if (Msg.hwnd == F->WindowHandle() || IsChild(F->WindowHandle(), Msg.hwnd))
+    if (PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE) && (Msg.hwnd == H || IsChild(H, Msg.hwnd))) {
       Application->ProcessMessage();
+      return;
+    }
+    // The window's own messages may wait behind others; look for one of
+    // them directly (its input first, then anything else posted to it).
+    for (UINT Filter : {static_cast<UINT>(PM_QS_INPUT), static_cast<UINT>(PM_QS_POSTMESSAGE)}) {
+      if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE | Filter)) continue;
+      if (Msg.hwnd != H && !IsChild(H, Msg.hwnd)) continue;
+      PeekMessageA(&Msg, Msg.hwnd, Msg.message, Msg.message, PM_REMOVE);
+      TranslateMessage(&Msg);
+      DispatchMessageA(&Msg);
+      return;
+    }
   }
   void WaitForMessage() override {
     // The program is ending: nobody will press Ok.
@@ -339,6 +362,8 @@ public:
   }
 
 private:
+  static constexpr DWORD RepaintInterval = 30;
+  DWORD FLastRepaint = 0;
   TGauge* Gauge(TProgressGauge G) {
     TFormInOutProgressWnd* F = Form();
     if (!F) return nullptr;

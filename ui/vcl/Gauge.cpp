@@ -30,8 +30,15 @@ void TGauge::SetMaxValue(int32_t Value) {
 void TGauge::SetProgress(int32_t Value) {
   Value = std::clamp(Value, FMinValue, FMaxValue);
   if (Value == FProgress) return;
+  // A step that moves neither the bar's edge nor the percentage is not
+  // drawn again (a build reports every file).
+  const int32_t OldPercent = PercentDone();
+  const int64_t Range = int64_t(FMaxValue) - FMinValue;
+  const int64_t W = Width();
+  const int64_t OldEdge = Range > 0 ? (int64_t(FProgress) - FMinValue) * W / Range : 0;
   FProgress = Value;
-  Changed();
+  const int64_t NewEdge = Range > 0 ? (int64_t(FProgress) - FMinValue) * W / Range : 0;
+  if (OldEdge != NewEdge || (FShowText && OldPercent != PercentDone())) Changed();
 }
 
 int32_t TGauge::PercentDone() const {

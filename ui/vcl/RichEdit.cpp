@@ -92,7 +92,8 @@ void TRichEdit::SetWordWrap(bool Value) {
 
 namespace {
 constexpr UINT_PTR FlushTimer = 0x5A17;
-}
+constexpr size_t MaxBatch = 256;
+} // namespace
 
 void TRichEdit::SetCaption(const Str& Value) {
   FTail.clear();
@@ -190,12 +191,16 @@ void TRichEdit::Flush() {
     }
     Text += FTail[I];
   }
+  const DWORD Began = GetTickCount();
   Replace(From, FLastStart + FLastLength, Text);
   FLines = FTailFirst + static_cast<int32_t>(FTail.size());
   FLastStart = Start;
   FLastLength = FTail.back().Length();
   FTail.clear();
   FLastFlush = GetTickCount();
+  // A long text makes every change slower to show: the pause between two
+  // grows with it, so that showing never takes most of the time.
+  FPause = std::max<DWORD>(FlushInterval, 4 * (FLastFlush - Began));
   // The caret to the start of the last line and into view: the log shows
   // its end from the left.
   CHARRANGE R{FLastStart, FLastStart};
@@ -207,10 +212,13 @@ void TRichEdit::Changed() {
   if (FUpdating) return;
   HWND H = WindowHandle();
   if (!H || FTail.empty()) return;
-  if (GetTickCount() - FLastFlush >= FlushInterval) {
+  const DWORD Since = GetTickCount() - FLastFlush;
+  // Many lines in one change take a rich edit longer than the same lines
+  // in a few: the batch stays small.
+  if (Since >= FPause || FTail.size() >= MaxBatch) {
     Flush();
   } else if (!FTimer) {
-    FTimer = SetTimer(H, FlushTimer, FlushInterval, nullptr) != 0;
+    FTimer = SetTimer(H, FlushTimer, FPause - Since, nullptr) != 0;
     if (!FTimer) Flush();
   }
 }

@@ -1,10 +1,10 @@
 // A rich-text edit over RichEdit20A: plain lines for now (a log), read-only
 // or not, with or without word wrap and scroll bars, no limit on its text.
 // Lines added or the last one replaced collect at the end and reach the
-// window in one change, at most every FlushInterval ms (a timer brings the
-// rest; any read brings them at once): a rich edit redraws on every change,
-// and a log of many thousand lines must stay as quick at its end as at its
-// start.
+// window in one change, at most every FlushInterval ms (longer while the
+// text is long); a timer brings the rest, any read brings them at once. A
+// rich edit redraws on every change, and a log of many thousand lines must
+// stay as quick at its end as at its start.
 #pragma once
 
 #include <windows.h>
@@ -69,6 +69,7 @@ private:
   std::vector<Str> FTail;
   int32_t FTailFirst = 0;
   DWORD FLastFlush = 0;
+  DWORD FPause = FlushInterval;
   bool FTimer = false;
   HGDIOBJ FMeasureOldFont = nullptr;
 };
