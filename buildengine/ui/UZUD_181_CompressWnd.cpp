@@ -127,6 +127,17 @@ void TFormInOutProgressWnd::FormCloseQuery(TObject*, bool& CanClose) {
   if (Btn_Main->Enabled() && Btn_Main->Visible()) Btn_MainClick(Btn_Main);
 }
 
+void TFormInOutProgressWnd::WndProc(TMessage& M) {
+  if (M.Msg == WM_QUERYENDSESSION) {
+    bool CanClose = false;
+    FormCloseQuery(this, CanClose);
+    // The session may end: the operation was told to stop.
+    M.Result = TRUE;
+    return;
+  }
+  TForm::WndProc(M);
+}
+
 void TFormInOutProgressWnd::FormDestroy(TObject*) {
   // Freed with its owner while the unit still holds it: the unit lets go.
   if (TFormInOutProgress* W = CurrentProgressWindow())

@@ -43,6 +43,10 @@ public:
   void FormDestroy(TObject* Sender);
 
   bool ClosingByUnit = false;
+
+protected:
+  // The session ending asks the window too: it answers as a close.
+  void WndProc(TMessage& Message) override;
 };
 
 // The main window the progress window belongs to (the application's main

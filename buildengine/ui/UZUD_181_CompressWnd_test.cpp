@@ -227,6 +227,7 @@ TEST_F(ProgressBuildTest, CloseOtherThanByTheButtonActsAsCancel) {
   const TCase Cases[] = {
       {"WM_CLOSE", [](HWND H) { PostMessageA(H, WM_CLOSE, 0, 0); }},
       {"Alt+F4", [](HWND H) { PostMessageA(H, WM_SYSKEYDOWN, VK_F4, 0x20000001 | (0x3E << 16)); }},
+      {"session end", [](HWND H) { PostMessageA(H, WM_QUERYENDSESSION, 0, 0); }},
   };
   for (const TCase& C : Cases) {
     Buttons.clear();
