@@ -3,6 +3,7 @@
 // the button, the log as the window shows it, and "Save log".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,7 +11,9 @@
 #include "buildengine/UZUD_181_BuildSystem.h"
 #include "buildengine/testsupport/BuildFixtures.h"
 #include "buildengine/testsupport/BuildHeadless.h"
+#include "buildengine/ui/UZUD_181_BuildHostWnd.h"
 #include "buildengine/ui/UZUD_181_CompressWnd.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -386,4 +389,40 @@ TEST_F(ProgressWindowTest, GreyGaugesAndSaveLog) {
   EXPECT_EQ(Kept.str(), "old");
   EXPECT_FALSE(fs::exists(Locked + ".~tmp"));
   SetFileAttributesA(Locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ProgressWindowTest, BuildQuestionsAndMessagesReachTheMessageBoxes) {
+  BindBuildHostToWindows();
+  struct TCase {
+    TBuildQuestion Question;
+    const char* Press; // caption of the button pressed
+    bool Answer;
+  };
+  const TCase Cases[] = {
+      {bqOverwriteOutput, "&Yes", true},        {bqOverwriteOutput, "&No", false},
+      {bqEnableUninstall, "&Ok", true},         {bqMissingSource, "&Cancel", false},
+      {bqMissingDefaultTexts, "&Keep", true},   {bqMissingDefaultTexts, "&Discard", false},
+      {bqItemsWithoutGroup, "&Skip all", true}, {bqItemsWithoutGroup, "&Cancel", false}};
+  for (const TCase& C : Cases) {
+    TScriptService Dialogs;
+    std::string Pressed = C.Press;
+    Dialogs.ExpectMessageDialog("Question", [Pressed](const Str&, const std::vector<Str>& B) {
+      // The result values of the builder's button tables, by caption.
+      static const std::pair<const char*, int32_t> Values[] = {
+          {"&Yes", 6},   {"&No", 7},       {"&Ok", 1},      {"&Cancel", 2},
+          {"&Keep", 22}, {"&Discard", 23}, {"&Skip all", 1}};
+      EXPECT_NE(std::find(B.begin(), B.end(), Str(Pressed.c_str())), B.end()) << Pressed;
+      for (const auto& V : Values)
+        if (Pressed == V.first) return V.second;
+      return 0;
+    });
+    EXPECT_EQ(BuildHost.Ask(C.Question, Str("Question"), Str("Text")), C.Answer) << C.Press;
+  }
+  TScriptService Dialogs;
+  Dialogs.ExpectMessageDialog("Error!", [](const Str& Text, const std::vector<Str>&) {
+    EXPECT_STREQ(Text.c_str(), "No output file created!");
+    return 1;
+  });
+  BuildHost.Message(Str("Error!"), Str("No output file created!"));
+  ResetBuildHost();
 }

@@ -1,5 +1,6 @@
 #include "ui/main/form/UZUD_181_Entry.h"
 
+#include "buildengine/ui/UZUD_181_BuildHostWnd.h"
 #include "buildengine/ui/UZUD_181_CompressWnd.h"
 #include "cabinet/CabUt.h"
 #include "fonts/FontUt.h"
@@ -110,6 +111,7 @@ int32_t ProgramEntry() {
   auto* Main = Application->CreateForm<TFormMain>();
   // Loads, saves and builds report in the progress window of the main form.
   BindProgressWindow(Main);
+  BindBuildHostToWindows();
   HWND Own = Main->Handle();
   // 5.
   if (!OtherInstanceRunning) RegisterMainHandle(Own);
