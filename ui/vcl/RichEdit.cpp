@@ -311,16 +311,19 @@ void TRichEdit::EndUpdate() {
 }
 
 HDC TRichEdit::AcquireMeasureDC() {
-  HWND H = Handle();
-  if (!H) return nullptr;
-  HDC DC = GetDC(H);
-  if (DC) FMeasureOldFont = SelectObject(DC, Font().Handle());
-  return DC;
+  if (!Handle()) return nullptr;
+  // One memory context of the screen, kept: a log measures each of its
+  // lines, and a window's own context is a round trip each time.
+  if (!FMeasureDC) FMeasureDC = CreateCompatibleDC(nullptr);
+  if (FMeasureDC) SelectObject(FMeasureDC, Font().Handle());
+  return FMeasureDC;
 }
 
 void TRichEdit::ReleaseMeasureDC(HDC DC) {
-  if (!DC) return;
-  SelectObject(DC, FMeasureOldFont);
-  FMeasureOldFont = nullptr;
-  ReleaseDC(WindowHandle(), DC);
+  // The font may go before the context: it is not left selected.
+  if (DC) SelectObject(DC, GetStockObject(SYSTEM_FONT));
+}
+
+TRichEdit::~TRichEdit() {
+  if (FMeasureDC) DeleteDC(FMeasureDC);
 }

@@ -17,6 +17,7 @@
 class TRichEdit : public TCustomEdit {
 public:
   explicit TRichEdit(TComponent* AOwner);
+  ~TRichEdit() override;
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value);
   bool WordWrap() const { return FWordWrap; }
@@ -41,8 +42,8 @@ public:
   void Flush();
   static constexpr uint32_t FlushInterval = 50;
 
-  // A device context of the edit with its font selected, for measuring;
-  // null without a window. Give it back with ReleaseMeasureDC.
+  // A device context with the edit's font selected, for measuring; null
+  // without a window. Give it back with ReleaseMeasureDC.
   HDC AcquireMeasureDC();
   void ReleaseMeasureDC(HDC DC);
 
@@ -71,5 +72,5 @@ private:
   DWORD FLastFlush = 0;
   DWORD FPause = FlushInterval;
   bool FTimer = false;
-  HGDIOBJ FMeasureOldFont = nullptr;
+  HDC FMeasureDC = nullptr;
 };
