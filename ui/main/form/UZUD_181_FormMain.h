@@ -498,6 +498,11 @@ public:
   void UpdatePathButtons(int32_t Row);
   // -1 when there is no search path, else the grid's current data row.
   int32_t GetCurrentSearchPathRow();
+  // The test runs reach this window: its handle for their end message,
+  // its test folder, its build commands (project/UZUD_181_TestCommands.cpp).
+  // Undone at shutdown.
+  void BindTestRuns();
+  void UnbindTestRuns();
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;
