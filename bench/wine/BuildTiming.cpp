@@ -25,6 +25,7 @@
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/vcl/Forms.h"
+#include "bench/BenchProject.h"
 #include "bench/wine/WineClock.h"
 
 namespace {
@@ -52,44 +53,26 @@ int64_t FileSize(const std::string& Path) {
 
 // The bench project of the project-file benchmarks, its sources made real.
 bool MakeProject(const std::string& Work, int32_t Rows) {
-  TMFldStream& T = *Info_Files.Stream;
-  const int32_t Out = T.FieldIndexByName(Str("@FLD@FileOut"));
-  const int32_t Dir = T.FieldIndexByName(Str("@FLD@FileDir"));
-  const int32_t In = T.FieldIndexByName(Str("@FLD@FileIn"));
   char B[160];
   for (int32_t P = 0; P < 500 && P < Rows; ++P) {
     std::snprintf(B, sizeof B, "%s\\src\\part%03d", Work.c_str(), int(P));
     CreateDirectoryA(B, nullptr);
   }
-  for (int32_t R = 0; R < Rows; ++R) {
-    std::snprintf(B, sizeof B, "%s\\src\\part%03d\\file%06d.dat", Work.c_str(), int(R % 500),
+  auto Source = [&Work](int32_t R) {
+    char S[160];
+    std::snprintf(S, sizeof S, "%s\\src\\part%03d\\file%06d.dat", Work.c_str(), int(R % 500),
                   int(R));
-    const std::string Source = B;
+    return std::string(S);
+  };
+  for (int32_t R = 0; R < Rows; ++R) {
     std::string Content(64 + R % 64, char('a' + R % 26));
     std::snprintf(B, sizeof B, "%06d", int(R));
     Content.replace(0, 6, B);
-    if (!WriteBytes(Source, Content)) return false;
-    const int32_t Row = T.AppendRecord(nullptr);
-    std::snprintf(B, sizeof B, "file%06d.dat", int(R));
-    T.SetString(Out, Row, Str(B));
-    std::snprintf(B, sizeof B, "\xAB@T\xBB\\data\\part%03d", int(R % 500));
-    T.SetString(Dir, Row, Str(B));
-    T.SetString(In, Row, Str(Source.c_str()));
+    if (!WriteBytes(Source(R), Content)) return false;
   }
-  std::string Info = "[GLOBAL]\r\nProduct=Bench\r\nProductGUID=BenchGuid\r\n";
-  for (int32_t S = 0; S < 50; ++S) {
-    std::snprintf(B, sizeof B, "[PAGE_%02d]\r\n", int(S));
-    Info += B;
-    for (int32_t K = 0; K < 100; ++K)
-      for (int32_t L = 0; L < 20; ++L) {
-        std::snprintf(B, sizeof B, "Text%03d^L%02d=", int(K), int(L));
-        Info += B;
-        Info += "The installer copies the files of the product into the folder you choose.";
-        std::snprintf(B, sizeof B, " (%d/%d)\r\n", int(K), int(L));
-        Info += B;
-      }
-  }
-  PrjInfoText = Str(Info);
+  BenchProject::AddFileRows(Rows, Source, false);
+  PrjInfoText =
+      Str(BenchProject::InfoText(20, "[GLOBAL]\r\nProduct=Bench\r\nProductGUID=BenchGuid\r\n"));
   return true;
 }
 

@@ -15,21 +15,13 @@
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/vcl/Forms.h"
+#include "bench/wine/WineClock.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Median(int Runs, const std::function<void()>& Body) {
-  std::vector<double> T;
-  for (int I = 0; I < Runs; ++I) {
-    const auto A = Clock::now();
-    Body();
-    T.push_back(std::chrono::duration<double, std::milli>(Clock::now() - A).count());
-  }
-  std::sort(T.begin(), T.end());
-  return T[T.size() / 2];
-}
+using WineClock::Median;
 
 // Folders of 1,000 items each: ids 1.. for folders, items below them.
 std::unique_ptr<TMFldStream> Table(int32_t Folders) {

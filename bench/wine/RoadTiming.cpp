@@ -28,6 +28,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/Forms.h"
+#include "bench/BenchProject.h"
 #include "bench/wine/WineClock.h"
 
 namespace {
@@ -44,37 +45,8 @@ using WineClock::Median;
 void BuildProject() {
   TMFldStream& t = *Info_Files.Stream;
   t.Clear();
-  const int32_t out = t.FieldIndexByName(Str("@FLD@FileOut"));
-  const int32_t dir = t.FieldIndexByName(Str("@FLD@FileDir"));
-  const int32_t in = t.FieldIndexByName(Str("@FLD@FileIn"));
-  const int32_t size = t.FieldIndexByName(Str("@FLD@FileSize"));
-  char b[128];
-  for (int32_t r = 0; r < FileRows; ++r) {
-    const int32_t row = t.AppendRecord(nullptr);
-    std::snprintf(b, sizeof b, "file%06d.dat", int(r));
-    t.SetString(out, row, Str(b));
-    std::snprintf(b, sizeof b, "\xAB@T\xBB\\data\\part%03d", int(r % 500));
-    t.SetString(dir, row, Str(b));
-    std::snprintf(b, sizeof b, "C:\\Build\\Product\\data\\part%03d\\file%06d.dat", int(r % 500),
-                  int(r));
-    t.SetString(in, row, Str(b));
-    t.SetInteger(size, row, r * 37);
-  }
-  std::string info;
-  info.reserve(11 << 20);
-  for (int32_t s = 0; s < 50; ++s) {
-    std::snprintf(b, sizeof b, "[PAGE_%02d]\r\n", int(s));
-    info += b;
-    for (int32_t k = 0; k < 100; ++k)
-      for (int32_t l = 0; l < Languages; ++l) {
-        std::snprintf(b, sizeof b, "Text%03d^L%02d=", int(k), int(l));
-        info += b;
-        info += "The installer copies the files of the product into the folder you choose.";
-        std::snprintf(b, sizeof b, " (%d/%d)\r\n", int(k), int(l));
-        info += b;
-      }
-  }
-  PrjInfoText = Str(info);
+  BenchProject::AddFileRows(FileRows, BenchProject::PlainSource, true);
+  PrjInfoText = Str(BenchProject::InfoText(Languages));
   WriteProjectSetting(Str("EnvironmentChSet"), Str("1"));
 }
 

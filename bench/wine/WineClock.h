@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace WineClock {
@@ -25,6 +26,17 @@ inline double NowMs() {
 inline double Median(std::vector<double> V) {
   std::sort(V.begin(), V.end());
   return V.empty() ? 0 : V[V.size() / 2];
+}
+
+// The median of Runs timings of Body, in milliseconds.
+inline double Median(int Runs, const std::function<void()>& Body) {
+  std::vector<double> T;
+  for (int I = 0; I < Runs; ++I) {
+    const double A = NowMs();
+    Body();
+    T.push_back(NowMs() - A);
+  }
+  return Median(T);
 }
 
 } // namespace WineClock

@@ -16,22 +16,13 @@
 
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/TreeNT.h"
+#include "bench/wine/WineClock.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Median of Runs timings, in milliseconds.
-double Median(int Runs, const std::function<void()>& Body) {
-  std::vector<double> T;
-  for (int I = 0; I < Runs; ++I) {
-    const auto A = Clock::now();
-    Body();
-    T.push_back(std::chrono::duration<double, std::milli>(Clock::now() - A).count());
-  }
-  std::sort(T.begin(), T.end());
-  return T[T.size() / 2];
-}
+using WineClock::Median;
 
 // Committed private memory of the process, region by region (Wine keeps
 // no private-usage counter).

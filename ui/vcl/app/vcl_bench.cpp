@@ -14,22 +14,13 @@
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/StdCtrls.h"
+#include "bench/wine/WineClock.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Median of Runs timings, in milliseconds.
-double Median(int Runs, const std::function<void()>& Body) {
-  std::vector<double> T;
-  for (int I = 0; I < Runs; ++I) {
-    const auto A = Clock::now();
-    Body();
-    T.push_back(std::chrono::duration<double, std::milli>(Clock::now() - A).count());
-  }
-  std::sort(T.begin(), T.end());
-  return T[T.size() / 2];
-}
+using WineClock::Median;
 
 LRESULT CALLBACK BareProc(HWND H, UINT M, WPARAM W, LPARAM L) {
   if (M == WM_APP + 1) return W + 1;
@@ -64,7 +55,8 @@ int main() {
   W.hInstance = GetModuleHandleA(nullptr);
   W.lpszClassName = "BenchBare";
   RegisterClassA(&W);
-  HWND Bare = CreateWindowA("BenchBare", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND Bare =
+      CreateWindowA("BenchBare", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   auto* Form = new TForm(Application);
   auto* Counter = new TCounter(Form);
   Counter->SetParent(Form);
@@ -77,8 +69,9 @@ int main() {
   const double TOurs = Median(3, [&] {
     for (int I = 0; I < N; ++I) SendMessageA(Ours, WM_APP + 1, I, 0);
   });
-  std::printf("dispatch: 10^6 sent messages: bare window procedure %.1f ms, our control %.1f ms (%.2fx)\n",
-              TBare, TOurs, TOurs / TBare);
+  std::printf(
+      "dispatch: 10^6 sent messages: bare window procedure %.1f ms, our control %.1f ms (%.2fx)\n",
+      TBare, TOurs, TOurs / TBare);
 
   // ---- Draw grid ----
   Form->SetBounds(0, 0, 600, 500);
@@ -99,36 +92,50 @@ int main() {
     Pump();
     Grid->SetTopRow(Rows / 2);
     const RECT Clip = Grid->ClientRect();
-    const double Paint = Median(5, [&] {
-      for (int I = 0; I < 200; ++I) Grid->PaintTo(Mem, Clip);
-    }) / 200;
+    const double Paint = Median(5,
+                                [&] {
+                                  for (int I = 0; I < 200; ++I) Grid->PaintTo(Mem, Clip);
+                                }) /
+                         200;
     int32_t C, R, Sum = 0;
-    const double Hit = Median(5, [&] {
-      for (int I = 0; I < 100000; ++I) {
-        Grid->MouseToCell(70, 30 + I % 300, C, R);
-        Sum += R;
-      }
-    }) / 100000 * 1000;
-    const double Scroll = Median(5, [&] {
-      for (int I = 0; I < 100; ++I) {
-        Grid->SetRow(1);
-        Grid->SetRow(Rows - 1);
-      }
-    }) / 200 * 1000;
-    const double Max = Median(5, [&] {
-      for (int I = 0; I < 100000; ++I) Sum += Grid->MaxTopRow();
-    }) / 100000 * 1000;
-    const double Top = Median(5, [&] {
-      for (int I = 0; I < 100; ++I) {
-        Grid->SetTopRow(1);
-        Grid->SetTopRow(Rows - 1);
-      }
-    }) / 200 * 1000;
-    const double Inv = Median(5, [&] {
-      for (int I = 0; I < 200; ++I) Grid->InvalidateRow(Grid->TopRow() + 1);
-    }) / 200 * 1000;
+    const double Hit = Median(5,
+                              [&] {
+                                for (int I = 0; I < 100000; ++I) {
+                                  Grid->MouseToCell(70, 30 + I % 300, C, R);
+                                  Sum += R;
+                                }
+                              }) /
+                       100000 * 1000;
+    const double Scroll = Median(5,
+                                 [&] {
+                                   for (int I = 0; I < 100; ++I) {
+                                     Grid->SetRow(1);
+                                     Grid->SetRow(Rows - 1);
+                                   }
+                                 }) /
+                          200 * 1000;
+    const double Max = Median(5,
+                              [&] {
+                                for (int I = 0; I < 100000; ++I) Sum += Grid->MaxTopRow();
+                              }) /
+                       100000 * 1000;
+    const double Top = Median(5,
+                              [&] {
+                                for (int I = 0; I < 100; ++I) {
+                                  Grid->SetTopRow(1);
+                                  Grid->SetTopRow(Rows - 1);
+                                }
+                              }) /
+                       200 * 1000;
+    const double Inv = Median(5,
+                              [&] {
+                                for (int I = 0; I < 200; ++I)
+                                  Grid->InvalidateRow(Grid->TopRow() + 1);
+                              }) /
+                       200 * 1000;
     std::printf("  MaxTopRow %.3f us SetTopRow %.3f us InvalidateRow %.3f us\n", Max, Top, Inv);
-    std::printf("grid %7d rows: paint a page %.3f ms (%d rows), MouseToCell %.3f us, scroll to an end %.3f us (%d)\n",
+    std::printf("grid %7d rows: paint a page %.3f ms (%d rows), MouseToCell %.3f us, scroll to an "
+                "end %.3f us (%d)\n",
                 Rows, Paint, Grid->LastPaintedRows(), Hit, Scroll, Sum & 1);
   }
   // ---- Selected rows ----
@@ -208,10 +215,12 @@ int main() {
     FreeComponent(F);
     Pump();
     const auto T3 = Clock::now();
-    std::printf("  show %.0f ms, free %.0f ms\n", std::chrono::duration<double, std::milli>(T2 - T1).count(),
+    std::printf("  show %.0f ms, free %.0f ms\n",
+                std::chrono::duration<double, std::milli>(T2 - T1).count(),
                 std::chrono::duration<double, std::milli>(T3 - T2).count());
   });
-  std::printf("form with 2,000 hidden cell editors: created, shown and freed in %.0f ms\n", Editors);
+  std::printf("form with 2,000 hidden cell editors: created, shown and freed in %.0f ms\n",
+              Editors);
   DestroyWindow(Bare);
   DoneVcl();
   return 0;
