@@ -39,6 +39,7 @@ public:
 protected:
   void SetUp() override {
     InitTests();
+    Service = std::make_unique<TScriptService>();
     InitUZUD_181_WndPosition();
     InitUZUD_181_Const();
     Folder = fs::absolute(fs::path(ZUD_BINARY_DIR) / "ui" / "main" / "testruns" /
@@ -60,11 +61,16 @@ protected:
                          {"@FLD@FileOut", "a.txt"},
                          {"@FLD@FileDir", "«@APPFOLDER»"},
                          {"@FLD@IMINT", "3"}});
+    // The start-up binds the build to the project and to the builder's
+    // message boxes; a box nobody answers would hold the build (and the
+    // test installer) until the watchdog ends the case. The questions and
+    // messages go back to the headless answers, which record them.
+    const TBuildHost Headless = BuildHost;
     Main = new TFormMain(Application);
     Main->MainWindowStartup(Str());
-    // The start-up gives the build the builder's questions: the runs here
-    // answer them as the headless build does.
-    Host->StandardAnswers();
+    BuildHost.Ask = Headless.Ask;
+    BuildHost.Message = Headless.Message;
+    BuildHost.AskProductName = Headless.AskProductName;
     Main->Show();
     Pump();
     TestRunHost.Warning = [this](const Str& T, const Str& X) {
@@ -92,6 +98,7 @@ protected:
   }
   void TearDown() override {
     EXPECT_TRUE(WaitFor([] { return !TestRunning(); }, 20000)) << "the test installer ended";
+    EXPECT_TRUE(Host->Unlisted.empty()) << "a question without an answer: " << Host->Unlisted[0];
     SetEnvironmentVariableA("ZUD_RUNTIME_REPORT", nullptr);
     CloseProgressWindow(true);
     ProgressViewFactory = nullptr;
@@ -102,6 +109,7 @@ protected:
     Host.reset();
     DoneUZUD_181_WndPosition();
     if (OwnCatalogue) FreeItemTable(Info_LangCatalogue);
+    Service.reset();
   }
   fs::path Test() { return fs::path(Main->TestFolder.c_str()) / "INSTTEST.EXE"; }
   bool Enabled(const char* Name) {
@@ -118,6 +126,9 @@ protected:
   }
 
   TWatchdog Dog;
+  // A message box the case does not expect fails it at once, with its text,
+  // instead of holding the build until the watchdog.
+  std::unique_ptr<TScriptService> Service;
   fs::path Folder, Report;
   std::unique_ptr<THeadlessBuild> Host;
   std::unique_ptr<TBuildFixture> F;
