@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
@@ -111,6 +113,12 @@ TFormInOutProgressWnd::TFormInOutProgressWnd(TComponent* AOwner) : TForm(AOwner)
   OnCloseQuery = [this](TObject* S, bool& CanClose) { FormCloseQuery(S, CanClose); };
   OnDestroy = [this](TObject* S) { FormDestroy(S); };
   DoCreate();
+}
+
+TFormInOutProgressWnd::~TFormInOutProgressWnd() {
+  // The edit would read its whole text back as its window goes, to keep it
+  // for a window made again; none will be, and a build's log is long.
+  RE_Results->Clear();
 }
 
 void TFormInOutProgressWnd::Btn_MainClick(TObject*) {
@@ -285,10 +293,36 @@ public:
     if (TFormInOutProgressWnd* F = Form()) F->RE_Results->EndUpdate();
   }
   void AddLogLine(const Str& Text) override {
-    if (TFormInOutProgressWnd* F = Form()) F->RE_Results->AddLine(Text);
+    TFormInOutProgressWnd* F = Form();
+    if (!F) return;
+    // A text with line breaks (the build's notes: one per file, maybe
+    // thousands) shows as lines of its own: one line of many thousand
+    // characters is what a rich edit draws slowest, seconds per change.
+    std::string_view Rest = Text.View();
+    int32_t Pieces = 0;
+    for (;;) {
+      const size_t End = Rest.find_first_of("\r\n");
+      F->RE_Results->AddLine(Str(Rest.substr(0, End)));
+      ++Pieces;
+      if (End == std::string_view::npos) break;
+      Rest.remove_prefix(
+          End + ((Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n') ? 2 : 1));
+      if (Rest.empty()) break;
+    }
+    if (Pieces > 1) FExtraLines.push_back({FEntries, Pieces - 1});
+    ++FEntries;
   }
   void SetLogLine(int32_t Index, const Str& Text) override {
-    if (TFormInOutProgressWnd* F = Form()) F->RE_Results->SetLine(Index, Text);
+    TFormInOutProgressWnd* F = Form();
+    if (!F || Index < 0) return;
+    const int32_t Line = EditLine(Index);
+    // The last entry, shown on several lines, becomes one line again.
+    if (!FExtraLines.empty() && FExtraLines.back().first == Index && Index == FEntries - 1) {
+      F->RE_Results->TruncateLines(Line + 1);
+      FExtraLines.pop_back();
+    }
+    F->RE_Results->SetLine(Line, Text);
+    if (Index >= FEntries) FEntries = Index + 1;
   }
   bool MeasureLog(TLogMeasure& M) override {
     TFormInOutProgressWnd* F = Form();
@@ -328,7 +362,9 @@ public:
     if (!F || !F->WindowHandle()) return;
     HWND H = F->WindowHandle();
     MSG Msg;
-    if (PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE) && (Msg.hwnd == H || IsChild(H, Msg.hwnd))) {
+    // Nothing waits: done (each look is a round trip to the system).
+    if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE)) return;
+    if (Msg.hwnd == H || IsChild(H, Msg.hwnd)) {
       Application->ProcessMessage();
       return;
     }
@@ -373,6 +409,17 @@ public:
   }
 
 private:
+  // The edit's line of a log entry: entries before it may take several.
+  int32_t EditLine(int32_t Index) const {
+    int32_t Line = Index;
+    for (const auto& [Entry, Extra] : FExtraLines)
+      if (Entry < Index) Line += Extra;
+    return Line;
+  }
+  // Log entries so far, and those shown on more than one line (entry,
+  // lines beyond its first).
+  int32_t FEntries = 0;
+  std::vector<std::pair<int32_t, int32_t>> FExtraLines;
   static constexpr DWORD RepaintInterval = 30;
   DWORD FLastRepaint = 0;
   TGauge* Gauge(TProgressGauge G) {

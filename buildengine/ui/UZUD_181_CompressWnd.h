@@ -14,6 +14,7 @@
 class TFormInOutProgressWnd : public TForm {
 public:
   explicit TFormInOutProgressWnd(TComponent* AOwner);
+  ~TFormInOutProgressWnd() override;
 
   TPanel* LblTitle;
   TPanel* PnlFileName;

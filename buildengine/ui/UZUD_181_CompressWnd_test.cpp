@@ -318,6 +318,26 @@ TEST_F(ProgressWindowTest, TheLogReplacesLinesOfOneTitleAndPlacesErrors) {
   EXPECT_EQ(ProgressLogText.View().substr(0, 2), "\r\n");
 }
 
+TEST_F(ProgressWindowTest, ATextWithLineBreaksTakesLinesOfItsOwnAndLaterLinesStillMeetTheirPlace) {
+  ShowProgressWindow(pwmBuilding);
+  TRichEdit* Log = Form()->RE_Results;
+  ProgressLogLine(Str("Notes:"));
+  ProgressLogLine(Str("note a\r\nnote b\nnote c"));
+  ProgressLogMessage(Str("Step: 1"));
+  ProgressLogMessage(Str("Step: 2"));
+  ProgressLogError(Str("Step"), Str("x"));
+  // A last entry on several lines replaced under its title: one line again.
+  ProgressLogMessage(Str("Tail: one\r\ntwo"));
+  ProgressLogMessage(Str("Tail: three"));
+  const char* Want[] = {"Notes:",   "note a",  "note b",     "note c",
+                        "Error: x", "Step: 2", "Tail: three"};
+  ASSERT_EQ(Log->LineCount(), 7);
+  for (int32_t I = 0; I < 7; ++I) EXPECT_STREQ(Log->Line(I).c_str(), Want[I]) << I;
+  // The saved log keeps the text as it was given.
+  EXPECT_NE(ProgressLogText.View().find("\r\nnote a\r\nnote b\nnote c\r\n"),
+            std::string_view::npos);
+}
+
 TEST_F(ProgressWindowTest, FittedLinesFitTheLogMeasuredInItsFont) {
   ShowProgressWindow(pwmBuilding);
   Pump();

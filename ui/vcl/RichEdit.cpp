@@ -301,6 +301,29 @@ void TRichEdit::SetLine(int32_t Index, const Str& Text) {
     FLastStart += T.Length() - Length;
 }
 
+void TRichEdit::TruncateLines(int32_t Count) {
+  Count = std::max(Count, 0);
+  HWND H = Handle();
+  if (!H) {
+    std::vector<Str> L = TextLines(Caption());
+    if (Count >= static_cast<int32_t>(L.size())) return;
+    L.resize(static_cast<size_t>(Count));
+    SetCaption(JoinLines(L));
+    return;
+  }
+  Flush();
+  KnowWindowLines();
+  if (Count >= FLines) return;
+  if (Count == 0) {
+    SetCaption(Str());
+    return;
+  }
+  // From the break that ends line Count - 1 to the end.
+  const int32_t From = static_cast<int32_t>(SendMessageA(H, EM_LINEINDEX, Count, 0)) - 1;
+  Replace(From, FLastStart + FLastLength, Str());
+  FLastStart = -1;
+}
+
 void TRichEdit::BeginUpdate() {
   ++FUpdating;
 }

@@ -34,6 +34,8 @@ public:
   void ReplaceLastLine(const Str& Text);
   // Any line's text replaced (Index past the end adds one).
   void SetLine(int32_t Index, const Str& Text);
+  // Only the first Count lines stay.
+  void TruncateLines(int32_t Count);
   void Clear() { SetCaption(Str()); }
   // The changes between the two reach the window together.
   void BeginUpdate();
