@@ -118,7 +118,7 @@ TFormInOutProgressWnd::TFormInOutProgressWnd(TComponent* AOwner) : TForm(AOwner)
 TFormInOutProgressWnd::~TFormInOutProgressWnd() {
   // The edit would read its whole text back as its window goes, to keep it
   // for a window made again; none will be, and a build's log is long.
-  RE_Results->Clear();
+  RE_Results->KeepText = false;
 }
 
 void TFormInOutProgressWnd::Btn_MainClick(TObject*) {

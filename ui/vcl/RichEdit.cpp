@@ -107,6 +107,7 @@ Str TRichEdit::Caption() const {
 }
 
 void TRichEdit::SaveWindowState() {
+  if (!KeepText) return;
   Flush();
   TCustomEdit::SaveWindowState();
 }
@@ -197,15 +198,16 @@ void TRichEdit::Flush() {
   FLastStart = Start;
   FLastLength = FTail.back().Length();
   FTail.clear();
-  FLastFlush = GetTickCount();
-  // A long text makes every change slower to show: the pause between two
-  // grows with it, so that showing never takes most of the time.
-  FPause = std::max<DWORD>(FlushInterval, 4 * (FLastFlush - Began));
   // The caret to the start of the last line and into view: the log shows
   // its end from the left.
   CHARRANGE R{FLastStart, FLastStart};
   SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&R));
   SendMessageA(H, EM_SCROLLCARET, 0, 0);
+  FLastFlush = GetTickCount();
+  // Each change is drawn at once, and a long text makes that slower: the
+  // pause between two grows with it, so that showing takes at most about a
+  // tenth of the time of the work being logged.
+  FPause = std::max<DWORD>(FlushInterval, 10 * (FLastFlush - Began));
 }
 
 void TRichEdit::Changed() {

@@ -43,6 +43,10 @@ public:
   // The collected lines into the window now, the last line shown.
   void Flush();
   static constexpr uint32_t FlushInterval = 50;
+  // False: the text goes with the window, nothing is read back as it is
+  // destroyed (an edit that is not made again; a rich edit takes long to
+  // give or take a text of many thousand lines).
+  bool KeepText = true;
 
   // A device context with the edit's font selected, for measuring; null
   // without a window. Give it back with ReleaseMeasureDC.
