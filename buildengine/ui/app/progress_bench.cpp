@@ -39,6 +39,8 @@ void Pump() {
 struct TViewCost {
   int Calls = 0;
   double Ms = 0;
+  int Slow = 0; // calls of 5 ms and more
+  double SlowMs = 0;
 };
 std::map<std::string, TViewCost> ViewCosts;
 
@@ -116,15 +118,22 @@ private:
     const double A = NowMs();
     Body();
     TViewCost& C = ViewCosts[Name];
+    const double D = NowMs() - A;
     ++C.Calls;
-    C.Ms += NowMs() - A;
+    C.Ms += D;
+    if (D >= 5) {
+      ++C.Slow;
+      C.SlowMs += D;
+    }
   }
   std::unique_ptr<TProgressView> FV;
 };
 
 void PrintViewCosts() {
   for (const auto& [Name, C] : ViewCosts)
-    if (C.Ms >= 1) std::printf("  %-20s %7d calls %9.1f ms\n", Name.c_str(), C.Calls, C.Ms);
+    if (C.Ms >= 1)
+      std::printf("  %-20s %7d calls %9.1f ms (%d of 5 ms and more: %.1f ms)\n", Name.c_str(),
+                  C.Calls, C.Ms, C.Slow, C.SlowMs);
   ViewCosts.clear();
 }
 
