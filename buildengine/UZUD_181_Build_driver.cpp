@@ -119,6 +119,9 @@ bool BuildOutput(const Str& Path, const Str& CabinetBase, uint32_t Flags) {
   if ((Flags & bfRemoteHeader) && !(Flags & bfTestBuild)) return BuildRemoteRoad(Flags);
   if (Flags & bfCompressed) return BuildCompressedRoad(Path, CabinetBase, Flags);
   // The uncompressed road: single uncompressed file, tests, exe-add test.
+  // The log ends with the flags as passed: an installation test closes its
+  // window at once (0x20000), which the road's own bits leave out.
+  const uint32_t PassedFlags = Flags;
   Flags &= 0x4C8C001u;
   if ((Flags & bfTestBuild) || !(Flags & bfBuild)) Flags &= ~uint32_t(bfMainCabinet);
   // Without sessions every item goes into the stream.
@@ -153,7 +156,7 @@ bool BuildOutput(const Str& Path, const Str& CabinetBase, uint32_t Flags) {
   }
   LastStreamGrows = MainSetupStream.Grows();
   MainSetupStream.Clear();
-  EndBuildLog(Flags);
+  EndBuildLog(PassedFlags);
   if (!built || !written) {
     BuildHost.Message(Str("Error!"), Str("No output file created!"));
     return false;

@@ -383,6 +383,19 @@ void TMemo::CreateParams(TCreateParams& P) {
   if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) P.Style |= WS_HSCROLL;
 }
 
+void TMemo::CreateWnd() {
+  TCustomEdit::CreateWnd();
+  // Without a length of its own a memo takes any text, also typed: an edit
+  // stops typing at 30000 characters otherwise.
+  if (MaxLength() <= 0) {
+    HWND H = WindowHandle();
+    SendMessageA(H, EM_LIMITTEXT, 0, 0);
+    // The text given at creation was cut to the old limit: once more.
+    const Str T = TControl::Caption();
+    if (GetWindowTextLengthA(H) != T.Length()) SetWindowTextA(H, T.c_str());
+  }
+}
+
 void TMemo::SetScrollBars(TScrollStyle Value) {
   if (FScrollBars == Value) return;
   FScrollBars = Value;

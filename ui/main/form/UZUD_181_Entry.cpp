@@ -1,5 +1,7 @@
 #include "ui/main/form/UZUD_181_Entry.h"
 
+#include "buildengine/ui/UZUD_181_BuildHostWnd.h"
+#include "buildengine/ui/UZUD_181_CompressWnd.h"
 #include "cabinet/CabUt.h"
 #include "fonts/FontUt.h"
 #include "gfx/Dcout.h"
@@ -125,6 +127,9 @@ int32_t ProgramEntry() {
       SetNewProjectDefaults();
     };
   auto* Main = Application->CreateForm<TFormMain>();
+  // Loads, saves and builds report in the progress window of the main form.
+  BindProgressWindow(Main);
+  BindBuildHostToWindows();
   HWND Own = Main->Handle();
   // 5.
   if (!OtherInstanceRunning) RegisterMainHandle(Own);
@@ -137,6 +142,9 @@ int32_t ProgramEntry() {
   if (!OtherInstanceRunning) WithdrawMainHandle(Own);
   // 9. The forms go, the popup form first (it shuts the main window
   // down) and the main form last; then the units in reverse.
+  CloseProgressWindow(true);
+  ProgressViewFactory = nullptr;
+  ProgressMainWindow = nullptr;
   DoneVcl();
   FreeTreeDefinitions();
   FreeProjectItemTables();

@@ -1,4 +1,5 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/project/UZUD_181_TestRuns.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
@@ -538,6 +539,11 @@ void TFormMain::WithdrawControlServices() {
 }
 
 void TFormMain::WndProc(TMessage& M) {
+  if (M.Msg == MsgTestFinished) {
+    M.Result = 0;
+    TestFinishedOnUiThread();
+    return;
+  }
   if (M.Msg == MsgDeferredFree) {
     M.Result = 0;
     RunDeferred(M.LParam);
@@ -885,6 +891,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   Application->ProcessMessages();
   // The project's modified mark drives the save commands from here on.
   BindProjectRoad();
+  BindTestRuns();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
@@ -934,6 +941,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
 void TFormMain::MainWindowShutdown() {
   if (ShutdownDone) return;
   ShutdownDone = true;
+  UnbindTestRuns();
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;

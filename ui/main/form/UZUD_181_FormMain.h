@@ -547,6 +547,11 @@ public:
   void UpdatePathButtons(int32_t Row);
   // -1 when there is no search path, else the grid's current data row.
   int32_t GetCurrentSearchPathRow();
+  // The test runs reach this window: its handle for their end message,
+  // its test folder, its build commands (project/UZUD_181_TestCommands.cpp).
+  // Undone at shutdown.
+  void BindTestRuns();
+  void UnbindTestRuns();
 
   // ---- Installer form pages (project/UZUD_181_InstallerPages.cpp) ----
   // The language tabs over the pages grid and the basics-language grid,

@@ -23,6 +23,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
+#include "ui/main/project/UZUD_181_TestRuns.h"
 
 TBuildCommandsHost BuildCommandsHost;
 int32_t MainBuildRunning = 0;
@@ -109,7 +110,8 @@ private:
 };
 
 bool RunBuild(TFormMain& Form, const std::function<bool()>& Build) {
-  if (BuildOrLoadRunning() || !Build) return false;
+  // No build while a test installer runs: it may be the file being rebuilt.
+  if (BuildOrLoadRunning() || TestRunning() || !Build) return false;
   TBuildScope Scope(Form);
   return Build();
 }
@@ -236,7 +238,8 @@ void TFormMain::BindBuildCommands() {
     FindProjectFileInSearchPaths(Path, Result);
   };
   BuildHost.BuildFolderVariablesSection = [] { ::BuildFolderVariablesSection(); };
-  BuildHost.HasItemsToInstall = [] { return ProjectHasInstallItems(); };
+  // Whether there are items to install: the engine's own answer over the
+  // build tables (the project's lists here).
   BuildHost.ReadDebugLibrary = [](Str& Bytes) {
     Bytes = Str();
     TFormMain* F = BuildForm.Get();

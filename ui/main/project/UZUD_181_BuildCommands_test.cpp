@@ -503,8 +503,12 @@ TEST_F(BuildCommandsTest, UnregistrableServersAreFoundWithoutLoadingThem) {
 }
 
 TEST_F(BuildCommandsTest, TestCommandsWaitForTheTestRunAndPassItsArguments) {
+  // The start-up binds the test runs; without them the commands wait.
+  EXPECT_TRUE(F->MITestlayout->Enabled());
+  BuildCommandsHost.RunInstallTest = nullptr;
+  F->BuildCommandsStartup();
   for (TMenuItem* I : {F->MITestlayout, F->Layouttestwithfiles1, F->MITestinstallation})
-    EXPECT_FALSE(I->Enabled()) << "no test run yet";
+    EXPECT_FALSE(I->Enabled()) << "no test run bound";
   std::vector<std::string> Runs;
   BuildCommandsHost.RunInstallTest = [&](int32_t Kind, bool Run, bool ViewInfo, bool Local) {
     Runs.push_back(std::to_string(Kind) + (Run ? " run" : "") + (ViewInfo ? " info" : "") +

@@ -166,32 +166,13 @@ void ListUnregistrableServers(TMainStream_Info& Table, int32_t View, const Str& 
   Text = Str(Out);
 }
 
-TFormProjectInfo::TFormProjectInfo(TComponent* AOwner) : TForm(AOwner) {
-  Name = "FormProjectInfo";
-  SetCaption("Project Info");
-  SetBounds(100, 100, 640, 480);
-  InfoMemo = new TMemo(this);
-  InfoMemo->Name = "InfoMemo";
-  InfoMemo->SetAlign(alClient);
-  InfoMemo->SetScrollBars(ssBoth);
-  InfoMemo->SetWordWrap(false);
-  InfoMemo->SetReadOnly(true);
-  InfoMemo->SetParent(this);
-}
-
 // ---- The form's commands ----
 
 namespace {
 
-TFormProjectInfo* ProjectInfoWindow(TFormMain& F) {
-  auto* W = dynamic_cast<TFormProjectInfo*>(F.FindComponent(Str("FormProjectInfo")));
-  return W ? W : new TFormProjectInfo(&F);
-}
-
+// The one project info window (the build's), owned by the main form.
 void ShowProjectInfo(TFormMain& F, const Str& Text) {
-  TFormProjectInfo* W = ProjectInfoWindow(F);
-  W->InfoMemo->SetText(Text);
-  W->Show();
+  ShowProjectInfo(static_cast<TComponent*>(&F), Text);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the switch of the info window that a build embeds.
 #pragma once
 
+#include "buildengine/ui/UZUD_181_ProjectInfo.h"
 #include <cstdint>
 #include <functional>
 
@@ -44,9 +45,5 @@ bool ImportedNamesOfRow(TMainStream_Info& Table, int32_t Row, Str& Lines);
 // the list. Empty: every selected file can be registered.
 void ListUnregistrableServers(TMainStream_Info& Table, int32_t View, const Str& Letters, Str& Text);
 
-// The "Project Info" window, made on first use and kept by the main form.
-class TFormProjectInfo : public TForm {
-public:
-  explicit TFormProjectInfo(TComponent* AOwner);
-  TMemo* InfoMemo = nullptr;
-};
+// The "Project Info" window is the build's: TFormProjectInfo of
+// buildengine/ui/UZUD_181_ProjectInfo.h.
