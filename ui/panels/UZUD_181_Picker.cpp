@@ -28,10 +28,11 @@ std::string_view Field(std::string_view Line, int32_t Index) {
   return Line.substr(0, Line.find('\x02'));
 }
 
-std::string UpperKey(std::string_view S) {
-  std::string K(S);
-  for (char& C : K) C = char(std::toupper(static_cast<unsigned char>(C)));
-  return K;
+// Letters fold to lower case, so that "_" sorts before them as the
+// system's list order has it.
+inline unsigned char Fold(char C) {
+  const auto U = static_cast<unsigned char>(C);
+  return U >= 'A' && U <= 'Z' ? static_cast<unsigned char>(U + 32) : U;
 }
 
 // Whether the expression engine reads Arg back as one plain argument: no
@@ -81,11 +82,35 @@ int32_t TreeField(const TMFldStream& T, int32_t Col, int32_t Row, bool& Ok) {
   return ReadTreeNumber(V.c_str(), V.Length());
 }
 
+bool FoldLess(std::string_view A, std::string_view B) {
+  const size_t N = std::min(A.size(), B.size());
+  for (size_t I = 0; I < N; ++I) {
+    const unsigned char X = Fold(A[I]), Y = Fold(B[I]);
+    if (X != Y) return X < Y;
+  }
+  return A.size() < B.size();
+}
+
 int32_t Scaled(int32_t X) {
   return ScaleByScreenFactor(X);
 }
 
 } // namespace
+
+size_t TFoldHash::operator()(std::string_view S) const noexcept {
+  size_t H = 14695981039346656037ull;
+  for (char C : S) H = (H ^ Fold(C)) * 1099511628211ull;
+  // The multiplications carry only upwards: mix the high bits down for a
+  // table indexed by the low ones.
+  return H ^ (H >> 29) ^ (H >> 47);
+}
+
+bool TFoldEqual::operator()(std::string_view A, std::string_view B) const noexcept {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (Fold(A[I]) != Fold(B[I])) return false;
+  return true;
+}
 
 uint32_t CategorySources(int32_t Number) {
   switch (Number) {
@@ -354,21 +379,47 @@ void TFormTreeDialog::UpdatePickerCaption() {
 void TFormTreeDialog::AddLine(const Str& Line) {
   const std::string_view Name = Field(Line.View(), 0);
   if (Name.empty()) return;
-  if (!FNames.insert(UpperKey(Name)).second) return; // listed already
+  // Open addressing over the entries' indexes with their hashes: one
+  // block, no allocation per name (the heap is slow with many small
+  // blocks), and a text is read only when the hashes agree.
+  if ((FEntries.size() + 1) * 2 > FNameSlots.size()) {
+    std::vector<uint64_t> Slots(std::max<size_t>(64, FNameSlots.size() * 2), 0);
+    const size_t Mask = Slots.size() - 1;
+    for (uint64_t Old : FNameSlots)
+      if (Old) {
+        size_t H = static_cast<uint32_t>(Old >> 32) & Mask;
+        while (Slots[H]) H = (H + 1) & Mask;
+        Slots[H] = Old;
+      }
+    FNameSlots.swap(Slots);
+  }
+  const size_t Mask = FNameSlots.size() - 1;
+  const uint32_t Hash = static_cast<uint32_t>(TFoldHash()(Name));
+  size_t H = Hash & Mask;
+  for (; FNameSlots[H]; H = (H + 1) & Mask)
+    if (static_cast<uint32_t>(FNameSlots[H] >> 32) == Hash &&
+        TFoldEqual()(FNameViews[static_cast<uint32_t>(FNameSlots[H]) - 1], Name))
+      return; // listed already
+  FNameSlots[H] = (uint64_t(Hash) << 32) | uint32_t(FEntries.size() + 1);
   FEntries.push_back(Line);
+  // The line's text block stays where it is while FEntries holds it.
+  FNameViews.push_back(Field(FEntries.back().View(), 0));
 }
 
 void TFormTreeDialog::AddSource(uint32_t Bit) {
   if (!ControlServices.PickerSourceLines) return;
   std::vector<Str> Lines;
   ControlServices.PickerSourceLines(Bit, Lines);
+  FEntries.reserve(FEntries.size() + Lines.size());
+  FNameViews.reserve(FEntries.size() + Lines.size());
   for (const Str& L : Lines) AddLine(L);
 }
 
 void TFormTreeDialog::FillCategory(int32_t Number) {
   const uint32_t Src = CategorySources(Number);
   FEntries.clear();
-  FNames.clear();
+  FNameViews.clear();
+  FNameSlots.clear();
   if (Src & psOptions) {
     if (ControlServices.FirstSelectionPageVarName) {
       const Str V = ControlServices.FirstSelectionPageVarName();
@@ -402,12 +453,31 @@ void TFormTreeDialog::FillCategory(int32_t Number) {
   }
   if (Src & psCsidl) AddBuiltins(psCsidl, 0);
 
-  // The list is sorted; names are unique, so the order is total.
-  std::sort(FEntries.begin(), FEntries.end(), [](const Str& A, const Str& B) {
-    const std::string_view X = Field(A.View(), 0), Y = Field(B.View(), 0);
-    const int C = _strnicmp(X.data(), Y.data(), std::min(X.size(), Y.size()));
-    return C != 0 ? C < 0 : X.size() < Y.size();
+  // The list is sorted; names are unique, so the order is total. The names
+  // are cut out once, not at every comparison.
+  // Each key carries its first eight letters folded, so that most
+  // comparisons read no text.
+  struct TKey {
+    uint64_t Prefix;
+    std::string_view Name;
+    uint32_t Index;
+  };
+  std::vector<TKey> Keys;
+  Keys.reserve(FEntries.size());
+  for (size_t I = 0; I < FEntries.size(); ++I) {
+    const std::string_view N = FNameViews[I];
+    uint64_t P = 0;
+    for (size_t K = 0; K < 8; ++K) P = (P << 8) | (K < N.size() ? Fold(N[K]) : 0);
+    Keys.push_back({P, N, static_cast<uint32_t>(I)});
+  }
+  std::sort(Keys.begin(), Keys.end(), [](const TKey& A, const TKey& B) {
+    if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix;
+    return FoldLess(A.Name, B.Name);
   });
+  std::vector<Str> Sorted;
+  Sorted.reserve(FEntries.size());
+  for (const TKey& K : Keys) Sorted.push_back(FEntries[K.Index]);
+  FEntries.swap(Sorted);
   TStrings& Items = LBVariables->Items();
   Items.BeginUpdate();
   Items.Clear();
@@ -415,14 +485,31 @@ void TFormTreeDialog::FillCategory(int32_t Number) {
   Items.EndUpdate();
 
   // Widest name and description (the one font of the list).
-  TBitmap Measure(1, 1);
-  TCanvas& C = Measure.Canvas();
-  C.Font.Assign(LBVariables->Font());
+  // One table of character widths, summed per text: GDI draws without
+  // kerning, and a call per entry costs more than the whole fill.
+  HDC DC = CreateCompatibleDC(nullptr);
+  const HGDIOBJ OldFont = SelectObject(DC, LBVariables->Font().Handle());
+  INT CharW[256] = {};
+  if (!GetCharWidth32A(DC, 0, 255, CharW))
+    for (int I = 0; I < 256; ++I) {
+      const char Ch = static_cast<char>(I);
+      SIZE Sz{};
+      GetTextExtentPoint32A(DC, &Ch, 1, &Sz);
+      CharW[I] = Sz.cx;
+    }
+  SelectObject(DC, OldFont);
+  DeleteDC(DC);
+  auto Width = [&](std::string_view T) {
+    int32_t W = 0;
+    for (char Ch : T) W += CharW[static_cast<unsigned char>(Ch)];
+    return W;
+  };
   FWidth1 = FWidth2 = 0;
   for (const Str& E : FEntries) {
-    const std::string_view N = Field(E.View(), 0), D = Field(E.View(), 2);
-    FWidth1 = std::max(FWidth1, C.TextWidth(Str(N)));
-    FWidth2 = std::max(FWidth2, C.TextWidth(Str(D)));
+    const std::string_view L = E.View();
+    const std::string_view N = Field(L, 0);
+    FWidth1 = std::max(FWidth1, Width(N));
+    FWidth2 = std::max(FWidth2, Width(Field(L, 2)));
   }
   FPos1 = FPos2 = 0;
   SB_List_1->SetPosition(0);
@@ -431,7 +518,8 @@ void TFormTreeDialog::FillCategory(int32_t Number) {
   BtnOk->SetEnabled(!FEntries.empty());
   if (!FEntries.empty()) LBVariables->SetItemIndex(0);
   ShowFunctionRows(0);
-  FNames.clear();
+  FNameSlots = std::vector<uint64_t>();
+  FNameViews = std::vector<std::string_view>();
 }
 
 void TFormTreeDialog::LayoutList() {

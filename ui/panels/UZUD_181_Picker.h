@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "text/strings.h"
@@ -71,6 +71,14 @@ const TPickerFunction* PickerFunction(int32_t Number);
 void BuildCallText(const Str& Name, const Str* Arguments, int32_t Count, uint32_t Flags,
                    Str& Result);
 
+// Names compared with letters in either case.
+struct TFoldHash {
+  size_t operator()(std::string_view S) const noexcept;
+};
+struct TFoldEqual {
+  bool operator()(std::string_view A, std::string_view B) const noexcept;
+};
+
 class TFormTreeDialog : public TForm {
 public:
   TFormTreeDialog(TComponent* AOwner, int32_t AMode);
@@ -133,8 +141,12 @@ private:
   int32_t FMode;
   Str FCaptionFormat, FSelectedName, FOperatorText;
   std::unique_ptr<TMFldStream> FTreeTable;
-  std::vector<Str> FEntries;              // this fill's lines
-  std::unordered_set<std::string> FNames; // names listed (upper case)
+  std::vector<Str> FEntries; // this fill's lines
+  // The names listed so far (they point into the lines of FEntries) and
+  // their hash table (hash in the high half, entry index + 1 in the low;
+  // 0 free).
+  std::vector<std::string_view> FNameViews;
+  std::vector<uint64_t> FNameSlots;
   int32_t FWidth1 = 0, FWidth2 = 0, FRange1 = 0, FRange2 = 0, FPos1 = 0, FPos2 = 0;
   int32_t FShownTable = -1;
   std::vector<TControl*> FArgControls; // labels, edits, buttons of the rows shown
