@@ -98,11 +98,11 @@ int32_t Scaled(int32_t X) {
 } // namespace
 
 size_t TFoldHash::operator()(std::string_view S) const noexcept {
-  size_t H = 14695981039346656037ull;
+  uint64_t H = 14695981039346656037ull;
   for (char C : S) H = (H ^ Fold(C)) * 1099511628211ull;
   // The multiplications carry only upwards: mix the high bits down for a
   // table indexed by the low ones.
-  return H ^ (H >> 29) ^ (H >> 47);
+  return static_cast<size_t>(H ^ (H >> 29) ^ (H >> 47));
 }
 
 bool TFoldEqual::operator()(std::string_view A, std::string_view B) const noexcept {
@@ -168,11 +168,21 @@ RECT CurrentPickerRect() {
 
 TFormTreeDialog::TFormTreeDialog(TComponent* AOwner, int32_t AMode)
     : TForm(AOwner), FMode(std::clamp(AMode, 0, 3)) {
-  // Counted first: the destructor undoes it whatever happens below.
+  // Counted first: the destructor undoes it, and so does a failure while
+  // the form is being made (no destructor runs then).
   ++OpenCount;
   FCounted = true;
   FPrevRect = SharedRect;
   FPrevWindow = SharedWindow.Get();
+  try {
+    Construct();
+  } catch (...) {
+    LeavePickerChain();
+    throw;
+  }
+}
+
+void TFormTreeDialog::Construct() {
   SetCaption("Variables");
   SetBorderIcons(biSystemMenu);
   KeyPreview = true;

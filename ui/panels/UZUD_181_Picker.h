@@ -129,6 +129,7 @@ protected:
   void WndProc(TMessage& Message) override;
 
 private:
+  void Construct();
   void BuildTree();
   void PickerTreeNodeSelected(TObject* Sender, TTreeNTNode* Node);
   void UpdatePickerCaption();

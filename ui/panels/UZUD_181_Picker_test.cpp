@@ -287,6 +287,21 @@ TEST_F(PickerTest, VariablePickedIntoAnEditOrAStringOrCancelled) {
     EXPECT_FALSE(PickVariableIntoString(T, 0));
     EXPECT_TRUE(T.Empty());
   }
+  {
+    // Through the control services: 0x8002 replaces the whole text with
+    // the bare name (the variable-name edit of the item dialog).
+    InstallPickerServices();
+    TIdleScript Script({[&] {
+      TFormTreeDialog* P = CurrentPicker();
+      if (!P || !P->Visible()) return false;
+      P->SelectNode(Str("Installation progress"));
+      Click(P->BtnOk, 10, 10);
+      return true;
+    }});
+    ControlServices.PickVariableIntoEdit(Edit, 0x8002);
+    EXPECT_TRUE(Script.Finished());
+    EXPECT_EQ(S(Edit->Caption()), "@DOWNLOADAMOUNT");
+  }
   delete Host;
 }
 
@@ -347,6 +362,12 @@ TEST_F(PickerTest, NestedPickersOpenOffsetAndRestoreTheFirst) {
     throw std::runtime_error("inside");
   } catch (const std::runtime_error&) {
   }
+  EXPECT_EQ(CurrentPicker(), First);
+  // A failure while a picker is being made leaves the count as it was.
+  ControlServices.SetPickerHelpContext = [](int32_t) { throw std::runtime_error("help"); };
+  EXPECT_THROW(CreateVariablesDialog(0), std::runtime_error);
+  ControlServices.SetPickerHelpContext = nullptr;
+  EXPECT_EQ(PickerOpenCount(), 1);
   EXPECT_EQ(CurrentPicker(), First);
   First->Close();
   delete First;
