@@ -463,40 +463,10 @@ void TFormTreeDialog::FillCategory(int32_t Number) {
   }
   if (Src & psCsidl) AddBuiltins(psCsidl, 0);
 
-  // The list is sorted; names are unique, so the order is total. The names
-  // are cut out once, not at every comparison.
-  // Each key carries its first eight letters folded, so that most
-  // comparisons read no text.
-  struct TKey {
-    uint64_t Prefix;
-    std::string_view Name;
-    uint32_t Index;
-  };
-  std::vector<TKey> Keys;
-  Keys.reserve(FEntries.size());
-  for (size_t I = 0; I < FEntries.size(); ++I) {
-    const std::string_view N = FNameViews[I];
-    uint64_t P = 0;
-    for (size_t K = 0; K < 8; ++K) P = (P << 8) | (K < N.size() ? Fold(N[K]) : 0);
-    Keys.push_back({P, N, static_cast<uint32_t>(I)});
-  }
-  std::sort(Keys.begin(), Keys.end(), [](const TKey& A, const TKey& B) {
-    if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix;
-    return FoldLess(A.Name, B.Name);
-  });
-  std::vector<Str> Sorted;
-  Sorted.reserve(FEntries.size());
-  for (const TKey& K : Keys) Sorted.push_back(FEntries[K.Index]);
-  FEntries.swap(Sorted);
-  TStrings& Items = LBVariables->Items();
-  Items.BeginUpdate();
-  Items.Clear();
-  for (const Str& E : FEntries) Items.Add(E);
-  Items.EndUpdate();
-
-  // Widest name and description (the one font of the list).
-  // One table of character widths, summed per text: GDI draws without
-  // kerning, and a call per entry costs more than the whole fill.
+  // The widest name and description (the one font of the list), measured
+  // before sorting, in the order the lines were made. One table of
+  // character widths, summed per text: GDI draws without kerning, and a
+  // call per entry costs more than the whole fill.
   HDC DC = CreateCompatibleDC(nullptr);
   const HGDIOBJ OldFont = SelectObject(DC, LBVariables->Font().Handle());
   INT CharW[256] = {};
@@ -521,6 +491,36 @@ void TFormTreeDialog::FillCategory(int32_t Number) {
     FWidth1 = std::max(FWidth1, Width(N));
     FWidth2 = std::max(FWidth2, Width(Field(L, 2)));
   }
+  // The list is sorted; names are unique, so the order is total. The names
+  // are cut out once, and each key carries its first eight letters folded,
+  // so that most comparisons read no text.
+  struct TKey {
+    uint64_t Prefix;
+    std::string_view Name;
+    uint32_t Index;
+  };
+  std::vector<TKey> Keys;
+  Keys.reserve(FEntries.size());
+  for (size_t I = 0; I < FEntries.size(); ++I) {
+    const std::string_view N = FNameViews[I];
+    uint64_t P = 0;
+    for (size_t K = 0; K < 8; ++K) P = (P << 8) | (K < N.size() ? Fold(N[K]) : 0);
+    Keys.push_back({P, N, static_cast<uint32_t>(I)});
+  }
+  std::sort(Keys.begin(), Keys.end(), [](const TKey& A, const TKey& B) {
+    if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix;
+    return FoldLess(A.Name, B.Name);
+  });
+  std::vector<Str> Sorted;
+  Sorted.reserve(FEntries.size());
+  for (const TKey& K : Keys) Sorted.push_back(std::move(FEntries[K.Index]));
+  FEntries.swap(Sorted);
+  TStrings& Items = LBVariables->Items();
+  Items.BeginUpdate();
+  Items.Clear();
+  for (const Str& E : FEntries) Items.Add(E);
+  Items.EndUpdate();
+
   FPos1 = FPos2 = 0;
   SB_List_1->SetPosition(0);
   SB_List_2->SetPosition(0);
