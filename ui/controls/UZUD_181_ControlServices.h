@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gfx/DcBmpUt_bitmap.h"
 #include "project/utils/UZUD_181_Utils_fonts.h"
@@ -381,6 +382,17 @@ struct TControlServices {
   std::function<void(int32_t First, int32_t Last, TMFldStream* Stream)> UpdateFileItemIcon;
   // The variables picker into a control (mode 2, or 0x8002 plain).
   std::function<void(TControl* Control, int32_t Mode)> PickVariableIntoEdit;
+
+  // ---- ui9pick: the variables picker ----
+  // The entry lines (name, 0x02, a middle field, 0x02, description) of one
+  // picker source, a single bit of psFilesFolders.. (null: none).
+  std::function<void(uint32_t Source, std::vector<Str>& Lines)> PickerSourceLines;
+  // The variable name of the first selection page (null: none).
+  std::function<Str()> FirstSelectionPageVarName;
+  // The picker's node selection sets the main window's help context.
+  std::function<void(int32_t HelpContext)> SetPickerHelpContext;
+  // False while the main window has tree callbacks switched off.
+  std::function<bool()> TreeCallbacksEnabled;
 };
 
 extern TControlServices ControlServices;

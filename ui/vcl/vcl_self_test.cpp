@@ -17,6 +17,7 @@
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/ScrollBar.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/TreeNT.h"
@@ -192,6 +193,15 @@ public:
     DatePicker->SetBounds(8, 276, 110, 21);
     DatePicker->SetColor(static_cast<TColor>(0xFAFFF5));
     DatePicker->OnChange = [this](TObject*) { ++DateChanges; };
+    Bar = new TScrollBar(this);
+    Bar->SetParent(LeftPanel);
+    Bar->SetBounds(8, 300, 180, 17);
+    Bar->SetParams(0, 0, 50);
+    Bar->LargeChange = 10;
+    Bar->OnScroll = [this](TObject*, TScrollCode Code, int32_t& Pos) {
+      ScrollLog.push_back({Code, Pos});
+      if (Code == scBottom) Pos = 40; // a handler may move the bar elsewhere
+    };
     TimePicker = new TDateTimePicker(this);
     TimePicker->SetKind(dtkTime);
     TimePicker->SetParent(LeftPanel);
@@ -360,6 +370,8 @@ public:
   int32_t SpinChanges = 0;
   TDateTimePicker *DatePicker, *TimePicker;
   int32_t DateChanges = 0;
+  TScrollBar* Bar;
+  std::vector<std::pair<TScrollCode, int32_t>> ScrollLog;
   TTimer* Timer;
   TOpenDialog* OpenDialog;
   TSaveDialog* SaveDialog;
@@ -575,6 +587,42 @@ TEST_F(VclSelfTest, DateTimePickerValuesEventsAndColour) {
   const COLORREF Erased = B.Canvas().Pixel(R.right / 2, R.bottom - 3);
   RecordProperty("edit_part_colour", static_cast<int>(Erased));
   EXPECT_EQ(Erased, 0xFAFFF5u);
+}
+
+TEST_F(VclSelfTest, ScrollBarStepsWithinItsRangeAndReportsEachScroll) {
+  TScrollBar* B = Form->Bar;
+  auto Scroll = [&](WORD Code) {
+    PostMessageA(B->Parent()->Handle(), WM_HSCROLL, Code, reinterpret_cast<LPARAM>(B->Handle()));
+    Pump();
+  };
+  Scroll(SB_LINEDOWN);
+  Scroll(SB_PAGEDOWN);
+  EXPECT_EQ(B->Position(), 11);
+  Scroll(SB_BOTTOM); // the handler moves it to 40
+  EXPECT_EQ(B->Position(), 40);
+  Scroll(SB_PAGEDOWN);
+  Scroll(SB_PAGEDOWN);
+  EXPECT_EQ(B->Position(), 50);
+  ASSERT_EQ(Form->ScrollLog.size(), 5u);
+  EXPECT_EQ(Form->ScrollLog[0].first, scLineDown);
+  EXPECT_EQ(Form->ScrollLog[0].second, 1);
+  EXPECT_EQ(Form->ScrollLog[2].first, scBottom);
+  EXPECT_EQ(Form->ScrollLog[2].second, 50);
+  EXPECT_EQ(Form->ScrollLog[4].second, 50); // never past the end
+  // The window shows what the object holds; a smaller range pulls the
+  // position in.
+  B->SetParams(B->Position(), 0, 20);
+  EXPECT_EQ(B->Position(), 20);
+  SCROLLINFO SI{};
+  SI.cbSize = sizeof(SI);
+  SI.fMask = SIF_RANGE | SIF_POS;
+  ASSERT_TRUE(GetScrollInfo(B->Handle(), SB_CTL, &SI));
+  EXPECT_EQ(SI.nMax, 20);
+  EXPECT_EQ(SI.nPos, 20);
+  Scroll(SB_TOP);
+  EXPECT_EQ(B->Position(), 0);
+  B->SetMax(-5);
+  EXPECT_EQ(B->Max(), 0);
 }
 
 TEST_F(VclSelfTest, ComboSelectionDrawsThroughReflection) {
