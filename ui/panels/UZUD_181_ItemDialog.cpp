@@ -552,8 +552,14 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
   const DWORD GX = static_cast<DWORD>(GetWindowLongA(GridNewEditItem->Handle(), GWL_EXSTYLE));
   AdjustWindowRectEx(&R, GS, FALSE, GX);
   GridBorderAllowance = (R.bottom - R.top - 100) - 1;
+  // The rows as laid out: cells that need more room have raised theirs.
+  int32_t RowsHeight = 0;
+  if (RowModel)
+    for (int32_t r = 0; r < GridNewEditItem->RowCount(); ++r)
+      if (GridNewEditItem->RowHeights(r) > 0)
+        RowsHeight += GridNewEditItem->RowHeights(r) + GridNewEditItem->GridLineWidth();
   const int32_t Total =
-      MessageHeight + GridInfo.RowsHeight + 4 + GridBorderAllowance + 2 * PnlGrid->BorderWidth();
+      MessageHeight + RowsHeight + 4 + GridBorderAllowance + 2 * PnlGrid->BorderWidth();
   PnlGrid->SetHeight(Total);
   SetClientSize(ClientWidth(), Total + ScaleByScreenFactor(40));
   if (StyleFlags & (idsSizeH | idsSizeV)) {
@@ -562,6 +568,8 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
     if (!(StyleFlags & idsSizeH)) MaxWidth = Width();
     if (!(StyleFlags & idsSizeV)) MaxHeight = Height();
   }
+  FitLastColumn(GridNewEditItem);
+  LayoutGridColumns(GridNewEditItem);
   PlaceButtons();
   UpdateOk();
   SetFormFontHeight(this);
@@ -606,6 +614,7 @@ void TFormNewEditItem::BuildRows() {
       auto* Cb = new TComboBox(this);
       Cb->Name = "ModeCombo";
       Cb->SetParent(GridNewEditItem);
+      Cb->SetHeight(21);
       ModeCombo = Cb;
       Ctl = Cb;
     } else if (N.size() > 0) {
@@ -613,7 +622,7 @@ void TFormNewEditItem::BuildRows() {
       auto* P = new TPanel(this);
       P->SetParent(GridNewEditItem);
       P->SetCaption(Str(std::string("(") + std::string(N) + ")"));
-      P->SetHeight(c.Height > 0 ? c.Height : 22);
+      P->SetBounds(0, 0, c.Width > 0 ? c.Width : 120, c.Height > 0 ? c.Height : 19);
       FStandIns.push_back(P);
       Ctl = P;
     }
@@ -627,6 +636,7 @@ void TFormNewEditItem::BuildRows() {
   });
   GridInfo.Model = RowModel;
   RebuildGridRows(GridNewEditItem, RowModel, false);
+  LayoutGridColumns(GridNewEditItem);
   ForEachCell(RowModel, [this](TInObj& c) {
     TControl* Ctl = LiveGridControl(c.Control);
     if (!FirstControl && Ctl && dynamic_cast<TWinControl*>(Ctl) && Ctl != PnlLblMode)
@@ -1050,6 +1060,8 @@ void TFormNewEditItem::FormResize(TObject*) {
   const int32_t H = MeasureMessage(PB_Message->Width() > 0 ? PB_Message->Width() : ClientWidth());
   if (H > 0) PB_Message->SetHeight(H);
   PnlGrid->SetHeight(std::max(0, ClientHeight() - ScaleByScreenFactor(40) - PnlGrid->Top()));
+  FitLastColumn(GridNewEditItem);
+  LayoutGridColumns(GridNewEditItem);
   PlaceButtons();
   PBStatusBar->Invalidate();
 }

@@ -262,6 +262,10 @@ TObjsRow* MakeRows(const std::vector<TRowSpec>& Specs) {
     Row.Caption = Str(S.Caption);
     Row.Height = S.Height;
     Row.Flags = S.Flags;
+    Row.CaptionFormat = 0x100;
+    Row.CaptionMarginX = 2;
+    Row.Color = 0xFFFFFF;
+    Row.BottomLineColor = 0xC0C0C0;
     Row.CellCount = static_cast<int32_t>(S.Cells.size());
     auto Cells = std::make_unique<TInObj[]>(S.Cells.size());
     int32_t NeedHeight = S.Height;
@@ -275,7 +279,17 @@ TObjsRow* MakeRows(const std::vector<TRowSpec>& Specs) {
       Cell.PopupMenu = CS.Menu;
       Cell.LinkBits = CS.Id;
       Cell.OnInit = CS.Init;
-      if (CS.Height > NeedHeight) NeedHeight = CS.Height + 4;
+      Cell.Left = 2;
+      if (CS.Width == 0) Cell.Layout |= 0x100; // the rest of the row
+      if (CS.Height >= 40) {
+        // Lists, trees and memos fill the row's height.
+        Cell.Layout |= 0x202;
+        Cell.Top = 1;
+        Cell.Height = 0;
+      } else if (CS.Kind == K::TGrid_Edit) {
+        Cell.Height = 17;
+      }
+      if (CS.Height + 4 > NeedHeight) NeedHeight = CS.Height + 4;
       if (CS.Binder != dbNone) {
         GStore->Bindings.emplace_back();
         TCellKeyBinding& B = GStore->Bindings.back();
@@ -302,6 +316,9 @@ TObjsRowGroup* MakeGroup(const char* Caption, TObjsRow* Rows, int32_t Count) {
   G.Rows = Rows;
   G.RowCount = Count;
   G.Flags = ogAlwaysShown;
+  G.CaptionFormat = 0x100;
+  G.CaptionMarginX = 2;
+  G.Color = 0xDEFFFF;
   return &G;
 }
 
@@ -309,7 +326,7 @@ void Table(int32_t Index, const std::vector<TGroupSpec>& Groups,
            const std::vector<std::pair<int32_t, TObjsRowGroup*>>& Shared = {}) {
   GStore->Tables.emplace_back();
   TObjsRows& T = GStore->Tables.back();
-  T.ColWidths[0] = 70;
+  T.ColWidths[0] = 85;
   T.ColWidths[1] = -1;
   T.ColWidths[2] = -1;
   int32_t g = 0;
@@ -323,6 +340,10 @@ void Table(int32_t Index, const std::vector<TGroupSpec>& Groups,
     T.Groups[g++] = MakeGroup(GS.Caption, MakeRows(GS.Rows), static_cast<int32_t>(GS.Rows.size()));
   }
   T.GroupCount = g;
+  // The row-caption column only where a row has a caption.
+  for (int32_t k = 0; k < g; ++k)
+    for (int32_t r = 0; r < T.Groups[k]->RowCount; ++r)
+      if (!T.Groups[k]->Rows[r].Caption.Empty()) T.ColWidths[1] = 70;
   ItemDialogRowTables[Index] = &T;
 }
 
