@@ -17,6 +17,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/vcl/Spin.h"
@@ -48,6 +49,9 @@ struct TItemDialogList {
   }
 };
 TItemDialogList* GList = nullptr;
+
+// The OR of the values of the checked option codes.
+int32_t FlagValue(const Str& Codes);
 
 bool HasControlOrDelimiter(const Str& Text) {
   for (const unsigned char C : Text.View())
@@ -365,6 +369,14 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
   case dbFolderTree:
     if (Str* S = TextSlot(F, Slot)) *S = CellText(C);
     break;
+  case dbFlagList:
+    if (auto* L = dynamic_cast<TGrid_ListBox_Flag*>(C)) {
+      Str Codes;
+      L->GetSelectedCodes(Codes);
+      (Slot == 2 ? F->Number2 : F->Number1) = FlagValue(Codes);
+    }
+    UpdateOk = false;
+    break;
   case dbLinkedItems:
     F->Value1 = CellText(C);
     UpdateOk = false;
@@ -403,6 +415,82 @@ TInObj* FindModelCell(TObjsRows* M, int32_t Id) {
     if (!Found && c.LinkBits == Id) Found = &c;
   });
   return Found;
+}
+
+// The option lists of the import dialogs: caption, code, value.
+struct TFlagOption {
+  const char* Caption;
+  const char* Code;
+  int32_t Value;
+};
+const TFlagOption PathModeOptions[] = {{"Retrieve relative file paths", "PM_RELATIVE", 1},
+                                       {"Retrieve full file paths", "PM_ABSOLUTE", 2}};
+const TFlagOption ScanOptions[] = {
+    {"Recurse subfolders", "PM_RECURSESUBDIR", 256},
+    {"Create definitions for empty folders", "PM_CREATEALLFOLDERS", 512},
+    {"Scan system folders", "PM_INCLUDESYSDIR", 2048},
+    {"Include start folder name", "PM_INCLUDESTARTDIR", 1024},
+    {"Import system/hidden files", "PM_INCLUDESYSFILES", 4096}};
+const TFlagOption LinksOptions[] = {
+    {"Import only the shortcuts linked to the listed files", "PM_JUSTLINKEDTOLISTED", 8192}};
+const TFlagOption RegistryOptions[] = {
+    {"Create definitions for empty keys", "PM_CREATEALLFOLDERS", 512}};
+
+int32_t FlagValue(const Str& Codes) {
+  int32_t V = 0;
+  std::string_view Rest = Codes.View();
+  while (!Rest.empty()) {
+    const size_t Comma = Rest.find(',');
+    const std::string_view Code = Rest.substr(0, Comma);
+    for (const auto& O : PathModeOptions)
+      if (Code == O.Code) V |= O.Value;
+    for (const auto& O : ScanOptions)
+      if (Code == O.Code) V |= O.Value;
+    for (const auto& O : LinksOptions)
+      if (Code == O.Code) V |= O.Value;
+    if (Comma == std::string_view::npos) break;
+    Rest.remove_prefix(Comma + 1);
+  }
+  return V;
+}
+
+template <size_t N> Str OptionLines(const TFlagOption (&Options)[N]) {
+  std::string T;
+  for (const auto& O : Options) {
+    if (!T.empty()) T += "\r\n";
+    T += std::string(O.Caption) + '\x02' + O.Code;
+  }
+  return Str(std::string_view(T));
+}
+
+void FillFlagList(TGrid_ListBox_Flag* L, std::string_view Name, int32_t Parameter) {
+  if (Name == "FlagList_PathMode") {
+    L->SetListMode(0); // one choice
+    L->SetOptionList(OptionLines(PathModeOptions), Str(), Str("PM_ABSOLUTE"));
+  } else if (Name == "FlagList_ScanOptions") {
+    L->SetListMode(1);
+    L->SetOptionList(OptionLines(ScanOptions), Str(),
+                     Str("PM_RECURSESUBDIR,PM_CREATEALLFOLDERS,PM_INCLUDESYSDIR"));
+  } else if (Name == "FlagList_Links") {
+    L->SetListMode(1);
+    L->SetOptionList(OptionLines(LinksOptions), Str(), Str());
+  } else if (Name == "FlagList_Registry") {
+    L->SetListMode(1);
+    L->SetOptionList(OptionLines(RegistryOptions), Str(), Str());
+  }
+  (void)Parameter;
+  // Sized to show every item.
+  L->SetHeight(L->Items().Count() * std::max(L->ItemHeight(), 1) + 2);
+}
+
+TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
+  if (Name.substr(0, 9) == "FlagList_") return new TGrid_ListBox_Flag(Owner);
+  if (Name == "TGrid_3264List") return new TGrid_3264List(Owner);
+  if (Name == "TGrid_ListBox_OSVersionsCmp") return new TGrid_ListBox_OSVersionsCmp(Owner);
+  if (Name == "TGrid_ListBox_Reopen") return new TGrid_ListBox_Reopen(Owner);
+  if (Name == "TGrid_InProcServerList") return new TGrid_InProcServerList(Owner);
+  if (Name == "TGrid_SharedDLLList") return new TGrid_SharedDLLList(Owner);
+  return nullptr;
 }
 
 const Str StandInPrefix("(");
@@ -617,6 +705,8 @@ void TFormNewEditItem::BuildRows() {
       Cb->SetHeight(21);
       ModeCombo = Cb;
       Ctl = Cb;
+    } else if ((Ctl = CreateDialogCellControl(N, this))) {
+      Ctl->SetBounds(0, 0, c.Width > 0 ? c.Width : 120, c.Height > 0 ? c.Height : 40);
     } else if (N.size() > 0) {
       // A cell whose class comes later: a plain panel naming it.
       auto* P = new TPanel(this);
@@ -630,6 +720,7 @@ void TFormNewEditItem::BuildRows() {
       const TNotifyEvent Enter =
           dynamic_cast<TWinControl*>(Ctl) ? static_cast<TWinControl*>(Ctl)->OnEnter : nullptr;
       PlaceRowControl(GridNewEditItem, Ctl, &c, 0);
+      if (auto* L = dynamic_cast<TGrid_ListBox_Flag*>(Ctl)) FillFlagList(L, N, Parameter);
       // The lent panel keeps its own handler.
       if (Ctl == BorrowedPanel.Get()) static_cast<TWinControl*>(Ctl)->OnEnter = Enter;
     }

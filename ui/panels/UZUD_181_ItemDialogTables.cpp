@@ -352,8 +352,8 @@ TObjsRowGroup* SharedGroup(const char* Caption, TObjsRow* Rows, int32_t Count) {
   return MakeGroup(Caption, Rows, Count);
 }
 
-TCellSpec ModeList(int32_t Slot, const char* Name = "TGrid_ListBox_Flag") {
-  return Named(Name, 0, dbFlagList, Slot, 0, 40);
+TCellSpec ModeList(int32_t Slot, const char* Name) {
+  return Named(Name, 0, dbFlagList, Slot, 0, 30);
 }
 TCellSpec DirTree(int32_t Slot, int32_t Id, const char* Name = "TGrid_DirTree") {
   return Named(Name, Id, dbFolderTree, Slot, 0, 160);
@@ -406,19 +406,24 @@ void InitItemDialogTables() {
              {Kind(K::TGrid_SpinEdit, dbFillPosition, 0, 0, TGridInitRoutine::InitSpinPercent)}}}},
          {"End color", {R{"", {Kind(K::TGrid_Edit, dbFillColour, 3)}}}},
          {"", {R{"", {Named("BtnClearBGAll")}}}}});
-  Table(12, {{"Computer", {R{"", {DirTree(dsValue1, 0, "TGrid_DirTree"), ModeList(2)}, 164}}},
-             {"Path mode", {R{"", {ModeList(1)}, 44}}},
+  Table(12, {{"Computer",
+              {R{"", {DirTree(dsValue1, 0, "TGrid_DirTree")}, 164},
+               R{"", {ModeList(2, "FlagList_ScanOptions")}, 84}}},
+             {"Path mode", {R{"", {ModeList(1, "FlagList_PathMode")}, 44}}},
              {"File mask", {R{"", {Mask()}}}}});
   Table(13, {{"Description", DescRows}}, {{1, NameGroup("Definition")}});
   Table(14, {{"", {R{"", {DirTree(dsValue1, 4)}, 164}}}});
-  Table(15, {{"Path mode", {R{"", {ModeList(1)}, 44}}},
-             {"Options", {R{"", {ModeList(2)}, 84}}},
+  Table(15, {{"Path mode", {R{"", {ModeList(1, "FlagList_PathMode")}, 44}}},
+             {"Options", {R{"", {ModeList(2, "FlagList_ScanOptions")}, 84}}},
              {"File mask", {R{"", {Mask()}}}}});
-  Table(16, {{"Path mode", {R{"", {ModeList(1)}, 44}}}});
-  Table(17, {{"Options", {R{"", {ModeList(2)}, 84}}}, {"File mask", {R{"", {Mask()}}}}});
-  Table(18, {{"Computer", {R{"", {DirTree(dsValue1, 0), ModeList(2)}, 164}}},
+  Table(16, {{"Path mode", {R{"", {ModeList(1, "FlagList_PathMode")}, 44}}}});
+  Table(17, {{"Options", {R{"", {ModeList(2, "FlagList_ScanOptions")}, 84}}},
              {"File mask", {R{"", {Mask()}}}}});
-  Table(19, {{"Path mode", {R{"", {ModeList(1)}, 44}}}});
+  Table(18,
+        {{"Computer",
+          {R{"", {DirTree(dsValue1, 0)}, 164}, R{"", {ModeList(2, "FlagList_ScanOptions")}, 84}}},
+         {"File mask", {R{"", {Mask()}}}}});
+  Table(19, {{"Path mode", {R{"", {ModeList(1, "FlagList_PathMode")}, 44}}}});
   Table(20, {}, {{0, NameGroup("New start char(s)")}});
   Table(21, {{"Image", {R{"", {Named("TGrid_ImageField", 0, dbNone, 0, 0, 80)}, 84}}}},
         {{0, NameGroup("Name")}});
@@ -434,8 +439,11 @@ void InitItemDialogTables() {
   Table(27,
         {{"Items",
           {R{"", {Named("TGrid_LinkedItemsList", 103, dbLinkedItems, dsValue1, 0, 120)}, 124}}}});
-  Table(28, {{"Special folders", {R{"", {DirTree(dsValue1, 0), ModeList(2)}, 164}}}});
-  Table(29, {{"Registry", {R{"", {DirTree(dsValue1, 0), ModeList(2)}, 164}}}});
+  Table(28, {{"Special folders",
+              {R{"", {DirTree(dsValue1, 0)}, 164}, R{"", {ModeList(2, "FlagList_Links")}, 24}}}});
+  Table(29,
+        {{"Registry",
+          {R{"", {DirTree(dsValue1, 0)}, 164}, R{"", {ModeList(2, "FlagList_Registry")}, 24}}}});
   Table(30, {{"Folder name", {R{"", {Edit(dsValue3)}}}},
              {"Description", DescRows},
              {"Variable name", {R{"", {Edit(dsValue2)}}}}});

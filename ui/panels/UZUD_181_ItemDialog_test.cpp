@@ -613,6 +613,52 @@ TEST_F(ItemDialogTest, NewFileNameKeepsFolderAndExtension) {
   }
 }
 
+TEST_F(ItemDialogTest, ImportFoldersReadsTheOptionListsAndTheFixedPathMode) {
+  // Defaults: full paths; recurse, empty folders and system folders.
+  const struct {
+    int32_t Pref;
+    uint32_t Code;
+    int32_t Flags;
+  } Cases[] = {{0, 0x0000180C, 2 | 256 | 512 | 2048}, {3, 0x00001812, 3 | 256 | 512 | 2048}};
+  for (const auto& C : Cases) {
+    ControlServices.FilePathModePref = [&] { return C.Pref; };
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      EXPECT_EQ(D->DialogCode, C.Code);
+      D->Value1 = Str("C:\\src");
+      D->BtnOk->Click();
+      return true;
+    }});
+    Str Folders, Mask;
+    int32_t Flags = 0;
+    EXPECT_TRUE(AskImportFolders(Folders, Mask, Flags, Str()));
+    EXPECT_EQ(Flags, C.Flags);
+    EXPECT_EQ(S(Folders), "C:\\src");
+  }
+  // Cancel empties the results.
+  TIdleScript Script({[&] {
+    ItemDialogAt(0)->BtnCancel->Click();
+    return true;
+  }});
+  Str Folders("C:\\x"), Mask("*.txt");
+  int32_t Flags = 7;
+  EXPECT_FALSE(AskImportFolders(Folders, Mask, Flags, Str()));
+  EXPECT_TRUE(Folders.Empty() && Mask.Empty());
+  EXPECT_EQ(Flags, 0);
+}
+
+TEST_F(ItemDialogTest, TargetPackageChoiceBecomesTheCurrentOne) {
+  EXPECT_TRUE(ConfirmTargetPackage()); // a 32-bit project asks nothing
+  TIdleScript Script({[&] {
+    ItemDialogAt(0)->BtnOk->Click();
+    return true;
+  }});
+  uint32_t Package = 2;
+  EXPECT_EQ(AskTargetPackage(Package), idrOk);
+  EXPECT_EQ(Package, 2u);
+  EXPECT_EQ(ControlServices.CurrentPackageChoice, 2);
+}
+
 TEST_F(ItemDialogTest, PathModeFixedByThePreferenceAsksNothing) {
   ControlServices.FilePathModePref = [] { return 3; };
   Str Mask;
