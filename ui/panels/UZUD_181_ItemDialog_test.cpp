@@ -20,6 +20,7 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
+#include "sys/RegUt.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -657,6 +658,74 @@ TEST_F(ItemDialogTest, TargetPackageChoiceBecomesTheCurrentOne) {
   EXPECT_EQ(AskTargetPackage(Package), idrOk);
   EXPECT_EQ(Package, 2u);
   EXPECT_EQ(ControlServices.CurrentPackageChoice, 2);
+}
+
+TEST_F(ItemDialogTest, RecentProjectListReadsReopenAndDoubleClickActsAsOk) {
+  ASSERT_TRUE(RegWriteString(HKEY_CURRENT_USER, Str("Software\\KERO\\ZUD"), Str("Reopen"),
+                             Str("C:\\p\\one.zud\x02"
+                                 "C:\\p\\two.zud"),
+                             RegFlagCreate, 0));
+  TIdleScript Script({[&] {
+    auto* L = dynamic_cast<TListBox*>(ItemDialogAt(0)->GetCellControl(512));
+    EXPECT_NE(L, nullptr);
+    if (!L) return true;
+    EXPECT_EQ(L->Items().Count(), 2);
+    L->SetItemIndex(1);
+    L->OnDblClick(L);
+    return true;
+  }});
+  Str Path;
+  EXPECT_TRUE(AskRecentProject(Str(), Path));
+  EXPECT_EQ(S(Path), "C:\\p\\two.zud");
+}
+
+TEST_F(ItemDialogTest, EmptySpecialFileListsWarnWithoutADialog) {
+  TScriptService Service;
+  Service.ExpectMessageDialog("In-Proc servers", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_EQ(S(T), "No In-Proc servers listed.");
+    return 1;
+  });
+  EXPECT_FALSE(ShowInProcServers(Info_Files));
+  Service.ExpectMessageDialog("Shared DLLs", [](const Str&, const std::vector<Str>&) { return 1; });
+  EXPECT_FALSE(ShowSharedDLLs(Info_Files));
+}
+
+TEST_F(ItemDialogTest, FileReferenceGoesIntoTheSelectionOfAnEditThatStillExists) {
+  TForm* Host = new TForm(Application);
+  auto* E = new TEdit(Host);
+  E->SetParent(Host);
+  E->SetText(Str("ab"));
+  E->SetSel(1, 0);
+  auto OkWith = [](const char* Path) {
+    return [Path] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      EXPECT_EQ(S(D->Caption()), "Select file");
+      D->Value1 = Str(Path);
+      D->BtnOk->Click();
+      return true;
+    };
+  };
+  {
+    TIdleScript Script({OkWith("C:\\f.txt")});
+    InsertFileReference(E, Str(), false);
+  }
+  EXPECT_EQ(S(E->Text()), "aC:\\f.txtb");
+  {
+    TIdleScript Script({OkWith("C:\\g.txt")});
+    InsertTempFileReference(E, Str(), true);
+  }
+  EXPECT_EQ(S(E->Text()), "C:\\g.txt");
+  {
+    // The edit goes while the dialog is open: nothing is written.
+    TIdleScript Script({[&] {
+                          FreeComponent(E);
+                          return true;
+                        },
+                        OkWith("C:\\h.txt")});
+    InsertFileReference(E, Str(), false);
+  }
+  EXPECT_EQ(Host->ComponentCount(), 0);
+  FreeComponent(Host);
 }
 
 TEST_F(ItemDialogTest, PathModeFixedByThePreferenceAsksNothing) {

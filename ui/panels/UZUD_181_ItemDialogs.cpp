@@ -1,6 +1,7 @@
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <string>
 
 #include "buildengine/UZUD_181_Build.h"
@@ -14,6 +15,9 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
+#include "sys/RegUt.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
+#include "ui/vcl/StdCtrls.h"
 
 namespace {
 
@@ -534,10 +538,129 @@ void ShowImportedNames(const Str& Names, const Str& Message) {
 bool AskRecentProject(const Str& Message, Str& Path) {
   Path = Str();
   TItemDialogHolder D(CreateItemDialog(0x0000442E, 0, Message, Str("A_ICON"), 3));
+  auto* L = dynamic_cast<TListBox*>(D->GetCellControl(512));
+  if (L) {
+    // The recent projects: paths separated by character 2.
+    Str List;
+    RegReadString(HKEY_CURRENT_USER, Str("Software\\KERO\\ZUD"), Str("Reopen"), List, 0, 0);
+    std::string_view Rest = List.View();
+    while (!Rest.empty()) {
+      const size_t Sep = Rest.find('\x02');
+      const std::string_view Item = Rest.substr(0, Sep);
+      if (!Item.empty()) L->Items().Add(Str(Item));
+      if (Sep == std::string_view::npos) break;
+      Rest.remove_prefix(Sep + 1);
+    }
+    L->SetItemHeight(16);
+    if (L->Items().Count() > 0) L->SetItemIndex(0);
+    TFormNewEditItem* F = D.Get();
+    L->OnDblClick = [F](TObject* S) { F->BtnOkClick(S); };
+  }
+  if (auto* Notes = dynamic_cast<TMemo*>(D->GetCellControl(256))) Notes->SetReadOnly(true);
   D->PlaceNearCursor(-20, -80);
   if (Run(D.Get()) != idrOk) return false;
-  if (TControl* L = D->GetCellControl(512)) Path = L->Caption();
+  if (L && L->ItemIndex() >= 0 && L->ItemIndex() < L->Items().Count())
+    Path = L->Items()[L->ItemIndex()];
   return true;
+}
+
+namespace {
+bool ShowSpecialFiles(uint32_t Code, int32_t Id, TMainStream_Info& Table, const char* Title,
+                      const char* Empty) {
+  TItemDialogHolder D(CreateItemDialog(Code, 0, Str(), Str(), 3));
+  auto* L = dynamic_cast<TGrid_SpecialFilesInstModeList*>(D->GetCellControl(Id));
+  if (L) L->FillSpecialFiles(Table);
+  if (!L || L->Items().Count() == 0) {
+    MsgWarning(Str(Title), Str(Empty));
+    return false;
+  }
+  if (D->ShowModal() != idrOk) return false;
+  L->StoreSpecialFiles();
+  return true;
+}
+} // namespace
+
+bool ShowInProcServers(TMainStream_Info& Table) {
+  return ShowSpecialFiles(0x0000422C, 64, Table, "In-Proc servers", "No In-Proc servers listed.");
+}
+bool ShowSharedDLLs(TMainStream_Info& Table) {
+  return ShowSpecialFiles(0x0000432D, 128, Table, "Shared DLLs", "No DLLs listed.");
+}
+
+namespace {
+std::string GLastIconFile;
+}
+
+bool AskIconEntry(Str& Icon, Str& Target, int32_t Flags) {
+  Str File;
+  LoadIconFileDialog(File);
+  if (File.Empty()) return false;
+  GLastIconFile = std::string(File.View());
+  uint32_t Code = Icon.Empty() ? 0x00082816 : 0x00082916;
+  Str Message(
+      " Select the new icon from the list below.\r\n It should be a 32x32, 16 colors icon.");
+  if (Flags & 1) {
+    Message = Str(" The list below shows the included icons.");
+    Code &= ~0x00FF0000u;
+  }
+  TItemDialogHolder D(CreateItemDialog(Code, 0, Message, Str(), 3));
+  D->SetValue1(File);
+  // The icon list writes the chosen icon into Icon and Target when its
+  // class is there; until then Ok leaves both as they are.
+  (void)Target;
+  return D->RefreshAndShowModal() == idrOk;
+}
+
+Str LastIconFile() {
+  return Str(std::string_view(GLastIconFile));
+}
+
+namespace {
+void PutReference(TControl* Control, const Str& Reference, bool Replace) {
+  auto* E = dynamic_cast<TCustomEdit*>(Control);
+  if (!E || Replace) {
+    if (Control) Control->SetCaption(Reference);
+    return;
+  }
+  const std::string T(E->Caption().View());
+  const int32_t Start = std::clamp<int32_t>(E->SelStart(), 0, static_cast<int32_t>(T.size()));
+  const int32_t Len =
+      std::clamp<int32_t>(E->SelLength(), 0, static_cast<int32_t>(T.size()) - Start);
+  const std::string R(Reference.View());
+  E->SetCaption(
+      Str((T.substr(0, static_cast<size_t>(Start)) + R + T.substr(static_cast<size_t>(Start + Len)))
+              .c_str()));
+  E->SetSel(Start + static_cast<int32_t>(R.size()), 0);
+}
+
+void InsertReference(TControl* Edit, const Str& Message, bool Replace, TMainStream_Info* Files) {
+  if (!Edit) return;
+  // The control may be gone once the dialog ends.
+  TWeak<TControl> Target(Edit);
+  Str Path;
+  if (!AskFolderPath(Path, Files, &Info_FilesFolders, Str(), Message, Str("Select file"))) return;
+  if (TControl* C = Target.Get()) PutReference(C, Path, Replace);
+}
+} // namespace
+
+void InsertFileReference(TControl* Edit, const Str& Message, bool Replace) {
+  InsertReference(Edit, Message, Replace, &Info_Files);
+}
+void InsertTempFileReference(TControl* Edit, const Str& Message, bool Replace) {
+  InsertReference(Edit, Message, Replace, &Info_TempFiles);
+}
+void PickFileIntoControl(TControl* Control, const Str& Message) {
+  if (!Control) return;
+  TWeak<TControl> Target(Control);
+  Str Path;
+  if (!AskFolderPath(Path, nullptr, &Info_FilesFolders, Str(), Message, Str("Select file"))) return;
+  if (TControl* C = Target.Get()) C->SetCaption(Path);
+}
+
+bool AskLinkedCommand(Str& Item, const Str& Items) {
+  // The column headings "Command" and "Linked" belong to the linked-items
+  // list, which comes with its class.
+  return AskLinkedItem(Item, Items);
 }
 
 // ---- Names and expressions ----

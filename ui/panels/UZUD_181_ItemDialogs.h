@@ -9,6 +9,7 @@
 
 struct TMainStream_Info;
 struct TMemBufInfo;
+class TControl;
 
 // ---- Import ----
 bool AskImportFolders(Str& Folders, Str& Mask, int32_t& Flags, const Str& Message);
@@ -39,7 +40,18 @@ bool ConfirmTargetPackage();
 bool AskInstallOrder(int32_t& Order);
 void AskVariableStartChars(const Str& Name, bool ForProject, Str& Replacement);
 
+bool AskLinkedCommand(Str& Item, const Str& Items);
+// The chosen (or Replace: replacing) reference goes into the edit's text
+// at its selection, when the edit still exists after the dialog.
+void InsertFileReference(TControl* Edit, const Str& Message, bool Replace);
+void InsertTempFileReference(TControl* Edit, const Str& Message, bool Replace);
+void PickFileIntoControl(TControl* Control, const Str& Message);
+
 // ---- Images ----
+// Asks for an icon file first; false when none is chosen.
+bool AskIconEntry(Str& Icon, Str& Target, int32_t Flags);
+// The icon file chosen last (the icon list of the icon dialog lists it).
+Str LastIconFile();
 bool AskImageName(TMemBufInfo& Image, Str& Name, int32_t& Kind);
 bool AskLoadImage(TMemBufInfo& Image, const Str& Message);
 bool AskGalleryExport(Str& Name, TMemBufInfo& Image, Str& Notes, const Str& Message);
@@ -65,6 +77,8 @@ void InstallItemDialogBuildAsks();
 
 // ---- Lists ----
 void ShowImportedNames(const Str& Names, const Str& Message);
+bool ShowInProcServers(TMainStream_Info& Table);
+bool ShowSharedDLLs(TMainStream_Info& Table);
 bool AskRecentProject(const Str& Message, Str& Path);
 
 // ---- Names and expressions ----
