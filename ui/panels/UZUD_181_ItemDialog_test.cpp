@@ -679,6 +679,35 @@ TEST_F(ItemDialogTest, RecentProjectListReadsReopenAndDoubleClickActsAsOk) {
   EXPECT_EQ(S(Path), "C:\\p\\two.zud");
 }
 
+TEST_F(ItemDialogTest, RecentProjectNotesOfHostileFilesAreEmpty) {
+  // Truncated, garbage and huge (sparse, 200 MB) files.
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    int64_t Size;
+  } Cases[] = {{"notes_truncated.zud", std::string("ZUD\x01\x00\x00", 6), 0},
+               {"notes_garbage.zud", std::string(4096, '\xFF'), 0},
+               {"notes_huge.zud", "", 200ll << 20}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    HANDLE H = CreateFileA(C.Name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    DWORD W = 0;
+    if (!C.Bytes.empty())
+      WriteFile(H, C.Bytes.data(), static_cast<DWORD>(C.Bytes.size()), &W, nullptr);
+    if (C.Size) {
+      LARGE_INTEGER L;
+      L.QuadPart = C.Size;
+      SetFilePointerEx(H, L, nullptr, FILE_BEGIN);
+      SetEndOfFile(H);
+    }
+    CloseHandle(H);
+    EXPECT_TRUE(RecentProjectNotes(Str(C.Name)).Empty());
+    DeleteFileA(C.Name);
+  }
+  EXPECT_TRUE(RecentProjectNotes(Str("no_such_project.zud")).Empty());
+}
+
 TEST_F(ItemDialogTest, EmptySpecialFileListsWarnWithoutADialog) {
   TScriptService Service;
   Service.ExpectMessageDialog("In-Proc servers", [](const Str& T, const std::vector<Str>&) {

@@ -16,6 +16,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "sys/RegUt.h"
+#include "project/files/UZUD_181_ImportExport.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/vcl/StdCtrls.h"
 
@@ -535,6 +536,21 @@ void ShowImportedNames(const Str& Names, const Str& Message) {
   Run(D.Get());
 }
 
+Str RecentProjectNotes(const Str& Path) {
+  // A recent project may be any file by now: read none larger than a
+  // project file can sensibly be, so a huge one costs no memory.
+  constexpr int64_t MaxNotesFile = 64ll << 20;
+  WIN32_FILE_ATTRIBUTE_DATA A{};
+  const std::string P(Path.View());
+  if (P.empty() || !GetFileAttributesExA(P.c_str(), GetFileExInfoStandard, &A)) return Str();
+  if (A.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Str();
+  const int64_t Size = (static_cast<int64_t>(A.nFileSizeHigh) << 32) | A.nFileSizeLow;
+  if (Size > MaxNotesFile) return Str();
+  Str Notes;
+  ReadProjectNotes(Path, Notes);
+  return Notes;
+}
+
 bool AskRecentProject(const Str& Message, Str& Path) {
   Path = Str();
   TItemDialogHolder D(CreateItemDialog(0x0000442E, 0, Message, Str("A_ICON"), 3));
@@ -556,7 +572,18 @@ bool AskRecentProject(const Str& Message, Str& Path) {
     TFormNewEditItem* F = D.Get();
     L->OnDblClick = [F](TObject* S) { F->BtnOkClick(S); };
   }
-  if (auto* Notes = dynamic_cast<TMemo*>(D->GetCellControl(256))) Notes->SetReadOnly(true);
+  if (auto* Notes = dynamic_cast<TMemo*>(D->GetCellControl(256))) {
+    Notes->SetReadOnly(true);
+    if (L) {
+      TWeak<TMemo> Memo(Notes);
+      L->OnClick = [L, Memo](TObject*) {
+        const int32_t I = L->ItemIndex();
+        if (TMemo* M = Memo.Get())
+          M->SetText(I >= 0 && I < L->Items().Count() ? RecentProjectNotes(L->Items()[I]) : Str());
+      };
+      L->OnClick(L);
+    }
+  }
   D->PlaceNearCursor(-20, -80);
   if (Run(D.Get()) != idrOk) return false;
   if (L && L->ItemIndex() >= 0 && L->ItemIndex() < L->Items().Count())

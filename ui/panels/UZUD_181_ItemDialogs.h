@@ -80,6 +80,9 @@ void ShowImportedNames(const Str& Names, const Str& Message);
 bool ShowInProcServers(TMainStream_Info& Table);
 bool ShowSharedDLLs(TMainStream_Info& Table);
 bool AskRecentProject(const Str& Message, Str& Path);
+// The notes of a recent project file; empty for a file that is missing,
+// too large or not a project file.
+Str RecentProjectNotes(const Str& Path);
 
 // ---- Names and expressions ----
 bool AskExtensionName(Str& Name);
