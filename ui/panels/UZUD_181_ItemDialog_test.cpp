@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "buildengine/UZUD_181_Build.h"
@@ -755,6 +756,42 @@ TEST_F(ItemDialogTest, FileReferenceGoesIntoTheSelectionOfAnEditThatStillExists)
   }
   EXPECT_EQ(Host->ComponentCount(), 0);
   FreeComponent(Host);
+}
+
+TEST_F(ItemDialogTest, FolderPropertiesRewordForKeysAndSplitTheEditedPath) {
+  const struct {
+    TMainStream_Info* Table;
+    const char *Caption, *Group;
+  } Cases[] = {{&Info_RegsFolders, "New key properties", "Key name"},
+               {&Info_FilesFolders, "New folder properties", "Folder name"}};
+  for (const auto& C : Cases) {
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      EXPECT_EQ(S(D->Caption()), C.Caption);
+      EXPECT_EQ(S(D->RowModel->Groups[0]->Caption), C.Group);
+      D->BtnCancel->Click();
+      return true;
+    }});
+    Str Var("V"), Path("P"), Desc("D");
+    EXPECT_FALSE(AskFolderProperties(Var, Path, Desc, false, C.Table, Str("n"), Str(), 2));
+    EXPECT_TRUE(Var.Empty() && Path.Empty() && Desc.Empty());
+  }
+  // Editing an existing folder offers its last element under its upper
+  // folder and joins them again.
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    EXPECT_EQ(S(D->Caption()), "Edit folder properties");
+    EXPECT_EQ(S(D->Value3), "b");
+    D->Value3 = Str("c");
+    D->Value2 = Str("VAR");
+    D->UpdateOk();
+    D->BtnOk->Click();
+    return true;
+  }});
+  Str Var, Path("C:\\a\\b"), Desc;
+  EXPECT_TRUE(AskFolderProperties(Var, Path, Desc, true, &Info_FilesFolders, Str(), Str(), 1));
+  EXPECT_EQ(S(Path), "C:\\a\\c");
+  EXPECT_EQ(S(Var), "VAR");
 }
 
 TEST_F(ItemDialogTest, PathModeFixedByThePreferenceAsksNothing) {

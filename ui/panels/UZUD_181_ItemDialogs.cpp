@@ -215,7 +215,7 @@ bool AskFolderProperties(Str& VariableName, Str& Path, Str& Description, bool Ed
   Str Upper, Element, Second;
   if (EditExisting) {
     TUpperFolderRec Rec;
-    ParsePathLevels(Path, -2, Flags | 0x82, Rec);
+    ParsePathLevels(Path, -1, Flags | 0x82, Rec);
     Upper = Rec.Head;
     CutBasePath(Path, Upper, Flags | 8, Element);
     if (Mode == 4) Second = Path;
