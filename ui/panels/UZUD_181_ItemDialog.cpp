@@ -15,6 +15,7 @@
 #include "text/Memory.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/controls/UZUD_181_DirTree.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
@@ -262,8 +263,16 @@ void LoadSlot(void* Control, TCellKeyBinding& B) {
   const int32_t Slot = static_cast<int32_t>(B.Options & 0xFF);
   switch (B.Default) {
   case dbText:
-  case dbFolderTree:
     if (Str* S = TextSlot(F, Slot)) SetCellText(C, *S);
+    break;
+  case dbFolderTree:
+    if (Str* S = TextSlot(F, Slot)) {
+      if (auto* T = dynamic_cast<TGrid_DirTree*>(C)) {
+        if (!S->Empty()) T->SelectPath(*S, T->PathFlags);
+      } else {
+        SetCellText(C, *S);
+      }
+    }
     break;
   case dbPathField:
     if (Str* S = TextSlot(F, Slot)) {
@@ -367,7 +376,11 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
     UpdateFillFlag(F);
     break;
   case dbFolderTree:
-    if (Str* S = TextSlot(F, Slot)) *S = CellText(C);
+    if (Str* S = TextSlot(F, Slot)) {
+      auto* T = dynamic_cast<TGrid_DirTree*>(C);
+      if (T && T->Building) break; // still filling
+      *S = T ? T->GetPathList() : CellText(C);
+    }
     break;
   case dbFlagList:
     if (auto* L = dynamic_cast<TGrid_ListBox_Flag*>(C)) {
@@ -485,12 +498,44 @@ void FillFlagList(TGrid_ListBox_Flag* L, std::string_view Name, int32_t Paramete
 
 TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name.substr(0, 9) == "FlagList_") return new TGrid_ListBox_Flag(Owner);
+  if (Name.substr(0, 13) == "TGrid_DirTree") return new TGrid_DirTree(Owner);
   if (Name == "TGrid_3264List") return new TGrid_3264List(Owner);
   if (Name == "TGrid_ListBox_OSVersionsCmp") return new TGrid_ListBox_OSVersionsCmp(Owner);
   if (Name == "TGrid_ListBox_Reopen") return new TGrid_ListBox_Reopen(Owner);
   if (Name == "TGrid_InProcServerList") return new TGrid_InProcServerList(Owner);
   if (Name == "TGrid_SharedDLLList") return new TGrid_SharedDLLList(Owner);
   return nullptr;
+}
+
+// The folder trees: the computer's drives, the special folders or the
+// registry roots; several folders with bit 16 of the parameter.
+void InitDirTree(TGrid_DirTree* T, std::string_view Name, int32_t Parameter) {
+  std::string Roots;
+  auto Add = [&Roots](const char* Entry, const char* Caption) {
+    Roots += Entry;
+    Roots += '\x02';
+    Roots += Caption;
+    Roots += '\0';
+  };
+  if (Name == "TGrid_DirTree_Registry") {
+    T->RegistryMode = 1;
+    T->PathFlags = 0x8000;
+    for (const char* K : {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                          "HKEY_USERS", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"})
+      Add(K, K);
+  } else if (Name == "TGrid_DirTree_Special") {
+    Add("CSIDL_COMMON_STARTMENU", "Start Menu (All Users)");
+    Add("CSIDL_COMMON_STARTUP", "Startup (All Users)");
+    Add("CSIDL_COMMON_FAVORITES", "Favorites (All Users)");
+    Add("CSIDL_STARTMENU", "Start Menu");
+    Add("CSIDL_STARTUP", "Startup");
+    Add("CSIDL_FAVORITES", "Favorites");
+    Add("CSIDL_DESKTOP", "Desktop");
+    Add("CSIDL_SENDTO", "Send to");
+  }
+  if (Parameter & 0x10000)
+    T->Tree->SetOptions(T->Tree->Options() | toMultiSelect | toPreventShiftSelection);
+  T->SetRootList(Str(std::string_view(Roots)));
 }
 
 const Str StandInPrefix("(");
@@ -721,6 +766,7 @@ void TFormNewEditItem::BuildRows() {
           dynamic_cast<TWinControl*>(Ctl) ? static_cast<TWinControl*>(Ctl)->OnEnter : nullptr;
       PlaceRowControl(GridNewEditItem, Ctl, &c, 0);
       if (auto* L = dynamic_cast<TGrid_ListBox_Flag*>(Ctl)) FillFlagList(L, N, Parameter);
+      if (auto* T = dynamic_cast<TGrid_DirTree*>(Ctl)) InitDirTree(T, N, Parameter);
       // The lent panel keeps its own handler.
       if (Ctl == BorrowedPanel.Get()) static_cast<TWinControl*>(Ctl)->OnEnter = Enter;
     }

@@ -440,10 +440,11 @@ void InitItemDialogTables() {
         {{"Items",
           {R{"", {Named("TGrid_LinkedItemsList", 103, dbLinkedItems, dsValue1, 0, 120)}, 124}}}});
   Table(28, {{"Special folders",
-              {R{"", {DirTree(dsValue1, 0)}, 164}, R{"", {ModeList(2, "FlagList_Links")}, 24}}}});
-  Table(29,
-        {{"Registry",
-          {R{"", {DirTree(dsValue1, 0)}, 164}, R{"", {ModeList(2, "FlagList_Registry")}, 24}}}});
+              {R{"", {DirTree(dsValue1, 0, "TGrid_DirTree_Special")}, 164},
+               R{"", {ModeList(2, "FlagList_Links")}, 24}}}});
+  Table(29, {{"Registry",
+              {R{"", {DirTree(dsValue1, 0, "TGrid_DirTree_Registry")}, 164},
+               R{"", {ModeList(2, "FlagList_Registry")}, 24}}}});
   Table(30, {{"Folder name", {R{"", {Edit(dsValue3)}}}},
              {"Description", DescRows},
              {"Variable name", {R{"", {Edit(dsValue2)}}}}});

@@ -16,6 +16,7 @@
 #include "text/Exceptions.h"
 #include "text/Memory.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_DirTree.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -792,6 +793,28 @@ TEST_F(ItemDialogTest, FolderPropertiesRewordForKeysAndSplitTheEditedPath) {
   EXPECT_TRUE(AskFolderProperties(Var, Path, Desc, true, &Info_FilesFolders, Str(), Str(), 1));
   EXPECT_EQ(S(Path), "C:\\a\\c");
   EXPECT_EQ(S(Var), "VAR");
+}
+
+TEST_F(ItemDialogTest, BrowseFolderTreeSelectionBecomesThePath) {
+  auto Lower = [](const Str& V) {
+    std::string T(V.View());
+    for (char& C : T) C = static_cast<char>(tolower(static_cast<unsigned char>(C)));
+    return T;
+  };
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    auto* T = dynamic_cast<TGrid_DirTree*>(D->GetCellControl(4));
+    EXPECT_NE(T, nullptr);
+    if (!T) return true;
+    EXPECT_EQ(Lower(D->GetValue1()), "c:\\windows"); // the preset, not stored back by the load
+    T->SelectPath(Str("C:\\windows\\system32"), 0);
+    EXPECT_EQ(Lower(D->GetValue1()), "c:\\windows\\system32");
+    D->BtnOk->Click();
+    return true;
+  }});
+  Str Path("C:\\windows");
+  EXPECT_TRUE(AskBrowseFolder(Str("Pick"), Path));
+  EXPECT_EQ(Lower(Path), "c:\\windows\\system32");
 }
 
 TEST_F(ItemDialogTest, PathModeFixedByThePreferenceAsksNothing) {
