@@ -92,6 +92,17 @@ int main(int argc, char** argv) {
   const DWORD User0 = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   const DWORD Gdi0 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   const int32_t Windows0 = ThreadWindowCount();
+  int32_t WindowsOpen = 0;
+  {
+    // What one open dialog holds, to read the counts against.
+    TFormNewEditItem* D = CreateItemDialog(Codes[1], 0, Str(), Str(), 3);
+    D->Show();
+    Application->ProcessMessages();
+    WindowsOpen = ThreadWindowCount();
+    D->Release();
+    Application->ProcessMessages();
+    FreeDeferredGridControls();
+  }
   std::vector<double> Times;
   for (int32_t I = 0; I < Count; ++I) Times.push_back(OpenAndRelease(I));
   const DWORD User1 = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
@@ -105,8 +116,9 @@ int main(int argc, char** argv) {
   std::printf("USER objects: %lu -> %lu\nGDI objects:  %lu -> %lu\n",
               static_cast<unsigned long>(User0), static_cast<unsigned long>(User1),
               static_cast<unsigned long>(Gdi0), static_cast<unsigned long>(Gdi1));
-  std::printf("windows of the thread: %d -> %d\n", static_cast<int>(Windows0),
-              static_cast<int>(Windows1));
+  std::printf("windows of the thread: %d -> %d (%d while one dialog is open)\n",
+              static_cast<int>(Windows0), static_cast<int>(Windows1),
+              static_cast<int>(WindowsOpen));
   std::printf("open dialogs left: %d\n", static_cast<int>(ItemDialogCount()));
   return 0;
 }
