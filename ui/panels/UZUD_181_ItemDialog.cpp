@@ -294,6 +294,14 @@ void LoadSlot(void* Control, TCellKeyBinding& B) {
   case dbOutModeBit:
     if (auto* Cb = dynamic_cast<TCheckBox*>(C)) Cb->SetChecked((GetFileOutMode() & Slot) != 0);
     break;
+  case dbFileMask:
+    if (auto* M = dynamic_cast<TGridFileMask*>(C))
+      if (Str* S = TextSlot(F, Slot))
+        if (!S->Empty()) {
+          M->Mask = *S;
+          if (M->Edit) M->Edit->SetText(*S);
+        }
+    break;
   case dbCompression: {
     Str T;
     CompressionToText(GetCompression(), T);
@@ -380,6 +388,8 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
       auto* T = dynamic_cast<TGrid_DirTree*>(C);
       if (T && T->Building) break; // still filling
       *S = T ? T->GetPathList() : CellText(C);
+      // The file browser's list follows its tree.
+      if (auto* List = dynamic_cast<TGridFileList*>(F->GetCellControl(1))) List->SetFolder(*S);
     }
     break;
   case dbFlagList:
@@ -388,6 +398,21 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
       L->GetSelectedCodes(Codes);
       (Slot == 2 ? F->Number2 : F->Number1) = FlagValue(Codes);
     }
+    UpdateOk = false;
+    break;
+  case dbFileMask:
+    if (auto* M = dynamic_cast<TGridFileMask*>(C)) {
+      auto* List = dynamic_cast<TGridFileList*>(F->GetCellControl(1));
+      if (List && Slot == dsValue3)
+        List->SetMask(M->GetMask()); // the browser filters its list instead
+      else if (Str* S = TextSlot(F, Slot))
+        *S = M->GetMask();
+    }
+    UpdateOk = false;
+    break;
+  case dbFileList:
+    if (auto* List = dynamic_cast<TGridFileList*>(C))
+      if (TControl* Names = F->GetCellControl(2)) SetCellText(Names, List->SelectedPaths);
     UpdateOk = false;
     break;
   case dbLinkedItems:
@@ -499,6 +524,9 @@ void FillFlagList(TGrid_ListBox_Flag* L, std::string_view Name, int32_t Paramete
 TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name.substr(0, 9) == "FlagList_") return new TGrid_ListBox_Flag(Owner);
   if (Name.substr(0, 13) == "TGrid_DirTree") return new TGrid_DirTree(Owner);
+  if (Name == "TGridFileList") return new TGridFileList(Owner);
+  if (Name == "TGridFileMask_NoPref") return new TGridFileMask_NoPref(Owner);
+  if (Name == "TGridFileMask_ImportMask") return new TGridFileMask_ImportMask(Owner);
   if (Name == "TGrid_3264List") return new TGrid_3264List(Owner);
   if (Name == "TGrid_ListBox_OSVersionsCmp") return new TGrid_ListBox_OSVersionsCmp(Owner);
   if (Name == "TGrid_ListBox_Reopen") return new TGrid_ListBox_Reopen(Owner);
@@ -882,6 +910,10 @@ int32_t TFormNewEditItem::LoadAndShowModal() {
 
 int32_t TFormNewEditItem::BrowseFilesShowModal() {
   LoadRows();
+  if (auto* List = dynamic_cast<TGridFileList*>(GetCellControl(1))) {
+    auto* M = dynamic_cast<TGridFileMask*>(GetCellControl(8));
+    List->FillFileList(Value1, M ? M->GetMask() : Value3);
+  }
   UpdateOk();
   return ShowModal();
 }

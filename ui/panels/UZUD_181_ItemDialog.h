@@ -48,6 +48,8 @@ enum TItemDialogBinder : int32_t {
   dbFillPosition,
   dbFolderTree,  // folder trees: the slot's path
   dbLinkedItems, // linked-items list: Value1
+  dbFileMask,    // file mask field: the slot; the browser's goes to its file list
+  dbFileList,    // the browser's file list: its selection into the name edit
 };
 // Text slots a binding names in its Options.
 enum TItemDialogSlot : int32_t {

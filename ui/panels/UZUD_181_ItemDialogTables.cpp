@@ -359,7 +359,7 @@ TCellSpec DirTree(int32_t Slot, int32_t Id, const char* Name = "TGrid_DirTree") 
   return Named(Name, Id, dbFolderTree, Slot, 0, 160);
 }
 TCellSpec Mask() {
-  return Named("TGridFileMask_ImportMask", 0, dbText, dsValue2);
+  return Named("TGridFileMask_ImportMask", 0, dbFileMask, dsValue2);
 }
 
 } // namespace
@@ -429,8 +429,8 @@ void InitItemDialogTables() {
         {{0, NameGroup("Name")}});
   Table(22, {{"Icon", {R{"", {Named("GridIconLoad", 100, dbNone, 0, 0, 120)}, 124}}}});
   Table(24, {{"Folders tree", {R{"", {DirTree(dsValue1, 4)}, 164}}},
-             {"Files", {R{"", {Named("TGridFileList", 1, dbNone, 0, 0, 120)}, 124}}},
-             {"Type", {R{"", {Named("TGridFileMask_NoPref", 8, dbText, dsValue3)}}}},
+             {"Files", {R{"", {Named("TGridFileList", 1, dbFileList, 0, 0, 120)}, 124}}},
+             {"Type", {R{"", {Named("TGridFileMask_NoPref", 8, dbFileMask, dsValue3)}}}},
              {"", {R{"File name(s):", {Edit(dsValue2, M::TextEditMenu, 2)}}}}});
   Table(25, {{"Groups",
               {R{"", {Kind(K::TGrid_GroupsList_UninstallCustomGroups, dbNone, 0, 101)}, 160}}}});

@@ -20,6 +20,8 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
+#include "ui/vcl/ListView.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "sys/RegUt.h"
@@ -815,6 +817,34 @@ TEST_F(ItemDialogTest, BrowseFolderTreeSelectionBecomesThePath) {
   Str Path("C:\\windows");
   EXPECT_TRUE(AskBrowseFolder(Str("Pick"), Path));
   EXPECT_EQ(Lower(Path), "c:\\windows\\system32");
+}
+
+TEST_F(ItemDialogTest, BrowseFilesListsTheFolderThroughTheMask) {
+  char Cwd[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, Cwd);
+  const std::string Dir = std::string(Cwd) + "\\browse_files";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  for (const char* N : {"a.txt", "b.txt", "c.log"}) {
+    HANDLE H =
+        CreateFileA((Dir + "\\" + N).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(H);
+  }
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    auto* List = dynamic_cast<TGridFileList*>(D->GetCellControl(1));
+    EXPECT_NE(List, nullptr);
+    if (List) {
+      EXPECT_EQ(List->ListView->Count(), 2); // the two .txt files
+    }
+    SetCellText(D->GetCellControl(2), Str("a.txt"));
+    D->BtnOk->Click();
+    return true;
+  }});
+  Str Names;
+  EXPECT_TRUE(AskBrowseFiles(Str(Dir.c_str()), Str("*.txt"), Names));
+  EXPECT_EQ(S(Names), "a.txt");
+  for (const char* N : {"a.txt", "b.txt", "c.log"}) DeleteFileA((Dir + "\\" + N).c_str());
+  RemoveDirectoryA(Dir.c_str());
 }
 
 TEST_F(ItemDialogTest, PathModeFixedByThePreferenceAsksNothing) {
