@@ -246,7 +246,8 @@ const char* GridControlKindName(TGridControlKind Kind);
   X(LoadSelection1Arrow)                                                                           \
   X(LoadSelection2Arrow)                                                                           \
   X(LoadSelection3Arrow)                                                                           \
-  X(LoadGroupsArrow)
+  X(LoadGroupsArrow)                                                                               \
+  X(LoadItemDialogSlot)
 
 // Store routines: write the control's value back.
 #define ZUD_GRID_STORE_ROUTINES(X)                                                                 \
@@ -342,7 +343,8 @@ const char* GridControlKindName(TGridControlKind Kind);
   X(StoreSelection2OsVersions)                                                                     \
   X(StoreSelection3OsVersions)                                                                     \
   X(StoreSupportDllDesc)                                                                           \
-  X(StoreSupportDllProcName)
+  X(StoreSupportDllProcName)                                                                       \
+  X(StoreItemDialogSlot)
 
 // Update routines: refresh what depends on a value without storing.
 #define ZUD_GRID_UPDATE_ROUTINES(X)                                                                \

@@ -393,6 +393,19 @@ struct TControlServices {
   std::function<void(int32_t HelpContext)> SetPickerHelpContext;
   // False while the main window has tree callbacks switched off.
   std::function<bool()> TreeCallbacksEnabled;
+
+  // ---- Item dialogs ----
+  // The main window's search-path panel, lent to the project search-paths
+  // dialog while it is shown (null: the dialog shows an empty cell).
+  std::function<TWinControl*()> SearchPathPanel;
+  // Whether a folder name is valid for a path mode (null: every name).
+  std::function<bool(const Str& Text, uint32_t Mode)> IsValidItemName;
+  // The preference FilePathMode (null: 0, the path mode is asked).
+  std::function<int32_t()> FilePathModePref;
+  // Whether the project's images list holds a name (null: none does).
+  std::function<bool(const Str& Name)> ImageNameUsed;
+  // The builder's current package choice (1: 32-bit).
+  int32_t CurrentPackageChoice = 1;
 };
 
 extern TControlServices ControlServices;
