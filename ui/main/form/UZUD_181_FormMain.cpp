@@ -879,6 +879,7 @@ void TFormMain::OpenProject(const Str& Path) {
 }
 
 void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
+  StartupRan = true;
   Application->ProcessMessages();
   // The project's modified mark drives the save commands from here on.
   BindProjectRoad();
@@ -927,7 +928,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
 }
 
 void TFormMain::MainWindowShutdown() {
-  if (ShutdownDone) return;
+  // Once, and only for a start-up that ran: nothing was bound before it.
+  if (ShutdownDone || !StartupRan) return;
   ShutdownDone = true;
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
   // Nothing of the lists, nor this form, is reached after this.
