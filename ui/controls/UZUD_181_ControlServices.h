@@ -405,8 +405,7 @@ struct TControlServices {
   // An operation of a condition, sub-extension or language-map tree by
   // name ("AddExpression", "RemoveExtension"...); Node: the node under the
   // right click that opened the menu (null: the tree's own choice).
-  std::function<void(TControl* Tree, const char* Operation, TTreeNTNode* Node)>
-      TreeMenuOperation;
+  std::function<void(TControl* Tree, const char* Operation, TTreeNTNode* Node)> TreeMenuOperation;
   // The operations a condition tree offers now (bits of its menu's items);
   // null: none.
   std::function<uint32_t(TControl* Tree)> ConditionTreeOps;
@@ -419,6 +418,9 @@ struct TControlServices {
   // file's thumbnail and description.
   std::function<bool(TControl* Target, Str& File)> GallerySelectedFile;
   std::function<void(TControl* Target, const Str& File)> EditGalleryFile;
+  // Hears of every menu name FindPopupMenu could not resolve (null:
+  // nothing); the start-up checks use it.
+  std::function<void(const Str& Name)> PopupMenuUnresolved;
 };
 
 extern TControlServices ControlServices;
