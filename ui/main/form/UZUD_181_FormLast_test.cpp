@@ -13,6 +13,7 @@
 
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_impl.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "sys/FilesUt.h"
 #include "tables/UTail.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -23,6 +24,7 @@
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/TreeNT.h"
 #include "ui/vcl/VclTest.h"
@@ -350,6 +352,57 @@ TEST_F(PopupFormTest, TreeShortCutsAndTheRightClickedNode) {
   EXPECT_TRUE(Second->Expanded());
   Run("PU_Tree_SubExtensions", "Collapse all", A);
   EXPECT_FALSE(Second->Expanded());
+}
+
+// The file source's menu shows what fits the row and its text: a dynamic
+// row only the variable; a static one the file and the conversions that
+// change something.
+TEST_F(PopupFormTest, SourceMenuFollowsTheRowAndItsText) {
+  auto* Panel = new TPropertiesPanel(Host);
+  Panel->SetParent(Host);
+  Panel->SetBounds(0, 40, 300, 100);
+  Edit->SetParent(Panel);
+  Str Project;
+  WrapInVariableDelimiters(Str("VAR_PRJPATH"), Project);
+  const std::string Ref = S(Project);
+  const struct {
+    const char* Name;
+    uint32_t Flags;
+    std::string Text;
+    std::vector<std::string> Shown;
+  } Cases[] = {
+      {"dynamic", 0x4000000, "C:\\src\\a.txt", {"Pick variable"}},
+      {"absolute",
+       0,
+       "C:\\src\\a.txt",
+       {"Pick file", "Make project relative", "Make Search paths relative"}},
+      {"network",
+       0,
+       "\\\\host\\share\\a.txt",
+       {"Pick file", "Make project relative", "Make Search paths relative"}},
+      {"project variable",
+       0,
+       "  " + Ref + "\\a.txt",
+       {"Pick file", "Make absolute", "Make Search paths relative"}},
+      {"relative", 0, "sub\\a.txt", {"Pick file", "Make project relative", "Make absolute"}},
+  };
+  TPopupMenu* M = FindPopupMenu(Str("PU_Props_FileSourceVariable"));
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Panel->ShowFlags = C.Flags;
+    Edit->SetText(Str(C.Text.c_str()));
+    std::vector<std::string> Shown;
+    TScriptService Script;
+    Script.ExpectPopup([&](TPopupMenu& Menu) {
+      for (int32_t I = 0; I < Menu.Items()->Count(); ++I)
+        if (Menu.Items()->Items(I)->Visible())
+          Shown.push_back(S(Menu.Items()->Items(I)->Caption()));
+      return 0;
+    });
+    M->SetPopupComponent(Edit);
+    M->Popup(0, 0);
+    EXPECT_EQ(Shown, C.Shown);
+  }
 }
 
 // ---- Start-up through the form ----
