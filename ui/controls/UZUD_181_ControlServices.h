@@ -421,6 +421,9 @@ struct TControlServices {
   // Hears of every menu name FindPopupMenu could not resolve (null:
   // nothing); the start-up checks use it.
   std::function<void(const Str& Name)> PopupMenuUnresolved;
+  // The execution panel's time (a 16-bit set of time bits) enables the
+  // command items of the execution command's menu (null: no menu).
+  std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
 };
 
 extern TControlServices ControlServices;

@@ -105,6 +105,9 @@ TFormLast::TFormLast(TComponent* AOwner, TFormMain* Main, const Str& Project)
   ControlServices.FunctionTextMenu = [] {
     return FormLast ? FormLast->Menu("PU_F_TEXT") : nullptr;
   };
+  ControlServices.SetExecCommandItemsEnabled = [](uint16_t Time) {
+    if (FormLast) FormLast->SetExecCommandItemsEnabled(Time);
+  };
   if (!ControlServices.ListUnregistrableServers)
     ControlServices.ListUnregistrableServers = ListUnregistrableServers;
   OnCreate = [this](TObject* S) { FormCreate(S); };
@@ -116,6 +119,7 @@ TFormLast::~TFormLast() {
   ControlServices.PopUpPrjPath = nullptr;
   ControlServices.PanelPopupMenu = nullptr;
   ControlServices.FunctionTextMenu = nullptr;
+  ControlServices.SetExecCommandItemsEnabled = nullptr;
 }
 
 void TFormLast::FormCreate(TObject*) {
@@ -489,6 +493,9 @@ void TFormLast::ItemClick(TObject* Sender) {
     if (auto* T = dynamic_cast<TTreeNT*>(TreeTarget(Item))) T->FullCollapse();
     break;
   case aCondTabs:
+    // By its short cut the command is for the focused tab bar.
+    if (TPopupMenu* M = GetPopupMenuOf(Item))
+      if (TControl* T = TreeTarget(Item)) M->SetPopupComponent(T);
     if (TPropertiesPanel* P = FindPopupPanel(Item))
       if (ControlServices.ConditionalPanelCommand)
         ControlServices.ConditionalPanelCommand(P, Def->Arg);

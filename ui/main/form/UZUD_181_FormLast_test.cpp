@@ -195,7 +195,7 @@ TEST_F(PopupFormTest, ExecutionItemsFollowTheTime) {
   TPopupMenu* PathVar = FindPopupMenu(Str("PU_Props_Exec_PathVar"));
   for (const uint16_t Time : {0x0000, 0x0001, 0x00FF, 0x0100, 0x0101, 0x8000, 0xFFFF}) {
     SCOPED_TRACE(Time);
-    Last->SetExecCommandItemsEnabled(Time);
+    ControlServices.SetExecCommandItemsEnabled(Time);
     for (const char* C : Items) {
       EXPECT_EQ(ItemOf(Path->Items(), C)->Enabled(), Time < 0x100) << C;
       EXPECT_TRUE(ItemOf(PathVar->Items(), C)->Enabled()) << C;
