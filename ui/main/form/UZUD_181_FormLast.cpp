@@ -99,9 +99,8 @@ TFormLast::TFormLast(TComponent* AOwner, TFormMain* Main, const Str& Project)
   BuildMenus();
   ControlServices.PopupMenuForm = this;
   ControlServices.PopUpPrjPath = [] { return FormLast ? FormLast->Menu("PopUpPrjPath") : nullptr; };
-  ControlServices.PanelPopupMenu = [](const char* Name) {
-    return FormLast ? FormLast->Menu(Name) : nullptr;
-  };
+  // Panels also name the main form's edit menus (its memo menus).
+  ControlServices.PanelPopupMenu = [](const char* Name) { return FindPopupMenu(Str(Name)); };
   ControlServices.FunctionTextMenu = [] {
     return FormLast ? FormLast->Menu("PU_F_TEXT") : nullptr;
   };
