@@ -32,6 +32,8 @@ class TDrawGrid;
 struct TObjsRows;
 class TTabControl;
 class TMFldStream;
+class TCustomEdit;
+class TTreeNTNode;
 
 struct TControlServices {
   // ---- The main form's shared objects (set by the main form while it
@@ -383,7 +385,7 @@ struct TControlServices {
   // The variables picker into a control (mode 2, or 0x8002 plain).
   std::function<void(TControl* Control, int32_t Mode)> PickVariableIntoEdit;
 
-  // ---- ui9pick: the variables picker ----
+  // ---- The variables picker ----
   // The entry lines (name, 0x02, a middle field, 0x02, description) of one
   // picker source, a single bit of psFilesFolders.. (null: none).
   std::function<void(uint32_t Source, std::vector<Str>& Lines)> PickerSourceLines;
@@ -406,6 +408,47 @@ struct TControlServices {
   std::function<bool(const Str& Name)> ImageNameUsed;
   // The builder's current package choice (1: 32-bit).
   int32_t CurrentPackageChoice = 1;
+
+  // ---- Popup-menu form (ui9menus): what its items call elsewhere ----
+  // A file reference chosen in a dialog titled Title into Edit: replacing
+  // its text, or at its selection (Replace false). Null: nothing happens.
+  std::function<void(TCustomEdit* Edit, const Str& Title, bool Replace)> InsertFileReference;
+  std::function<void(TCustomEdit* Edit, const Str& Title, bool Replace)> InsertTempFileReference;
+  // A file or folder chosen into the control's text.
+  std::function<void(TControl* Control, const Str& Title)> PickFileIntoControl;
+  // The local image folder of an @T source: Offered in, Chosen out; true
+  // on Ok.
+  std::function<bool(const Str& Offered, Str& Chosen)> AskLocalImageFolder;
+  // A new source for the current file row (a variable when Dynamic): Text
+  // in and out, true when the user chose one.
+  std::function<bool(Str& Text, bool Dynamic, TMainStream_Info* Table, int32_t View)>
+      ChooseNewSourceFile;
+  // The picker: a variable replacing the control's text (Flags 0x8000: the
+  // bare name), a function call at the caret of an edit.
+  std::function<void(TControl* Control, int32_t Flags)> PickVariableIntoControl;
+  std::function<void(TControl* Edit, int32_t Flags)> PickFunctionIntoEdit;
+  // An operation of a condition, sub-extension or language-map tree by
+  // name ("AddExpression", "RemoveExtension"...); Node: the node under the
+  // right click that opened the menu (null: the tree's own choice).
+  std::function<void(TControl* Tree, const char* Operation, TTreeNTNode* Node)> TreeMenuOperation;
+  // The operations a condition tree offers now (bits of its menu's items);
+  // null: none.
+  std::function<uint32_t(TControl* Tree)> ConditionTreeOps;
+  // A command of the conditional-variable panel ("AddCondition",
+  // "InsertCondition", "RemoveCondition", "MoveUp", "MoveDown"); the
+  // panel ignores it unless it is one.
+  std::function<void(TObject* Panel, const char* Command)> ConditionalPanelCommand;
+  // The selected file of the gallery list that owns Target; false (or an
+  // empty name) when none is selected. Edit: the gallery's edit of that
+  // file's thumbnail and description.
+  std::function<bool(TControl* Target, Str& File)> GallerySelectedFile;
+  std::function<void(TControl* Target, const Str& File)> EditGalleryFile;
+  // Hears of every menu name FindPopupMenu could not resolve (null:
+  // nothing); the start-up checks use it.
+  std::function<void(const Str& Name)> PopupMenuUnresolved;
+  // The execution panel's time (a 16-bit set of time bits) enables the
+  // command items of the execution command's menu (null: no menu).
+  std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
 };
 
 extern TControlServices ControlServices;

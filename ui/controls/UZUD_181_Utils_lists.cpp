@@ -537,6 +537,7 @@ TPopupMenu* FindPopupMenu(const Str& Name) {
     if (!Owner) continue;
     if (auto* M = dynamic_cast<TPopupMenu*>(Owner->FindComponent(Name))) return M;
   }
+  if (ControlServices.PopupMenuUnresolved) ControlServices.PopupMenuUnresolved(Name);
   return nullptr;
 }
 

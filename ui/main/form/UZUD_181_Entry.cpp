@@ -134,10 +134,12 @@ int32_t ProgramEntry() {
   // 5.
   if (!OtherInstanceRunning) RegisterMainHandle(Own);
   // 6. The other forms; the last one runs the start-up sequence.
-  CreateStartupForms(Application, Main, Project);
+  // A start-up that threw has told the user (the application's handler):
+  // the builder ends at once, with a failure code.
+  const bool Started = CreateStartupForms(Application, Main, Project);
   // 7.
-  Application->Run();
-  const int32_t Code = Application->ExitCode();
+  if (Started) Application->Run();
+  const int32_t Code = Started ? Application->ExitCode() : 1;
   // 8. Only while it still names this builder.
   if (!OtherInstanceRunning) WithdrawMainHandle(Own);
   // 9. The forms go, the popup form first (it shuts the main window

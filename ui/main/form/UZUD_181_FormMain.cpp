@@ -888,6 +888,7 @@ void TFormMain::OpenProject(const Str& Path) {
 }
 
 void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
+  StartupRan = true;
   Application->ProcessMessages();
   // The project's modified mark drives the save commands from here on.
   BindProjectRoad();
@@ -939,7 +940,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
 }
 
 void TFormMain::MainWindowShutdown() {
-  if (ShutdownDone) return;
+  // Once, and only for a start-up that ran: nothing was bound before it.
+  if (ShutdownDone || !StartupRan) return;
   ShutdownDone = true;
   UnbindTestRuns();
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());

@@ -165,6 +165,7 @@ public:
   bool StartupDone = false;
   bool LayoutReady = false;
   bool ShutdownDone = false;
+  bool StartupRan = false; // MainWindowStartup was entered
 
   // ---- Handlers of the table ----
   void Exit1Click(TObject* Sender);
