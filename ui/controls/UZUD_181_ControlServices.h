@@ -409,7 +409,7 @@ struct TControlServices {
   // The builder's current package choice (1: 32-bit).
   int32_t CurrentPackageChoice = 1;
 
-  // ---- Popup-menu form (ui9menus): what its items call elsewhere ----
+  // ---- Popup-menu form: what its items call elsewhere ----
   // A file reference chosen in a dialog titled Title into Edit: replacing
   // its text, or at its selection (Replace false). Null: nothing happens.
   std::function<void(TCustomEdit* Edit, const Str& Title, bool Replace)> InsertFileReference;
