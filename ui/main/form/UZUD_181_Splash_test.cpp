@@ -253,13 +253,19 @@ TEST(SplashOfTheBuilder, ShowsThePictureItCarries) {
   // Ready, with the splash still up its least time, above the main form:
   // the screen shows the picture, its top row the picture's deep blue.
   EXPECT_TRUE(IsWindowVisible(Splash.Found));
-  PumpFor(200);
-  ScreenshotWindow(Splash.Found, "zud_splash");
+  // The builder paints when its queue runs dry, which a loaded machine
+  // delays: give it a few seconds to show the picture.
   RECT R;
   GetWindowRect(Splash.Found, &R);
-  HDC Screen = GetDC(nullptr);
-  const COLORREF Top = GetPixel(Screen, R.left + 4, R.top + 2);
-  ReleaseDC(nullptr, Screen);
+  COLORREF Top = 0;
+  for (int I = 0; I < 50; ++I) {
+    PumpFor(100);
+    HDC Screen = GetDC(nullptr);
+    Top = GetPixel(Screen, R.left + 4, R.top + 2);
+    ReleaseDC(nullptr, Screen);
+    if (GetRValue(Top) < 60 && GetBValue(Top) > GetRValue(Top) + 30) break;
+  }
+  ScreenshotWindow(Splash.Found, "zud_splash");
   EXPECT_LT(GetRValue(Top), 60);
   EXPECT_GT(GetBValue(Top), GetRValue(Top) + 30);
   if (Main.Found) PostMessageA(Main.Found, WM_CLOSE, 0, 0);

@@ -30,6 +30,7 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
 #include "ui/vcl/VclTest.h"
 
@@ -187,7 +188,9 @@ TEST_F(PanelHostsTest, StartupMakesTheBuiltKindsInTheirHosts) {
   EXPECT_EQ(P->Parent(), Named("Pnl_Properties_File"));
   EXPECT_EQ(P->Align(), alClient);
   EXPECT_FALSE(P->Visible());
-  EXPECT_EQ(PanelForPage(101), nullptr) << "no temporary-file kind yet";
+  // The temporary-file kind is the builder's own, in its host too.
+  ASSERT_NE(dynamic_cast<TPropertiesPanel_FILETEMP*>(PanelForPage(101)), nullptr);
+  EXPECT_EQ(PanelForPage(101)->Parent(), Named("Pnl_Properties_TempFiles"));
   EXPECT_EQ(PanelForPage(PageExtensionCab), nullptr);
   // Every host and header panel the factory asks for is on the form.
   for (const char* Name :
