@@ -13,6 +13,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
