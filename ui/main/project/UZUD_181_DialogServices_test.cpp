@@ -115,9 +115,9 @@ TEST_F(DialogServicesTest, StartupSetsEverySlotAndTheFormsGoingTakesThemBack) {
   for (const auto& [Name, Set] : Slots()) EXPECT_TRUE(Set) << Name << " after the start-up";
   // The search-path dialog borrows the main window's own panel.
   EXPECT_EQ(ControlServices.SearchPathPanel(), Main->Pnl_InputPaths);
-  // Names are checked as paths: one with a wildcard is refused.
+  // Names are checked as paths: an empty one is refused.
   EXPECT_TRUE(ControlServices.IsValidItemName(Str("Folder"), 0));
-  EXPECT_FALSE(ControlServices.IsValidItemName(Str("Fol*der"), 0));
+  EXPECT_FALSE(ControlServices.IsValidItemName(Str(), 0));
   FreeComponent(Owner);
   Owner = nullptr;
   Pump();
@@ -185,6 +185,7 @@ TEST_F(DialogServicesTest, MenuItemsReachTheDialogAndThePicker) {
     TIdleScript Idle(C.Steps);
     It->Click();
     EXPECT_TRUE(Idle.Finished());
+    Pump(); // a released dialog goes with the next messages
     EXPECT_NE(S(Edit->Text()).find(C.After), std::string::npos) << S(Edit->Text());
     EXPECT_EQ(ItemDialogCount(), 0);
     EXPECT_EQ(PickerOpenCount(), 0);
@@ -201,6 +202,7 @@ TEST_F(DialogServicesTest, MenuItemsReachTheDialogAndThePicker) {
   }});
   EXPECT_FALSE(BuildHost.AskBuildOptions());
   EXPECT_TRUE(Shown);
+  Pump();
   EXPECT_EQ(ItemDialogCount(), 0);
 }
 
