@@ -187,7 +187,10 @@ TEST_F(PanelHostsTest, StartupMakesTheBuiltKindsInTheirHosts) {
   EXPECT_EQ(P->Parent(), Named("Pnl_Properties_File"));
   EXPECT_EQ(P->Align(), alClient);
   EXPECT_FALSE(P->Visible());
-  EXPECT_EQ(PanelForPage(101), nullptr) << "no temporary-file kind yet";
+  // The temporary-file kind sits in its own host.
+  auto* Temp = dynamic_cast<TControl*>(PanelForPage(101));
+  ASSERT_NE(Temp, nullptr);
+  EXPECT_EQ(Temp->Parent(), Named("Pnl_Properties_TempFiles"));
   EXPECT_EQ(PanelForPage(PageExtensionCab), nullptr);
   // Every host and header panel the factory asks for is on the form.
   for (const char* Name :
