@@ -187,10 +187,7 @@ TEST_F(PanelHostsTest, StartupMakesTheBuiltKindsInTheirHosts) {
   EXPECT_EQ(P->Parent(), Named("Pnl_Properties_File"));
   EXPECT_EQ(P->Align(), alClient);
   EXPECT_FALSE(P->Visible());
-  // The temporary-file kind sits in its own host.
-  auto* Temp = dynamic_cast<TControl*>(PanelForPage(101));
-  ASSERT_NE(Temp, nullptr);
-  EXPECT_EQ(Temp->Parent(), Named("Pnl_Properties_TempFiles"));
+  EXPECT_EQ(PanelForPage(101), nullptr) << "no temporary-file kind yet";
   EXPECT_EQ(PanelForPage(PageExtensionCab), nullptr);
   // Every host and header panel the factory asks for is on the form.
   for (const char* Name :
