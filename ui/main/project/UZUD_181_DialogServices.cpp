@@ -6,9 +6,9 @@
 
 #include "buildengine/UZUD_181_Build.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "text/Strut.h"
-#include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
