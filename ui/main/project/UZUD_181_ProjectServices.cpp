@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_DialogServices.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 
 TGroupCheckHost GroupCheckHost;
@@ -211,9 +212,13 @@ void BindBuildHost(TFormMain& Form) {
   };
   // The info library is read by the build commands' binding (their info
   // window switch).
+  // The build's own questions (its settings, the product caption) are item
+  // dialogs, bound with the rest of them.
+  BindDialogServices(Form);
 }
 
 void UnbindBuildHost() {
+  UnbindDialogServices();
   if (!SavedBuildHost) return;
   BuildHost = *SavedBuildHost;
   SavedBuildHost.reset();
