@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "project/items/UZUD_181_GridFields_access.h"
@@ -607,4 +608,70 @@ TEST_F(FilePanelTest, SourceChangeRefreshesTheFileFacts) {
   EXPECT_EQ(Cell("@FLD@FileIn", 1), "new.dll");
   EXPECT_EQ(Facts.size(), 1u);
   SourceFileServices = TSourceFileServices();
+}
+
+// Shows for rows of other kinds add and drop pages one at a time: the strip
+// keeps the fixed page order and its current page, and the Special grid
+// keeps showing the editors of the rows it has, also when it is reused as
+// it was.
+TEST_F(FilePanelTest, PagesFollowTheRowsInTheirFixedOrder) {
+  const int32_t E = AddRow("", "", 0);
+  T->Stream->SetInteger(F("@FLD@IMINT"), E, EmptyFolderRowBit);
+  T->Stream->SetString(F("@FLD@FileDir"), E, Str("F1"));
+  TPropertySet WithFolder = FileSet;
+  WithFolder.Include(11);
+  auto Tabs = [](TPropertiesPanel* P) {
+    std::string L;
+    for (int32_t I = 0; I < P->PageTabs->Tabs().Count(); ++I)
+      L += (I ? "," : "") + S(P->PageTabs->Tabs()[I]);
+    return L;
+  };
+  auto Current = [](TPropertiesPanel* P) {
+    const int32_t I = P->PageTabs->TabIndex();
+    return I < 0 ? std::string() : S(P->PageTabs->Tabs()[I]);
+  };
+  const std::string All = "Main,Install mode,Folder,Groups,Conditions,Special,Dialogs,Cabinet";
+  TPropertiesPanel_FILE* P = ShowEmbedded(0, 0, WithFolder);
+  ASSERT_TRUE(P);
+  EXPECT_EQ(Tabs(P), All);
+  SelectPage(P, "Groups");
+  struct TCase {
+    int32_t From, To;
+    const char* Tabs;
+  } Cases[] = {
+      {E, E, "Folder,Groups,Conditions"},
+      {0, 0, All.c_str()},
+      {0, 0, All.c_str()},
+      {E, E, "Folder,Groups,Conditions"},
+      {E, E, "Folder,Groups,Conditions"},
+      {0, 1, All.c_str()},
+      {2, 2, All.c_str()},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.From) + ".." + std::to_string(C.To));
+    P = ShowEmbedded(C.From, C.To, WithFolder);
+    EXPECT_EQ(Tabs(P), C.Tabs);
+    EXPECT_EQ(Current(P), "Groups");
+  }
+  // Two rows drop alias and old names, one row brings them back; a show of
+  // the same row again reuses the rows as they are.
+  for (auto [From, To, Several] : {std::tuple{0, 1, true}, {0, 0, false}, {0, 0, false}}) {
+    SCOPED_TRACE(std::to_string(From) + ".." + std::to_string(To));
+    P = ShowEmbedded(From, To, WithFolder);
+    SelectPage(P, "Special");
+    for (TControl* C :
+         {static_cast<TControl*>(P->TagEdit), static_cast<TControl*>(P->InstallOrderControl)})
+      if (C) {
+        EXPECT_TRUE(C->Visible());
+        EXPECT_EQ(C->Parent(), P->SpecialGrid);
+      }
+    for (TControl* C :
+         {static_cast<TControl*>(P->AliasEdit), static_cast<TControl*>(P->OldNamesMemo)}) {
+      EXPECT_EQ(C->Visible(), !Several);
+      if (!Several) {
+        EXPECT_EQ(C->Parent(), P->SpecialGrid);
+        EXPECT_GT(C->Width(), 20) << "placed in its row";
+      }
+    }
+  }
 }

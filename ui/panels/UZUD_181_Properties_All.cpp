@@ -911,7 +911,36 @@ int32_t TPropertiesPanel::AttachRows() {
 // ---- Tabs ----
 
 void TPropertiesPanel::ShowTab(const Str& Name, bool Show) {
-  UpdatePropTabs(PageTabs, Name, AllPageTabs(), Show);
+  // Every change of the strip lays the whole panel out again, once per tab
+  // added: a tab already as asked stays untouched, and one tab joins or
+  // leaves on its own. Without a current tab, or when the current one
+  // leaves, the strip is rebuilt whole, which settles the current tab.
+  if (!PageTabs) return;
+  TStrings& Tabs = PageTabs->Tabs();
+  const int32_t At = Tabs.IndexOf(Name);
+  const Str Current = SelectedTabCaption(PageTabs);
+  const bool Settled = !Current.Empty() || Tabs.Count() == 0;
+  if ((At >= 0) == Show && Settled) return;
+  if (!Settled || (At >= 0 && SameTextCI(Tabs[At], Current))) {
+    UpdatePropTabs(PageTabs, Name, AllPageTabs(), Show);
+    return;
+  }
+  if (Show) {
+    // Its place in the fixed order: after the tabs before it that are there.
+    int32_t Pos = 0;
+    for (const char* Page : PageNames) {
+      const Str T(Page);
+      if (SameTextCI(T, Name)) {
+        Tabs.Insert(Pos, T);
+        break;
+      }
+      if (Tabs.IndexOf(T) >= 0) ++Pos;
+    }
+  } else {
+    Tabs.Delete(At);
+  }
+  const int32_t I = Tabs.IndexOf(Current);
+  if (I >= 0) PageTabs->SetTabIndex(I);
 }
 
 void TPropertiesPanel::ShowTabForSet(const Str& Name, const TPropertySet& Set) {

@@ -1,5 +1,7 @@
 #include "ui/panels/UZUD_181_Properties_Strings.h"
 
+#include <algorithm>
+
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
@@ -158,13 +160,81 @@ void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
   FPlaced.push_back(&Group);
 }
 
+namespace {
+
+template <class T> void AddBytes(std::string& S, const T& V) {
+  S.append(reinterpret_cast<const char*>(&V), sizeof V);
+}
+void AddText(std::string& S, const Str& T) {
+  AddBytes(S, T.Length());
+  S.append(T.c_str(), T.Length());
+}
+
+// Everything of the placed groups that the grid's rows are built from.
+std::string PlacedRowsKey(const TObjsRows& Rows, const std::vector<TSingleRowGroup*>& Placed) {
+  std::string S;
+  for (int32_t W : Rows.ColWidths) AddBytes(S, W);
+  AddBytes(S, Rows.GroupCount);
+  for (int32_t K = 0; K < std::min(Rows.GroupCount, GridMaxGroups); ++K)
+    AddBytes(S, Rows.Groups[K]);
+  for (const TSingleRowGroup* P : Placed) {
+    const TObjsRowGroup& G = P->Group;
+    AddBytes(S, P);
+    AddBytes(S, P->Leading);
+    for (const TControl* C : P->Controls) AddBytes(S, C);
+    AddText(S, G.Caption);
+    for (int32_t V : {G.Flags, G.TabIndex, G.CaptionMarginX, G.CaptionMarginY, G.CaptionFormat,
+                      G.CaptionColor, G.RowCount, G.TabLimit, G.Color, G.LinkIndex})
+      AddBytes(S, V);
+    for (int32_t R = 0; R < std::min(G.RowCount, 3); ++R) {
+      const TObjsRow& Row = P->Rows[R];
+      AddText(S, Row.Caption);
+      for (int32_t V : {Row.Flags, Row.CaptionFormat, Row.CellCount, Row.Height, Row.MinHeight,
+                        Row.MaxHeight, Row.Color, Row.BottomLineColor})
+        AddBytes(S, V);
+      for (int32_t C = 0; C < std::min(Row.CellCount, 2); ++C) {
+        const TInObj& Cell = Row.Cells[C];
+        for (int32_t V : {int32_t(Cell.Layout), int32_t(Cell.Top), int32_t(Cell.Left),
+                          int32_t(Cell.WidthAdjust)})
+          AddBytes(S, V);
+      }
+    }
+  }
+  return S;
+}
+
+} // namespace
+
 int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
   // A panel made on a hidden page has no grid window yet: the layout
   // would leave the controls parked.
   if (RowsGrid) RowsGrid->HandleNeeded();
-  const int32_t H = AttachRows();
   TGrid_Info* Info = RowsGrid ? GridInfoOf(RowsGrid) : nullptr;
+  // Rows as the grid already has them, with their controls still in it,
+  // are not built again: a rebuild moves and repaints every control.
+  std::string Key = PlacedRowsKey(RowsBuilder, FPlaced);
+  auto Last = std::find_if(FAttachedFrom.begin(), FAttachedFrom.end(),
+                           [&](const auto& E) { return E.first == RowsGrid; });
+  if (Info && Info->Model && Last != FAttachedFrom.end() && Last->second == Key) {
+    bool InPlace = true;
+    for (const TSingleRowGroup* P : FPlaced) {
+      for (const TControl* C : P->Controls)
+        if (C && C->Parent() != RowsGrid) InPlace = false;
+      if (P->Leading && P->Leading->Parent() != RowsGrid) InPlace = false;
+    }
+    if (InPlace) {
+      FPlaced.clear();
+      if (RowsGrid == ValueGrid) MainPageHeight = Info->RowsHeight;
+      return Info->RowsHeight;
+    }
+  }
+  const int32_t H = AttachRows();
   TObjsRows* Model = Info ? Info->Model : nullptr;
+  if (Last == FAttachedFrom.end()) {
+    FAttachedFrom.emplace_back(RowsGrid, std::string());
+    Last = FAttachedFrom.end() - 1;
+  }
+  Last->second = Model ? std::move(Key) : std::string();
   if (Model) {
     for (size_t K = 0; K < FPlaced.size() && int32_t(K) < Model->GroupCount; ++K) {
       TObjsRowGroup* G = Model->Groups[K];

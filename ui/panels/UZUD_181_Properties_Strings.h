@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/panels/UZUD_181_Properties_Item.h"
@@ -100,6 +102,8 @@ public:
 
 private:
   std::vector<TSingleRowGroup*> FPlaced;
+  // What each grid's rows were last attached from (see AttachPlacedRows).
+  std::vector<std::pair<TDrawGrid*, std::string>> FAttachedFrom;
   void ShowDialogLanguage(TMemo_BuffLng* Memo, const Str& Section, const Str& Key);
   // Writes Update(text of the row) back into "@FLD@Strings" of every
   // selected row, inside one bulk update.
