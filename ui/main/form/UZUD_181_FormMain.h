@@ -482,6 +482,8 @@ public:
   TPopupMenu* PU_Groups_ImportExport = nullptr;
   void TB_ImportExportGroupsClick(TObject* Sender);
   void ArrangeMainToolBar();
+  // The test buttons follow their menu commands.
+  void SyncTestButtons();
 
   // Installer page switches and the settings grids
   // (project/UZUD_181_PageSwitches.cpp).

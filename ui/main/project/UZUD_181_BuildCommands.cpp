@@ -261,6 +261,7 @@ void TFormMain::BuildCommandsStartup() {
                        MIPRGMODE_LayoutTestCompileonly, MIPRGMODE_InstallationTestCompileonly,
                        MIPRGMODE_LayoutTestViewInfoOnly, MIPRGMODE_InstallationTestViewInfoOnly})
     if (I) I->SetEnabled(Tests);
+  SyncTestButtons();
   // The server and library reports wait for their dialogs.
   if (MIInProcserversList)
     MIInProcserversList->SetEnabled(static_cast<bool>(ProjectReportsHost.ShowInProcServers));

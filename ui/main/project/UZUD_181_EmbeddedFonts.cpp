@@ -246,6 +246,13 @@ void TFormMain::ArrangeMainToolBar() {
       B->SetParent(ToolBarMain);
     }
   ToolBarMain->RepositionButtons();
+  SyncTestButtons();
+  // The test language's panel follows the buttons.
+  if (PnlCBTestLng && PnlCBTestLng->Parent() == ToolBarMain)
+    PnlCBTestLng->SetLeft(ToolBarMain->ButtonsWidth() + 8);
+}
+
+void TFormMain::SyncTestButtons() {
   // The test buttons are on with their menu commands, the uninstaller's
   // with its test.
   const std::pair<TToolButton*, TMenuItem*> Tests[] = {
@@ -256,7 +263,4 @@ void TFormMain::ArrangeMainToolBar() {
     if (B) B->SetEnabled(M && M->Enabled());
   if (TBTestUninstaller)
     TBTestUninstaller->SetEnabled(static_cast<bool>(BuildCommandsHost.RunUninstallerTest));
-  // The test language's panel follows the buttons.
-  if (PnlCBTestLng && PnlCBTestLng->Parent() == ToolBarMain)
-    PnlCBTestLng->SetLeft(ToolBarMain->ButtonsWidth() + 8);
 }

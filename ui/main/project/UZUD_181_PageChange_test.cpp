@@ -437,9 +437,10 @@ TEST_F(PageChangeTest, TheMainToolBarHasItsCommandsInOrderWithTheirPictures) {
   }
   EXPECT_GE(F->PnlCBTestLng->Left(), F->TBTestUninstaller->Left() + F->TBTestUninstaller->Width())
       << "the test language follows the buttons";
-  // The tests wait for their test run, as the menu's items do.
-  EXPECT_FALSE(F->TBTest->Enabled());
+  // The test buttons follow their menu items, which follow the test runs.
+  EXPECT_EQ(F->TBTest->Enabled(), F->MITestlayout->Enabled());
   EXPECT_EQ(F->TBTestComplete->Enabled(), F->MITestinstallation->Enabled());
+  EXPECT_EQ(F->TBTestCompleteSkipInstall->Enabled(), F->Layouttestwithfiles1->Enabled());
   EXPECT_FALSE(F->TBTestUninstaller->Enabled());
   // New through its button: a modified project asks first.
   F->SetModified(true);
