@@ -194,15 +194,21 @@ int main(int argc, char** argv) {
       const size_t At = V.rfind("\r\n");
       return std::string(At == std::string_view::npos ? V : V.substr(At + 2));
     };
+    // Gaps while the window is open apart from the one before it opens
+    // (the build's preparation, when no window exists that could answer).
     std::string LineBefore, GapFrom, GapTo;
+    double BeforeWindow = 0;
+    bool WasOpen = false;
     Application->OnMessage = [&](MSG&) {
       const double Now = NowMs();
-      if (Timing && Now - Last > Longest) {
+      if (Timing && !WasOpen) BeforeWindow = std::max(BeforeWindow, Now - Last);
+      if (Timing && WasOpen && Now - Last > Longest) {
         Longest = Now - Last;
         GapFrom = LineBefore;
         GapTo = LastLogLine();
       }
       Last = Now;
+      WasOpen = CurrentProgressWindow() != nullptr;
       if (Timing) LineBefore = LastLogLine();
     };
     std::vector<double> Times[2];
@@ -220,6 +226,7 @@ int main(int argc, char** argv) {
         // time the window could not answer.
         const UINT_PTR Timer = SetTimer(Main->Handle(), 1, 10, nullptr);
         Last = NowMs();
+        WasOpen = false;
         Timing = Windowed != 0;
         const double A = NowMs();
         const bool Ok = BuildOutput(Out, Str(), 0x1);
@@ -237,8 +244,10 @@ int main(int argc, char** argv) {
     std::printf(
         "build of %d files (medians): headless %.0f ms, with the window %.0f ms, ratio %.3f\n",
         Files, H, W, W / H);
-    std::printf("longest gap between two dispatched messages during the windowed builds: %.1f ms\n",
+    std::printf("longest gap between two dispatched messages while the window is open: %.1f ms\n",
                 Longest);
+    std::printf("longest gap before the window opens (preparing the build): %.1f ms\n",
+                BeforeWindow);
     std::printf("  from the log line \"%s\" to \"%s\"\n", GapFrom.c_str(), GapTo.c_str());
     Application->OnMessage = nullptr;
     Application->OnIdle = nullptr;
