@@ -277,6 +277,9 @@ bool ProgressLogLine(const Str& Text) {
   w.LogLines.push_back(Text);
   w.View().AddLogLine(Text);
   w.View().EndLogUpdate();
+  // A new line starts a step, most without a loop of their own that would
+  // let the window answer.
+  CheckProgressMessages();
   return true;
 }
 

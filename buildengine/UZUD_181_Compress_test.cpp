@@ -169,10 +169,11 @@ TEST_F(ProgressLog, LongStepsLetTheWindowAnswerAtBoundedIntervals) {
   SetTotalMaximum(1000000);
   // A step of many small items: the window answers at once, then once per
   // interval, not once per item.
+  int32_t Items = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(ProgressCheckInterval + 5));
+  V.Pumps = 0;
   const auto Start = std::chrono::steady_clock::now();
   const auto Span = std::chrono::milliseconds(6 * ProgressCheckInterval);
-  int32_t Items = 0;
-  V.Pumps = 0;
   while (std::chrono::steady_clock::now() - Start < Span) {
     EXPECT_TRUE(ReportFileProgress(Str("a.txt"), ++Items, 1));
     if (Items == 1) {
@@ -182,6 +183,11 @@ TEST_F(ProgressLog, LongStepsLetTheWindowAnswerAtBoundedIntervals) {
   EXPECT_GE(V.Pumps, 2);
   EXPECT_LE(V.Pumps, 7);
   EXPECT_GT(Items, 10 * V.Pumps);
+  // So does a step without a loop: its log line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(ProgressCheckInterval + 5));
+  const int32_t Before = V.Pumps;
+  ProgressLogLine(Str("Writing output: setup.exe"));
+  EXPECT_EQ(V.Pumps, Before + 1);
   // A Cancel handled in such a round stops the step at that item.
   bool Clicked = false;
   V.OnPump = [&Clicked] {
