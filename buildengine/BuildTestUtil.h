@@ -14,6 +14,8 @@ struct TRecordingProgressView : TProgressView {
     bool MainEnabled = true, CompressionHidden = false;
     int32_t Gauge[3][2] = {};
     int32_t Waits = 0;
+    int32_t Pumps = 0; // rounds of every waiting message
+    std::function<void()> OnPump;
     int32_t CharWidth = 6, ClientWidth = 400, ScrollBar = 16;
     bool HasDC = true;
     // What the user does when the window waits for a message: press the
@@ -21,7 +23,9 @@ struct TRecordingProgressView : TProgressView {
     std::function<void()> OnWait;
   };
   explicit TRecordingProgressView(TShared& S) : S_(S) {}
-  void ApplyLayout(const TProgressLayout& L) override { S_.Caption = std::string(L.Caption.View()); }
+  void ApplyLayout(const TProgressLayout& L) override {
+    S_.Caption = std::string(L.Caption.View());
+  }
   void Show() override {}
   void Close() override { S_.Closed = true; }
   void Repaint() override {}
@@ -41,7 +45,9 @@ struct TRecordingProgressView : TProgressView {
   void BeginLogUpdate() override {}
   void EndLogUpdate() override {}
   void AddLogLine(const Str& T) override { S_.Lines.emplace_back(T.View()); }
-  void SetLogLine(int32_t I, const Str& T) override { S_.Lines.at(size_t(I)) = std::string(T.View()); }
+  void SetLogLine(int32_t I, const Str& T) override {
+    S_.Lines.at(size_t(I)) = std::string(T.View());
+  }
   bool MeasureLog(TLogMeasure& M) override {
     if (!S_.HasDC) return false;
     M.ClientWidth = S_.ClientWidth;
@@ -50,7 +56,10 @@ struct TRecordingProgressView : TProgressView {
     M.TextWidth = [w](const Str& T) { return T.Length() * w; };
     return true;
   }
-  void ProcessMessages() override {}
+  void ProcessMessages() override {
+    ++S_.Pumps;
+    if (S_.OnPump) S_.OnPump();
+  }
   void DispatchOwnMessage() override {}
   void WaitForMessage() override {
     ++S_.Waits;

@@ -37,9 +37,9 @@ struct TPlacementState {
   std::map<std::string, Str> FirstCabinet; // entry -> name of its first cabinet
   Str LastSplit, LastSplitDisk;
   bool SplitStarted = false;
-  uint32_t FileStart = 0; // uncompressed total when the current file began
-  int32_t Cabinets = 0;   // cabinets the main session completed
-  std::vector<Str> Variables; // "@@@ADDCAB" names put into the project texts
+  uint32_t FileStart = 0;      // uncompressed total when the current file began
+  int32_t Cabinets = 0;        // cabinets the main session completed
+  std::vector<Str> Variables;  // "@@@ADDCAB" names put into the project texts
   Str TextsBefore, TextsAfter; // the project texts around their definition
   bool HadVariables = false;
 } Placement;
@@ -94,9 +94,9 @@ void CabinetDoneCallback(TFCISession& Session, int32_t&, intptr_t) {
 void DiskPlacedCallback(TFCISession&, const Str& CabinetName, const Str& Folder, const Str& Disk) {
   if (!(BuildFlags & bfDiskClasses)) return;
   Str path = Str((fs::path(std::string(Folder.View())) / std::string(CabinetName.View())).string());
-  Str target = Str((fs::path(std::string(BuildStaging.OutputFolder().View())) /
-                    std::string(CabinetName.View()))
-                       .string());
+  Str target = Str(
+      (fs::path(std::string(BuildStaging.OutputFolder().View())) / std::string(CabinetName.View()))
+          .string());
   BuildStaging.AddStaged(path, target);
   RegisterCreatedFile(target);
   WriteIniKey(SetupScript, Str("DISKS"), CabinetName, Disk);
@@ -156,7 +156,8 @@ void DefineCabinetVariable(TMainStream_Info& T, int32_t Row, const Str& Name) {
 
 bool IsAbsoluteOutputPath(const Str& Path) {
   // Drive or network roots; the host's own absolute paths in native tests.
-  return IsAbsolutePath(Path, 0) || (!Path.Empty() && fs::path(std::string(Path.View())).is_absolute());
+  return IsAbsolutePath(Path, 0) ||
+         (!Path.Empty() && fs::path(std::string(Path.View())).is_absolute());
 }
 
 int32_t DiskClassLimit(uint32_t Flags) {
@@ -205,9 +206,9 @@ int32_t PrepareOutputCabinets(Str&, bool ShowErrors, uint32_t Flags) {
       if (u.starts_with(open.View()) && u.ends_with(close.View()) &&
           u.size() > size_t(open.Length() + close.Length())) {
         // A project variable holds the address.
-        SetCell(*T, "@FLD@BuildMapS",
-                row, Str(u.substr(size_t(open.Length()),
-                                  u.size() - size_t(open.Length() + close.Length()))));
+        SetCell(*T, "@FLD@BuildMapS", row,
+                Str(u.substr(size_t(open.Length()),
+                             u.size() - size_t(open.Length() + close.Length()))));
       } else if (!IsValidBuildUrl(url)) {
         if (ShowErrors)
           BuildError(Str("Building error"),
@@ -256,8 +257,7 @@ bool OpenCabinetSessions(const Str& BasePath, uint32_t Flags) {
   CabinetSessions.clear();
   Placement = TPlacementState();
   Str info;
-  if (!(Flags & bfExtensionsRequired) && PrepareOutputCabinets(info, true, Flags) < 0)
-    return false;
+  if (!(Flags & bfExtensionsRequired) && PrepareOutputCabinets(info, true, Flags) < 0) return false;
   int32_t limit = DiskClassLimit(Flags);
   TMainStream_Info* T = BuildTables.OutCabinets;
   int32_t outRows = (Flags & bfExtensionsRequired) || !T || !T->Stream ? 0 : T->Stream->RowCount();
@@ -287,10 +287,9 @@ bool OpenCabinetSessions(const Str& BasePath, uint32_t Flags) {
     RegisterCreatedFile(r.OutName);
     Str path = BuildStaging.Stage(r.OutName);
     r.Session = std::make_unique<TFCISession>();
-    if (path.Empty() ||
-        CabinetOpenSession(*r.Session, path, Str(), 2147483647, 9000000, 0, 0, 0,
-                           CompressionProgress, CabinetDoneCallback, nullptr,
-                           SessionRoutines()) != -1) {
+    if (path.Empty() || CabinetOpenSession(*r.Session, path, Str(), 2147483647, 9000000, 0, 0, 0,
+                                           CompressionProgress, CabinetDoneCallback, nullptr,
+                                           SessionRoutines()) != -1) {
       r.Session.reset();
       return openFailed(r.OutName);
     }
@@ -407,11 +406,11 @@ bool WriteCabinets() {
 int32_t CompressionProgress(TFCISession&, uint32_t, uint32_t TotalUncompressed,
                             int32_t CurrentSourceSize, intptr_t) {
   if (ProgressStatus == ProgressCancelled) return -1;
-  if (TFormInOutProgress* w = CurrentProgressWindow()) {
+  if (CurrentProgressWindow()) {
     int64_t done = int64_t(TotalUncompressed) - Placement.FileStart;
     int32_t total = std::max(CurrentSourceSize, 1);
     SetCompressionGauge(int32_t(std::clamp<int64_t>(done, 0, total)), total);
-    w->View().ProcessMessages();
+    CheckProgressMessages();
   }
   return ProgressStatus == ProgressCancelled ? -1 : 0;
 }

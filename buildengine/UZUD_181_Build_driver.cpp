@@ -47,7 +47,9 @@ bool ReportFileProgress(const Str& Source, int32_t Done, int32_t) {
   if (!CurrentProgressWindow()) return true;
   SetProgressFileName(Source);
   SetCompressionGauge(0, 100);
-  return SetTotalProgress(Done);
+  const bool Going = SetTotalProgress(Done);
+  CheckProgressMessages();
+  return Going && !(CurrentProgressWindow() && CurrentProgressWindow()->CancelRequested);
 }
 
 void StartBuildLog() {
@@ -150,8 +152,9 @@ bool BuildOutput(const Str& Path, const Str& CabinetBase, uint32_t Flags) {
       }
     }
   } catch (const std::bad_alloc&) {
-    BuildHost.Message(Str("Error!"),
-                      Str("The system has not enough memory|nfor completing the building process."));
+    BuildHost.Message(
+        Str("Error!"),
+        Str("The system has not enough memory|nfor completing the building process."));
     written = false;
   }
   LastStreamGrows = MainSetupStream.Grows();

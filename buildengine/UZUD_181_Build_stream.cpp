@@ -155,7 +155,8 @@ void WriteProductRecords(Str& SelfList) {
       AppendRecord(self ? SelfList : obsoletes, r.Text());
     }
   }
-  if (!obsoletes.Empty()) WriteIniKeyEncoded(SetupScript, Str("GLOBAL"), Str("Obsoletes"), obsoletes);
+  if (!obsoletes.Empty())
+    WriteIniKeyEncoded(SetupScript, Str("GLOBAL"), Str("Obsoletes"), obsoletes);
   if (ReadInfoGlobalInt(Str("UpdateMode"), 0) != 2) {
     TRecordText r;
     r.Field("Key", key);
@@ -216,7 +217,13 @@ void WriteShortcutOptions() {
     WriteIniKey(SetupScript, sec, MakeVarOffKey(name), off);
   };
   option((GetPerMachineMode() & 3) == 3, "\xA7USRPM", "#PMASK()");
-  option(ReadIniInt(SetupScript, sec, Str("\xA7" "DSKTPON"), 0) != 0, "\xA7" "DSKTP", "");
+  option(ReadIniInt(SetupScript, sec,
+                    Str("\xA7"
+                        "DSKTPON"),
+                    0) != 0,
+         "\xA7"
+         "DSKTP",
+         "");
   option(ReadIniInt(SetupScript, sec, Str("\xA7QUICKON"), 0) != 0, "\xA7QUICK", "");
   if (!list2.Empty()) WriteIniKeyEncoded(SetupScript, sec, Str("List2"), list2);
   if (linksOn && !list2.Empty()) {
@@ -288,8 +295,8 @@ std::vector<Str> LangCodesOf(const Str& Section, const Str& Key) {
 // lacks, the texts move under "Text#", and Text becomes the selection of
 // the first of "Text#" and "Text2" that is not empty.
 void WriteUpdateSections() {
-  static const char* const dialogs[] = {"DLG_PRGFOUND_NOUPDATE", "DLG_PRGFOUND_NOTIFY",
-                                        "DLG_PRGFOUND_UPDATE",   "DLG_PRGFOUND_ABORT",
+  static const char* const dialogs[] = {"DLG_PRGFOUND_NOUPDATE",   "DLG_PRGFOUND_NOTIFY",
+                                        "DLG_PRGFOUND_UPDATE",     "DLG_PRGFOUND_ABORT",
                                         "DLG_PRGPERMACHINE_ABORT", "DLG_PRGNOTFOUND_ABORT"};
   const Str text("Text"), text2("Text2"), merged("Text#");
   for (const char* d : dialogs) {
@@ -312,11 +319,10 @@ void WriteUpdateSections() {
 }
 
 void WritePageConditions() {
-  static const char* const pages[] = {"PAGE_INTR", "PAGE_READ", "PAGE_CPYR", "PAGE_USER",
-                                      "PAGE_TYPS", "PAGE_CUST", "PAGE_SEL1", "PAGE_SEL2",
-                                      "PAGE_SEL3", "PAGE_OPT1", "PAGE_OPT2", "PAGE_OPT3",
-                                      "PAGE_FLDR", "PAGE_LNKO", "PAGE_SHRT", "PAGE_INST",
-                                      "PAGE_PRGR", "PAGE_SEND"};
+  static const char* const pages[] = {
+      "PAGE_INTR", "PAGE_READ", "PAGE_CPYR", "PAGE_USER", "PAGE_TYPS", "PAGE_CUST",
+      "PAGE_SEL1", "PAGE_SEL2", "PAGE_SEL3", "PAGE_OPT1", "PAGE_OPT2", "PAGE_OPT3",
+      "PAGE_FLDR", "PAGE_LNKO", "PAGE_SHRT", "PAGE_INST", "PAGE_PRGR", "PAGE_SEND"};
   for (const char* p : pages) {
     Str cond, own = Get(p, "Condition"), os = Get(p, "ConditionOs");
     if (own.Empty() && os.Empty()) continue;
@@ -357,8 +363,10 @@ void WriteRemoteSources(uint32_t Flags) {
     WriteColonKey(def, Str("User"), Cell(*T, "@FLD@UserName", row));
     WriteColonKeyLines(def, Str("Password"), Cell(*T, "@FLD@Password", row));
     WriteColonKeyLines(def, Str("Strings"), strings);
-    if (required) AddModifiers(def, Str("RQ"));
-    else if (CellInt(*T, "@FLD@SkipOnErr", row)) AddModifiers(def, Str("SK"));
+    if (required)
+      AddModifiers(def, Str("RQ"));
+    else if (CellInt(*T, "@FLD@SkipOnErr", row))
+      AddModifiers(def, Str("SK"));
     AddModifiers(def, Str("URL"));
     const Str name(names[row]);
     WrapInVariableDelimiters(def, def);
@@ -411,8 +419,12 @@ bool WriteInitBlocks(const Str& SelfList) {
   Str csidl, cnstt, error;
   BuildSystem->ReadInitFile(Str("CSIDL.ifn"), csidl);
   BuildSystem->ReadInitFile(Str("CNSTT.ifn"), cnstt);
-  if (!MainSetupStream.AddBlock(Str("\x01" "CSIDL"), csidl, false, Str(), error) ||
-      !MainSetupStream.AddBlock(Str("\x01" "CNSTT"), cnstt, false, Str(), error)) {
+  if (!MainSetupStream.AddBlock(Str("\x01"
+                                    "CSIDL"),
+                                csidl, false, Str(), error) ||
+      !MainSetupStream.AddBlock(Str("\x01"
+                                    "CNSTT"),
+                                cnstt, false, Str(), error)) {
     BuildError(Str("Building error"), error);
     return false;
   }
@@ -504,10 +516,11 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   // 1. The pass's counters and files map.
   Pass.FilesMap = Str();
   Pass.Written = 0;
-  Pass.Total = (BuildTables.Files && BuildTables.Files->Stream ? BuildTables.Files->Stream->RowCount() : 0) +
-               (BuildTables.TempFiles && BuildTables.TempFiles->Stream
-                    ? BuildTables.TempFiles->Stream->RowCount()
-                    : 0);
+  Pass.Total =
+      (BuildTables.Files && BuildTables.Files->Stream ? BuildTables.Files->Stream->RowCount() : 0) +
+      (BuildTables.TempFiles && BuildTables.TempFiles->Stream
+           ? BuildTables.TempFiles->Stream->RowCount()
+           : 0);
   BuildHost.RefreshPagesGrid();
   // The variables the engine expands against during the pass: those of
   // the installer texts, the folder tables and the variable pools.
@@ -566,7 +579,8 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
       BuildHost.RefreshProductInfo();
     }
   }
-  bool needUninstaller = (Flags & bfBuild) && (special || uninstall || addOn || HasRows(BuildTables.TempFiles));
+  bool needUninstaller =
+      (Flags & bfBuild) && (special || uninstall || addOn || HasRows(BuildTables.TempFiles));
   bool uninstallRecords = (Flags & bfBuild) && (special || uninstall || addOn);
   // 4, 5. The stream starts with the main setup program.
   if (!(Flags & bfMeasure)) ProgressLogLine(Str("Initializing streams"));
@@ -630,7 +644,8 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   }
   // 10, 11.
   WriteIniKeyHex(SetupScript, Str("GLOBAL"), Str("DebugWord"), uint32_t(BuildHost.GetDebugWord()));
-  if (BuildHost.ResolveInheritedVisualProperties) BuildHost.ResolveInheritedVisualProperties(SetupScript);
+  if (BuildHost.ResolveInheritedVisualProperties)
+    BuildHost.ResolveInheritedVisualProperties(SetupScript);
   // 12. Item placeholders of the download and URL dialogs.
   for (const char* d : {"DLG_DOWNLOAD", "DLG_DOWNLOADINTRO", "DLG_DOWNLOADINTROREQUIRED",
                         "DLG_URLERROR", "DLG_URLERRORREQUIRED"}) {
@@ -644,9 +659,9 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   WriteOSVersions();
   // 14. Defaults of the wizard texts.
   if (Get("GLOBAL", "FormTitle").Empty()) Put("GLOBAL", "FormTitle", Str("Setup"));
-  static const char* const buttons[][2] = {{"BtnPrev", "< &Back"},   {"BtnNext", "&Next >"},
-                                           {"BtnCanc", "&Cancel"},    {"BtnMore", "&More..."},
-                                           {"BtnUp", "&Up level"},    {"BtnSelAll", "&Select all"}};
+  static const char* const buttons[][2] = {{"BtnPrev", "< &Back"}, {"BtnNext", "&Next >"},
+                                           {"BtnCanc", "&Cancel"}, {"BtnMore", "&More..."},
+                                           {"BtnUp", "&Up level"}, {"BtnSelAll", "&Select all"}};
   for (const auto& b : buttons)
     if (Get("DEFAULT", b[0]).Empty()) Put("DEFAULT", b[0], Str(b[1]));
   // 15 - 17.
@@ -688,13 +703,19 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   ProgressLogLine(Str((Flags & bfMeasure) ? "Preparing first pass" : "Preparing final pass"));
   if (!WriteFileSections(itemFlags, Callback)) return false;
   if (CurrentProgressWindow() && !(Flags & bfTestBuild)) CompleteTotalProgress();
+  // The steps below work on the whole script, each long with many items:
+  // the window answers between them.
+  CheckProgressMessages();
   WriteLinksSection(itemFlags);
+  CheckProgressMessages();
   if (!WriteRegistrySection(regFlags)) return false;
+  CheckProgressMessages();
   // Data texts of the special changes are numbered above the registry's.
   Pass.DataNum = 1;
   if (HasRows(BuildTables.Registry))
     for (int32_t row = 0; row < BuildTables.Registry->Stream->RowCount(); ++row)
-      Pass.DataNum = std::max(Pass.DataNum, CellInt(*BuildTables.Registry, "@FLD@DataNum", row) + 1);
+      Pass.DataNum =
+          std::max(Pass.DataNum, CellInt(*BuildTables.Registry, "@FLD@DataNum", row) + 1);
   WriteExecutionSections(itemFlags);
   WriteTempExecutionSections(itemFlags);
   WriteIniEntriesSection(itemFlags);
@@ -708,19 +729,23 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
     return false;
   }
   MarkLogLineCompleted();
+  CheckProgressMessages();
   // 27. The remote sources and the extensions dialog shown, whose item
   // placeholders need their variables before [VARIABLES] is packed.
   if (Flags & bfExtensions) {
     WriteRemoteSources(Flags);
     Str body = ReadIniKeyRaw(
-        SetupScript, Str((Flags & bfExtensionsRequired) ? "DLG_EXTINTRO_REQ" : "DLG_EXTINTRO"), Str());
+        SetupScript, Str((Flags & bfExtensionsRequired) ? "DLG_EXTINTRO_REQ" : "DLG_EXTINTRO"),
+        Str());
     ResolveItemPlaceholders(SetupScript, body);
     WriteIniKey(SetupScript, Str("DLG_EXTINTRO_X"), Str(), body);
   }
   // 28. The files map.
   if (!(Flags & bfNoFilesMap)) WriteIniKey(SetupScript, Str("FILES_MAP"), Str(), Pass.FilesMap);
+  CheckProgressMessages();
   // 29, 30.
   if (!WriteInitBlocks(selfList)) return false;
+  CheckProgressMessages();
   // 31 - 34. The install word and the uninstaller's groups.
   int32_t pm = GetPerMachineMode();
   if (pm & 1) Pass.InstallWord |= 0x1;
@@ -742,6 +767,7 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   if (!(Flags & bfExtensions)) WriteIniKey(SetupScript, Str("DLG_BADEXT"), Str(), Str());
   WriteIniKey(SetupScript, Str("DLG_EXTINTRO"), Str(), Str());
   WriteIniKey(SetupScript, Str("DLG_EXTINTRO_REQ"), Str(), Str());
+  CheckProgressMessages();
   // 36. The script itself.
   Str error;
   if (!MainSetupStream.AddBlock(Str("[SETUPINFO]"), SetupScript, false, Str(), error)) {

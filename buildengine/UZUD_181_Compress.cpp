@@ -1,6 +1,7 @@
 #include "buildengine/UZUD_181_Compress.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "project/utils/ProjectHost.h"
 #include "text/Strut.h"
@@ -17,6 +18,9 @@ std::unique_ptr<TFormInOutProgress> Current;
 std::unique_ptr<TFormInOutProgress> Closed;
 
 const Str CrLf("\r\n");
+
+using TCheckClock = std::chrono::steady_clock;
+TCheckClock::time_point LastCheck;
 
 void AppendLog(const Str& Line) {
   ProgressLogText += CrLf;
@@ -50,9 +54,7 @@ void TFormInOutProgress::CompleteTotalProgress() {
 
 void TFormInOutProgress::Btn_MainClick() {
   switch (ButtonMode) {
-  case pbmOk:
-    ReleaseProgressWindow();
-    return;
+  case pbmOk: ReleaseProgressWindow(); return;
   case pbmCancel:
     ProgressStatus = ProgressCancelled;
     if (!(Mode & pwmRefreshing)) CancelRequested = true;
@@ -62,8 +64,7 @@ void TFormInOutProgress::Btn_MainClick() {
     ProgressStatus = ProgressCancelled;
     SetProgressOkButton(false);
     return;
-  default:
-    return;
+  default: return;
   }
 }
 
@@ -207,6 +208,16 @@ void CompleteTotalProgress() {
   if (Current) Current->CompleteTotalProgress();
 }
 
+void CheckProgressMessages() {
+  if (!Current) return;
+  const TCheckClock::time_point Now = TCheckClock::now();
+  if (Now - LastCheck < std::chrono::milliseconds(ProgressCheckInterval)) return;
+  Current->View().ProcessMessages();
+  // Measured from the end: a slow round of messages does not make the next
+  // one come at once.
+  LastCheck = TCheckClock::now();
+}
+
 static void SetGaugeOf(TProgressGauge Gauge, int32_t Position, int32_t Maximum) {
   if (!Current) return;
   TFormInOutProgress& w = *Current;
@@ -266,6 +277,9 @@ bool ProgressLogLine(const Str& Text) {
   w.LogLines.push_back(Text);
   w.View().AddLogLine(Text);
   w.View().EndLogUpdate();
+  // A new line starts a step, most without a loop of their own that would
+  // let the window answer.
+  CheckProgressMessages();
   return true;
 }
 

@@ -38,13 +38,13 @@ enum TProgressGauge : int32_t { pgTotal = 0, pgCompression = 1, pgFileCheck = 2 
 
 // Parts of the window a mode hides.
 enum : uint32_t {
-  ppTitle = 0x01,          // LblTitle
-  ppFileName = 0x02,       // PnlFileName
-  ppProgress = 0x04,       // PnlProgress
-  ppCompression = 0x08,    // PnlCompression
-  ppUpdatingFiles = 0x10,  // PnlUpdatingFiles
-  ppCheckLabel = 0x20,     // LblCheckProgress
-  ppLogScrollBars = 0x40,  // the log's scroll bars
+  ppTitle = 0x01,         // LblTitle
+  ppFileName = 0x02,      // PnlFileName
+  ppProgress = 0x04,      // PnlProgress
+  ppCompression = 0x08,   // PnlCompression
+  ppUpdatingFiles = 0x10, // PnlUpdatingFiles
+  ppCheckLabel = 0x20,    // LblCheckProgress
+  ppLogScrollBars = 0x40, // the log's scroll bars
 };
 
 struct TProgressLayout {
@@ -66,7 +66,7 @@ class TProgressView {
 public:
   virtual ~TProgressView() = default;
   virtual void ApplyLayout(const TProgressLayout& Layout) = 0;
-  virtual void Show() = 0; // not modal
+  virtual void Show() = 0;  // not modal
   virtual void Close() = 0; // the window goes; no further calls follow
   virtual void Repaint() = 0;
   virtual void SetGauge(TProgressGauge Gauge, int32_t Position, int32_t Maximum) = 0;
@@ -156,6 +156,11 @@ void SetProgressTitle(const Str& Text);
 void SetProgressTitleFitted(const Str& Title, const Str& Text, Str& Result);
 void SetProgressFileName(const Str& Text);
 void RefreshProgressWindow();
+// For the loops of long steps: lets the window answer (every waiting
+// message) when the last look is ProgressCheckInterval ago; one clock read
+// otherwise.
+constexpr int32_t ProgressCheckInterval = 40; // ms
+void CheckProgressMessages();
 
 // ---- Log ----
 // The title of a log line: the text before its first ":".

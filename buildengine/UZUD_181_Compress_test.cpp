@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "buildengine/BuildTestUtil.h"
+#include "buildengine/UZUD_181_Build.h"
 #include "project/utils/ProjectHost.h"
 
 namespace {
@@ -61,8 +65,8 @@ TEST_F(ProgressLog, LinesUnderOneTitleShareTheirLineWhileTheTextKeepsAll) {
   EXPECT_TRUE(ProgressLogLine(Str()));
   EXPECT_EQ(V.Lines, (Lines{"loading STREAMS: Variables", "Notes:", "Notes:"}));
   EXPECT_EQ(CurrentProgressWindow()->LogLines.size(), 3u);
-  EXPECT_EQ(Logged(), (Lines{"Loading streams: Folders", "loading STREAMS: Variables", "Notes:",
-                             "Notes:", "Notes:"}));
+  EXPECT_EQ(Logged(), (Lines{"Loading streams: Folders", "loading STREAMS: Variables",
+                             "Notes:", "Notes:", "Notes:"}));
 }
 
 TEST_F(ProgressLog, MarksCutTheLastLineToItsTitle) {
@@ -76,8 +80,8 @@ TEST_F(ProgressLog, MarksCutTheLastLineToItsTitle) {
   MarkLogLineCancelled();
   ProgressLogLine(Str("Mapping"));
   MarkLogLineSkipped();
-  EXPECT_EQ(V.Lines,
-            (Lines{"Writing cabinet: completed", "Adding to installer: cancelled", "Mapping: skipped"}));
+  EXPECT_EQ(V.Lines, (Lines{"Writing cabinet: completed", "Adding to installer: cancelled",
+                            "Mapping: skipped"}));
   EXPECT_EQ(Logged()[0], "Writing cabinet: C:\\out\\setup.001");
   EXPECT_EQ(Logged()[1], "Writing cabinet: completed");
 }
@@ -87,10 +91,10 @@ TEST_F(ProgressLog, AnErrorStandsAboveTheStepOfItsTitleElseBelow) {
   ProgressLogLine(Str("Adding to installer: b.txt"));
   ProgressLogError(Str("adding to installer"), Str("Skipped b.txt"));
   ProgressLogError(Str("Copying file"), Str("Skipped c.txt"));
-  EXPECT_EQ(V.Lines, (Lines{"Error: Skipped b.txt", "Adding to installer: b.txt",
-                            "Error: Skipped c.txt"}));
-  EXPECT_EQ(Logged(), (Lines{"Adding to installer: b.txt", "Error: Skipped b.txt",
-                             "Error: Skipped c.txt"}));
+  EXPECT_EQ(V.Lines,
+            (Lines{"Error: Skipped b.txt", "Adding to installer: b.txt", "Error: Skipped c.txt"}));
+  EXPECT_EQ(Logged(),
+            (Lines{"Adding to installer: b.txt", "Error: Skipped b.txt", "Error: Skipped c.txt"}));
 }
 
 TEST_F(ProgressLog, FittedLinesShowThePrefixAndAsMuchTextAsFits) {
@@ -99,8 +103,9 @@ TEST_F(ProgressLog, FittedLinesShowThePrefixAndAsMuchTextAsFits) {
   Str r;
   FitProgressText(Str("Adding"), Str("short.txt"), r);
   EXPECT_EQ(r, "Adding: short.txt");
-  FitProgressText(Str("Adding"), Str("C:\\a\\bbbbbbbbbbbb\\cccccccccccc\\dddddddddddd\\"
-                                     "eeeeeeeeeeee\\file.txt"),
+  FitProgressText(Str("Adding"),
+                  Str("C:\\a\\bbbbbbbbbbbb\\cccccccccccc\\dddddddddddd\\"
+                      "eeeeeeeeeeee\\file.txt"),
                   r);
   EXPECT_LE(r.Length() * 6, 380);
   EXPECT_TRUE(r.View().starts_with("Adding: "));
@@ -157,6 +162,43 @@ TEST_F(ProgressLog, CancelWhileRefreshingLeavesNoCancelRequest) {
   CurrentProgressWindow()->Btn_MainClick();
   EXPECT_EQ(ProgressStatus, ProgressCancelled);
   EXPECT_TRUE(SetTotalProgress(1));
+}
+
+TEST_F(ProgressLog, LongStepsLetTheWindowAnswerAtBoundedIntervals) {
+  ShowProgressWindow(pwmBuilding);
+  SetTotalMaximum(1000000);
+  // A step of many small items: the window answers at once, then once per
+  // interval, not once per item.
+  int32_t Items = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(ProgressCheckInterval + 5));
+  V.Pumps = 0;
+  const auto Start = std::chrono::steady_clock::now();
+  const auto Span = std::chrono::milliseconds(6 * ProgressCheckInterval);
+  while (std::chrono::steady_clock::now() - Start < Span) {
+    EXPECT_TRUE(ReportFileProgress(Str("a.txt"), ++Items, 1));
+    if (Items == 1) {
+      EXPECT_EQ(V.Pumps, 1);
+    }
+  }
+  EXPECT_GE(V.Pumps, 2);
+  EXPECT_LE(V.Pumps, 7);
+  EXPECT_GT(Items, 10 * V.Pumps);
+  // So does a step without a loop: its log line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(ProgressCheckInterval + 5));
+  const int32_t Before = V.Pumps;
+  ProgressLogLine(Str("Writing output: setup.exe"));
+  EXPECT_EQ(V.Pumps, Before + 1);
+  // A Cancel handled in such a round stops the step at that item.
+  bool Clicked = false;
+  V.OnPump = [&Clicked] {
+    if (Clicked) return; // the click's own round of messages
+    Clicked = true;
+    CurrentProgressWindow()->Btn_MainClick();
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(ProgressCheckInterval + 5));
+  EXPECT_FALSE(ReportFileProgress(Str("b.txt"), ++Items, 1));
+  EXPECT_EQ(ProgressStatus, ProgressCancelled);
+  V.OnPump = nullptr;
 }
 
 TEST_F(ProgressLog, TotalGaugeCompletesAtAHundredWithoutMaximum) {

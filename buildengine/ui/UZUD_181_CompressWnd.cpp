@@ -368,6 +368,10 @@ public:
       Application->ProcessMessage();
       return;
     }
+    // Paint and timer messages come last: with one of them first, no input
+    // and nothing posted waits (a timer of another window is due at nearly
+    // every look of a long step; two more looks would triple its cost).
+    if (Msg.message == WM_PAINT || Msg.message == WM_TIMER) return;
     // The window's own messages may wait behind others; look for one of
     // them directly (its input first, then anything else posted to it).
     for (UINT Filter : {static_cast<UINT>(PM_QS_INPUT), static_cast<UINT>(PM_QS_POSTMESSAGE)}) {

@@ -72,3 +72,46 @@ TEST_F(ProjectInfoTest, ScriptOfMegabytesShowsWhole) {
   EXPECT_TRUE(FormProjectInfo->InfoMemo->Caption().View().ends_with("[END]"));
   std::printf("a script of %zu bytes shown in %lu ms\n", Script.size(), Took);
 }
+
+TEST_F(ProjectInfoTest, TheScriptScrollsToItsLastLineAndLongestColumn) {
+  std::string Script;
+  for (int I = 0; I < 1000; ++I) Script += "Line" + std::to_string(I) + "\r\n";
+  Script += std::string(300, 'x') + "\r\n[END]";
+  ShowProjectInfo(Main, Str(std::string_view(Script)));
+  Pump();
+  TScriptView* V = FormProjectInfo->InfoMemo;
+  HWND H = V->Handle();
+  ASSERT_EQ(V->LineCount(), 1002);
+  auto Bar = [H](int Which) {
+    SCROLLINFO S{sizeof S, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(H, Which, &S);
+    return S;
+  };
+  const int Page = static_cast<int>(Bar(SB_VERT).nPage);
+  ASSERT_GT(Page, 1);
+  struct TStep {
+    UINT Msg;
+    WPARAM W;
+    int Top, Left;
+  };
+  const int Bottom = 1002 - Page;
+  for (const TStep& S :
+       {TStep{WM_VSCROLL, SB_BOTTOM, Bottom, 0},
+        TStep{WM_VSCROLL, SB_LINEDOWN, Bottom, 0}, // stays at the end
+        TStep{WM_MOUSEWHEEL, WPARAM(MAKEWPARAM(0, WHEEL_DELTA)), Bottom - 3, 0},
+        TStep{WM_KEYDOWN, VK_PRIOR, Bottom - 3 - Page, 0}, TStep{WM_VSCROLL, SB_TOP, 0, 0},
+        TStep{WM_VSCROLL, SB_LINEUP, 0, 0}, TStep{WM_KEYDOWN, VK_DOWN, 1, 0},
+        TStep{WM_HSCROLL, SB_LINEDOWN, 1, 1}, TStep{WM_HSCROLL, SB_TOP, 1, 0}}) {
+    SendMessageA(H, S.Msg, S.W, 0);
+    EXPECT_EQ(V->TopLine(), S.Top) << S.Msg << " " << S.W;
+    EXPECT_EQ(V->LeftColumn(), S.Left) << S.Msg << " " << S.W;
+    EXPECT_EQ(Bar(SB_VERT).nPos, S.Top);
+  }
+  // The longest line sets the horizontal range.
+  EXPECT_EQ(Bar(SB_HORZ).nMax, 299);
+  // A new script starts at its top.
+  SendMessageA(H, WM_VSCROLL, SB_BOTTOM, 0);
+  ShowProjectInfo(Main, Str("[SETUPINFO]\r\nSecond=2\r\n"));
+  EXPECT_EQ(V->TopLine(), 0);
+  EXPECT_EQ(V->LineCount(), 3);
+}

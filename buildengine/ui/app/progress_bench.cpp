@@ -162,12 +162,21 @@ int main(int argc, char** argv) {
     F.AddRow(F.Groups, {{"Name", "BASE"}, {"Fix", "1"}});
     for (int I = 0; I < Files; ++I) {
       const std::string Name = "f" + std::to_string(I) + ".txt";
-      Str Src = F.WriteSource(Name.c_str(), "content of file " + std::to_string(I));
-      F.AddRow(F.Files, {{"BASE", "1"},
-                         {"@FLD@FileIn", std::string(Src.View())},
-                         {"@FLD@FileOut", Name},
-                         {"@FLD@FileDir", "«@APPFOLDER»"},
-                         {"@FLD@IMINT", "3"}});
+      const std::string Content = "content of file " + std::to_string(I);
+      Str Src = F.WriteSource(Name.c_str(), Content);
+      // The size and date a refreshed list holds, as in a saved project:
+      // without them every file would count as changed since the refresh.
+      const int32_t Row = F.AddRow(F.Files, {{"BASE", "1"},
+                                             {"@FLD@FileIn", std::string(Src.View())},
+                                             {"@FLD@FileOut", Name},
+                                             {"@FLD@FileDir", "«@APPFOLDER»"},
+                                             {"@FLD@FileSizeS", std::to_string(Content.size())},
+                                             {"@FLD@IMINT", "3"}});
+      WIN32_FILE_ATTRIBUTE_DATA Data{};
+      SYSTEMTIME Time{};
+      if (GetFileAttributesExA(Src.c_str(), GetFileExInfoStandard, &Data) &&
+          FileTimeToSystemTime(&Data.ftLastWriteTime, &Time))
+        F.Files.Stream->SetCellByName(Str("@FLD@FileTime"), Row, &Time, ftSystemTime);
     }
     const Str Out((Work / "setup.exe").string().c_str());
     auto Headless = ProgressViewFactory;
@@ -179,10 +188,28 @@ int main(int argc, char** argv) {
     };
     double Longest = 0, Last = 0;
     bool Timing = false;
+    // Where the longest gap was: the log's last line at its start and end.
+    auto LastLogLine = [] {
+      const std::string_view V = ProgressLogText.View();
+      const size_t At = V.rfind("\r\n");
+      return std::string(At == std::string_view::npos ? V : V.substr(At + 2));
+    };
+    // Gaps while the window is open apart from the one before it opens
+    // (the build's preparation, when no window exists that could answer).
+    std::string LineBefore, GapFrom, GapTo;
+    double BeforeWindow = 0;
+    bool WasOpen = false;
     Application->OnMessage = [&](MSG&) {
       const double Now = NowMs();
-      if (Timing) Longest = std::max(Longest, Now - Last);
+      if (Timing && !WasOpen) BeforeWindow = std::max(BeforeWindow, Now - Last);
+      if (Timing && WasOpen && Now - Last > Longest) {
+        Longest = Now - Last;
+        GapFrom = LineBefore;
+        GapTo = LastLogLine();
+      }
       Last = Now;
+      WasOpen = CurrentProgressWindow() != nullptr;
+      if (Timing) LineBefore = LastLogLine();
     };
     std::vector<double> Times[2];
     for (int Round = 0; Round < 3; ++Round)
@@ -199,6 +226,7 @@ int main(int argc, char** argv) {
         // time the window could not answer.
         const UINT_PTR Timer = SetTimer(Main->Handle(), 1, 10, nullptr);
         Last = NowMs();
+        WasOpen = false;
         Timing = Windowed != 0;
         const double A = NowMs();
         const bool Ok = BuildOutput(Out, Str(), 0x1);
@@ -216,8 +244,11 @@ int main(int argc, char** argv) {
     std::printf(
         "build of %d files (medians): headless %.0f ms, with the window %.0f ms, ratio %.3f\n",
         Files, H, W, W / H);
-    std::printf("longest gap between two dispatched messages during the windowed builds: %.1f ms\n",
+    std::printf("longest gap between two dispatched messages while the window is open: %.1f ms\n",
                 Longest);
+    std::printf("longest gap before the window opens (preparing the build): %.1f ms\n",
+                BeforeWindow);
+    std::printf("  from the log line \"%s\" to \"%s\"\n", GapFrom.c_str(), GapTo.c_str());
     Application->OnMessage = nullptr;
     Application->OnIdle = nullptr;
     BuildSystem = nullptr;
@@ -258,6 +289,42 @@ int main(int argc, char** argv) {
                 "ms)\n",
                 Script.size(), P2 - P0, P1 - P0, P2 - P1);
     std::fflush(stdout);
+  }
+
+  // ---- Ways of giving a plain edit 5 MB, each timed until shown ----
+  {
+    std::string Script = "[SETUPINFO]\r\n";
+    for (int I = 0; Script.size() < (size_t(5) << 20); ++I)
+      Script += "Key" + std::to_string(I) + "=a value of the setup script\r\n";
+    const DWORD Style = WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                        ES_AUTOHSCROLL | ES_WANTRETURN;
+    struct TWay {
+      const char* Name;
+      bool Hidden, NoRedraw;
+    };
+    for (const TWay& Way : {TWay{"limit raised, then the text", false, false},
+                            TWay{"limit raised, the text while hidden", true, false},
+                            TWay{"limit raised, the text without redraw", false, true}}) {
+      HWND E =
+          CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", Style | (Way.Hidden ? 0 : WS_VISIBLE), 0, 0,
+                          400, 220, Main->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+      const double A = NowMs();
+      SendMessageA(E, EM_SETLIMITTEXT, 0, 0);
+      if (Way.NoRedraw) SendMessageA(E, WM_SETREDRAW, FALSE, 0);
+      SendMessageA(E, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Script.c_str()));
+      if (Way.NoRedraw) {
+        SendMessageA(E, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(E, nullptr, TRUE);
+      }
+      if (Way.Hidden) ShowWindow(E, SW_SHOW);
+      UpdateWindow(E);
+      Pump();
+      const double B = NowMs();
+      std::printf("edit given %zu bytes, %s: %.0f ms (%d bytes held)\n", Script.size(), Way.Name,
+                  B - A, GetWindowTextLengthA(E));
+      std::fflush(stdout);
+      DestroyWindow(E);
+    }
   }
 
   Host.reset();
