@@ -464,6 +464,30 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
   EXPECT_EQ(Shutdowns, 0);
 }
 
+namespace {
+
+struct TFindBuilder {
+  DWORD Pid;
+  HWND Found;
+};
+
+// Stops at the builder's visible main window in process Pid. A named
+// callback: a lambda does not convert to the stdcall pointer on 32 bits.
+BOOL CALLBACK FindBuilderWindow(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TFindBuilder*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  char Text[64] = {};
+  if (P == F->Pid && IsWindowVisible(H) && GetWindowTextA(H, Text, sizeof Text) &&
+      std::string(Text).rfind("Pakrana", 0) == 0) {
+    F->Found = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+} // namespace
+
 // The real builder starts through the popup-menu form and ends with 0.
 TEST_F(PopupFormStartupTest, TheBuilderStartsAndExitsWithZero) {
   std::string Cmd = std::string("\"") + ZUD_BUILDER + "\"";
@@ -472,25 +496,9 @@ TEST_F(PopupFormStartupTest, TheBuilderStartsAndExitsWithZero) {
   PROCESS_INFORMATION Pi{};
   ASSERT_TRUE(
       CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi));
-  struct TFind {
-    DWORD Pid;
-    HWND Found;
-  } F{Pi.dwProcessId, nullptr};
+  TFindBuilder F{Pi.dwProcessId, nullptr};
   for (int I = 0; I < 300 && !F.Found; ++I) {
-    EnumWindows(
-        [](HWND H, LPARAM L) -> BOOL {
-          auto* F = reinterpret_cast<TFind*>(L);
-          DWORD P = 0;
-          GetWindowThreadProcessId(H, &P);
-          char Text[64] = {};
-          if (P == F->Pid && IsWindowVisible(H) && GetWindowTextA(H, Text, sizeof Text) &&
-              std::string(Text).rfind("Pakrana", 0) == 0) {
-            F->Found = H;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&F));
+    EnumWindows(FindBuilderWindow, reinterpret_cast<LPARAM>(&F));
     if (!F.Found) PumpFor(100);
   }
   ASSERT_NE(F.Found, nullptr) << "the main window never showed";
