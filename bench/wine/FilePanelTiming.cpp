@@ -23,6 +23,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/vcl/Forms.h"
@@ -65,24 +66,10 @@ int main() {
   InitUZUD_181_Const();
   auto* Form = new TForm(Application);
   Form->SetBounds(0, 0, 900, 560);
-  auto* Grid = new TItemGrid(Form);
-  Grid->SetParent(Form);
-  Grid->SetBounds(0, 0, 440, 540);
-  Grid->SetDefaultRowHeight(16);
-  auto* Host = new TPanel(Form);
-  Host->SetParent(Form);
-  Host->SetBounds(450, 0, 440, 540);
-  CreateProjectItemTables([Grid](const char* Name) -> TGridPort* {
-    return std::string(Name) == "Grid_Files" ? Grid : nullptr;
-  });
-  T = &Info_Files;
-  Grid->BindTable(T);
-  T->HeaderRows = 1;
-  T->FirstDataCol = 1;
-  T->DataCols = T->Definition->ColumnLineCount;
-  SetGridColumnCount(*Grid, 0);
-  SetupGridColumns(*T);
-  SetGridRowOptions(Grid);
+  auto* Grid = PanelTest::AddItemGrid(Form, 0, 0, 440, 540);
+  auto* Host = PanelTest::AddHostPanel(Form, 450, 0, 440, 540);
+  PanelTest::CreateTablesWithFilesGrid(Grid);
+  T = PanelTest::BindFilesTable(Grid);
   SetItemTableChangeHandler(*T, ListHandler, nullptr);
   {
     TMFldStream& L = *Info_ProjectLangs.Stream;

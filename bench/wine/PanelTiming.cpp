@@ -20,6 +20,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_Properties_All.h"
 
 namespace {
@@ -58,21 +59,11 @@ struct TWorld {
     InitUZUD_181_Const();
     Form = new TForm(Application);
     Form->SetBounds(20, 20, 900, 500);
-    Grid = new TItemGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(0, 0, 450, 500);
-    Host = new TPanel(Form);
-    Host->SetParent(Form);
-    Host->SetBounds(460, 0, 420, 480);
-    CreateProjectItemTables([this](const char* Name) -> TGridPort* {
-      return std::string(Name) == "Grid_Files" ? Grid : nullptr;
-    });
-    Grid->BindTable(T);
-    T->HeaderRows = 1;
-    T->FirstDataCol = 1;
-    T->DataCols = T->Definition->ColumnLineCount;
-    SetGridColumnCount(*Grid, 0);
-    SetupGridColumns(*T);
+    // The grid keeps its default rows and options.
+    Grid = PanelTest::AddItemGrid(Form, 0, 0, 450, 500, 0);
+    Host = PanelTest::AddHostPanel(Form, 460, 0, 420, 480);
+    PanelTest::CreateTablesWithFilesGrid(Grid);
+    PanelTest::BindFilesTable(Grid, false);
     TMFldStream& S = *T->Stream;
     const int32_t Out = S.FieldIndexByName(Str("@FLD@FileOut"));
     BeginTableUpdate(*T);

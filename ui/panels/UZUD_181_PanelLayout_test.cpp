@@ -14,11 +14,13 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace PanelTest;
 
 namespace {
 
@@ -61,48 +63,23 @@ class PanelLayoutTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    InitUZUD_181_Const();
-    ResetPanelFactory();
+    OpenPanelServices();
     Form = new TForm(Application);
     Form->SetBounds(20, 20, 900, 500);
-    Grid = new TItemGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(0, 0, 450, 500);
-    Grid->SetDefaultRowHeight(16);
-    Host = new TPanel(Form);
-    Host->SetParent(Form);
-    Host->SetBounds(460, 0, 420, 460);
-    CreateProjectItemTables([this](const char* Name) -> TGridPort* {
-      return std::string(Name) == "Grid_Files" ? Grid : nullptr;
-    });
+    Grid = AddItemGrid(Form, 0, 0, 450, 500);
+    Host = AddHostPanel(Form, 460, 0, 420, 460);
+    CreateTablesWithFilesGrid(Grid);
     for (const char* G : {"BASE", "Docs"})
       Info_Groups.Stream->SetStringByName(Str("Name"), Info_Groups.Stream->AppendRecord(nullptr),
                                           Str(G));
-    T = &Info_Files;
-    SyncTableSchema(*T, false, Info_Groups.Stream.get());
-    Grid->BindTable(T);
-    T->HeaderRows = 1;
-    T->FirstDataCol = 1;
-    T->DataCols = T->Definition->ColumnLineCount;
-    SetGridColumnCount(*Grid, 0);
-    SetupGridColumns(*T);
-    SetGridRowOptions(Grid);
+    SyncTableSchema(Info_Files, false, Info_Groups.Stream.get());
+    T = BindFilesTable(Grid);
     AddRow("a.dll", 1 | imNu);
     AddRow("b.dll", 3);
     Form->Show();
     Pump();
   }
-  void TearDown() override {
-    ResetPanelFactory();
-    FreeComponent(Form);
-    Pump();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetProjectHost();
-    ResetControlServices();
-  }
+  void TearDown() override { ClosePanelServices(Form, Pump); }
   void AddRow(const char* Source, int32_t Mode) {
     TMFldStream& Tb = *T->Stream;
     const int32_t R = Tb.AppendRecord(nullptr);

@@ -23,6 +23,7 @@
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/panels/UZUD_181_PropertiesForm.h"
@@ -31,6 +32,7 @@
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace PanelTest;
 
 namespace {
 
@@ -61,35 +63,16 @@ class FilePanelTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    InitUZUD_181_Const();
-    ResetPanelFactory();
+    OpenPanelServices();
     PrjInfoText = Str();
     Form = new TForm(Application);
     Form->SetBounds(20, 20, 900, 520);
-    Grid = new TItemGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(0, 0, 440, 500);
-    Grid->SetDefaultRowHeight(16);
-    Host = new TPanel(Form);
-    Host->SetParent(Form);
-    Host->SetBounds(450, 0, 440, 500);
-    Host2 = new TPanel(Form);
-    Host2->SetParent(Form);
-    Host2->SetBounds(450, 0, 440, 500);
+    Grid = AddItemGrid(Form, 0, 0, 440, 500);
+    Host = AddHostPanel(Form, 450, 0, 440, 500);
+    Host2 = AddHostPanel(Form, 450, 0, 440, 500);
     Host2->SetVisible(false);
-    CreateProjectItemTables([this](const char* Name) -> TGridPort* {
-      return std::string(Name) == "Grid_Files" ? Grid : nullptr;
-    });
-    T = &Info_Files;
-    Grid->BindTable(T);
-    T->HeaderRows = 1;
-    T->FirstDataCol = 1;
-    T->DataCols = T->Definition->ColumnLineCount;
-    SetGridColumnCount(*Grid, 0);
-    SetupGridColumns(*T);
-    SetGridRowOptions(Grid);
+    CreateTablesWithFilesGrid(Grid);
+    T = BindFilesTable(Grid);
     SetItemTableChangeHandler(*T, ListHandler, this);
     TMFldStream& L = *Info_ProjectLangs.Stream;
     for (auto [Desc, Code] : {std::pair{"English", "EN"}, {"Deutsch", "DE"}, {"Francais", "FR"}}) {
@@ -132,13 +115,7 @@ protected:
     Notifications = 0;
   }
   void TearDown() override {
-    ResetPanelFactory();
-    FreeComponent(Form);
-    Pump();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetProjectHost();
-    ResetControlServices();
+    ClosePanelServices(Form, Pump);
     PrjInfoText = Str();
   }
   static void ListHandler(void* Self, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {

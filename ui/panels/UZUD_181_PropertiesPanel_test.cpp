@@ -16,12 +16,14 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/panels/UZUD_181_PropertiesForm.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace PanelTest;
 
 namespace {
 
@@ -122,33 +124,14 @@ class PropertiesPanelTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    InitUZUD_181_Const();
-    ResetPanelFactory();
+    OpenPanelServices();
     Form = new TForm(Application);
     Form->SetBounds(20, 20, 900, 500);
-    Grid = new TItemGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(0, 0, 450, 500);
-    Grid->SetDefaultRowHeight(16);
-    Host = new TPanel(Form);
-    Host->SetParent(Form);
-    Host->SetBounds(460, 0, 420, 480);
-    Host2 = new TPanel(Form);
-    Host2->SetParent(Form);
-    Host2->SetBounds(460, 0, 420, 480);
-    CreateProjectItemTables([this](const char* Name) -> TGridPort* {
-      return std::string(Name) == "Grid_Files" ? Grid : nullptr;
-    });
-    T = &Info_Files;
-    Grid->BindTable(T);
-    T->HeaderRows = 1;
-    T->FirstDataCol = 1;
-    T->DataCols = T->Definition->ColumnLineCount;
-    SetGridColumnCount(*Grid, 0);
-    SetupGridColumns(*T);
-    SetGridRowOptions(Grid);
+    Grid = AddItemGrid(Form, 0, 0, 450, 500);
+    Host = AddHostPanel(Form, 460, 0, 420, 480);
+    Host2 = AddHostPanel(Form, 460, 0, 420, 480);
+    CreateTablesWithFilesGrid(Grid);
+    T = BindFilesTable(Grid);
     SetItemTableChangeHandler(*T, ListHandler, this);
     AddRow("a.txt", "", "c1");
     AddRow("b.txt", "", "c2");
@@ -163,14 +146,8 @@ protected:
     Notifications = 0;
   }
   void TearDown() override {
-    ResetPanelFactory();
-    FreeComponent(Form);
-    Pump();
-    FreeProjectItemTables();
+    ClosePanelServices(Form, Pump);
     PrjInfoText = Str();
-    DoneUZUD_181_Const();
-    ResetProjectHost();
-    ResetControlServices();
   }
   static void ListHandler(void* Self, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
     auto* X = static_cast<PropertiesPanelTest*>(Self);

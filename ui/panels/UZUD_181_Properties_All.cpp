@@ -488,6 +488,14 @@ bool TPropertiesPanel::ImmediateApply() const {
   return Embedded && !SeveralSelected && !PanelsAlwaysUseApply();
 }
 
+TNotifyEvent TPropertiesPanel::ChangeMarker(TControl* Control, int32_t N) {
+  return [this, Control, N](TObject*) {
+    if (LoadLock) return;
+    ClearMixedMark(Control);
+    MarkChanged(N);
+  };
+}
+
 void TPropertiesPanel::MarkChanged(int32_t N) {
   if (Loading) return;
   Changed.Include(N);

@@ -174,6 +174,9 @@ public:
 
   // ---- Changes, Apply and the buttons ----
   void MarkChanged(int32_t N);
+  // An editor's change handler: Control loses its mixed mark and property
+  // N counts as changed, unless the panel is loading its values.
+  TNotifyEvent ChangeMarker(TControl* Control, int32_t N);
   bool Apply();
   void ApplyClick(TObject* Sender);
   void OkClick(TObject* Sender);

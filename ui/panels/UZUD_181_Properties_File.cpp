@@ -215,20 +215,12 @@ void TPropertiesPanel_FILE::CreateControls() {
 
   SourceEdit = CreateFlatEdit(Main);
   SourceEdit->SetVisible(false);
-  SourceEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(SourceEdit);
-    MarkChanged(9);
-  };
+  SourceEdit->OnChange = ChangeMarker(SourceEdit, 9);
   OutputNameEdit = CreateFlatEdit(Main);
   OutputNameEdit->SetVisible(false);
   if (ControlServices.PanelPopupMenu)
     OutputNameEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_File_OutName"));
-  OutputNameEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(OutputNameEdit);
-    MarkChanged(7);
-  };
+  OutputNameEdit->OnChange = ChangeMarker(OutputNameEdit, 7);
 
   FileTimePanel = MakeWhitePanel(Main, 131, 70);
   FileTimeList = new TListBoxInt(FileTimePanel);
@@ -264,11 +256,7 @@ void TPropertiesPanel_FILE::CreateControls() {
   TWinControl* Special = SpecialPanel ? static_cast<TWinControl*>(SpecialPanel) : this;
   TagEdit = CreateFlatEdit(Special);
   TagEdit->SetVisible(false);
-  TagEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(TagEdit);
-    MarkChanged(26);
-  };
+  TagEdit->OnChange = ChangeMarker(TagEdit, 26);
   CreateDialogTextMemo();
 }
 
@@ -750,16 +738,8 @@ void TPropertiesPanel_FILETEMP::CreateControls() {
     WorkingFolderEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_WrkDir_Exec"));
   SetFlatEditLook(ArgumentsEdit);
   SetFlatEditLook(LinkedVariableEdit);
-  LinkedVariableEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(LinkedVariableEdit);
-    MarkChanged(30);
-  };
-  ArgumentsEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(ArgumentsEdit);
-    MarkChanged(13);
-  };
+  LinkedVariableEdit->OnChange = ChangeMarker(LinkedVariableEdit, 30);
+  ArgumentsEdit->OnChange = ChangeMarker(ArgumentsEdit, 13);
 }
 
 void TPropertiesPanel_FILETEMP::FillLists() {

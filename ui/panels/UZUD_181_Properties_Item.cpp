@@ -718,11 +718,7 @@ TGrid_ComboBox_Plain* TPropertiesPanel_ITEM::CreateValueTypeCombo() {
 TEdit* TPropertiesPanel_ITEM::CreateGenericEditA() {
   if (!GenericEditA) {
     GenericEditA = CreateFlatEdit(MainPagePanel ? MainPagePanel : this);
-    GenericEditA->OnChange = [this](TObject*) {
-      if (LoadLock) return;
-      ClearMixedMark(GenericEditA);
-      MarkChanged(17);
-    };
+    GenericEditA->OnChange = ChangeMarker(GenericEditA, 17);
   }
   return GenericEditA;
 }
@@ -730,11 +726,7 @@ TEdit* TPropertiesPanel_ITEM::CreateGenericEditA() {
 TEdit* TPropertiesPanel_ITEM::CreateGenericEditB() {
   if (!GenericEditB) {
     GenericEditB = CreateFlatEdit(MainPagePanel ? MainPagePanel : this);
-    GenericEditB->OnChange = [this](TObject*) {
-      if (LoadLock) return;
-      ClearMixedMark(GenericEditB);
-      MarkChanged(21);
-    };
+    GenericEditB->OnChange = ChangeMarker(GenericEditB, 21);
   }
   return GenericEditB;
 }
@@ -744,11 +736,7 @@ TSpinEdit* TPropertiesPanel_ITEM::CreateGenericSpin() {
     GenericSpin = new TSpinEdit(MainPagePanel ? MainPagePanel : this);
     GenericSpin->SetParent(MainPagePanel ? MainPagePanel : this);
     GenericSpin->SetRange(-1, 100);
-    GenericSpin->OnChange = [this](TObject*) {
-      if (LoadLock) return;
-      ClearMixedMark(GenericSpin);
-      MarkChanged(18);
-    };
+    GenericSpin->OnChange = ChangeMarker(GenericSpin, 18);
   }
   return GenericSpin;
 }

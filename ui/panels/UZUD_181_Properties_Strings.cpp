@@ -280,11 +280,7 @@ void TPropertiesPanel_ITEM_STRINGS::CreateSecondDialogControls() {
   WindowModeCheck = new TGrid_CheckBox(Host);
   WindowModeCheck->SetParent(Host);
   WindowModeCheck->SetVisible(false);
-  WindowModeCheck->OnClick = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(WindowModeCheck);
-    MarkChanged(62);
-  };
+  WindowModeCheck->OnClick = ChangeMarker(WindowModeCheck, 62);
   SecondDialogMemo = new TMemo_BuffLng(Host);
   SecondDialogMemo->SetVisible(false);
   SecondDialogMemo->ChangeEvent = [this](TObject*) {
@@ -493,20 +489,12 @@ void TPropertiesPanel_ITEM_ITEM::CreateControls() {
   TWinControl* Special = SpecialPanel ? static_cast<TWinControl*>(SpecialPanel) : this;
   AliasEdit = CreateFlatEdit(Special);
   AliasEdit->SetVisible(false);
-  AliasEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(AliasEdit);
-    MarkChanged(5);
-  };
+  AliasEdit->OnChange = ChangeMarker(AliasEdit, 5);
   OldNamesMemo = CreateFlatMemoVScroll(Special);
   OldNamesMemo->SetVisible(false);
   if (ControlServices.PanelPopupMenu)
     OldNamesMemo->SetPopupMenu(ControlServices.PanelPopupMenu("PUMemo_VarsFileRef"));
-  OldNamesMemo->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(OldNamesMemo);
-    MarkChanged(6);
-  };
+  OldNamesMemo->OnChange = ChangeMarker(OldNamesMemo, 6);
   WorkingFolderEdit = CreateFlatEdit(MainPagePanel ? MainPagePanel : this);
   WorkingFolderEdit->SetReadOnly(true);
   WorkingFolderEdit->SetVisible(false);

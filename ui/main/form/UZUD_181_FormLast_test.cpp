@@ -24,27 +24,19 @@
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/TreeNT.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace MainFormTest;
 
 namespace {
 
 std::string S(const Str& V) {
   return std::string(V.View());
-}
-
-// An item of a menu by caption, at any depth.
-TMenuItem* ItemOf(TMenuItem* Parent, const char* Caption) {
-  for (int32_t I = 0; Parent && I < Parent->Count(); ++I) {
-    TMenuItem* M = Parent->Items(I);
-    if (S(M->Caption()) == Caption) return M;
-    if (TMenuItem* Deeper = ItemOf(M, Caption)) return Deeper;
-  }
-  return nullptr;
 }
 
 class PopupFormTest : public ::testing::Test {
@@ -71,7 +63,7 @@ protected:
   void Run(const char* Menu, const char* Caption, TControl* Target) {
     TPopupMenu* M = FindPopupMenu(Str(Menu));
     ASSERT_NE(M, nullptr) << Menu;
-    TMenuItem* It = ItemOf(M->Items(), Caption);
+    TMenuItem* It = MenuItemOf(M->Items(), Caption);
     ASSERT_NE(It, nullptr) << Menu << ": " << Caption;
     M->SetPopupComponent(Target);
     It->Click();
@@ -133,7 +125,7 @@ TEST_F(PopupFormTest, EveryUsedMenuNameResolves) {
   EXPECT_FALSE(Last->Item("MIMakePathAbs")->Enabled());
   EXPECT_FALSE(Last->Item("ProjectPath_Makeprogramrelative")->Visible());
   EXPECT_FALSE(
-      ItemOf(FindPopupMenu(Str("Pu_Props_SysChg_EnvName"))->Items(), "PATHEXT")->Visible());
+      MenuItemOf(FindPopupMenu(Str("Pu_Props_SysChg_EnvName"))->Items(), "PATHEXT")->Visible());
   EXPECT_EQ(S(ShortCutToText(Last->Item("MISubExts_Addsubextension")->ShortCutKey())), "Shift+Ins");
   EXPECT_EQ(S(ShortCutToText(Last->Item("PU_Reg_ValueData_Memo_Selectall")->ShortCutKey())),
             "Ctrl+A");
@@ -197,10 +189,10 @@ TEST_F(PopupFormTest, ExecutionItemsFollowTheTime) {
     SCOPED_TRACE(Time);
     ControlServices.SetExecCommandItemsEnabled(Time);
     for (const char* C : Items) {
-      EXPECT_EQ(ItemOf(Path->Items(), C)->Enabled(), Time < 0x100) << C;
-      EXPECT_TRUE(ItemOf(PathVar->Items(), C)->Enabled()) << C;
+      EXPECT_EQ(MenuItemOf(Path->Items(), C)->Enabled(), Time < 0x100) << C;
+      EXPECT_TRUE(MenuItemOf(PathVar->Items(), C)->Enabled()) << C;
     }
-    EXPECT_TRUE(ItemOf(Path->Items(), "Insert &file reference")->Enabled());
+    EXPECT_TRUE(MenuItemOf(Path->Items(), "Insert &file reference")->Enabled());
   }
 }
 
@@ -345,7 +337,7 @@ TEST_F(PopupFormTest, TreeShortCutsAndTheRightClickedNode) {
   ASSERT_EQ(Calls.size(), 1u);
   EXPECT_EQ(Calls[0].Op, "RemoveExtension");
   EXPECT_EQ(Calls[0].Node, Second);
-  EXPECT_TRUE(ItemOf(M->Items(), "Edit extension")->Enabled());
+  EXPECT_TRUE(MenuItemOf(M->Items(), "Edit extension")->Enabled());
   // Expand and collapse act on a tree target.
   A->Items()->AddChild(Second, Str("child"));
   Run("PU_Tree_SubExtensions", "Expand all", A);
@@ -472,6 +464,30 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
   EXPECT_EQ(Shutdowns, 0);
 }
 
+namespace {
+
+struct TFindBuilder {
+  DWORD Pid;
+  HWND Found;
+};
+
+// Stops at the builder's visible main window in process Pid. A named
+// callback: a lambda does not convert to the stdcall pointer on 32 bits.
+BOOL CALLBACK FindBuilderWindow(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TFindBuilder*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  char Text[64] = {};
+  if (P == F->Pid && IsWindowVisible(H) && GetWindowTextA(H, Text, sizeof Text) &&
+      std::string(Text).rfind("Pakrana", 0) == 0) {
+    F->Found = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+} // namespace
+
 // The real builder starts through the popup-menu form and ends with 0.
 TEST_F(PopupFormStartupTest, TheBuilderStartsAndExitsWithZero) {
   std::string Cmd = std::string("\"") + ZUD_BUILDER + "\"";
@@ -480,25 +496,9 @@ TEST_F(PopupFormStartupTest, TheBuilderStartsAndExitsWithZero) {
   PROCESS_INFORMATION Pi{};
   ASSERT_TRUE(
       CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi));
-  struct TFind {
-    DWORD Pid;
-    HWND Found;
-  } F{Pi.dwProcessId, nullptr};
+  TFindBuilder F{Pi.dwProcessId, nullptr};
   for (int I = 0; I < 300 && !F.Found; ++I) {
-    EnumWindows(
-        [](HWND H, LPARAM L) -> BOOL {
-          auto* F = reinterpret_cast<TFind*>(L);
-          DWORD P = 0;
-          GetWindowThreadProcessId(H, &P);
-          char Text[64] = {};
-          if (P == F->Pid && IsWindowVisible(H) && GetWindowTextA(H, Text, sizeof Text) &&
-              std::string(Text).rfind("Pakrana", 0) == 0) {
-            F->Found = H;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&F));
+    EnumWindows(FindBuilderWindow, reinterpret_cast<LPARAM>(&F));
     if (!F.Found) PumpFor(100);
   }
   ASSERT_NE(F.Found, nullptr) << "the main window never showed";

@@ -17,6 +17,7 @@
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_Picker.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
@@ -24,20 +25,12 @@
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace MainFormTest;
 
 namespace {
 
 std::string S(const Str& V) {
   return std::string(V.View());
-}
-
-TMenuItem* ItemOf(TMenuItem* Parent, const char* Caption) {
-  for (int32_t I = 0; Parent && I < Parent->Count(); ++I) {
-    TMenuItem* M = Parent->Items(I);
-    if (S(M->Caption()) == Caption) return M;
-    if (TMenuItem* Deeper = ItemOf(M, Caption)) return Deeper;
-  }
-  return nullptr;
 }
 
 // Whether each slot the start-up fills is set now.
@@ -176,7 +169,7 @@ TEST_F(DialogServicesTest, MenuItemsReachTheDialogAndThePicker) {
     Edit->SetText(Str(C.Before));
     TPopupMenu* M = FindPopupMenu(Str(C.Menu));
     ASSERT_NE(M, nullptr);
-    TMenuItem* It = ItemOf(M->Items(), C.Item);
+    TMenuItem* It = MenuItemOf(M->Items(), C.Item);
     ASSERT_NE(It, nullptr);
     M->SetPopupComponent(Edit);
     ControlServices.PopupControl = Edit;

@@ -25,6 +25,7 @@
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_InstallerPages.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -32,6 +33,7 @@
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace MainFormTest;
 
 namespace {
 
@@ -42,44 +44,13 @@ public:
 protected:
   void SetUp() override {
     InitTests();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-    ResetControlServices();
-    InitGridsGlobal();
-    RegisterGridCellClasses();
-    RegisterKeyObjsRoutines();
-    RegisterRowCallbacks();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
-    ResetInstallerPagesHost();
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    LoadTreeDefinitions();
-    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
-    F = new TFormMain(Application);
-    F->MainWindowStartup(Str());
-    F->Show();
-    Pump();
+    F = OpenMainForm([] { ResetInstallerPagesHost(); });
   }
   void TearDown() override {
-    if (F) FreeComponent(F);
-    F = nullptr;
-    FreeTreeDefinitions();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
+    CloseMainForm(F);
     ResetImportExportHost();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
     ResetInstallerPagesHost();
-    ProgramDataFolder = Str();
     SelectedPageSection = Str();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
   // The definition the grid shows (its rows are a copy of it).
   static const TObjsRows* Shown(TDrawGrid* G) {

@@ -29,11 +29,13 @@
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace MainFormTest;
 
 namespace {
 
@@ -44,60 +46,24 @@ public:
 protected:
   void SetUp() override {
     InitTests();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-    ResetControlServices();
-    InitGridsGlobal();
-    RegisterGridCellClasses();
-    RegisterKeyObjsRoutines();
-    RegisterRowCallbacks();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
-    ResetItemListHost();
-    ResetEmbeddedFontsHost();
-    ResetHelpProceduresHost();
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    LoadTreeDefinitions();
-    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
-    F = new TFormMain(Application);
-    F->MainWindowStartup(Str());
-    F->Show();
-    Pump();
+    F = OpenMainForm([] {
+      ResetItemListHost();
+      ResetEmbeddedFontsHost();
+      ResetHelpProceduresHost();
+    });
   }
   void TearDown() override {
-    if (F) FreeComponent(F);
-    F = nullptr;
-    FreeTreeDefinitions();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
+    CloseMainForm(F);
     ResetItemListHost();
     ResetEmbeddedFontsHost();
     ResetHelpProceduresHost();
-    ProgramDataFolder = Str();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
   // An item grid of the form showing Table, as the item lists make theirs.
   TItemGrid* ItemGrid(TMainStream_Info& Table) {
     auto* G = new TItemGrid(F);
     G->SetParent(F);
     G->SetBounds(300, 100, 400, 300);
-    G->SetDefaultRowHeight(16);
-    G->BindTable(&Table);
-    Table.HeaderRows = 1;
-    Table.FirstDataCol = 1;
-    Table.DataCols = Table.Definition->ColumnLineCount;
-    SetGridColumnCount(*G, 0);
-    SetupGridColumns(Table);
-    SetGridOwnerHandler(G);
+    BindItemGrid(G, Table);
     return G;
   }
   // Rows with these source paths in field @FLD@FileIn.

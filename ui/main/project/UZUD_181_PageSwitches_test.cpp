@@ -24,11 +24,13 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace MainFormTest;
 
 namespace {
 
@@ -43,44 +45,13 @@ public:
 protected:
   void SetUp() override {
     InitTests();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-    ResetControlServices();
-    // The cells' classes and routines, as the program registers them.
-    InitGridsGlobal();
-    RegisterGridCellClasses();
-    RegisterKeyObjsRoutines();
-    RegisterRowCallbacks();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    LoadTreeDefinitions();
-    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
     CreateDirectoryA(Dir.c_str(), nullptr);
-    F = new TFormMain(Application);
-    F->MainWindowStartup(Str());
-    F->Show();
-    Pump();
+    F = OpenMainForm();
   }
   void TearDown() override {
-    if (F) FreeComponent(F);
-    F = nullptr;
-    FreeTreeDefinitions();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
+    CloseMainForm(F);
     ResetImportExportHost();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
     ResetSearchPathCommands();
-    ProgramDataFolder = Str();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
   // The pages table holds Keys, each switched as On says; the page list
   // names the pages switched on.

@@ -27,6 +27,7 @@
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
@@ -35,6 +36,7 @@
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
+using namespace MainFormTest;
 
 namespace {
 
@@ -77,54 +79,30 @@ public:
 protected:
   void SetUp() override {
     InitTests();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-    ResetControlServices();
-    InitGridsGlobal();
-    RegisterGridCellClasses();
-    RegisterKeyObjsRoutines();
-    RegisterRowCallbacks();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
-    ResetItemListHost();
-    ResetEmbeddedFontsHost();
-    ResetHelpProceduresHost();
-    ResetPanelFactory();
-    // The file kind comes with its own unit; this one stands in for it.
-    RegisterPanelKind(100, CreatePanelOf<TOutKind>);
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    for (const char* Group : {"BASE", "Docs"})
-      Info_Groups.Stream->SetStringByName(Str("Name"), Info_Groups.Stream->AppendRecord(nullptr),
-                                          Str(Group));
-    LoadTreeDefinitions();
-    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
-    F = new TFormMain(Application);
-    F->MainWindowStartup(Str());
-    F->Show();
-    Pump();
+    F = OpenMainForm(
+        [] {
+          ResetItemListHost();
+          ResetEmbeddedFontsHost();
+          ResetHelpProceduresHost();
+          ResetPanelFactory();
+          // The file kind comes with its own unit; this one stands in for it.
+          RegisterPanelKind(100, CreatePanelOf<TOutKind>);
+        },
+        [] {
+          for (const char* Group : {"BASE", "Docs"})
+            Info_Groups.Stream->SetStringByName(
+                Str("Name"), Info_Groups.Stream->AppendRecord(nullptr), Str(Group));
+        });
   }
   void TearDown() override {
     if (F) FreeComponent(F);
     F = nullptr;
     Pump();
     ResetPanelFactory();
-    FreeTreeDefinitions();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ResetNavigationHost();
+    CloseMainForm(F);
     ResetItemListHost();
     ResetEmbeddedFontsHost();
     ResetHelpProceduresHost();
-    ProgramDataFolder = Str();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
   TWinControl* Named(const char* Name) {
     return dynamic_cast<TWinControl*>(F->FindComponent(Str(Name)));
@@ -135,14 +113,7 @@ protected:
     auto* G = new TItemGrid(F);
     G->SetParent(Named("Items_FILES"));
     G->SetAlign(alClient);
-    G->SetDefaultRowHeight(16);
-    G->BindTable(&Info_Files);
-    Info_Files.HeaderRows = 1;
-    Info_Files.FirstDataCol = 1;
-    Info_Files.DataCols = Info_Files.Definition->ColumnLineCount;
-    SetGridColumnCount(*G, 0);
-    SetupGridColumns(Info_Files);
-    SetGridOwnerHandler(G);
+    BindItemGrid(G, Info_Files);
     BeginTableUpdate(Info_Files);
     for (const char* O : Outs) {
       const int32_t R = Info_Files.Stream->AddRecord(nullptr);
