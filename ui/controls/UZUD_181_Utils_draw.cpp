@@ -122,7 +122,10 @@ int32_t DrawTextWithIcons(HDC DC, const Str& Text, const RECT& Rect, uint32_t Fl
   int32_t Right = Rect.left;
   if (!Tokens[0].empty()) {
     TTextOutInfo Info;
-    DrawTextInRect(DC, (Flags | dtDraw) & ~dtFillRect, &Info, Rect, 0, 0, Str(Tokens[0]));
+    // The background is ours to paint (above): the text goes over it and
+    // never over a box in whatever brush the DC holds.
+    DrawTextInRect(DC, (Flags | dtDraw | dtNoLineFill) & ~dtFillRect, &Info, Rect, 0, 0,
+                   Str(Tokens[0]));
     Right = std::max(Right, static_cast<int32_t>(Info.Bounds.right));
   }
   HINSTANCE Module = GetModuleHandleA(nullptr);

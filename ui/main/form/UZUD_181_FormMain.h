@@ -355,6 +355,11 @@ public:
   // The build commands' services and their part of start-up.
   void BindBuildCommands();
   void BuildCommandsStartup();
+  // The test-language combo on the tool bar (owner-drawn language entries;
+  // the languages commands fill it).
+  TComboBox* CBTestLng = nullptr;
+  void CreateTestLanguageCombo();
+  void CBTestLngDrawItem(int32_t Index, const RECT& Rect, bool Selected);
 
   // New, open, reopen, exchange (project/UZUD_181_ProjectRoad.cpp).
   TMenuItem *NewPrj = nullptr, *MIReopenProject = nullptr, *MReopen = nullptr;

@@ -19,6 +19,7 @@
 #include "sys/FilesUt.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
@@ -268,6 +269,33 @@ void TFormMain::BuildCommandsStartup() {
   if (MISharedDLLsList)
     MISharedDLLsList->SetEnabled(static_cast<bool>(ProjectReportsHost.ShowSharedDlls));
   UpdateBuildOutputTags();
+  CreateTestLanguageCombo();
+}
+
+void TFormMain::CreateTestLanguageCombo() {
+  if (!PnlCBTestLng || CBTestLng) return;
+  PnlCBTestLng->SetWidth(ScaleByScreenFactor(132));
+  CBTestLng = new TComboBox(this);
+  CBTestLng->Name = "CBTestLng";
+  CBTestLng->SetParent(PnlCBTestLng);
+  CBTestLng->SetStyle(csOwnerDrawFixed);
+  CBTestLng->SetItemHeight(ScaleByScreenFactor(14));
+  CBTestLng->SetBounds(0, 0, ScaleByScreenFactor(130), PnlCBTestLng->Height());
+  CBTestLng->Hint = "Test language";
+  CBTestLng->ShowHint = true;
+  CBTestLng->OnDrawItem = [this](TWinControl*, int32_t Index, const RECT& Rect, UINT State) {
+    CBTestLngDrawItem(Index, Rect, (State & ODS_SELECTED) != 0);
+  };
+}
+
+void TFormMain::CBTestLngDrawItem(int32_t Index, const RECT& Rect, bool Selected) {
+  // A language entry: its name alone (the column divider far right) on the
+  // combo's own colour.
+  TListItemLayout Layout;
+  Layout.SecondX = 10000;
+  TListItemColours Colours;
+  Colours.Back = static_cast<uint32_t>(CBTestLng->Color());
+  DrawListItemEx(CBTestLng, Index, Rect, Selected, Layout, 0x80000000u, false, Colours);
 }
 
 void TFormMain::ApplyProgrammerMode(int32_t Flags) {

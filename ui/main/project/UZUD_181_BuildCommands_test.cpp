@@ -554,3 +554,32 @@ TEST_F(BuildCommandsTest, ExpandedProjectInfoResolvesACopyAndLeavesTheStore) {
   F->Grid_AdditionalCabsDblClick(nullptr);
   EXPECT_EQ(Edits, 1);
 }
+
+// The test language sits in its owner-drawn combo on the tool bar: the
+// chosen entry is drawn as text on the selection colour (the combo has the
+// focus), not as a filled box.
+TEST_F(BuildCommandsTest, TheTestLanguageComboDrawsItsEntries) {
+  TComboBox* C = F->CBTestLng;
+  ASSERT_NE(C, nullptr);
+  EXPECT_EQ(C->Parent(), F->PnlCBTestLng);
+  EXPECT_EQ(C->Style(), csOwnerDrawFixed);
+  EXPECT_EQ(C->Width(), ScaleByScreenFactor(130));
+  EXPECT_EQ(F->PnlCBTestLng->Width(), ScaleByScreenFactor(132));
+  C->Items().Add(Str("None"));
+  C->Items().Add(Str("Deutsch"));
+  C->SetItemIndex(1);
+  F->Show();
+  C->SetFocus();
+  PumpFor(200);
+  EXPECT_TRUE(Screenshot(F, "zud_test_language"));
+  HDC DC = GetDC(C->Handle());
+  RECT R;
+  GetClientRect(C->Handle(), &R);
+  int32_t Text = 0, Face = 0;
+  for (int32_t X = R.left + 4; X < R.right - 22; ++X)
+    for (int32_t Y = R.top + 4; Y < R.bottom - 4; ++Y)
+      (GetPixel(DC, X, Y) == RGB(255, 255, 255) ? Text : Face) += 1;
+  ReleaseDC(C->Handle(), DC);
+  EXPECT_GT(Text, 10) << "the entry's name is drawn";
+  EXPECT_GT(Face, 2 * Text) << "as letters, not a filled box";
+}
