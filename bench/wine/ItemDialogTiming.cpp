@@ -49,25 +49,22 @@ double OpenAndRelease(int32_t I) {
   return WineClock::NowMs() - A;
 }
 
+BOOL CALLBACK CountChild(HWND, LPARAM Count) {
+  ++*reinterpret_cast<int32_t*>(Count);
+  return TRUE;
+}
+
+BOOL CALLBACK CountTop(HWND H, LPARAM Count) {
+  ++*reinterpret_cast<int32_t*>(Count);
+  EnumChildWindows(H, CountChild, Count);
+  return TRUE;
+}
+
 // The windows of this thread, children included (Wine's GetGuiResources
 // answers 0, so the window count stands in for the USER objects).
 int32_t ThreadWindowCount() {
   int32_t N = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND H, LPARAM P) -> BOOL {
-        auto* Count = reinterpret_cast<int32_t*>(P);
-        ++*Count;
-        EnumChildWindows(
-            H,
-            [](HWND, LPARAM Q) -> BOOL {
-              ++*reinterpret_cast<int32_t*>(Q);
-              return TRUE;
-            },
-            P);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&N));
+  EnumThreadWindows(GetCurrentThreadId(), CountTop, reinterpret_cast<LPARAM>(&N));
   return N;
 }
 
