@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "buildengine/UZUD_181_Build.h"
 #include "buildengine/UZUD_181_BuildPrivate.h"
@@ -34,6 +36,10 @@ std::vector<int32_t> ItemMapIndex[4];
 namespace {
 
 int32_t PackNameCounter = 0;
+// Every pack name the item map holds: a new name is checked against it in
+// constant time (checking the whole map per name made a build of 10,000
+// untagged files spend seconds before its window opened).
+std::unordered_set<std::string> TakenPackNames;
 
 } // namespace
 
@@ -165,9 +171,18 @@ void TMainSetupStream::SetImage(const Str& Image) {
 }
 
 bool TMainSetupStream::IsReservedName(const Str& Name) {
-  static const char* const reserved[] = {
-      "[SETUPINFO]", "#FILESZS#", "#FILETMPSZS#", "#INSTPLANE#", "#VCM#",
-      "#FLD#",       "#UNINSTALLER#", "#DEBUGDLL#", "\x01" "CSIDL", "\x01" "CNSTT"};
+  static const char* const reserved[] = {"[SETUPINFO]",
+                                         "#FILESZS#",
+                                         "#FILETMPSZS#",
+                                         "#INSTPLANE#",
+                                         "#VCM#",
+                                         "#FLD#",
+                                         "#UNINSTALLER#",
+                                         "#DEBUGDLL#",
+                                         "\x01"
+                                         "CSIDL",
+                                         "\x01"
+                                         "CNSTT"};
   for (const char* r : reserved)
     if (SameStr(Name, Str(r))) return true;
   std::string_view v = Name.View();
@@ -215,16 +230,14 @@ bool TMainSetupStream::AddBlock(const Str& Name, const Str& Data, bool Compresse
   return true;
 }
 
-bool TMainSetupStream::Fits(int64_t DataSize, const Str& Name, const Str& What,
-                            Str& Error) const {
+bool TMainSetupStream::Fits(int64_t DataSize, const Str& Name, const Str& What, Str& Error) const {
   if (int64_t(Buf_.Size) + DataSize + Name.Length() + 64 <= INT32_MAX) return true;
   Error = Str("The setup stream would pass 2 GB with: ") + What;
   return false;
 }
 
 bool TMainSetupStream::ReplaceBlock(const Str& Name, const Str& Data, Str& Error) {
-  if (!Has(Name) ||
-      !TailReplaceBlock(Buf_, Name, tfBehindMarker, Data.Length(), 0, Data.c_str())) {
+  if (!Has(Name) || !TailReplaceBlock(Buf_, Name, tfBehindMarker, Data.Length(), 0, Data.c_str())) {
     Error = Str("The block \"") + Name + "\" could not be replaced in the setup stream.";
     return false;
   }
@@ -250,6 +263,7 @@ TMainStream_Info* MappedTable(int32_t Info) {
 
 void ResetPackNames() {
   PackNameCounter = 0;
+  TakenPackNames.clear();
 }
 
 void NewPackName(Str& Name) {
@@ -258,10 +272,11 @@ void NewPackName(Str& Name) {
     char b[16];
     std::snprintf(b, sizeof b, "#%.5d#", ++PackNameCounter);
     Str candidate(b);
-    bool taken = MainSetupStream.Has(candidate);
-    for (const TItemMapRow& r : ItemMap)
-      if (!taken && SameStr(r.IdS, candidate)) taken = true;
+    // The candidate is digits and "#" only: equal bytes are the same name.
+    const bool taken =
+        MainSetupStream.Has(candidate) || TakenPackNames.count(std::string(candidate.View()));
     if (!taken) {
+      TakenPackNames.insert(std::string(candidate.View()));
       Name = candidate; // Name may be a map row's own field
       return;
     }
@@ -311,6 +326,9 @@ void BuildItemMap(uint32_t Flags) {
     }
     i = j;
   }
+  TakenPackNames.clear();
+  for (const TItemMapRow& r : ItemMap)
+    if (!r.IdS.Empty()) TakenPackNames.insert(std::string(r.IdS.View()));
   for (TItemMapRow& r : ItemMap)
     if (!r.Path.Empty() && r.IdS.Empty()) {
       if (r.IxRef > 0) r.IdS = ItemMap[size_t(r.IxRef - 1)].IdS;

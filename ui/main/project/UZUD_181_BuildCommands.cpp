@@ -295,6 +295,19 @@ void TFormMain::CBTestLngDrawItem(int32_t Index, const RECT& Rect, bool Selected
   Layout.SecondX = 10000;
   TListItemColours Colours;
   Colours.Back = static_cast<uint32_t>(CBTestLng->Color());
+  // An empty combo draws its face with index -1: no entry, so no
+  // selection bar either.
+  // An empty combo draws its face with index -1 (selected while it has
+  // the focus): no entry, so the combo's colour over whatever the system
+  // painted there before, and no selection bar.
+  if (Index < 0) {
+    if (HDC DC = CBTestLng->Canvas().Handle) {
+      HBRUSH Brush = CreateSolidBrush(ColorToRGB(CBTestLng->Color()));
+      FillRect(DC, &Rect, Brush);
+      DeleteObject(Brush);
+    }
+    return;
+  }
   DrawListItemEx(CBTestLng, Index, Rect, Selected, Layout, 0x80000000u, false, Colours);
 }
 

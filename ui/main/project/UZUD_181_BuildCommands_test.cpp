@@ -583,3 +583,35 @@ TEST_F(BuildCommandsTest, TheTestLanguageComboDrawsItsEntries) {
   EXPECT_GT(Text, 10) << "the entry's name is drawn";
   EXPECT_GT(Face, 2 * Text) << "as letters, not a filled box";
 }
+
+TEST_F(BuildCommandsTest, AnEmptyFocusedTestLanguageComboShowsNoSelectionBar) {
+  // The combo draws its face with index -1 and the selected state while it
+  // has the focus and no entry.
+  TComboBox* C = F->CBTestLng;
+  ASSERT_NE(C, nullptr);
+  C->Items().Clear();
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP B = CreateCompatibleBitmap(Screen, 120, 16);
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, B);
+  const RECT R{0, 0, 120, 16};
+  // What the system may have painted there before: its selection colour.
+  HBRUSH Before = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+  FillRect(DC, &R, Before);
+  DeleteObject(Before);
+  C->Canvas().Handle = DC;
+  F->CBTestLngDrawItem(-1, R, true);
+  C->Canvas().Handle = nullptr;
+  const COLORREF Bar = GetSysColor(COLOR_HIGHLIGHT);
+  int32_t Highlight = 0;
+  for (int32_t X = 0; X < 120; ++X)
+    for (int32_t Y = 0; Y < 16; ++Y)
+      if (GetPixel(DC, X, Y) == Bar) ++Highlight;
+  const COLORREF Middle = GetPixel(DC, 60, 8);
+  SelectObject(DC, Old);
+  DeleteObject(B);
+  DeleteDC(DC);
+  EXPECT_EQ(Highlight, 0) << "no entry, no selection bar";
+  EXPECT_EQ(Middle, static_cast<COLORREF>(ColorToRGB(C->Color()))) << "the combo's own colour";
+}

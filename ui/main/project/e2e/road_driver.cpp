@@ -59,8 +59,13 @@ BOOL CALLBACK FindTop(HWND H, LPARAM L) {
   return TRUE;
 }
 
+void AnswerProgress();
+
+// Waits for a window of the builder titled Title, answering finished load
+// and save windows meanwhile.
 HWND WaitWindow(const std::string& Title, DWORD Ms) {
   for (DWORD T = 0; T < Ms; T += 100) {
+    AnswerProgress();
     TFind F{Builder.dwProcessId, Title, nullptr};
     EnumWindows(FindTop, reinterpret_cast<LPARAM>(&F));
     if (F.Found) return F.Found;
@@ -88,19 +93,6 @@ bool Command(const char* Name) {
   return PostMessageA(Main, WM_COMMAND, static_cast<WPARAM>(Id), 0) != FALSE;
 }
 
-bool Settle() {
-  DWORD_PTR R = 0;
-  return SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &R) != 0;
-}
-
-bool WaitEnabled(const char* Name, bool Want, DWORD Ms = 10000) {
-  for (DWORD T = 0; T < Ms; T += 100) {
-    if (Enabled(Name) == Want) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
 struct TButtonFind {
   std::string Caption;
   HWND Found;
@@ -113,6 +105,76 @@ BOOL CALLBACK FindButton(HWND H, LPARAM L) {
     return FALSE;
   }
   return TRUE;
+}
+
+bool Press(HWND Dialog, const char* Caption);
+void Screenshot(HWND W, const std::string& Path);
+std::string ProgressShot; // where the first finished load window goes
+
+// The project reader and writer leave their progress window open with an
+// enabled "Ok" when they end (unless the preferences close it at once),
+// the main window disabled until it is answered: the user's Ok.
+BOOL CALLBACK FindAnyProgress(HWND H, LPARAM L) {
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != Builder.dwProcessId || !IsWindowVisible(H)) return TRUE;
+  const std::string T = TextOf(H);
+  if (T != "Loading project file..." && T != "Saving project file...") return TRUE;
+  *reinterpret_cast<HWND*>(L) = H;
+  return FALSE;
+}
+
+BOOL CALLBACK FindFinishedProgress(HWND H, LPARAM L) {
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != Builder.dwProcessId || !IsWindowVisible(H)) return TRUE;
+  const std::string T = TextOf(H);
+  if (T != "Loading project file..." && T != "Saving project file...") return TRUE;
+  TButtonFind B{"Ok", nullptr};
+  EnumChildWindows(H, FindButton, reinterpret_cast<LPARAM>(&B));
+  if (B.Found && IsWindowVisible(B.Found) && IsWindowEnabled(B.Found)) {
+    *reinterpret_cast<HWND*>(L) = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Answers finished load and save windows until none is open (a save
+// ends in its window: the file is complete once it is answered).
+void WaitProgressGone() {
+  for (int I = 0; I < 100; ++I) {
+    HWND W = nullptr;
+    AnswerProgress();
+    EnumWindows(FindAnyProgress, reinterpret_cast<LPARAM>(&W));
+    if (!W) return;
+    Sleep(100);
+  }
+}
+
+void AnswerProgress() {
+  HWND W = nullptr;
+  EnumWindows(FindFinishedProgress, reinterpret_cast<LPARAM>(&W));
+  if (!W) return;
+  if (!ProgressShot.empty()) {
+    Screenshot(W, ProgressShot);
+    ProgressShot.clear();
+  }
+  Press(W, "Ok");
+}
+
+bool Settle() {
+  AnswerProgress();
+  DWORD_PTR R = 0;
+  return SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &R) != 0;
+}
+
+bool WaitEnabled(const char* Name, bool Want, DWORD Ms = 10000) {
+  for (DWORD T = 0; T < Ms; T += 100) {
+    AnswerProgress();
+    if (Enabled(Name) == Want) return true;
+    Sleep(100);
+  }
+  return false;
 }
 
 bool Press(HWND Dialog, const char* Caption) {
@@ -219,17 +281,22 @@ struct TBoxFind {
   HWND Found;
 };
 
+// The answers a build may wait for: the boxes, the build settings dialog
+// ("&Build") and the progress window once it has ended ("Ok"; "&Cancel"
+// while it runs is never pressed).
+const char* const BuildAnswers[] = {"&Discard", "&Yes", "&Ok", "&Build", "Ok"};
+
 // A visible top-level window of the builder other than the main window
-// that has a push button: a box waiting for its answer.
+// that has an enabled answer button: a window waiting for its answer.
 BOOL CALLBACK FindBox(HWND H, LPARAM L) {
   auto* F = reinterpret_cast<TBoxFind*>(L);
   DWORD P = 0;
   GetWindowThreadProcessId(H, &P);
   if (P != F->Pid || H == F->Skip || !IsWindowVisible(H)) return TRUE;
-  for (const char* C : {"&Ok", "&Yes", "&Discard"}) {
+  for (const char* C : BuildAnswers) {
     TButtonFind B{C, nullptr};
     EnumChildWindows(H, FindButton, reinterpret_cast<LPARAM>(&B));
-    if (B.Found) {
+    if (B.Found && IsWindowVisible(B.Found) && IsWindowEnabled(B.Found)) {
       F->Found = H;
       return FALSE;
     }
@@ -252,19 +319,25 @@ std::string BoxText(HWND Box) {
 // "Build single" from the menu, the boxes answered as a user keeping the
 // build going would (missing default texts are discarded, as the headless
 // build does); true when it ended without an error box.
-bool BuildSingle(const std::string& Output, std::vector<std::string>& Boxes) {
+bool BuildSingle(const std::string& Output, const std::string& Screens,
+                 std::vector<std::string>& Boxes) {
   DeleteFileA(Output.c_str());
   if (!Command("MI_BuildOutputSingle")) return false;
-  bool Error = false;
+  bool Error = false, Shot = false;
   int Quiet = 0;
-  for (int I = 0; I < 3000 && Running(); ++I) {
+  // Bounded well inside the test's own time limit.
+  for (int I = 0; I < 1500 && Running(); ++I) {
     TBoxFind F{Builder.dwProcessId, Main, nullptr};
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&F));
     if (F.Found) {
       const std::string Title = TextOf(F.Found);
       Boxes.push_back(Title + ": " + BoxText(F.Found));
       if (Title == "Error!" || Title.rfind("Building error", 0) == 0) Error = true;
-      for (const char* C : {"&Discard", "&Yes", "&Ok"})
+      if (Title.rfind("Building", 0) == 0 && !Shot) {
+        Screenshot(F.Found, Screens + "\\zud_build_progress.bmp");
+        Shot = true;
+      }
+      for (const char* C : BuildAnswers)
         if (Press(F.Found, C)) break;
       Quiet = 0;
       continue;
@@ -346,6 +419,7 @@ int main(int argc, char** argv) {
                     Copy = argv[5];
   const std::string Product = argc == 8 ? argv[6] : "", NewProduct = argc == 8 ? argv[7] : "";
   QueryMessage = RegisterWindowMessageA("ZUD_FINDCOMPONENT");
+  ProgressShot = Screens + "\\zud_load_progress.bmp";
   // The damaged copy is the second remembered project once the sample is
   // opened.
   HKEY K = nullptr;
@@ -386,7 +460,11 @@ int main(int argc, char** argv) {
     Settle();
     const HWND Grid = reinterpret_cast<HWND>(Query("Grid_BasicsLng", 0));
     Check(Grid && IsWindowVisible(Grid), "the product informations page shows");
-    ProductEdit = FindEditShowing(Grid, Product);
+    // The start-up goes on after the load window's Ok: give it time.
+    for (int I = 0; I < 100 && !(ProductEdit = FindEditShowing(Grid, Product)); ++I) {
+      Sleep(100);
+      Settle();
+    }
     Check(ProductEdit != nullptr, "the product name's cell shows '" + Product + "'");
     if (!ProductEdit && Grid) EnumChildWindows(Grid, PrintCell, 0);
     if (ProductEdit) {
@@ -404,6 +482,7 @@ int main(int argc, char** argv) {
   Check(WaitEnabled("Save1", true), "the change enables Save");
   Check(Command("Save1"), "Save");
   Check(WaitEnabled("Save1", false), "saved: Save off");
+  WaitProgressGone();
   CopyFileA(Sample.c_str(), Copy.c_str(), FALSE);
   const std::string Saved1 = Bytes(Sample);
 
@@ -432,7 +511,7 @@ int main(int argc, char** argv) {
     const std::string Folder = Sample.substr(0, Sample.find_last_of('\\'));
     const std::string Output = Folder + "\\setup.exe";
     std::vector<std::string> Boxes;
-    const bool Built = BuildSingle(Output, Boxes);
+    const bool Built = BuildSingle(Output, Screens, Boxes);
     for (const std::string& B : Boxes) std::printf("  box: %s\n", B.c_str());
     Check(Built, "Build single from the menu");
     Check(GetFileAttributesA(Output.c_str()) != INVALID_FILE_ATTRIBUTES, "the single file");
@@ -488,6 +567,7 @@ int main(int argc, char** argv) {
   SetFileAttributesA(Sample.c_str(), FILE_ATTRIBUTE_READONLY);
   Check(Command("Save1"), "Save on the read-only file");
   Check(WaitEnabled("Save1", false), "saved over the read-only file");
+  WaitProgressGone();
   Check(!WaitWindow("Error!", 1000), "no error");
   const std::string Saved2 = Bytes(Sample);
   Check(Saved2 != Saved1 && !Saved2.empty(), "the file holds the new save");
