@@ -66,10 +66,12 @@ void ResetBuildHost() {
   // A source that resolves to no file keeps its expanded path, so that the
   // question and the log can name it.
   BuildHost.ResolveItemPath = [](const Str& Path, Str& Resolved) {
-    Str expanded = Path;
-    BuildHost.ExpandProjectVariables(expanded);
     ProjectHost.ResolveItemPath(Path, Resolved);
-    if (Resolved.Empty()) Resolved = expanded;
+    if (!Resolved.Empty()) return;
+    // Expanded only when needed: a project of many files expands each
+    // source once, not twice.
+    Resolved = Path;
+    BuildHost.ExpandProjectVariables(Resolved);
   };
   BuildHost.IsAddOn = [] { return false; };
   BuildHost.GetUninstallSupport = [] { return false; };
