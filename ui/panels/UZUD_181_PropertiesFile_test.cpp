@@ -185,6 +185,8 @@ TEST_F(FilePanelTest, TwoFilesKeepTheirOwnMixedAttributes) {
   for (int32_t N : {5, 6, 7, 9}) EXPECT_FALSE(P->Applicable.Contains(N)) << N;
   for (int32_t N : {0, 15, 25, 26, 61}) EXPECT_TRUE(P->Applicable.Contains(N)) << N;
   TListBox* A = P->AttributesList;
+  EXPECT_EQ(A->Columns(), 2);
+  EXPECT_GT(A->ItemRect(2).left, 0) << "hidden heads the second column";
   // a.exe 0x21 (A R), b.dll 0x03 (R H): archive and hidden differ.
   EXPECT_TRUE(Mixed(A, 0));
   EXPECT_FALSE(Mixed(A, 1));

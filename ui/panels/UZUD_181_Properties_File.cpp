@@ -197,7 +197,8 @@ void TPropertiesPanel_FILE::CreateControls() {
   FirstDialogKey = Str("DLG_FILECORRUPTED");
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
 
-  AttributesPanel = MakeWhitePanel(Main, 161, 4 * 14 + 2);
+  // Two columns of two rows: archive and read-only, hidden and system.
+  AttributesPanel = MakeWhitePanel(Main, 161, 2 * 14 + 2);
   AttributesList = new TListBox(AttributesPanel);
   AttributesList->SetParent(AttributesPanel);
   AttributesList->SetAlign(alClient);
@@ -207,6 +208,7 @@ void TPropertiesPanel_FILE::CreateControls() {
   AttributesList->SetMultiSelect(true);
   AttributesList->SetExtendedSelect(false);
   AttributesList->SetItemHeight(14);
+  AttributesList->SetColumns(2);
   SetStandardFont(AttributesList);
   AttributesList->OnClick = [this](TObject* S) { AttributesClick(S); };
   AttributesList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {

@@ -1250,7 +1250,8 @@ TStrings& TListBox::Items() {
 void TListBox::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
   P.ClassName = "LISTBOX";
-  P.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+  P.Style |= (FColumns > 0 ? WS_HSCROLL | LBS_MULTICOLUMN : WS_VSCROLL) | LBS_NOTIFY |
+             LBS_NOINTEGRALHEIGHT;
   P.Style |= FOwnerData ? LBS_NODATA : LBS_HASSTRINGS;
   if (FMultiSelect && !FOwnerData) P.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
   if (FOwnerData || FStyle == lbOwnerDrawFixed)
@@ -1265,9 +1266,30 @@ void TListBox::CreateParams(TCreateParams& P) {
   }
 }
 
+void TListBox::SetColumns(int32_t Value) {
+  Value = std::max(Value, 0);
+  if (FColumns == Value) return;
+  const bool Restyle = (FColumns > 0) != (Value > 0);
+  FColumns = Value;
+  if (Restyle)
+    RecreateWnd();
+  else
+    ApplyColumnWidth();
+}
+
+void TListBox::ApplyColumnWidth() {
+  HWND H = WindowHandle();
+  if (!H || FColumns <= 0) return;
+  RECT R{};
+  GetClientRect(H, &R);
+  const int32_t W = std::max<int32_t>((R.right - R.left) / FColumns, 1);
+  SendMessageA(H, LB_SETCOLUMNWIDTH, static_cast<WPARAM>(W), 0);
+}
+
 void TListBox::CreateWnd() {
   TWinControl::CreateWnd();
   HWND H = WindowHandle();
+  ApplyColumnWidth();
   FItems->WindowMade();
   const int32_t N = FItems->Count();
   if (FOwnerData) {
@@ -1530,6 +1552,10 @@ void TListBox::ToggleOwnerMark(int32_t Index) {
 
 void TListBox::WndProc(TMessage& M) {
   switch (M.Msg) {
+  case WM_SIZE:
+    TWinControl::WndProc(M);
+    ApplyColumnWidth();
+    return;
   case CN_COMMAND:
     switch (HIWORD(M.WParam)) {
     case LBN_SELCHANGE:

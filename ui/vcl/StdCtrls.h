@@ -345,6 +345,10 @@ public:
   // toggles an item per click or space bar (ExtendedSelect is not used).
   bool OwnerData() const { return FOwnerData; }
   void SetOwnerData(bool Value);
+  // Items in this many columns side by side (0: one column, scrolled
+  // vertically); each column takes an equal share of the client width.
+  int32_t Columns() const { return FColumns; }
+  void SetColumns(int32_t Value);
 
   // The selected item, or with MultiSelect the caret (focused) item; -1
   // for none. Setting it in a multi-select list moves only the caret.
@@ -392,9 +396,11 @@ private:
   bool FSorted = false;
   bool FOwnerData = false;
   int32_t FItemHeight = 16;
+  int32_t FColumns = 0;
   int32_t FItemIndex = -1; // without a window
   int32_t FTopIndex = 0;   // without a window
   POINT FDblClickPos{};
   bool OwnerMarks() const { return FOwnerData && FMultiSelect; }
+  void ApplyColumnWidth();
   void ToggleOwnerMark(int32_t Index);
 };

@@ -1433,6 +1433,40 @@ TEST_F(VclSelfTest, ListBoxOwnerDrawVariableHeightsToggleAndDoubleClick) {
   FreeComponent(Few);
 }
 
+TEST_F(VclSelfTest, ListBoxColumnsShareTheWidthAndKeepItAcrossAWindowRebuild) {
+  auto* L = new TListBox(Form);
+  L->SetParent(Form->Inner);
+  L->SetBorderStyle(bsNone);
+  L->SetStyle(lbOwnerDrawFixed);
+  L->SetItemHeight(14);
+  L->SetMultiSelect(true);
+  L->SetExtendedSelect(false);
+  L->SetBounds(260, 200, 160, 30);
+  L->SetColumns(2);
+  for (const char* T : {"Archive", "Read only", "Hidden", "System"}) L->Items().Add(T);
+  for (int Rebuilt = 0; Rebuilt < 2; ++Rebuilt) {
+    SCOPED_TRACE(Rebuilt ? "after a rebuild" : "first window");
+    // Two rows of two: the third item heads the right column.
+    EXPECT_EQ(L->ItemRect(0).left, 0);
+    EXPECT_EQ(L->ItemRect(1).top, 14);
+    EXPECT_EQ(L->ItemRect(2).left, 80);
+    EXPECT_EQ(L->ItemRect(2).top, 0);
+    EXPECT_EQ(L->ItemRect(3).right, 160);
+    EXPECT_EQ(L->ItemAtPos(POINT{120, 20}, true), 3);
+    ClickItem(L, 2);
+    EXPECT_TRUE(L->Selected(2));
+    ClickItem(L, 2);
+    EXPECT_FALSE(L->Selected(2));
+    L->SetBorderStyle(bsSingle);
+    L->SetBorderStyle(bsNone);
+  }
+  // Back to one column: the items stack again.
+  L->SetColumns(0);
+  EXPECT_EQ(L->ItemRect(2).left, 0);
+  EXPECT_EQ(L->ItemRect(2).top, 28);
+  FreeComponent(L);
+}
+
 TEST_F(VclSelfTest, ListBoxStateOutlivesItsWindowAndSortsInPlace) {
   struct TCase {
     const char* Name;
