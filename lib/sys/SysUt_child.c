@@ -5,7 +5,11 @@
  *                                  ends at once with 7 (a program that hands
  *                                  over to another, as a setup stub does)
  *   SysUt_child locked MS N        as sleep, but nobody may open the process
- *   SysUt_child spawnlocked MS N W starts "locked MS N", waits W ms, ends with 7
+ *   SysUt_child spawnlocked MS N W starts "locked MS N", waits until it has
+ *                                  locked itself, then W ms, ends with 7
+ *                                  (a loaded machine may start the second
+ *                                  program late: it must be locked before
+ *                                  the launcher looks for it)
  */
 #include <windows.h>
 #include <aclapi.h>
@@ -33,6 +37,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show)
     if (SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL,
                         NULL, &acl, NULL) != ERROR_SUCCESS)
       return 92;
+    if (argc >= 5) {
+      HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[4]);
+      if (ready) {
+        SetEvent(ready);
+        CloseHandle(ready);
+      }
+    }
     Sleep((DWORD)atoi(argv[2]));
     return atoi(argv[3]);
   }
@@ -43,13 +54,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show)
     STARTUPINFOA si;
     PROCESS_INFORMATION pi;
     if (!GetModuleFileNameA(NULL, self, MAX_PATH)) return 90;
-    snprintf(command, sizeof command, "\"%s\" %s %s %s", self, locked ? "locked" : "sleep", argv[2],
-             argv[3]);
+    char event[64];
+    HANDLE ready = NULL;
+    snprintf(event, sizeof event, "SysUtChildLocked-%lu", (unsigned long)GetCurrentProcessId());
+    if (locked) ready = CreateEventA(NULL, TRUE, FALSE, event);
+    snprintf(command, sizeof command, "\"%s\" %s %s %s %s", self, locked ? "locked" : "sleep",
+             argv[2], argv[3], locked ? event : "");
     memset(&si, 0, sizeof si);
     si.cb = sizeof si;
     if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return 91;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    if (ready) {
+      WaitForSingleObject(ready, 60000);
+      CloseHandle(ready);
+    }
     if (locked && argc >= 5) Sleep((DWORD)atoi(argv[4]));
     return 7;
   }
