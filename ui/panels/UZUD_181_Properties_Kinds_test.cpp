@@ -4,9 +4,17 @@
 // mouse and key messages; the checks read the tables and installer texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "buildengine/UZUD_181_Build.h"
+#include "buildengine/UZUD_181_BuildOutputs.h"
+#include "buildengine/UZUD_181_BuildSystem.h"
+#include "buildengine/testsupport/BuildFixtures.h"
+#include "buildengine/testsupport/BuildHeadless.h"
+#include "cabinet/CabUt.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
@@ -580,6 +588,118 @@ TEST_F(KindPanelTest, StartupMakesEveryKind) {
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_FOLDER*>(PanelForPage(207)));
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_TYPE_GROUP*>(PanelForPage(250)));
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_SpecialSysChgs*>(PanelForPage(501)));
+}
+
+// ---- Through a build ----
+
+// The folder of the test program (the build tree).
+std::filesystem::path ProgramFolderOfTest() {
+  char Path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, Path, MAX_PATH);
+  return std::filesystem::path(Path).parent_path();
+}
+
+// A project whose INI entry, special changes, folder and group were edited
+// through the panels is built (the exe-add output, whose stream holds the
+// setup script); judge_kinds_build.py reads the script and runs the
+// runtime stand-in on the package. Here: the build succeeds and the
+// edits are in the tables it read.
+TEST_F(KindPanelTest, ProjectEditedThroughThePanelsBuilds) {
+  namespace fs = std::filesystem;
+  const fs::path Dir = ProgramFolderOfTest() / "kinds_build";
+  std::error_code Ec;
+  fs::remove_all(Dir, Ec);
+  fs::create_directories(Dir / "work");
+  // The build's languages are the project's.
+  TMFldStream& L = *Info_ProjectLangs.Stream;
+  L.Clear();
+  for (auto [Desc, Code] : {std::pair{"English", "ENGLISH"}, {"Deutsch", "GERMAN"}}) {
+    const int32_t R = L.AppendRecord(nullptr);
+    L.SetStringByName(Str("Desc"), R, Str(Desc));
+    L.SetStringByName(Str("Code"), R, Str(Code));
+  }
+  BindCabinetEngine();
+  THeadlessBuild BuildHostRecord;
+  BuildHostRecord.StandardAnswers();
+  TBuildFixture F(Str((Dir / "fixture").string()));
+  F.MakeRich();
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  auto Embedded = [&](TPropertiesPanelClass Class) { return CreatePanelFor(Class, Host); };
+
+  // INI entry 0: section, value name and two write-mode bits.
+  auto* Ini =
+      static_cast<TPropertiesPanel_FILEINI*>(Embedded(CreatePanelOf<TPropertiesPanel_FILEINI>));
+  SelectTableRows(F.IniEntries, 0, 0, 0);
+  ASSERT_TRUE(ShowIniEntryProperties(Ini, &F.IniEntries, 0, Str(), 0, IniSet));
+  Retype(Ini->SectionEdit, "JudgedSec");
+  Retype(Ini->GenericEditA, "JudgedKey");
+  ClickItem(Ini->WriteModeList, 1);
+  ClickItem(Ini->WriteModeList, 2);
+  ASSERT_TRUE(Ini->Apply());
+  EXPECT_EQ(Int(F.IniEntries, "@FLD@INIWModeI", 0), 0x50);
+  Ini->SetVisible(false);
+
+  // Special changes: the PATH change renamed, the file type re-registered
+  // under another extension with another first verb.
+  auto* Chg = static_cast<TPropertiesPanel_SpecialSysChgs*>(
+      Embedded(CreatePanelOf<TPropertiesPanel_SpecialSysChgs>));
+  SelectTableRows(F.SpecialChanges, 0, 0, 0);
+  ASSERT_TRUE(ShowSystemChangeProperties(Chg, &F.SpecialChanges, 0, Str(), 0, SysChgSet));
+  Retype(Chg->EnvNameEdit, "JUDGEVAR");
+  Retype(Chg->EnvValueMemo, "judged value");
+  ASSERT_TRUE(Chg->Apply());
+  SelectTableRows(F.SpecialChanges, 2, 2, 0);
+  ASSERT_TRUE(ShowSystemChangeProperties(Chg, &F.SpecialChanges, 0, Str(), 0, SysChgSet));
+  Retype(Chg->ExtensionEdit, ".jdg");
+  Retype(Chg->VerbNameEdits[0], "judgeverb");
+  ASSERT_TRUE(Chg->Apply());
+  EXPECT_EQ(Cell(F.SpecialChanges, "@FLD@SysChgS1", 2), ".jdg");
+  Chg->SetVisible(false);
+
+  // A folder installed on demand becomes installed always.
+  const int32_t Folder =
+      F.AddRow(F.FilesFolders, {{"Name", "@JUDGED"},
+                                {"Value", "\xC2\xAB@PROGRAMFILES\xC2\xBB\\Judged"},
+                                {"BGroups", "BASE"},
+                                {"@FLD@IMINT", "0"}});
+  auto* Fo =
+      static_cast<TPropertiesPanel_FOLDER*>(Embedded(CreatePanelOf<TPropertiesPanel_FOLDER>));
+  SelectTableRows(F.FilesFolders, Folder, Folder, 1);
+  ASSERT_TRUE(ShowFolderProperties(Fo, &F.FilesFolders, 1, Str(), 0, FolderSet));
+  Fo->OptionLists[olInstallAlways]->SetItemIndex(1);
+  Fo->MarkChanged(0);
+  ASSERT_TRUE(Fo->Apply());
+  EXPECT_EQ(Int(F.FilesFolders, "@FLD@IMINT", Folder) & 1, 1);
+  Fo->SetVisible(false);
+
+  // The group "Extras": caption and list notes in English.
+  auto* Tg = static_cast<TPropertiesPanel_TYPE_GROUP*>(
+      Embedded(CreatePanelOf<TPropertiesPanel_TYPE_GROUP>));
+  SelectTableRows(F.Groups, 1, 1, 0);
+  ASSERT_TRUE(ShowGroupProperties(Tg, &F.Groups, 0, Str(), 0, {10, 53, 56}));
+  ASSERT_EQ(S(Tg->CurrentName), "Extras");
+  Retype(Tg->CaptionMemo, "Judged extras");
+  Retype(Tg->ListNotesMemo, "Judged notes");
+  ASSERT_TRUE(Tg->Apply());
+
+  BuildWorkFolder = Str((Dir / "work").string());
+  F.BindLanguages();
+  const std::string Icon = TBuildFixture::IconData();
+  std::ofstream(Dir / "icon.bin", std::ios::binary) << Icon;
+  BuildHost.GetProjectIconData = [&Icon](Str& Data) { Data = Str(Icon); };
+  const fs::path Bin = ProgramFolderOfTest().parent_path().parent_path() / "bin";
+  ASSERT_TRUE(fs::exists(Bin / "ZUD_Data.ifd")) << Bin.string();
+  TFileBuildSystem System(Str(Bin.string()), F.InitFolder);
+  BuildSystem = &System;
+  const bool Built = BuildOutput(Str((Dir / "exeadd.exe").string()), Str(), 0x801);
+  BuildSystem = nullptr;
+  BuildWorkFolder = Str();
+  std::ofstream(Dir / "script.txt", std::ios::binary) << SetupScript.View();
+  std::ofstream(Dir / "build.log", std::ios::binary) << ProgressLogText.View();
+  EXPECT_TRUE(Built);
+  EXPECT_TRUE(BuildHostRecord.Unlisted.empty());
+  EXPECT_TRUE(fs::exists(Dir / "exeadd.exe"));
+  ResetBuildHost();
 }
 
 } // namespace
