@@ -62,6 +62,10 @@ void TPropertiesPanel_FOLDER::FillOptionLists(TWinControl* Page) {
   InstallAlwaysPanel->SetColor(clWhite);
   InstallAlwaysPanel->SetAlign(alTop);
   InstallAlwaysPanel->SetHeight(2 * ItemH + 6);
+  // A thicker system edge must not cost the second item its room.
+  if (InstallAlwaysPanel->ClientHeight() < 2 * ItemH)
+    InstallAlwaysPanel->SetHeight(InstallAlwaysPanel->Height() + 2 * ItemH -
+                                  InstallAlwaysPanel->ClientHeight());
   TListBox* L = CreateOptionList(InstallAlwaysPanel, 2);
   L->SetItemHeight(ItemH);
   L->SetAlign(alClient);
@@ -89,13 +93,10 @@ void TPropertiesPanel_FOLDER::CreateControls() {
   InitialValueEdit = CreateFlatEdit(Main);
   DefaultDirEdit = CreateFlatEdit(Main);
   LocalImageEdit = CreateFlatEdit(Main);
-  LocalImageButton = new TGrid_BitBtn_More(Main);
+  // Its menu acts on the edit of the next cell.
+  LocalImageButton = new TGrid_Btn_MP_TSource(Main);
   LocalImageButton->SetParent(Main);
   LocalImageButton->SetVisible(false);
-  LocalImageButton->OnClick = [this](TObject*) {
-    if (TPopupMenu* M = PanelMenu("PUEditVars"))
-      PopupButtonMenu(LocalImageButton, LocalImageEdit, M, false);
-  };
   for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) E->SetVisible(false);
   InitialValueEdit->OnChange = [this](TObject*) {
     if (LoadLock) return;

@@ -7,6 +7,7 @@
 
 #include "ui/panels/UZUD_181_Properties_Strings.h"
 
+class TGrid_BitBtn_Panel_More_PopUp;
 class TGrid_ComboBox_Plain_ImageSource;
 class TGrid_SpinEdit_JustPositive;
 
@@ -32,7 +33,7 @@ public:
   TEdit* InitialValueEdit = nullptr;
   TEdit* DefaultDirEdit = nullptr;
   TEdit* LocalImageEdit = nullptr;
-  TGrid_BitBtn_More* LocalImageButton = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* LocalImageButton = nullptr;
 
 protected:
   void InstallAlwaysClick(TObject* Sender);

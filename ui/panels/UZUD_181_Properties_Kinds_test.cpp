@@ -24,6 +24,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
@@ -87,6 +88,7 @@ protected:
     }
     ControlServices.MainFormPanel = [this](const char*) -> TWinControl* { return Host; };
     RegisterKindPanelKinds();
+    BindDrawingServices(); // the option lists' check glyphs
     Form->Show();
     Pump();
   }
@@ -310,11 +312,11 @@ TEST_F(FolderPanelTest, InstallOnDemandAndAlways) {
   EXPECT_FALSE(HasTab(P, "Groups"));
   EXPECT_FALSE(HasTab(P, "Conditions"));
   EXPECT_TRUE(HasTab(P, "Install mode"));
-  EXPECT_TRUE(Screenshot(Form, "panel_folder"));
 
   P->PageTabs->SetTabIndex(P->PageTabs->Tabs().IndexOf(Str("Install mode")));
   P->PageTabChange(P->PageTabs);
   Pump();
+  EXPECT_TRUE(Screenshot(Form, "panel_folder"));
   ClickItem(L, 1);
   Pump();
   EXPECT_EQ(Int(T, "@FLD@IMINT", R), 0x21) << "bit 0 set, the others kept";
@@ -395,8 +397,10 @@ TEST_F(TypeGroupPanelTest, FirstSetupTypeOffersLess) {
   P = ShowTypes(0, 0);
   EXPECT_EQ(P->Applicable, (TPropertySet{4, 10, 55}));
   EXPECT_FALSE(HasTab(P, "Conditions"));
+  WriteInfoTextNeutral(Str("FILES_GROUPS"), MakeCaptionKey(Str("Custom")), Str("Custom setup"));
   P = ShowTypes(1, 1);
   EXPECT_EQ(P->Applicable, (TPropertySet{1, 2, 3, 4, 10, 52, 53, 54, 55, 56}));
+  EXPECT_EQ(S(P->CaptionMemo->Text()), "Custom setup");
   EXPECT_TRUE(HasTab(P, "Conditions"));
   EXPECT_FALSE(P->ButtonBar->Visible());
   EXPECT_TRUE(Screenshot(Form, "panel_type_group"));

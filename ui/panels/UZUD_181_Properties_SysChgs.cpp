@@ -106,12 +106,10 @@ void TPropertiesPanel_SpecialSysChgs::CreateControls() {
   };
   ExtensionEdit = Edit(66, nullptr);
   CommandEdit = Edit(67, Commands);
-  CommandButton = new TGrid_BitBtn_More(Main);
+  // The "..." buttons' menus act on the edit of the next cell.
+  CommandButton = new TGrid_Btn_MP_SysChg_ExtCommand(Main);
   CommandButton->SetParent(Main);
   CommandButton->SetVisible(false);
-  CommandButton->OnClick = [this, Commands](TObject*) {
-    if (Commands) PopupButtonMenu(CommandButton, CommandEdit, Commands, false);
-  };
   DisplayNameEdit = LangEdit(69);
   IconEdit = Edit(70, Commands);
   RegistryNameEdit = Edit(68, nullptr);
@@ -121,13 +119,9 @@ void TPropertiesPanel_SpecialSysChgs::CreateControls() {
     VerbCaptionEdits[V] = LangEdit(73 + 3 * V);
   }
   EnvNameEdit = Edit(83, nullptr);
-  EnvNameButton = new TGrid_BitBtn_More(Main);
+  EnvNameButton = new TGrid_Btn_MP_SysChg_EnvName(Main);
   EnvNameButton->SetParent(Main);
   EnvNameButton->SetVisible(false);
-  EnvNameButton->OnClick = [this](TObject*) {
-    if (TPopupMenu* M = PanelMenu("PU_Props_SysChg_EnvName"))
-      PopupButtonMenu(EnvNameButton, EnvNameEdit, M, false);
-  };
   EnvValueMemo = CreateFlatMemoVScroll(Main);
   EnvValueMemo->SetVisible(false);
   EnvValueMemo->SetPopupMenu(PanelMenu("PUMemo"));

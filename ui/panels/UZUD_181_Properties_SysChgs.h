@@ -7,6 +7,7 @@
 
 #include "ui/panels/UZUD_181_Properties_Strings.h"
 
+class TGrid_BitBtn_Panel_More_PopUp;
 class TGrid_ComboBox_Plain;
 
 class TPropertiesPanel_SpecialSysChgs : public TPropertiesPanel_ITEM_STRINGS {
@@ -34,7 +35,7 @@ public:
   TGrid_ComboBox_Plain* TypeCombo = nullptr;
   TEdit* ExtensionEdit = nullptr;
   TEdit* CommandEdit = nullptr;
-  TGrid_BitBtn_More* CommandButton = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* CommandButton = nullptr;
   TEdit_BuffLng* DisplayNameEdit = nullptr;
   TEdit* IconEdit = nullptr;
   TEdit* RegistryNameEdit = nullptr;
@@ -42,7 +43,7 @@ public:
   TEdit* VerbCommandEdits[4] = {};
   TEdit_BuffLng* VerbCaptionEdits[4] = {};
   TEdit* EnvNameEdit = nullptr;
-  TGrid_BitBtn_More* EnvNameButton = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* EnvNameButton = nullptr;
   TMemo* EnvValueMemo = nullptr;
 
 protected:
