@@ -217,6 +217,18 @@ TEST_F(IniPanelTest, OneEntryStoresItsTextsAndLanguages) {
     GetRowLinkedText(T, 3, 0, Text, Str(Code));
     EXPECT_EQ(S(Text), Want) << Code;
   }
+  // While the default language changes, a tab switch reloads the texts
+  // from the project first.
+  SetRowLinkedText(T, 3, 0, Str("umbenannt"), Str("DE"));
+  P->LanguageTabs->SetTabIndex(1);
+  P->LanguageTabs->OnChange(P->LanguageTabs);
+  EXPECT_EQ(S(P->ValueDataMemo->Text()), "deutsch") << "the buffer, as loaded";
+  ControlServices.DefaultLanguageChangeCount = [] { return 1; };
+  P->LanguageTabs->SetTabIndex(0);
+  P->LanguageTabs->OnChange(P->LanguageTabs);
+  P->LanguageTabs->SetTabIndex(1);
+  P->LanguageTabs->OnChange(P->LanguageTabs);
+  EXPECT_EQ(S(P->ValueDataMemo->Text()), "umbenannt");
 }
 
 // The file button opens the "Select file" menu acting on the file edit.
@@ -331,6 +343,30 @@ TEST_F(FolderPanelTest, InstallOnDemandAndAlways) {
   EXPECT_FALSE(HasTab(P, "Groups"));
   EXPECT_FALSE(HasTab(P, "Conditions"));
   EXPECT_EQ(Cell(T, "@FLD@Condition", R), "X=1") << "hiding the page does not clear it";
+}
+
+// The Main page of the files' folders: project-wide texts in the Main
+// tab's language, stored as they are typed, not by Apply.
+TEST_F(FolderPanelTest, ProjectWideValuesStoreAsTyped) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  TMainStream_Info& T = Info_FilesFolders;
+  T.Stream->Clear();
+  const int32_t Root = AddRow(T, {{"Name", "\xAB@T\xBB"}, {"Value", ""}});
+  AddRow(T, {{"Name", "Docs"}, {"Value", "\xAB@T\xBB\\Docs"}});
+  TPropertiesPanel_FOLDER* P = Show(205, T, Root);
+  ASSERT_TRUE(P);
+  for (int32_t N : {9, 42, 43}) EXPECT_TRUE(P->Applicable.Contains(N)) << N;
+  EXPECT_TRUE(HasTab(P, "Main"));
+  Retype(P->InitialValueEdit, "C:\\Init");
+  Retype(P->LocalImageEdit, "D:\\Image");
+  EXPECT_EQ(S(ReadInfoText(Str("FILES"), Str("DefaultPath"), Str("EN"))), "C:\\Init");
+  EXPECT_EQ(S(GetProjectSetting(Str("@T_LocalSource"))), "D:\\Image");
+  EXPECT_TRUE(P->Changed.IsEmpty()) << "nothing waits for Apply";
+  P->LanguageTabs->SetTabIndex(1);
+  P->LanguageTabs->OnChange(P->LanguageTabs);
+  EXPECT_EQ(S(P->InitialValueEdit->Text()), "") << "no German value yet";
+  Retype(P->DefaultDirEdit, "Unterordner");
+  EXPECT_EQ(S(ReadInfoText(Str("FILES"), Str("DefaultDir"), Str("DE"))), "Unterordner");
 }
 
 // The registry-key view offers only the installation order; the
