@@ -1,8 +1,9 @@
 // Timings of the INI-entry and special-change panels under Wine, side by
 // side in one run: preparing and loading a selection of 2,000 rows against
 // 20,000 (the rows' write modes and types differ, so the mixed marks are
-// found), and the special-change panel's type change on 20,000 selected
-// rows beside a plain loop writing those columns with one notification.
+// found), and the special-change panel's type change on 2,000 and 20,000
+// selected rows beside a plain loop writing those columns with one
+// notification.
 #include <windows.h>
 
 #include <algorithm>
@@ -99,14 +100,23 @@ int main() {
               "20,000 rows %.2f ms, %.2fx (goal at most 12x)\n",
               Best[0], Best[1], Best[1] / Best[0]);
 
-  // The type change on 20,000 selected rows, floating panel left out: the
-  // panel is embedded, so its change is driven directly.
-  Fill(20000);
+  // The type change (rows written at once, then the Main grid rebuilt for
+  // the new type) on 2,000 and on 20,000 selected rows, beside a plain loop
+  // writing the same columns of the 20,000 rows with one notification.
   auto* P = static_cast<TPropertiesPanel_SpecialSysChgs*>(CreateSystemChangesPanel());
   TMainStream_Info& T = Info_SpecialSystemChanges;
-  SelectTableRows(T, 0, 19999, 0);
-  ShowSystemChangesPanel();
-  Pump();
+  double Change[2] = {1e9, 1e9};
+  for (int S = 1; S < 5; ++S) {
+    Fill(Sizes[S]);
+    SelectTableRows(T, 0, Sizes[S] - 1, 0);
+    ShowSystemChangesPanel();
+    Pump();
+    int32_t Flip = 0;
+    const double C = Median(
+        9, [&] { P->ChangeType(Str((Flip++ & 1) ? "File types" : "Environment variables")); });
+    double& B = Change[Sizes[S] == 2000 ? 0 : 1];
+    B = std::min(B, C);
+  }
   TMFldStream& C = *T.Stream;
   const int32_t TypeS = C.FieldIndexByName(Str("@FLD@TypeS"));
   const int32_t TypeI = C.FieldIndexByName(Str("@FLD@TypeI"));
@@ -116,15 +126,11 @@ int main() {
     std::snprintf(Name, sizeof Name, "@FLD@SysChgS%d", int(I + 1));
     Cols[I] = C.FieldIndexByName(Str(Name));
   }
-  std::vector<double> Change, Loop;
-  for (int I = 0; I < 15; ++I) {
-    const bool Env = I & 1;
-    double A = WineClock::NowMs();
-    P->ChangeType(Str(Env ? "Environment variables" : "File types"));
-    Change.push_back(WineClock::NowMs() - A);
-    A = WineClock::NowMs();
+  int32_t Flip = 0;
+  const double Loop = Median(9, [&] {
+    const bool Env = Flip++ & 1;
     BeginTableUpdate(T);
-    for (int32_t R = 0; R < 20000; ++R) {
+    for (int32_t R = 0; R < C.RowCount(); ++R) {
       C.SetString(TypeS, R, Str(Env ? "File types" : "Environment variables"));
       C.SetInteger(TypeI, R, Env ? 2 : 1);
       for (int32_t F : Cols) C.SetString(F, R, Str());
@@ -132,12 +138,10 @@ int main() {
     }
     C.NotifyEx(0x10, -1, -1, 0);
     EndTableUpdate(T);
-    Loop.push_back(WineClock::NowMs() - A);
-  }
-  const double Ch = WineClock::Median(Change), Lo = WineClock::Median(Loop);
-  std::printf("special changes, type change on 20,000 selected rows %.2f ms, a plain loop over "
-              "those rows with one notification %.2f ms, %.2fx (goal within 1.5x)\n",
-              Ch, Lo, Ch / Lo);
+  });
+  std::printf("special changes, type change: 2,000 rows %.2f ms, 20,000 rows %.2f ms (%.2fx); a "
+              "plain loop writing those columns of 20,000 rows with one notification %.2f ms\n",
+              Change[0], Change[1], Change[1] / Change[0], Loop);
   std::fflush(stdout);
   ResetPanelFactory();
   FreeComponent(Form);
