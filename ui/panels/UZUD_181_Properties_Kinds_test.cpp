@@ -440,6 +440,14 @@ TEST_F(TypeGroupPanelTest, FirstSetupTypeOffersLess) {
   EXPECT_TRUE(HasTab(P, "Conditions"));
   EXPECT_FALSE(P->ButtonBar->Visible());
   EXPECT_TRUE(Screenshot(Form, "panel_type_group"));
+  // The setup-types table keeps no size, version, order or conditions:
+  // changing them stores nothing and harms nothing.
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  Retype(P->VersionEdit, "2.0");
+  P->ExtraSizeSpin->SetValue(12);
+  P->MarkChanged(52);
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Cell(Info_Types, "Name", 1), "Custom");
 }
 
 // The texts follow the Main tab's language (an untranslated one shows the
