@@ -449,6 +449,11 @@ struct TControlServices {
   // The execution panel's time (a 16-bit set of time bits) enables the
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
+
+  // ---- r6kinds ----
+  // Above 0 while the project's default language is being changed (null:
+  // never); the kind panels then reload their per-language texts.
+  std::function<int32_t()> DefaultLanguageChangeCount;
 };
 
 extern TControlServices ControlServices;

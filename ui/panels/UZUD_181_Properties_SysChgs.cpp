@@ -1,0 +1,358 @@
+#include "ui/panels/UZUD_181_Properties_SysChgs.h"
+
+#include "project/items/UZUD_181_GridFields_access.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_schema.h"
+#include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/UZUD_181_Utils_enums.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Controls.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_Ini.h"
+#include "ui/vcl/Menus.h"
+
+namespace {
+
+constexpr TColor MixedGrey = 0x808080;
+constexpr int32_t DisplayNameSlot = 2;
+constexpr int32_t VerbCaptionSlots[4] = {7, 8, 9, 10};
+const char* const VerbNameColumns[4] = {"@FLD@SysChgS5", "@FLD@SysChgS8", "@FLD@SysChgS11",
+                                        "@FLD@SysChgS14"};
+const char* const VerbCommandColumns[4] = {"@FLD@SysChgS7", "@FLD@SysChgS10", "@FLD@SysChgS13",
+                                           "@FLD@SysChgS16"};
+const TPropertySet VerbProperties{71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82};
+
+TPopupMenu* PanelMenu(const char* Name) {
+  return ControlServices.PanelPopupMenu ? ControlServices.PanelPopupMenu(Name) : nullptr;
+}
+
+// Every selected row (all rows of the edit table) inside one bulk update,
+// so that the list hears one merged notification.
+template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
+  if (&Table == &EditTable) {
+    BeginTableUpdate(Table);
+    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
+    EndTableUpdate(Table);
+    return;
+  }
+  ScanSelectedRows(
+      Table, View,
+      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
+        Each(Row);
+        return true;
+      },
+      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
+}
+
+} // namespace
+
+TPropertiesPanel_SpecialSysChgs::TPropertiesPanel_SpecialSysChgs(TComponent* AOwner)
+    : TPropertiesPanel_ITEM_STRINGS(AOwner) {}
+
+void TPropertiesPanel_SpecialSysChgs::FillOptionLists(TWinControl*) {
+  if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
+    InstallModeNotebook->Pages().Add("Additional options");
+  if (!InstallModeGrids[0]) {
+    InstallModeGrids[0] = CreateValueGrid(InstallModePanels[0], &InstallModeGridInfo[0]);
+    InstallModeGrids[0]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[0]);
+    InstallModeGridInfo[0].OnRefreshCell = RefreshCellByMask;
+  }
+  if (!OptionLists[olExistence]) {
+    TListBox* Box = CreateOptionList(InstallModeGrids[0], 2);
+    Box->HelpContext = 505;
+    Box->SetItemHeight(ScaleByScreenFactor(15));
+    Box->SetVisible(false);
+    OptionLists[olExistence] = Box;
+  }
+}
+
+void TPropertiesPanel_SpecialSysChgs::CreateControls() {
+  TPropertiesPanel_ITEM_STRINGS::CreateControls();
+  TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
+  TPopupMenu* Vars = PanelMenu("PUEditVars");
+  TPopupMenu* Commands = PanelMenu("PU_Props_SysChg_ExtCommand");
+
+  TypeCombo = new TGrid_ComboBox_Plain(Main);
+  TypeCombo->SetParent(Main);
+  TypeCombo->SetWidth(155);
+  TypeCombo->SetVisible(false);
+  TypeCombo->OnClick = [this](TObject*) {
+    if (LoadLock) return;
+    ChangeType(TypeCombo->Text());
+  };
+
+  auto Edit = [&](int32_t N, TPopupMenu* Menu) {
+    TEdit* E = CreateFlatEdit(Main);
+    E->SetVisible(false);
+    E->SetPopupMenu(Menu);
+    E->OnChange = ChangeMarker(E, N);
+    return E;
+  };
+  auto LangEdit = [&](int32_t N) {
+    auto* E = new TEdit_BuffLng(Main);
+    E->SetParent(Main);
+    SetFlatEditLook(E);
+    E->SetVisible(false);
+    E->SetPopupMenu(Vars);
+    E->ChangeEvent = [this, E, N](TObject*) {
+      ClearMixedMark(E);
+      MarkChanged(N);
+    };
+    return E;
+  };
+  ExtensionEdit = Edit(66, nullptr);
+  CommandEdit = Edit(67, Commands);
+  // The "..." buttons' menus act on the edit of the next cell.
+  CommandButton = new TGrid_Btn_MP_SysChg_ExtCommand(Main);
+  CommandButton->SetParent(Main);
+  CommandButton->SetVisible(false);
+  DisplayNameEdit = LangEdit(69);
+  IconEdit = Edit(70, Commands);
+  RegistryNameEdit = Edit(68, nullptr);
+  for (int32_t V = 0; V < 4; ++V) {
+    VerbNameEdits[V] = Edit(71 + 3 * V, nullptr);
+    VerbCommandEdits[V] = Edit(72 + 3 * V, Commands);
+    VerbCaptionEdits[V] = LangEdit(73 + 3 * V);
+  }
+  EnvNameEdit = Edit(83, nullptr);
+  EnvNameButton = new TGrid_Btn_MP_SysChg_EnvName(Main);
+  EnvNameButton->SetParent(Main);
+  EnvNameButton->SetVisible(false);
+  EnvValueMemo = CreateFlatMemoVScroll(Main);
+  EnvValueMemo->SetVisible(false);
+  EnvValueMemo->SetPopupMenu(PanelMenu("PUMemo"));
+  EnvValueMemo->OnChange = ChangeMarker(EnvValueMemo, 84);
+}
+
+void TPropertiesPanel_SpecialSysChgs::FillLists() {
+  TPropertiesPanel_ITEM_STRINGS::FillLists();
+  InstallModeTabs->Tabs().Clear();
+  InstallModeTabs->Tabs().Add("Main options");
+  InstallModeTabs->SetTabIndex(0);
+  FillOptionList(OptionLists[olExistence], Str(ExistenceOptionsOther));
+  TypeCombo->Items().Clear();
+  for (int32_t Kind : {1, 2}) TypeCombo->Items().Add(SysChangeKindToText(Kind));
+}
+
+void TPropertiesPanel_SpecialSysChgs::ApplyTypeFilter() {
+  if (TypesDiffer) {
+    Applicable = Applicable * TPropertySet{0, 3, 14};
+  } else {
+    TPropertySet Allowed{0, 3, 14, 65};
+    if (TypeNumber == 1) Allowed = Allowed + TPropertySet{83, 84};
+    if (TypeNumber == 2)
+      for (int32_t N = 66; N <= 82; ++N) Allowed.Include(N);
+    Applicable = Applicable * Allowed;
+  }
+  if (Embedded && !SeveralSelected) Applicable.Exclude(14);
+  // The type changes only in the floating panel.
+  if (Embedded) Applicable.Exclude(65);
+}
+
+void TPropertiesPanel_SpecialSysChgs::PrepareSelection() {
+  TypeNumber = CurrentRow >= 0 ? ReadInteger(Str("@FLD@TypeI")) : 0;
+  TypesDiffer = IntegersDiffer(Str("@FLD@TypeI"));
+  ApplyTypeFilter();
+  // A caption the caller gave (a modal form's) is kept.
+  if (WindowCaption.Empty()) WindowCaption = Str("Special system changes properties");
+  LanguageTabs->SetVisible(Applicable.Contains(69));
+  TPropertySet Main{10};
+  for (int32_t N = 65; N <= 84; ++N)
+    if (N != 70) Main.Include(N);
+  ShowMainTab(Main);
+  BuildMainRows();
+}
+
+void TPropertiesPanel_SpecialSysChgs::BuildMainRows() {
+  const int32_t EditH = 18;
+  BeginRows(ValueGrid);
+  RowsBuilder.ColWidths[0] = 90;
+  TypeGroup.Init("Change type", 20, false);
+  TypeGroup.Controls[0] = TypeCombo;
+  ExtensionGroup.Init("File extension", EditH);
+  ExtensionGroup.Controls[0] = ExtensionEdit;
+  CommandGroup.Init("Command", EditH);
+  CommandGroup.Controls[0] = CommandEdit;
+  CommandGroup.AddLeadingCell(CommandButton);
+  DisplayGroup.Init("Displayed name", EditH);
+  DisplayGroup.Controls[0] = DisplayNameEdit;
+  IconGroup.Init("Default icon", EditH);
+  IconGroup.Controls[0] = IconEdit;
+  RegNameGroup.Init("Registry name", EditH);
+  RegNameGroup.Controls[0] = RegistryNameEdit;
+  AddPlacedGroup(65, TypeGroup, 0);
+  AddPlacedGroup(66, ExtensionGroup, 0);
+  AddPlacedGroup(67, CommandGroup, 0);
+  AddPlacedGroup(69, DisplayGroup, 0);
+  AddPlacedGroup(70, IconGroup, 0);
+  AddPlacedGroup(68, RegNameGroup, 0);
+  static const char* const VerbCaptions[4] = {"Verb 1", "Verb 2", "Verb 3", "Verb 4"};
+  for (int32_t V = 0; V < 4; ++V) {
+    TSingleRowGroup& G = VerbGroups[V];
+    G.Init(VerbCaptions[V], EditH);
+    G.Rows[0].Caption = Str("Name ");
+    G.AddRow("Command ", EditH);
+    G.AddRow("Caption ", EditH);
+    G.Controls[0] = VerbNameEdits[V];
+    G.Controls[1] = VerbCommandEdits[V];
+    G.Controls[2] = VerbCaptionEdits[V];
+    AddPlacedGroupIfAny(VerbProperties, G, 0);
+  }
+  EnvNameGroup.Init("Name", EditH);
+  EnvNameGroup.Controls[0] = EnvNameEdit;
+  EnvNameGroup.AddLeadingCell(EnvNameButton);
+  EnvValueGroup.Init("Value", 60);
+  EnvValueGroup.Controls[0] = EnvValueMemo;
+  AddPlacedGroup(83, EnvNameGroup, 0);
+  AddPlacedGroup(84, EnvValueGroup, 0);
+  AttachPlacedRows();
+}
+
+void TPropertiesPanel_SpecialSysChgs::ApplyColors() {
+  TPropertiesPanel_ITEM_STRINGS::ApplyColors();
+  if (InstallModeGrids[0] && InstallModeGridInfo[0].Model) RefreshGridRows(InstallModeGrids[0]);
+}
+
+void TPropertiesPanel_SpecialSysChgs::LoadTextFields(const TPropertySet& Which) {
+  struct {
+    int32_t N;
+    TEdit* Edit;
+    const char* Column;
+  } const Fields[] = {{66, ExtensionEdit, "@FLD@SysChgS1"},
+                      {67, CommandEdit, "@FLD@SysChgS2"},
+                      {83, EnvNameEdit, "@FLD@SysChgS1"},
+                      {68, RegistryNameEdit, "@FLD@SysChgS3"},
+                      {70, IconEdit, "@FLD@SysChgS4"}};
+  ++LoadLock;
+  for (const auto& F : Fields)
+    if (Which.Contains(F.N) && Applicable.Contains(F.N)) LoadEdit(F.Edit, Str(F.Column));
+  if (Which.Contains(84) && Applicable.Contains(84)) LoadMemo(EnvValueMemo, Str("@FLD@SysChgS2"));
+  for (int32_t V = 0; V < 4; ++V) {
+    if (Which.Contains(71 + 3 * V) && Applicable.Contains(71 + 3 * V))
+      LoadEdit(VerbNameEdits[V], Str(VerbNameColumns[V]));
+    if (Which.Contains(72 + 3 * V) && Applicable.Contains(72 + 3 * V))
+      LoadEdit(VerbCommandEdits[V], Str(VerbCommandColumns[V]));
+  }
+  --LoadLock;
+}
+
+void TPropertiesPanel_SpecialSysChgs::LoadLanguageFields(bool FromProject) {
+  if (!Table || CurrentRow < 0) return;
+  ++LoadLock;
+  const Str Lang = TabLanguage(LanguageTabs);
+  auto One = [&](int32_t N, TEdit_BuffLng* E, int32_t Slot) {
+    if (!Applicable.Contains(N)) return;
+    if (FromProject)
+      LoadLanguageTexts(E, LanguageTabs, *Table, CurrentRow, Slot);
+    else
+      E->SetLanguageIndex(LanguageTabs->TabIndex());
+    E->Font().SetColor(LinkedTextsDiffer(this, Slot, Lang) ? MixedGrey : 0);
+  };
+  One(69, DisplayNameEdit, DisplayNameSlot);
+  for (int32_t V = 0; V < 4; ++V) One(73 + 3 * V, VerbCaptionEdits[V], VerbCaptionSlots[V]);
+  --LoadLock;
+}
+
+void TPropertiesPanel_SpecialSysChgs::LanguageTabChanged() {
+  if (DefaultLanguageChanging()) {
+    LoadLanguageFields(true);
+    RefreshGridRows(ValueGrid);
+    return;
+  }
+  LoadLanguageFields(false);
+}
+
+void TPropertiesPanel_SpecialSysChgs::LoadValues() {
+  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
+  BeginRowsDefault(InstallModeGrids[0]);
+  InstallGroup.Init("Main options", ListH(OptionLists[olExistence]));
+  InstallGroup.Controls[0] = OptionLists[olExistence];
+  AddPlacedGroup(0, InstallGroup, 0);
+  AttachPlacedRows();
+  LanguageTabs->SetVisible(Applicable.Meets({69, 73, 76, 79, 82}));
+  LoadInstallMode();
+  LoadGroups();
+  LoadConditions();
+  LoadInstallOrder();
+  if (Applicable.Contains(65)) {
+    ++LoadLock;
+    SelectComboItem(TypeCombo, SysChangeKindToText(TypeNumber));
+    TypeCombo->Font().SetColor(MixedColour(Str("@FLD@TypeS")));
+    --LoadLock;
+  }
+  TPropertySet All;
+  for (int32_t N = 66; N <= 84; ++N) All.Include(N);
+  LoadTextFields(All);
+  LoadLanguageFields(true);
+}
+
+void TPropertiesPanel_SpecialSysChgs::ChangeType(const Str& TypeText) {
+  if (!Table || !Table->Stream) return;
+  const int32_t Number = SysChangeKindFromText(TypeText);
+  TMFldStream* S = Table->Stream.get();
+  const int32_t TypeS = S->FieldIndexByName(Str("@FLD@TypeS"));
+  const int32_t TypeI = S->FieldIndexByName(Str("@FLD@TypeI"));
+  int32_t Cleared[4];
+  for (int32_t I = 0; I < 4; ++I) {
+    char Name[24];
+    snprintf(Name, sizeof Name, "@FLD@SysChgS%d", static_cast<int>(I + 1));
+    Cleared[I] = S->FieldIndexByName(Str(Name));
+  }
+  EachSelectedRow(*Table, View, [&](int32_t Row) {
+    if (TypeS >= 0) S->SetString(TypeS, Row, TypeText);
+    if (TypeI >= 0) S->SetInteger(TypeI, Row, Number);
+    for (int32_t F : Cleared)
+      if (F >= 0) S->SetString(F, Row, Str());
+    UpdateSysChangeDisplay(*Table, Row);
+  });
+  TypeNumber = Number;
+  TypesDiffer = false;
+  Applicable = ShownApplicable;
+  ApplyTypeFilter();
+  ++LoadLock;
+  TypeCombo->Font().SetColor(0);
+  --LoadLock;
+  LanguageTabs->SetVisible(Applicable.Meets({69, 73, 76, 79, 82}));
+  BuildMainRows();
+  ShowTabForSet(Str("Groups"), {14});
+  FitToContent();
+  LoadTextFields({66, 67, 83, 84});
+  LoadLanguageFields(true);
+}
+
+void TPropertiesPanel_SpecialSysChgs::StoreValues() {
+  StoreInstallMode();
+  StoreConditions();
+  StoreGroups();
+  auto Text = [&](int32_t N, TCustomEdit* E, const char* Column) {
+    if (WantStore({N})) EndStoreChecked(StoreString(Str(Column), E->Text()));
+  };
+  Text(66, ExtensionEdit, "@FLD@SysChgS1");
+  Text(67, CommandEdit, "@FLD@SysChgS2");
+  Text(68, RegistryNameEdit, "@FLD@SysChgS3");
+  Text(70, IconEdit, "@FLD@SysChgS4");
+  if (WantStore({69}))
+    EndStoreChecked(StoreLanguageTexts(DisplayNameEdit, LanguageTabs, DisplayNameSlot));
+  for (int32_t V = 0; V < 4; ++V) {
+    Text(71 + 3 * V, VerbNameEdits[V], VerbNameColumns[V]);
+    Text(72 + 3 * V, VerbCommandEdits[V], VerbCommandColumns[V]);
+    if (WantStore({73 + 3 * V}))
+      EndStoreChecked(StoreLanguageTexts(VerbCaptionEdits[V], LanguageTabs, VerbCaptionSlots[V]));
+  }
+  Text(83, EnvNameEdit, "@FLD@SysChgS1");
+  Text(84, EnvValueMemo, "@FLD@SysChgS2");
+}
+
+bool ShowNewSpecialChangeDialog(TWinControl* Host, TMainStream_Info* Table, int32_t Row,
+                                const Str& Caption, uint32_t Flags, const TPropertySet& Options) {
+  (void)Row; // the edit table holds the one new change
+  return ShowSystemChangeProperties(Host, Table ? Table : &EditTable, 0, Caption, Flags, Options);
+}
+
+void RegisterSysChgsPanelKinds() {
+  if (!PanelKindClass(501)) RegisterPanelKind(501, CreatePanelOf<TPropertiesPanel_SpecialSysChgs>);
+}
