@@ -449,6 +449,18 @@ struct TControlServices {
   // The execution panel's time (a 16-bit set of time bits) enables the
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
+
+  // ---- r6vars: variable panels ----
+  // The row of a variable of that name among all variables of the project
+  // (custom variables and the selection pages' names), -1 when none. Null:
+  // the nine custom-variable tables are searched, case ignored.
+  std::function<int32_t(const Str& Name)> FindVariable;
+  // Above 0 while the project's default language is being changed: the
+  // per-language memos reload their texts on a language-tab change.
+  int32_t DefaultLanguageChangeCount = 0;
+  // The width of the URL panels' dialog-tree panel (the panel-size
+  // preferences' entry 44; negative hides it). Null: 120.
+  std::function<int32_t()> DialogTreePanelWidth;
 };
 
 extern TControlServices ControlServices;
