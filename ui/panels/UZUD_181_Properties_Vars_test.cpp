@@ -3,9 +3,19 @@
 // The checks read the tables' cells after Apply.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "buildengine/UZUD_181_Build.h"
+#include "buildengine/UZUD_181_BuildOutputs.h"
+#include "buildengine/UZUD_181_BuildSystem.h"
+#include "buildengine/testsupport/BuildFixtures.h"
+#include "buildengine/testsupport/BuildHeadless.h"
+#include "cabinet/CabUt.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_schema.h"
@@ -583,6 +593,165 @@ TEST_F(VarsPanelTest, ModalFormOkStoresCancelDoesNot) {
     EXPECT_EQ(S(EditTable.Stream->GetStringByName(Str("@FLD@RegValType"), R)), Ok ? "INTEGER" : "");
     EndEditTable(false);
   }
+}
+
+// ---- Through a build ----
+
+// The set each variable page shows its panel with.
+TPropertySet PageSet(int32_t Page) {
+  switch (Page) {
+  case 301: return {7, 16, 22, 23, 31, 37};
+  case 303: return {7, 10, 22, 23, 31, 45, 61};
+  case 304: return {7, 10, 17, 18, 22, 23, 31, 32, 45, 61};
+  case 305: return {7, 17, 19, 21, 22, 23, 31};
+  case 306: return {7, 22, 23, 31, 45, 46, 47, 48, 49, 50, 51};
+  case 307: return {7, 10, 22, 23, 31, 33, 34, 35, 57, 58, 59, 60, 61, 62};
+  case 308: return {7, 9, 10, 22, 23, 31, 45, 61};
+  default: return {7, 16, 22, 23};
+  }
+}
+
+void Pick(TComboBox* Combo, const char* Item) {
+  Combo->SetItemIndex(Combo->Items().IndexOf(Str(Item)));
+}
+
+// Every variable kind gets a new row edited only through its panel; the
+// project is then built headless. The script must define each variable
+// with the values typed; the outside judge (judge_vars.py) reads the built
+// output's script on its own and runs the package through the runtime
+// stand-in. ZUD_VARS_JUDGE_DIR names the folder (default: vars_judge
+// beside the test program).
+TEST(VarsPanelBuild, EditedVariablesReachTheSetupScript) {
+  namespace fs = std::filesystem;
+  InitTests();
+  OpenPanelServices();
+  const char* Env = std::getenv("ZUD_VARS_JUDGE_DIR");
+  const fs::path Dir = Env && *Env ? fs::path(Env) : fs::path("vars_judge");
+  fs::remove_all(Dir);
+  fs::create_directories(Dir / "work");
+  // The panels' language tabs read the project's language table.
+  CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
+  THeadlessBuild Host;
+  Host.StandardAnswers();
+  BindCabinetEngine();
+  bool Built = false;
+  {
+    TBuildFixture F(Str((Dir / "fixture").string().c_str()));
+    F.MakeRich();
+    F.BindLanguages();
+    for (size_t I = 0; I < F.Languages.size(); ++I) {
+      TMFldStream& Lg = *Info_ProjectLangs.Stream;
+      const int32_t R = Lg.AppendRecord(nullptr);
+      Lg.SetStringByName(Str("Desc"), R, F.LanguageCaptions[I]);
+      Lg.SetStringByName(Str("Code"), R, F.Languages[I]);
+    }
+    ControlServices.PrefAlwaysUseApply = [] { return true; };
+    auto* Form = new TForm(Application);
+    Form->SetBounds(20, 20, 620, 520);
+    TPanel* HostPanel = AddHostPanel(Form, 0, 0, 600, 500);
+    Form->Show();
+    Pump();
+    // A new row of the page's table, named and typed into through the panel.
+    auto Edit = [&](int32_t Page, const char* Name,
+                    const std::function<void(TPropertiesPanel*)>& Type) {
+      SCOPED_TRACE(Name);
+      TMainStream_Info& T = F.Variables.Tables[Page - 300];
+      const int32_t R = T.Stream->AppendRecord(nullptr);
+      TPropertiesPanel* P = CreatePanelFor(VariablePanelClass(Page), HostPanel);
+      P->ReloadLanguageTabs();
+      SelectTableRows(T, R, R, 0);
+      ShowPanelFor(nullptr, P, &T, 0, Str(), 0, PageSet(Page));
+      Pump();
+      auto* V = dynamic_cast<TPropertiesPanel_VARIABLEITEM*>(P);
+      ASSERT_TRUE(V);
+      V->NameEdit->SetText(Str(Name));
+      V->DestinationEdit->SetText(Str((std::string(Name) + "_DST").c_str()));
+      Type(P);
+      EXPECT_TRUE(P->Apply());
+      EXPECT_EQ(S(T.Stream->GetStringByName(Str("Name"), R)), Name);
+      P->SetVisible(false);
+    };
+    Edit(300, "JV_GEN", [](TPropertiesPanel* P) {
+      static_cast<TPropertiesPanel_VAR_GENERAL*>(P)->ValueMemo->SetText(Str("JGENVALUE"));
+    });
+    Edit(301, "JV_COND", [](TPropertiesPanel* P) {
+      auto* C = static_cast<TPropertiesPanel_VAR_CONDITIONAL*>(P);
+      C->ConditionTree->SetCaption(Str("JC1"));
+      C->ItemValueMemo->SetText(Str("JV1"));
+      C->RunCommand("AddCondition");
+      C->ConditionTree->SetCaption(Str("JC2"));
+      C->ItemValueMemo->SetText(Str("JV2"));
+    });
+    Edit(302, "JV_EXPR", [](TPropertiesPanel* P) {
+      static_cast<TPropertiesPanel_VAR_EXPRESSION*>(P)->ValueMemo->SetText(Str("JEXPRTEXT"));
+    });
+    Edit(303, "JV_FILE", [](TPropertiesPanel* P) {
+      static_cast<TPropertiesPanel_VAR_FILE*>(P)->FileNameEdit->SetText(Str("C:\\jfile.txt"));
+    });
+    Edit(304, "JV_INI", [](TPropertiesPanel* P) {
+      auto* I = static_cast<TPropertiesPanel_VAR_INIENTRY*>(P);
+      I->FileNameEdit->SetText(Str("C:\\jini.ini"));
+      I->SectionEdit->SetText(Str("JSEC"));
+      I->GenericEditA->SetText(Str("JKEY"));
+      I->GenericSpin->SetValue(3);
+      I->MarkChanged(18);
+    });
+    Edit(305, "JV_REG", [](TPropertiesPanel* P) {
+      auto* G = static_cast<TPropertiesPanel_VAR_REGISTRY*>(P);
+      G->GenericEditB->SetText(Str("HKLM\\Software\\JREG"));
+      G->GenericEditA->SetText(Str("JREGVAL"));
+      Pick(G->ValueTypeCombo, "Integer");
+      G->MarkChanged(19);
+    });
+    Edit(306, "JV_RES", [](TPropertiesPanel* P) {
+      auto* X = static_cast<TPropertiesPanel_VAR_RESOURCE*>(P);
+      X->FileNameEdit->SetText(Str("C:\\jres.dll"));
+      X->ResNameEdit->SetText(Str("JRESNAME"));
+      Pick(X->TypeCombo, "BITMAP");
+      Pick(X->LangCombo, "ICELANDI");
+      Pick(X->SubLangCombo, "ENGLISH_UK");
+      X->NameIdSpin->SetValue(77);
+      for (int32_t N : {47, 49, 50, 51}) X->MarkChanged(N);
+    });
+    Edit(307, "JV_URL", [](TPropertiesPanel* P) {
+      auto* U = static_cast<TPropertiesPanel_VAR_URL*>(P);
+      U->UrlEdit->SetText(Str("http://j.example/value.txt"));
+      U->UserEdit->SetText(Str("juser"));
+      U->PasswordEdit->SetText(Str("jpass"));
+    });
+    Edit(308, "JV_CAB", [](TPropertiesPanel* P) {
+      auto* C = static_cast<TPropertiesPanel_VAR_CABVAR*>(P);
+      C->SourceEdit->SetText(Str("JCABSOURCE"));
+      C->FileNameEdit->SetText(Str("jincab.txt"));
+    });
+    ResetPanelFactory();
+    FreeComponent(Form);
+    Pump();
+
+    BuildWorkFolder = Str((Dir / "work").string().c_str());
+    const std::string Icon = TBuildFixture::IconData();
+    BuildHost.GetProjectIconData = [&Icon](Str& Data) { Data = Str(Icon); };
+    TFileBuildSystem System(Str(ZUD_BINARY_DIR "/bin"), F.InitFolder);
+    BuildSystem = &System;
+    Built = BuildOutput(Str((Dir / "setup.exe").string().c_str()), Str(), 0x1);
+    BuildSystem = nullptr;
+    BuildWorkFolder = Str();
+    std::ofstream(Dir / "script.txt", std::ios::binary) << SetupScript.View();
+    std::ofstream Msgs(Dir / "messages.txt", std::ios::binary);
+    for (const std::string& M : Host.Messages) Msgs << M << "\r\n";
+    for (const std::string& M : Host.Unlisted) Msgs << "UNLISTED|" << M << "\r\n";
+  }
+  EXPECT_TRUE(Built);
+  EXPECT_TRUE(Host.Unlisted.empty());
+  // The definitions themselves leave the script for the output's variables
+  // block (judge_vars.py reads them there); the per-language texts stay.
+  const std::string Script = S(SetupScript);
+  for (const char* Text : {"JGENVALUE", "JEXPRTEXT"})
+    EXPECT_NE(Script.find(Text), std::string::npos) << Text;
+  EXPECT_TRUE(fs::exists(Dir / "setup.exe"));
+  FreeProjectItemTables();
+  DoneUZUD_181_Const();
+  ResetControlServices();
 }
 
 } // namespace
