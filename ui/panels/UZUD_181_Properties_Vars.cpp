@@ -251,6 +251,10 @@ void TPropertiesPanel_VARIABLEITEM::LoadTextEdit(int32_t N, TCustomEdit* Edit, c
   --LoadLock;
 }
 
+Str TPropertiesPanel_VARIABLEITEM::SlotTextField(int32_t Slot) const {
+  return Table && Slot >= 0 && Slot < IdSlotCount ? Table->IdSlots[Slot].TextField : Str();
+}
+
 void TPropertiesPanel_VARIABLEITEM::LoadNameChange() {
   if (Applicable.Contains(7)) {
     LoadTextEdit(7, NameEdit, "Name");
@@ -259,7 +263,7 @@ void TPropertiesPanel_VARIABLEITEM::LoadNameChange() {
   if (Applicable.Contains(31) && Table && CurrentRow >= 0) {
     ++LoadLock;
     LoadLanguageTexts(DefaultMemo, LanguageTabs, *Table, CurrentRow, DefaultSlot);
-    DefaultMemo->Font().SetColor(MixedColourLanguage(Str("Default"), LanguageTabs));
+    DefaultMemo->Font().SetColor(MixedColourLanguage(SlotTextField(DefaultSlot), LanguageTabs));
     --LoadLock;
   }
 }
@@ -351,8 +355,7 @@ void TPropertiesPanel_VARIABLEITEM::LanguageTabChanged() {
     ++LoadLock;
     ShowLanguage(St.Memo, Index);
     --LoadLock;
-    St.Memo->Font().SetColor(
-        MixedColourLanguage(Str(St.N == 16 ? "Value" : "Default"), LanguageTabs));
+    St.Memo->Font().SetColor(MixedColourLanguage(SlotTextField(St.Slot), LanguageTabs));
   }
 }
 

@@ -75,6 +75,8 @@ public:
   void StoreDisplayedName();
   void StoreTextStep(int32_t N, TCustomEdit* Edit, const char* Column);
   void LoadTextEdit(int32_t N, TCustomEdit* Edit, const char* Column);
+  // The column a per-language slot keeps its neutral text in.
+  Str SlotTextField(int32_t Slot) const;
 
   TEdit* NameEdit = nullptr;
   TMemo_BuffLng* ValueMemo = nullptr;

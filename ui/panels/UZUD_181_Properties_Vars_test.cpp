@@ -389,6 +389,16 @@ TEST_F(VarsPanelTest, LanguageTabsKeepEdits) {
   EXPECT_EQ(S(Text), "en1");
   GetRowLinkedText(T, 3, R, Text, Str("DE"));
   EXPECT_EQ(S(Text), "de1");
+  // While the project's default language changes, the texts moved under
+  // the memo: a tab switch takes them from the project again.
+  SetRowLinkedText(T, 3, R, Str("de2"), Str("DE"));
+  Switch(1);
+  EXPECT_EQ(S(P->ValueMemo->Text()), "de1") << "otherwise the memo keeps its own";
+  ControlServices.DefaultLanguageChangeCount = 1;
+  Switch(0);
+  Switch(1);
+  EXPECT_EQ(S(P->ValueMemo->Text()), "de2");
+  ControlServices.DefaultLanguageChangeCount = 0;
 }
 
 // ---- Resource converters ----
@@ -465,6 +475,23 @@ TEST_F(VarsPanelTest, RemoteExtensionRecordZeroAndOne) {
     EXPECT_EQ(Cell(T, "@FLD@Password", C.Row), "s3cret");
     EXPECT_EQ(Cell(T, "@FLD@Version", C.Row), C.First ? "2.1" : "");
     EXPECT_EQ(S(P->PasswordEdit->Hint).find("s3cret"), std::string::npos);
+    if (!C.First) continue;
+    // The invalid-version dialog is the installer's: its editors write
+    // there at once, without Apply.
+    for (TTreeNTNode* N = P->DialogsTree->Items()->GetFirstNode(); N; N = N->GetNextSibling())
+      if (S(N->Text()) == "Bad version") P->DialogsTree->SetSelected(N);
+    Pump();
+    ASSERT_EQ(P->SelectedNodeNumber(), 4);
+    EXPECT_TRUE(P->BadVersionMemo->Visible());
+    P->BadVersionMemo->SetText(Str("Too old"));
+    P->BadVersionCheck->SetChecked(false);
+    EXPECT_EQ(S(ReadIniLangKey(PrjInfoText, Str("DLG_EXTINVALIDVER"), Str("Text"),
+                               P->TabLanguage(P->DialogsTabs))),
+              "Too old");
+    EXPECT_EQ(ReadIniTopKeyInt(ReadIniKey(PrjInfoText, Str("DLG_EXTINVALIDVER"), Str("Form")),
+                               Str("WNDMODE"), 0),
+              1);
+    EXPECT_FALSE(P->HasPendingChanges());
   }
 }
 
