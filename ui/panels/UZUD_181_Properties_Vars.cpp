@@ -545,6 +545,10 @@ void TPropertiesPanel_VAR_CONDITIONAL::PlaceNameEditor() {
 
 void TPropertiesPanel_VAR_CONDITIONAL::LoadNameChange() {
   TPropertiesPanel_VARIABLEITEM::LoadNameChange();
+  // The list lives in the panel until Apply: a load (Cancel's too) takes
+  // the row's again.
+  CommonCondition = ReadString(Str("@FLD@Condition"));
+  Items = SplitConditionList(ReadString(Str("@FLD@List")));
   RefillTabs();
 }
 

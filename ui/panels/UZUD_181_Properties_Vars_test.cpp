@@ -215,6 +215,12 @@ TEST_F(VarsPanelTest, ConditionalEditsAndRefusedDelimiters) {
   }
   EXPECT_TRUE(P->Apply());
   EXPECT_EQ(Cell(T, "@FLD@List", R), L("a>1|b>two"));
+  // Cancel takes the row's list again.
+  P->RunCommand("AddCondition");
+  ASSERT_EQ(P->Items.size(), 3u);
+  P->CancelClick(P->BtnCancel);
+  EXPECT_EQ(S(JoinConditionList(P->Items)), L("a>1|b>two"));
+  EXPECT_EQ(P->ItemTabs->Tabs().Count(), 2);
 
   // Type 1: the tree edits the common condition, the memo the fragment.
   T.Stream->SetIntegerByName(Str("@FLD@CondType"), R, 1);
