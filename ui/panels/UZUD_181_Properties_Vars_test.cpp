@@ -770,6 +770,7 @@ TEST(VarsPanelBuild, EditedVariablesReachTheSetupScript) {
     BuildSystem = nullptr;
     BuildWorkFolder = Str();
     std::ofstream(Dir / "script.txt", std::ios::binary) << SetupScript.View();
+    std::ofstream(Dir / "build.log", std::ios::binary) << ProgressLogText.View();
     std::ofstream Msgs(Dir / "messages.txt", std::ios::binary);
     for (const std::string& M : Host.Messages) Msgs << M << "\r\n";
     for (const std::string& M : Host.Unlisted) Msgs << "UNLISTED|" << M << "\r\n";

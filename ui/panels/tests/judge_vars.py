@@ -97,7 +97,7 @@ def main():
         if text not in script:
             fail("the script lacks the typed value %r" % text)
     # The password only where the installer reads it.
-    for own in ("messages.txt",):
+    for own in ("messages.txt", "build.log"):
         if b"jpass" in open(os.path.join(WORK, own), "rb").read():
             fail("the password shows in " + own)
     report = os.path.join(WORK, "report.txt")
