@@ -80,6 +80,14 @@ int32_t LookUpVariable(const Str& Name) {
   return -1;
 }
 
+// A "..." button of a row's first cell, hidden until its row is placed.
+template <class T> TControl* MakeMoreButton(TWinControl* Parent) {
+  auto* B = new T(Parent);
+  B->SetParent(Parent);
+  B->SetVisible(false);
+  return B;
+}
+
 TPopupMenu* Popup(const char* Name) {
   return ControlServices.PanelPopupMenu ? ControlServices.PanelPopupMenu(Name) : nullptr;
 }
@@ -692,6 +700,7 @@ void TPropertiesPanel_VAR_CONDITIONAL::StoreValues() {
 void TPropertiesPanel_VAR_FILE::CreateControls() {
   TPropertiesPanel_VARIABLEITEM::CreateControls();
   FileNameEdit = MakeVarsEdit(MainParent(), 45);
+  FileMoreButton = MakeMoreButton<TGrid_Btn_MP_VAR_FileName>(MainParent());
   FirstDialogKey = Str("DLG_FILECORRUPTED");
   CreateDialogTextMemo();
 }
@@ -700,6 +709,7 @@ void TPropertiesPanel_VAR_FILE::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
   KindGroups[0].Init("File name", 18);
   KindGroups[0].Controls[0] = FileNameEdit;
+  KindGroups[0].AddLeadingCell(FileMoreButton);
   AddPlacedGroup(45, KindGroups[0], 0);
   DefaultGroup.Init("Default value", 30);
   DefaultGroup.Controls[0] = DefaultMemo;
@@ -748,6 +758,7 @@ void TPropertiesPanel_VAR_INIENTRY::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
   KindGroups[0].Init("File name", 18);
   KindGroups[0].Controls[0] = FileNameEdit;
+  KindGroups[0].AddLeadingCell(FileMoreButton);
   AddPlacedGroup(45, KindGroups[0], 0);
   KindGroups[1].Init("Section", 18);
   KindGroups[1].Controls[0] = SectionEdit;
@@ -788,12 +799,14 @@ void TPropertiesPanel_VAR_INIENTRY::StoreValues() {
 void TPropertiesPanel_VAR_CABVAR::CreateControls() {
   TPropertiesPanel_VAR_FILE::CreateControls();
   SourceEdit = MakeVarsEdit(MainParent(), 9);
+  SourceMoreButton = MakeMoreButton<TGrid_Btn_MP_EditVarsVariableSource>(MainParent());
 }
 
 void TPropertiesPanel_VAR_CABVAR::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
   KindGroups[0].Init("CAB source", 18);
   KindGroups[0].Controls[0] = SourceEdit;
+  KindGroups[0].AddLeadingCell(SourceMoreButton);
   AddPlacedGroup(9, KindGroups[0], 0);
   KindGroups[1].Init("Name in cabinet", 18);
   KindGroups[1].Controls[0] = FileNameEdit;
@@ -879,6 +892,7 @@ void TPropertiesPanel_VAR_RESOURCE::CreateControls() {
   TPropertiesPanel_VARIABLEITEM::CreateControls();
   TWinControl* Main = MainParent();
   FileNameEdit = MakeVarsEdit(Main, 45);
+  FileMoreButton = MakeMoreButton<TGrid_Btn_MP_VAR_FileName>(Main);
   auto MakeCombo = [&](int32_t N) {
     auto* C = new TGrid_ComboBox_Plain(Main);
     C->SetParent(Main);
@@ -929,6 +943,7 @@ void TPropertiesPanel_VAR_RESOURCE::PlaceNameEditor() {
   for (const auto& R : Rows) {
     KindGroups[K].Init(R.Caption, R.Stretch ? 18 : 22, R.Stretch);
     KindGroups[K].Controls[0] = R.Control;
+    if (R.N == 45) KindGroups[K].AddLeadingCell(FileMoreButton);
     AddPlacedGroup(R.N, KindGroups[K], 0);
     ++K;
   }

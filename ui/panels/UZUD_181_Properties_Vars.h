@@ -84,7 +84,8 @@ public:
   TEdit* DestinationEdit = nullptr;
   TMemo_BuffLng* DisplayMemo = nullptr;
   TMemo* DescriptionMemo = nullptr;
-  TEdit* FileNameEdit = nullptr; // kinds that read a file
+  TEdit* FileNameEdit = nullptr;      // kinds that read a file
+  TControl* FileMoreButton = nullptr; // its "..." menu button
   // The variable name last loaded or stored.
   Str CurrentName;
 
@@ -204,6 +205,7 @@ public:
     return "Cabinet extracted file reading variable properties";
   }
   TEdit* SourceEdit = nullptr;
+  TControl* SourceMoreButton = nullptr;
 };
 
 class TPropertiesPanel_VAR_REGISTRY : public TPropertiesPanel_VARIABLEITEM {

@@ -721,8 +721,10 @@ TEST(VarsPanelBuild, EditedVariablesReachTheSetupScript) {
     Edit(303, "JV_FILE", [](TPropertiesPanel* P) {
       static_cast<TPropertiesPanel_VAR_FILE*>(P)->FileNameEdit->SetText(Str("C:\\jfile.txt"));
     });
-    Edit(304, "JV_INI", [](TPropertiesPanel* P) {
+    Edit(304, "JV_INI", [&](TPropertiesPanel* P) {
       auto* I = static_cast<TPropertiesPanel_VAR_INIENTRY*>(P);
+      EXPECT_TRUE(I->FileMoreButton->Visible());
+      EXPECT_TRUE(Screenshot(Form, "panel_variable_ini"));
       I->FileNameEdit->SetText(Str("C:\\jini.ini"));
       I->SectionEdit->SetText(Str("JSEC"));
       I->GenericEditA->SetText(Str("JKEY"));
