@@ -450,10 +450,17 @@ struct TControlServices {
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
 
-  // ---- r6kinds ----
-  // Above 0 while the project's default language is being changed (null:
-  // never); the kind panels then reload their per-language texts.
-  std::function<int32_t()> DefaultLanguageChangeCount;
+  // ---- r6vars: variable panels ----
+  // The row of a variable of that name among all variables of the project
+  // (custom variables and the selection pages' names), -1 when none. Null:
+  // the nine custom-variable tables are searched, case ignored.
+  std::function<int32_t(const Str& Name)> FindVariable;
+  // Above 0 while the project's default language is being changed: the
+  // per-language memos reload their texts on a language-tab change.
+  int32_t DefaultLanguageChangeCount = 0;
+  // The width of the URL panels' dialog-tree panel (the panel-size
+  // preferences' entry 44; negative hides it). Null: 120.
+  std::function<int32_t()> DialogTreePanelWidth;
 };
 
 extern TControlServices ControlServices;

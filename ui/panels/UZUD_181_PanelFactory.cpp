@@ -9,6 +9,8 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/panels/UZUD_181_Properties_Kinds.h"
+
+#include "ui/panels/UZUD_181_Properties_Vars.h"
 #include "ui/vcl/Menus.h"
 
 bool PanelsLazyMode = false;
@@ -421,6 +423,8 @@ TPropertiesPanel* CreateAdditionalCabPanel() {
 void CreateStartupPanels() {
   RegisterFilePanelKinds();
   RegisterKindPanelKinds();
+
+  RegisterVarsPanelKinds();
   if (!PanelsLazyMode) {
     static const int32_t Order[] = {250, 100, 101, 102, 103, 104, 105, 205, 208, 206, 207,
                                     300, 301, 302, 305, 304, 303, 307, 306, 308, 501};

@@ -55,8 +55,7 @@ void DrawCheckItem(TListBox* L, int32_t Index, const RECT& Rect) {
 } // namespace
 
 bool DefaultLanguageChanging() {
-  return ControlServices.DefaultLanguageChangeCount &&
-         ControlServices.DefaultLanguageChangeCount() > 0;
+  return ControlServices.DefaultLanguageChangeCount > 0;
 }
 
 bool LinkedTextsDiffer(TPropertiesPanel* Panel, int32_t Slot, const Str& Language) {

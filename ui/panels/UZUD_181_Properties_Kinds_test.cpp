@@ -223,12 +223,13 @@ TEST_F(IniPanelTest, OneEntryStoresItsTextsAndLanguages) {
   P->LanguageTabs->SetTabIndex(1);
   P->LanguageTabs->OnChange(P->LanguageTabs);
   EXPECT_EQ(S(P->ValueDataMemo->Text()), "deutsch") << "the buffer, as loaded";
-  ControlServices.DefaultLanguageChangeCount = [] { return 1; };
+  ControlServices.DefaultLanguageChangeCount = 1;
   P->LanguageTabs->SetTabIndex(0);
   P->LanguageTabs->OnChange(P->LanguageTabs);
   P->LanguageTabs->SetTabIndex(1);
   P->LanguageTabs->OnChange(P->LanguageTabs);
   EXPECT_EQ(S(P->ValueDataMemo->Text()), "umbenannt");
+  ControlServices.DefaultLanguageChangeCount = 0;
 }
 
 // The file button opens the "Select file" menu acting on the file edit.

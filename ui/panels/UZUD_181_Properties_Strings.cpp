@@ -114,7 +114,7 @@ void TSingleRowGroup::Init(const char* Caption, int32_t Height, bool Stretch) {
 }
 
 void TSingleRowGroup::AddRow(const char* Caption, int32_t Height, bool Stretch) {
-  if (Group.RowCount >= 3) return;
+  if (Group.RowCount >= MaxRows) return;
   TInObj& C = Cells[Group.RowCount];
   C.Layout = Stretch ? 0x102 : 0x2;
   C.Top = 1;
@@ -186,7 +186,7 @@ std::string PlacedRowsKey(const TObjsRows& Rows, const std::vector<TSingleRowGro
     for (int32_t V : {G.Flags, G.TabIndex, G.CaptionMarginX, G.CaptionMarginY, G.CaptionFormat,
                       G.CaptionColor, G.RowCount, G.TabLimit, G.Color, G.LinkIndex})
       AddBytes(S, V);
-    for (int32_t R = 0; R < std::min(G.RowCount, 3); ++R) {
+    for (int32_t R = 0; R < std::min(G.RowCount, TSingleRowGroup::MaxRows); ++R) {
       const TObjsRow& Row = P->Rows[R];
       AddText(S, Row.Caption);
       for (int32_t V : {Row.Flags, Row.CaptionFormat, Row.CellCount, Row.Height, Row.MinHeight,
@@ -246,7 +246,7 @@ int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
         if (Own.Controls[0]) PlaceRowControl(RowsGrid, Own.Controls[0], G->Rows[0].Cells, 1);
         continue;
       }
-      for (int32_t R = 0; R < G->RowCount && R < 3; ++R)
+      for (int32_t R = 0; R < G->RowCount && R < TSingleRowGroup::MaxRows; ++R)
         if (TControl* C = Own.Controls[R])
           if (G->Rows[R].Cells) PlaceRowControl(RowsGrid, C, G->Rows[R].Cells, 0);
     }

@@ -23,15 +23,17 @@ class TTreeNT;
 extern const char* const DialogStringsColumn;
 extern const char* const SecondDialogSection;
 
-// A group of up to three rows of a value grid, one control each (the
+// A group of up to MaxRows rows of a value grid, one control each (the
 // kinds' row groups are per panel: a cell keeps the panel's own control).
 struct TSingleRowGroup {
-  TInObj Cells[3];
-  TObjsRow Rows[3];
+  // Rows a group can hold (the conditional variable's list takes five).
+  static constexpr int32_t MaxRows = 6;
+  TInObj Cells[MaxRows];
+  TObjsRow Rows[MaxRows];
   TObjsRowGroup Group;
   // The control of each row, put into the grid's copy of the rows when
   // they are attached (a copy starts without controls).
-  TControl* Controls[3] = {};
+  TControl* Controls[MaxRows] = {};
   // The group with its first row; Stretch: the control takes the width
   // of the value column.
   void Init(const char* Caption, int32_t Height, bool Stretch = true);

@@ -436,7 +436,10 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
     // The main form's own text-field popups come with its text commands;
     // until then the panels asking for them get none.
     ControlServices.PopupMenuUnresolved = [&](const Str& N) {
-      if (N != Str("PUMemo") && N != Str("PUMemo_VarsFileRef")) Missing.push_back(S(N));
+      for (const char* Own :
+           {"PUMemo", "PUMemo_VarsFileRef", "PUEditVars", "PUEditVars_FunctionPlain"})
+        if (N == Str(Own)) return;
+      Missing.push_back(S(N));
     };
     MainWindowHost.BindLists = [&] {
       Log.push_back(FormLast ? "lists" : "lists before the menus");
@@ -448,7 +451,7 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
     };
     const bool Started = CreateStartupForms(Owner, Main, Str());
     EXPECT_EQ(Started, !Throw);
-    EXPECT_TRUE(Missing.empty()) << Missing[0];
+    EXPECT_TRUE(Missing.empty()) << Missing[0] << " (" << Missing.size() << " names)";
     ControlServices.PopupMenuUnresolved = nullptr;
     FreeComponent(Owner);
     std::vector<std::string> Want{"lists"};
