@@ -449,6 +449,23 @@ struct TControlServices {
   // The execution panel's time (a 16-bit set of time bits) enables the
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
+
+  // ---- r6trees: folder, sub-extension and language-map trees ----
+  // The item dialogs' extension-name questions: Name in (offered) and out,
+  // true on Ok. Null: nothing is asked, nothing changes.
+  std::function<bool(Str& Name)> AskExtensionName;
+  std::function<bool(Str& Name)> AskRenameExtension;
+  // A folders tree of a file table's output folders (sorted by their full
+  // output paths) under the root text. Null: the tree stays empty.
+  std::function<void(TControl* Tree, TMainStream_Info* FileTable, TMainStream_Info* Store,
+                     const Str& RootText, void* Binding)>
+      BuildFoldersTreeFromTable;
+  // The last folders of the two imports from a project and their
+  // preference stores (null: not stored).
+  Str LastSubExtImportFolder;
+  Str LastLangMapImportFolder;
+  std::function<void(const Str& Folder)> StoreSubExtImportFolder;
+  std::function<void(const Str& Folder)> StoreLangMapImportFolder;
 };
 
 extern TControlServices ControlServices;
