@@ -27,6 +27,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/panels/UZUD_181_PanelTreeDialogs.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -91,6 +92,7 @@ int32_t ProgramEntry() {
   RegisterFieldClasses();
   RegisterHeaderListClasses();
   RegisterListBoxClasses();
+  RegisterPanelTreeDialogClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   // The navigation trees' tables, before any form binds a tree to them.
