@@ -92,7 +92,6 @@ int32_t ProgramEntry() {
   RegisterFieldClasses();
   RegisterHeaderListClasses();
   RegisterListBoxClasses();
-  RegisterPanelTreeDialogClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   // The navigation trees' tables, before any form binds a tree to them.
@@ -121,6 +120,7 @@ int32_t ProgramEntry() {
   ResetControlServices();
   BindProjectHosts();
   BindDrawingServices();
+  RegisterPanelTreeDialogClasses(); // after the reset: it fills services too
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
   if (!MainWindowHost.SetNewProjectDefaults)
