@@ -459,6 +459,51 @@ TEST_F(PanelTreesTest, LanguageMapOperationsKeepEveryTarget) {
   }
 }
 
+// The language list's and the question's modal loops may rebuild the
+// tree: the operation acts on the codes it started with.
+TEST_F(PanelTreesTest, ActingLanguageIsFoundAgainAfterTheTreeWasRebuilt) {
+  const struct {
+    const char* Label;
+    const char* Op;
+    const char *Top, *Sub; // acting node by code
+    const char* During;    // the section the tree is reloaded from inside the dialog
+    const char* After;
+  } Cases[] = {
+      {"add a source after a target came before", "AddLanguageFrom", "en", nullptr,
+       "#de=de\r\nit=en\r\n", "#de=de\r\nit=en\r\nfr=en\r\n"},
+      {"the target went meanwhile", "AddLanguageFrom", "en", nullptr, "#de=de\r\n", "#de=de\r\n"},
+      {"remove a source after the targets were reordered", "RemoveLanguage", "en", "it",
+       "#de=de\r\nit=en\r\nes=en\r\n", "#de=de\r\nes=en\r\n"},
+      {"the source moved to another target meanwhile", "RemoveLanguage", "en", "it",
+       "it=de\r\n#en=en\r\n", "it=de\r\n#en=en\r\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Label);
+    auto* P = LanguageMap("it=en\r\n");
+    auto Reload = [&] {
+      WriteGlobalSection(Str("LANGMAPINST"), Str(C.During));
+      FieldRefresh(P);
+    };
+    auto Pick = PickLanguage("fr", nullptr);
+    TIdleScript Steps({[&] {
+      if (!FormLangsListOneSelect.Get() || !FormLangsListOneSelect->Visible()) return false;
+      Reload();
+      return Pick();
+    }});
+    TScriptService Script;
+    if (std::string(C.Op) == "RemoveLanguage")
+      Script.ExpectMessageDialog("Delete confirm", [&](const Str&, const std::vector<Str>&) {
+        Reload();
+        return static_cast<int32_t>(mrYes);
+      });
+    TTreeNTNode* Node = NodeOf(P->Tree, "English", C.Sub ? "Italiano" : nullptr);
+    ASSERT_NE(Node, nullptr);
+    P->RunOperation(C.Op, Node);
+    EXPECT_EQ(S(ReadGlobalSection(Str("LANGMAPINST"))), C.After);
+    FreeComponent(P);
+  }
+}
+
 TEST_F(PanelTreesTest, LanguageListsNeverOfferCodesAlreadyMapped) {
   const struct {
     const char* Op;
