@@ -461,6 +461,23 @@ struct TControlServices {
   // The width of the URL panels' dialog-tree panel (the panel-size
   // preferences' entry 44; negative hides it). Null: 120.
   std::function<int32_t()> DialogTreePanelWidth;
+
+  // ---- r6trees: folder, sub-extension and language-map trees ----
+  // The item dialogs' extension-name questions: Name in (offered) and out,
+  // true on Ok. Null: nothing is asked, nothing changes.
+  std::function<bool(Str& Name)> AskExtensionName;
+  std::function<bool(Str& Name)> AskRenameExtension;
+  // A folders tree of a file table's output folders (sorted by their full
+  // output paths) under the root text. Null: the tree stays empty.
+  std::function<void(TControl* Tree, TMainStream_Info* FileTable, TMainStream_Info* Store,
+                     const Str& RootText, void* Binding)>
+      BuildFoldersTreeFromTable;
+  // The last folders of the two imports from a project and their
+  // preference stores (null: not stored).
+  Str LastSubExtImportFolder;
+  Str LastLangMapImportFolder;
+  std::function<void(const Str& Folder)> StoreSubExtImportFolder;
+  std::function<void(const Str& Folder)> StoreLangMapImportFolder;
 };
 
 extern TControlServices ControlServices;

@@ -16,6 +16,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_DirTree.h"
+#include "ui/controls/UZUD_181_PanelTrees.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
@@ -269,6 +270,8 @@ void LoadSlot(void* Control, TCellKeyBinding& B) {
     if (Str* S = TextSlot(F, Slot)) {
       if (auto* T = dynamic_cast<TGrid_DirTree*>(C)) {
         if (!S->Empty()) T->SelectPath(*S, T->PathFlags);
+      } else if (auto* P = dynamic_cast<TGrid_FoldersTree*>(C)) {
+        P->SetSource(*S, F->SecondPath, F->FolderTable, F->FileTable, F->ItemName);
       } else {
         SetCellText(C, *S);
       }
@@ -385,6 +388,10 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
     break;
   case dbFolderTree:
     if (Str* S = TextSlot(F, Slot)) {
+      if (auto* P = dynamic_cast<TGrid_FoldersTree*>(C)) {
+        *S = P->Value();
+        break;
+      }
       auto* T = dynamic_cast<TGrid_DirTree*>(C);
       if (T && T->Building) break; // still filling
       *S = T ? T->GetPathList() : CellText(C);
@@ -524,6 +531,7 @@ void FillFlagList(TGrid_ListBox_Flag* L, std::string_view Name, int32_t Paramete
 TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name.substr(0, 9) == "FlagList_") return new TGrid_ListBox_Flag(Owner);
   if (Name.substr(0, 13) == "TGrid_DirTree") return new TGrid_DirTree(Owner);
+  if (Name == "TGrid_FoldersTree") return new TGrid_FoldersTree(Owner);
   if (Name == "TGridFileList") return new TGridFileList(Owner);
   if (Name == "TGridFileMask_NoPref") return new TGridFileMask_NoPref(Owner);
   if (Name == "TGridFileMask_ImportMask") return new TGridFileMask_ImportMask(Owner);
@@ -1183,6 +1191,10 @@ TComponent* TFormNewEditItem::FindGridComponent(const Str& Name) const {
 // ---- Handlers ----
 
 void TFormNewEditItem::FormActivate(TObject*) {
+  if (auto* P = dynamic_cast<TGrid_FoldersTree*>(FirstControl.Get())) {
+    if (P->Visible() && P->Tree->Handle()) ::SetFocus(P->Tree->Handle());
+    return;
+  }
   if (auto* W = dynamic_cast<TWinControl*>(FirstControl.Get()))
     if (W->Visible() && W->Enabled() && W->Handle()) ::SetFocus(W->Handle());
 }
@@ -1290,15 +1302,27 @@ void TFormNewEditItem::WndProc(TMessage& M) {
     if (!InSendMessage() && M.LParam != 0 && !FDestroyed) {
       TInObj* Cell = FindModelCell(RowModel, 102);
       if (Msg == GetFolderTreeMessage) {
-        // The folders tree's inner tree comes with its class; none yet.
-        if (Cell) *reinterpret_cast<TControl**>(M.LParam) = nullptr;
+        if (Cell) {
+          auto* P = dynamic_cast<TGrid_FoldersTree*>(LiveGridControl(Cell->Control));
+          *reinterpret_cast<TControl**>(M.LParam) = P ? P->Tree : nullptr;
+        }
       } else if (Msg == GetFolderInfoMessage) {
         if (Cell) *reinterpret_cast<TMainStream_Info**>(M.LParam) = FolderTable;
       }
     }
     if (Msg == TreeUpdateMessage && !InSendMessage() && !FDestroyed)
       if (TInObj* Cell = FindModelCell(RowModel, 102))
-        if (TControl* C = LiveGridControl(Cell->Control)) FieldRefresh(C);
+        if (TControl* C = LiveGridControl(Cell->Control)) {
+          // Rebuilt for this dialog, keeping the chosen folder.
+          if (auto* P = dynamic_cast<TGrid_FoldersTree*>(C)) {
+            const Str Key = P->Value();
+            P->Rebuild(true);
+            if (ControlServices.SelectFolderNodeByKey)
+              ControlServices.SelectFolderNodeByKey(Key, &P->Binding);
+          } else {
+            FieldRefresh(C);
+          }
+        }
   }
   if (M.Msg == WM_GETMINMAXINFO && M.LParam) {
     TForm::WndProc(M);

@@ -21,6 +21,7 @@
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
+#include "ui/controls/UZUD_181_PanelTrees.h"
 #include "ui/vcl/ListView.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
@@ -409,7 +410,9 @@ TEST_F(ItemDialogTest, FolderMessagesAnswerInListOrderAndOnlyTheOwnThread) {
   TItemDialogHolder B(CreateItemDialogByCode(0x00002E1A, 0));
   B->SetFolderTable(Table2);
   EXPECT_EQ(QueryDialogFolderTable(), Table2); // the last in list order wins
-  EXPECT_EQ(QueryDialogFolderTree(), nullptr);
+  auto* BTree = dynamic_cast<TGrid_FoldersTree*>(B->GetCellControl(102));
+  ASSERT_NE(BTree, nullptr);
+  EXPECT_EQ(QueryDialogFolderTree(), BTree->Tree); // the last dialog's folders tree
   BroadcastTreeUpdate();
   // Another thread (any process could send a registered message) gets no
   // answer: its address is never written.

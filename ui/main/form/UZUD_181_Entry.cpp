@@ -27,6 +27,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/panels/UZUD_181_PanelTreeDialogs.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -119,6 +120,7 @@ int32_t ProgramEntry() {
   ResetControlServices();
   BindProjectHosts();
   BindDrawingServices();
+  RegisterPanelTreeDialogClasses(); // after the reset: it fills services too
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
   if (!MainWindowHost.SetNewProjectDefaults)
