@@ -449,6 +449,15 @@ struct TControlServices {
   // The execution panel's time (a 16-bit set of time bits) enables the
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
+
+  // ---- r6cond: the condition trees' dialogs ----
+  // The condition dialog: Expression in (the preset) and out; true on Ok.
+  // Null: no dialog, nothing changes.
+  std::function<bool(Str& Expression, const Str& Message)> AskConditionEdit;
+  // Two new expressions; true on Ok.
+  std::function<bool(Str& First, Str& Second, const Str& Message)> AskConditionNew;
+  // A Windows version comparison by its caption; true on Ok.
+  std::function<bool(Str& Comparison, const Str& Message)> AskVersionComparisons;
 };
 
 extern TControlServices ControlServices;
