@@ -149,25 +149,54 @@ public:
     return -1;
   }
 
-  // A fresh table in depth-first order; RowOf receives the new row of the
-  // node Want (-1 when it is not in the tree any more).
-  std::unique_ptr<TMFldStream> Write(const Str& PopUp, int32_t Want, int32_t& RowOf) const {
-    auto T = CreateTreeDefinitionTable();
+  // The condition text of the nodes, as the tree-table writer of the
+  // condition texts writes it (every operand in parentheses, operators
+  // between them); RowOf receives the depth-first place of the node Want,
+  // which is its row once the text is parsed again (-1: not in the tree).
+  // Written straight from the nodes: a table of its own for every store
+  // would cost as much again as the parse that follows.
+  Str Text(int32_t Want, int32_t& RowOf) const {
     RowOf = -1;
-    struct TStep {
-      int32_t Node, ParentId;
+    std::string Out;
+    struct TFrame {
+      const std::vector<int32_t>* List;
+      size_t Next;
+      int32_t Op; // the operator node, -1 at the top
     };
-    std::vector<TStep> Work;
-    for (size_t P = Top.size(); P-- > 0;) Work.push_back({Top[P], 0});
-    while (!Work.empty()) {
-      const TStep S = Work.back();
-      Work.pop_back();
-      const TNode& Nd = Nodes[static_cast<size_t>(S.Node)];
-      if (S.Node == Want) RowOf = T->RowCount();
-      const int32_t Id =
-          AddConditionRow(*T, -1, S.ParentId, PopUp, Str(), Nd.Kind ? Str() : Nd.Caption, Nd.Kind);
-      for (size_t P = Nd.Kids.size(); P-- > 0;) Work.push_back({Nd.Kids[P], Id});
+    std::vector<TFrame> Frames;
+    Frames.push_back({&Top, 0, -1});
+    int32_t Place = 0;
+    while (!Frames.empty()) {
+      TFrame& F = Frames.back();
+      if (F.Next >= F.List->size()) {
+        Frames.pop_back();
+        if (!Frames.empty()) Out += ')';
+        continue;
+      }
+      const int32_t I = (*F.List)[F.Next];
+      const size_t Index = F.Next++;
+      if (F.Op >= 0) {
+        const TNode& Op = Nodes[static_cast<size_t>(F.Op)];
+        const bool IsNot = Op.Caption == "NOT";
+        if (Index > 0 || IsNot) {
+          Out += ' ';
+          Out += Op.Caption.View();
+          Out += IsNot ? " " : " \r\n";
+        }
+      }
+      if (I == Want) RowOf = Place;
+      ++Place;
+      const TNode& Nd = Nodes[static_cast<size_t>(I)];
+      Out += '(';
+      if (!Nd.Kids.empty()) {
+        Frames.push_back({&Nd.Kids, 0, I}); // F is stale now
+      } else {
+        Out += Nd.Caption.View();
+        Out += ')';
+      }
     }
+    Str T{std::string_view(Out)};
+    StripOuterParens(T);
     return T;
   }
 };
@@ -361,12 +390,21 @@ void TGrid_ConditionTree::SetSelectedExpression(const Str& Text) {
 
 void TGrid_ConditionTree::StoreModel(TConditionModel& Model, int32_t SelectNode) {
   int32_t Row = -1;
-  auto Written = Model.Write(PopupName, SelectNode, Row);
   Str Text;
-  if (ListKind)
-    ConditionTableToList(*Written, StoredConverter, Text);
-  else
-    ConditionTableToText(*Written, false, Text);
+  if (ListKind) {
+    // The two heads, then their items through the stored converter.
+    std::vector<Str> On, Off;
+    for (int32_t Head : Model.Top)
+      for (int32_t I : Model.Nodes[static_cast<size_t>(Head)].Kids) {
+        Str C = Model.Nodes[static_cast<size_t>(I)].Caption;
+        if (StoredConverter) C = StoredConverter(C);
+        (Model.KindOf(Head) == ckOff ? Off : On).push_back(C);
+      }
+    if (Model.Top.size() >= 2) Text = JoinOnOff(On, Off);
+    Model.Text(SelectNode, Row);
+  } else {
+    Text = Model.Text(SelectNode, Row);
+  }
   FInside = true;
   FInsideSelect = Row;
   SetConditionText(Text);
