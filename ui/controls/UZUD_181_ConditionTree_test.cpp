@@ -226,10 +226,18 @@ TEST_F(ConditionTreeTest, PlaceholderIsNotEditable) {
   C->RunOperation(Str("EditExpression"));
   EXPECT_EQ(Asked.back(), "b|You can edit here the selected expression");
   EXPECT_EQ(S(C->GetConditionText()), Norm("x AND c"));
+  // A double click on an expression edits it too.
+  TTreeNTNode* Second = At(C, {0, 1});
+  const RECT R = Second->DisplayRect(true);
+  Answers = {"d"};
+  DoubleClick(C->Tree, R.left + 3, (R.top + R.bottom) / 2);
+  Pump();
+  EXPECT_EQ(Asked.back(), "c|You can edit here the selected expression");
+  EXPECT_EQ(S(C->GetConditionText()), Norm("x AND d"));
   // An operator's caption is not an expression.
   Select(C, {0});
   C->SetSelectedExpression(Str("junk"));
-  EXPECT_EQ(S(C->GetConditionText()), Norm("x AND c"));
+  EXPECT_EQ(S(C->GetConditionText()), Norm("x AND d"));
 }
 
 // An operation whose node goes while its dialog is up does nothing: a
