@@ -297,9 +297,14 @@ void TGrid_ConditionTree::FinishCreate() {
   for (int32_t I = 0; I < ToolBar->ButtonCount(); ++I)
     if (TToolButton* B = ToolBar->Buttons(I))
       if (B->Style() != tbsSeparator) B->SetWidth(22);
-  if (ControlServices.PanelPopupMenu)
-    Tree->SetPopupMenu(ControlServices.PanelPopupMenu(PopupName.c_str()));
+  AttachPopupMenu();
   UpdateToolbar();
+}
+
+void TGrid_ConditionTree::AttachPopupMenu() {
+  // The popup-menu form may come after the tree: asked again at each load.
+  if (!Tree->PopupMenu() && ControlServices.PanelPopupMenu)
+    Tree->SetPopupMenu(ControlServices.PanelPopupMenu(PopupName.c_str()));
 }
 
 int32_t TGrid_ConditionTree::NodeKind(const TTreeNTNode* Node) const {
@@ -347,6 +352,7 @@ void TGrid_ConditionTree::SetConditionText(const Str& Text) {
   FTable = ListKind ? ConditionListToTable(FTable.get(), Text, DisplayConverter, PopupName)
                     : ConditionTextToTable(FTable.get(), Text, PopupName);
   Rebuild(Keep);
+  AttachPopupMenu();
   UpdateToolbar();
   if (OnChange) {
     TNotifyEvent H = OnChange;

@@ -108,6 +108,7 @@ protected:
 private:
   friend class TConditionModel;
   void Rebuild(int32_t SelectRow);
+  void AttachPopupMenu();
   // Writes the model's text and shows it with the model's node SelectNode
   // selected (-1: none).
   void StoreModel(class TConditionModel& Model, int32_t SelectNode);

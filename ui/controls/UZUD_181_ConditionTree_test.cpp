@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListLangs.h"
+#include "ui/vcl/Menus.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -296,6 +298,24 @@ TEST_F(ConditionTreeTest, MenuOperationActsOnItsNode) {
   C->RunOperation(Str("EditWhole"));
   EXPECT_EQ(Asked.back(), Norm("a AND z") + "|You can edit here the condition string as a whole.");
   EXPECT_EQ(S(C->GetConditionText()), Norm("k OR l"));
+}
+
+// Each kind's tree takes the popup-menu form's menu of its name.
+TEST_F(ConditionTreeTest, TreesTakeTheirPopupMenus) {
+  std::map<std::string, TPopupMenu*> Menus;
+  for (const char* Name :
+       {"PU_Tree_Conditions", "PU_Tree_Conditions_Langs", "PU_Tree_Conditions_OSVersion"}) {
+    Menus[Name] = new TPopupMenu(Form);
+  }
+  ControlServices.PanelPopupMenu = [&](const char* Name) -> TPopupMenu* {
+    auto It = Menus.find(Name);
+    return It == Menus.end() ? nullptr : It->second;
+  };
+  EXPECT_EQ(Make<TGrid_ConditionTree_Other>()->Tree->PopupMenu(), Menus["PU_Tree_Conditions"]);
+  EXPECT_EQ(Make<TGrid_ConditionTree_Languages>()->Tree->PopupMenu(),
+            Menus["PU_Tree_Conditions_Langs"]);
+  EXPECT_EQ(Make<TGrid_ConditionTree_OsVersion_TopLine>()->Tree->PopupMenu(),
+            Menus["PU_Tree_Conditions_OSVersion"]);
 }
 
 // Lists: ON and OFF top nodes with converted captions; written back ON
