@@ -82,7 +82,7 @@ public:
 
   explicit TConditionModel(const TMFldStream* Table) {
     if (!Table) return;
-    const TTreeLinks L = ComputeTreeLinks(*Table, false);
+    TTreeLinks L = ComputeTreeLinks(*Table, false);
     const int32_t N = Table->RowCount();
     Nodes.resize(static_cast<size_t>(N));
     for (int32_t R = 0; R < N; ++R) {
@@ -90,9 +90,9 @@ public:
       Nd.Kind = static_cast<int32_t>(static_cast<uint32_t>(Table->GetInteger(tcType, R)) >> 16);
       Nd.Caption = Table->GetString(tcTreeS, R);
       Nd.Parent = L.Parent[static_cast<size_t>(R)];
-      Nd.Kids = L.Children[static_cast<size_t>(R)];
+      Nd.Kids = std::move(L.Children[static_cast<size_t>(R)]);
     }
-    Top = L.Top;
+    Top = std::move(L.Top);
   }
 
   bool Valid(int32_t I) const { return I >= 0 && I < static_cast<int32_t>(Nodes.size()); }
