@@ -478,6 +478,15 @@ struct TControlServices {
   Str LastLangMapImportFolder;
   std::function<void(const Str& Folder)> StoreSubExtImportFolder;
   std::function<void(const Str& Folder)> StoreLangMapImportFolder;
+
+  // ---- r6cond: the condition trees' dialogs ----
+  // The condition dialog: Expression in (the preset) and out; true on Ok.
+  // Null: no dialog, nothing changes.
+  std::function<bool(Str& Expression, const Str& Message)> AskConditionEdit;
+  // Two new expressions; true on Ok.
+  std::function<bool(Str& First, Str& Second, const Str& Message)> AskConditionNew;
+  // A Windows version comparison by its caption; true on Ok.
+  std::function<bool(Str& Comparison, const Str& Message)> AskVersionComparisons;
 };
 
 extern TControlServices ControlServices;

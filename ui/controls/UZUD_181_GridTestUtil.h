@@ -10,6 +10,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -36,6 +37,7 @@ inline void RegisterGrids() {
   RegisterFieldClasses();
   RegisterHeaderListClasses();
   RegisterListBoxClasses();
+  RegisterConditionTreeClasses();
 }
 
 // A property grid on Form at the given bounds, ready to attach a model.

@@ -15,6 +15,7 @@
 #include "sys/SysUt.h"
 #include "sys/WebUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
+#include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -120,7 +121,9 @@ int32_t ProgramEntry() {
   ResetControlServices();
   BindProjectHosts();
   BindDrawingServices();
-  RegisterPanelTreeDialogClasses(); // after the reset: it fills services too
+  // After the services' reset: the trees supply some of them.
+  RegisterPanelTreeDialogClasses();
+  RegisterConditionTreeClasses();
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
   if (!MainWindowHost.SetNewProjectDefaults)

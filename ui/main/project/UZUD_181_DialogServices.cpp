@@ -117,6 +117,15 @@ void BindDialogServices(TFormMain& Form) {
   C.FilePathModePref = [] { return GetFilePathModeSetting(); };
   C.IsValidItemName = [](const Str& Text, uint32_t Mode) { return IsValidItemPath(Text, Mode); };
   C.ImageNameUsed = ImageNameInProject;
+  C.AskConditionEdit = [](Str& Text, const Str& Message) {
+    return AskConditionEdit(Text, Message);
+  };
+  C.AskConditionNew = [](Str& First, Str& Second, const Str& Message) {
+    return AskConditionNew(First, Second, Message);
+  };
+  C.AskVersionComparisons = [](Str& Comparison, const Str& Message) {
+    return AskVersionComparisons(Comparison, Message);
+  };
 
   // The picker.
   InstallPickerServices();
