@@ -34,6 +34,7 @@ class TTabControl;
 class TMFldStream;
 class TCustomEdit;
 class TTreeNTNode;
+struct TMemBufInfo;
 
 struct TControlServices {
   // ---- The main form's shared objects (set by the main form while it
@@ -449,6 +450,15 @@ struct TControlServices {
   // The execution panel's time (a 16-bit set of time bits) enables the
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
+
+  // ---- Image, icon, colour and background fields ----
+  // "Import image" of an image-bytes field: the image dialog on a copy of
+  // Image; true on Ok with the new image in Image (null: nothing happens).
+  std::function<bool(TMemBufInfo& Image)> ImportImageDialog;
+  // The main window's dialog for the project image of a name (empty: a new
+  // image); true when it yields an image, with its current name in Name
+  // (null: nothing happens).
+  std::function<bool(Str& Name)> ProjectImageDialog;
 };
 
 extern TControlServices ControlServices;
