@@ -10,11 +10,15 @@
 #include <string>
 
 #include "gfx/DcBmpUt.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -233,6 +237,61 @@ TEST_F(ImageFieldsTest, ThumbnailAsksBeforeRemovingAndMarksOnlyUserChanges) {
   EXPECT_TRUE(P->HasPicture());
 }
 
+// ---- Image source ----
+
+TEST_F(ImageFieldsTest, ImageSourcePreviewFollowsTheKindOfTheSelection) {
+  TMemBufInfo Logo;
+  InitByteBuf(Logo);
+  Fill(Logo, Picture("img_b8.bmp"));
+  TBmpImage* LogoImage = nullptr;
+  LoadImageCell(Logo.Data, Logo.Size, LogoImage);
+  ControlServices.FindProjectImage = [&](const Str& N) {
+    return S(N) == "Logo" ? LogoImage : nullptr;
+  };
+  auto* F = Make<TGrid_ImageSource>(200, 40);
+  F->SetSourceItems(
+      Str("None\x02\x02\r\nDefault\x02\x02\r\nLogo\x02\x02\r\nFILE = a.bmp\x02\x02\r\n"
+          "URL = http://x/a.gif\x02\x02\r\nRESOURCE = R1\x02\x02\r\nCONDVAR = V\x02\x02"
+          "\r\nCABFILE = c.bmp\x02\x02\r\nGone\x02\x02"));
+  const int32_t Before = Stores;
+  F->SetSourceText(Str("Logo"));
+  EXPECT_EQ(F->PreviewImage, LogoImage);
+  EXPECT_EQ(F->PreviewOffset, -1);
+  EXPECT_EQ(Stores, Before) << "a load is no change of the user";
+  const struct {
+    int32_t Item, Offset;
+  } Cases[] = {{0, 32}, {1, 64}, {3, 128}, {4, 160}, {5, 192}, {6, 224}, {7, 128}, {8, 32}};
+  for (const auto& C : Cases) {
+    F->Combo->SetItemIndex(C.Item);
+    F->RefreshPreview();
+    EXPECT_EQ(F->PreviewOffset, C.Offset) << C.Item;
+    EXPECT_EQ(F->PreviewImage, nullptr);
+  }
+  EXPECT_EQ(Stores, Before + 8);
+  // A double click on "None" runs the new-image dialog and selects what it
+  // made; on a file source it does nothing.
+  int32_t Asked = 0;
+  ControlServices.ProjectImageDialog = [&](Str& Name) {
+    ++Asked;
+    EXPECT_TRUE(Name.Empty());
+    Name = Str("Logo");
+    return true;
+  };
+  F->Combo->SetItemIndex(3);
+  F->RefreshPreview();
+  F->FieldDblClick();
+  EXPECT_EQ(Asked, 0);
+  F->Combo->SetItemIndex(0);
+  F->RefreshPreview();
+  F->FieldDblClick();
+  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(F->Combo->ItemIndex(), 2);
+  EXPECT_EQ(F->PreviewImage, LogoImage);
+  FreeComponent(F);
+  FreeImageCell(LogoImage);
+  ClearBuf(Logo);
+}
+
 // ---- Image editor ----
 
 TEST_F(ImageFieldsTest, PickingNeedsAStillPictureThatIsNeitherGifNorJpeg) {
@@ -372,6 +431,50 @@ TEST_F(ImageFieldsTest, LoadingFilesTakesTheirPictureOrTheirThumbnailBlock) {
   E->LoadFromFile(Str("imagefields_text.txt"));
   EXPECT_EQ(Bytes(Buf), "hello");
   EXPECT_FALSE(E->HasImage());
+}
+
+TEST_F(ImageFieldsTest, ProjectFileGivesItsThumbnailsThenItsImages) {
+  // A project of two images with all three thumbnails, as the builder
+  // writes it.
+  Fill(ProjectThumbnail, Picture("img_b4.bmp"));
+  Fill(ThemeThumbnail, Picture("img_b8.bmp"));
+  Fill(GroupsThumbnail, Picture("img_b24.bmp"));
+  TMFldStream& T = *Info_Images.Stream;
+  const int32_t F = T.FieldIndexByName(Str("MINFO"));
+  ASSERT_GE(F, 0);
+  for (const char* N : {"img_b1.bmp", "img_blocks.jpg"}) {
+    const std::string P = Picture(N);
+    const int32_t R = T.AppendRecord(nullptr);
+    ASSERT_TRUE(T.SetBufferCell(F, R, int32_t(P.size()), P.data()));
+  }
+  const bool Written =
+      WriteProjectContainer(Str("imagefields_project.zud"), 0, nullptr, Str(), nullptr);
+  for (TMemBufInfo* B : {&ProjectThumbnail, &ThemeThumbnail, &GroupsThumbnail}) ClearBuf(*B);
+  ASSERT_TRUE(Written);
+
+  auto* E = Make<TGrid_ImageEdit>(300, 200);
+  E->SetImage(&Buf, clNoColour);
+  E->LoadFromFile(Str("imagefields_project.zud"));
+  EXPECT_EQ(E->ProjectImageCount(), 5);
+  EXPECT_TRUE(E->IndexPanel->Visible());
+  EXPECT_EQ(E->IndexSpin->MinValue(), 1);
+  EXPECT_EQ(E->IndexSpin->MaxValue(), 5);
+  EXPECT_EQ(E->IndexSpin->Value(), 1);
+  EXPECT_EQ(Bytes(Buf), Picture("img_b4.bmp")) << "the project's thumbnail comes first";
+  const int32_t Before = Stores;
+  const struct {
+    int32_t Index;
+    const char* File;
+  } Order[] = {{2, "img_b8.bmp"}, {3, "img_b24.bmp"}, {4, "img_b1.bmp"}, {5, "img_blocks.jpg"}};
+  for (const auto& O : Order) {
+    E->IndexSpin->SetValue(O.Index);
+    EXPECT_EQ(Bytes(Buf), Picture(O.File)) << O.Index;
+  }
+  EXPECT_EQ(Stores, Before + 4);
+  E->RemoveImageClick();
+  EXPECT_EQ(E->ProjectImageCount(), 0);
+  EXPECT_FALSE(E->IndexPanel->Visible());
+  EXPECT_EQ(Buf.Size, 0);
 }
 
 TEST_F(ImageFieldsTest, SimpleKindShowsNoTransparentColourTools) {
