@@ -657,6 +657,10 @@ TGrid_ColorField::TGrid_ColorField(TComponent* AOwner, int32_t L) : TPanel(AOwne
     DrawColorItem(Index, Rect, State);
   };
   Combo->OnChange = [this](TObject*) { ColorChanged(); };
+  // Cells narrower than the design width keep the arrow in view.
+  OnResize = [this, L](TObject*) {
+    Combo->SetBounds(L + 48, -2, std::max(0, Width() - (L + 48)), 18);
+  };
 }
 
 Str TGrid_ColorField::Text() {

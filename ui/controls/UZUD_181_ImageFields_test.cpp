@@ -150,6 +150,9 @@ TEST_F(ImageFieldsTest, NoClearKindHidesItsClearButton) {
   EXPECT_EQ(F->BtnSet->Left(), 0);
   auto* Plain = Make<TGrid_ColorField>(174, 17);
   EXPECT_GE(Plain->BtnClear->Left(), 0);
+  // In a 90 wide cell the combo ends at the field's edge.
+  Plain->SetBounds(10, 40, 90, 17);
+  EXPECT_EQ(Plain->Combo->Left() + Plain->Combo->Width(), 90);
 }
 
 // ---- Picture placement and the thumbnail ----
