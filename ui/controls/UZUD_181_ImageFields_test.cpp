@@ -144,6 +144,54 @@ TEST_F(ImageFieldsTest, ColourDialogStartsAtTheValueAndItsChoiceIsShown) {
   EXPECT_EQ(S(F->Text()), "$102030");
 }
 
+TEST_F(ImageFieldsTest, ColourAndFillRoutinesReadAndWriteTheSubKey) {
+  Str Section("PAGE_INTR"), Key("DlgTxt"), Sub("FGCLR"), FillSub("BACKGROUND");
+  TCellKeyBinding B{};
+  B.SectionRef = &Section;
+  B.KeyRef = &Key;
+  B.SubKeyRef = &Sub;
+  B.Default = clNoColour;
+  auto* F = Make<TGrid_ColorField>(174, 17);
+  SetInfoVisualSubKey(Section, Key, Sub, Str("$0000FF"));
+  const int32_t Before = Stores;
+  ASSERT_TRUE(RunGridLoadRoutine(TGridLoadRoutine::LoadColour, F, B));
+  EXPECT_EQ(S(F->Text()), "Red");
+  EXPECT_EQ(Stores, Before) << "a load reports nothing";
+  const struct {
+    const char* Typed;
+    const char* Stored;
+  } Cases[] = {{"Navy", "$800000"},
+               {"$00A0B0", "$00A0B0"},
+               {"SYS BtnFace", "$8000000F"},
+               {"junk", ""}, // none is an empty text, never "$1FFFFFFF"
+               {"", ""}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    F->SetText(Str(C.Typed));
+    ASSERT_TRUE(RunGridStoreRoutine(TGridStoreRoutine::StoreColour, F, B, 0));
+    EXPECT_EQ(S(GetInfoVisualSubKey(Section, Key, Sub)), C.Stored);
+    // Read back, the same colour.
+    ASSERT_TRUE(RunGridLoadRoutine(TGridLoadRoutine::LoadColour, F, B));
+    EXPECT_EQ(F->GetColor(), ColorFieldValue(Str(C.Typed)));
+  }
+  // The fill preview shows the record of its sub-key.
+  TGradientSpec Spec;
+  Spec.C1 = 0x0000FF;
+  Spec.C3 = 0x00FF00;
+  Spec.ThreeColour = 1;
+  Spec.Dir = 0;
+  Str Text;
+  FormatGradientSpec(Spec, Text);
+  SetInfoVisualSubKey(Section, Key, FillSub, Text);
+  B.SubKeyRef = &FillSub;
+  auto* P = Make<TGrid_BackgroundPreview_Square>(40, 17);
+  ASSERT_TRUE(RunGridLoadRoutine(TGridLoadRoutine::LoadBackgroundPreview, P, B));
+  EXPECT_EQ(P->PreviewSpec().C1, 0x0000FF);
+  EXPECT_EQ(P->PreviewSpec().C3, 0x00FF00);
+  EXPECT_EQ(P->PreviewSpec().Dir, 0);
+  PrjInfoText = Str();
+}
+
 TEST_F(ImageFieldsTest, NoClearKindHidesItsClearButton) {
   auto* F = Make<TGrid_ColorField_NoClear>(174, 17);
   EXPECT_LE(F->BtnClear->Left() + F->BtnClear->Width(), 0);
