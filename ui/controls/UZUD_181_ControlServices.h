@@ -34,6 +34,7 @@ class TTabControl;
 class TMFldStream;
 class TCustomEdit;
 class TTreeNTNode;
+struct TMemBufInfo;
 
 struct TControlServices {
   // ---- The main form's shared objects (set by the main form while it
@@ -487,6 +488,15 @@ struct TControlServices {
   std::function<bool(Str& First, Str& Second, const Str& Message)> AskConditionNew;
   // A Windows version comparison by its caption; true on Ok.
   std::function<bool(Str& Comparison, const Str& Message)> AskVersionComparisons;
+
+  // ---- Image, icon, colour and background fields ----
+  // "Import image" of an image-bytes field: the image dialog on a copy of
+  // Image; true on Ok with the new image in Image (null: nothing happens).
+  std::function<bool(TMemBufInfo& Image)> ImportImageDialog;
+  // The main window's dialog for the project image of a name (empty: a new
+  // image); true when it yields an image, with its current name in Name
+  // (null: nothing happens).
+  std::function<bool(Str& Name)> ProjectImageDialog;
 };
 
 extern TControlServices ControlServices;

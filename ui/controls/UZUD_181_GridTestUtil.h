@@ -15,6 +15,7 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
@@ -38,6 +39,7 @@ inline void RegisterGrids() {
   RegisterHeaderListClasses();
   RegisterListBoxClasses();
   RegisterConditionTreeClasses();
+  RegisterImageFieldClasses();
 }
 
 // A property grid on Form at the given bounds, ready to attach a model.

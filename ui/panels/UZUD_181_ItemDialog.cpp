@@ -18,6 +18,7 @@
 #include "ui/controls/UZUD_181_DirTree.h"
 #include "ui/controls/UZUD_181_PanelTrees.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
@@ -217,9 +218,23 @@ int32_t* FillColour(TFormNewEditItem* F, int32_t Which) {
   return Which == 1 ? &F->Fill.Start : Which == 2 ? &F->Fill.Middle : &F->Fill.End;
 }
 
+TGradientSpec FillSpecOf(const TFormNewEditItem* F) {
+  TGradientSpec S;
+  S.C1 = F->Fill.Start;
+  S.C2 = F->Fill.End;
+  S.ThreeColour = static_cast<uint8_t>(F->Fill.ThreeColour);
+  S.Pos = F->Fill.Position;
+  S.C3 = F->Fill.Middle;
+  S.Dir = F->Fill.Direction;
+  return S;
+}
+
 void UpdateFillFlag(TFormNewEditItem* F) {
   F->Fill.ThreeColour = (F->Fill.Position != 50 || F->Fill.Middle != clNoColour) ? 1 : 0;
-  if (F->PreviewControl) F->PreviewControl->Invalidate();
+  if (auto* P = dynamic_cast<TGrid_BackgroundPreview_FixW*>(F->PreviewControl))
+    P->SetPreviewSpec(FillSpecOf(F));
+  else if (F->PreviewControl)
+    F->PreviewControl->Invalidate();
 }
 
 void GetOutPath(int32_t Which, Str& V) {
@@ -321,11 +336,34 @@ void LoadSlot(void* Control, TCellKeyBinding& B) {
     if (auto* Sp = dynamic_cast<TSpinEdit*>(C)) Sp->SetValue(F->Number1);
     break;
   case dbFillColour: {
+    if (auto* Cf = dynamic_cast<TGrid_ColorField*>(C)) {
+      ++Cf->Loading;
+      Cf->SetColor(*FillColour(F, Slot));
+      --Cf->Loading;
+      break;
+    }
     char Buf[16];
     std::snprintf(Buf, sizeof Buf, "%d", static_cast<int>(*FillColour(F, Slot)));
     SetCellText(C, Str(Buf));
     break;
   }
+  case dbFillPreview:
+    F->PreviewControl = C;
+    if (auto* P = dynamic_cast<TGrid_BackgroundPreview_FixW*>(C)) P->SetPreviewSpec(FillSpecOf(F));
+    break;
+  case dbImageField:
+    if (auto* E = dynamic_cast<TGrid_ImageEdit*>(C))
+      E->SetImage(static_cast<TMemBufInfo*>(F->NumberRef),
+                  Slot == 1 ? uint32_t(clNoColour) : uint32_t(F->Number1));
+    break;
+  case dbIconList:
+    // A listed file's first entry gives the figures: the list's own change
+    // report is held while it loads.
+    if (auto* L = dynamic_cast<TGrid_IconLoad*>(C); L && L->LoadFile(F->Value1)) {
+      F->Number1 = L->SelectedBitCount();
+      F->Number2 = L->SelectedSquareSize();
+    }
+    break;
   case dbFillPosition:
     if (auto* Sp = dynamic_cast<TSpinEdit*>(C)) Sp->SetValue(F->Fill.Position);
     break;
@@ -369,7 +407,23 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
     if (auto* Sp = dynamic_cast<TSpinEdit*>(C)) F->Number1 = Sp->Value();
     UpdateOk = false;
     break;
+  case dbImageField:
+    if (auto* E = dynamic_cast<TGrid_ImageEdit*>(C))
+      if (Slot != 1) F->Number1 = int32_t(E->TransparentColour());
+    break;
+  case dbIconList:
+    if (auto* L = dynamic_cast<TGrid_IconLoad*>(C)) {
+      F->Number1 = L->SelectedBitCount();
+      F->Number2 = L->SelectedSquareSize();
+    }
+    UpdateOk = false;
+    break;
   case dbFillColour: {
+    if (auto* Cf = dynamic_cast<TGrid_ColorField*>(C)) {
+      *FillColour(F, Slot) = Cf->GetColor();
+      UpdateFillFlag(F);
+      break;
+    }
     const Str T = CellText(C);
     int32_t V = ColorFromText(T, -1);
     if (V == -1) {
@@ -540,6 +594,10 @@ TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name == "TGrid_ListBox_Reopen") return new TGrid_ListBox_Reopen(Owner);
   if (Name == "TGrid_InProcServerList") return new TGrid_InProcServerList(Owner);
   if (Name == "TGrid_SharedDLLList") return new TGrid_SharedDLLList(Owner);
+  if (Name == "TGrid_ImageField") return new TGrid_ImageEdit(Owner);
+  if (Name == "TGrid_ImageField_Simple") return new TGrid_ImageEdit_Simple(Owner);
+  if (Name == "GridIconLoad") return new TGrid_IconLoad(Owner);
+  if (Name == "TGrid_BackgroundPreview_Square") return new TGrid_BackgroundPreview_Square(Owner);
   return nullptr;
 }
 

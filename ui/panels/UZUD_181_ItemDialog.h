@@ -50,6 +50,9 @@ enum TItemDialogBinder : int32_t {
   dbLinkedItems, // linked-items list: Value1
   dbFileMask,    // file mask field: the slot; the browser's goes to its file list
   dbFileList,    // the browser's file list: its selection into the name edit
+  dbImageField,  // image editor: the image at NumberRef, transparent colour Number1 (slot 1: none)
+  dbIconList,    // icon list of the file in Value1: Number1 bits per pixel, Number2 size
+  dbFillPreview, // background preview square: shows Fill (becomes PreviewControl)
 };
 // Text slots a binding names in its Options.
 enum TItemDialogSlot : int32_t {

@@ -396,16 +396,17 @@ void InitItemDialogTables() {
         {{0, NameGroup("Product")}});
   Table(8, {{"Library path", {R{"DLL", {PathField(dsValue1)}, 44}}}});
   Table(9, {{"Output file", {R{"Path", {PathField(dsValue1)}, 44}}}});
-  Table(11,
-        {{"", {R{"Preview", {Named("TGrid_BackgroundPreview_Square", 0, dbNone, 0, 0, 60)}}}},
-         {"Direction", {R{"", {Named("TGrid_ComboBox_Plain_FillDirection", 0, dbFillDirection)}}}},
-         {"Start color", {R{"", {Kind(K::TGrid_Edit, dbFillColour, 1)}}}},
-         {"Middle color",
-          {R{"", {Kind(K::TGrid_Edit, dbFillColour, 2)}},
-           R{"Position",
-             {Kind(K::TGrid_SpinEdit, dbFillPosition, 0, 0, TGridInitRoutine::InitSpinPercent)}}}},
-         {"End color", {R{"", {Kind(K::TGrid_Edit, dbFillColour, 3)}}}},
-         {"", {R{"", {Named("BtnClearBGAll")}}}}});
+  Table(
+      11,
+      {{"", {R{"Preview", {Named("TGrid_BackgroundPreview_Square", 0, dbFillPreview, 0, 0, 60)}}}},
+       {"Direction", {R{"", {Named("TGrid_ComboBox_Plain_FillDirection", 0, dbFillDirection)}}}},
+       {"Start color", {R{"", {Kind(K::TGrid_ColorField, dbFillColour, 1)}}}},
+       {"Middle color",
+        {R{"", {Kind(K::TGrid_ColorField, dbFillColour, 2)}},
+         R{"Position",
+           {Kind(K::TGrid_SpinEdit, dbFillPosition, 0, 0, TGridInitRoutine::InitSpinPercent)}}}},
+       {"End color", {R{"", {Kind(K::TGrid_ColorField, dbFillColour, 3)}}}},
+       {"", {R{"", {Named("BtnClearBGAll")}}}}});
   Table(12, {{"Computer",
               {R{"", {DirTree(dsValue1, 0, "TGrid_DirTree")}, 164},
                R{"", {ModeList(2, "FlagList_ScanOptions")}, 84}}},
@@ -425,9 +426,9 @@ void InitItemDialogTables() {
          {"File mask", {R{"", {Mask()}}}}});
   Table(19, {{"Path mode", {R{"", {ModeList(1, "FlagList_PathMode")}, 44}}}});
   Table(20, {}, {{0, NameGroup("New start char(s)")}});
-  Table(21, {{"Image", {R{"", {Named("TGrid_ImageField", 0, dbNone, 0, 0, 80)}, 84}}}},
+  Table(21, {{"Image", {R{"", {Named("TGrid_ImageField", 0, dbImageField, 0, 0, 80)}, 84}}}},
         {{0, NameGroup("Name")}});
-  Table(22, {{"Icon", {R{"", {Named("GridIconLoad", 100, dbNone, 0, 0, 120)}, 124}}}});
+  Table(22, {{"Icon", {R{"", {Named("GridIconLoad", 100, dbIconList, 0, 0, 120)}, 124}}}});
   Table(24, {{"Folders tree", {R{"", {DirTree(dsValue1, 4)}, 164}}},
              {"Files", {R{"", {Named("TGridFileList", 1, dbFileList, 0, 0, 120)}, 124}}},
              {"Type", {R{"", {Named("TGridFileMask_NoPref", 8, dbFileMask, dsValue3)}}}},
@@ -506,11 +507,13 @@ void InitItemDialogTables() {
                     R{"List", {Named(ListName, 1024, dbNone, 0, 0, 120)}, 124}}}});
   };
   Gallery(48, "EThemesList");
-  Table(49, {{"Image", {R{"Image", {Named("TGrid_ImageField_Simple", 0, dbNone, 0, 0, 80)}, 84}}},
-             {"Notes", {R{"Notes", {Memo(dsValue4)}, 64}}}});
+  Table(49,
+        {{"Image", {R{"Image", {Named("TGrid_ImageField_Simple", 0, dbImageField, 0, 0, 80)}, 84}}},
+         {"Notes", {R{"Notes", {Memo(dsValue4)}, 64}}}});
   Table(50, {}, {{0, NameGroup("File name")}});
   Gallery(51, "TGrid_ThumbnailsList_Groups_Gallery");
-  Table(53, {{"Image", {R{"Image", {Named("TGrid_ImageField_Simple", 0, dbNone, 0, 0, 80)}, 84}}}});
+  Table(53, {{"Image",
+              {R{"Image", {Named("TGrid_ImageField_Simple", 0, dbImageField, 1, 0, 80)}, 84}}}});
   Gallery(54, "TGrid_ThumbnailsList_Text_Gallery");
   Table(55, {{"Expression", {R{"Expression", {Edit(dsValue1)}}}}});
   Table(56, {{"", {R{"", {Named("TGrid_3264List", 105, dbNone, 0, 0, 60)}, 64}}}});

@@ -17,6 +17,7 @@
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "sys/RegUt.h"
 #include "project/files/UZUD_181_ImportExport.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/vcl/StdCtrls.h"
 
@@ -632,10 +633,25 @@ bool AskIconEntry(Str& Icon, Str& Target, int32_t Flags) {
   }
   TItemDialogHolder D(CreateItemDialog(Code, 0, Message, Str(), 3));
   D->SetValue1(File);
-  // The icon list writes the chosen icon into Icon and Target when its
-  // class is there; until then Ok leaves both as they are.
-  (void)Target;
-  return D->RefreshAndShowModal() == idrOk;
+  auto* List = dynamic_cast<TGrid_IconLoad*>(D->GetCellControl(100));
+  if (List) List->Mode = Flags;
+  if (D->RefreshAndShowModal() != idrOk) return false;
+  // The chosen icon image and the file it came from.
+  List = dynamic_cast<TGrid_IconLoad*>(D->GetCellControl(100));
+  TMemBufInfo IconBytes, FileBytes;
+  InitByteBuf(IconBytes);
+  InitByteBuf(FileBytes);
+  if (List && List->GetSelectedIcon(&IconBytes, &FileBytes)) {
+    auto Text = [](const TMemBufInfo& B) {
+      return B.Data ? Str(std::string_view(reinterpret_cast<const char*>(B.Data), size_t(B.Size)))
+                    : Str();
+    };
+    Icon = Text(IconBytes);
+    Target = Text(FileBytes);
+  }
+  ClearBuf(IconBytes);
+  ClearBuf(FileBytes);
+  return true;
 }
 
 Str LastIconFile() {

@@ -18,6 +18,7 @@
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/ScrollBar.h"
+#include "ui/vcl/Shape.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/TreeNT.h"
@@ -287,6 +288,11 @@ public:
     for (int32_t I = 0; I < 20; ++I) Tall->Items().Add(Str(("Item " + std::to_string(I)).c_str()));
     Tall->OnClick = [this](TObject*) { ++TallClicks; };
 
+    Swatch = new TShape(this);
+    Swatch->SetParent(Inner);
+    Swatch->SetBounds(430, 30, 20, 20);
+    Swatch->SetBrush(clRed, sfSolid);
+
     Check = new TCheckBox(this);
     Check->SetParent(Inner);
     Check->SetBounds(260, 30, 160, 17);
@@ -381,6 +387,7 @@ public:
   THeaderControl* Header;
   TListBox *List, *Tall;
   TCheckBox* Check;
+  TShape* Swatch;
   TTreeNT* Tree;
   TRadioButton* Radios[3];
   TRadioButton* Others[2];
@@ -1465,6 +1472,58 @@ TEST_F(VclSelfTest, ListBoxColumnsShareTheWidthAndKeepItAcrossAWindowRebuild) {
   EXPECT_EQ(L->ItemRect(2).left, 0);
   EXPECT_EQ(L->ItemRect(2).top, 28);
   FreeComponent(L);
+}
+
+// What the shape paints, through the window's own print path.
+std::vector<COLORREF> ShapePixels(TShape* S, std::initializer_list<POINT> At) {
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP B = CreateCompatibleBitmap(Screen, S->Width(), S->Height());
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, B);
+  RECT All{0, 0, S->Width(), S->Height()};
+  FillRect(DC, &All, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SendMessageA(S->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
+  std::vector<COLORREF> Out;
+  for (const POINT& P : At) Out.push_back(GetPixel(DC, P.x, P.y));
+  SelectObject(DC, Old);
+  DeleteObject(B);
+  DeleteDC(DC);
+  return Out;
+}
+
+TEST_F(VclSelfTest, ShapeFillsOutlinesAndHatches) {
+  TShape* S = Form->Swatch;
+  ASSERT_TRUE(S->HandleAllocated());
+  // Solid: the pen on the edge, the brush inside.
+  S->SetPenColor(clBlack);
+  S->SetBrush(clRed, sfSolid);
+  auto P = ShapePixels(S, {{0, 0}, {10, 10}, {19, 19}});
+  EXPECT_EQ(P[0], RGB(0, 0, 0));
+  EXPECT_EQ(P[1], RGB(255, 0, 0));
+  EXPECT_EQ(P[2], RGB(0, 0, 0));
+  // A diagonal hatch leaves gaps: a row inside holds both the lines'
+  // colour and what lay behind.
+  S->SetPenColor(clGray);
+  S->SetBrush(clBlue, sfBDiagonal);
+  std::vector<POINT> Row;
+  for (LONG X = 2; X < 18; ++X) Row.push_back(POINT{X, 10});
+  bool Line = false, Gap = false;
+  for (const POINT& Q : Row) {
+    const COLORREF C = ShapePixels(S, {Q})[0];
+    Line |= C == RGB(0, 0, 255);
+    Gap |= C != RGB(0, 0, 255);
+  }
+  EXPECT_TRUE(Line && Gap);
+  EXPECT_EQ(ShapePixels(S, {{0, 5}})[0], ColorToRGB(clGray));
+  // No fill: the inside stays as it was; a square keeps to the middle.
+  S->SetBrush(clRed, sfClear);
+  EXPECT_EQ(ShapePixels(S, {{10, 10}})[0], RGB(255, 255, 255));
+  S->SetBounds(S->Left(), S->Top(), 30, 20);
+  S->SetShape(stSquare);
+  const RECT R = S->ShapeRect();
+  EXPECT_EQ(R.left, 5);
+  EXPECT_EQ(R.right - R.left, 20);
 }
 
 TEST_F(VclSelfTest, ListBoxStateOutlivesItsWindowAndSortsInPlace) {

@@ -20,6 +20,7 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
@@ -93,6 +94,7 @@ int32_t ProgramEntry() {
   RegisterFieldClasses();
   RegisterHeaderListClasses();
   RegisterListBoxClasses();
+  RegisterImageFieldClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   // The navigation trees' tables, before any form binds a tree to them.
