@@ -32,6 +32,7 @@ class TDrawGrid;
 struct TObjsRows;
 class TTabControl;
 class TMFldStream;
+struct TMemBufInfo;
 class TCustomEdit;
 class TTreeNTNode;
 
@@ -449,6 +450,31 @@ struct TControlServices {
   // The execution panel's time (a 16-bit set of time bits) enables the
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
+
+  // ---- r6gallery: what the thumbnail galleries ask of the item dialogs
+  // and the main window (null: nothing happens, questions read Cancel) ----
+  // The gallery-export dialog (thumbnail and notes of an output file).
+  std::function<bool(Str& Name, TMemBufInfo& Image, Str& Notes, const Str& Message)>
+      AskGalleryExport;
+  // The new-name dialog; Path in and out.
+  std::function<bool(const Str& Message, Str& Path, bool WithoutExtension)> AskNewFileName;
+  // The path of the current project file (the save dialogs start there).
+  std::function<Str()> CurrentProjectPath;
+  // Opens a project file; the main window's open, theme, groups and text
+  // imports; the groups edit page.
+  std::function<void(const Str& Path)> OpenProjectFromPath;
+  std::function<void()> OpenProjectCommand;
+  std::function<void()> ImportThemeCommand;
+  std::function<void()> ImportGroupsCommand;
+  std::function<void()> ImportTextCommand;
+  std::function<void()> GoToGroupsEditPage;
+  // The stored height of a gallery's notes panel (0: none stored) and its
+  // store after a resize.
+  std::function<int32_t()> GalleryInfoPanelHeight;
+  std::function<void(int32_t Height)> StoreGalleryInfoPanelHeight;
+  // Fills a groups-structure tree from a file's types and groups tables.
+  std::function<void(TControl* Tree, TMFldStream& Types, TMFldStream& Groups)>
+      BuildGroupsStructureTree;
 };
 
 extern TControlServices ControlServices;

@@ -50,6 +50,7 @@ enum TItemDialogBinder : int32_t {
   dbLinkedItems, // linked-items list: Value1
   dbFileMask,    // file mask field: the slot; the browser's goes to its file list
   dbFileList,    // the browser's file list: its selection into the name edit
+  dbGalleryList, // gallery list: its selected file into the slot
 };
 // Text slots a binding names in its Options.
 enum TItemDialogSlot : int32_t {
