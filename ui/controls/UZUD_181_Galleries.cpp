@@ -639,15 +639,6 @@ bool TGrid_ThumbnailsList::AskGalleryName() {
   return true;
 }
 
-bool TGrid_ThumbnailsList::AskSaveName(const Str&, const Str&) {
-  return false;
-}
-
-bool TGrid_ThumbnailsList::AskImportEntry(Str& Entry) {
-  Entry = Str();
-  return false;
-}
-
 namespace {
 Str CurrentProjectPath() {
   return ControlServices.CurrentProjectPath ? ControlServices.CurrentProjectPath() : Str();
@@ -706,7 +697,6 @@ TGrid_ThumbnailsList_Themes::TGrid_ThumbnailsList_Themes(TComponent* AOwner, boo
   CurrentThumbnail = &ThemeThumbnail;
   CurrentNotes = &ThemeNotes;
   LastFolderVar = &ControlServices.LastThemeFolder;
-  GallerySubfolder = Str("Gallery\\Themes");
 }
 void TGrid_ThumbnailsList_Themes::LoadSelected() {
   const Str P = GetSelectedFullName();
@@ -733,7 +723,6 @@ TGrid_ThumbnailsList_Groups::TGrid_ThumbnailsList_Groups(TComponent* AOwner, boo
   CurrentThumbnail = &GroupsThumbnail;
   CurrentNotes = &GroupsNotes;
   LastFolderVar = &ControlServices.LastGroupsFolder;
-  GallerySubfolder = Str("Gallery\\Groups");
   if (!Hidden) CreateStructurePage();
 }
 void TGrid_ThumbnailsList_Groups::CreateStructurePage() {
@@ -794,7 +783,6 @@ TGrid_ThumbnailsList_Text::TGrid_ThumbnailsList_Text(TComponent* AOwner, bool Ga
   CurrentNotes = &TextNotes;
   LastFolderVar = &ControlServices.LastTextFolder;
   ContentHolder = &TextHolder;
-  GallerySubfolder = Str("Gallery\\Text");
   if (!Hidden) CreateStructurePage();
 }
 void TGrid_ThumbnailsList_Text::CreateStructurePage() {

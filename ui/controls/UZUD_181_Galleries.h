@@ -116,8 +116,6 @@ public:
   Str* CurrentNotes = nullptr;
   uint32_t WriteMode = 0;
   Str* LastFolderVar = nullptr;
-  // Where the kind's imports start when it has no last folder.
-  Str GallerySubfolder;
 
   TGrid_PanelToolBar* BarPanel = nullptr;
   TPanel* InnerPanel = nullptr;
@@ -166,10 +164,6 @@ public:
   bool WriteGalleryFile(const std::function<bool()>& NameStep);
   // The name step of a gallery save.
   bool AskGalleryName();
-  // The name step of an export: the save dialog of the kind.
-  bool AskSaveName(const Str& Title, const Str& Filter);
-  // The import of a file from anywhere through the kind's gallery dialog.
-  bool AskImportEntry(Str& Entry);
 
   // Adds the file when it is of the list's kind and readable; Budget: the
   // thumbnail bytes the list may still keep.
