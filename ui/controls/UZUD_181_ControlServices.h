@@ -32,9 +32,9 @@ class TDrawGrid;
 struct TObjsRows;
 class TTabControl;
 class TMFldStream;
+struct TMemBufInfo;
 class TCustomEdit;
 class TTreeNTNode;
-struct TMemBufInfo;
 
 struct TControlServices {
   // ---- The main form's shared objects (set by the main form while it
@@ -497,6 +497,30 @@ struct TControlServices {
   // image); true when it yields an image, with its current name in Name
   // (null: nothing happens).
   std::function<bool(Str& Name)> ProjectImageDialog;
+  // ---- r6gallery: what the thumbnail galleries ask of the item dialogs
+  // and the main window (null: nothing happens, questions read Cancel) ----
+  // The gallery-export dialog (thumbnail and notes of an output file).
+  std::function<bool(Str& Name, TMemBufInfo& Image, Str& Notes, const Str& Message)>
+      AskGalleryExport;
+  // The new-name dialog; Path in and out.
+  std::function<bool(const Str& Message, Str& Path, bool WithoutExtension)> AskNewFileName;
+  // The path of the current project file (the save dialogs start there).
+  std::function<Str()> CurrentProjectPath;
+  // Opens a project file; the main window's open, theme, groups and text
+  // imports; the groups edit page.
+  std::function<void(const Str& Path)> OpenProjectFromPath;
+  std::function<void()> OpenProjectCommand;
+  std::function<void()> ImportThemeCommand;
+  std::function<void()> ImportGroupsCommand;
+  std::function<void()> ImportTextCommand;
+  std::function<void()> GoToGroupsEditPage;
+  // The stored height of a gallery's notes panel (0: none stored) and its
+  // store after a resize.
+  std::function<int32_t()> GalleryInfoPanelHeight;
+  std::function<void(int32_t Height)> StoreGalleryInfoPanelHeight;
+  // Fills a groups-structure tree from a file's types and groups tables.
+  std::function<void(TControl* Tree, TMFldStream& Types, TMFldStream& Groups)>
+      BuildGroupsStructureTree;
 };
 
 extern TControlServices ControlServices;

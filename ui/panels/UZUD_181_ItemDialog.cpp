@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_PanelTrees.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/controls/UZUD_181_Galleries.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
@@ -290,6 +291,9 @@ void LoadSlot(void* Control, TCellKeyBinding& B) {
       } else {
         SetCellText(C, *S);
       }
+      // The gallery list shows the folder the tree starts in.
+      if (auto* G = dynamic_cast<TGrid_ThumbnailsList*>(F->GetCellControl(1024)))
+        G->SetFolder(GalleryFolderOf(*S));
     }
     break;
   case dbPathField:
@@ -451,7 +455,13 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
       *S = T ? T->GetPathList() : CellText(C);
       // The file browser's list follows its tree.
       if (auto* List = dynamic_cast<TGridFileList*>(F->GetCellControl(1))) List->SetFolder(*S);
+      if (auto* G = dynamic_cast<TGrid_ThumbnailsList*>(F->GetCellControl(1024)))
+        G->SetFolder(GalleryFolderOf(*S));
     }
+    break;
+  case dbGalleryList:
+    if (auto* G = dynamic_cast<TGrid_ThumbnailsList*>(C))
+      if (Str* S = TextSlot(F, Slot)) *S = G->GetSelectedFullName();
     break;
   case dbFlagList:
     if (auto* L = dynamic_cast<TGrid_ListBox_Flag*>(C)) {
@@ -598,6 +608,7 @@ TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name == "TGrid_ImageField_Simple") return new TGrid_ImageEdit_Simple(Owner);
   if (Name == "GridIconLoad") return new TGrid_IconLoad(Owner);
   if (Name == "TGrid_BackgroundPreview_Square") return new TGrid_BackgroundPreview_Square(Owner);
+  if (TGrid_ThumbnailsList* G = CreateGalleryDialogList(Str(Name), Owner)) return G;
   return nullptr;
 }
 
@@ -861,6 +872,13 @@ void TFormNewEditItem::BuildRows() {
       PlaceRowControl(GridNewEditItem, Ctl, &c, 0);
       if (auto* L = dynamic_cast<TGrid_ListBox_Flag*>(Ctl)) FillFlagList(L, N, Parameter);
       if (auto* T = dynamic_cast<TGrid_DirTree*>(Ctl)) InitDirTree(T, N, Parameter);
+      // A double-click on a gallery entry chooses it.
+      if (auto* G = dynamic_cast<TGrid_ThumbnailsList*>(Ctl))
+        if (G->List)
+          G->List->OnDblClick = [this, G](TObject*) {
+            G->SelectionChanged();
+            BtnOkClick(nullptr);
+          };
       // The lent panel keeps its own handler.
       if (Ctl == BorrowedPanel.Get()) static_cast<TWinControl*>(Ctl)->OnEnter = Enter;
     }

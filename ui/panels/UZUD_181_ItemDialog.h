@@ -53,6 +53,7 @@ enum TItemDialogBinder : int32_t {
   dbImageField,  // image editor: the image at NumberRef, transparent colour Number1 (slot 1: none)
   dbIconList,    // icon list of the file in Value1: Number1 bits per pixel, Number2 size
   dbFillPreview, // background preview square: shows Fill (becomes PreviewControl)
+  dbGalleryList, // gallery list: its selected file into the slot
 };
 // Text slots a binding names in its Options.
 enum TItemDialogSlot : int32_t {

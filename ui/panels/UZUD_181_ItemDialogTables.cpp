@@ -504,7 +504,7 @@ void InitItemDialogTables() {
   auto Gallery = [&](int32_t Index, const char* ListName) {
     Table(Index, {{"",
                    {R{"Computer", {DirTree(dsSecondPath, 4096)}, 164},
-                    R{"List", {Named(ListName, 1024, dbNone, 0, 0, 120)}, 124}}}});
+                    R{"List", {Named(ListName, 1024, dbGalleryList, dsValue1, 0, 120)}, 124}}}});
   };
   Gallery(48, "EThemesList");
   Table(49,

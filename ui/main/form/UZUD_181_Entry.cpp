@@ -17,6 +17,7 @@
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Galleries.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
@@ -126,6 +127,7 @@ int32_t ProgramEntry() {
   // After the services' reset: the trees supply some of them.
   RegisterPanelTreeDialogClasses();
   RegisterConditionTreeClasses();
+  RegisterGalleryClasses();
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
   if (!MainWindowHost.SetNewProjectDefaults)

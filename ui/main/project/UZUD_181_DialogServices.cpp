@@ -114,6 +114,12 @@ void BindDialogServices(TFormMain& Form) {
     TFormMain* M = Main.Get();
     return M ? M->Pnl_InputPaths : nullptr;
   };
+  C.AskGalleryExport = [](Str& Name, TMemBufInfo& Image, Str& Notes, const Str& Message) {
+    return AskGalleryExport(Name, Image, Notes, Message);
+  };
+  C.AskNewFileName = [](const Str& Message, Str& Path, bool WithoutExtension) {
+    return AskNewFileName(Message, Path, WithoutExtension);
+  };
   C.FilePathModePref = [] { return GetFilePathModeSetting(); };
   C.IsValidItemName = [](const Str& Text, uint32_t Mode) { return IsValidItemPath(Text, Mode); };
   C.ImageNameUsed = ImageNameInProject;
@@ -162,6 +168,8 @@ void UnbindDialogServices() {
   C.PickFileIntoControl = S.PickFileIntoControl;
   C.AskLocalImageFolder = S.AskLocalImageFolder;
   C.SearchPathPanel = S.SearchPathPanel;
+  C.AskGalleryExport = S.AskGalleryExport;
+  C.AskNewFileName = S.AskNewFileName;
   C.FilePathModePref = S.FilePathModePref;
   C.IsValidItemName = S.IsValidItemName;
   C.ImageNameUsed = S.ImageNameUsed;
