@@ -449,6 +449,12 @@ struct TControlServices {
   // The execution panel's time (a 16-bit set of time bits) enables the
   // command items of the execution command's menu (null: no menu).
   std::function<void(uint16_t Time)> SetExecCommandItemsEnabled;
+
+  // ---- r6link: link, registry and execution panels ----
+  // Above 0 while the project's default language is being changed: a
+  // language tab change then reloads the per-language texts from the
+  // project before it shows them.
+  int32_t DefaultLanguageChangeCount = 0;
 };
 
 extern TControlServices ControlServices;

@@ -8,6 +8,7 @@
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
+#include "ui/panels/UZUD_181_Properties_Link.h"
 #include "ui/vcl/Menus.h"
 
 bool PanelsLazyMode = false;
@@ -419,6 +420,7 @@ TPropertiesPanel* CreateAdditionalCabPanel() {
 
 void CreateStartupPanels() {
   RegisterFilePanelKinds();
+  RegisterLinkPanelKinds();
   if (!PanelsLazyMode) {
     static const int32_t Order[] = {250, 100, 101, 102, 103, 104, 105, 205, 208, 206, 207,
                                     300, 301, 302, 305, 304, 303, 307, 306, 308, 501};
