@@ -963,15 +963,27 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
   const Str Type = TypeFor(-1, true);
   const bool NameDecided = Changed.Contains(17);
   const bool DataDecided = Changed.Contains(20);
+  std::vector<Str> Codes = TabLanguages(LanguageTabs);
+  Codes.insert(Codes.begin(), Str()); // the neutral text
   bool DataOk = true, DefaultOk = true;
+  Str Bad;
   EachSelected(Table, View, [&](int32_t R) {
-    const Str Data = DataDecided ? ValueDataMemo->Text()
-                                 : Table->Stream->GetStringByName(Str("@FLD@RegValData"), R);
-    if (!RegistryDataValid(Type, Data)) DataOk = false;
+    // Every text of the row as the store would leave it.
+    for (const Str& Code : Codes) {
+      Str Data;
+      if (DataDecided && !Code.Empty() && WasChanged(ValueDataMemo, Code))
+        Data = GetText(ValueDataMemo, Code);
+      else
+        GetRowLinkedText(*Table, 3, R, Data, Code);
+      if (DataOk && !RegistryDataValid(Type, Data)) {
+        DataOk = false;
+        Bad = Data;
+      }
+    }
     if (NameFor(R, NameDecided).Empty() && RegValueTypeId(Type) > 0) DefaultOk = false;
   });
   if (!DataOk) {
-    CheckRegistryData(Type, Str("$"));
+    CheckRegistryData(Type, Bad);
     EndStore(false, 0);
     return;
   }
