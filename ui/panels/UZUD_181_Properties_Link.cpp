@@ -508,11 +508,13 @@ void TPropertiesPanel_LINK::CreateControls() {
   KeyLabel->SetParent(HotKeyPanel);
   KeyLabel->SetCaption(Str("Key:"));
   KeyLabel->SetBounds(0, 3, 0, 14);
+  // In-cell editors start outside the visible area; these two stay in
+  // their own panel, which the grid places.
   HotKeyCombo = PlainCombo(HotKeyPanel, 125);
-  HotKeyCombo->SetLeft(0);
+  HotKeyCombo->SetBounds(0, 0, 125, HotKeyCombo->Height());
   HotKeyCombo->SetVisible(true);
   ModifierCombo = PlainCombo(HotKeyPanel, 95);
-  ModifierCombo->SetLeft(130);
+  ModifierCombo->SetBounds(130, 0, 95, ModifierCombo->Height());
   ModifierCombo->SetVisible(true);
   KeyLabel->SetVisible(false);
   for (TGrid_ComboBox_Plain* C : {HotKeyCombo, ModifierCombo})

@@ -446,7 +446,6 @@ TEST_F(LinkPanelsTest, RegistryRefusalsAndIntegerData) {
       }
     }
   }
-  EXPECT_TRUE(Screenshot(Form, "panel_registry"));
 }
 
 // Rows deleted under a shown panel with pending changes: Apply writes to
@@ -457,6 +456,8 @@ TEST_F(LinkPanelsTest, RowsGoneUnderTheShownPanel) {
     Add(Info_Regs, {{"@FLD@RegValName", Name}, {"@FLD@RegValType", "TEXT"}});
   auto* P = Embedded<TPropertiesPanel_REG>(103, Info_Regs, 1, 2);
   ASSERT_TRUE(P);
+  EXPECT_EQ(P->ValueNameEdit->Font().Color(), TColor(0x808080)) << "b and c differ";
+  EXPECT_TRUE(Screenshot(Form, "panel_registry"));
   PickComboText(P->ValueTypeCombo, "Binary");
   ASSERT_TRUE(P->HasPendingChanges());
   // "b" goes elsewhere; the view keeps rows 1..2, now "c" and "d".
@@ -524,6 +525,7 @@ TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
   }
   // Rows 2..3: Ecr agrees (set in both), Ear differs.
   auto* P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 2, 3);
+  EXPECT_TRUE(Screenshot(Form, "panel_execution"));
   EXPECT_TRUE(IsListItemUnflagged(P->ModeList, 0));
   EXPECT_FALSE(IsListItemUnflagged(P->ModeList, 1));
   ClickItem(P->ModeList, 0); // Ecr off, Ear left to each row
@@ -544,7 +546,6 @@ TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
   EXPECT_EQ(Cell(Info_Executions, "@FLD@ExecTimeS", 0), "Installer form end page");
   ASSERT_FALSE(MenuTimes.empty());
   EXPECT_EQ(MenuTimes.back(), 0x10);
-  EXPECT_TRUE(Screenshot(Form, "panel_execution"));
   Retype(P->PageLabelMemo, "Working...");
   Pump();
   Str Label;
