@@ -676,9 +676,9 @@ void TPropertiesPanel_LINK::StoreCaption() {
     const Str& Code = Codes[I];
     if (!WasChanged(CaptionEdit, Code)) continue;
     const Str Text = GetText(CaptionEdit, Code);
-    // The neutral caption (the first language) must be there; another
-    // language may leave its own empty.
-    if (I == 0) {
+    // The neutral caption (the tab without a language code) must be
+    // there; a language may leave its own empty.
+    if (Code.Empty()) {
       if (!CheckNotEmptyLabel(Text, "link caption") || !CheckInput(Text, "link caption")) {
         EndStoreChecked(false);
         return;
@@ -973,7 +973,7 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
     // Every text of the row as the store would leave it.
     for (const Str& Code : Codes) {
       Str Data;
-      if (DataDecided && !Code.Empty() && WasChanged(ValueDataMemo, Code))
+      if (DataDecided && WasChanged(ValueDataMemo, Code))
         Data = GetText(ValueDataMemo, Code);
       else
         GetRowLinkedText(*Table, 3, R, Data, Code);
@@ -1059,9 +1059,7 @@ TPropertiesPanel_EXEC::TPropertiesPanel_EXEC(TComponent* AOwner)
 }
 
 bool TPropertiesPanel_EXEC::AttachedTable() const {
-  if (!Table) return false;
-  if (Table == &EditTable) return EditTable.EditSource && EditTable.EditSource != &Info_Executions;
-  return Table != &Info_Executions;
+  return (ShowFlags & sfAttachedExecutions) != 0;
 }
 
 void TPropertiesPanel_EXEC::CreateControls() {

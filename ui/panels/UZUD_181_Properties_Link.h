@@ -70,6 +70,10 @@ bool CheckRegistryData(const Str& TypeCode, const Str& Data);
 // message otherwise.
 bool CheckRegistryDefault(const Str& Name, const Str& TypeCode);
 
+// Show flag of the execution panel: the rows are executions attached to
+// items (item times and item modes only).
+constexpr uint32_t sfAttachedExecutions = 0x1000;
+
 // The eleven execution times in the order of the full list, and the masks.
 constexpr int32_t ItemRelatedTimes = 0x6060;
 constexpr int32_t InstallerTimes = 0xFF;
@@ -212,6 +216,7 @@ public:
   // The project's images changed: the image source is refilled, keeping
   // its choice.
   void RefreshImageList();
+  // Shown with sfAttachedExecutions.
   bool AttachedTable() const;
 
   void StoreTime();

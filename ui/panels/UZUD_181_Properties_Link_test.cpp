@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "buildengine/UZUD_181_BuildOutputs.h"
+#include "buildengine/UZUD_181_BuildSystem.h"
+#include "buildengine/testsupport/BuildFixtures.h"
+#include "buildengine/testsupport/BuildHeadless.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_schema.h"
 #include "project/items/UZUD_181_GridFields_views.h"
+#include "runtime/RuntimeCore.h"
+#include "tables/UTail.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
@@ -106,7 +113,7 @@ protected:
       SetItemTableChangeHandler(*T, ListHandler, this);
     }
     TMFldStream& L = *Info_ProjectLangs.Stream;
-    for (auto [Desc, Code] : {std::pair{"English", "EN"}, {"Deutsch", "DE"}}) {
+    for (auto [Desc, Code] : {std::pair{"English", ""}, {"Deutsch", "DE"}}) {
       const int32_t R = L.AppendRecord(nullptr);
       L.SetStringByName(Str("Desc"), R, Str(Desc));
       L.SetStringByName(Str("Code"), R, Str(Code));
@@ -379,7 +386,7 @@ TEST_F(LinkPanelsTest, CaptionAndLinkedFileChecksFailTheApply) {
   }
   EXPECT_EQ(Cell(Info_Links, "@FLD@LinkLinked", 0), "Good");
   Str Caption;
-  GetRowLinkedText(Info_Links, 2, 0, Caption, Str("EN"));
+  GetRowLinkedText(Info_Links, 2, 0, Caption, Str());
   EXPECT_EQ(S(Caption), "Good");
 }
 
@@ -395,7 +402,7 @@ TEST_F(LinkPanelsTest, RegistryRefusalsAndIntegerData) {
                           "begin with the '$' character)";
   const int32_t Row =
       Add(Info_Regs, {{"@FLD@RegValName", "Count"}, {"@FLD@RegValType", "INTEGER"}});
-  SetRowLinkedText(Info_Regs, 3, Row, Str("1"), Str("EN"));
+  SetRowLinkedText(Info_Regs, 3, Row, Str("1"), Str());
   struct TCase {
     const char* Name; // null: unchanged
     const char* Type;
@@ -437,7 +444,7 @@ TEST_F(LinkPanelsTest, RegistryRefusalsAndIntegerData) {
     EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValName", 0), C.StoredName);
     EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 0), C.StoredType);
     Str Stored;
-    GetRowLinkedText(Info_Regs, 3, 0, Stored, Str("EN"));
+    GetRowLinkedText(Info_Regs, 3, 0, Stored, Str());
     EXPECT_EQ(S(Stored), Data);
     if (C.Message) {
       EXPECT_FALSE(P->Changed.IsEmpty()) << "the refused property stays changed";
@@ -549,7 +556,7 @@ TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
   Retype(P->PageLabelMemo, "Working...");
   Pump();
   Str Label;
-  GetRowLinkedText(Info_Executions, 2, 0, Label, Str("EN"));
+  GetRowLinkedText(Info_Executions, 2, 0, Label, Str());
   EXPECT_EQ(S(Label), "Working...");
   // An uninstaller time: no source; the command items go off.
   PickComboText(P->TimeCombo, "Before uninstall");
@@ -646,4 +653,90 @@ TEST_F(LinkPanelsTest, NewRegistryValueDialogOkAndCancel) {
               Ok ? "INTEGER" : "TEXT");
     EndEditTable(false);
   }
+}
+
+// ---- Through a build ----
+
+// A fixture project's link, registry value and execution edited through
+// the panels and built into a single file: the runtime's package check
+// accepts it, and the script carries the typed values (the Python judge
+// link_kinds_check.py reads the same output, named by ZUD_LINK_JUDGE_DIR).
+TEST_F(LinkPanelsTest, EditedKindsReachTheBuiltSetupScript) {
+  namespace fs = std::filesystem;
+  const char* Env = std::getenv("ZUD_LINK_JUDGE_DIR");
+  const fs::path Dir = fs::absolute(
+      Env && *Env ? fs::path(Env) : fs::path(ZUD_BINARY_DIR) / "ui" / "panels" / "link_judge");
+  fs::remove_all(Dir);
+  fs::create_directories(Dir / "work");
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  THeadlessBuild Host;
+  Host.StandardAnswers();
+  auto F = std::make_unique<TBuildFixture>(Str((Dir / "fixture").string()));
+  F->WriteDataFile("MZ main program image", "MZ uninstaller image");
+  F->MakeRich();
+  F->BindLanguages();
+
+  // The shortcut: window mode, hot key, icon index and arguments.
+  ShowPage(102);
+  auto* L = dynamic_cast<TPropertiesPanel_LINK*>(CreatePanelForPage(102));
+  ASSERT_TRUE(L);
+  SelectTableRows(F->Links, 0, 0, 0);
+  ShowLinkProperties(L, &F->Links, 0, Str(), 0, LinkSet);
+  Pump();
+  PickComboText(L->WindowModeCombo, "Maximized");
+  PickComboText(L->HotKeyCombo, "F5");
+  PickComboText(L->ModifierCombo, "Ctrl + Shift");
+  L->IconIndexSpin->SetValue(3);
+  Retype(L->ArgumentsEdit, "/judged");
+  EXPECT_TRUE(L->Apply());
+
+  // The registry value: Integer data in hexadecimal.
+  ShowPage(103);
+  auto* R = dynamic_cast<TPropertiesPanel_REG*>(CreatePanelForPage(103));
+  ASSERT_TRUE(R);
+  SelectTableRows(F->Registry, 0, 0, 0);
+  ShowRegistryProperties(R, &F->Registry, 0, Str(), 0, RegSet);
+  Pump();
+  Retype(R->ValueDataMemo, "$1F");
+  PickComboText(R->ValueTypeCombo, "Integer");
+  EXPECT_TRUE(R->Apply());
+  EXPECT_EQ(Cell(F->Registry, "@FLD@RegValType", 0), "INTEGER");
+
+  // The execution: from "After install" to the form's end page.
+  ShowPage(104);
+  auto* E = dynamic_cast<TPropertiesPanel_EXEC*>(CreatePanelForPage(104));
+  ASSERT_TRUE(E);
+  SelectTableRows(F->Executions, 0, 0, 0);
+  ShowExecutionProperties(E, &F->Executions, 0, Str(), 0, ExecSet);
+  Pump();
+  PickComboText(E->TimeCombo, "Installer form end page");
+  Retype(E->ArgumentsEdit, "/exec");
+  EXPECT_TRUE(E->Apply());
+  EXPECT_EQ(Int(F->Executions, "@FLD@ExecTimeI", 0), 0x10);
+
+  TFileBuildSystem Sys(F->Folder, F->InitFolder);
+  BuildSystem = &Sys;
+  BuildWorkFolder = Str((Dir / "work").string());
+  const Str Out((Dir / "setup.exe").string());
+  const bool Built = BuildOutput(Out, Str(), 0x1);
+  BuildSystem = nullptr;
+  BuildWorkFolder = Str();
+  ASSERT_TRUE(Built) << S(ProgressLogText);
+  Str Bytes;
+  ASSERT_EQ(Sys.ReadFile(Out, Bytes), rrOk);
+  const int32_t At = TailDataOffset(Bytes.c_str(), Bytes.Length());
+  ASSERT_GT(At, 0);
+  TCheckInput In;
+  In.List = reinterpret_cast<const uint8_t*>(Bytes.c_str()) + At;
+  In.ListSize = Bytes.Length() - At;
+  In.PackageFolder = Str(Dir.string());
+  TCheckIo Io;
+  Io.Separator = '/';
+  Io.ReadFile = [&Sys](const Str& P, Str& B) { return Sys.ReadFile(P, B) == rrOk; };
+  Str Report;
+  EXPECT_EQ(CheckPackage(In, Io, Report), 0) << S(Report);
+  EXPECT_TRUE(Host.Unlisted.empty());
+  for (const char* Want :
+       {"ShowMode=\"$00000003\"", "HotKey=\"$00000374\"", "Type=\"INTEGER\"", "Data=\"$1F\""})
+    EXPECT_NE(S(SetupScript).find(Want), std::string::npos) << Want;
 }
