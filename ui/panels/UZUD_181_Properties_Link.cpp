@@ -160,13 +160,20 @@ std::vector<Str> TabLanguages(TTabControl* Tabs) {
 }
 
 uint64_t RecordPrint(TMFldStream& S, int32_t Row) {
-  // FNV-1a over the record's bytes: a string cell holds its own text's
+  // A mix of the record's words: a string cell holds its own text's
   // reference, so two rows never print alike and a row keeps its print
   // when others come and go around it.
   const uint8_t* P = S.RowAddress(Row);
   const int32_t N = P ? S.RecordSize(S.RecordOfRow(Row)) : 0;
-  uint64_t H = 1469598103934665603ull;
-  for (int32_t I = 0; I < N; ++I) H = (H ^ P[I]) * 1099511628211ull;
+  uint64_t H = 0x9E3779B97F4A7C15ull ^ uint64_t(N);
+  int32_t I = 0;
+  for (; I + 8 <= N; I += 8) {
+    uint64_t W;
+    std::memcpy(&W, P + I, 8);
+    H = (H ^ W) * 0xFF51AFD7ED558CCDull;
+    H ^= H >> 32;
+  }
+  for (; I < N; ++I) H = (H ^ P[I]) * 0x100000001B3ull;
   return H;
 }
 
@@ -963,27 +970,38 @@ void TPropertiesPanel_REG::StoreValueName() {
 void TPropertiesPanel_REG::StoreValueTypeStep() {
   if (!WantStore({19}) || !Table || !Table->Stream) return;
   const Str Type = TypeFor(-1, true);
+  const int32_t Id = RegValueTypeId(Type);
   const bool NameDecided = Changed.Contains(17);
   const bool DataDecided = Changed.Contains(20);
   std::vector<Str> Codes = TabLanguages(LanguageTabs);
   Codes.insert(Codes.begin(), Str()); // the neutral text
   bool DataOk = true, DefaultOk = true;
   Str Bad;
-  EachSelected(Table, View, [&](int32_t R) {
-    // Every text of the row as the store would leave it.
-    for (const Str& Code : Codes) {
-      Str Data;
-      if (DataDecided && WasChanged(ValueDataMemo, Code))
-        Data = GetText(ValueDataMemo, Code);
-      else
-        GetRowLinkedText(*Table, 3, R, Data, Code);
-      if (DataOk && !RegistryDataValid(Type, Data)) {
-        DataOk = false;
-        Bad = Data;
-      }
-    }
-    if (NameFor(R, NameDecided).Empty() && RegValueTypeId(Type) > 0) DefaultOk = false;
-  });
+  TMFldStream& S = *Table->Stream;
+  const int32_t NameField = S.FieldIndexByName(Str("@FLD@RegValName"));
+  const Str Name = ValueNameEdit->Text();
+  // Only an integer needs its data looked at, and only a type other than
+  // text its value's name.
+  if (Id == 1 || Id > 0)
+    EachSelected(Table, View, [&](int32_t R) {
+      if (Id == 1 && DataOk)
+        // Every text of the row as the store would leave it.
+        for (const Str& Code : Codes) {
+          Str Data;
+          if (DataDecided && WasChanged(ValueDataMemo, Code))
+            Data = GetText(ValueDataMemo, Code);
+          else
+            GetRowLinkedText(*Table, 3, R, Data, Code);
+          if (!RegistryDataValid(Type, Data)) {
+            DataOk = false;
+            Bad = Data;
+            break;
+          }
+        }
+      if (DefaultOk &&
+          (NameDecided ? Name.Empty() : NameField < 0 || S.GetString(NameField, R).Empty()))
+        DefaultOk = false;
+    });
   if (!DataOk) {
     CheckRegistryData(Type, Bad);
     EndStore(false, 0);
