@@ -390,6 +390,34 @@ TEST_F(LinkPanelsTest, CaptionAndLinkedFileChecksFailTheApply) {
   EXPECT_EQ(S(Caption), "Good");
 }
 
+// Language tabs keep the edits of the language left; while the default
+// language is being changed a tab switch reloads the texts first.
+TEST_F(LinkPanelsTest, CaptionLanguageTabs) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  const int32_t R = Add(Info_Links, {{"@FLD@LinkLinked", "c:\\a.exe"}});
+  SetRowLinkedText(Info_Links, 2, R, Str("Neutral"), Str());
+  SetRowLinkedText(Info_Links, 2, R, Str("Deutsch"), Str("DE"));
+  auto* P = Embedded<TPropertiesPanel_LINK>(102, Info_Links, 0, 0);
+  ASSERT_TRUE(P);
+  ASSERT_TRUE(P->LanguageTabs->Visible());
+  auto SwitchTo = [&](int32_t I) {
+    P->LanguageTabs->SetTabIndex(I);
+    P->LanguageTabs->OnChange(P->LanguageTabs);
+    Pump();
+  };
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Neutral");
+  Retype(P->CaptionEdit, "Edited");
+  SwitchTo(1);
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Deutsch");
+  SwitchTo(0);
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Edited") << "the edit survived the switch";
+  ControlServices.DefaultLanguageChangeCount = 1;
+  SwitchTo(1);
+  SwitchTo(0);
+  ControlServices.DefaultLanguageChangeCount = 0;
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Neutral") << "reloaded from the project";
+}
+
 // ---- Registry ----
 
 // The refusals of the value: a default value of another type than Text,
@@ -458,6 +486,26 @@ TEST_F(LinkPanelsTest, RegistryRefusalsAndIntegerData) {
 // Rows deleted under a shown panel with pending changes: Apply writes to
 // the loaded rows where they stand now, never to the row that took the
 // index of a deleted one; a table whose rows all went gets nothing.
+// A stored default value of type Integer (from an older project): new data
+// passes the number check but not the second check, which fails the Apply.
+TEST_F(LinkPanelsTest, SecondRegistryDataCheckFailsTheApply) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  Add(Info_Regs, {{"@FLD@RegValName", ""}, {"@FLD@RegValType", "INTEGER"}});
+  auto* P = Embedded<TPropertiesPanel_REG>(103, Info_Regs, 0, 0);
+  ASSERT_TRUE(P);
+  Retype(P->ValueDataMemo, "7");
+  TScriptService Script;
+  Script.ExpectMessageDialog("Error!", [](const Str& Text, const std::vector<Str>&) {
+    EXPECT_EQ(S(Text), "The type of the default value must be 'Text'!");
+    return 1;
+  });
+  EXPECT_FALSE(P->Apply());
+  EXPECT_TRUE(P->Changed.Contains(20));
+  Str Stored;
+  GetRowLinkedText(Info_Regs, 3, 0, Stored, Str());
+  EXPECT_EQ(S(Stored), "");
+}
+
 TEST_F(LinkPanelsTest, RowsGoneUnderTheShownPanel) {
   for (const char* Name : {"a", "b", "c", "d"})
     Add(Info_Regs, {{"@FLD@RegValName", Name}, {"@FLD@RegValType", "TEXT"}});
@@ -545,7 +593,16 @@ TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
   EXPECT_FALSE(P->Applicable.Contains(22));
   const int32_t Builds = P->MainRebuilds;
   MenuTimes.clear();
+  // The combo's own event returns before the grid that holds it is rebuilt.
+  const TNotifyEvent Original = P->TimeCombo->OnChange;
+  int32_t BuildsInEvent = -1;
+  P->TimeCombo->OnChange = [&](TObject* Sender) {
+    Original(Sender);
+    BuildsInEvent = P->MainRebuilds;
+  };
   PickComboText(P->TimeCombo, "Installer form end page");
+  P->TimeCombo->OnChange = Original;
+  EXPECT_EQ(BuildsInEvent, Builds) << "no rebuild inside the combo's event";
   EXPECT_TRUE(P->Applicable.Contains(22));
   EXPECT_GT(P->MainRebuilds, Builds);
   EXPECT_TRUE(P->PageLabelMemo->Visible());
