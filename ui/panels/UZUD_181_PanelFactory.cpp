@@ -9,7 +9,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/panels/UZUD_181_Properties_Kinds.h"
-
+#include "ui/panels/UZUD_181_Properties_Link.h"
 #include "ui/panels/UZUD_181_Properties_Vars.h"
 #include "ui/vcl/Menus.h"
 
@@ -423,8 +423,8 @@ TPropertiesPanel* CreateAdditionalCabPanel() {
 void CreateStartupPanels() {
   RegisterFilePanelKinds();
   RegisterKindPanelKinds();
-
   RegisterVarsPanelKinds();
+  RegisterLinkPanelKinds();
   if (!PanelsLazyMode) {
     static const int32_t Order[] = {250, 100, 101, 102, 103, 104, 105, 205, 208, 206, 207,
                                     300, 301, 302, 305, 304, 303, 307, 306, 308, 501};

@@ -1,0 +1,799 @@
+// The link, registry and execution panels over their lists bound to real
+// item grids, embedded in the main window's hosts and floating over the
+// shared edit table. Editors are driven by posted messages; the checks read
+// the tables' cells and the panels' sets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "buildengine/UZUD_181_BuildOutputs.h"
+#include "buildengine/UZUD_181_BuildSystem.h"
+#include "buildengine/testsupport/BuildFixtures.h"
+#include "buildengine/testsupport/BuildHeadless.h"
+#include "project/items/UZUD_181_GridFields_access.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_schema.h"
+#include "project/items/UZUD_181_GridFields_views.h"
+#include "runtime/RuntimeCore.h"
+#include "tables/UTail.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelTestUtil.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_Link.h"
+#include "ui/panels/UZUD_181_PropertiesForm.h"
+#include "ui/vcl/Menus.h"
+#include "ui/vcl/Spin.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+using namespace PanelTest;
+
+namespace {
+
+std::string S(const Str& V) {
+  return std::string(V.View());
+}
+
+const TPropertySet LinkSet{0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 24, 27, 28, 38, 39};
+const TPropertySet RegSet{0, 1, 2, 3, 4, 5, 14, 17, 19, 20};
+const TPropertySet ExecSet{1, 2, 3, 4, 7, 9, 12, 13, 14, 22, 24, 29, 30, 41, 56};
+
+void Retype(TCustomEdit* Edit, const char* Text) {
+  SendMessageA(Edit->Handle(), EM_SETSEL, 0, -1);
+  PostMessageA(Edit->Handle(), WM_CLEAR, 0, 0);
+  Type(Text, Edit);
+}
+
+// The user's choice of item Index (-1: none) as the combo reports it.
+void PickCombo(TComboBox* Box, int32_t Index) {
+  SendMessageA(Box->Handle(), CB_SETCURSEL, WPARAM(Index), 0);
+  PostMessageA(GetParent(Box->Handle()), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(Box->Handle()), CBN_SELCHANGE), LPARAM(Box->Handle()));
+  Pump();
+}
+void PickComboText(TComboBox* Box, const char* Text) {
+  PickCombo(Box, Box->Items().IndexOf(Str(Text)));
+}
+
+std::string ComboText(TComboBox* Box) {
+  const int32_t I = Box->ItemIndex();
+  return I >= 0 ? S(Box->Items()[I]) : std::string();
+}
+
+void ClickItem(TListBox* List, int32_t Index) {
+  RECT R{};
+  SendMessageA(List->Handle(), LB_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
+  Click(List, R.left + 20, R.top + 3);
+}
+
+std::vector<std::string> Items(TListBox* Box) {
+  std::vector<std::string> V;
+  for (int32_t I = 0; I < Box->Items().Count(); ++I) V.push_back(S(Box->Items()[I]));
+  return V;
+}
+
+class LinkPanelsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InitTests();
+    OpenPanelServices();
+    Form = new TForm(Application);
+    Form->SetBounds(20, 20, 900, 560);
+    for (int32_t I = 0; I < 3; ++I) {
+      Grids[I] = AddItemGrid(Form, 0, 0, 440, 540);
+      Hosts[I] = AddHostPanel(Form, 450, 0, 440, 540);
+      Grids[I]->SetVisible(I == 0);
+      Hosts[I]->SetVisible(I == 0);
+    }
+    CreateProjectItemTables([this](const char* Name) -> TGridPort* {
+      const std::string N = Name;
+      return N == "Grid_Links"        ? Grids[0]
+             : N == "Grid_Regs"       ? Grids[1]
+             : N == "Grid_Executions" ? Grids[2]
+                                      : nullptr;
+    });
+    TMainStream_Info* Tables[3] = {&Info_Links, &Info_Regs, &Info_Executions};
+    for (int32_t I = 0; I < 3; ++I) {
+      TMainStream_Info* T = Tables[I];
+      Grids[I]->BindTable(T);
+      T->HeaderRows = 1;
+      T->FirstDataCol = 1;
+      T->DataCols = T->Definition->ColumnLineCount;
+      SetGridColumnCount(*Grids[I], 0);
+      SetupGridColumns(*T);
+      SetGridRowOptions(Grids[I]);
+      SetItemTableChangeHandler(*T, ListHandler, this);
+    }
+    TMFldStream& L = *Info_ProjectLangs.Stream;
+    for (auto [Desc, Code] : {std::pair{"English", ""}, {"Deutsch", "DE"}}) {
+      const int32_t R = L.AppendRecord(nullptr);
+      L.SetStringByName(Str("Desc"), R, Str(Desc));
+      L.SetStringByName(Str("Code"), R, Str(Code));
+    }
+    ControlServices.MainFormPanel = [this](const char* Name) -> TWinControl* {
+      const std::string N = Name;
+      if (N == "Pnl_Properties_Link") return Hosts[0];
+      if (N == "Pnl_Properties_Regs") return Hosts[1];
+      if (N == "Pnl_Properties_Execution") return Hosts[2];
+      return nullptr;
+    };
+    ControlServices.PanelPopupMenu = [this](const char* Name) -> TPopupMenu* {
+      for (TPopupMenu* M : Menus)
+        if (S(M->Name) == Name) return M;
+      auto* M = new TPopupMenu(Form);
+      M->Name = Str(Name);
+      Menus.push_back(M);
+      return M;
+    };
+    BindDrawingServices();
+    RegisterLinkPanelKinds();
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override { ClosePanelServices(Form, Pump); }
+  static void ListHandler(void* Self, TMMemStream* Stream, uint32_t Flags, int32_t, int32_t,
+                          intptr_t) {
+    auto* X = static_cast<LinkPanelsTest*>(Self);
+    ++X->Notifications;
+    for (TMainStream_Info* T : {&Info_Links, &Info_Regs, &Info_Executions})
+      if (T->Stream.get() == Stream) RebuildViewIfNeeded(*T, 0, Flags);
+  }
+  void ShowPage(int32_t Page) {
+    for (int32_t I = 0; I < 3; ++I) {
+      Grids[I]->SetVisible(I == Page - 102);
+      Hosts[I]->SetVisible(I == Page - 102);
+    }
+  }
+  template <class T> T* Embedded(int32_t Page, TMainStream_Info& Table, int32_t From, int32_t To) {
+    ShowPage(Page);
+    auto* P = dynamic_cast<T*>(CreatePanelForPage(Page));
+    SelectTableRows(Table, From, To, 0);
+    ShowPanelForPage(Page);
+    Pump();
+    return P;
+  }
+  static int32_t Add(TMainStream_Info& T,
+                     std::initializer_list<std::pair<const char*, const char*>> Cells) {
+    TMFldStream& S = *T.Stream;
+    const int32_t R = S.AppendRecord(nullptr);
+    for (auto [Name, Value] : Cells) {
+      const int32_t F = S.FieldIndexByName(Str(Name));
+      if (S.FieldType(F) == ftInteger)
+        S.SetInteger(F, R, int32_t(std::strtol(Value, nullptr, 0)));
+      else
+        S.SetString(F, R, Str(Value));
+    }
+    return R;
+  }
+  static std::string Cell(TMainStream_Info& T, const char* Name, int32_t Row) {
+    return S(T.Stream->GetStringByName(Str(Name), Row));
+  }
+  static int32_t Int(TMainStream_Info& T, const char* Name, int32_t Row) {
+    return T.Stream->GetIntegerByName(Str(Name), Row);
+  }
+
+  TWatchdog Dog;
+  TForm* Form = nullptr;
+  TItemGrid* Grids[3] = {};
+  TPanel* Hosts[3] = {};
+  std::vector<TPopupMenu*> Menus;
+  int32_t Notifications = 0;
+};
+
+} // namespace
+
+// ---- Conversions ----
+
+TEST(LinkPanelValues, WindowModeHotKeyAndRegistryData) {
+  struct TMode {
+    const char* Text;
+    int32_t Value, Item;
+  } const Modes[] = {{"", 0, 0},       {"Normal", 1, 0}, {"Minimized", 2, 1}, {"Maximized", 3, 2},
+                     {"Hidden", 0, 3}, {"x", 4, -1},     {"x", -1, -1}};
+  for (const TMode& M : Modes)
+    EXPECT_EQ(LinkShowModeItem(Str(M.Text), M.Value), M.Item) << M.Text << " " << M.Value;
+  EXPECT_EQ(LinkShowModeValue(-1), 0) << "nothing chosen stores Hidden";
+
+  EXPECT_EQ(LinkHotKeyValue(Str("F5"), Str("Ctrl + Shift")), 0x0374);
+  EXPECT_EQ(LinkHotKeyValue(Str("A"), Str("Alt")), 0x0441);
+  EXPECT_EQ(LinkHotKeyValue(Str("Numeric keypad 0"), Str("-")), 0x0060);
+  EXPECT_EQ(LinkHotKeyValue(Str("-"), Str("Alt")), 0) << "no key, no hot key";
+
+  struct TData {
+    const char* Type;
+    const char* Data;
+    bool Valid;
+  } const Data[] = {{"INTEGER", "$1F", true},
+                    {"INTEGER", "1F", false},
+                    {"INTEGER", "$", false},
+                    {"INTEGER", "", true},
+                    {"INTEGER", "-12", true},
+                    {"INTEGER", "4294967296", false},
+                    {"INTEGER", "$123456789", false},
+                    {"I", "$FFFFFFFF", true},
+                    {"TEXT", "$", true},
+                    {"BINARY", "1F", true},
+                    {"TEXTEXP", "$", true}};
+  for (const TData& D : Data)
+    EXPECT_EQ(RegistryDataValid(Str(D.Type), Str(D.Data)), D.Valid) << D.Type << " " << D.Data;
+}
+
+TEST(LinkPanelValues, ExecutionSelectionPlans) {
+  auto Times = [](const TExecSelectionPlan& P) { return P.Times.size(); };
+  // An execution at "Before uninstall" offers the exit code; "Start-up"
+  // has no mode row.
+  TExecSelectionPlan P = PlanExecutionSelection(false, 0x200, false, true, 0, false);
+  EXPECT_EQ(S(P.Modes), "Use exit code\x02"
+                        "Eec");
+  EXPECT_EQ(Times(P), 11u);
+  EXPECT_TRUE(P.Dropped.Contains(9)) << "no source for an uninstaller time";
+  P = PlanExecutionSelection(false, 0x1, false, true, 0, false);
+  EXPECT_TRUE(P.Dropped.Contains(41));
+  EXPECT_TRUE(P.Dropped.Contains(22));
+  P = PlanExecutionSelection(false, 0x10, false, true, 0, false);
+  EXPECT_FALSE(P.Dropped.Contains(22)) << "the form end page keeps its label";
+  EXPECT_TRUE(P.Dropped.Contains(24));
+  // Item and other times mixed: neither mode nor time.
+  P = PlanExecutionSelection(false, 0x20, true, true, 0, false);
+  EXPECT_TRUE(P.Dropped.Contains(41) && P.Dropped.Contains(29) && P.Dropped.Contains(14));
+  EXPECT_TRUE(P.Times.empty());
+  // Views restricted by a time filter.
+  P = PlanExecutionSelection(false, 0x2000, true, false, UninstallerTimes, false);
+  EXPECT_EQ(std::vector<std::string>(P.Times.begin(), P.Times.end()),
+            (std::vector<std::string>{"Before item uninstallation", "After item uninstallation"}));
+  EXPECT_EQ(S(P.Modes), ExecModeItemsItem);
+  P = PlanExecutionSelection(false, 0x4, false, true, InstallerTimes, true);
+  EXPECT_EQ(Times(P), 5u);
+  EXPECT_TRUE(P.Dropped.Contains(14)) << "embedded with one row";
+  P = PlanExecutionSelection(false, 0x4, false, true, 0x0F, false);
+  EXPECT_TRUE(P.Dropped.Contains(29)) << "another filter";
+  // Attached to items: the four item times and the item modes always.
+  P = PlanExecutionSelection(true, 0x40, true, false, 0, false);
+  EXPECT_EQ(Times(P), 4u);
+  EXPECT_FALSE(P.Dropped.Contains(41));
+}
+
+// ---- Links ----
+
+// A link of a file item shows its linked file read-only; two links lose
+// caption, linked file, alias and old names; links that all belong to file
+// items lose the groups when embedded.
+TEST_F(LinkPanelsTest, LinkOfAFileItemAndTwoLinks) {
+  Add(Info_Links, {{"@FLD@LinkLinked", "c:\\app\\a.exe"},
+                   {"@FLD@FileLinkId", "5"},
+                   {"@FLD@ShowModeInt", "1"},
+                   {"@FLD@ShowMode", "Normal"}});
+  Add(Info_Links, {{"@FLD@LinkLinked", "c:\\app\\b.exe"},
+                   {"@FLD@FileLinkId", "6"},
+                   {"@FLD@ShowModeInt", "2"},
+                   {"@FLD@ShowMode", "Minimized"}});
+  Add(Info_Links, {{"@FLD@LinkLinked", "c:\\app\\c.exe"},
+                   {"@FLD@ShowModeInt", "2"},
+                   {"@FLD@ShowMode", "Minimized"}});
+  struct TCase {
+    int32_t From, To;
+    bool ReadOnly;
+    TPropertySet Gone, Kept;
+  } const Cases[] = {
+      {0, 0, true, {14}, {5, 6, 7, 24, 39}},
+      {2, 2, false, {14}, {5, 6, 7, 24}},
+      {0, 1, true, {5, 6, 7, 24, 14}, {39, 38, 13}},
+      {1, 2, false, {5, 6, 7, 24}, {14, 39}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.From) + ".." + std::to_string(C.To));
+    auto* P = Embedded<TPropertiesPanel_LINK>(102, Info_Links, C.From, C.To);
+    ASSERT_TRUE(P);
+    for (int32_t N = 0; N <= MaxPropertyNumber; ++N) {
+      if (C.Gone.Contains(N)) {
+        EXPECT_FALSE(P->Applicable.Contains(N)) << N;
+      }
+      if (C.Kept.Contains(N)) {
+        EXPECT_TRUE(P->Applicable.Contains(N)) << N;
+      }
+    }
+    if (P->Applicable.Contains(24)) {
+      EXPECT_EQ(P->LinkedFileEdit->ReadOnly(), C.ReadOnly);
+      EXPECT_EQ(P->LinkedFileEdit->Font().Color(), C.ReadOnly ? clMaroon : clBlack);
+      EXPECT_EQ(P->LinkedFileEdit->PopupMenu() == nullptr, C.ReadOnly);
+    }
+    // Rows 1 and 2 agree on the mode, 0 and 1 differ.
+    if (C.To > C.From) {
+      EXPECT_EQ(P->WindowModeCombo->Font().Color(), TColor(C.From == 0 ? 0x808080 : 0));
+    }
+  }
+  EXPECT_TRUE(Screenshot(Form, "panel_link"));
+}
+
+// Window mode 4 leaves the combo empty; Apply with nothing chosen writes
+// Hidden. The hot key is the modifier byte over the key. Two links: only
+// the changed property is written, into both.
+TEST_F(LinkPanelsTest, WindowModeAndHotKeyAreWrittenAsTheyWereChosen) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  for (const char* Icon : {"one.ico", "two.ico"})
+    Add(Info_Links, {{"@FLD@LinkLinked", "c:\\a.exe"},
+                     {"@FLD@ShowModeInt", "4"},
+                     {"@FLD@ShowMode", "?"},
+                     {"@FLD@Icon", Icon},
+                     {"@FLD@HotKeyInt", "0x241"}});
+  auto* P = Embedded<TPropertiesPanel_LINK>(102, Info_Links, 0, 0);
+  ASSERT_TRUE(P);
+  EXPECT_EQ(P->WindowModeCombo->ItemIndex(), -1) << "mode 4 selects nothing";
+  EXPECT_EQ(ComboText(P->HotKeyCombo), "A");
+  EXPECT_EQ(ComboText(P->ModifierCombo), "Ctrl");
+  P->MarkChanged(39);
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Int(Info_Links, "@FLD@ShowModeInt", 0), 0);
+  EXPECT_EQ(Cell(Info_Links, "@FLD@ShowMode", 0), "Hidden");
+
+  P = Embedded<TPropertiesPanel_LINK>(102, Info_Links, 0, 1);
+  PickComboText(P->HotKeyCombo, "F5");
+  PickComboText(P->ModifierCombo, "Ctrl + Shift");
+  PickComboText(P->WindowModeCombo, "Maximized");
+  EXPECT_TRUE(P->Changed.Contains(38) && P->Changed.Contains(39));
+  EXPECT_FALSE(P->Changed.Contains(27));
+  Retype(P->ArgumentsEdit, "/x");
+  Notifications = 0;
+  EXPECT_TRUE(P->Apply());
+  for (int32_t R : {0, 1}) {
+    EXPECT_EQ(Int(Info_Links, "@FLD@HotKeyInt", R), 0x0374);
+    EXPECT_EQ(Int(Info_Links, "@FLD@ShowModeInt", R), 3);
+    EXPECT_EQ(Cell(Info_Links, "@FLD@ExecArgs", R), "/x");
+  }
+  EXPECT_EQ(Cell(Info_Links, "@FLD@Icon", 0), "one.ico") << "unchanged: each row keeps its own";
+  EXPECT_EQ(Cell(Info_Links, "@FLD@Icon", 1), "two.ico");
+  EXPECT_LE(Notifications, 8) << "one merged notification per property";
+  PickComboText(P->HotKeyCombo, "-");
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Int(Info_Links, "@FLD@HotKeyInt", 1), 0);
+}
+
+// An empty neutral caption and an empty linked file fail the Apply and
+// keep their properties changed.
+TEST_F(LinkPanelsTest, CaptionAndLinkedFileChecksFailTheApply) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  Add(Info_Links, {{"@FLD@LinkLinked", "c:\\a.exe"}});
+  auto* P = Embedded<TPropertiesPanel_LINK>(102, Info_Links, 0, 0);
+  ASSERT_TRUE(P);
+  struct TCase {
+    TCustomEdit* Edit;
+    int32_t Property;
+    const char* Message;
+  } const Cases[] = {{P->CaptionEdit, 7, "The link caption is empty!"},
+                     {P->LinkedFileEdit, 24, "The linked file path is empty!"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Message);
+    Retype(C.Edit, "x");
+    Retype(C.Edit, "");
+    ASSERT_TRUE(P->Changed.Contains(C.Property));
+    TScriptService Script;
+    Script.ExpectMessageDialog("Error!", [&](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(S(Text), C.Message);
+      return 1;
+    });
+    EXPECT_FALSE(P->Apply());
+    EXPECT_TRUE(P->Changed.Contains(C.Property));
+    Retype(C.Edit, "Good");
+    EXPECT_TRUE(P->Apply());
+  }
+  EXPECT_EQ(Cell(Info_Links, "@FLD@LinkLinked", 0), "Good");
+  Str Caption;
+  GetRowLinkedText(Info_Links, 2, 0, Caption, Str());
+  EXPECT_EQ(S(Caption), "Good");
+}
+
+// Language tabs keep the edits of the language left; while the default
+// language is being changed a tab switch reloads the texts first.
+TEST_F(LinkPanelsTest, CaptionLanguageTabs) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  const int32_t R = Add(Info_Links, {{"@FLD@LinkLinked", "c:\\a.exe"}});
+  SetRowLinkedText(Info_Links, 2, R, Str("Neutral"), Str());
+  SetRowLinkedText(Info_Links, 2, R, Str("Deutsch"), Str("DE"));
+  auto* P = Embedded<TPropertiesPanel_LINK>(102, Info_Links, 0, 0);
+  ASSERT_TRUE(P);
+  ASSERT_TRUE(P->LanguageTabs->Visible());
+  auto SwitchTo = [&](int32_t I) {
+    P->LanguageTabs->SetTabIndex(I);
+    P->LanguageTabs->OnChange(P->LanguageTabs);
+    Pump();
+  };
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Neutral");
+  Retype(P->CaptionEdit, "Edited");
+  SwitchTo(1);
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Deutsch");
+  SwitchTo(0);
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Edited") << "the edit survived the switch";
+  ControlServices.DefaultLanguageChangeCount = 1;
+  SwitchTo(1);
+  SwitchTo(0);
+  ControlServices.DefaultLanguageChangeCount = 0;
+  EXPECT_EQ(S(P->CaptionEdit->Text()), "Neutral") << "reloaded from the project";
+}
+
+// ---- Registry ----
+
+// The refusals of the value: a default value of another type than Text,
+// data that is no number under Integer; a refused name comes back in its
+// edit, the property stays changed, and only the second data check fails
+// the Apply.
+TEST_F(LinkPanelsTest, RegistryRefusalsAndIntegerData) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  const char* const Bad = "The input number is not valid!\r\n\r\n(The hexadecimal numbers must "
+                          "begin with the '$' character)";
+  const int32_t Row =
+      Add(Info_Regs, {{"@FLD@RegValName", "Count"}, {"@FLD@RegValType", "INTEGER"}});
+  SetRowLinkedText(Info_Regs, 3, Row, Str("1"), Str());
+  struct TCase {
+    const char* Name; // null: unchanged
+    const char* Type;
+    const char* Data;
+    const char* Message; // null: none
+    const char* StoredName;
+    const char* StoredType;
+  } const Cases[] = {
+      {"", nullptr, nullptr, "The type of the default value must be 'Text'!", "Count", "INTEGER"},
+      {nullptr, nullptr, "$1F", nullptr, "Count", "INTEGER"},
+      {nullptr, nullptr, "1F", Bad, "Count", "INTEGER"},
+      {nullptr, nullptr, "$", Bad, "Count", "INTEGER"},
+      {nullptr, "Text", "$", nullptr, "Count", "TEXT"},
+      {"", nullptr, nullptr, nullptr, "", "TEXT"},
+  };
+  std::string Data = "1";
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Name ? C.Name : "-") + "/" + (C.Type ? C.Type : "-") + "/" +
+                 (C.Data ? C.Data : "-"));
+    auto* P = Embedded<TPropertiesPanel_REG>(103, Info_Regs, 0, 0);
+    ASSERT_TRUE(P);
+    TScriptService Script;
+    int32_t Messages = 0;
+    if (C.Message)
+      Script.ExpectMessageDialog("Error!", [&](const Str& Text, const std::vector<Str>&) {
+        EXPECT_EQ(S(Text), C.Message);
+        ++Messages;
+        return 1;
+      });
+    if (C.Type) PickComboText(P->ValueTypeCombo, C.Type);
+    if (C.Data) Retype(P->ValueDataMemo, C.Data);
+    if (C.Name) {
+      Retype(P->ValueNameEdit, "z");
+      Retype(P->ValueNameEdit, C.Name);
+    }
+    EXPECT_TRUE(P->Apply()) << "a refusal of the first checks does not fail the Apply";
+    EXPECT_EQ(Messages, C.Message ? 1 : 0);
+    if (C.Data && !C.Message) Data = C.Data;
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValName", 0), C.StoredName);
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 0), C.StoredType);
+    Str Stored;
+    GetRowLinkedText(Info_Regs, 3, 0, Stored, Str());
+    EXPECT_EQ(S(Stored), Data);
+    if (C.Message) {
+      EXPECT_FALSE(P->Changed.IsEmpty()) << "the refused property stays changed";
+      if (C.Name) {
+        EXPECT_EQ(S(P->ValueNameEdit->Text()), "Count") << "the stored name is back";
+      }
+    }
+  }
+}
+
+// Rows deleted under a shown panel with pending changes: Apply writes to
+// the loaded rows where they stand now, never to the row that took the
+// index of a deleted one; a table whose rows all went gets nothing.
+// A stored default value of type Integer (from an older project): new data
+// passes the number check but not the second check, which fails the Apply.
+TEST_F(LinkPanelsTest, SecondRegistryDataCheckFailsTheApply) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  Add(Info_Regs, {{"@FLD@RegValName", ""}, {"@FLD@RegValType", "INTEGER"}});
+  auto* P = Embedded<TPropertiesPanel_REG>(103, Info_Regs, 0, 0);
+  ASSERT_TRUE(P);
+  Retype(P->ValueDataMemo, "7");
+  TScriptService Script;
+  Script.ExpectMessageDialog("Error!", [](const Str& Text, const std::vector<Str>&) {
+    EXPECT_EQ(S(Text), "The type of the default value must be 'Text'!");
+    return 1;
+  });
+  EXPECT_FALSE(P->Apply());
+  EXPECT_TRUE(P->Changed.Contains(20));
+  Str Stored;
+  GetRowLinkedText(Info_Regs, 3, 0, Stored, Str());
+  EXPECT_EQ(S(Stored), "");
+}
+
+TEST_F(LinkPanelsTest, RowsGoneUnderTheShownPanel) {
+  for (const char* Name : {"a", "b", "c", "d"})
+    Add(Info_Regs, {{"@FLD@RegValName", Name}, {"@FLD@RegValType", "TEXT"}});
+  auto* P = Embedded<TPropertiesPanel_REG>(103, Info_Regs, 1, 2);
+  ASSERT_TRUE(P);
+  EXPECT_EQ(P->ValueNameEdit->Font().Color(), TColor(0x808080)) << "b and c differ";
+  EXPECT_TRUE(Screenshot(Form, "panel_registry"));
+  PickComboText(P->ValueTypeCombo, "Binary");
+  ASSERT_TRUE(P->HasPendingChanges());
+  // "b" goes elsewhere; the view keeps rows 1..2, now "c" and "d".
+  Info_Regs.Stream->DeleteRow(1);
+  SelectTableRows(Info_Regs, 1, 2, 0);
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValName", 1), "c");
+  EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 1), "BINARY") << "c was loaded";
+  EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 2), "TEXT") << "d took b's index, not its edit";
+  EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 0), "TEXT");
+  EXPECT_EQ(Info_Regs.Views[0].SelDataRows.RowCount, 2) << "the view's selection is its own again";
+
+  P = Embedded<TPropertiesPanel_REG>(103, Info_Regs, 0, 1);
+  PickComboText(P->ValueTypeCombo, "Integer");
+  Info_Regs.Stream->DeleteRows(0, 3);
+  Add(Info_Regs, {{"@FLD@RegValName", "new"}, {"@FLD@RegValType", "TEXT"}});
+  Add(Info_Regs, {{"@FLD@RegValName", "new2"}, {"@FLD@RegValType", "TEXT"}});
+  SelectTableRows(Info_Regs, 0, 1, 0);
+  P->Apply();
+  EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 0), "TEXT");
+  EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 1), "TEXT");
+}
+
+// ---- Executions ----
+
+// The mode rows and the page label follow the time of the rows; changing
+// the time rebuilds the Main grid after the combo's event, and the command
+// menu's items follow the time.
+TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
+  std::vector<uint16_t> MenuTimes;
+  ControlServices.SetExecCommandItemsEnabled = [&](uint16_t T) { MenuTimes.push_back(T); };
+  Add(Info_Executions,
+      {{"@FLD@ExecPath", "a.exe"}, {"@FLD@ExecTimeI", "0x1"}, {"@FLD@ExecTimeS", "Start-up"}});
+  Add(Info_Executions, {{"@FLD@ExecPath", "b.exe"},
+                        {"@FLD@ExecTimeI", "0x200"},
+                        {"@FLD@ExecTimeS", "Before uninstall"},
+                        {"@FLD@ExecModeI", "8"}});
+  Add(Info_Executions, {{"@FLD@ExecPath", "c.exe"},
+                        {"@FLD@ExecTimeI", "0x20"},
+                        {"@FLD@ExecTimeS", "Before item installation"},
+                        {"@FLD@ExecModeI", "1"}});
+  Add(Info_Executions, {{"@FLD@ExecPath", "d.exe"},
+                        {"@FLD@ExecTimeI", "0x40"},
+                        {"@FLD@ExecTimeS", "After item installation"},
+                        {"@FLD@ExecModeI", "3"}});
+  struct TCase {
+    int32_t From, To;
+    std::vector<std::string> Modes; // empty: no mode row
+    bool Time;
+  } const Cases[] = {
+      {0, 0, {}, true},
+      {1, 1, {"Use exit code"}, true},
+      {2, 3, {"Only at creation/deletion", "Allow after reboot"}, true},
+      {1, 2, {}, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.From) + ".." + std::to_string(C.To));
+    auto* P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, C.From, C.To);
+    ASSERT_TRUE(P);
+    EXPECT_EQ(P->Applicable.Contains(41), !C.Modes.empty());
+    if (!C.Modes.empty()) {
+      EXPECT_EQ(Items(P->ModeList), C.Modes);
+    }
+    EXPECT_EQ(P->Applicable.Contains(29), C.Time);
+  }
+  // Rows 2..3: Ecr agrees (set in both), Ear differs.
+  auto* P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 2, 3);
+  EXPECT_TRUE(Screenshot(Form, "panel_execution"));
+  EXPECT_TRUE(IsListItemUnflagged(P->ModeList, 0));
+  EXPECT_FALSE(IsListItemUnflagged(P->ModeList, 1));
+  ClickItem(P->ModeList, 0); // Ecr off, Ear left to each row
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Int(Info_Executions, "@FLD@ExecModeI", 2), 0);
+  EXPECT_EQ(Int(Info_Executions, "@FLD@ExecModeI", 3), 2);
+
+  // Start-up to "Installer form end page": the page label joins.
+  P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 0);
+  EXPECT_FALSE(P->Applicable.Contains(22));
+  const int32_t Builds = P->MainRebuilds;
+  MenuTimes.clear();
+  // The combo's own event returns before the grid that holds it is rebuilt.
+  const TNotifyEvent Original = P->TimeCombo->OnChange;
+  int32_t BuildsInEvent = -1;
+  P->TimeCombo->OnChange = [&](TObject* Sender) {
+    Original(Sender);
+    BuildsInEvent = P->MainRebuilds;
+  };
+  PickComboText(P->TimeCombo, "Installer form end page");
+  P->TimeCombo->OnChange = Original;
+  EXPECT_EQ(BuildsInEvent, Builds) << "no rebuild inside the combo's event";
+  EXPECT_TRUE(P->Applicable.Contains(22));
+  EXPECT_GT(P->MainRebuilds, Builds);
+  EXPECT_TRUE(P->PageLabelMemo->Visible());
+  EXPECT_EQ(Int(Info_Executions, "@FLD@ExecTimeI", 0), 0x10) << "one row: stored at once";
+  EXPECT_EQ(Cell(Info_Executions, "@FLD@ExecTimeS", 0), "Installer form end page");
+  ASSERT_FALSE(MenuTimes.empty());
+  EXPECT_EQ(MenuTimes.back(), 0x10);
+  Retype(P->PageLabelMemo, "Working...");
+  Pump();
+  Str Label;
+  GetRowLinkedText(Info_Executions, 2, 0, Label, Str());
+  EXPECT_EQ(S(Label), "Working...");
+  // An uninstaller time: no source; the command items go off.
+  PickComboText(P->TimeCombo, "Before uninstall");
+  EXPECT_FALSE(P->Applicable.Contains(9));
+  EXPECT_FALSE(P->Applicable.Contains(22));
+  EXPECT_EQ(MenuTimes.back(), 0x200);
+}
+
+// The working folder's "..." button and edit take the kind's own menu.
+TEST_F(LinkPanelsTest, WorkingFolderMenusOfLinksAndExecutions) {
+  Add(Info_Links, {{"@FLD@LinkLinked", "c:\\a.exe"}, {"@FLD@WrkDir", "c:\\work\\"}});
+  Add(Info_Executions,
+      {{"@FLD@ExecPath", "a.exe"}, {"@FLD@ExecTimeI", "0x4"}, {"@FLD@ExecTimeS", "After install"}});
+  auto* L = Embedded<TPropertiesPanel_LINK>(102, Info_Links, 0, 0);
+  auto* E = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 0);
+  ASSERT_TRUE(L && E);
+  EXPECT_EQ(S(L->WorkingFolderEdit->Text()), "c:\\work");
+  struct TCase {
+    TPropertiesPanel_EXEC_LINK* Panel;
+    const char* Menu;
+  } const Cases[] = {{L, "PU_Props_WrkDir_Links"}, {E, "PU_Props_WrkDir_Exec"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Menu);
+    ASSERT_TRUE(C.Panel->WorkingFolderEdit->PopupMenu());
+    EXPECT_EQ(S(C.Panel->WorkingFolderEdit->PopupMenu()->Name), C.Menu);
+    TPopupMenu* Shown = nullptr;
+    TScriptService Script;
+    Script.ExpectPopup([&](TPopupMenu& M) {
+      Shown = &M;
+      return 0;
+    });
+    C.Panel->WorkingFolderButton->Click();
+    Pump();
+    ASSERT_TRUE(Shown);
+    EXPECT_EQ(S(Shown->Name), C.Menu);
+    EXPECT_EQ(Shown->PopupComponent(), C.Panel->WorkingFolderEdit) << "the menu acts on the edit";
+  }
+}
+
+// ---- Start-up and modal forms ----
+
+TEST_F(LinkPanelsTest, StartupMakesTheThreeKinds) {
+  CreateStartupPanels();
+  EXPECT_TRUE(dynamic_cast<TPropertiesPanel_LINK*>(PanelForPage(102)));
+  EXPECT_TRUE(dynamic_cast<TPropertiesPanel_REG*>(PanelForPage(103)));
+  EXPECT_TRUE(dynamic_cast<TPropertiesPanel_EXEC*>(PanelForPage(104)));
+  EXPECT_EQ(PanelForPage(103)->Parent(), Hosts[1]);
+  // The image list refreshed keeps the chosen image.
+  Add(Info_Executions,
+      {{"@FLD@ExecPath", "a.exe"}, {"@FLD@ExecTimeI", "0x0"}, {"@FLD@ExecImage", "Logo"}});
+  ControlServices.ImageSourceList = Str("None\x02\x02Logo\x02\x02");
+  auto* E = static_cast<TPropertiesPanel_EXEC*>(PanelForPage(104));
+  RefreshExecutionPanelImages();
+  ShowPage(104);
+  SelectTableRows(Info_Executions, 0, 0, 0);
+  ShowExecutionPanel();
+  Pump();
+  EXPECT_EQ(S(E->ImageCombo->SelectedValue()), "\xAB.EI.Name:Logo\xBB");
+  ControlServices.ImageSourceList = Str("None\x02\x02Other\x02\x02Logo\x02\x02");
+  RefreshExecutionPanelImages();
+  EXPECT_EQ(S(E->ImageCombo->SelectedValue()), "\xAB.EI.Name:Logo\xBB");
+  EXPECT_FALSE(E->HasPendingChanges()) << "a refill is no change";
+}
+
+// The modal form over the shared edit table: Ok checks and stores into the
+// edit record, Cancel stores nothing.
+TEST_F(LinkPanelsTest, NewRegistryValueDialogOkAndCancel) {
+  for (bool Ok : {false, true}) {
+    SCOPED_TRACE(Ok ? "Ok" : "Cancel");
+    BeginEditTable(Info_Regs);
+    const int32_t R = EditTable.Stream->AppendRecord(nullptr);
+    EditTable.Stream->SetStringByName(Str("@FLD@RegValType"), R, Str("TEXT"));
+    TScriptService Script; // any message would fail the test
+    TIdleScript Idle({[&] {
+      TProperties_All* Fm = CurrentFloatingForm();
+      if (!Fm || !Fm->Visible()) return false;
+      auto* P = static_cast<TPropertiesPanel_REG*>(Fm->Panel.Get());
+      Retype(P->ValueNameEdit, "Size");
+      PickComboText(P->ValueTypeCombo, "Integer");
+      Retype(P->ValueDataMemo, Ok ? "$10" : "12");
+      if (Ok) {
+        P->BtnOk->Click();
+      } else {
+        P->BtnCancel->Click();
+      }
+      return true;
+    }});
+    const bool Result =
+        ShowNewRegistryValueDialog(nullptr, &EditTable, R, Str("New value"), 0, {17, 19, 20});
+    EXPECT_TRUE(Idle.Finished());
+    EXPECT_EQ(Result, Ok);
+    EXPECT_EQ(S(EditTable.Stream->GetStringByName(Str("@FLD@RegValName"), R)), Ok ? "Size" : "");
+    EXPECT_EQ(S(EditTable.Stream->GetStringByName(Str("@FLD@RegValType"), R)),
+              Ok ? "INTEGER" : "TEXT");
+    EndEditTable(false);
+  }
+}
+
+// ---- Through a build ----
+
+// A fixture project's link, registry value and execution edited through
+// the panels and built into a single file: the runtime's package check
+// accepts it, and the script carries the typed values (the Python judge
+// link_kinds_check.py reads the same output, named by ZUD_LINK_JUDGE_DIR).
+TEST_F(LinkPanelsTest, EditedKindsReachTheBuiltSetupScript) {
+  namespace fs = std::filesystem;
+  const char* Env = std::getenv("ZUD_LINK_JUDGE_DIR");
+  const fs::path Dir = fs::absolute(
+      Env && *Env ? fs::path(Env) : fs::path(ZUD_BINARY_DIR) / "ui" / "panels" / "link_judge");
+  fs::remove_all(Dir);
+  fs::create_directories(Dir / "work");
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  THeadlessBuild Host;
+  Host.StandardAnswers();
+  auto F = std::make_unique<TBuildFixture>(Str((Dir / "fixture").string()));
+  F->WriteDataFile("MZ main program image", "MZ uninstaller image");
+  F->MakeRich();
+  F->BindLanguages();
+
+  // The shortcut: window mode, hot key, icon index and arguments.
+  ShowPage(102);
+  auto* L = dynamic_cast<TPropertiesPanel_LINK*>(CreatePanelForPage(102));
+  ASSERT_TRUE(L);
+  SelectTableRows(F->Links, 0, 0, 0);
+  ShowLinkProperties(L, &F->Links, 0, Str(), 0, LinkSet);
+  Pump();
+  PickComboText(L->WindowModeCombo, "Maximized");
+  PickComboText(L->HotKeyCombo, "F5");
+  PickComboText(L->ModifierCombo, "Ctrl + Shift");
+  L->IconIndexSpin->SetValue(3);
+  Retype(L->ArgumentsEdit, "/judged");
+  EXPECT_TRUE(L->Apply());
+
+  // The registry value: Integer data in hexadecimal.
+  ShowPage(103);
+  auto* R = dynamic_cast<TPropertiesPanel_REG*>(CreatePanelForPage(103));
+  ASSERT_TRUE(R);
+  SelectTableRows(F->Registry, 0, 0, 0);
+  ShowRegistryProperties(R, &F->Registry, 0, Str(), 0, RegSet);
+  Pump();
+  Retype(R->ValueDataMemo, "$1F");
+  PickComboText(R->ValueTypeCombo, "Integer");
+  EXPECT_TRUE(R->Apply());
+  EXPECT_EQ(Cell(F->Registry, "@FLD@RegValType", 0), "INTEGER");
+
+  // The execution: from "After install" to the form's end page.
+  ShowPage(104);
+  auto* E = dynamic_cast<TPropertiesPanel_EXEC*>(CreatePanelForPage(104));
+  ASSERT_TRUE(E);
+  SelectTableRows(F->Executions, 0, 0, 0);
+  ShowExecutionProperties(E, &F->Executions, 0, Str(), 0, ExecSet);
+  Pump();
+  PickComboText(E->TimeCombo, "Installer form end page");
+  Retype(E->ArgumentsEdit, "/exec");
+  EXPECT_TRUE(E->Apply());
+  EXPECT_EQ(Int(F->Executions, "@FLD@ExecTimeI", 0), 0x10);
+
+  TFileBuildSystem Sys(F->Folder, F->InitFolder);
+  BuildSystem = &Sys;
+  BuildWorkFolder = Str((Dir / "work").string());
+  const Str Out((Dir / "setup.exe").string());
+  const bool Built = BuildOutput(Out, Str(), 0x1);
+  BuildSystem = nullptr;
+  BuildWorkFolder = Str();
+  ASSERT_TRUE(Built) << S(ProgressLogText);
+  Str Bytes;
+  ASSERT_EQ(Sys.ReadFile(Out, Bytes), rrOk);
+  const int32_t At = TailDataOffset(Bytes.c_str(), Bytes.Length());
+  ASSERT_GT(At, 0);
+  TCheckInput In;
+  In.List = reinterpret_cast<const uint8_t*>(Bytes.c_str()) + At;
+  In.ListSize = Bytes.Length() - At;
+  In.PackageFolder = Str(Dir.string());
+  TCheckIo Io;
+  Io.Separator = '/';
+  Io.ReadFile = [&Sys](const Str& P, Str& B) { return Sys.ReadFile(P, B) == rrOk; };
+  Str Report;
+  EXPECT_EQ(CheckPackage(In, Io, Report), 0) << S(Report);
+  EXPECT_TRUE(Host.Unlisted.empty());
+  for (const char* Want :
+       {"ShowMode=\"$00000003\"", "HotKey=\"$00000374\"", "Type=\"INTEGER\"", "Data=\"$1F\""})
+    EXPECT_NE(S(SetupScript).find(Want), std::string::npos) << Want;
+}
