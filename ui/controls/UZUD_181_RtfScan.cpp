@@ -142,6 +142,55 @@ Str RtfEscapeText(std::string_view Text) {
   return Str(std::string_view(Out));
 }
 
+Str RtfFixSwappedIndents(const Str& Rtf) {
+  const std::string_view V = Rtf.View();
+  std::string Out;
+  Out.reserve(V.size() + 64);
+  size_t I = 0;
+  while (I < V.size()) {
+    const size_t Pard = V.find("\\pard", I);
+    if (Pard == std::string_view::npos) break;
+    size_t P = Pard + 5;
+    if (P < V.size() && IsLetter(static_cast<unsigned char>(V[P]))) {
+      // A longer word (\pardirnatural...): not a paragraph reset.
+      Out.append(V.substr(I, P - I));
+      I = P;
+      continue;
+    }
+    Out.append(V.substr(I, P - I));
+    // The control words that follow, as (word, value) with their text.
+    int64_t Li = 0, Fi = 0;
+    bool Has = false;
+    std::string Rest;
+    while (P < V.size() && V[P] == '\\' && P + 1 < V.size() &&
+           IsLetter(static_cast<unsigned char>(V[P + 1]))) {
+      size_t Q = P + 1;
+      while (Q < V.size() && IsLetter(static_cast<unsigned char>(V[Q]))) ++Q;
+      const std::string_view Word = V.substr(P + 1, Q - P - 1);
+      const size_t NumStart = Q;
+      if (Q < V.size() && V[Q] == '-') ++Q;
+      while (Q < V.size() && IsDigit(static_cast<unsigned char>(V[Q])) && Q - NumStart < 10) ++Q;
+      const std::string Num(V.substr(NumStart, Q - NumStart));
+      if ((Word == "li" || Word == "fi") && !Num.empty() && Num != "-") {
+        (Word == "li" ? Li : Fi) = std::stoll(Num);
+        Has = true;
+      } else {
+        Rest.append(V.substr(P, Q - P));
+      }
+      P = Q;
+    }
+    Out += Rest;
+    if (Has) {
+      const int64_t Left = Li + Fi, First = -Li;
+      if (Left) Out += "\\li" + std::to_string(Left);
+      if (First) Out += "\\fi" + std::to_string(First);
+    }
+    I = P;
+  }
+  Out.append(V.substr(I));
+  return Str(std::string_view(Out));
+}
+
 Str BuildLanguageListRtf(const std::vector<std::pair<Str, Str>>& Languages) {
   if (Languages.empty()) return Str();
   std::string Lines;

@@ -42,6 +42,12 @@ const char* RtfScanMessage(TRtfScanResult Result);
 // word of its own.
 Str RtfEscapeText(std::string_view Text);
 
+// Rewrites the indents of every paragraph written by a writer that puts
+// the offset under \li and the first-line start under \fi (the reverse
+// of what readers take: \li the left indent, \fi the first line relative
+// to it). Only the run of control words right after each \pard changes.
+Str RtfFixSwappedIndents(const Str& Rtf);
+
 // The structure page of an exported text: one line per language (display
 // name, and " (" section ")" when the section is not empty), in the page's
 // fixed frame; empty when there are no languages.

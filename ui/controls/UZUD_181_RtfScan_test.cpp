@@ -72,6 +72,23 @@ TEST(RtfEscapeText, NamesCannotOpenGroupsOrControlWords) {
   EXPECT_STREQ(RtfEscapeText("").c_str(), "");
 }
 
+TEST(RtfFixSwappedIndents, MovesOffsetAndStartToWhereReadersLook) {
+  const struct {
+    const char* In;
+    const char* Out;
+  } Cases[] = {
+      {"{\\rtf1\\pard\\fi450 x\\par}", "{\\rtf1\\pard\\li450 x\\par}"},
+      {"{\\rtf1\\pard\\sl-240\\li150\\fi300\\tx20 x}",
+       "{\\rtf1\\pard\\sl-240\\tx20\\li450\\fi-150 x}"},
+      {"{\\rtf1\\pard\\li-300 x}", "{\\rtf1\\pard\\li-300\\fi300 x}"},
+      {"{\\rtf1\\pard\\li150\\fi-150 a\\par\\pard b}", "{\\rtf1\\pard\\fi-150 a\\par\\pard b}"},
+      {"{\\rtf1\\pardirnatural\\li5 x}", "{\\rtf1\\pardirnatural\\li5 x}"},
+      {"{\\rtf1 no paragraphs}", "{\\rtf1 no paragraphs}"},
+      {"{\\rtf1\\pard", "{\\rtf1\\pard"},
+  };
+  for (const auto& C : Cases) EXPECT_STREQ(RtfFixSwappedIndents(Str(C.In)).c_str(), C.Out) << C.In;
+}
+
 TEST(BuildLanguageListRtf, EscapedNamesKeepThePageWellFormed) {
   EXPECT_TRUE(BuildLanguageListRtf({}).Empty());
   const Str Page = BuildLanguageListRtf(

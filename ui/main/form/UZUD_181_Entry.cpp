@@ -21,6 +21,7 @@
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
+#include "ui/controls/UZUD_181_RichEditField.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
@@ -91,6 +92,7 @@ int32_t ProgramEntry() {
   RegisterFieldClasses();
   RegisterHeaderListClasses();
   RegisterListBoxClasses();
+  RegisterRichEditClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   // The navigation trees' tables, before any form binds a tree to them.
