@@ -618,6 +618,12 @@ void TGrid_RichEdit::AfterLoad() {
 
 namespace {
 
+DWORD CALLBACK CollectStreamOut(DWORD_PTR C, LPBYTE B, LONG N, LONG* Done) {
+  if (N > 0) reinterpret_cast<std::string*>(C)->append(reinterpret_cast<char*>(B), size_t(N));
+  *Done = N > 0 ? N : 0;
+  return 0;
+}
+
 // Whether this system's rich edit writes a paragraph's offset under \li
 // and its first-line start under \fi (some do): asked once, of a hidden
 // edit, by writing a paragraph with a known left indent.
@@ -635,14 +641,7 @@ bool WriterSwapsIndents() {
     P.dxStartIndent = 450;
     SendMessageA(H, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&P));
     std::string Out;
-    EDITSTREAM S{reinterpret_cast<DWORD_PTR>(&Out), 0,
-                 [](DWORD_PTR C, LPBYTE B, LONG N, LONG* Done) -> DWORD {
-                   if (N > 0)
-                     reinterpret_cast<std::string*>(C)->append(reinterpret_cast<char*>(B),
-                                                               size_t(N));
-                   *Done = N > 0 ? N : 0;
-                   return 0;
-                 }};
+    EDITSTREAM S{reinterpret_cast<DWORD_PTR>(&Out), 0, CollectStreamOut};
     SendMessageA(H, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&S));
     DestroyWindow(H);
     return Out.find("\\li450") == std::string::npos && Out.find("\\fi450") != std::string::npos;

@@ -25,6 +25,20 @@ std::string S(const Str& V) {
   return std::string(V.View());
 }
 
+struct TIn {
+  const char* P;
+  size_t N, Pos;
+};
+
+DWORD CALLBACK ReadIn(DWORD_PTR C, LPBYTE B, LONG Count, LONG* Done) {
+  auto* I = reinterpret_cast<TIn*>(C);
+  const size_t N = std::min<size_t>(size_t(Count), I->N - I->Pos);
+  memcpy(B, I->P + I->Pos, N);
+  I->Pos += N;
+  *Done = LONG(N);
+  return 0;
+}
+
 // A rich edit of the system's own, made without our class library.
 class TRawRichEdit {
 public:
@@ -33,19 +47,8 @@ public:
     H = CreateWindowExA(0, "RichEdit20A", "", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300, nullptr,
                         nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(H, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-    struct TIn {
-      const char* P;
-      size_t N, Pos;
-    } In{Rtf.c_str(), size_t(Rtf.Length()), 0};
-    EDITSTREAM Es{reinterpret_cast<DWORD_PTR>(&In), 0,
-                  [](DWORD_PTR C, LPBYTE B, LONG Count, LONG* Done) -> DWORD {
-                    auto* I = reinterpret_cast<TIn*>(C);
-                    const size_t N = std::min<size_t>(size_t(Count), I->N - I->Pos);
-                    memcpy(B, I->P + I->Pos, N);
-                    I->Pos += N;
-                    *Done = LONG(N);
-                    return 0;
-                  }};
+    TIn In{Rtf.c_str(), size_t(Rtf.Length()), 0};
+    EDITSTREAM Es{reinterpret_cast<DWORD_PTR>(&In), 0, ReadIn};
     SendMessageA(H, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&Es));
   }
   ~TRawRichEdit() { DestroyWindow(H); }
