@@ -448,6 +448,7 @@ TGrid_RichEdit::TGrid_RichEdit(TComponent* AOwner) : TPanel(AOwner) {
   RichEdit->KeepFormat = true;
   RichEdit->OnChange = [this](TObject*) { TextChanged(); };
   RichEdit->OnSelectionChange = [this](TObject*) { SelectionStateChanged(); };
+  RichEdit->UpdateEventMask(); // when the owner had a window already
   RichEdit->SetVisible(true);
   SetWordWrap(true);
 }
