@@ -4,8 +4,9 @@
 //      streamed out when the grid commits), median microseconds per key;
 //   2. loading 1 MB of RTF into the field (pre-scan, stream-in, ruler
 //      update) beside a raw RichEdit20A window of the same size streaming
-//      the same bytes in, median milliseconds of three.
-//   zud_richedit_timing [keys]
+//      the same bytes in, median milliseconds of [runs] (1: a megabyte takes Wine's rich edit
+//      about a minute).
+//   zud_richedit_timing [keys] [runs]
 #include <windows.h>
 
 #include <cstdio>
@@ -71,6 +72,8 @@ DWORD CALLBACK RawIn(DWORD_PTR C, LPBYTE B, LONG N, LONG* Done) {
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   const int Keys = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+  // A megabyte of RTF takes a rich edit under Wine about a minute.
+  const int LoadRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 1;
   InitVcl();
   Application->Initialize();
   ResetControlServices();
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
   ShowWindow(Field->Handle(), SW_HIDE);
   SendMessageA(Raw, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   std::printf("(loading)\n");
-  const double RawLoad = WineClock::Median(3, [&] {
+  const double RawLoad = WineClock::Median(LoadRuns, [&] {
     std::pair<const std::string*, size_t> C{&Large, 0};
     EDITSTREAM S{reinterpret_cast<DWORD_PTR>(&C), 0, RawIn};
     SendMessageA(Raw, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&S));
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
   ShowWindow(Field->Handle(), SW_SHOW);
   const Str LargeStr{std::string_view(Large)};
   std::printf("load 1 MB RTF, raw rich edit: %8.1f ms\n", RawLoad);
-  const double FieldLoad = WineClock::Median(3, [&] {
+  const double FieldLoad = WineClock::Median(LoadRuns, [&] {
     Field->LoadText(LargeStr);
     UpdateWindow(Field->RichEdit->Handle());
   });

@@ -693,7 +693,12 @@ void TGrid_RichEdit::LoadText(const Str& Text) {
   FEditedSinceLoad = false;
   FMessage = Str();
   MessageLabel->SetVisible(false);
-  RichEdit->Handle();
+  // Emptied first: a rich edit replacing a long text by a stream takes
+  // many times longer than filling an empty one.
+  HWND H = RichEdit->Handle();
+  // No notifications while loading: the text is not the user's change.
+  const LRESULT Mask = H ? SendMessageA(H, EM_SETEVENTMASK, 0, 0) : 0;
+  if (H) SetWindowTextA(H, "");
   const std::string_view V = Text.View();
   if (V.substr(0, 5) == "{\\rtf") {
     const TRtfScanResult R = RtfPreScan(Text);
@@ -705,6 +710,7 @@ void TGrid_RichEdit::LoadText(const Str& Text) {
     RichEdit->StreamIn(V.data(), V.size(), SF_TEXT);
   }
   RichEdit->Perform(EM_SETMODIFY, 0, 0);
+  if (H) SendMessageA(H, EM_SETEVENTMASK, 0, Mask);
   FLoading = false;
   AfterLoad();
 }
