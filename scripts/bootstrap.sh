@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev libz-mingw-w64-dev
   googletest libbenchmark-dev
   wine wine64 xvfb xauth
-  cabextract gcab 7zip libarchive-tools python3 xz-utils
+  cabextract gcab 7zip libarchive-tools python3 xz-utils unrtf
   libjpeg-turbo-progs imagemagick giflib-tools icoutils fontconfig
   fonts-dejavu-core
   # Wine's own fonts (Marlett draws the caption buttons; the test and run

@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
+#include "ui/controls/UZUD_181_RichEditField.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/Grids.h"
@@ -40,6 +41,7 @@ inline void RegisterGrids() {
   RegisterListBoxClasses();
   RegisterConditionTreeClasses();
   RegisterImageFieldClasses();
+  RegisterRichEditClasses();
 }
 
 // A property grid on Form at the given bounds, ready to attach a model.

@@ -3,7 +3,13 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
+
+// The paragraph record is the 156-byte head of PARAFORMAT2 (its cbSize
+// says so): indents, alignment and up to 32 tab stops.
+static_assert(sizeof(PARAFORMAT) == 156, "the paragraph record is 156 bytes");
 
 namespace {
 
@@ -65,11 +71,174 @@ void TRichEdit::CreateWnd() {
   // Line width 1 on the screen turns word wrap off.
   SendMessageA(H, EM_SETTARGETDEVICE, 0, FWordWrap ? 0 : 1);
   SendMessageA(H, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
-  // No change notifications: each would make the edit read its whole text
-  // back, once per added line.
-  SendMessageA(H, EM_SETEVENTMASK, 0, 0);
+  // Only the notifications an event needs: a log has none, and each
+  // would cost it a round per added line.
+  UpdateEventMask();
   FLastStart = -1;
   FTimer = false;
+  if (!FSavedRtf.Empty()) {
+    Str Saved = FSavedRtf;
+    FSavedRtf = Str();
+    TNotifyEvent Change = OnChange;
+    OnChange = nullptr;
+    SetRtf(Saved);
+    OnChange = Change;
+  }
+}
+
+void TRichEdit::UpdateEventMask() {
+  if (HWND H = WindowHandle())
+    SendMessageA(H, EM_SETEVENTMASK, 0,
+                 (OnChange ? ENM_CHANGE : 0) | (OnSelectionChange ? ENM_SELCHANGE : 0));
+}
+
+void TRichEdit::SelectionChange() {
+  if (OnSelectionChange) {
+    TNotifyEvent H = OnSelectionChange;
+    H(this);
+  }
+}
+
+namespace {
+
+// The bytes a stream-in reads; the edit asks for pieces of its own size.
+struct TStreamInCursor {
+  const char* Data;
+  size_t Size;
+  size_t Pos;
+};
+
+DWORD CALLBACK StreamInProc(DWORD_PTR Cookie, LPBYTE Buffer, LONG Count, LONG* Done) {
+  auto* C = reinterpret_cast<TStreamInCursor*>(Cookie);
+  const size_t Left = C->Size - C->Pos;
+  const size_t N = Count > 0 ? std::min(Left, static_cast<size_t>(Count)) : 0;
+  if (N) std::memcpy(Buffer, C->Data + C->Pos, N);
+  C->Pos += N;
+  *Done = static_cast<LONG>(N);
+  return 0;
+}
+
+DWORD CALLBACK StreamOutProc(DWORD_PTR Cookie, LPBYTE Buffer, LONG Count, LONG* Done) {
+  auto* Out = reinterpret_cast<std::string*>(Cookie);
+  if (Count > 0) Out->append(reinterpret_cast<const char*>(Buffer), static_cast<size_t>(Count));
+  *Done = Count > 0 ? Count : 0;
+  return 0;
+}
+
+} // namespace
+
+Str TRichEdit::StreamOut(uint32_t Format) {
+  HWND H = Handle();
+  if (!H) return Str();
+  Flush();
+  std::string Out;
+  EDITSTREAM S{reinterpret_cast<DWORD_PTR>(&Out), 0, StreamOutProc};
+  SendMessageA(H, EM_STREAMOUT, Format, reinterpret_cast<LPARAM>(&S));
+  return Str(std::string_view(Out));
+}
+
+bool TRichEdit::StreamIn(const void* Data, size_t Size, uint32_t Format) {
+  HWND H = Handle();
+  if (!H) return false;
+  FTail.clear();
+  TStreamInCursor C{static_cast<const char*>(Data), Data ? Size : 0, 0};
+  EDITSTREAM S{reinterpret_cast<DWORD_PTR>(&C), 0, StreamInProc};
+  SendMessageA(H, EM_STREAMIN, Format, reinterpret_cast<LPARAM>(&S));
+  FLastStart = -1;
+  return S.dwError == 0;
+}
+
+namespace {
+bool GetCharFormat(HWND H, WPARAM Which, CHARFORMAT2A& F) {
+  std::memset(&F, 0, sizeof F);
+  F.cbSize = sizeof F;
+  if (!H) return false;
+  SendMessageA(H, EM_GETCHARFORMAT, Which, reinterpret_cast<LPARAM>(&F));
+  return true;
+}
+bool SetCharFormat(HWND H, WPARAM Which, const CHARFORMAT2A& F) {
+  if (!H) return false;
+  CHARFORMAT2A C = F;
+  C.cbSize = sizeof C;
+  return SendMessageA(H, EM_SETCHARFORMAT, Which, reinterpret_cast<LPARAM>(&C)) != 0;
+}
+} // namespace
+
+bool TRichEdit::GetSelAttributes(CHARFORMAT2A& F) {
+  return GetCharFormat(Handle(), SCF_SELECTION, F);
+}
+bool TRichEdit::SetSelAttributes(const CHARFORMAT2A& F) {
+  return SetCharFormat(Handle(), SCF_SELECTION, F);
+}
+bool TRichEdit::GetDefAttributes(CHARFORMAT2A& F) {
+  return GetCharFormat(Handle(), SCF_DEFAULT, F);
+}
+bool TRichEdit::SetDefAttributes(const CHARFORMAT2A& F) {
+  return SetCharFormat(Handle(), SCF_DEFAULT, F);
+}
+
+void TRichEdit::FontToCharFormat(const TFont& Font, CHARFORMAT2A& F) {
+  std::memset(&F, 0, sizeof F);
+  F.cbSize = sizeof F;
+  F.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
+             CFM_STRIKEOUT;
+  lstrcpynA(F.szFaceName, Font.Name().c_str(), LF_FACESIZE);
+  F.yHeight = std::max(1, Font.Size()) * 20;
+  F.bCharSet = Font.Charset();
+  F.crTextColor = static_cast<COLORREF>(ColorToRGB(Font.Color()));
+  const TFontStyles S = Font.Style();
+  if (S & fsBoldStyle) F.dwEffects |= CFE_BOLD;
+  if (S & fsItalicStyle) F.dwEffects |= CFE_ITALIC;
+  if (S & fsUnderlineStyle) F.dwEffects |= CFE_UNDERLINE;
+  if (S & fsStrikeOutStyle) F.dwEffects |= CFE_STRIKEOUT;
+}
+
+void TRichEdit::CharFormatToFont(const CHARFORMAT2A& F, TFont& Font) {
+  if ((F.dwMask & CFM_FACE) && F.szFaceName[0]) {
+    char Face[LF_FACESIZE + 1] = {};
+    std::memcpy(Face, F.szFaceName, LF_FACESIZE);
+    Font.SetName(Str(Face));
+  }
+  if ((F.dwMask & CFM_SIZE) && F.yHeight > 0) Font.SetSize(F.yHeight / 20);
+  if (F.dwMask & CFM_CHARSET) Font.SetCharset(F.bCharSet);
+  if ((F.dwMask & CFM_COLOR) && !(F.dwEffects & CFE_AUTOCOLOR))
+    Font.SetColor(static_cast<TColor>(F.crTextColor));
+  TFontStyles S = 0;
+  if (F.dwEffects & CFE_BOLD) S |= fsBoldStyle;
+  if (F.dwEffects & CFE_ITALIC) S |= fsItalicStyle;
+  if (F.dwEffects & CFE_UNDERLINE) S |= fsUnderlineStyle;
+  if (F.dwEffects & CFE_STRIKEOUT) S |= fsStrikeOutStyle;
+  Font.SetStyle(S);
+}
+
+bool TRichEdit::GetParagraph(PARAFORMAT& F) {
+  std::memset(&F, 0, sizeof F);
+  F.cbSize = sizeof F;
+  HWND H = Handle();
+  if (!H) return false;
+  SendMessageA(H, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&F));
+  // The edit reports what it was asked for: never more stops than fit.
+  F.cTabCount = std::clamp<SHORT>(F.cTabCount, 0, MAX_TAB_STOPS);
+  return true;
+}
+
+bool TRichEdit::SetParagraph(const PARAFORMAT& F) {
+  HWND H = Handle();
+  if (!H) return false;
+  PARAFORMAT P = F;
+  P.cbSize = sizeof P;
+  P.cTabCount = std::clamp<SHORT>(P.cTabCount, 0, MAX_TAB_STOPS);
+  return SendMessageA(H, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&P)) != 0;
+}
+
+RECT TRichEdit::FormatRect() {
+  RECT R{};
+  if (HWND H = Handle()) SendMessageA(H, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&R));
+  return R;
+}
+
+void TRichEdit::HideSelection(bool Hide) {
+  if (HWND H = Handle()) SendMessageA(H, EM_HIDESELECTION, Hide ? 1 : 0, 0);
 }
 
 void TRichEdit::ColorChanged() {
@@ -78,16 +247,34 @@ void TRichEdit::ColorChanged() {
   TCustomEdit::ColorChanged();
 }
 
+// Scroll bars and wrapping change on the live window: a new one would
+// have to stream its formatted text out and in again.
+void TRichEdit::ApplyScrollStyle() {
+  HWND H = WindowHandle();
+  if (!H) return;
+  const bool V = FScrollBars == ssVertical || FScrollBars == ssBoth;
+  const bool Hz = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  LONG_PTR Style = GetWindowLongPtrA(H, GWL_STYLE);
+  Style &= ~static_cast<LONG_PTR>(ES_AUTOHSCROLL);
+  if (!FWordWrap || Hz) Style |= ES_AUTOHSCROLL;
+  SetWindowLongPtrA(H, GWL_STYLE, Style);
+  SendMessageA(H, EM_SHOWSCROLLBAR, SB_VERT, V);
+  SendMessageA(H, EM_SHOWSCROLLBAR, SB_HORZ, Hz);
+  SendMessageA(H, EM_SETTARGETDEVICE, 0, FWordWrap ? 0 : 1);
+  SetWindowPos(H, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void TRichEdit::SetScrollBars(TScrollStyle Value) {
   if (FScrollBars == Value) return;
   FScrollBars = Value;
-  RecreateWnd();
+  ApplyScrollStyle();
 }
 
 void TRichEdit::SetWordWrap(bool Value) {
   if (FWordWrap == Value) return;
   FWordWrap = Value;
-  RecreateWnd();
+  ApplyScrollStyle();
 }
 
 namespace {
@@ -109,6 +296,7 @@ Str TRichEdit::Caption() const {
 void TRichEdit::SaveWindowState() {
   if (!KeepText) return;
   Flush();
+  if (KeepFormat) FSavedRtf = StreamOut(SF_RTF);
   TCustomEdit::SaveWindowState();
 }
 
@@ -122,6 +310,20 @@ void TRichEdit::WndProc(TMessage& M) {
   if (M.Msg == WM_SETTEXT) {
     FTail.clear();
     FLastStart = -1;
+  }
+  if (M.Msg == CN_COMMAND && HIWORD(M.WParam) == EN_CHANGE) {
+    // The base reads the whole text back for its readers; a rich text of
+    // megabytes would pay that on every key. Its cached text was dropped
+    // by the message that made the change; readers ask when they need it.
+    Change();
+    return;
+  }
+  if (M.Msg == CN_NOTIFY) {
+    const auto* N = reinterpret_cast<const NMHDR*>(M.LParam);
+    if (N && N->code == EN_SELCHANGE) {
+      SelectionChange();
+      return;
+    }
   }
   if (M.Msg == WM_DESTROY && FTimer) {
     KillTimer(WindowHandle(), FlushTimer);

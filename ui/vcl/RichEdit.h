@@ -1,5 +1,7 @@
-// A rich-text edit over RichEdit20A: plain lines for now (a log), read-only
-// or not, with or without word wrap and scroll bars, no limit on its text.
+// A rich-text edit over RichEdit20A: RTF in and out, character and
+// paragraph formats, change and selection events; also plain lines (a
+// log), read-only or not, with or without word wrap and scroll bars, no
+// limit on its text.
 // Lines added or the last one replaced collect at the end and reach the
 // window in one change, at most every FlushInterval ms (longer while the
 // text is long); a timer brings the rest, any read brings them at once. A
@@ -8,6 +10,7 @@
 #pragma once
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +51,38 @@ public:
   // give or take a text of many thousand lines).
   bool KeepText = true;
 
+  // ---- Formatted text ----
+  // The contents as RTF (SF_RTF) or plain text (SF_TEXT); empty without a
+  // window.
+  Str StreamOut(uint32_t Format = SF_RTF);
+  Str Rtf() { return StreamOut(SF_RTF); }
+  // Replaces the contents (or, with SFF_SELECTION in Format, the
+  // selection) with the bytes; false without a window. The edit reads
+  // only the bytes given.
+  bool StreamIn(const void* Data, size_t Size, uint32_t Format = SF_RTF);
+  bool SetRtf(const Str& Text) { return StreamIn(Text.Ptr(), size_t(Text.Length()), SF_RTF); }
+
+  // Character formats of the selection and the defaults for new text.
+  bool GetSelAttributes(CHARFORMAT2A& Format);
+  bool SetSelAttributes(const CHARFORMAT2A& Format);
+  bool GetDefAttributes(CHARFORMAT2A& Format);
+  bool SetDefAttributes(const CHARFORMAT2A& Format);
+  static void FontToCharFormat(const TFont& Font, CHARFORMAT2A& Format);
+  static void CharFormatToFont(const CHARFORMAT2A& Format, TFont& Font);
+  // The paragraph format of the selection (lengths in twips), as the
+  // 156-byte record (cbSize 156: indents, alignment, up to 32 tab stops).
+  bool GetParagraph(PARAFORMAT& Format);
+  bool SetParagraph(const PARAFORMAT& Format);
+  // The formatting rectangle (EM_GETRECT); empty without a window.
+  RECT FormatRect();
+  // EM_HIDESELECTION: the selection hidden or shown again.
+  void HideSelection(bool Hide);
+  // A recreated window gets the formatted text back, not only the plain.
+  bool KeepFormat = false;
+  TNotifyEvent OnSelectionChange;
+  // Asks the window for the notifications the events assigned now need.
+  void UpdateEventMask();
+
   // A device context with the edit's font selected, for measuring; null
   // without a window. Give it back with ReleaseMeasureDC.
   HDC AcquireMeasureDC();
@@ -60,8 +95,11 @@ protected:
   void ColorChanged() override;
 
   void SaveWindowState() override;
+  virtual void SelectionChange();
 
 private:
+  void ApplyScrollStyle();
+  Str FSavedRtf;
   void Replace(int32_t Start, int32_t End, const Str& Text);
   void KnowWindowLines();
   void Changed();

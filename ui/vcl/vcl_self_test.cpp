@@ -17,6 +17,7 @@
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/RichEdit.h"
 #include "ui/vcl/ScrollBar.h"
 #include "ui/vcl/Shape.h"
 #include "ui/vcl/Spin.h"
@@ -2667,4 +2668,95 @@ TEST_F(VclSelfTest, EditTextReadsFollowEveryChange) {
       EXPECT_EQ(E->Caption(), Seen) << "a paint or a timer keeps it";
     }
   }
+}
+
+namespace {
+// A rich edit whose horizontal scrolls a subclass hears.
+class TScrollHearingRichEdit : public TRichEdit {
+public:
+  explicit TScrollHearingRichEdit(TComponent* AOwner) : TRichEdit(AOwner) {}
+  int32_t HScrolls = 0;
+
+protected:
+  void WndProc(TMessage& M) override {
+    TRichEdit::WndProc(M);
+    if (M.Msg == WM_HSCROLL) ++HScrolls;
+  }
+};
+} // namespace
+
+TEST_F(VclSelfTest, RichEditFormatsEventsAndRtfRoundTrip) {
+  auto* R = new TScrollHearingRichEdit(Form);
+  R->SetParent(Form);
+  R->SetBounds(300, 200, 220, 80);
+  int32_t Changes = 0, Selections = 0;
+  R->OnChange = [&](TObject*) { ++Changes; };
+  R->OnSelectionChange = [&](TObject*) { ++Selections; };
+  // Parented to a shown form, the edit has its window already.
+  R->UpdateEventMask();
+  R->KeepFormat = true;
+  R->Show();
+  Pump();
+  ASSERT_TRUE(R->SetRtf(Str("{\\rtf1\\ansi\\pard\\li720\\fi-360 Plain {\\b bold} end\\par}")));
+  // The paragraph record: 156 bytes, indents in twips, 32 tab stops.
+  PARAFORMAT P;
+  ASSERT_TRUE(R->GetParagraph(P));
+  EXPECT_EQ(P.cbSize, 156u);
+  EXPECT_EQ(P.dxStartIndent + P.dxOffset, 720);
+  P.dwMask = PFM_TABSTOPS;
+  P.cTabCount = 32;
+  for (int I = 0; I < 32; ++I) P.rgxTabs[I] = 300 * (I + 1);
+  R->SelectAll();
+  EXPECT_TRUE(R->SetParagraph(P));
+  ASSERT_TRUE(R->GetParagraph(P));
+  EXPECT_EQ(P.cTabCount, 32);
+  // Selection attributes: "bold" is bold, "Plain" is not.
+  CHARFORMAT2A C;
+  R->SetSel(6, 4);
+  R->GetSelAttributes(C);
+  EXPECT_TRUE(C.dwEffects & CFE_BOLD);
+  R->SetSel(0, 5);
+  R->GetSelAttributes(C);
+  EXPECT_FALSE(C.dwEffects & CFE_BOLD);
+  EXPECT_GT(Selections, 0);
+  const RECT F = R->FormatRect();
+  EXPECT_GT(F.right - F.left, 100);
+  R->HideSelection(true);
+  R->HideSelection(false);
+  // Typing reports a change; read-only refuses it.
+  R->SetSel(0, 0);
+  R->SetFocus();
+  Changes = 0;
+  Type("x", R);
+  EXPECT_EQ(Changes, 1);
+  R->SetReadOnly(true);
+  Type("y", R);
+  EXPECT_EQ(Changes, 1);
+  R->SetReadOnly(false);
+  // Word wrap and scroll bars change on the live window: the formats stay.
+  R->SetWordWrap(true);
+  R->SetScrollBars(ssVertical);
+  R->SetWordWrap(false);
+  R->SetScrollBars(ssBoth);
+  SendMessageA(R->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(R->HScrolls, 1);
+  const Str Rtf = R->Rtf();
+  EXPECT_NE(std::string(Rtf.View()).find("\\b"), std::string::npos);
+  EXPECT_EQ(std::string(R->StreamOut(SF_TEXT).View()).substr(0, 15), "xPlain bold end");
+  // A recreated window gets the formatted text back.
+  R->RecreateWnd();
+  R->SetSel(7, 4);
+  R->GetSelAttributes(C);
+  EXPECT_TRUE(C.dwEffects & CFE_BOLD);
+  // A character format from a font and back.
+  TFont Font;
+  Font.SetName("Courier New");
+  Font.SetSize(12);
+  Font.SetStyle(fsItalicStyle);
+  TRichEdit::FontToCharFormat(Font, C);
+  TFont Back;
+  TRichEdit::CharFormatToFont(C, Back);
+  EXPECT_STREQ(Back.Name().c_str(), "Courier New");
+  EXPECT_EQ(Back.Size(), 12);
+  EXPECT_EQ(Back.Style(), fsItalicStyle);
 }

@@ -24,6 +24,7 @@
 #include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
+#include "ui/controls/UZUD_181_RichEditField.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
@@ -96,6 +97,7 @@ int32_t ProgramEntry() {
   RegisterHeaderListClasses();
   RegisterListBoxClasses();
   RegisterImageFieldClasses();
+  RegisterRichEditClasses();
   InitUZUD_181_Preferences();
   InitUZUD_181_WndPosition();
   // The navigation trees' tables, before any form binds a tree to them.
