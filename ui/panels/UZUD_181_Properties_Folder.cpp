@@ -260,6 +260,16 @@ void TPropertiesPanel_TYPE_GROUP::RefreshImageList() {
 }
 
 void TPropertiesPanel_TYPE_GROUP::PrepareSelection() {
+  // What the table has no column for is not offered: the setup types keep
+  // no order, size, version or conditions, and an edit of them would be
+  // reported as applied while nothing was stored.
+  static const struct {
+    int32_t Property;
+    const char* Column;
+  } Stored[] = {{1, "@FLD@Condition"}, {2, "@FLD@OS"}, {3, "@FLD@Lng"},
+                {4, "@FLD@InstIx"},    {52, "ESize"},  {55, "@FLD@VersionS"}};
+  for (const auto& S : Stored)
+    if (!HasColumn(Table, S.Column)) Applicable.Exclude(S.Property);
   // The first setup type is the default one: no conditions, size, notes
   // or image of its own; alone, it has no order either.
   if ((ShowFlags & sfSetupTypes) && CurrentRow == 0) {

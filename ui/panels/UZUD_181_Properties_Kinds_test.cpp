@@ -422,33 +422,28 @@ protected:
   }
 };
 
-// The first setup type has no conditions, size, notes or image; alone it
-// has no order either. Another type has them all.
+// The first setup type has no notes or image of its own; another type has
+// them. Neither offers what the setup-types table cannot keep.
 TEST_F(TypeGroupPanelTest, FirstSetupTypeOffersLess) {
   Info_Types.Stream->Clear();
   AddRow(Info_Types, {{"Name", "Typical"}});
   TPropertiesPanel_TYPE_GROUP* P = ShowTypes(0, 0);
   ASSERT_TRUE(P);
-  EXPECT_EQ(P->Applicable, (TPropertySet{10, 55})) << "the only type";
+  EXPECT_EQ(P->Applicable, (TPropertySet{10})) << "the only type";
   AddRow(Info_Types, {{"Name", "Custom"}});
   P = ShowTypes(0, 0);
-  EXPECT_EQ(P->Applicable, (TPropertySet{4, 10, 55}));
+  EXPECT_EQ(P->Applicable, (TPropertySet{10}));
   EXPECT_FALSE(HasTab(P, "Conditions"));
   WriteInfoTextNeutral(Str("FILES_GROUPS"), MakeCaptionKey(Str("Custom")), Str("Custom setup"));
+  // The setup-types table keeps no order, size, version or conditions:
+  // they are not offered, so no edit of them is reported as applied while
+  // nothing is stored.
   P = ShowTypes(1, 1);
-  EXPECT_EQ(P->Applicable, (TPropertySet{1, 2, 3, 4, 10, 52, 53, 54, 55, 56}));
+  EXPECT_EQ(P->Applicable, (TPropertySet{10, 53, 54, 56}));
   EXPECT_EQ(S(P->CaptionMemo->Text()), "Custom setup");
-  EXPECT_TRUE(HasTab(P, "Conditions"));
+  EXPECT_FALSE(HasTab(P, "Conditions"));
   EXPECT_FALSE(P->ButtonBar->Visible());
   EXPECT_TRUE(Screenshot(Form, "panel_type_group"));
-  // The setup-types table keeps no size, version, order or conditions:
-  // changing them stores nothing and harms nothing.
-  ControlServices.PrefAlwaysUseApply = [] { return true; };
-  Retype(P->VersionEdit, "2.0");
-  P->ExtraSizeSpin->SetValue(12);
-  P->MarkChanged(52);
-  EXPECT_TRUE(P->Apply());
-  EXPECT_EQ(Cell(Info_Types, "Name", 1), "Custom");
 }
 
 // The texts follow the Main tab's language (an untranslated one shows the
