@@ -5,11 +5,11 @@
  *                                  ends at once with 7 (a program that hands
  *                                  over to another, as a setup stub does)
  *   SysUt_child locked MS N        as sleep, but nobody may open the process
- *   SysUt_child spawnlocked MS N W starts "locked MS N", waits until it has
- *                                  locked itself, then W ms, ends with 7
- *                                  (a loaded machine may start the second
- *                                  program late: it must be locked before
- *                                  the launcher looks for it)
+ *   SysUt_child spawnlocked MS N W starts "locked MS N" locked from its
+ *                                  start (made suspended and locked first,
+ *                                  so that no launcher can open it even on
+ *                                  a loaded machine), waits until it runs,
+ *                                  then W ms, ends with 7
  */
 #include <windows.h>
 #include <aclapi.h>
@@ -62,7 +62,22 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show)
              argv[2], argv[3], locked ? event : "");
     memset(&si, 0, sizeof si);
     si.cb = sizeof si;
-    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return 91;
+    /* The locked program is locked before it runs: made suspended, given
+       its empty access list through our own handle, then let go. Locking
+       itself once started left a loaded machine time to open it first. */
+    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, locked ? CREATE_SUSPENDED : 0, NULL, NULL,
+                        &si, &pi))
+      return 91;
+    if (locked) {
+      ACL acl;
+      InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+      if (SetSecurityInfo(pi.hProcess, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL, &acl,
+                          NULL) != ERROR_SUCCESS) {
+        TerminateProcess(pi.hProcess, 93);
+        return 93;
+      }
+      ResumeThread(pi.hThread);
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     if (ready) {
