@@ -425,6 +425,16 @@ public:
   void OptionListChanged(TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
                          intptr_t Extra);
   void SetSettingsListListeners(bool On);
+  // ---- Item lists (ui/main/items/): one section per unit below ----
+  // Adding, import, refresh and check commands run one at a time and hold
+  // this for their whole run (TItemRunScope); closing meanwhile waits for
+  // the end, as for a project read.
+  int32_t ItemRunDepth = 0;
+  bool ItemCommandRunning() const { return ItemRunDepth > 0; }
+  // When an item command runs: its warning, and true (the caller then does
+  // nothing). Table-changing commands, sorts, row drags, drops and New/Open
+  // ask this first.
+  bool RefuseDuringItemCommand();
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

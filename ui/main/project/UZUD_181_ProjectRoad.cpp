@@ -255,7 +255,7 @@ void TFormMain::MIReopenProjectClick(TObject*) {
 // ---- Busy state and closing ----
 
 bool TFormMain::ProjectBusy() const {
-  return RoadBusy > 0 || ProjectLoading || MainBuildRunning > 0 ||
+  return RoadBusy > 0 || ItemRunDepth > 0 || ProjectLoading || MainBuildRunning > 0 ||
          (ProjectRoadHost.BuildRunning && ProjectRoadHost.BuildRunning());
 }
 
