@@ -26,6 +26,8 @@
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
+#include "project/utils/UZUD_181_Utils_changes.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -909,6 +911,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   for (const auto& F : Folders) GetSavedFolderSetting(Str(F.Name), *F.Folder);
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
+  // The folder references, the folder popup and the folder trees' handlers.
+  BindFolderTrees();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
@@ -950,6 +954,7 @@ void TFormMain::MainWindowShutdown() {
   UnbindProjectRoad();
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();
+  FolderRefsHost.RowsDeleted = nullptr;
 }
 
 Str CommandLineProject(const char* CommandLine) {

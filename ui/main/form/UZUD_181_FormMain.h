@@ -33,6 +33,8 @@ struct TGrid_Info;
 class TMainNavigation;
 struct TTreeBinding;
 struct TObjsRows;
+class TChangesDone;
+struct TMainStream_Info;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -435,6 +437,78 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Folder trees and folder references (ui/main/items/UZUD_181_FolderTree,
+  // UZUD_181_FolderRefs) ----
+  // The folder context: 1 files, 2 links, 3 registry keys, 4 temporary
+  // files, 5 execution times, 7 system changes; 100, 101, 102, 104 the
+  // folder edit pages of the same tables. Set by the pages and trees.
+  int32_t FileFolderTreeKind = 0;
+  // Every folder reference changed by one folder edit, applied to the
+  // items afterwards (ApplyFolderRenames).
+  std::shared_ptr<TChangesDone> FolderRenameLog;
+  // The folder trees' rebuild held while positive.
+  int32_t FolderTreesHeld = 0;
+  // The trees of the four folder edit pages (files, links, registry keys,
+  // temporary files), set by those pages; and the folder row a tree node
+  // stands for (null: the node's Data less 1).
+  TTreeNT* FolderEditPageTrees[4] = {};
+  std::function<int32_t(TTreeNT* Tree, TTreeNTNode* Node)> FolderNodeRowOf;
+  // The trees rebuilt after a folder edit (null: nothing; the trees'
+  // builder binds it).
+  std::function<void(TMainStream_Info& Folders)> RebuildFoldersTree;
+  TMainStream_Info* GetFolderContextTable();
+  TTreeNT* GetFolderContextTree();
+  // The folder row a tree node stands for (-1: none), the node's folder
+  // key and whether it is a relative folder ("..": 1, "...": 2).
+  int32_t FolderNodeRow(TTreeNT* Tree, TTreeNTNode* Node);
+  int32_t SelectedFolderRow();
+  // A new entry (no description) in the context's table, or in Table;
+  // no warnings.
+  bool AddFolderPath(const Str& Name, const Str& Path);
+  bool AddFolderPathTo(TMainStream_Info& Table, const Str& Name, const Str& Path);
+  // True when the table changed or nothing needed changing; a refused
+  // edit says why (with Warn) and gives false.
+  bool EditFolderEntry(TMainStream_Info& Table, int32_t Row, const Str& OldName, bool New,
+                       bool Warn, const Str& NewDesc, const Str& NewPath, const Str& NewName,
+                       const Str& OldDesc, const Str& OldPath);
+  // Renames a folder and rewrites every path below it; without new name
+  // and path removes it and everything below. True when a row changed.
+  bool RenameFolderPaths(TMainStream_Info& Table, const Str& OldName, const Str& OldPath,
+                         const Str& NewName, const Str& NewPath);
+  void RemoveFolderEntry(TMainStream_Info& Table, int32_t Row);
+  // Flags 2 new, 1 edit, 9 edit a relative folder, 4 move, 10 new
+  // relative folder.
+  void EditFolderCommand(int32_t Flags, int32_t Row, const Str& RelativeName, int32_t ParentRow);
+  // The folder popup and the tools that share its commands.
+  TPopupMenu* PUFolders = nullptr;
+  TMenuItem *MIFoldersNewItem = nullptr, *MIFoldersEdititem = nullptr, *MIFoldersMove = nullptr,
+            *MIFoldersRemove = nullptr, *MIFolders_Relative_Separator = nullptr,
+            *MIFolders_AddUpper = nullptr, *MIFolders_AddRoot = nullptr,
+            *Installationorder1 = nullptr, *MIFolder_ExpandAll = nullptr,
+            *MIFolder_CollapseAll = nullptr;
+  void PUFoldersPopup(TObject* Sender);
+  void MIFoldersNewItemClick(TObject* Sender);
+  void MIFoldersEdititemClick(TObject* Sender);
+  void MIFoldersMoveClick(TObject* Sender);
+  void MIFolders_AddUpperClick(TObject* Sender);
+  void MIFolders_AddRootClick(TObject* Sender);
+  void MIFoldersRemoveClick(TObject* Sender);
+  void Installationorder1Click(TObject* Sender);
+  void MIFolder_ExpandAllClick(TObject* Sender);
+  void MIFolder_CollapseAllClick(TObject* Sender);
+  void TreeFilesFoldersGridFilesDblClick(TObject* Sender);
+  // The folder trees' selection: the list follows the node.
+  void Tree_FileFolders_GridFilesChange(TTreeNT* Tree, TTreeNTNode* Node);
+  void Tree_ExecTimesChange(TTreeNT* Tree, TTreeNTNode* Node);
+  void Tree_SpecialSystemChangesChange(TTreeNT* Tree, TTreeNTNode* Node);
+  void Tree_FolderEditPageChange(TTreeNT* Tree, TTreeNTNode* Node);
+  // Start-up: the reference records, the describers, the popup on the
+  // folder trees and their handlers.
+  void BindFolderTrees();
+  // 7.128: the rename log applied to the items.
+  void ApplyFolderRenames();
+  bool AddFileFolder(const Str& Path);
+  bool AddRegistryKeyFolder(const Str& Path);
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();
