@@ -18,6 +18,7 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
 
@@ -345,6 +346,45 @@ TEST_F(FoldersTest, ThePopupFollowsTheTreeAndTheSelectedFolder) {
   F->PUFoldersPopup(F->PUFolders);
   EXPECT_FALSE(F->MIFolders_AddUpper->Enabled());
   EXPECT_FALSE(F->MIFolders_AddRoot->Enabled());
+}
+
+// "Add new folder": the folder dialog under the selected folder; a name
+// another variable has is refused before anything is added.
+TEST_F(FoldersTest, TheNewFolderCommandAsksUnderTheSelectedFolder) {
+  TTreeNT* Files = F->TreeFilesFoldersGridFiles;
+  TTreeNTNode* PF = Files->Items()->AddObject(nullptr, P("<@PF>"), 1);
+  F->PUFolders->SetPopupComponent(Files);
+  Files->SetSelected(PF);
+  F->PUFoldersPopup(F->PUFolders);
+  const struct {
+    const char* Var;
+    bool Added;
+  } Cases[] = {{"app", false}, {"Tools", true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Var);
+    const int32_t Rows = Info_FilesFolders.Stream->RowCount();
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D) return false;
+      D->SetValue3(Str("Tools"));
+      D->SetValue2(Str(C.Var));
+      D->UpdateOk();
+      D->BtnOk->Click();
+      return true;
+    }});
+    TScriptService Service;
+    if (!C.Added)
+      Service.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+        EXPECT_NE(Text.View().find("The specified variable name is already present"),
+                  std::string::npos);
+        return IDOK;
+      });
+    F->MIFoldersNewItem->OnClick(F->MIFoldersNewItem);
+    EXPECT_EQ(Info_FilesFolders.Stream->RowCount(), Rows + (C.Added ? 1 : 0));
+  }
+  const int32_t Row = FindFolderRowByPath(Info_FilesFolders, P("<Tools>"));
+  ASSERT_GE(Row, 0);
+  EXPECT_EQ(Shown(Info_FilesFolders.Stream->GetStringByName(Str("Value"), Row)), "<@PF>\\Tools");
 }
 
 TEST_F(FoldersTest, SelectingAFolderNodeFiltersItsList) {
