@@ -955,6 +955,7 @@ void TFormMain::MainWindowShutdown() {
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();
   FolderRefsHost.RowsDeleted = nullptr;
+  FolderRefsHost.RowChanged = nullptr;
 }
 
 Str CommandLineProject(const char* CommandLine) {

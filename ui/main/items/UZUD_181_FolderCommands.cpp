@@ -16,6 +16,7 @@
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/TreeNT.h"
 
@@ -58,7 +59,8 @@ void TFormMain::PUFoldersPopup(TObject*) {
       } Trees[] = {{TreeFilesFoldersGridFiles, 1}, {TreeLinksFoldersGridLinks, 2},
                    {TreeRegsFoldersGridRegs, 3},   {TreeFilesFoldersGridTempFiles, 4},
                    {FolderEditPageTrees[0], 100},  {FolderEditPageTrees[1], 101},
-                   {FolderEditPageTrees[2], 102},  {FolderEditPageTrees[3], 104}};
+                   {FolderEditPageTrees[2], 102},  {FolderEditPageTrees[3], 104},
+                   {TreeTimesFoldersGridExecs, 5}, {TreeFoldersGridSpecialSystemChanges, 7}};
       for (const auto& E : Trees)
         if (E.Tree && E.Tree == Tree) FileFolderTreeKind = E.Kind;
     }
@@ -231,6 +233,12 @@ void TFormMain::BindFolderTrees() {
   SetupFolderReferences();
   SetupItemDescribers();
   WatchInstallModeColumn();
+  // A row a setter changed while its list's panel shows it: the panel
+  // reloads it after the pass.
+  FolderRefsHost.RowChanged = [](TMainStream_Info& T, int32_t Row) {
+    const int32_t Page = &T == &Info_Files ? 100 : &T == &Info_TempFiles ? 101 : 102;
+    if (TPropertiesPanel* P = PanelForPage(Page)) MarkStaleIfSelected(P, Row);
+  };
   FolderRefsHost.RowsDeleted = [this] {
     if (!StartupDone) StartupDone = true;
   };

@@ -472,10 +472,9 @@ void TFormMain::EditFolderCommand(int32_t Flags, int32_t Row, const Str& Relativ
   if (FName < 0 || FValue < 0) return;
   const Str Noun(T == &Info_RegsFolders ? "key" : "folder");
   const bool New = Row < 0;
-  Str Name, Path, Desc, Prompt, Title;
+  Str Name, Path, Desc, Prompt;
   if (New) {
     if (!T->Stream->IsValidRow(ParentRow)) return;
-    Title = Str("New ") + Noun;
     Path = FolderRowKey(*T, ParentRow);
     Prompt =
         Str("The new ") + Noun + " will be appended to the:\r\n   " + Path + "\r\n" + Noun + ".";
@@ -489,7 +488,6 @@ void TFormMain::EditFolderCommand(int32_t Flags, int32_t Row, const Str& Relativ
             ? Str("Please select where to move\r\n   ") + Path + "\r\n" + "with all its subfolders."
             : Str("You are editing the \r\n   ") + Path + "\r\n" + Noun + " properties.";
   }
-  (void)Title;
   const Str OldName = Name, OldPath = Path, OldDesc = Desc;
   if (!AskFolderProperties(Name, Path, Desc, !New, T, RelativeName, Prompt, Flags)) return;
   if (!Name.Empty() && !SameTextCi(Name, OldName) && VariableNameTaken(Name, *T, New ? -1 : Row)) {

@@ -11,6 +11,7 @@
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/items/UZUD_181_GridFields_access.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -260,11 +261,12 @@ TEST_F(FoldersTest, RemovingAFolderWithManyFilesIsOnePass) {
   TMainStream_Info& T = Info_Files;
   const int32_t Dir = T.Stream->FieldIndexByName(Str("@FLD@FileDir"));
   const Str Old = P("<@PF>\\Old"), Other = P("<@PF>\\Other");
-  const int32_t N = 100000;
+  // 100,000 files in the folder among 10,000 elsewhere.
+  const int32_t N = 110000, InFolder = 100000;
   T.Stream->SetUpdating(true);
   for (int32_t I = 0; I < N; ++I) {
     const int32_t R = T.Stream->AddRecord(nullptr);
-    T.Stream->SetString(Dir, R, I % 2 ? Old : Other);
+    T.Stream->SetString(Dir, R, I % 11 ? Old : Other);
   }
   T.Stream->SetUpdating(false);
   const int32_t Rows = T.Stream->RowCount();
@@ -272,11 +274,11 @@ TEST_F(FoldersTest, RemovingAFolderWithManyFilesIsOnePass) {
   F->RemoveFolderEntry(Info_FilesFolders, 4);
   const double Seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-  std::printf("[ figure ] folder removal with %d of %d file rows: %.3f s\n", N / 2 + 2, Rows,
+  std::printf("[ figure ] folder removal with %d of %d file rows: %.3f s\n", InFolder + 2, Rows,
               Seconds);
-  EXPECT_EQ(T.Stream->RowCount(), Rows - N / 2 - 2);
+  EXPECT_EQ(T.Stream->RowCount(), Rows - InFolder - 2);
   EXPECT_LT(Seconds, 3.0);
-  for (int32_t R = 0; R < T.Stream->RowCount(); R += 997)
+  for (int32_t R = 0; R < T.Stream->RowCount(); R += 97)
     EXPECT_NE(T.Stream->GetString(Dir, R), Old);
 }
 
@@ -397,6 +399,32 @@ TEST_F(FoldersTest, SelectingAFolderNodeFiltersItsList) {
   F->Tree_FileFolders_GridFilesChange(Files, App);
   EXPECT_EQ(Shown(ListCurrentFolder(Info_Files, 0)), "<App>");
   EXPECT_EQ(Info_Files.Views[0].Filter.FolderField, "@FLD@FileDir");
+}
+
+// An execution time shows the "selected" column only for the end page's
+// times and "wait" only for a time with a bit outside 0x6060 (a time
+// before an item's installation waits for nothing).
+TEST_F(FoldersTest, AnExecutionTimeShowsItsColumns) {
+  TMainStream_Info& T = Info_Executions;
+  auto Hidden = [&](const char* Field) {
+    return (FieldAttributes(T, T.Stream->FieldIndexByName(Str(Field))).ColumnFlags & cafHidden) !=
+           0;
+  };
+  TTreeNT* Tree = F->TreeTimesFoldersGridExecs;
+  const struct {
+    intptr_t Time;
+    bool SelectedShown, WaitShown;
+  } Cases[] = {
+      {0x20, false, false}, {0x4000, false, false}, {0x10, true, true}, {0x1, false, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Time);
+    TTreeNTNode* Node = Tree->Items()->AddObject(nullptr, Str("Time"), C.Time);
+    F->Tree_ExecTimesChange(Tree, Node);
+    EXPECT_EQ(F->FileFolderTreeKind, 5);
+    EXPECT_EQ(Hidden("@FLD@ExecSelected"), !C.SelectedShown);
+    EXPECT_EQ(Hidden("@FLD@ExecWait"), !C.WaitShown);
+  }
+  EXPECT_EQ(F->GetFolderContextTable(), nullptr);
 }
 
 // ---- The reference pass and the list filter ----
