@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport_impl.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_access.h"
@@ -517,9 +518,11 @@ TEST_F(FoldersTest, OlderProjectsGetTheirInstallModeFromItsLetters) {
     T.Stream->SetStringByName(Str("@FLD@InstMode"), R, C.Text);
     T.Stream->SetIntegerByName(Str("@FLD@State"), R, C.State);
   }
-  // What the reader calls when the column was missing from the file.
-  ASSERT_TRUE(T.OnFieldInserted);
-  T.OnFieldInserted(Str("@FLD@IMINT"), T.Stream->FieldIndexByName(Str("@FLD@IMINT")), &T);
+  // The file had no such column: the reader brings the table to its
+  // definition, which adds it.
+  ASSERT_TRUE(T.Stream->DeleteField(T.Stream->FieldIndexByName(Str("@FLD@IMINT"))));
+  BringTableToDefinition(T, true);
+  ASSERT_GE(T.Stream->FieldIndexByName(Str("@FLD@IMINT")), 0);
   for (int32_t I = 0; I < 3; ++I) {
     EXPECT_EQ(T.Stream->GetIntegerByName(Str("@FLD@IMINT"), First + I), Cases[I].Mode);
     Str Normal;
