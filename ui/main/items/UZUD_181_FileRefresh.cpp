@@ -302,9 +302,11 @@ void CheckAndRefreshFileLists(TFormMain& Form, bool RefreshAll, bool Progress) {
       TempChecked = true;
     }
   } else {
-    FilesFrom = 0;
-    TempFrom = 0;
+    // Every list with rows counts as outdated.
+    FilesFrom = Rows(Files) > 0 ? 0 : -1;
+    TempFrom = Rows(Temp) > 0 ? 0 : -1;
   }
+  if (Rows(Files) == 0 && Rows(Temp) == 0) return; // nothing to check
   // The check shows for a moment at least.
   while (GetTickCount() - Start <= 1000) {
     ProcessMessages();
