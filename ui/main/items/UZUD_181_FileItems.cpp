@@ -161,10 +161,16 @@ TPathIndex* PathIndexOf(TMainStream_Info& List) {
   TMFldStream* T = List.Stream.get();
   if (!T) return nullptr;
   TPathIndex& I = PathIndexes[&List];
-  if (I.Stream != T) {
+  // A new table (also one at a freed one's address) or listeners cleared
+  // by their owner: the index starts again with its listener in place.
+  const TStreamMethod Method{PathIndexChanged, &List};
+  bool Listening = false;
+  for (int32_t L = 0; L < T->ListenerCount() && !Listening; ++L)
+    Listening = T->Listener(L) && T->Listener(L)->Method == Method;
+  if (I.Stream != T || !Listening) {
     I = TPathIndex{};
     I.Stream = T;
-    T->AddListener(TStreamMethod{PathIndexChanged, &List});
+    if (!Listening) T->AddListener(Method);
   }
   if (!I.Valid) {
     I.Records.clear();
@@ -472,15 +478,28 @@ int32_t FindRowByKeyText(TMainStream_Info& List, const Str& Text, int32_t Exclud
   if (!T || T->RowCount() == 0) return -1;
   TPathIndex* I = PathIndexOf(List);
   if (!I || I->KeyField < 0) return -1;
-  auto It = I->Records.find(PathKey(Text.View()));
-  if (It == I->Records.end()) return -1;
-  int32_t Best = -1;
-  for (int32_t Rec : It->second) {
-    const int32_t Row = T->PositionOfRecord(Rec);
-    if (Row < 0 || Row == Excluded) continue;
-    if (Best < 0 || Row < Best) Best = Row;
+  const std::string Key = PathKey(Text.View());
+  for (int32_t Pass = 0; Pass < 2; ++Pass) {
+    auto It = I->Records.find(Key);
+    if (It == I->Records.end()) return -1;
+    int32_t Best = -1;
+    bool Stale = false;
+    for (int32_t Rec : It->second) {
+      const int32_t Row = T->PositionOfRecord(Rec);
+      // A hit is checked against the record itself; a change the index
+      // was not told of builds it again.
+      if (Row < 0 || PathKey(T->GetString(I->KeyField, Row).View()) != Key) {
+        Stale = true;
+        break;
+      }
+      if (Row == Excluded) continue;
+      if (Best < 0 || Row < Best) Best = Row;
+    }
+    if (!Stale) return Best;
+    I->Valid = false;
+    I = PathIndexOf(List);
   }
-  return Best;
+  return -1;
 }
 
 int32_t AddFileRecord(TMainStream_Info& List, int32_t& InsertPos, uint32_t Flags, int32_t& Status,
