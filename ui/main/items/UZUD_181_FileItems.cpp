@@ -719,6 +719,12 @@ void InsertFilesFromDialog(TFormMain& Form, TMainStream_Info& List, int32_t Grid
     LastUnreadableSource = Str();
     try {
       for (const Str& File : Files) {
+        // Closing the window meanwhile cancels the command; the close
+        // follows its end.
+        if (Form.CloseWanted) {
+          Status = dupCancel;
+          break;
+        }
         TSetRowInfo Info;
         Info.Source = File;
         Info.OutFolder = Target;

@@ -297,12 +297,28 @@ TEST_F(FileItemsTest, OneItemCommandAtATime) {
     return true;
   });
   S.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
-    EXPECT_EQ(std::string(Text.View()), "Please wait until the current operation has finished.");
+    EXPECT_EQ(std::string(Text.View()),
+              "This task cannot start while\r\na scanning operation is on");
     return 0;
   });
   F->MIFilesAddfilesClick(nullptr);
   EXPECT_TRUE(Inside);
   EXPECT_EQ(Rows(), 1);
+  EXPECT_FALSE(F->ItemCommandRunning());
+}
+
+TEST_F(FileItemsTest, NoAddingWhileAScanShowsItsWaitBox) {
+  int32_t Status = 0;
+  {
+    TWaitBoxScope Box(Status);
+    WaitBoxStartOverMain(F->Handle(), Box, true);
+    ASSERT_NE(WaitBoxCurrent(), nullptr);
+    TScriptService S; // the warning, and no open dialog
+    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 0; });
+    F->MIFilesAddfilesClick(nullptr);
+    WaitBoxClose();
+  }
+  EXPECT_EQ(Rows(), 0);
   EXPECT_FALSE(F->ItemCommandRunning());
 }
 
@@ -480,6 +496,45 @@ TEST_F(FileItemsTest, FindRelinksTheRowToTheChosenFile) {
   EXPECT_EQ(Field("@FLD@FileIn", 0), PathIn("b", "three.txt").c_str());
   EXPECT_EQ(Field("@FLD@FileOut", 0), "lost.txt") << "the output stays";
   EXPECT_EQ(IntField("@FLD@FileSize", 0), 10); // "bthree.txt"
+}
+
+TEST_F(FileItemsTest, ClosingTheWindowDuringARefreshCancelsItAndClosesAfter) {
+  for (const char* N : {"x1.txt", "x2.txt", "x3.txt"}) WriteFile(PathIn("c", N), N);
+  AddFiles({PathIn("c", "x1.txt"), PathIn("c", "x2.txt"), PathIn("c", "x3.txt")});
+  for (const char* N : {"x1.txt", "x2.txt", "x3.txt"}) DeleteFileA(PathIn("c", N).c_str());
+  TScriptService S;
+  bool CanClose = true;
+  S.ExpectMessageDialog("Invalid file reference", [&](const Str&, const std::vector<Str>&) {
+    F->CloseQuery(CanClose);
+    return 13; // keep; no further row is asked about
+  });
+  F->MIFilesRefreshlistClick(nullptr);
+  EXPECT_FALSE(CanClose) << "the close waits for the command";
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_FALSE(F->CloseWanted);
+  MSG M;
+  EXPECT_TRUE(PeekMessageA(&M, F->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE))
+      << "the close comes once the command ended";
+}
+
+TEST_F(FileItemsTest, TheFilesMenuAddsAndRereadsFiles) {
+  TMenuItem* Add = MenuItemOf(F->MainMenu1->Items(), "Add files");
+  TMenuItem* Reread = MenuItemOf(F->MainMenu1->Items(), "Reread files properties from system");
+  ASSERT_NE(Add, nullptr);
+  ASSERT_NE(Reread, nullptr);
+  {
+    TScriptService S;
+    ExpectFiles(S, {PathIn("b", "one.txt")});
+    Add->Click();
+  }
+  ASSERT_EQ(Rows(), 1);
+  WriteFile(PathIn("b", "one.txt"), "longer than before");
+  {
+    TScriptService S;
+    Reread->Click();
+  }
+  EXPECT_EQ(IntField("@FLD@FileSize", 0), 18);
+  WriteFile(PathIn("b", "one.txt"), "bone.txt");
 }
 
 TEST_F(FileItemsTest, TheMissingSourceIsExplainedForEachKindOfPath) {

@@ -156,6 +156,8 @@ bool RefreshFileList(TFormMain& Form, TMainStream_Info& List, int32_t FirstRow,
     ProcessMessages();
     SetFileCheckGauge(Offset + Row, Total + T->RowCount() - 1);
     if (Counters) Counters->Position = Offset + Row;
+    // Closing the window meanwhile cancels; the close follows the end.
+    if (Form.CloseWanted) ProgressStatus = ProgressCancelled;
     if (ProgressStatus == ProgressCancelled) break;
     if (IsSpecialRow(*T, Row)) {
       ++Row;
@@ -247,7 +249,8 @@ int32_t FindOutdatedFileRow(TFormMain& Form, TMainStream_Info& List, int32_t& St
       const Str Done(std::to_string(Row)), All(std::to_string(Count));
       WaitBoxSetStatus(&Done, &All, nullptr);
     }
-    if (Status == ProgressCancelled || (Gauge && ProgressStatus == ProgressCancelled)) {
+    if (Status == ProgressCancelled || (Gauge && ProgressStatus == ProgressCancelled) ||
+        Form.CloseWanted) {
       Status = ProgressCancelled;
       break;
     }
