@@ -32,6 +32,8 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
 
 TFileItemsHost FileItemsHost;
 int32_t FilePathMode = 0;
@@ -641,6 +643,16 @@ void FillEditRecord(TMainStream_Info& List, int32_t IMINT, int32_t State) {
   (void)List;
 }
 
+// The list's file properties shown as a dialog over the edit record: the
+// variable source file always in the files' one, the uninstall reference
+// in its own list's. Ok stores every offered property into the record.
+bool EditSpecialEntryDialog(TMainStream_Info& List, const Str& Title, bool Uninstall) {
+  const TPropertySet Offered{7, 9, 14, 15, 25};
+  if (Uninstall && &List == &Info_TempFiles)
+    return ShowTempFileProperties(nullptr, &EditTable, 0, Title, 0x2 | 0x8, Offered);
+  return ShowFileProperties(nullptr, &EditTable, 0, Title, 0x2 | 0x8, Offered);
+}
+
 // One special entry through the list's properties dialog; the new row or -1.
 int32_t InsertSpecialEntry(TFormMain& Form, TMainStream_Info& List, int32_t GridRow,
                            bool Uninstall) {
@@ -655,7 +667,9 @@ int32_t InsertSpecialEntry(TFormMain& Form, TMainStream_Info& List, int32_t Grid
     FillEditRecord(List, Uninstall ? 512 : 0, Uninstall ? 4 : 1);
     const Str Title(Uninstall ? "Insert additional uninstall reference"
                               : "Insert variable source file");
-    if (!FileItemsHost.EditSpecialEntry || !FileItemsHost.EditSpecialEntry(List, Title)) return -1;
+    const bool Ok = FileItemsHost.EditSpecialEntry ? FileItemsHost.EditSpecialEntry(List, Title)
+                                                   : EditSpecialEntryDialog(List, Title, Uninstall);
+    if (!Ok) return -1;
     if (!AskTargetPackageQuestion()) return -1;
     TMFldStream* E = EditTable.Stream.get();
     if (!E || E->RowCount() < 1) return -1;

@@ -27,6 +27,8 @@
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
+#include "ui/panels/UZUD_181_Properties_File.h"
+#include "ui/panels/UZUD_181_PropertiesForm.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -283,6 +285,33 @@ TEST_F(FileItemsTest, TheSpecialEntriesTakeTheTextTypedInTheirDialog) {
   FileItemsHost.EditSpecialEntry = [](TMainStream_Info&, const Str&) { return false; };
   F->MIFilesVariablesourcefileClick(nullptr);
   EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(FileItemsTest, TheVariableSourceFileIsTypedInTheFilePropertiesDialog) {
+  std::string Caption;
+  TIdleScript Idle({[&] {
+    TProperties_All* Form = CurrentFloatingForm();
+    if (!Form || !Form->Visible()) return false;
+    Caption = std::string(Form->Caption().View());
+    auto* P = dynamic_cast<TPropertiesPanel_FILE*>(Form->Panel.Get());
+    EXPECT_NE(P, nullptr);
+    if (!P) return true;
+    SendMessageA(P->SourceEdit->Handle(), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>("\xABVAR_DIR\xBB\\conf.ini"));
+    SendMessageA(P->OutputNameEdit->Handle(), EM_SETSEL, 0, -1);
+    PostMessageA(P->OutputNameEdit->Handle(), WM_CLEAR, 0, 0);
+    Type("conf.ini", P->OutputNameEdit);
+    P->OutputNameEdit->SetFocus();
+    Key(VK_RETURN, 0, P->OutputNameEdit);
+    return true;
+  }});
+  F->MIFilesVariablesourcefileClick(nullptr);
+  EXPECT_TRUE(Idle.Finished());
+  EXPECT_EQ(Caption, "Insert variable source file");
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Field("@FLD@FileOut", 0), "conf.ini");
+  EXPECT_EQ(Field("@FLD@FullOutPath", 0), "«@PF»\\conf.ini");
+  EXPECT_EQ(IntField("@FLD@State", 0) & 0xFF, 1);
 }
 
 TEST_F(FileItemsTest, OneItemCommandAtATime) {
