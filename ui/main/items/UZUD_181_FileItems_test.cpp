@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -314,6 +315,36 @@ TEST_F(FileItemsTest, TheVariableSourceFileIsTypedInTheFilePropertiesDialog) {
   EXPECT_EQ(IntField("@FLD@State", 0) & 0xFF, 1);
 }
 
+TEST_F(FileItemsTest, FontRecordsGetTheFontsNamesAndCharacterSetsOnce) {
+  char Font[MAX_PATH] = {};
+  GetFullPathNameA("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", MAX_PATH, Font, nullptr);
+  ASSERT_NE(GetFileAttributesA(Font), INVALID_FILE_ATTRIBUTES) << Font;
+  // The font list's add command reaches the file records' routine.
+  ASSERT_TRUE(static_cast<bool>(EmbeddedFontsHost.AddFileRecord));
+  TMainStream_Info& Fonts = Info_EmbeddedFonts;
+  int32_t Row = -1;
+  EXPECT_EQ(EmbeddedFontsHost.AddFileRecord(Fonts, Str(Font), Row), 0);
+  ASSERT_EQ(Row, 0);
+  TMFldStream& T = *Fonts.Stream;
+  EXPECT_EQ(T.GetStringByName(Str("@FLD@FileIn"), 0), Font);
+  EXPECT_EQ(T.GetStringByName(Str("@FLD@FntName"), 0), "DejaVu Sans");
+  const std::string Sets(T.GetStringByName(Str("@FLD@FntCharset"), 0).View());
+  EXPECT_NE(Sets.find("Ansi"), std::string::npos) << Sets;
+  std::vector<std::string> Seen;
+  for (size_t At = 0; At <= Sets.size();) {
+    const size_t End = std::min(Sets.find(';', At), Sets.size());
+    const std::string One = Sets.substr(At, End - At);
+    EXPECT_EQ(std::count(Seen.begin(), Seen.end(), One), 0) << Sets;
+    Seen.push_back(One);
+    At = End + 1;
+  }
+  // A file that is no font keeps only its source.
+  EXPECT_EQ(EmbeddedFontsHost.AddFileRecord(Fonts, Str(PathIn("a", "one.txt").c_str()), Row), 0);
+  ASSERT_EQ(Row, 1);
+  EXPECT_EQ(T.GetStringByName(Str("@FLD@FileIn"), 1), PathIn("a", "one.txt").c_str());
+  EXPECT_TRUE(T.GetStringByName(Str("@FLD@FntName"), 1).Empty());
+}
+
 TEST_F(FileItemsTest, OneItemCommandAtATime) {
   TScriptService S;
   bool Inside = false;
@@ -351,9 +382,28 @@ TEST_F(FileItemsTest, NoAddingWhileAScanShowsItsWaitBox) {
   EXPECT_FALSE(F->ItemCommandRunning());
 }
 
+// Milliseconds for Count files added one by one through AddFileRecord.
+double AddEach(int32_t Count, const std::string& Tag) {
+  const auto Start = std::chrono::steady_clock::now();
+  for (int32_t I = 0; I < Count; ++I) {
+    TSetRowInfo Info;
+    Info.Source = Str(PathIn("a", "one.txt").c_str());
+    Info.OutName = Str((Tag + std::to_string(I)).c_str());
+    Info.OutFolder = Str("«@PF»");
+    int32_t Pos = -1, Status = 0;
+    EXPECT_GE(AddFileRecord(Info_Files, Pos, 0, Status, Info), 0);
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+      .count();
+}
+
 TEST_F(FileItemsTest, FindRowByKeyTextFollowsTheTableAtScale) {
   TMFldStream& T = Files();
   const int32_t N = 100000;
+  // Per file, adding to a long list costs about what adding to an empty
+  // one costs (the duplicate look-up is no walk of the list).
+  const double Empty = AddEach(300, "e");
+  T.Clear();
   BeginTableUpdate(Info_Files);
   for (int32_t I = 0; I < N; ++I) {
     const int32_t R = T.AddRecord(nullptr);
@@ -362,6 +412,12 @@ TEST_F(FileItemsTest, FindRowByKeyTextFollowsTheTableAtScale) {
         Str(("«@PF»\\dir" + std::to_string(I % 100) + "\\f" + std::to_string(I)).c_str()));
   }
   EndTableUpdate(Info_Files);
+  FindRowByKeyText(Info_Files, Str("index built"), -1);
+  const double Long = AddEach(300, "l");
+  std::printf("adding 300 files: %.1f ms into an empty list, %.1f ms into %d rows\n", Empty, Long,
+              N);
+  EXPECT_LT(Long, 3 * Empty + 200);
+  while (T.RowCount() > N) T.DeleteRow(T.RowCount() - 1);
   // Letter case, '/' and a trailing separator name the same place.
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@pf»/DIR7\\F99907\\"), -1), 99907);
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\dir7\\f99907"), 99907), -1);
