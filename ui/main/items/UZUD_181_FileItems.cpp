@@ -172,7 +172,8 @@ TPathIndex* PathIndexOf(TMainStream_Info& List) {
   if (I.Stream != T || !Listening) {
     I = TPathIndex{};
     I.Stream = T;
-    if (!Listening) T->AddListener(Method);
+    // Before the grid's listener, which stays last.
+    if (!Listening) AddTableListener(List, Method);
   }
   if (!I.Valid) {
     I.Records.clear();

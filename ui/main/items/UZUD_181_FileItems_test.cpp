@@ -133,7 +133,15 @@ protected:
 };
 
 TEST_F(FileItemsTest, AddedFilesGetTheirPropertiesAndTheTargetFolder) {
+  // The groups question's Ok assigns the chosen groups.
+  FileItemsHost.AskGroups = [](Str& Groups, const Str& Message) {
+    EXPECT_NE(std::string(Message.View()).find("select the group(s)"), std::string::npos);
+    Groups = Str("BASE");
+    return 1;
+  };
   AddFiles({PathIn("a", "one.txt"), PathIn("a", "two.txt")});
+  EXPECT_TRUE(Files().GetBooleanByName(Str("BASE"), 0));
+  EXPECT_TRUE(Files().GetBooleanByName(Str("BASE"), 1));
   ASSERT_EQ(Rows(), 2);
   EXPECT_EQ(Field("@FLD@FileIn", 0), PathIn("a", "one.txt").c_str());
   EXPECT_EQ(Field("@FLD@FileOut", 0), "one.txt");
