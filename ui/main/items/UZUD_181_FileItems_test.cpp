@@ -562,7 +562,7 @@ TEST_F(FileItemsTest, AMissingSourceIsRemovedKeptFoundOrEndsTheRefresh) {
   S.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
     EXPECT_NE(std::string(Text.View()).find("\"m3.txt\" has again not reference!"),
               std::string::npos);
-    return 13; // No: kept
+    return IDNO; // kept
   });
   Missing(15); // m4: Cancel ends the refresh
   F->MIFilesRefreshlistClick(nullptr);
@@ -670,6 +670,30 @@ TEST_F(FileItemsTest, TheCheckAfterLoadingAsksOnlyWhenAListIsOutdated) {
   }
   // The project reader reaches the check through its host.
   EXPECT_TRUE(static_cast<bool>(EmbeddedFontsHost.AddFileRecord));
+}
+
+TEST_F(FileItemsTest, AnOutdatedFilesListRefreshesTheTemporaryFilesWhole) {
+  AddFiles({PathIn("a", "one.txt")});
+  {
+    TScriptService S;
+    ExpectFiles(S, {PathIn("b", "one.txt"), PathIn("b", "two.txt")});
+    F->MIFilesTempAddfilesClick(nullptr);
+  }
+  TMFldStream& Temp = *Info_TempFiles.Stream;
+  ASSERT_EQ(Temp.RowCount(), 2);
+  WriteFile(PathIn("a", "one.txt"), "files changed");
+  WriteFile(PathIn("b", "two.txt"), "temporary changed");
+  ControlServices.GetAutoCloseScanProgressSetting = [] { return true; };
+  {
+    TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return IDYES; });
+    CheckAndRefreshFileLists(*F, false, false);
+  }
+  ControlServices.GetAutoCloseScanProgressSetting = nullptr;
+  EXPECT_EQ(IntField("@FLD@FileSize", 0), 13);
+  EXPECT_EQ(Temp.GetIntegerByName(Str("@FLD@FileSize"), 1), 17) << "not checked: refreshed whole";
+  EXPECT_EQ(WaitBoxCurrent(), nullptr);
+  EXPECT_FALSE(F->ItemCommandRunning());
 }
 
 TEST_F(FileItemsTest, TheCheckShowsTheWaitBoxFromOneHundredRows) {
