@@ -28,6 +28,7 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
+#include "ui/main/items/UZUD_181_FileItems.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -257,6 +258,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddProjectRoadRows(Rows);
     AddPageSwitchRows(Rows);
     AddPanelHostRows(Rows);
+    AddFileItemRows(Rows);
     return Rows;
   }();
   return Full;
@@ -895,6 +897,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // The project's modified mark drives the save commands from here on.
   BindProjectRoad();
   BindTestRuns();
+  BindFileItems();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
@@ -951,6 +954,7 @@ void TFormMain::MainWindowShutdown() {
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;
+  UnbindFileItems();
   UnbindProjectRoad();
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();

@@ -509,6 +509,31 @@ public:
   void ApplyFolderRenames();
   bool AddFileFolder(const Str& Path);
   bool AddRegistryKeyFolder(const Str& Path);
+  // ---- File items and refresh (ui/main/items/UZUD_181_FileItems) ----
+  // The Files menu: add, insert, the two special entries and the reread of
+  // both file lists.
+  TMenuItem *MM_Files = nullptr, *MM_FilesAddfiles = nullptr, *MM_FilesVariablesource = nullptr,
+            *MM_FilesUninstallref = nullptr, *MM_FilesRefreshlist = nullptr,
+            *MM_FilesTemp = nullptr, *MM_FilesTempAddfiles = nullptr,
+            *MM_FilesTempVariablesource = nullptr, *MM_FilesTempUninstallref = nullptr,
+            *MM_FilesTempRefreshlist = nullptr;
+  void MIFilesAddfilesClick(TObject* Sender);
+  void MIFilesInsertfilesClick(TObject* Sender);
+  void Insertfiles1Click(TObject* Sender);
+  void MIFilesTempAddfilesClick(TObject* Sender);
+  void MIFilesTempInsertfilesClick(TObject* Sender);
+  void MIFilesUninstallationreferenceClick(TObject* Sender);
+  void MIFilesTempUninstallationreferenceClick(TObject* Sender);
+  void MIFilesVariablesourcefileClick(TObject* Sender);
+  void TBNewVariableSourceClick(TObject* Sender);
+  void MIFilesTempVariablesourcefileClick(TObject* Sender);
+  void TBNewVariableSource_TempFilesClick(TObject* Sender);
+  void MIFilesRefreshlistClick(TObject* Sender);
+  void MIFilesTempRefreshlistClick(TObject* Sender);
+  // The font list's and the project reader's calls into these commands,
+  // in place while the form runs.
+  void BindFileItems();
+  void UnbindFileItems();
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

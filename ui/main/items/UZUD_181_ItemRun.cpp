@@ -14,6 +14,8 @@ TItemRunScope::~TItemRunScope() {
 
 bool TFormMain::RefuseDuringItemCommand() {
   if (!ItemCommandRunning()) return false;
-  MsgWarning(Str("Warning"), Str("Please wait until the current operation has finished."));
+  // The words of the refusal a running scan gives: whatever runs, the
+  // author meets one message for it.
+  MsgWarning(Str("Warning"), Str("This task cannot start while|na scanning operation is on"));
   return true;
 }

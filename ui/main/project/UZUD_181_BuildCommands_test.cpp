@@ -28,6 +28,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
 #include "ui/vcl/VclTest.h"
@@ -311,6 +312,9 @@ TEST_F(BuildCommandsTest, TheSampleProjectBuildsItsSingleFileFromTheMenu) {
     Name = Str("Sample");
     return true;
   };
+  // The sample's rows carry no file times: the check after loading would
+  // offer a refresh, which is not this test's matter.
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
   F->OpenProject(Str(Project.c_str()));
   ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
   EXPECT_EQ(F->MI_BuildOutputSingle->Tag, 1);

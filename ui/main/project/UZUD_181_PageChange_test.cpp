@@ -213,6 +213,10 @@ class EmbeddedFontsTest : public PageChangeTest {
 protected:
   void SetUp() override {
     PageChangeTest::SetUp();
+    // The form binds the file lists' routines at start-up; these tests
+    // put their own stand-ins in.
+    ResetEmbeddedFontsHost();
+    F->UpdateEmbeddedFontCommands();
     Grid = dynamic_cast<TItemGrid*>(F->FindComponent(Str("Grid_EmbeddedFonts")));
     ASSERT_NE(Grid, nullptr);
   }
