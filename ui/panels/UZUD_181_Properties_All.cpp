@@ -73,6 +73,17 @@ public:
   bool OwnerPainted = true;
 
 protected:
+  // The button class paints at once when the button is enabled or
+  // disabled; Apply flips both after every store, so the paint waits for
+  // the message loop (SetEnabled has invalidated the button already).
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_ENABLE) {
+      Invalidate();
+      Message.Result = 0;
+      return;
+    }
+    TBitBtn::WndProc(Message);
+  }
   void DrawButton(const DRAWITEMSTRUCT& Item) override {
     const TMemBitmap* Face =
         FYellow ? ControlServices.ButtonBitmapYellow : ControlServices.ButtonBitmapRed;

@@ -159,22 +159,65 @@ std::vector<Str> TabLanguages(TTabControl* Tabs) {
   return Codes;
 }
 
-uint64_t RecordPrint(TMFldStream& S, int32_t Row) {
+uint64_t RecordPrint(const TMFldStream& S, int32_t Row, int32_t Size) {
   // A mix of the record's words: a string cell holds its own text's
   // reference, so two rows never print alike and a row keeps its print
-  // when others come and go around it.
+  // when others come and go around it. Four independent lanes: one chain
+  // of multiplies through every word made the prints of a large selection
+  // cost more than the store they guard.
   const uint8_t* P = S.RowAddress(Row);
-  const int32_t N = P ? S.RecordSize(S.RecordOfRow(Row)) : 0;
-  uint64_t H = 0x9E3779B97F4A7C15ull ^ uint64_t(N);
+  const int32_t N = P ? Size : 0;
+  constexpr uint64_t M = 0xFF51AFD7ED558CCDull;
+  uint64_t L0 = 0x9E3779B97F4A7C15ull ^ uint64_t(N), L1 = 0xC2B2AE3D27D4EB4Full,
+           L2 = 0x165667B19E3779F9ull, L3 = 0x27D4EB2F165667C5ull;
   int32_t I = 0;
+  for (; I + 32 <= N; I += 32) {
+    uint64_t W[4];
+    std::memcpy(W, P + I, 32);
+    L0 = (L0 ^ W[0]) * M;
+    L1 = (L1 ^ W[1]) * M;
+    L2 = (L2 ^ W[2]) * M;
+    L3 = (L3 ^ W[3]) * M;
+  }
   for (; I + 8 <= N; I += 8) {
     uint64_t W;
     std::memcpy(&W, P + I, 8);
-    H = (H ^ W) * 0xFF51AFD7ED558CCDull;
+    L0 = (L0 ^ W) * M;
+    L0 ^= L0 >> 32;
+  }
+  for (; I < N; ++I) L1 = (L1 ^ P[I]) * 0x100000001B3ull;
+  uint64_t H = L0;
+  for (uint64_t L : {L1, L2, L3}) {
+    H = (H ^ (L ^ (L >> 29))) * M;
     H ^= H >> 32;
   }
-  for (; I < N; ++I) H = (H ^ P[I]) * 0x100000001B3ull;
   return H;
+}
+
+// Whether the view's selection is exactly Rows (ascending), walked side by
+// side with its ranges.
+template <class V, class RowOf>
+bool SelectionIsRows(const TViewRowList& Sel, const V& Rows, RowOf Row) {
+  if (int64_t(Rows.size()) != int64_t(Sel.RowCount)) return false;
+  size_t I = 0;
+  const int32_t N = RangeSetCount(Sel.Ranges);
+  for (int32_t K = 0; K < N; ++K) {
+    const TRangeItem* Range = GetRangeItem(Sel.Ranges, K);
+    for (int64_t X = Range->First; X <= Range->Last; ++X, ++I)
+      if (I >= Rows.size() || Row(Rows[I]) != X) return false;
+  }
+  return I == Rows.size();
+}
+
+// A text cell's emptiness, read in place (no copy of the text per row).
+bool NameEmpty(const TMFldStream& S, int32_t Field, int32_t Row) {
+  const uint8_t* Cell = S.CellAddressOfType(Field, Row, ftString);
+  return !Cell || reinterpret_cast<const Str*>(Cell)->Empty();
+}
+
+// Every record of a field table has the size its schema gives.
+int32_t PrintSize(const TMFldStream& S) {
+  return S.RowCount() > 0 ? S.RecordSize(S.RecordOfRow(0)) : 0;
 }
 
 } // namespace
@@ -186,9 +229,17 @@ void TLoadedRows::Remember(TMainStream_Info* Table, int32_t View) {
   Stream = Table && Table->Stream ? Table->Stream.get() : nullptr;
   RowCount = Stream ? Stream->RowCount() : 0;
   if (!Stream || Table == &EditTable) return;
+  const int32_t Size = PrintSize(*Stream);
+  Rows.reserve(size_t(std::max(Table->Views[View].SelDataRows.RowCount, 0)));
   EachSelected(Table, View, [&](int32_t R) {
-    if (R >= 0 && R < RowCount) Rows.emplace_back(R, RecordPrint(*Stream, R));
+    if (R >= 0 && R < RowCount) Rows.emplace_back(R, RecordPrint(*Stream, R, Size));
   });
+}
+
+void TLoadedRows::Reprint() {
+  if (!Stream) return;
+  const int32_t Size = PrintSize(*Stream);
+  for (auto& [Row, Print] : Rows) Print = RecordPrint(*Stream, Row, Size);
 }
 
 std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same) const {
@@ -200,8 +251,9 @@ std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same)
     return Out;
   }
   const int32_t N = S->RowCount();
+  const int32_t Size = PrintSize(*S);
   for (const auto& [Row, Print] : Rows)
-    if (Row >= N || RecordPrint(*S, Row) != Print) {
+    if (Row >= N || RecordPrint(*S, Row, Size) != Print) {
       Same = false;
       break;
     }
@@ -213,7 +265,7 @@ std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same)
   // Rows came or went: each loaded row where its record stands now.
   std::unordered_map<uint64_t, int32_t> Where;
   Where.reserve(size_t(N));
-  for (int32_t R = 0; R < N; ++R) Where.emplace(RecordPrint(*S, R), R);
+  for (int32_t R = 0; R < N; ++R) Where.emplace(RecordPrint(*S, R, Size), R);
   for (const auto& [Row, Print] : Rows) {
     auto It = Where.find(Print);
     if (It != Where.end())
@@ -235,9 +287,7 @@ TLoadedRowsScope::TLoadedRowsScope(TLoadedRows& Rows, TMainStream_Info* Table, i
   if (Same) {
     // The loaded rows still stand where they were: the view's selection is
     // theirs unless it moved without a new show.
-    bool Equal = int32_t(Keep.size()) == Sel.RowCount;
-    for (size_t I = 0; Equal && I < Keep.size(); ++I) Equal = RowInViewSelection(Sel, Keep[I]);
-    if (Equal) return;
+    if (SelectionIsRows(Sel, Keep, [](int32_t R) { return R; })) return;
   }
   FSavedRanges = Sel.Ranges;
   FSavedCount = Sel.RowCount;
@@ -266,8 +316,15 @@ TLoadedRowsScope::~TLoadedRowsScope() {
     Sel.Last = FSavedLast;
     Sel.RangeCount = FSavedRangeCount;
   }
-  // The rows as this store left them are the ones loaded now.
-  FRows.Remember(FTable, FView);
+  // The rows as this store left them are the ones loaded now. When they
+  // are still the view's selection only their prints are new.
+  if (FTable && FTable->Stream && FTable != &EditTable && FView >= 0 && FView <= 2 &&
+      FTable->Stream.get() == FRows.Stream && FTable->Stream->RowCount() == FRows.RowCount &&
+      SelectionIsRows(FTable->Views[FView].SelDataRows, FRows.Rows,
+                      [](const std::pair<int32_t, uint64_t>& R) { return R.first; }))
+    FRows.Reprint();
+  else
+    FRows.Remember(FTable, FView);
 }
 
 // ---- Conversions ----
@@ -998,8 +1055,7 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
             break;
           }
         }
-      if (DefaultOk &&
-          (NameDecided ? Name.Empty() : NameField < 0 || S.GetString(NameField, R).Empty()))
+      if (DefaultOk && (NameDecided ? Name.Empty() : NameField < 0 || NameEmpty(S, NameField, R)))
         DefaultOk = false;
     });
   if (!DataOk) {

@@ -23,6 +23,8 @@ struct TLoadedRows {
   int32_t RowCount = 0;
   std::vector<std::pair<int32_t, uint64_t>> Rows;
   void Remember(TMainStream_Info* Table, int32_t View);
+  // New prints for the same rows (after a store wrote them).
+  void Reprint();
   // The rows to write now (ascending); Same: exactly the loaded rows at
   // their loaded places.
   std::vector<int32_t> Surviving(TMainStream_Info* Table, bool& Same) const;

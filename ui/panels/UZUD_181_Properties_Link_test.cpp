@@ -536,6 +536,35 @@ TEST_F(LinkPanelsTest, RowsGoneUnderTheShownPanel) {
   EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 1), "TEXT");
 }
 
+// After an Apply the panel's rows are those it wrote: rows that then move
+// under it (one deleted above them) still get the next Apply, and the row
+// that took their old index does not.
+TEST_F(LinkPanelsTest, RowsMovedBetweenTwoApplies) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  const std::string Expand = S(RegValueTypeKeyword(3));
+  for (const bool ViewFollows : {false, true}) {
+    SCOPED_TRACE(ViewFollows ? "the view follows the rows" : "the view keeps its indexes");
+    Info_Regs.Stream->Clear();
+    for (const char* Name : {"a", "b", "c", "d"})
+      Add(Info_Regs, {{"@FLD@RegValName", Name}, {"@FLD@RegValType", "TEXT"}});
+    auto* P = Embedded<TPropertiesPanel_REG>(103, Info_Regs, 2, 3);
+    ASSERT_TRUE(P);
+    PickComboText(P->ValueTypeCombo, "Binary");
+    ASSERT_TRUE(P->Apply());
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 2), "BINARY");
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 3), "BINARY");
+    // c and d move up to 1 and 2; d's old index is gone.
+    Info_Regs.Stream->DeleteRow(0);
+    if (ViewFollows) SelectTableRows(Info_Regs, 1, 2, 0);
+    PickComboText(P->ValueTypeCombo, RegValueTypeText(3).c_str());
+    ASSERT_TRUE(P->Apply());
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValName", 1), "c");
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 1), Expand);
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 2), Expand);
+    EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 0), "TEXT") << "b took c's old index";
+  }
+}
+
 // ---- Executions ----
 
 // The mode rows and the page label follow the time of the rows; changing
