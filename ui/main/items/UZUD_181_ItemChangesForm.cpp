@@ -1,0 +1,164 @@
+// The main window's side of the list change handling: the handlers
+// installed, the linked-item commands in the lists' menus and tool bars.
+#include "project/items/UZUD_181_GridFields.h"
+#include "project/items/UZUD_181_GridFields_impl.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/items/UZUD_181_ItemChanges.h"
+
+namespace {
+
+// The current data row of a list (its grid's, when it has one); -1 none.
+int32_t CurrentDataRow(TMainStream_Info& T) {
+  if (!T.Stream) return -1;
+  if (T.Grid) UpdateViewFromGrid(T, 0);
+  const int32_t R = T.Views[0].DataRow;
+  return T.Stream->IsValidRow(R) ? R : -1;
+}
+
+int32_t CurrentRowId(TMainStream_Info& T, int32_t Slot) {
+  const int32_t R = CurrentDataRow(T);
+  return R < 0 ? 0 : GetRowId(T, Slot, R);
+}
+
+void GoToBound(int32_t Kind, int32_t Slot, int32_t Id, int32_t ExceptRow) {
+  if (Id == 0) return;
+  if (ItemChangeHost.GoToBoundRows) {
+    ItemChangeHost.GoToBoundRows(Kind, Slot, Id, ExceptRow);
+    return;
+  }
+  TMainStream_Info* T = ChangeListTable(Kind);
+  const int32_t f = T ? gridfields::SlotFieldIndex(*T, Slot) : -1;
+  if (f < 0) return;
+  TMFldStream& t = *T->Stream;
+  for (int32_t R = 0; R < t.RowCount(); ++R) {
+    if (R == ExceptRow || t.GetInteger(f, R) != Id) continue;
+    if (!T->Grid) {
+      SelectTableRows(*T, R, R, 0);
+      return;
+    }
+    const int32_t V = IsViewFilterActive(*T, 0) ? DataRowToViewRow(*T, 0, R) : R;
+    if (V < 0) continue; // filtered out: the next one
+    SelectGridRows(*T->Grid, V + T->HeaderRows, 1);
+    T->Grid->SetCurrentCell(T->Grid->Col(), V + T->HeaderRows);
+    UpdateViewFromGrid(*T, 0);
+    return;
+  }
+}
+
+// A command of the table below: its menu or tool bar, name, caption and
+// handler. Menus the lists make are used when they exist; a missing one
+// is made here under its name.
+struct TLinkedCommand {
+  const char* Parent; // popup menu, or menu item holding a submenu
+  const char* Grid;   // the grid a popup made here goes to
+  const char* Name;
+  const char* Caption;
+  void (TFormMain::*Handler)(TObject*);
+};
+const TLinkedCommand kCommands[] = {
+    {"MIFilesLinkedexecutions", "", "MIFilesCreateLinkedExecution", "Create linked execution",
+     &TFormMain::MIFilesCreateLinkedExecutionClick},
+    {"MIFilesLinkedexecutions", "", "MIFilesGoToLinkedExecution", "Go to linked execution",
+     &TFormMain::MIFilesGoToLinkedExecutionClick},
+    {"PU_FileCreateLinked", "", "MI_FileCreateLinked_linkedexecution", "Create linked execution",
+     &TFormMain::MIFilesCreateLinkedExecutionClick},
+    {"PU_FileGoToLinked", "", "MI_FileGoToLinked_linkedexecution", "Go to linked execution",
+     &TFormMain::MIFilesGoToLinkedExecutionClick},
+    {"PULinksGrid", "Grid_Links", "MILinksGotolinkedfile", "Go to linked file",
+     &TFormMain::MILinksGotolinkedfileClick},
+    {"PUExecsGrid", "Grid_Executions", "MIExecsGotolinkedfile", "Go to linked file",
+     &TFormMain::TB_ExecLinkedGoToClick},
+};
+
+// The tool buttons bound to the commands, where the pages have them.
+struct TLinkedButton {
+  const char* Name;
+  void (TFormMain::*Handler)(TObject*);
+};
+const TLinkedButton kButtons[] = {
+    {"TB_ExecLinkedGoTo", &TFormMain::TB_ExecLinkedGoToClick},
+    {"TB_RelatedLinks", &TFormMain::TB_RelatedLinksClick},
+    {"TB_ExecRelatedLinks", &TFormMain::TB_ExecRelatedLinksClick},
+};
+
+} // namespace
+
+void TFormMain::BindItemChanges() {
+  InstallItemChangeHandlers();
+  for (const TLinkedCommand& C : kCommands) {
+    if (dynamic_cast<TMenuItem*>(FindComponent(Str(C.Name)))) continue;
+    TComponent* Parent = FindComponent(Str(C.Parent));
+    if (!Parent) {
+      // The files popup's submenu, or a popup of its own.
+      if (Str(C.Parent) == "MIFilesLinkedexecutions") {
+        auto* PU = dynamic_cast<TPopupMenu*>(FindComponent(Str("PU_Files")));
+        if (!PU) {
+          PU = new TPopupMenu(this);
+          PU->Name = "PU_Files";
+          if (auto* G = dynamic_cast<TControl*>(FindComponent(Str("Grid_Files"))))
+            if (!G->PopupMenu()) G->SetPopupMenu(PU);
+        }
+        TMenuItem* Sub =
+            NewItem(this, Str("Linked executions"), 0, nullptr, Str("MIFilesLinkedexecutions"));
+        PU->Items()->Add(Sub);
+        Parent = Sub;
+      } else {
+        auto* PU = new TPopupMenu(this);
+        PU->Name = C.Parent;
+        if (C.Grid[0])
+          if (auto* G = dynamic_cast<TControl*>(FindComponent(Str(C.Grid))))
+            if (!G->PopupMenu()) G->SetPopupMenu(PU);
+        Parent = PU;
+      }
+    }
+    const auto Handler = C.Handler;
+    TMenuItem* Item = NewItem(
+        this, Str(C.Caption), 0, [this, Handler](TObject* S) { (this->*Handler)(S); }, Str(C.Name));
+    if (auto* M = dynamic_cast<TMenuItem*>(Parent))
+      M->Add(Item);
+    else if (auto* P = dynamic_cast<TPopupMenu*>(Parent))
+      P->Items()->Add(Item);
+  }
+  for (const TLinkedButton& B : kButtons)
+    if (auto* T = dynamic_cast<TToolButton*>(FindComponent(Str(B.Name)))) {
+      const auto Handler = B.Handler;
+      T->OnClick = [this, Handler](TObject* S) { (this->*Handler)(S); };
+    }
+}
+
+void TFormMain::EnableLinkedExecutionGoTo() {
+  for (const char* Name : {"MI_FileGoToLinked_linkedexecution", "TB_ShortcutGoTo"}) {
+    TComponent* C = FindComponent(Str(Name));
+    if (auto* M = dynamic_cast<TMenuItem*>(C)) M->SetEnabled(true);
+    if (auto* B = dynamic_cast<TControl*>(C)) B->SetEnabled(true);
+  }
+}
+
+void TFormMain::MIFilesCreateLinkedExecutionClick(TObject*) {
+  if (RefuseDuringItemCommand()) return;
+  const int32_t Row = CreateLinkedExecution();
+  if (Row >= 0) EnableLinkedExecutionGoTo();
+  GoToBound(clExecutions, 4, CurrentRowId(Info_Files, 4), -1);
+}
+
+void TFormMain::MIFilesGoToLinkedExecutionClick(TObject*) {
+  GoToBound(clExecutions, 4, CurrentRowId(Info_Files, 4), -1);
+}
+
+void TFormMain::MILinksGotolinkedfileClick(TObject*) {
+  GoToBound(clFiles, 1, CurrentRowId(Info_Links, 1), -1);
+}
+
+void TFormMain::TB_ExecLinkedGoToClick(TObject*) {
+  GoToBound(clFiles, 4, CurrentRowId(Info_Executions, 4), -1);
+}
+
+void TFormMain::TB_RelatedLinksClick(TObject*) {
+  const int32_t R = CurrentDataRow(Info_Links);
+  if (R >= 0) GoToBound(clLinks, 1, GetRowId(Info_Links, 1, R), R);
+}
+
+void TFormMain::TB_ExecRelatedLinksClick(TObject*) {
+  const int32_t R = CurrentDataRow(Info_Executions);
+  if (R >= 0) GoToBound(clExecutions, 4, GetRowId(Info_Executions, 4, R), R);
+}
