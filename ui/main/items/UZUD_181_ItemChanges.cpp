@@ -10,6 +10,7 @@
 #include "project/items/UZUD_181_GridFields_impl.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 
@@ -134,6 +135,10 @@ void IndexOthers(TPathIndex& X, const TMFldStream& T, int32_t Rec, const std::st
 // ---- Per-list state ----
 struct TListState {
   int32_t Kind = 0;
+  // While a handler of the list runs, the list's own writes are told again
+  // to the table handler: they wait (Pending) and are handled once it ends.
+  int32_t Depth = 0;
+  uint32_t Pending = 0;
   bool Refilter = false; // a record change asked for the view's re-filtering
   TPathIndex Paths;
 };
@@ -207,6 +212,30 @@ void RegroupOutputPath(TListState& S, TMainStream_Info& T, int32_t Row) {
   }
 }
 
+bool SamePath(Str A, Str B) {
+  RemoveTrailingSeparator(A, 0);
+  RemoveTrailingSeparator(B, 0);
+  return FoldPath(A) == FoldPath(B);
+}
+
+// Whether the full output path before this change of Field named a file:
+// its folder and its name were both set.
+bool OldPathWasComplete(TMainStream_Info& T, int32_t Row, int32_t Field) {
+  const TMFldStream& t = *T.Stream;
+  const Str Old = t.GetString(FieldIndex(T, gridfields::kFullOutPath()), Row);
+  const Str Dir = t.GetString(FieldIndex(T, gridfields::kFileDir()), Row);
+  const Str Out = t.GetString(FieldIndex(T, kFileOut()), Row);
+  if (Old.Empty()) return false;
+  Str DirOnly, OutOnly;
+  CombinePath(Dir, Str(), 128, DirOnly);
+  CombinePath(Str(), Out, 128, OutOnly);
+  const bool OldWasDirOnly = SamePath(Old, DirOnly) || SamePath(Old, Dir);
+  const bool OldWasOutOnly = SamePath(Old, OutOnly) || SamePath(Old, Out);
+  if (Field == FieldIndex(T, kFileOut())) return !Dir.Empty() && !OldWasDirOnly;
+  if (Field == FieldIndex(T, gridfields::kFileDir())) return !Out.Empty() && !OldWasOutOnly;
+  return !OldWasDirOnly && !OldWasOutOnly;
+}
+
 void FileRecordChanged(TListState& S, TMainStream_Info& T, uint32_t Flags, int32_t Field,
                        int32_t Row, intptr_t Extra) {
   TMFldStream& t = *T.Stream;
@@ -244,7 +273,11 @@ void FileRecordChanged(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
     MarkTableIdChanged(T, 0, Row);
     if (Files) MarkTableIdChanged(T, 5, Row);
     const int32_t Rec = t.RecordOfRow(Row);
-    UpdateFullOutPath(t, Row, Files ? 1 : 0);
+    // The path before the first change of a bulk is the one referenced,
+    // and only a complete one (a row being filled names nothing yet).
+    const bool Keep = Files && t.GetString(FieldIndex(T, kFullOutPathOld()), Row).Empty() &&
+                      OldPathWasComplete(T, Row, Field);
+    UpdateFullOutPath(t, Row, Keep ? 4 : 0);
     RegroupOutputPath(S, T, t.PositionOfRecord(Rec) >= 0 ? t.PositionOfRecord(Rec) : Row);
   }
   if ((Whole || Field == FieldIndex(T, gridfields::kFileDir())) &&
@@ -253,14 +286,27 @@ void FileRecordChanged(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
   if (Group) GroupColumnChanged(S.Kind, Row, Field);
 }
 
+struct TDepthScope {
+  TListState& S;
+  explicit TDepthScope(TListState& State) : S(State) { ++S.Depth; }
+  ~TDepthScope() { --S.Depth; }
+  TDepthScope(const TDepthScope&) = delete;
+  TDepthScope& operator=(const TDepthScope&) = delete;
+};
+
 void RecordChanged(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, int32_t Row,
                    intptr_t Extra) {
   if (int32_t(Flags) < 0) return;
   TListState& S = *static_cast<TListState*>(Object);
+  TDepthScope Depth(S);
   TMainStream_Info& T = *kTables[S.Kind];
   if (!T.Stream) return;
   UpdateViewFieldFlag(T, 0, Flags, Field);
   TMFldStream& t = *T.Stream;
+  // A table emptied as a whole (New, a project read) marks nothing: no
+  // question about bound items, and no project text is removed (a read
+  // may have brought the texts of the rows it loads already).
+  if (t.Clearing()) Flags &= ~uint32_t(scDeleteQuery);
   switch (S.Kind) {
   case clFiles:
   case clTempFiles: FileRecordChanged(S, T, Flags, Field, Row, Extra); return;
@@ -613,11 +659,7 @@ void UnbindFilesOfGoneIds(TMainStream_Info& Items, int32_t Slot) {
   ResumeIdSlot(Info_Files, Slot);
 }
 
-void TableChanged(void* Object, TMMemStream*, uint32_t Flags, int32_t, int32_t Row, intptr_t) {
-  TListState& S = *static_cast<TListState*>(Object);
-  TMainStream_Info& T = *kTables[S.Kind];
-  if (!T.Stream) return;
-  Flags &= ~scMerged;
+void HandleTableChange(TListState& S, TMainStream_Info& T, uint32_t Flags, int32_t Row) {
   RowChangeCommon(S, T, Flags);
   const TItemChangeHost& H = ItemChangeHost;
   switch (S.Kind) {
@@ -672,6 +714,33 @@ void TableChanged(void* Object, TMMemStream*, uint32_t Flags, int32_t, int32_t R
   default: break;
   }
   AfterListChange(S, T, Flags);
+}
+
+void TableChanged(void* Object, TMMemStream*, uint32_t Flags, int32_t, int32_t Row, intptr_t) {
+  TListState& S = *static_cast<TListState*>(Object);
+  TMainStream_Info& T = *kTables[S.Kind];
+  if (!T.Stream) return;
+  Flags &= ~scMerged;
+  if (S.Depth > 0) {
+    S.Pending |= Flags;
+    return;
+  }
+  if (S.Pending) {
+    Flags |= S.Pending;
+    S.Pending = 0;
+    Row = -1;
+  }
+  TDepthScope Depth(S);
+  // What the handling itself changed is handled after it, a few rounds at
+  // most (each round only follows the writes of the one before).
+  for (int32_t Round = 0; Round < 4; ++Round) {
+    HandleTableChange(S, T, Flags, Row);
+    if (S.Pending == 0) break;
+    Flags = S.Pending;
+    S.Pending = 0;
+    Row = -1;
+  }
+  S.Pending = 0;
 }
 
 } // namespace
