@@ -56,10 +56,12 @@ struct TPathIndex {
   std::vector<std::string> KeyOf; // per record
   int32_t Rebuilds = 0;
 
+  // Cheap when already invalid: each of many deletions calls it.
   void Invalidate() {
+    if (!Valid) return;
     Valid = false;
-    Buckets.clear();
-    KeyOf.clear();
+    std::unordered_map<std::string, std::vector<int32_t>>().swap(Buckets);
+    std::vector<std::string>().swap(KeyOf);
   }
 };
 

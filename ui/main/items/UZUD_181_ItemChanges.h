@@ -40,8 +40,7 @@ struct TItemChangeHost {
   std::function<void(int32_t Kind)> UpdateStatusTexts;
   // The list's row-changed callback (default: the table's OnRowChanged).
   std::function<void(int32_t Kind)> RowChanged;
-  // The files list's link commands from its selection (default: the
-  // enabling of the go-to and create items of this unit).
+  // The files list's link commands from its selection (default: none).
   std::function<void()> UpdateFileLinkCommands;
   // A row's folder field changed: the folder table's per-folder marks
   // (default: none).

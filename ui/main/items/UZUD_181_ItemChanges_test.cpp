@@ -196,6 +196,24 @@ TEST_F(ItemChangesTest, BoundExecutionsGoAfterOneOk) {
   }
 }
 
+// A deletion another listener refuses keeps the file and its bound items:
+// nothing is asked.
+TEST_F(ItemChangesTest, RefusedDeletionKeepsTheBindings) {
+  const int32_t File = AddFile("C:\\App", "a.exe");
+  AddLink("kept", File);
+  AddExec("kept", File);
+  const TStreamHandlerProc Refuse = [](void*, TMMemStream*, uint32_t Flags, int32_t, int32_t,
+                                       intptr_t Extra) {
+    if ((Flags & scDeleteQuery) && Extra != -1) *reinterpret_cast<bool*>(Extra) = false;
+  };
+  AddTableListener(Info_Files, TStreamMethod{Refuse, nullptr});
+  EXPECT_FALSE(Info_Files.Stream->DeleteRow(File));
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_EQ(Info_Files.Stream->RowCount(), 1);
+  EXPECT_NE(Int(Info_Links, "@FLD@FileLinkId", 0), 0);
+  EXPECT_NE(Int(Info_Executions, "@FLD@FileExecId", 0), 0);
+}
+
 // Removing the last shortcut or execution of a file unbinds the file;
 // removing one of two keeps the binding.
 TEST_F(ItemChangesTest, RemovingTheLastBoundItemUnbindsTheFile) {
