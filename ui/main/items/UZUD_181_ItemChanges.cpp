@@ -187,10 +187,9 @@ void GroupColumnChanged(int32_t Kind, int32_t Row, int32_t Field) {
 
 // ---- Record-change handlers ----
 
-// Slot-0 regrouping of a file row whose full output path was recomputed.
-void RegroupOutputPath(TListState& S, TMainStream_Info& T, int32_t Row) {
+// Slot-0 regrouping of a file record whose full output path was recomputed.
+void RegroupOutputPath(TListState& S, TMainStream_Info& T, int32_t Rec) {
   TMFldStream& t = *T.Stream;
-  const int32_t Rec = t.RecordOfRow(Row);
   const int32_t full = FieldIndex(T, gridfields::kFullOutPath());
   const int32_t idf = gridfields::SlotFieldIndex(T, 0);
   if (full < 0 || idf < 0) return;
@@ -280,7 +279,7 @@ void FileRecordChanged(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
     const bool Keep = Files && t.GetString(FieldIndex(T, kFullOutPathOld()), Row).Empty() &&
                       OldPathWasComplete(T, Row, Field);
     UpdateFullOutPath(t, Row, Keep ? 4 : 0);
-    RegroupOutputPath(S, T, t.PositionOfRecord(Rec) >= 0 ? t.PositionOfRecord(Rec) : Row);
+    RegroupOutputPath(S, T, Rec); // by record: a sorted table may have moved the row
   }
   if ((Whole || Field == FieldIndex(T, gridfields::kFileDir())) &&
       ItemChangeHost.FolderFieldChanged)
