@@ -769,7 +769,10 @@ void InstallItemChangeHandlers() {
 void MoveSelectedToFolder(TMainStream_Info& Table, const Str& Folder) {
   if (!Table.Stream) return;
   Str Name = Table.Views[0].Filter.FolderField;
-  if (Name.Empty()) Name = gridfields::kFileDir();
+  // Without a folder filter set up: the list's own folder field.
+  if (Name.Empty())
+    Name = FieldIndex(Table, gridfields::kFileDir()) >= 0 ? gridfields::kFileDir()
+                                                          : gridfields::kRegKey();
   const int32_t f = FieldIndex(Table, Name);
   if (f < 0) return;
   ScanSelectedRows(
@@ -842,6 +845,7 @@ int32_t CreateLinkedExecution() {
   e.SetStringByName(gridfields::kLinkLinked(), er, Path);
   e.SetIntegerByName(kExecTimeI(), er, 32);
   e.SetStringByName(kExecTimeS(), er, ExecTimeToText(32));
+  SelectTableRows(EditTable, er, er, 0); // what the dialog shows
   const Str Caption("Create linked command");
   const bool Ok = ItemChangeHost.AskNewExecution
                       ? ItemChangeHost.AskNewExecution(Caption)

@@ -383,6 +383,13 @@ TEST_F(ItemChangesTest, MoveSelectedToFolderMovesOnlyTheSelection) {
   EXPECT_EQ(Column(Info_Files, "@FLD@FileDir"),
             (std::vector<std::string>{"C:\\App", "C:\\New", "C:\\New", "C:\\App"}));
   EXPECT_EQ(S(Info_Files.Stream->GetStringByName(Str("@FLD@FullOutPath"), 2)), "C:\\New\\c.exe");
+  // The registry list moves by its key.
+  TMFldStream& R = *Info_Regs.Stream;
+  for (const char* K : {"HKLM\\A", "HKLM\\B"})
+    R.SetStringByName(Str("@FLD@RegKey"), R.AddRecord(nullptr), Str(K));
+  SelectTableRows(Info_Regs, 1, 1, 0);
+  MoveSelectedToFolder(Info_Regs, Str("HKCU\\C"));
+  EXPECT_EQ(Column(Info_Regs, "@FLD@RegKey"), (std::vector<std::string>{"HKLM\\A", "HKCU\\C"}));
 }
 
 // Execution times: the time bit, its text and W0 of the install-order cell
