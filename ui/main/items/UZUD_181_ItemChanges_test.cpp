@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
@@ -456,6 +457,37 @@ TEST_F(ItemChangesTest, SelectionHasUnboundLinkAndOtherRowRules) {
     Y.SetStringByName(Str("@FLD@SysChgS1"), R, Str("PATH"));
     EXPECT_EQ(S(Y.GetStringByName(Str("@FLD@DisplayName"), R)), N.Want);
   }
+}
+
+// A project read empties and refills the lists without a question and
+// without losing a shortcut's caption text; the handlers then follow the
+// read project's bindings.
+TEST_F(ItemChangesTest, AProjectReadKeepsTextsAndBindings) {
+  const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\item_changes_test";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Path = Dir + "\\bound.zud";
+  const int32_t File = AddFile("C:\\App", "a.exe");
+  const int32_t L = AddLink("", File);
+  SetRowLinkedText(Info_Links, 2, L, Str("Start the app"), Str());
+  ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  // Another project open: its bound shortcut must not be asked about.
+  F->ResetProject();
+  AddLink("other", AddFile("C:\\Other", "o.exe"));
+  ASSERT_TRUE(F->LoadProjectFile(Str(Path.c_str())));
+  EXPECT_TRUE(Asked.empty());
+  ASSERT_EQ(Info_Links.Stream->RowCount(), 1);
+  Str Caption;
+  GetRowLinkedText(Info_Links, 2, 0, Caption, Str());
+  EXPECT_EQ(S(Caption), "Start the app");
+  Info_Files.Stream->SetStringByName(Str("@FLD@FileOut"), 0, Str("b.exe"));
+  EXPECT_EQ(S(Info_Links.Stream->GetStringByName(Str("@FLD@LinkLinked"), 0)), "C:\\App\\b.exe");
+  Answers = {11};
+  ASSERT_TRUE(Info_Files.Stream->DeleteRow(0));
+  EXPECT_EQ(Asked, std::vector<std::string>{"Start the app"});
+  EXPECT_EQ(Info_Links.Stream->RowCount(), 0);
+  EXPECT_EQ(S(PrjInfoText).find("Start the app"), std::string::npos) << "caption text left behind";
+  DeleteFileA(Path.c_str());
+  RemoveDirectoryA(Dir.c_str());
 }
 
 // The menu commands as the form binds them: "Create linked execution"
