@@ -141,6 +141,9 @@ struct TListState {
   // to the table handler: they wait (Pending) and are handled once it ends.
   int32_t Depth = 0;
   uint32_t Pending = 0;
+  // The per-row handler that held listener 0 before this one (a view
+  // handler of the lists): still called, first.
+  TStreamMethod Chained;
   bool Refilter = false; // a record change asked for the view's re-filtering
   TPathIndex Paths;
 };
@@ -295,10 +298,11 @@ struct TDepthScope {
   TDepthScope& operator=(const TDepthScope&) = delete;
 };
 
-void RecordChanged(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, int32_t Row,
+void RecordChanged(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
                    intptr_t Extra) {
   if (int32_t(Flags) < 0) return;
   TListState& S = *static_cast<TListState*>(Object);
+  if (S.Chained.Code) S.Chained.Code(S.Chained.Object, Sender, Flags, Field, Row, Extra);
   TDepthScope Depth(S);
   TMainStream_Info& T = *kTables[S.Kind];
   if (!T.Stream) return;
@@ -761,8 +765,22 @@ void InstallItemChangeHandlers() {
     S.Paths.Invalidate();
     TMainStream_Info& T = *kTables[K];
     if (!T.Stream) continue;
-    SetListener0(T, TStreamMethod{RecordChanged, &S});
-    SetItemTableChangeHandler(T, TableChanged, &S);
+    TMFldStream& t = *T.Stream;
+    // Listener 0 is the only one a bulk change leaves live: the per-row
+    // marks need it. A handler found there keeps running, before this one.
+    const TStreamMethod Mine{RecordChanged, &S};
+    const TStreamListener* First = t.Listener(0);
+    if (!First || !(First->Method == Mine)) {
+      S.Chained = First ? First->Method : TStreamMethod{};
+      SetListener0(T, Mine);
+    }
+    // The table handler joins the others before the grid's; none is
+    // replaced.
+    const TStreamMethod Table{TableChanged, &S};
+    bool Present = false;
+    for (int32_t I = 0; I < t.ListenerCount(); ++I)
+      Present = Present || t.Listener(I)->Method == Table;
+    if (!Present) AddTableListener(T, Table);
   }
 }
 

@@ -45,28 +45,30 @@ void GoToBound(int32_t Kind, int32_t Slot, int32_t Id, int32_t ExceptRow) {
   }
 }
 
-// A command of the table below: its menu or tool bar, name, caption and
-// handler. Menus the lists make are used when they exist; a missing one
-// is made here under its name.
+// A command of the table below: its name, caption, handler and where a
+// missing item goes (a popup made here when the list has none). Items the
+// lists already made under these names only get the handler. Alias: an
+// item that stands for this one (made by the lists under another name).
 struct TLinkedCommand {
-  const char* Parent; // popup menu, or menu item holding a submenu
-  const char* Grid;   // the grid a popup made here goes to
   const char* Name;
+  const char* Alias;
   const char* Caption;
+  const char* Popup;
+  const char* Grid; // the grid a popup made here goes to
   void (TFormMain::*Handler)(TObject*);
 };
 const TLinkedCommand kCommands[] = {
-    {"MIFilesLinkedexecutions", "", "MIFilesCreateLinkedExecution", "Create linked execution",
-     &TFormMain::MIFilesCreateLinkedExecutionClick},
-    {"MIFilesLinkedexecutions", "", "MIFilesGoToLinkedExecution", "Go to linked execution",
+    {"MIFilesCreateLinkedExecution", "MIFilesLinkedexecutions", "Create linked execution",
+     "PU_Files", "Grid_Files", &TFormMain::MIFilesCreateLinkedExecutionClick},
+    {"MIFilesGoToLinkedExecution", "", "Go to linked execution", "PU_Files", "Grid_Files",
      &TFormMain::MIFilesGoToLinkedExecutionClick},
-    {"PU_FileCreateLinked", "", "MI_FileCreateLinked_linkedexecution", "Create linked execution",
-     &TFormMain::MIFilesCreateLinkedExecutionClick},
-    {"PU_FileGoToLinked", "", "MI_FileGoToLinked_linkedexecution", "Go to linked execution",
+    {"MI_FileCreateLinked_linkedexecution", "", "Create linked execution", "PU_FileCreateLinked",
+     "", &TFormMain::MIFilesCreateLinkedExecutionClick},
+    {"MI_FileGoToLinked_linkedexecution", "", "Go to linked execution", "PU_FileGoToLinked", "",
      &TFormMain::MIFilesGoToLinkedExecutionClick},
-    {"PULinksGrid", "Grid_Links", "MILinksGotolinkedfile", "Go to linked file",
+    {"MILinksGotolinkedfile", "", "Go to linked file", "PULinksGrid", "Grid_Links",
      &TFormMain::MILinksGotolinkedfileClick},
-    {"PUExecsGrid", "Grid_Executions", "MIExecsGotolinkedfile", "Go to linked file",
+    {"MIExecsGotolinkedfile", "", "Go to linked file", "PUExecsGrid", "Grid_Executions",
      &TFormMain::TB_ExecLinkedGoToClick},
 };
 
@@ -76,6 +78,7 @@ struct TLinkedButton {
   void (TFormMain::*Handler)(TObject*);
 };
 const TLinkedButton kButtons[] = {
+    {"TB_LinkedGoTo", &TFormMain::MILinksGotolinkedfileClick},
     {"TB_ExecLinkedGoTo", &TFormMain::TB_ExecLinkedGoToClick},
     {"TB_RelatedLinks", &TFormMain::TB_RelatedLinksClick},
     {"TB_ExecRelatedLinks", &TFormMain::TB_ExecRelatedLinksClick},
@@ -86,38 +89,29 @@ const TLinkedButton kButtons[] = {
 void TFormMain::BindItemChanges() {
   InstallItemChangeHandlers();
   for (const TLinkedCommand& C : kCommands) {
-    if (dynamic_cast<TMenuItem*>(FindComponent(Str(C.Name)))) continue;
-    TComponent* Parent = FindComponent(Str(C.Parent));
-    if (!Parent) {
-      // The files popup's submenu, or a popup of its own.
-      if (Str(C.Parent) == "MIFilesLinkedexecutions") {
-        auto* PU = dynamic_cast<TPopupMenu*>(FindComponent(Str("PU_Files")));
-        if (!PU) {
-          PU = new TPopupMenu(this);
-          PU->Name = "PU_Files";
-          if (auto* G = dynamic_cast<TControl*>(FindComponent(Str("Grid_Files"))))
-            if (!G->PopupMenu()) G->SetPopupMenu(PU);
-        }
-        TMenuItem* Sub =
-            NewItem(this, Str("Linked executions"), 0, nullptr, Str("MIFilesLinkedexecutions"));
-        PU->Items()->Add(Sub);
-        Parent = Sub;
-      } else {
-        auto* PU = new TPopupMenu(this);
-        PU->Name = C.Parent;
-        if (C.Grid[0])
-          if (auto* G = dynamic_cast<TControl*>(FindComponent(Str(C.Grid))))
-            if (!G->PopupMenu()) G->SetPopupMenu(PU);
-        Parent = PU;
-      }
-    }
     const auto Handler = C.Handler;
-    TMenuItem* Item = NewItem(
-        this, Str(C.Caption), 0, [this, Handler](TObject* S) { (this->*Handler)(S); }, Str(C.Name));
-    if (auto* M = dynamic_cast<TMenuItem*>(Parent))
-      M->Add(Item);
-    else if (auto* P = dynamic_cast<TPopupMenu*>(Parent))
-      P->Items()->Add(Item);
+    const TNotifyEvent Run = [this, Handler](TObject* S) { (this->*Handler)(S); };
+    auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Str(C.Name)));
+    auto* Alias = C.Alias[0] ? dynamic_cast<TMenuItem*>(FindComponent(Str(C.Alias))) : nullptr;
+    if (Alias && Alias->Count() == 0) Alias->OnClick = Run;
+    if (Item) {
+      Item->OnClick = Run;
+      continue;
+    }
+    if (Alias && Alias->Count() == 0) continue;
+    auto* PU = dynamic_cast<TPopupMenu*>(FindComponent(Str(C.Popup)));
+    if (!PU) {
+      PU = new TPopupMenu(this);
+      PU->Name = C.Popup;
+      if (C.Grid[0])
+        if (auto* G = dynamic_cast<TControl*>(FindComponent(Str(C.Grid))))
+          if (!G->PopupMenu()) G->SetPopupMenu(PU);
+    }
+    Item = NewItem(this, Str(C.Caption), 0, Run, Str(C.Name));
+    if (Alias)
+      Alias->Add(Item); // a submenu of that name holds it
+    else
+      PU->Items()->Add(Item);
   }
   for (const TLinkedButton& B : kButtons)
     if (auto* T = dynamic_cast<TToolButton*>(FindComponent(Str(B.Name)))) {

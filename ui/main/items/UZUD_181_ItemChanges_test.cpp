@@ -490,6 +490,55 @@ TEST_F(ItemChangesTest, AProjectReadKeepsTextsAndBindings) {
   RemoveDirectoryA(Dir.c_str());
 }
 
+// The lists' own per-row and status handlers and menu items made before
+// the change handling binds: all keep working, the items get its handlers.
+int32_t ViewCalls = 0, StatusCalls = 0;
+TEST_F(ItemChangesTest, JoinsTheListsOwnHandlersAndMenuItems) {
+  ViewCalls = StatusCalls = 0;
+  const TStreamHandlerProc View = [](void*, TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
+    ++ViewCalls;
+  };
+  const TStreamHandlerProc Status = [](void*, TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
+    ++StatusCalls;
+  };
+  SetListener0(Info_Files, TStreamMethod{View, nullptr});
+  AddTableListener(Info_Files, TStreamMethod{Status, nullptr});
+  // As the lists make them before this unit binds at start-up.
+  for (const char* Name :
+       {"MIFilesCreateLinkedExecution", "MIFilesGoToLinkedExecution", "PU_Files"})
+    while (TComponent* C = F->FindComponent(Str(Name))) FreeComponent(C);
+  auto* PU = new TPopupMenu(F);
+  PU->Name = "PU_Files";
+  auto* Create =
+      NewItem(F, Str("Create linked execution"), 0, nullptr, Str("MIFilesLinkedexecutions"));
+  auto* GoTo =
+      NewItem(F, Str("Go to linked execution"), 0, nullptr, Str("MIFilesGoToLinkedExecution"));
+  PU->Items()->Add(Create);
+  PU->Items()->Add(GoTo);
+  F->BindItemChanges();
+  F->BindItemChanges(); // again after a read: nothing doubles
+
+  const int32_t File = AddFile("C:\\App", "a.exe");
+  AddLink("bound", File);
+  EXPECT_GT(ViewCalls, 0);
+  EXPECT_GT(StatusCalls, 0);
+  Info_Files.Stream->SetStringByName(Str("@FLD@FileOut"), File, Str("b.exe"));
+  EXPECT_EQ(S(Info_Links.Stream->GetStringByName(Str("@FLD@LinkLinked"), 0)), "C:\\App\\b.exe");
+  int32_t Mine = 0;
+  for (int32_t I = 0; I < Info_Files.Stream->ListenerCount(); ++I)
+    Mine +=
+        Info_Files.Stream->Listener(I)->Method.Code == Info_Files.Stream->Listener(0)->Method.Code;
+  EXPECT_EQ(Mine, 1);
+
+  EXPECT_FALSE(F->FindComponent(Str("MIFilesCreateLinkedExecution")));
+  ASSERT_TRUE(Create->OnClick && GoTo->OnClick);
+  SelectTableRows(Info_Files, File, File, 0);
+  ItemChangeHost.AskNewExecution = [](const Str&) { return true; };
+  Create->Click();
+  EXPECT_EQ(Info_Executions.Stream->RowCount(), 1);
+  EXPECT_NE(Int(Info_Files, "@FLD@FileExecId", File), 0);
+}
+
 // The menu commands as the form binds them: "Create linked execution"
 // makes an execution bound to the current file (also after New); Cancel
 // makes nothing; the go-to commands reach the bound rows.
