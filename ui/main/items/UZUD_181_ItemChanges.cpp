@@ -300,9 +300,14 @@ struct TDepthScope {
 
 void RecordChanged(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
                    intptr_t Extra) {
-  if (int32_t(Flags) < 0) return;
   TListState& S = *static_cast<TListState*>(Object);
   if (S.Chained.Code) S.Chained.Code(S.Chained.Object, Sender, Flags, Field, Row, Extra);
+  if (int32_t(Flags) < 0) {
+    // A merged delivery (the table was locked whole, as a read does): no
+    // row to follow, but the records may all have changed.
+    S.Paths.Invalidate();
+    return;
+  }
   TDepthScope Depth(S);
   TMainStream_Info& T = *kTables[S.Kind];
   if (!T.Stream) return;
