@@ -12,6 +12,7 @@
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 
 TItemChangeHost ItemChangeHost;
@@ -41,6 +42,29 @@ ZSTR_CONST(kTypeS, "@FLD@TypeS")
 ZSTR_CONST(kDisplayName, "@FLD@DisplayName")
 
 using gridfields::FieldIndex;
+
+// The seven lists in the order of their handlers here.
+enum : int32_t {
+  clFiles,
+  clTempFiles,
+  clLinks,
+  clRegs,
+  clExecutions,
+  clIniEntries,
+  clSpecialSystemChanges,
+  clListCount
+};
+// Their kinds as the other item-list units number them.
+constexpr int32_t kListKinds[clListCount] = {
+    ilFiles, ilTempFiles, ilLinks, ilRegs, ilExecutions, ilIniEntries, ilSpecialSystemChanges};
+int32_t ListKind(int32_t Index) {
+  return kListKinds[Index];
+}
+int32_t IndexOfKind(int32_t Kind) {
+  for (int32_t I = 0; I < clListCount; ++I)
+    if (kListKinds[I] == Kind) return I;
+  return -1;
+}
 
 // The page of each list's properties panel.
 constexpr int32_t kListPage[clListCount] = {100, 101, 102, 103, 105, 104, 501};
@@ -174,7 +198,7 @@ void SetIntegerOfRecord(TMFldStream& T, int32_t Field, int32_t Rec, int32_t Valu
 
 void MarkPanelRowStale(int32_t Kind, int32_t Row) {
   if (ItemChangeHost.MarkPanelRowStale) {
-    ItemChangeHost.MarkPanelRowStale(Kind, Row);
+    ItemChangeHost.MarkPanelRowStale(ListKind(Kind), Row);
     return;
   }
   if (TPropertiesPanel* P = PanelForPage(kListPage[Kind])) MarkStaleIfSelected(P, Row);
@@ -182,7 +206,7 @@ void MarkPanelRowStale(int32_t Kind, int32_t Row) {
 
 void GroupColumnChanged(int32_t Kind, int32_t Row, int32_t Field) {
   if (ItemChangeHost.GroupColumnChanged) {
-    ItemChangeHost.GroupColumnChanged(Kind, Row, Field);
+    ItemChangeHost.GroupColumnChanged(ListKind(Kind), Row, Field);
     return;
   }
   GroupMembershipChanged(*kTables[Kind], Row, Field);
@@ -286,7 +310,7 @@ void FileRecordChanged(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
   }
   if ((Whole || Field == FieldIndex(T, gridfields::kFileDir())) &&
       ItemChangeHost.FolderFieldChanged)
-    ItemChangeHost.FolderFieldChanged(S.Kind, Row);
+    ItemChangeHost.FolderFieldChanged(ListKind(S.Kind), Row);
   if (Group) GroupColumnChanged(S.Kind, Row, Field);
 }
 
@@ -353,10 +377,10 @@ void RecordChanged(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Fi
   if (!(Flags & scModified) || !t.IsValidRow(Row) || Field < 0) return;
   if (S.Kind != clIniEntries && Field == FieldIndex(T, gridfields::kFileDir()) &&
       ItemChangeHost.FolderFieldChanged)
-    ItemChangeHost.FolderFieldChanged(S.Kind, Row);
+    ItemChangeHost.FolderFieldChanged(ListKind(S.Kind), Row);
   if (S.Kind == clRegs && Field == FieldIndex(T, gridfields::kRegKey()) &&
       ItemChangeHost.FolderFieldChanged)
-    ItemChangeHost.FolderFieldChanged(S.Kind, Row);
+    ItemChangeHost.FolderFieldChanged(ListKind(S.Kind), Row);
   if (IsGroupColumn(t, Field)) GroupColumnChanged(S.Kind, Row, Field);
 }
 
@@ -374,22 +398,22 @@ void RowChangeCommon(TListState& S, TMainStream_Info& T, uint32_t Flags) {
 void AfterListChange(TListState& S, TMainStream_Info& T, uint32_t Flags) {
   const TItemChangeHost& H = ItemChangeHost;
   if (H.EnableListCommands)
-    H.EnableListCommands(S.Kind, TableHasRows(T), T.Stream->RecordCount() > 0);
+    H.EnableListCommands(ListKind(S.Kind), TableHasRows(T), T.Stream->RecordCount() > 0);
   if (Flags & 0x2e) {
     if (H.RefreshFolderMarks)
-      H.RefreshFolderMarks(S.Kind);
+      H.RefreshFolderMarks(ListKind(S.Kind));
     else if (T.FolderTree)
       RefreshFolderTreeMarks(T, 0);
   }
   if (Flags & 0x1002e) {
     if (T.Grid) UpdateViewFromGrid(T, 0);
     if (H.RowChanged)
-      H.RowChanged(S.Kind);
+      H.RowChanged(ListKind(S.Kind));
     else if (T.OnRowChanged && T.SelectLock == 0) {
       const auto Handler = T.OnRowChanged;
       Handler(&T);
     }
-    if (H.UpdateStatusTexts) H.UpdateStatusTexts(S.Kind);
+    if (H.UpdateStatusTexts) H.UpdateStatusTexts(ListKind(S.Kind));
   }
 }
 
@@ -756,11 +780,13 @@ void TableChanged(void* Object, TMMemStream*, uint32_t Flags, int32_t, int32_t R
 } // namespace
 
 TMainStream_Info* ChangeListTable(int32_t Kind) {
-  return Kind >= 0 && Kind < clListCount ? kTables[Kind] : nullptr;
+  const int32_t I = IndexOfKind(Kind);
+  return I >= 0 ? kTables[I] : nullptr;
 }
 
 int32_t PathIndexRebuilds(int32_t Kind) {
-  return Kind >= 0 && Kind < clListCount ? ListStates[Kind].Paths.Rebuilds : 0;
+  const int32_t I = IndexOfKind(Kind);
+  return I >= 0 ? ListStates[I].Paths.Rebuilds : 0;
 }
 
 void InstallItemChangeHandlers() {

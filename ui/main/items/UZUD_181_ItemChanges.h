@@ -18,17 +18,10 @@
 struct TMainStream_Info;
 class TMFldStream;
 
-// The seven lists, in the order of their handlers.
-enum TChangeListKind : int32_t {
-  clFiles,
-  clTempFiles,
-  clLinks,
-  clRegs,
-  clExecutions,
-  clIniEntries,
-  clSpecialSystemChanges,
-  clListCount
-};
+// Kind: the list's TItemListKind (ui/main/project/UZUD_181_PageChange.h):
+// files, temporary files, shortcuts, registry values, INI entries,
+// executions and special system changes have change handlers here.
+// The table of a list with change handlers; null for any other kind.
 TMainStream_Info* ChangeListTable(int32_t Kind);
 
 // What the handlers call in other areas; each defaults to a plain

@@ -4,6 +4,7 @@
 #include "project/items/UZUD_181_GridFields_impl.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
+#include "ui/main/project/UZUD_181_PageChange.h"
 
 namespace {
 
@@ -132,27 +133,27 @@ void TFormMain::MIFilesCreateLinkedExecutionClick(TObject*) {
   if (RefuseDuringItemCommand()) return;
   const int32_t Row = CreateLinkedExecution();
   if (Row >= 0) EnableLinkedExecutionGoTo();
-  GoToBound(clExecutions, 4, CurrentRowId(Info_Files, 4), -1);
+  GoToBound(ilExecutions, 4, CurrentRowId(Info_Files, 4), -1);
 }
 
 void TFormMain::MIFilesGoToLinkedExecutionClick(TObject*) {
-  GoToBound(clExecutions, 4, CurrentRowId(Info_Files, 4), -1);
+  GoToBound(ilExecutions, 4, CurrentRowId(Info_Files, 4), -1);
 }
 
 void TFormMain::MILinksGotolinkedfileClick(TObject*) {
-  GoToBound(clFiles, 1, CurrentRowId(Info_Links, 1), -1);
+  GoToBound(ilFiles, 1, CurrentRowId(Info_Links, 1), -1);
 }
 
 void TFormMain::TB_ExecLinkedGoToClick(TObject*) {
-  GoToBound(clFiles, 4, CurrentRowId(Info_Executions, 4), -1);
+  GoToBound(ilFiles, 4, CurrentRowId(Info_Executions, 4), -1);
 }
 
 void TFormMain::TB_RelatedLinksClick(TObject*) {
   const int32_t R = CurrentDataRow(Info_Links);
-  if (R >= 0) GoToBound(clLinks, 1, GetRowId(Info_Links, 1, R), R);
+  if (R >= 0) GoToBound(ilLinks, 1, GetRowId(Info_Links, 1, R), R);
 }
 
 void TFormMain::TB_ExecRelatedLinksClick(TObject*) {
   const int32_t R = CurrentDataRow(Info_Executions);
-  if (R >= 0) GoToBound(clExecutions, 4, GetRowId(Info_Executions, 4, R), R);
+  if (R >= 0) GoToBound(ilExecutions, 4, GetRowId(Info_Executions, 4, R), R);
 }

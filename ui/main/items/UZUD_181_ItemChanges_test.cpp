@@ -11,6 +11,7 @@
 #include "project/items/UZUD_181_GridFields.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
+#include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/vcl/VclTest.h"
 
@@ -364,13 +365,13 @@ TEST_F(ItemChangesTest, SharedOutputsRegroupThroughThePathIndex) {
   BeginTableUpdate(Info_Files);
   for (int32_t I = 0; I < 5000; ++I) AddFile("C:\\Big", ("f" + std::to_string(I)).c_str());
   EndTableUpdate(Info_Files);
-  const int32_t Before = PathIndexRebuilds(clFiles);
+  const int32_t Before = PathIndexRebuilds(ilFiles);
   BeginTableUpdate(Info_Files);
   for (int32_t I = 0; I < 5000; I += 2)
     Info_Files.Stream->SetStringByName(Str("@FLD@FileOut"), I,
                                        Str(("f" + std::to_string(I + 1)).c_str()));
   EndTableUpdate(Info_Files);
-  EXPECT_LE(PathIndexRebuilds(clFiles) - Before, 1);
+  EXPECT_LE(PathIndexRebuilds(ilFiles) - Before, 1);
   EXPECT_NE(Int(Info_Files, "@FLD@FileFileId", 0), 0);
   EXPECT_EQ(Int(Info_Files, "@FLD@FileFileId", 0), Int(Info_Files, "@FLD@FileFileId", 1));
   EXPECT_NE(Int(Info_Files, "@FLD@FileFileId", 2), Int(Info_Files, "@FLD@FileFileId", 0));
@@ -539,6 +540,36 @@ TEST_F(ItemChangesTest, JoinsTheListsOwnHandlersAndMenuItems) {
   EXPECT_NE(Int(Info_Files, "@FLD@FileExecId", File), 0);
 }
 
+// The hooks name a list by the kind the other item-list units use.
+TEST_F(ItemChangesTest, HooksNameTheListsKinds) {
+  std::vector<std::pair<int32_t, bool>> Enabled;
+  std::vector<int32_t> Status;
+  ItemChangeHost.EnableListCommands = [&](int32_t Kind, bool HasRows, bool) {
+    Enabled.emplace_back(Kind, HasRows);
+  };
+  ItemChangeHost.UpdateStatusTexts = [&](int32_t Kind) { Status.push_back(Kind); };
+  struct TCase {
+    TMainStream_Info* Table;
+    int32_t Kind;
+  };
+  for (const TCase& C :
+       {TCase{&Info_Files, ilFiles}, TCase{&Info_TempFiles, ilTempFiles},
+        TCase{&Info_Links, ilLinks}, TCase{&Info_Regs, ilRegs},
+        TCase{&Info_IniEntries, ilIniEntries}, TCase{&Info_Executions, ilExecutions},
+        TCase{&Info_SpecialSystemChanges, ilSpecialSystemChanges}}) {
+    SCOPED_TRACE(C.Kind);
+    EXPECT_EQ(ChangeListTable(C.Kind), C.Table);
+    Enabled.clear();
+    Status.clear();
+    C.Table->Stream->AddRecord(nullptr);
+    ASSERT_FALSE(Enabled.empty());
+    EXPECT_EQ(Enabled.back(), std::make_pair(C.Kind, true));
+    ASSERT_FALSE(Status.empty());
+    EXPECT_EQ(Status.back(), C.Kind);
+  }
+  EXPECT_EQ(ChangeListTable(ilUserVariables), nullptr);
+}
+
 // The menu commands as the form binds them: "Create linked execution"
 // makes an execution bound to the current file (also after New); Cancel
 // makes nothing; the go-to commands reach the bound rows.
@@ -587,7 +618,7 @@ TEST_F(ItemChangesTest, LinkedExecutionCommandsFromTheMenus) {
   EXPECT_EQ(S(Info_Executions.Stream->GetStringByName(Str("@FLD@LinkLinked"), 1)),
             "C:\\App\\b.exe");
   ASSERT_EQ(Went.size(), 1u);
-  EXPECT_EQ(Went[0], std::make_pair(int32_t(clExecutions), 4));
+  EXPECT_EQ(Went[0], std::make_pair(int32_t(ilExecutions), 4));
 
   // The default go-to selects the bound row.
   ItemChangeHost.GoToBoundRows = nullptr;
