@@ -598,6 +598,57 @@ const TPathField kPathFields[] = {
     {clSpecialSystemChanges, "@FLD@SysChgS16", 2},
 };
 
+// The renames a text may hold: every occurrence of an old path ends with
+// its last four characters, so the texts are matched against those first
+// (many renames at once cost a look-up per character, not a search per
+// rename). Old paths shorter than that, or with other than ASCII letters
+// there (letter case may fold otherwise), are always tried.
+class TRenameFilter {
+public:
+  explicit TRenameFilter(const std::vector<std::pair<Str, Str>>& Renames) {
+    for (size_t I = 0; I < Renames.size(); ++I) {
+      uint32_t Key;
+      if (KeyAt(Renames[I].first.View(), Renames[I].first.Length(), Key))
+        FBySuffix[Key].push_back(I);
+      else
+        FAlways.push_back(I);
+    }
+  }
+  // The renames after From (in order) whose old path may occur in Text.
+  void Candidates(const Str& Text, size_t From, std::vector<size_t>& Out) const {
+    Out.clear();
+    for (size_t I : FAlways)
+      if (I >= From) Out.push_back(I);
+    const std::string_view V = Text.View();
+    for (int32_t End = 4; End <= int32_t(V.size()); ++End) {
+      uint32_t Key;
+      if (!KeyAt(V, End, Key)) continue;
+      auto It = FBySuffix.find(Key);
+      if (It == FBySuffix.end()) continue;
+      for (size_t I : It->second)
+        if (I >= From) Out.push_back(I);
+    }
+    std::sort(Out.begin(), Out.end());
+    Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
+  }
+
+private:
+  std::unordered_map<uint32_t, std::vector<size_t>> FBySuffix;
+  std::vector<size_t> FAlways;
+
+  static bool KeyAt(std::string_view V, int32_t End, uint32_t& Key) {
+    if (End < 4 || End > int32_t(V.size())) return false;
+    Key = 0;
+    for (int32_t I = End - 4; I < End; ++I) {
+      unsigned char C = static_cast<unsigned char>(V[size_t(I)]);
+      if (C >= 0x80) return false;
+      if (C >= 'A' && C <= 'Z') C = static_cast<unsigned char>(C - 'A' + 'a');
+      Key = (Key << 8) | C;
+    }
+    return true;
+  }
+};
+
 // Every reference to a renamed file's old output path follows it.
 void RewriteRenamedPaths(TMainStream_Info& Files) {
   TMFldStream& f = *Files.Stream;
@@ -616,6 +667,8 @@ void RewriteRenamedPaths(TMainStream_Info& Files) {
       },
       1, nullptr);
   if (Renames.empty()) return;
+  const TRenameFilter Filter(Renames);
+  std::vector<size_t> Tried;
   std::vector<bool> Began(clListCount, false);
   try {
     for (const TPathField& P : kPathFields) {
@@ -632,7 +685,19 @@ void RewriteRenamedPaths(TMainStream_Info& Files) {
         Str Text = t.GetString(fi, r);
         if (Text.Empty()) continue;
         bool Changed = false;
-        for (const auto& R : Renames) Changed |= ReplaceInText(Text, R.second, R.first, P.Mode);
+        Filter.Candidates(Text, 0, Tried);
+        for (size_t K = 0; K < Tried.size(); ++K) {
+          const auto& R = Renames[Tried[K]];
+          const Str Before = Text;
+          ReplaceInText(Text, R.second, R.first, P.Mode);
+          if (Text == Before) continue;
+          Changed = true;
+          // A new path may be an old path of a later rename, as it is
+          // when renames are applied one after the other.
+          const size_t Next = Tried[K] + 1;
+          Filter.Candidates(Text, Next, Tried);
+          K = size_t(-1);
+        }
         if (Changed && !(Text == t.GetString(fi, r))) {
           t.SetString(fi, r, Text);
           MarkPanelRowStale(P.Kind, r);

@@ -293,6 +293,36 @@ TEST_F(ItemChangesTest, OutputRenameRewritesTheListedFields) {
   EXPECT_EQ(S(Info_Links.Stream->GetStringByName(Str("@FLD@Icon"), L)), "D:\\X\\c.exe");
 }
 
+// Many renames in one bulk (a folder renamed): every reference follows
+// its own file.
+TEST_F(ItemChangesTest, ABulkOfRenamesRewritesEachReference) {
+  constexpr int32_t N = 3000;
+  BeginTableUpdate(Info_Files);
+  for (int32_t I = 0; I < N; ++I) AddFile("C:\\Old", ("f" + std::to_string(I) + ".dat").c_str());
+  EndTableUpdate(Info_Files);
+  BeginTableUpdate(Info_Executions);
+  for (int32_t I = 0; I < N; ++I) {
+    const int32_t R = AddExec("x", -1);
+    Info_Executions.Stream->SetStringByName(
+        Str("@FLD@ExecArgs"), R, Str(("/i C:\\Old\\f" + std::to_string(I) + ".dat /q").c_str()));
+  }
+  EndTableUpdate(Info_Executions);
+  const DWORD T0 = GetTickCount();
+  BeginTableUpdate(Info_Files);
+  for (int32_t I = 0; I < N; ++I)
+    Info_Files.Stream->SetStringByName(Str("@FLD@FileDir"), I, Str("C:\\New"));
+  EndTableUpdate(Info_Files);
+  printf("3000 renames rewritten in %lu ms\n", static_cast<unsigned long>(GetTickCount() - T0));
+  for (int32_t I = 0; I < N; I += 499)
+    EXPECT_EQ(S(Info_Executions.Stream->GetStringByName(Str("@FLD@ExecArgs"), I)),
+              "/i C:\\New\\f" + std::to_string(I) + ".dat /q");
+  int32_t Left = 0;
+  for (int32_t I = 0; I < N; ++I)
+    Left += S(Info_Executions.Stream->GetStringByName(Str("@FLD@ExecArgs"), I)).find("Old") !=
+            std::string::npos;
+  EXPECT_EQ(Left, 0);
+}
+
 // Filling a new file row (folder and name set one by one, in either
 // order) renames nothing: references to its folder or name alone stay.
 TEST_F(ItemChangesTest, FillingANewRowRewritesNoReference) {
