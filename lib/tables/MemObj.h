@@ -203,6 +203,8 @@ public:
   // N: records in the record buffer (lines in a line table).
   virtual int32_t RecordCount() const { return FRecords.Count; }
   int32_t RowCount() const { return FIndex.Count(); }
+  // True while Clear removes every row (each row still notified as it goes).
+  bool Clearing() const { return FClearing; }
   bool IsValidRecord(int32_t RecNo) const { return RecNo >= 0 && RecNo < RecordCount(); }
   bool IsValidRow(int32_t Row) const { return Row >= 0 && Row < FIndex.Count(); }
   // The record number a valid row shows; any other value comes back unchanged.

@@ -534,6 +534,19 @@ public:
   // in place while the form runs.
   void BindFileItems();
   void UnbindFileItems();
+  // ---- Item change handling (ui/main/items/UZUD_181_ItemChanges) ----
+  // The seven lists' change handlers installed and the linked-item
+  // commands put into their menus (again after each read or New: the
+  // lists' menus may be made late).
+  void BindItemChanges();
+  void MIFilesCreateLinkedExecutionClick(TObject* Sender);
+  void MIFilesGoToLinkedExecutionClick(TObject* Sender);
+  void MILinksGotolinkedfileClick(TObject* Sender);
+  void TB_ExecLinkedGoToClick(TObject* Sender);
+  void TB_RelatedLinksClick(TObject* Sender);
+  void TB_ExecRelatedLinksClick(TObject* Sender);
+  // After a linked execution was made: its go-to commands are on.
+  void EnableLinkedExecutionGoTo();
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

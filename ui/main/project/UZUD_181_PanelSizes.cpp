@@ -205,6 +205,7 @@ void TFormMain::TreeTimesFoldersGridExecsDragOver(TTreeNT* Tree, TObject* Source
 void TFormMain::BindItemDrops() {
   BindItemSelection();
   BindEmbeddedFonts();
+  BindItemChanges();
   if (NBPages) NBPages->OnPageChanged = [this](TObject* S) { NBPagesPageChanged(S); };
   for (TTreeNT* T : {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
                      TreeRegsFoldersGridRegs, TreeLinksFoldersGridLinks})

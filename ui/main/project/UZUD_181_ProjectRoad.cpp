@@ -452,6 +452,7 @@ void TFormMain::AfterProjectLoaded() {
   SyncPageChecks();
   RefreshBasicsGrids();
   RefreshPagesAndTexts();
+  BindItemChanges();
 }
 
 void TFormMain::RefreshPagesAndTexts() {
