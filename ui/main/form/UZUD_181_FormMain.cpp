@@ -909,6 +909,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   for (const auto& F : Folders) GetSavedFolderSetting(Str(F.Name), *F.Folder);
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
+  BindFileDrops();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();

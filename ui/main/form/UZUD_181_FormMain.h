@@ -33,6 +33,8 @@ struct TGrid_Info;
 class TMainNavigation;
 struct TTreeBinding;
 struct TObjsRows;
+struct TMainStream_Info;
+struct TScanDirSubRec;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -435,6 +437,21 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Import from folders and shell drops (ui/main/items/UZUD_181_ItemImport.cpp) ----
+  // "Load files from folder" into List (files or temporary files).
+  void LoadFilesFromFolders(TMainStream_Info& List);
+  void MIFilesSelectedfolderClick(TObject* Sender);
+  void MIFilesTempSelectedfolderClick(TObject* Sender);
+  // Scans one source folder into the list; false when cancelled.
+  bool ImportFromFolder(TMainStream_Info& List, TScanDirSubRec& Scan, const Str& Source);
+  // The files and folders of a shell drop into List at InsertPos (-1:
+  // appended).
+  void ImportDroppedFiles(TMainStream_Info& List, int32_t InsertPos, TDropFiles& Drop);
+  // Offers Source as the local image of @T when Target lies under @T and
+  // none is stored yet.
+  void OfferLocalImagePath(const Str& TargetFolder, const Str& Source);
+  // The two file grids accept shell drops (made here when no list made them).
+  void BindFileDrops();
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();
