@@ -37,6 +37,7 @@ constexpr int32_t Cancelled = 21;
 constexpr uint32_t OrdinaryFiles = 0x80A7 | FILE_ATTRIBUTE_ARCHIVE;
 
 Str BaseFolder; // the source base folder of the default record fill
+int32_t PathMode = 0;
 
 TMainStream_Info* const FolderTables[4] = {&Info_FilesFolders, &Info_TempFilesFolders,
                                            &Info_LinksFolders, &Info_RegsFolders};
@@ -375,9 +376,13 @@ int32_t DefaultAddFileRecord(TMainStream_Info& List, int32_t& InsertPos, uint32_
 void ResetItemImportHost() {
   ItemImportHost = TItemImportHost();
   BaseFolder = Str();
+  PathMode = 0;
   ItemImportHost.AddFileRecord = DefaultAddFileRecord;
-  ItemImportHost.SetPathMode = [](int32_t) {};
-  ItemImportHost.SetSourceBaseFolder = [](const Str& Folder) { BaseFolder = Folder; };
+  ItemImportHost.SetPathMode = [](int32_t Mode) { PathMode = Mode; };
+  // Sources are cut to the base only in the relative path mode.
+  ItemImportHost.SetSourceBaseFolder = [](const Str& Folder) {
+    BaseFolder = (PathMode & 1) ? Folder : Str();
+  };
   ItemImportHost.AddFolderPath = DefaultAddFolderPath;
   ItemImportHost.CheckNoScanRunning = DefaultCheckNoScanRunning;
   ItemImportHost.AskImportFolders = [](Str& Folders, Str& Masks, int32_t& Options,
@@ -501,7 +506,7 @@ bool TFormMain::ImportFromFolder(TMainStream_Info& List, TScanDirSubRec& S, cons
   S.LastCreated = Str();
   Str MaskText;
   for (const Str& M : S.Masks) MaskText = MaskText.Empty() ? M : MaskText + ";" + M;
-  WaitBoxSetTask(Str("Importing files"), Source, MaskText.Empty() ? Str("*.*") : MaskText);
+  WaitBoxSetTask(Str("Importing files"), Source, MaskText); // empty: "All files"
   if (S.FolderOptions & 4) {
     Str Sub;
     CombinePath(S.TargetFolder, LastLevel(Source), 0x80, Sub);
@@ -691,7 +696,7 @@ void TFormMain::ImportDroppedFiles(TMainStream_Info& List, int32_t InsertPos, TD
             S.Added = S.Examined = 0;
           }
           WaitBoxSetTask(Str("Import file from drag'n'drop"), E.Path,
-                         Masks.Empty() || S.Masks.empty() ? Str("*.*") : Masks);
+                         S.Masks.empty() ? Str() : Masks);
           S.LastCreated = Str();
           ScanSourceFolder(S, E.Path);
         }
@@ -728,7 +733,8 @@ void TFormMain::BindFileDrops() {
     if (!G && ItemImportMakesFileGrids && L.List->Stream && L.List->Definition) {
       // No list area made the grid: one that shows the table, so that
       // drops have a target.
-      auto* Page = dynamic_cast<TWinControl*>(FindComponent(Str(L.Page)));
+      TWinControl* Page = dynamic_cast<TWinControl*>(FindComponent(Str(L.Page)));
+      if (!Page && NBPages) Page = NBPages->Page(NBPages->Pages().IndexOf(Str(L.Page)));
       if (!Page) continue;
       auto* IG = new TItemGrid(this);
       IG->Name = L.Grid;
