@@ -409,3 +409,46 @@ TEST_F(ItemImportTest, DropDuringAScanIsRefusedAndACloseWaits) {
 }
 
 } // namespace
+
+namespace {
+
+// The outside judges' half inside Wine: a project filled by one drop of a
+// folder, with its files assigned to a group, saved from the File menu.
+// ui/main/items/e2e/run_drop_e2e.sh then has it read by the outside reader
+// of project files, built headless and checked by the runtime stand-in.
+TEST_F(ItemImportTest, ProjectFilledByADropIsSavedFromTheMenu) {
+  const std::string Dir = Root + "_e2e";
+  RemoveTree(Wide(Dir));
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  CreateDirectoryA((Dir + "\\src").c_str(), nullptr);
+  CreateDirectoryA((Dir + "\\src\\docs").c_str(), nullptr);
+  WriteText(Dir + "\\src\\readme.txt", "The dropped product's readme.\r\n");
+  WriteText(Dir + "\\src\\tool.bin", std::string("\x01\x02\x03\x00\xFF binary", 12));
+  WriteText(Dir + "\\src\\docs\\manual.txt", std::string(5000, 'm'));
+  Answer(0x100, 0);
+  ItemImportHost.AskGroups = [](Str& Groups) {
+    Groups = "BASE";
+    return 1;
+  };
+  {
+    TScriptService Service;
+    Handle = PostDropFiles(Grid, {Wide(Dir + "\\src")});
+    Pump();
+  }
+  ASSERT_EQ(Outs(), (Names{"manual.txt", "readme.txt", "tool.bin"}));
+  EXPECT_TRUE(HasFolder("\xAB@T\xBB\\docs"));
+  const std::string Saved = Dir + "\\dropped.zud";
+  {
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Str(Saved.c_str());
+      return true;
+    });
+    F->SaveAs1->Click();
+    Pump();
+  }
+  EXPECT_NE(GetFileAttributesA(Saved.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(F->ProjectModified);
+}
+
+} // namespace
