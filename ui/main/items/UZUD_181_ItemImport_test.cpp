@@ -317,6 +317,53 @@ TEST_F(ItemImportTest, OutsideEntriesAreSkippedAndNamedInOneWarning) {
   EXPECT_TRUE(DropReleased(Handle));
 }
 
+// "Load files from folder": each source folder once, in turn, with the
+// masks and folder options of the dialog; the @T local image offered for
+// each folder in turn until one is stored.
+TEST_F(ItemImportTest, LoadFromSeveralFoldersOffersTheLocalImageForEachInTurn) {
+  SetLocalSourceFolder(Str());
+  Answer(0, 0);
+  std::string Start, Message;
+  ItemImportHost.AskImportFolders = [&](Str& Folders, Str& Masks, int32_t& Options,
+                                        const Str& Text) {
+    Start = Folders.c_str();
+    Message = Text.c_str();
+    Folders = Str((Root + "\\A\x02" + Root + "\\B\x02" + Root + "\\a").c_str());
+    Masks = "*.txt";
+    Options = 0x100; // subfolders
+    return true;
+  };
+  std::vector<std::string> Offered;
+  {
+    TScriptService Service;
+    for (int32_t Answer : {int32_t(mrNo), int32_t(mrYes)})
+      Service.ExpectMessageDialog("@T local image path",
+                                  [&, Answer](const Str& Text, const std::vector<Str>&) {
+                                    Offered.emplace_back(Text.c_str());
+                                    return Answer;
+                                  });
+    F->MIFilesSelectedfolderClick(nullptr);
+  }
+  EXPECT_EQ(Start, "c:\\") << "no local image yet";
+  EXPECT_EQ(Message, "You are adding files to the folder:|n\xAB@T\xBB|nSelect the folder(s) from "
+                     "where you want to import the files.");
+  EXPECT_EQ(Outs(), (Names{"a1.txt", "b1.txt", "s1.txt"})) << "A once, B, *.txt, subfolders";
+  ASSERT_EQ(Offered.size(), 2u);
+  EXPECT_NE(Offered[0].find(Root + "\\A\r\n"), std::string::npos) << Offered[0];
+  EXPECT_NE(Offered[1].find(Root + "\\B\r\n"), std::string::npos) << Offered[1];
+  Str Local;
+  GetLocalSourceFolder(Local);
+  EXPECT_EQ(std::string(Local.View()), Root + "\\B");
+  EXPECT_TRUE(HasFolder("\xAB@T\xBB\\sub"));
+  // The next time the dialog starts in that local image.
+  ItemImportHost.AskImportFolders = [&](Str& Folders, Str&, int32_t&, const Str&) {
+    Start = Folders.c_str();
+    return false;
+  };
+  F->MIFilesSelectedfolderClick(nullptr);
+  EXPECT_EQ(Start, Root + "\\B");
+}
+
 // A folder reached again under another name (as through a link to one of
 // its parents) is entered once and named.
 TEST_F(ItemImportTest, AFolderMetAgainIsNotEnteredTwice) {
