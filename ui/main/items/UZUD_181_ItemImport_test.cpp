@@ -364,6 +364,32 @@ TEST_F(ItemImportTest, LoadFromSeveralFoldersOffersTheLocalImageForEachInTurn) {
   EXPECT_EQ(Start, Root + "\\B");
 }
 
+// The builder's start-up without a list area's grids: both file grids are
+// made, accept shell drops, and a drop lands in its own list.
+TEST_F(ItemImportTest, TheBuildersFileGridsAcceptDropsIntoTheirOwnList) {
+  CloseMainForm(F);
+  ItemImportMakesFileGrids = true;
+  F = OpenMainForm();
+  ItemImportMakesFileGrids = false;
+  ControlServices.GetAutoCloseScanProgressSetting = [] { return true; };
+  auto* Files = dynamic_cast<TDrawGrid*>(F->FindComponent(Str("Grid_Files")));
+  auto* Temp = dynamic_cast<TDrawGrid*>(F->FindComponent(Str("Grid_TempFiles")));
+  ASSERT_NE(Files, nullptr);
+  ASSERT_NE(Temp, nullptr);
+  F->NBPages->SetActivePage(Str("Items_FILESTEMP"));
+  Pump();
+  EXPECT_TRUE(GetWindowLongA(Temp->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  EXPECT_TRUE(Files->AcceptFiles());
+  Answer(0, 0);
+  const int32_t FilesBefore = Info_Files.Stream->RowCount();
+  Handle = PostDropFiles(Temp, {Wide(Root + "\\f.txt")});
+  Pump();
+  EXPECT_TRUE(DropReleased(Handle));
+  ASSERT_EQ(Info_TempFiles.Stream->RowCount(), 1);
+  EXPECT_EQ(Info_TempFiles.Stream->GetStringByName(Str("@FLD@FileOut"), 0), "f.txt");
+  EXPECT_EQ(Info_Files.Stream->RowCount(), FilesBefore);
+}
+
 // A folder reached again under another name (as through a link to one of
 // its parents) is entered once and named.
 TEST_F(ItemImportTest, AFolderMetAgainIsNotEnteredTwice) {
