@@ -143,14 +143,20 @@ int main(int argc, char** argv) {
                 nullptr, nullptr, &B);
     }));
     if (B.Count != Files) std::printf("the bare walk saw %d files\n", B.Count);
-    Info_Files.Stream->Clear();
-    Empty.push_back(Drop(F, Src));
-    Added = Info_Files.Stream->RowCount();
-    Info_Files.Stream->Clear();
-    BenchProject::AddFileRows(ListRows, BenchProject::PlainSource, true);
-    Full.push_back(Drop(F, Src));
-    if (Info_Files.Stream->RowCount() != ListRows + Files)
-      std::printf("the full list has %d rows\n", Info_Files.Stream->RowCount());
+    // The two lists take turns in going first.
+    for (int K = 0; K < 2; ++K) {
+      if ((K == 0) == (I % 2 == 0)) {
+        Info_Files.Stream->Clear();
+        Empty.push_back(Drop(F, Src));
+        Added = Info_Files.Stream->RowCount();
+      } else {
+        Info_Files.Stream->Clear();
+        BenchProject::AddFileRows(ListRows, BenchProject::PlainSource, true);
+        Full.push_back(Drop(F, Src));
+        if (Info_Files.Stream->RowCount() != ListRows + Files)
+          std::printf("the full list has %d rows\n", Info_Files.Stream->RowCount());
+      }
+    }
   }
   std::printf("drop of %d files in %d folders (%d added), %d runs (median)\n", Files, Folders,
               Added, Runs);
