@@ -864,6 +864,11 @@ TEST_F(VclSelfTest, RecreateWndKeepsTextItemsAndSelection) {
 
 TEST_F(VclSelfTest, ShellDropsReachOnlyAcceptingControlsAndReleaseTheirHandle) {
   auto ExStyle = [](TControl* C) { return GetWindowLongA(C->Handle(), GWL_EXSTYLE); };
+  // The release check tells a live block from a released one.
+  const HGLOBAL Live = GlobalAlloc(GMEM_MOVEABLE, 16);
+  EXPECT_FALSE(DropReleased(Live));
+  GlobalFree(Live);
+  EXPECT_TRUE(DropReleased(Live));
   TListBox* Tall = Form->Tall;
   EXPECT_TRUE(ExStyle(Tall) & WS_EX_ACCEPTFILES);
   Tall->RecreateWnd();
