@@ -3,8 +3,10 @@
 //
 //   ZudBuildHeadless <fixture> <kind> <folder> <program folder> [options]
 //
-// fixture: rich, or outputs (rich with a file larger than a disk, output
-// cabinets, a CD icon). kind: single (folder\setup.exe), exeadd
+// fixture: rich, outputs (rich with a file larger than a disk, output
+// cabinets, a CD icon), or project: the rich fixture's setting with the
+// files and their folders of a saved project file (option
+// project=<file.zud>; its other lists are left out). kind: single (folder\setup.exe), exeadd
 // (folder\exeadd.exe), layout, insttest, localtest (folder\Test\INSTTEST.EXE);
 // compressed (folder\setup.exe), exeaddc (folder\exeadd.exe, compressed),
 // split (folder\setup.exe and its cabinets), cd (folder\cd\setup.exe),
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "buildengine/UZUD_181_Build.h"
@@ -29,6 +32,12 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "buildengine/testsupport/BuildFixtures.h"
 #include "buildengine/testsupport/BuildHeadless.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_schema.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "tables/MemObj.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +53,7 @@ int main(int argc, char** argv) {
   host.StandardAnswers();
   int32_t splitSize = 2915328, bigSize = 3200000;
   bool body = true;
+  std::string projectFile;
   for (int i = 5; i < argc; ++i) {
     std::string a = argv[i];
     if (a.rfind("answer=", 0) == 0) {
@@ -60,6 +70,8 @@ int main(int argc, char** argv) {
       splitSize = std::atoi(a.c_str() + 6);
     } else if (a.rfind("big=", 0) == 0) {
       bigSize = std::atoi(a.c_str() + 4);
+    } else if (a.rfind("project=", 0) == 0) {
+      projectFile = a.substr(8);
     } else if (a == "nobody") {
       body = false;
     } else {
@@ -67,6 +79,24 @@ int main(int argc, char** argv) {
     }
   }
   BindCabinetEngine();
+  // A project file: its files and folders read first, before the fixture
+  // sets up everything else.
+  std::unique_ptr<TMFldStream> projectFiles, projectFolders;
+  if (fixture == "project") {
+    if (projectFile.empty()) return 2;
+    int errors = 0;
+    ImportExportHost.MsgError = [&errors](const Str& Title, const Str& Text) {
+      ++errors;
+      std::fprintf(stderr, "%s: %s\n", std::string(Title.View()).c_str(),
+                   std::string(Text.View()).c_str());
+    };
+    InitUZUD_181_Const();
+    CreateProjectItemTables(nullptr);
+    LoadProject(Str(projectFile));
+    if (errors || !Info_Files.Stream || !Info_FilesFolders.Stream) return 1;
+    projectFiles = CopyRecordTable(*Info_Files.Stream);
+    projectFolders = CopyRecordTable(*Info_FilesFolders.Stream);
+  }
   TBuildFixture f(Str((dir / "fixture").string()));
   // Outputs of several folders put their cabinets in the kind's own one.
   fs::path cabinets = kind == "cd" ? dir / "cd" : kind == "command" ? dir / "cd" : dir;
@@ -74,7 +104,15 @@ int main(int argc, char** argv) {
     f.MakeRich();
   else if (fixture == "outputs")
     f.MakeOutputs(Str(cabinets.string()), bigSize);
-  else
+  else if (fixture == "project") {
+    f.MakeRich();
+    f.Files.Stream->Assign(projectFiles.get(), false);
+    f.FilesFolders.Stream->Assign(projectFolders.get(), false);
+    // The fixture's own items point at its files: left out.
+    for (TMainStream_Info* t : {&f.TempFiles, &f.Links, &f.Executions, &f.IniEntries, &f.Fonts})
+      while (t->Stream && t->Stream->RowCount() > 0)
+        t->Stream->DeleteRow(t->Stream->RowCount() - 1);
+  } else
     return 2;
   fs::create_directories(dir / "work");
   BuildWorkFolder = Str((dir / "work").string());
@@ -113,7 +151,10 @@ int main(int argc, char** argv) {
   } else {
     fs::create_directories(dir / "Test");
     out = dir / "Test" / "INSTTEST.EXE";
-    flags = kind == "layout" ? 0x8C000 : kind == "insttest" ? 0xA0001 : kind == "localtest" ? 0xAC001 : 0;
+    flags = kind == "layout"      ? 0x8C000
+            : kind == "insttest"  ? 0xA0001
+            : kind == "localtest" ? 0xAC001
+                                  : 0;
     if (!flags) return 2;
   }
   bool built;

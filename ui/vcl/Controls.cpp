@@ -225,6 +225,8 @@ void TControl::CreateHandle() {
   if (FParent && !FParent->FHandle) return;
   TCreateParams P;
   CreateParams(P);
+  if (const auto* W = dynamic_cast<const TWinControl*>(this); W && W->FAcceptFiles)
+    P.ExStyle |= WS_EX_ACCEPTFILES;
   FOwnClass = P.ClassName == nullptr;
   if (FOwnClass) RegisterOwnClass();
   HWND ParentWnd = FParent ? FParent->FHandle : P.WndParent;
@@ -970,8 +972,22 @@ TControl* TWinControl::FindNextControl(TControl* Current, bool Forward) {
   return List[Forward ? (I + 1) % N : (I + N - 1) % N];
 }
 
+void TWinControl::SetAcceptFiles(bool Value) {
+  if (FAcceptFiles == Value) return;
+  FAcceptFiles = Value;
+  if (HWND W = WindowHandle()) DragAcceptFiles(W, Value ? TRUE : FALSE);
+}
+
 void TWinControl::WndProc(TMessage& M) {
   switch (M.Msg) {
+  case WM_DROPFILES: {
+    // Any program can post this message: the handle is released here
+    // whatever the handler does.
+    TDropFiles Drop(reinterpret_cast<HDROP>(M.WParam));
+    if (OnDropFiles && FAcceptFiles) OnDropFiles(this, Drop);
+    M.Result = 0;
+    return;
+  }
   case WM_COMMAND:
     if (M.LParam) {
       if (TControl* C = TControl::FromHandle(reinterpret_cast<HWND>(M.LParam))) {
@@ -1029,4 +1045,39 @@ void TWinControl::WndProc(TMessage& M) {
   default: break;
   }
   TControl::WndProc(M);
+}
+
+// ---- Shell drops ----
+
+TDropFiles::TDropFiles(HDROP Handle) : FHandle(Handle) {
+  if (!FHandle) return;
+  if (!DragQueryPoint(FHandle, &FPoint)) FPoint = POINT{};
+  const UINT N = DragQueryFileW(FHandle, 0xFFFFFFFF, nullptr, 0);
+  FNames.reserve(N);
+  FLossy.reserve(N);
+  std::vector<wchar_t> Wide;
+  std::vector<char> Narrow;
+  for (UINT I = 0; I < N; ++I) {
+    // The length first: a name is never cut at MAX_PATH.
+    const UINT Len = DragQueryFileW(FHandle, I, nullptr, 0);
+    Wide.assign(static_cast<size_t>(Len) + 1, L'\0');
+    const UINT Got = DragQueryFileW(FHandle, I, Wide.data(), Len + 1);
+    BOOL UsedDefault = FALSE;
+    int32_t Bytes = 0;
+    if (Got > 0) {
+      Bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), static_cast<int>(Got),
+                                  nullptr, 0, nullptr, &UsedDefault);
+      Narrow.assign(static_cast<size_t>(Bytes > 0 ? Bytes : 0) + 1, '\0');
+      if (Bytes > 0)
+        Bytes =
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), static_cast<int>(Got),
+                                Narrow.data(), Bytes, nullptr, &UsedDefault);
+    }
+    FNames.push_back(Bytes > 0 ? Str(Narrow.data(), Bytes) : Str());
+    FLossy.push_back(UsedDefault != FALSE || (Got > 0 && Bytes <= 0));
+  }
+}
+
+TDropFiles::~TDropFiles() {
+  if (FHandle) DragFinish(FHandle);
 }

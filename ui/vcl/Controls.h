@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,32 @@ enum TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWind
 class TWinControl;
 class TPopupMenu;
 class TForm;
+
+// Files and folders dropped from the shell onto a control. The names are
+// read wide at their full length and converted to the ANSI code page; a
+// name with characters that code page cannot hold is marked Lossy (its
+// text then names no real file). The drop handle is released when the
+// object goes.
+class TDropFiles {
+public:
+  explicit TDropFiles(HDROP Handle);
+  ~TDropFiles();
+  TDropFiles(const TDropFiles&) = delete;
+  TDropFiles& operator=(const TDropFiles&) = delete;
+  // The drop point in the client coordinates of the receiving window.
+  POINT Point() const { return FPoint; }
+  int32_t Count() const { return static_cast<int32_t>(FNames.size()); }
+  const Str& Names(int32_t Index) const { return FNames[static_cast<size_t>(Index)]; }
+  bool Lossy(int32_t Index) const { return FLossy[static_cast<size_t>(Index)]; }
+  HDROP Handle() const { return FHandle; }
+
+private:
+  HDROP FHandle;
+  POINT FPoint{};
+  std::vector<Str> FNames;
+  std::vector<bool> FLossy;
+};
+using TDropFilesEvent = std::function<void(TObject* Sender, TDropFiles& Drop)>;
 
 // What CreateWindowEx is given.
 struct TCreateParams {
@@ -310,6 +337,14 @@ public:
   // The next focusable control after (or before) Current in tab order.
   TControl* FindNextControl(TControl* Current, bool Forward);
 
+  // Whether the shell may drop files on the window (WS_EX_ACCEPTFILES,
+  // kept when the window is made again).
+  bool AcceptFiles() const { return FAcceptFiles; }
+  void SetAcceptFiles(bool Value);
+  // A drop: the handler gets the names; the handle is released after it
+  // returns, also when no handler is set or the handler throws.
+  TDropFilesEvent OnDropFiles;
+
 protected:
   void CreateChildHandles() override;
   void WndProc(TMessage& Message) override;
@@ -327,6 +362,7 @@ private:
   int32_t FAlignLock = 0;
   bool FAligning = false;
   bool FRealignPending = false;
+  bool FAcceptFiles = false;
 };
 
 // The form that holds a control (itself when it is one), or null.

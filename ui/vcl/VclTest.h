@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -137,6 +139,36 @@ inline void PostMouse(TControl* C, UINT Msg, int32_t X, int32_t Y, WPARAM Keys =
   PostMessageA(C->Handle(), Msg, Keys, Point(X, Y));
 }
 
+// A drop from the shell as the system delivers it: a DROPFILES block with
+// the wide names, posted as WM_DROPFILES to C's window at client point
+// (X, Y). Returns the block's handle (the receiver releases it).
+inline HGLOBAL PostDropFiles(TControl* C, const std::vector<std::wstring>& Names, int32_t X = 5,
+                             int32_t Y = 5) {
+  size_t Chars = 1;
+  for (const std::wstring& N : Names) Chars += N.size() + 1;
+  const size_t Size = sizeof(DROPFILES) + Chars * sizeof(wchar_t);
+  HGLOBAL H = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, Size);
+  if (!H) return nullptr;
+  auto* D = static_cast<DROPFILES*>(GlobalLock(H));
+  D->pFiles = sizeof(DROPFILES);
+  D->pt = POINT{X, Y};
+  D->fNC = FALSE;
+  D->fWide = TRUE;
+  auto* P = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(D) + sizeof(DROPFILES));
+  for (const std::wstring& N : Names) {
+    std::copy(N.begin(), N.end(), P);
+    P += N.size() + 1; // the block is zeroed: each name ends with its zero
+  }
+  GlobalUnlock(H);
+  PostMessageA(C->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(H), 0);
+  return H;
+}
+
+// Whether a drop block has been released (its handle no longer valid).
+inline bool DropReleased(HGLOBAL H) {
+  return GlobalSize(H) == 0;
+}
+
 // Keys: MK_SHIFT and MK_CONTROL for a click with those held.
 inline void Click(TControl* C, int32_t X = 3, int32_t Y = 3, WPARAM Keys = 0) {
   PostMouse(C, WM_MOUSEMOVE, X, Y, Keys);
@@ -240,7 +272,8 @@ inline bool Screenshot(TForm* Form, const char* Name) {
   HWND H = Form->Handle();
   if (!H) return false;
   CreateDirectoryA(ScreenFolder().c_str(), nullptr);
-  RedrawWindow(H, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  RedrawWindow(H, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   Pump();
   RECT R;
   GetWindowRect(H, &R);
@@ -283,8 +316,7 @@ public:
   void ExpectMessageBox(TBoxAnswer A) { FSteps.push_back({"message box", {}, {}, {}, A}); }
   // The builder's message dialog titled Caption: Answer gets the text and
   // the button captions and returns the pressed button's result value.
-  using TDialogAnswer =
-      std::function<int32_t(const Str& Text, const std::vector<Str>& Buttons)>;
+  using TDialogAnswer = std::function<int32_t(const Str& Text, const std::vector<Str>& Buttons)>;
   void ExpectMessageDialog(const char* Caption, TDialogAnswer Answer) {
     TStep S{"message dialog", {}, {}, {}, {}};
     S.Caption = Caption;

@@ -288,6 +288,17 @@ public:
     };
     for (int32_t I = 0; I < 20; ++I) Tall->Items().Add(Str(("Item " + std::to_string(I)).c_str()));
     Tall->OnClick = [this](TObject*) { ++TallClicks; };
+    // Files dropped from the shell are listed with where they fell.
+    Tall->SetAcceptFiles(true);
+    Tall->OnDropFiles = [this](TObject*, TDropFiles& Drop) {
+      DropPoint = Drop.Point();
+      DroppedHandle = Drop.Handle();
+      for (int32_t I = 0; I < Drop.Count(); ++I) {
+        Dropped.emplace_back(Drop.Names(I).c_str());
+        DroppedLossy.push_back(Drop.Lossy(I));
+        Tall->Items().Add(Drop.Names(I));
+      }
+    };
 
     Swatch = new TShape(this);
     Swatch->SetParent(Inner);
@@ -393,6 +404,10 @@ public:
   TRadioButton* Radios[3];
   TRadioButton* Others[2];
   int32_t Divider = 130, ListClicks = 0, ListDblClicks = 0, TallClicks = 0;
+  std::vector<std::string> Dropped;
+  std::vector<bool> DroppedLossy;
+  POINT DropPoint{};
+  HDROP DroppedHandle = nullptr;
   std::map<int32_t, UINT> DrawnStates;
   std::map<int32_t, TGridDrawState> RowStates;
   std::vector<int32_t> ResizedSections, ClickedSections, RadioLog;
@@ -845,6 +860,48 @@ TEST_F(VclSelfTest, RecreateWndKeepsTextItemsAndSelection) {
   EXPECT_TRUE(Form->Edit->HandleAllocated());
   EXPECT_EQ(GetParent(Form->Edit->WindowHandle()), Form->LeftPanel->WindowHandle());
   EXPECT_EQ(Form->Edit->Text(), "typed");
+}
+
+TEST_F(VclSelfTest, ShellDropsReachOnlyAcceptingControlsAndReleaseTheirHandle) {
+  auto ExStyle = [](TControl* C) { return GetWindowLongA(C->Handle(), GWL_EXSTYLE); };
+  // The release check tells a live block from a released one.
+  const HGLOBAL Live = GlobalAlloc(GMEM_MOVEABLE, 16);
+  EXPECT_FALSE(DropReleased(Live));
+  GlobalFree(Live);
+  EXPECT_TRUE(DropReleased(Live));
+  TListBox* Tall = Form->Tall;
+  EXPECT_TRUE(ExStyle(Tall) & WS_EX_ACCEPTFILES);
+  Tall->RecreateWnd();
+  EXPECT_TRUE(ExStyle(Tall) & WS_EX_ACCEPTFILES) << "a remade window still accepts drops";
+  EXPECT_FALSE(ExStyle(Form->List) & WS_EX_ACCEPTFILES);
+
+  // Names past MAX_PATH come whole; one outside the ANSI code page is marked.
+  const std::wstring Long = L"C:\\" + std::wstring(300, L'a') + L".txt";
+  const std::wstring Foreign = L"C:\\data\\\u4E2D\u6587.txt";
+  const HGLOBAL H = PostDropFiles(Tall, {L"C:\\data\\one.txt", Long, Foreign}, 7, 9);
+  ASSERT_NE(H, nullptr);
+  Pump();
+  ASSERT_EQ(Form->Dropped.size(), 3u);
+  EXPECT_EQ(Form->Dropped[0], "C:\\data\\one.txt");
+  EXPECT_EQ(Form->Dropped[1].size(), Long.size());
+  EXPECT_EQ(Form->DroppedLossy, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(Form->DropPoint.x, 7);
+  EXPECT_EQ(Form->DropPoint.y, 9);
+  EXPECT_EQ(reinterpret_cast<HGLOBAL>(Form->DroppedHandle), H);
+  EXPECT_TRUE(DropReleased(H));
+
+  // Switched off: the style goes, and a drop posted anyway reaches no
+  // handler but is still released.
+  Tall->SetAcceptFiles(false);
+  EXPECT_FALSE(ExStyle(Tall) & WS_EX_ACCEPTFILES);
+  const HGLOBAL H2 = PostDropFiles(Tall, {L"C:\\data\\two.txt"});
+  Pump();
+  EXPECT_EQ(Form->Dropped.size(), 3u);
+  EXPECT_TRUE(DropReleased(H2));
+  // A control without a handler releases it too.
+  const HGLOBAL H3 = PostDropFiles(Form->List, {L"C:\\data\\three.txt"});
+  Pump();
+  EXPECT_TRUE(DropReleased(H3));
 }
 
 TEST_F(VclSelfTest, RelayoutOnResize) {

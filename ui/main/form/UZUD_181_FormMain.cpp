@@ -916,6 +916,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   // The folder references, the folder popup and the folder trees' handlers.
   BindFolderTrees();
+  BindFileDrops();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();

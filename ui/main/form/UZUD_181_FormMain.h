@@ -35,6 +35,8 @@ struct TTreeBinding;
 struct TObjsRows;
 class TChangesDone;
 struct TMainStream_Info;
+struct TMainStream_Info;
+struct TScanDirSubRec;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -547,6 +549,21 @@ public:
   void TB_ExecRelatedLinksClick(TObject* Sender);
   // After a linked execution was made: its go-to commands are on.
   void EnableLinkedExecutionGoTo();
+  // ---- Import from folders and shell drops (ui/main/items/UZUD_181_ItemImport.cpp) ----
+  // "Load files from folder" into List (files or temporary files).
+  void LoadFilesFromFolders(TMainStream_Info& List);
+  void MIFilesSelectedfolderClick(TObject* Sender);
+  void MIFilesTempSelectedfolderClick(TObject* Sender);
+  // Scans one source folder into the list; false when cancelled.
+  bool ImportFromFolder(TMainStream_Info& List, TScanDirSubRec& Scan, const Str& Source);
+  // The files and folders of a shell drop into List at InsertPos (-1:
+  // appended).
+  void ImportDroppedFiles(TMainStream_Info& List, int32_t InsertPos, TDropFiles& Drop);
+  // Offers Source as the local image of @T when Target lies under @T and
+  // none is stored yet.
+  void OfferLocalImagePath(const Str& TargetFolder, const Str& Source);
+  // The two file grids accept shell drops (made here when no list made them).
+  void BindFileDrops();
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

@@ -1,0 +1,527 @@
+// Shell drops on the files grid of the real main form, in-process under
+// Wine and Xvfb: the drop posted as the shell posts it, the options and
+// questions answered by script, checked on the list's rows and its folder
+// table.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "project/items/UZUD_181_GridFields_schema.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_WaitBox.h"
+#include "ui/main/items/UZUD_181_ItemImport.h"
+#include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/UZUD_181_InputChecks.h"
+
+namespace {
+
+using namespace VclTest;
+using namespace MainFormTest;
+
+std::wstring Wide(const std::string& S) {
+  return std::wstring(S.begin(), S.end());
+}
+
+void WriteText(const std::string& Path, const std::string& Content) {
+  HANDLE H = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(H, INVALID_HANDLE_VALUE) << Path;
+  DWORD W = 0;
+  ::WriteFile(H, Content.data(), static_cast<DWORD>(Content.size()), &W, nullptr);
+  CloseHandle(H);
+}
+
+// Removes a folder tree (links are removed, not followed).
+void RemoveTree(const std::wstring& Dir) {
+  WIN32_FIND_DATAW D;
+  HANDLE F = FindFirstFileW((Dir + L"\\*").c_str(), &D);
+  if (F != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring N = D.cFileName;
+      if (N == L"." || N == L"..") continue;
+      const std::wstring P = Dir + L"\\" + N;
+      SetFileAttributesW(P.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if ((D.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        RemoveTree(P);
+      else if (!DeleteFileW(P.c_str()))
+        RemoveDirectoryW(P.c_str());
+    } while (FindNextFileW(F, &D));
+    FindClose(F);
+  }
+  SetFileAttributesW(Dir.c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW(Dir.c_str());
+}
+
+// Every cell of a table as text, row by row.
+std::vector<std::string> Cells(const TMFldStream& T) {
+  std::vector<std::string> R;
+  for (int32_t Row = 0; Row < T.RowCount(); ++Row) {
+    std::string Line;
+    for (int32_t F = 0; F < T.FieldCount(); ++F)
+      Line += std::string(T.GetString(F, Row).View()) + "|";
+    R.push_back(Line);
+  }
+  return R;
+}
+
+class ItemImportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InitTests();
+    char Full[MAX_PATH];
+    GetFullPathNameA((std::string(ZUD_BINARY_DIR) + "\\ui\\main\\drop_test").c_str(), MAX_PATH,
+                     Full, nullptr);
+    Root = Full;
+    RemoveTree(Wide(Root));
+    CreateDirectoryA(Root.c_str(), nullptr);
+    // A\a1.txt a2.exe a3.dll A\sub\s1.txt A\empty\  B\b1.txt  Hid\h1.txt  f.txt
+    for (const char* D : {"A", "A\\sub", "A\\empty", "B", "Hid"})
+      CreateDirectoryA((Root + "\\" + D).c_str(), nullptr);
+    for (const char* N : {"A\\a1.txt", "A\\a2.exe", "A\\a3.dll", "A\\sub\\s1.txt", "B\\b1.txt",
+                          "Hid\\h1.txt", "f.txt"})
+      WriteText(Root + "\\" + N, std::string("content of ") + N);
+    SetFileAttributesA((Root + "\\Hid").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ResetItemImportHost();
+    F = OpenMainForm();
+    auto* G = new TItemGrid(F);
+    G->Name = "Grid_Files";
+    G->SetParent(F->NBPages->Page(F->NBPages->Pages().IndexOf(Str("Items_FILES"))));
+    G->SetAlign(alClient);
+    BindItemGrid(G, Info_Files);
+    Grid = G;
+    F->NBPages->SetActivePage(Str("Items_FILES"));
+    F->BindFileDrops();
+    FilesCurrentFolder = Str("\xAB@T\xBB");
+    // The local image of @T is known: no offer to store one.
+    SetLocalSourceFolder(Str(Root.c_str()));
+    F->SetModified(false);
+    // The finished wait box closes by itself (else it waits for Close).
+    ControlServices.GetAutoCloseScanProgressSetting = [] { return true; };
+    Pump();
+  }
+  void TearDown() override {
+    CloseMainForm(F);
+    ResetItemImportHost();
+    FilesCurrentFolder = Str();
+    RemoveTree(Wide(Root));
+  }
+  // The drop options the dialog gives: Keep decides which of the bits the
+  // import proposes stay, Add adds more.
+  void Answer(int32_t Keep, int32_t Add, const char* Masks = "") {
+    std::string M = Masks;
+    ItemImportHost.AskDropOptions = [this, Keep, Add, M](Str& Mask, int32_t& Options) {
+      Proposed = Options;
+      Options = (Options & Keep) | Add;
+      Mask = Str(M.c_str());
+      return true;
+    };
+    ItemImportHost.ConfirmTargetPackage = [] { return true; };
+    ItemImportHost.AskGroups = [](Str&) { return 0; };
+  }
+  void Drop(const std::vector<std::string>& Names) {
+    std::vector<std::wstring> W;
+    for (const std::string& N : Names) W.push_back(Wide(N.find(':') == 1 ? N : Root + "\\" + N));
+    Handle = PostDropFiles(Grid, W);
+    Pump();
+  }
+  std::vector<std::string> Outs(int32_t From = 0) {
+    std::vector<std::string> R;
+    for (int32_t I = From; I < Info_Files.Stream->RowCount(); ++I)
+      R.emplace_back(Info_Files.Stream->GetStringByName(Str("@FLD@FileOut"), I).View());
+    std::sort(R.begin(), R.end());
+    return R;
+  }
+  bool HasFolder(const std::string& Path) {
+    const TMFldStream& T = *Info_FilesFolders.Stream;
+    for (int32_t I = 0; I < T.RowCount(); ++I)
+      if (_stricmp(T.GetStringByName(Str("Value"), I).c_str(), Path.c_str()) == 0) return true;
+    return false;
+  }
+  std::string Root;
+  TFormMain* F = nullptr;
+  TItemGrid* Grid = nullptr;
+  HGLOBAL Handle = nullptr;
+  int32_t Proposed = -1;
+  TWatchdog Dog{30000};
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(ItemImportTest, DropOptionsDecideWhatComesIn) {
+  const std::string T = "\xAB@T\xBB";
+  struct Case {
+    const char* Name;
+    Names Dropped;
+    int32_t Keep, Add;
+    const char* Masks;
+    int32_t Proposed;
+    Names Expected;
+    Names Folders, NoFolders;
+  } const Cases[] = {
+      {"one folder, 0x100 off: its own files",
+       {"A"},
+       0,
+       0,
+       "",
+       0x100,
+       {"a1.txt", "a2.exe", "a3.dll"},
+       {},
+       {T + "\\sub"}},
+      {"two folders and a file, 0x100 off: only the file",
+       {"A", "B", "f.txt"},
+       0,
+       0,
+       "",
+       0x100,
+       {"f.txt"},
+       {},
+       {}},
+      {"files only: no folder option proposed",
+       {"f.txt", "B\\b1.txt"},
+       0,
+       0,
+       "",
+       0,
+       {"b1.txt", "f.txt"},
+       {},
+       {}},
+      {"hidden folder without 0x800: skipped", {"Hid"}, 0x100, 0, "", 0x100, {}, {}, {}},
+      {"hidden folder with 0x800", {"Hid"}, 0x100, 0x800, "", 0x100, {"h1.txt"}, {}, {}},
+      {"mask *.* is every file",
+       {"A"},
+       0x100,
+       0,
+       "*.*",
+       0x100,
+       {"a1.txt", "a2.exe", "a3.dll", "s1.txt"},
+       {T + "\\sub"},
+       {T + "\\empty"}},
+      {"masks *.exe;*.dll",
+       {"A"},
+       0x100,
+       0,
+       "*.exe;*.dll",
+       0x100,
+       {"a2.exe", "a3.dll"},
+       {},
+       {T + "\\sub"}},
+      {"0x400: a subfolder named after the folder",
+       {"A"},
+       0x100,
+       0x400,
+       "",
+       0x100,
+       {"a1.txt", "a2.exe", "a3.dll", "s1.txt"},
+       {T + "\\A", T + "\\A\\sub"},
+       {T + "\\A\\empty"}},
+      {"folder option 1 keeps empty subfolders",
+       {"A"},
+       0x100,
+       0x200,
+       "",
+       0x100,
+       {"a1.txt", "a2.exe", "a3.dll", "s1.txt"},
+       {T + "\\sub", T + "\\empty"},
+       {}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TTableSnapshot Before;
+    SnapshotTable(Info_Files, Before);
+    const int32_t From = Info_Files.Stream->RowCount();
+    Answer(C.Keep, C.Add, C.Masks);
+    Drop(C.Dropped);
+    EXPECT_EQ(Proposed, C.Proposed);
+    EXPECT_EQ(Outs(From), C.Expected);
+    for (const std::string& D : C.Folders) EXPECT_TRUE(HasFolder(D)) << D;
+    for (const std::string& D : C.NoFolders) EXPECT_FALSE(HasFolder(D)) << D;
+    EXPECT_TRUE(DropReleased(Handle));
+    EXPECT_FALSE(F->ItemCommandRunning());
+    EXPECT_EQ(WaitBoxCurrent(), nullptr);
+    // Each case starts from the same list and folder table.
+    RestoreTableSnapshot(Info_Files, Before, 21);
+  }
+  // The rows carry what the build needs of them.
+  Answer(0, 0);
+  Drop({"f.txt"});
+  const int32_t R = Info_Files.Stream->RowCount() - 1;
+  const TMFldStream& S = *Info_Files.Stream;
+  EXPECT_EQ(S.GetStringByName(Str("@FLD@FileIn"), R).View(), Root + "\\f.txt");
+  EXPECT_EQ(S.GetStringByName(Str("@FLD@FileDir"), R).View(), T);
+  EXPECT_EQ(S.GetStringByName(Str("@FLD@FullOutPath"), R).View(), T + "\\f.txt");
+  EXPECT_EQ(S.GetIntegerByName(Str("@FLD@FileSize"), R), 16);
+  EXPECT_EQ(S.GetIntegerByName(Str("@FLD@IMINT"), R), 3);
+  EXPECT_EQ(Grid->Row(), R + 1) << "the last new row is selected";
+}
+
+TEST_F(ItemImportTest, OutsideEntriesAreSkippedAndNamedInOneWarning) {
+  // Inside a dropped folder: a name outside the code page and a link back
+  // to its parent (when the system can make one).
+  const std::wstring Foreign = Wide(Root) + L"\\A\\\x4E2D\x6587.txt";
+  HANDLE H = CreateFileW(Foreign.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(H, INVALID_HANDLE_VALUE);
+  CloseHandle(H);
+  const bool Linked =
+      CreateSymbolicLinkW((Wide(Root) + L"\\A\\sub\\loop").c_str(), (Wide(Root) + L"\\A").c_str(),
+                          SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+  // Under Wine the link may show as a plain entry; then no folder loop
+  // comes from it.
+  bool LinkIsFolder = false;
+  if (Linked) {
+    WIN32_FIND_DATAA D{};
+    HANDLE L = FindFirstFileA((Root + "\\A\\sub\\loop").c_str(), &D);
+    LinkIsFolder = L != INVALID_HANDLE_VALUE &&
+                   (D.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    if (L != INVALID_HANDLE_VALUE) FindClose(L);
+  }
+  Answer(0x100, 0);
+  std::string Warning;
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Warning", [&](const Str& Text, const std::vector<Str>&) {
+      Warning = Text.c_str();
+      return 1;
+    });
+    Drop({"A", "f.txt", Root + "\\gone.txt", "C:\\" + std::string(300, 'x') + ".txt"});
+    // The name no ANSI code page holds comes as the shell gives it: wide.
+    EXPECT_TRUE(DropReleased(Handle));
+  }
+  EXPECT_EQ(Outs(), (Names{"a1.txt", "a2.exe", "a3.dll", "f.txt", "s1.txt"}))
+      << "nothing else is lost, nothing comes twice";
+  for (const char* Named :
+       {"gone.txt (not found)", "(path too long)", ".txt (name outside the code page)"})
+    EXPECT_NE(Warning.find(Named), std::string::npos) << Named << " in " << Warning;
+  if (LinkIsFolder) {
+    EXPECT_NE(Warning.find("loop"), std::string::npos) << Warning;
+  }
+
+  // A dropped name outside the code page is named too.
+  const int32_t From = Info_Files.Stream->RowCount();
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Warning", [&](const Str& Text, const std::vector<Str>&) {
+      Warning = Text.c_str();
+      return 1;
+    });
+    Handle = PostDropFiles(Grid, {Foreign, Wide(Root + "\\B\\b1.txt")});
+    Pump();
+  }
+  EXPECT_EQ(Outs(From), Names{"b1.txt"});
+  EXPECT_NE(Warning.find("name outside the code page"), std::string::npos) << Warning;
+  EXPECT_TRUE(DropReleased(Handle));
+}
+
+// "Load files from folder": each source folder once, in turn, with the
+// masks and folder options of the dialog; the @T local image offered for
+// each folder in turn until one is stored.
+TEST_F(ItemImportTest, LoadFromSeveralFoldersOffersTheLocalImageForEachInTurn) {
+  SetLocalSourceFolder(Str());
+  Answer(0, 0);
+  std::string Start, Message;
+  ItemImportHost.AskImportFolders = [&](Str& Folders, Str& Masks, int32_t& Options,
+                                        const Str& Text) {
+    Start = Folders.c_str();
+    Message = Text.c_str();
+    Folders = Str((Root + "\\A\x02" + Root + "\\B\x02" + Root + "\\a").c_str());
+    Masks = "*.txt";
+    Options = 0x100; // subfolders
+    return true;
+  };
+  std::vector<std::string> Offered;
+  {
+    TScriptService Service;
+    for (int32_t Answer : {int32_t(mrNo), int32_t(mrYes)})
+      Service.ExpectMessageDialog("@T local image path",
+                                  [&, Answer](const Str& Text, const std::vector<Str>&) {
+                                    Offered.emplace_back(Text.c_str());
+                                    return Answer;
+                                  });
+    F->MIFilesSelectedfolderClick(nullptr);
+  }
+  EXPECT_EQ(Start, "c:\\") << "no local image yet";
+  EXPECT_EQ(Message, "You are adding files to the folder:|n\xAB@T\xBB|nSelect the folder(s) from "
+                     "where you want to import the files.");
+  EXPECT_EQ(Outs(), (Names{"a1.txt", "b1.txt", "s1.txt"})) << "A once, B, *.txt, subfolders";
+  ASSERT_EQ(Offered.size(), 2u);
+  EXPECT_NE(Offered[0].find(Root + "\\A\r\n"), std::string::npos) << Offered[0];
+  EXPECT_NE(Offered[1].find(Root + "\\B\r\n"), std::string::npos) << Offered[1];
+  Str Local;
+  GetLocalSourceFolder(Local);
+  EXPECT_EQ(std::string(Local.View()), Root + "\\B");
+  EXPECT_TRUE(HasFolder("\xAB@T\xBB\\sub"));
+  // The next time the dialog starts in that local image.
+  ItemImportHost.AskImportFolders = [&](Str& Folders, Str&, int32_t&, const Str&) {
+    Start = Folders.c_str();
+    return false;
+  };
+  F->MIFilesSelectedfolderClick(nullptr);
+  EXPECT_EQ(Start, Root + "\\B");
+}
+
+// The builder's start-up without a list area's grids: both file grids are
+// made, accept shell drops, and a drop lands in its own list.
+TEST_F(ItemImportTest, TheBuildersFileGridsAcceptDropsIntoTheirOwnList) {
+  CloseMainForm(F);
+  ItemImportMakesFileGrids = true;
+  F = OpenMainForm();
+  ItemImportMakesFileGrids = false;
+  ControlServices.GetAutoCloseScanProgressSetting = [] { return true; };
+  auto* Files = dynamic_cast<TDrawGrid*>(F->FindComponent(Str("Grid_Files")));
+  auto* Temp = dynamic_cast<TDrawGrid*>(F->FindComponent(Str("Grid_TempFiles")));
+  ASSERT_NE(Files, nullptr);
+  ASSERT_NE(Temp, nullptr);
+  F->NBPages->SetActivePage(Str("Items_FILESTEMP"));
+  Pump();
+  EXPECT_TRUE(GetWindowLongA(Temp->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  EXPECT_TRUE(Files->AcceptFiles());
+  Answer(0, 0);
+  const int32_t FilesBefore = Info_Files.Stream->RowCount();
+  Handle = PostDropFiles(Temp, {Wide(Root + "\\f.txt")});
+  Pump();
+  EXPECT_TRUE(DropReleased(Handle));
+  ASSERT_EQ(Info_TempFiles.Stream->RowCount(), 1);
+  EXPECT_EQ(Info_TempFiles.Stream->GetStringByName(Str("@FLD@FileOut"), 0), "f.txt");
+  EXPECT_EQ(Info_Files.Stream->RowCount(), FilesBefore);
+}
+
+// A folder reached again under another name (as through a link to one of
+// its parents) is entered once and named.
+TEST_F(ItemImportTest, AFolderMetAgainIsNotEnteredTwice) {
+  TScanDirSubRec S;
+  S.List = &Info_Files;
+  S.Status = 0;
+  const Str A((Root + "\\A").c_str());
+  EXPECT_EQ(ShowScannedFolder(A, FILE_ATTRIBUTE_DIRECTORY, &S, 1), 1);
+  EXPECT_EQ(ShowScannedFolder(Str((Root + "\\A\\sub").c_str()), FILE_ATTRIBUTE_DIRECTORY, &S, 2),
+            1);
+  const Str Again((Root + "\\A\\sub\\..").c_str());
+  EXPECT_LT(ShowScannedFolder(Again, FILE_ATTRIBUTE_DIRECTORY, &S, 3), 0);
+  ASSERT_EQ(S.Skipped.size(), 1u);
+  EXPECT_NE(std::string(S.Skipped[0].View()).find("(folder met again)"), std::string::npos);
+  // And as a folder entry it creates no output folder.
+  S.FolderOptions = 3;
+  S.SourceRoot = A;
+  S.TargetFolder = "\xAB@T\xBB";
+  ImportScannedEntry(Again, FILE_ATTRIBUTE_DIRECTORY, &S, 3);
+  EXPECT_FALSE(HasFolder("\xAB@T\xBB\\sub\\.."));
+  EXPECT_TRUE(S.LastCreated.Empty());
+}
+
+TEST_F(ItemImportTest, CancelMidDropLeavesListAndFolderTableAsBefore) {
+  Answer(0x100, 0);
+  Drop({"B"});
+  ASSERT_EQ(Outs(), Names{"b1.txt"});
+  const std::vector<std::string> Rows = Cells(*Info_Files.Stream);
+  const std::vector<std::string> Folders = Cells(*Info_FilesFolders.Stream);
+  // Cancel pressed in the wait box while the second folder is scanned.
+  int32_t Calls = 0;
+  ItemImportHost.AddFileRecord = [&](TMainStream_Info& L, int32_t& P, uint32_t Fl, int32_t& St,
+                                     const TImportFileInfo& Fi) {
+    const int32_t R = DefaultAddFileRecord(L, P, Fl, St, Fi);
+    if (++Calls == 4) {
+      EXPECT_NE(WaitBoxCurrent(), nullptr);
+      Screenshot(F, "waitbox_drop");
+      WaitBoxPressCancel();
+    }
+    return R;
+  };
+  Answer(0x100, 0x200);
+  {
+    TScriptService Service; // no warning after a cancel
+    Drop({"A", "B"});
+  }
+  EXPECT_EQ(Calls, 4) << "the scan stopped at the next entry";
+  EXPECT_EQ(Cells(*Info_Files.Stream), Rows);
+  EXPECT_EQ(Cells(*Info_FilesFolders.Stream), Folders);
+  EXPECT_TRUE(DropReleased(Handle));
+  EXPECT_EQ(WaitBoxCurrent(), nullptr);
+  EXPECT_FALSE(F->ItemCommandRunning());
+}
+
+TEST_F(ItemImportTest, DropDuringAScanIsRefusedAndACloseWaits) {
+  HGLOBAL Second = nullptr;
+  bool Visible = false;
+  int32_t Calls = 0;
+  ItemImportHost.AddFileRecord = [&](TMainStream_Info&, int32_t&, uint32_t, int32_t&,
+                                     const TImportFileInfo&) {
+    if (++Calls == 1) {
+      // The user drops again and closes the window while the scan runs.
+      Second = PostDropFiles(Grid, {Wide(Root + "\\f.txt")});
+      PostMessageA(F->WindowHandle(), WM_CLOSE, 0, 0);
+      Pump();
+      Visible = IsWindowVisible(F->WindowHandle()) != 0;
+    }
+    return -1;
+  };
+  Answer(0x100, 0);
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(std::string(Text.View()),
+                "This task cannot start while\r\na scanning operation is on");
+      return 1;
+    });
+    // The close, once the scan ended, asks about the changed project.
+    Service.ExpectMessageDialog("Confirm",
+                                [](const Str&, const std::vector<Str>&) { return int32_t(mrNo); });
+    Drop({"A"});
+  }
+  EXPECT_GE(Calls, 3);
+  EXPECT_TRUE(Visible) << "the close waited for the scan";
+  ASSERT_NE(Second, nullptr);
+  EXPECT_TRUE(DropReleased(Second)) << "the refused drop's handle is released";
+  EXPECT_TRUE(DropReleased(Handle));
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(F->WindowHandle())) << "the close came after the scan";
+}
+
+} // namespace
+
+namespace {
+
+// The outside judges' half inside Wine: a project filled by one drop of a
+// folder, with its files assigned to a group, saved from the File menu.
+// ui/main/items/e2e/run_drop_e2e.sh then has it read by the outside reader
+// of project files, built headless and checked by the runtime stand-in.
+TEST_F(ItemImportTest, ProjectFilledByADropIsSavedFromTheMenu) {
+  const std::string Dir = Root + "_e2e";
+  RemoveTree(Wide(Dir));
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  CreateDirectoryA((Dir + "\\src").c_str(), nullptr);
+  CreateDirectoryA((Dir + "\\src\\docs").c_str(), nullptr);
+  WriteText(Dir + "\\src\\readme.txt", "The dropped product's readme.\r\n");
+  WriteText(Dir + "\\src\\tool.bin", std::string("\x01\x02\x03\x00\xFF binary", 12));
+  WriteText(Dir + "\\src\\docs\\manual.txt", std::string(5000, 'm'));
+  Answer(0x100, 0);
+  ItemImportHost.AskGroups = [](Str& Groups) {
+    Groups = "BASE";
+    return 1;
+  };
+  {
+    TScriptService Service;
+    Handle = PostDropFiles(Grid, {Wide(Dir + "\\src")});
+    Pump();
+  }
+  ASSERT_EQ(Outs(), (Names{"manual.txt", "readme.txt", "tool.bin"}));
+  EXPECT_TRUE(HasFolder("\xAB@T\xBB\\docs"));
+  const std::string Saved = Dir + "\\dropped.zud";
+  {
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Str(Saved.c_str());
+      return true;
+    });
+    F->SaveAs1->Click();
+    Pump();
+  }
+  EXPECT_NE(GetFileAttributesA(Saved.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(F->ProjectModified);
+}
+
+} // namespace
