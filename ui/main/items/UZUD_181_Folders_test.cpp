@@ -149,14 +149,15 @@ TEST_F(FoldersTest, EditsReachSubfoldersAndItems) {
   }
 }
 
-TEST_F(FoldersTest, ARenamedFoldersFilesKeepTheirOldOutputPath) {
+TEST_F(FoldersTest, ARenamedFoldersFilesTakeTheNewOutputPath) {
   TMainStream_Info& T = Info_FilesFolders;
   ASSERT_TRUE(F->EditFolderEntry(T, 4, Str(), false, true, Str(), P("<@PF>\\New"), Str(), Str(),
                                  P("<@PF>\\Old")));
   EXPECT_EQ(Shown(Info_Files.Stream->GetStringByName(Str("@FLD@FullOutPath"), 0)),
             "<@PF>\\New\\a.exe");
-  EXPECT_EQ(Shown(Info_Files.Stream->GetStringByName(Str("@FLD@FullOutPathOld"), 0)),
-            "<@PF>\\Old\\a.exe");
+  // The list's change handler carried the old output path to the fields
+  // that name it and let it go.
+  EXPECT_EQ(Shown(Info_Files.Stream->GetStringByName(Str("@FLD@FullOutPathOld"), 0)), "");
   // The edited description stays with the row; an edit that changes
   // nothing else stores only it.
   ASSERT_TRUE(F->EditFolderEntry(T, 4, Str(), false, true, Str("Docs"), P("<@PF>\\New"), Str(),

@@ -11,6 +11,7 @@
 #include "project/items/UZUD_181_GridFields.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/vcl/VclTest.h"
@@ -502,6 +503,9 @@ TEST_F(ItemChangesTest, AProjectReadKeepsTextsAndBindings) {
   SetRowLinkedText(Info_Links, 2, L, Str("Start the app"), Str());
   ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
   // Another project open: its bound shortcut must not be asked about.
+  // The rows carry no file times: the check after loading would offer a
+  // refresh, which is not this test's matter.
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
   F->ResetProject();
   AddLink("other", AddFile("C:\\Other", "o.exe"));
   ASSERT_TRUE(F->LoadProjectFile(Str(Path.c_str())));
