@@ -563,6 +563,77 @@ int32_t TMMemStream::DeleteRows(int32_t Row, int32_t Count) {
   return done;
 }
 
+int32_t TMMemStream::DeleteRowList(const std::vector<int32_t>& Rows) {
+  std::vector<int32_t> rows;
+  rows.reserve(Rows.size());
+  for (int32_t r : Rows)
+    if (IsValidRow(r)) rows.push_back(r);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty()) return 0;
+  if (rows.size() == 1) return DeleteRow(rows[0]) ? 1 : 0;
+
+  // Ask every row first, while the rows still stand where the caller saw
+  // them; marks go by record number, which a reordering handler keeps.
+  const int32_t records = RecordCount();
+  const int32_t rowCount = RowCount();
+  std::vector<uint8_t> gone(size_t(records), 0);
+  int32_t count = 0, lastRow = -1, lastRec = -1;
+  for (int32_t row : rows) {
+    if (!IsValidRow(row)) continue;
+    const int32_t rec = RecordOfRow(row);
+    bool ok = CanDelete(rec);
+    if (ok) NotifyEx(scDeleteQuery, -1, row, reinterpret_cast<intptr_t>(&ok));
+    if (RecordCount() != records || RowCount() != rowCount) return 0;
+    if (!ok || RecordOfRow(row) != rec || gone[size_t(rec)]) continue;
+    gone[size_t(rec)] = 1;
+    lastRow = row;
+    lastRec = rec;
+    ++count;
+  }
+  if (count == 0) return 0;
+
+  for (int32_t rec = 0; rec < records; ++rec)
+    if (gone[size_t(rec)]) FreeRecordCells(rec);
+
+  // Kept records move down in runs; NewNo maps old record numbers.
+  const uint32_t kGone = 0xFFFFFFFFu;
+  std::vector<uint32_t> newNo(size_t(records), kGone);
+  const int32_t size = FRecords.ItemSize;
+  int32_t kept = 0;
+  for (int32_t rec = 0; rec < records;) {
+    if (gone[size_t(rec)]) {
+      ++rec;
+      continue;
+    }
+    int32_t end = rec;
+    while (end < records && !gone[size_t(end)]) newNo[size_t(end++)] = uint32_t(kept++);
+    const int32_t runStart = kept - (end - rec);
+    if (size > 0 && runStart != rec && FRecords.Data)
+      std::memmove(FRecords.Data + intptr_t(runStart) * size, FRecords.Data + intptr_t(rec) * size,
+                   size_t(end - rec) * size_t(size));
+    rec = end;
+  }
+  if (size > 0)
+    SetBufSize(FRecords, kept * size);
+  else
+    FRecords.Count = kept;
+
+  std::vector<uint32_t> order;
+  FIndex.CopyTo(order);
+  size_t w = 0;
+  for (uint32_t rec : order)
+    if (rec < uint32_t(records) && newNo[rec] != kGone) order[w++] = newNo[rec];
+  order.resize(w);
+  FIndex.Assign(order.data(), int32_t(order.size()));
+
+  if (count == 1)
+    Deleted(lastRow, lastRec);
+  else
+    NotifyEx(scDeleted, -1, -1, count);
+  return count;
+}
+
 bool TMMemStream::MoveRow(int32_t From, int32_t To) {
   if (FSorted || !IsValidRow(From) || !IsValidRow(To)) return false;
   FIndex.Move(From, To);

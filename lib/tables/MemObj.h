@@ -226,6 +226,14 @@ public:
   virtual bool DeleteRow(int32_t Row);
   // Deletes Row + Count - 1 down to Row; returns how many went.
   virtual int32_t DeleteRows(int32_t Row, int32_t Count);
+  // Deletes the listed rows (any order; repeats and invalid rows ignored),
+  // each still asked through CanDelete and the delete query. The records
+  // are compacted once and listeners get one delivery: scDeleted with the
+  // row and 1 for a single row, else with row -1 and the count. Removing k
+  // of n rows costs O(n + k log k) instead of k shifts of the table. A
+  // query handler that adds or removes records meanwhile leaves nothing to
+  // delete. Returns how many went.
+  virtual int32_t DeleteRowList(const std::vector<int32_t>& Rows);
   virtual bool MoveRow(int32_t From, int32_t To);
   virtual bool ExchangeRows(int32_t A, int32_t B);
   virtual void Clear();
@@ -617,6 +625,7 @@ public:
   int32_t InsertRecords(int32_t, int32_t, const void*) override { return -1; }
   int32_t InsertRecordAt(int32_t, const void*) override { return -1; }
   bool DeleteRow(int32_t Row) override { return DeleteLine(Row); }
+  int32_t DeleteRowList(const std::vector<int32_t>& Rows) override;
   void Clear() override;
   uint32_t GetSortFlags() const override;
   bool KeyLayout(bool, int32_t&, int32_t&) const override { return false; }

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <set>
+#include <string>
 
 #include "tables/MemObj_testutil.h"
 
@@ -407,4 +410,116 @@ TEST(FldStream, RenameFieldAndComparator) {
   t.Sort();
   EXPECT_EQ(t.Names(), (std::vector<std::string>{"a", "b"}));
   EXPECT_FALSE(t.SetFieldComparator(9, nullptr));
+}
+
+// Removing a list of rows at once leaves the same table as removing them one
+// by one, in any order of the list, sorted or not, with rows moved around.
+TEST(FldStream, DeleteRowListMatchesRowByRow) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 40; ++round) {
+    const bool sorted = round % 3 == 0;
+    TTable bulk, single;
+    const int n = 1 + int(rng() % 300);
+    for (TTable* t : {&bulk, &single}) {
+      if (sorted) {
+        t->SetSortField(1);
+        t->SetSorted(true);
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      const int32_t ix = int32_t(rng() % 50);
+      const std::string name = "n" + std::to_string(i);
+      bulk.Add(name.c_str(), ix);
+      single.Add(name.c_str(), ix);
+    }
+    if (!sorted)
+      for (int m = 0; m < 20; ++m) {
+        const int32_t a = int32_t(rng() % n), b = int32_t(rng() % n);
+        bulk.MoveRow(a, b);
+        single.MoveRow(a, b);
+      }
+    std::vector<int32_t> rows;
+    const int k = int(rng() % (n + 1));
+    for (int i = 0; i < k; ++i) rows.push_back(int32_t(rng() % (n + 2)) - 1); // some invalid
+    std::set<int32_t> valid;
+    for (int32_t r : rows)
+      if (r >= 0 && r < n) valid.insert(r);
+    for (auto it = valid.rbegin(); it != valid.rend(); ++it) ASSERT_TRUE(single.DeleteRow(*it));
+
+    EXPECT_EQ(bulk.DeleteRowList(rows), int32_t(valid.size())) << round;
+    ASSERT_EQ(bulk.Names(), single.Names()) << round;
+    ASSERT_EQ(bulk.RecordCount(), single.RecordCount());
+    for (int32_t r = 0; r < bulk.RowCount(); ++r)
+      ASSERT_EQ(bulk.GetInteger(1, r), single.GetInteger(1, r));
+    // Still a working table: a sorted one places new rows by its key.
+    bulk.Add("new", 25);
+    single.Add("new", 25);
+    EXPECT_EQ(bulk.Names(), single.Names());
+  }
+}
+
+// Each row is still asked; refused rows stay; texts of the removed records
+// are released; listeners hear of the removal once.
+TEST(FldStream, DeleteRowListAsksEachRowAndNotifiesOnce) {
+  Str text("kept alive");
+  text.Unique();
+  const int32_t base = text.RefCount();
+  TTable t;
+  for (int i = 0; i < 6; ++i) t.SetString(0, t.Add("", i), text);
+  EXPECT_EQ(text.RefCount(), base + 6);
+
+  struct TVetoOdd {
+    std::vector<int32_t> Asked;
+    std::vector<TCall> Told;
+    void Handle(TMMemStream* s, uint32_t Flags, int32_t Field, int32_t Row, intptr_t Extra) {
+      if (Flags & scDeleteQuery) {
+        Asked.push_back(Row);
+        auto* t = static_cast<TMFldStream*>(s);
+        if (t->GetInteger(1, Row) % 2) *reinterpret_cast<bool*>(Extra) = false;
+        return;
+      }
+      Told.push_back({"", Flags, Field, Row, Extra});
+    }
+  } veto;
+  t.AddListener(StreamMethod<&TVetoOdd::Handle>(&veto));
+
+  EXPECT_EQ(t.DeleteRowList({5, 0, 3, 2, 2, 9, -1}), 2); // 0 and 2 go; 3 and 5 refused
+  EXPECT_EQ(veto.Asked, (std::vector<int32_t>{0, 2, 3, 5}));
+  ASSERT_EQ(veto.Told.size(), 1u);
+  EXPECT_EQ(veto.Told[0], (TCall{"", scDeleted, -1, -1, 2}));
+  std::vector<int32_t> ix;
+  for (int32_t r = 0; r < t.RowCount(); ++r) ix.push_back(t.GetInteger(1, r));
+  EXPECT_EQ(ix, (std::vector<int32_t>{1, 3, 4, 5}));
+  EXPECT_EQ(text.RefCount(), base + 4);
+
+  // One row: the same delivery a single deletion gives.
+  veto.Told.clear();
+  EXPECT_EQ(t.DeleteRowList({2}), 1);
+  ASSERT_EQ(veto.Told.size(), 1u);
+  EXPECT_EQ(veto.Told[0], (TCall{"", scDeleted, -1, 2, 1}));
+  EXPECT_EQ(t.DeleteRowList({}), 0);
+
+  // A handler that removes a row itself while asked: nothing more goes.
+  struct TMeddler {
+    bool Done = false;
+    void Handle(TMMemStream* s, uint32_t Flags, int32_t, int32_t, intptr_t) {
+      if (!(Flags & scDeleteQuery) || Done) return;
+      Done = true;
+      s->DeleteRow(2);
+    }
+  } meddler;
+  t.ClearListeners();
+  t.AddListener(StreamMethod<&TMeddler::Handle>(&meddler));
+  EXPECT_EQ(t.DeleteRowList({0, 1}), 0);
+  EXPECT_EQ(t.RowCount(), 2);
+  t.ClearListeners();
+  EXPECT_EQ(t.DeleteRowList({0, 1}), 2);
+  EXPECT_EQ(text.RefCount(), base);
+
+  // Line tables remove their lines one by one.
+  TMLineStream lines;
+  for (const char* s : {"a", "bb", "ccc", "dddd"}) lines.AddLineBytes(int32_t(std::strlen(s)), s);
+  EXPECT_EQ(lines.DeleteRowList({3, 1, 1}), 2);
+  ASSERT_EQ(lines.RowCount(), 2);
+  EXPECT_EQ(lines.LineLength(lines.RecordOfRow(1)), 3);
 }

@@ -120,6 +120,17 @@ bool TMLineStream::DeleteLine(int32_t Row) {
   return true;
 }
 
+int32_t TMLineStream::DeleteRowList(const std::vector<int32_t>& Rows) {
+  // Lines have their own sizes: they go one by one, from the last row.
+  std::vector<int32_t> rows(Rows);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  int32_t done = 0;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (DeleteLine(*it)) ++done;
+  return done;
+}
+
 int32_t TMLineStream::ReplaceInLine(int32_t Row, int32_t Offset, int32_t OldLength,
                                     const void* Source, int32_t NewLength) {
   if (!IsValidRow(Row)) return -1;
