@@ -478,6 +478,8 @@ public:
   // Status panel texts: 1 and 3, and 2.
   void UpdateItemStatusCounts(int32_t Kind);
   void UpdateItemStatusListed(int32_t Kind);
+  // Text 1, 2 or 3 of list Kind's status panel.
+  Str ItemStatusText(int32_t Kind, int32_t Which) const;
   // The row-changed callback of list Kind.
   void ItemListRowChanged(int32_t Kind);
   std::shared_ptr<struct TItemListsState> ItemListsState;

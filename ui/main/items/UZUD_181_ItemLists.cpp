@@ -285,10 +285,19 @@ int32_t DeleteListedRows(TMainStream_Info& Table, int32_t First, bool ThroughVie
 
 // ---- The form's part ----
 
+namespace {
+// The state of the live main form: the tables outlive the form, so their
+// status listener checks it is still this one.
+TItemListsState* StateOfForm = nullptr;
+} // namespace
+
 struct TItemListsState {
   TStatusBarItemsInfo Status[ListCount];
   bool FilesHaveRows = false, TempFilesHaveRows = false;
   TFormMain* Form = nullptr;
+  ~TItemListsState() {
+    if (StateOfForm == this) StateOfForm = nullptr;
+  }
 };
 
 namespace {
@@ -305,16 +314,15 @@ void EnableNamed(TFormMain& F, const char* Name, bool On) {
 // The view handler (listener 0): view 0 follows the table's changes.
 void ViewHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, int32_t, intptr_t) {
   auto* T = static_cast<TMainStream_Info*>(Object);
-  if (!T || (Flags & scDeleteQuery)) return;
+  if (!T || (Flags & ~scMerged) == scDeleteQuery) return;
   RebuildViewIfNeeded(*T, 0, Flags);
   UpdateViewFieldFlag(*T, 0, Flags, Field);
 }
 
-TItemListsState* StateOfForm = nullptr;
-
 void StatusListener(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t, int32_t, intptr_t) {
   auto* State = static_cast<TItemListsState*>(Object);
-  if (!State || State != StateOfForm || !State->Form || (Flags & scDeleteQuery)) return;
+  if (!State || State != StateOfForm || !State->Form || (Flags & ~scMerged) == scDeleteQuery)
+    return;
   for (int32_t K = 0; K < ListCount; ++K) {
     TMainStream_Info* T = ListTable(K);
     if (!T || T->Stream.get() != Sender) continue;
@@ -549,8 +557,8 @@ void TFormMain::BindItemLists() {
     EnableItemListCommands(K, T->Stream->RowCount() > 0);
     EnableItemListRecordCommands(K, T->Stream->RecordCount() > 0);
   }
-  ItemListHost.RefreshList = [this](int32_t Kind) {
-    if (Kind >= 0 && Kind < ListCount) ItemListRowChanged(Kind);
+  ItemListHost.RefreshList = [Self = TWeak<TFormMain>(this)](int32_t Kind) {
+    if (TFormMain* F = Self.Get(); F && Kind >= 0 && Kind < ListCount) F->ItemListRowChanged(Kind);
   };
 }
 
@@ -807,6 +815,12 @@ void TFormMain::UpdateItemStatusCounts(int32_t Kind) {
   TPanel* Panels[ListCount] = {Pnl_SB_Files, Pnl_SB_TempFiles, Pnl_SB_Links,
                                Pnl_SB_Regs,  Pnl_SB_Inis,      Pnl_SB_Execs};
   if (Panels[Kind]) Panels[Kind]->Invalidate();
+}
+
+Str TFormMain::ItemStatusText(int32_t Kind, int32_t Which) const {
+  if (!ItemListsState || Kind < 0 || Kind >= ListCount) return Str();
+  const TStatusBarItemsInfo& Info = ItemListsState->Status[Kind];
+  return Which == 1 ? Info.CountText : Which == 2 ? Info.ShownText : Info.SelText;
 }
 
 void TFormMain::UpdateItemStatusListed(int32_t Kind) {
