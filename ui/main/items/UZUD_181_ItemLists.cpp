@@ -363,6 +363,8 @@ void TFormMain::BindItemLists() {
     auto* Bar = new TToolBar(this);
     Bar->Name = Str((std::string("TBar_") + D.Grid).c_str());
     Bar->Flat = true;
+    Bar->ShowCaptions = true;
+    Bar->ButtonWidth = 48;
     Bar->ButtonHeight = 22;
     Bar->SetBounds(0, 0, 400, 26);
     Bar->SetAlign(alTop);
@@ -370,39 +372,41 @@ void TFormMain::BindItemLists() {
     auto* Order = new TToolButton(this);
     Order->Name = D.InstOrder;
     Order->SetStyle(tbsCheck);
-    Order->SetCaption("#");
+    Order->SetCaption("Order");
     Order->Hint = "Show/hide installation order column";
     Order->ShowHint = true;
     Order->SetParent(Bar);
     Order->OnClick = [this, K, Order](TObject*) { ToggleInstallOrderColumn(K, Order->Down()); };
 
+    // The grid and its status bar share one panel beside the trees.
+    auto* Box = new TPanel(this);
+    Box->Name = Str((std::string("Pnl_") + D.Grid).c_str());
+    Box->ShowCaption = false;
+    Box->SetBevelOuter(bvNone);
+    Box->SetBounds(0, 26, 400, 420);
+    Box->SetAlign(alClient);
+    Box->SetParent(Page);
     auto* Sb = new TPanel(this);
     Sb->Name = D.Status;
     Sb->ShowCaption = false;
     Sb->SetBevelOuter(bvNone);
-    Sb->SetBounds(0, 600, 400, 20);
+    Sb->SetBounds(0, 400, 400, 20);
     Sb->SetAlign(alBottom);
-    Sb->SetParent(Page);
+    Sb->SetParent(Box);
     TStatusBarItemsInfo& Info = St.Status[K];
     Info.Table = T;
     Info.WithSize = D.WithSize;
     Info.CountFormat = D.WithSize ? "Total: %d [%s]" : "Total: %d";
     Info.ShownFormat = D.WithSize ? "Listed: %d [%s]" : "Listed: %d";
     Info.SelFormat = D.WithSize ? "Selected: %d [%s]" : "Selected: %d";
-    Sb->OnPaint = [Sb, &Info](TObject*) {
-      PAINTSTRUCT Ps;
-      HDC DC = BeginPaint(Sb->Handle(), &Ps);
-      DrawStatusBarItems(Sb, DC, Info);
-      EndPaint(Sb->Handle(), &Ps);
-    };
+    Sb->OnPaint = [Sb, &Info](TObject*) { DrawStatusBarItems(Sb, Sb->Canvas().Handle, Info); };
     *StatusFields[K] = Sb;
 
     auto* G = new TItemGrid(this);
     G->Name = D.Grid;
-    G->SetBounds(0, 26, 400, 400);
+    G->SetBounds(0, 0, 400, 400);
     G->SetAlign(alClient);
-    G->SetParent(Page);
-    G->BringToFront();
+    G->SetParent(Box);
     G->SetDefaultRowHeight(16);
     G->BindTable(T);
     T->HeaderRows = 1;
