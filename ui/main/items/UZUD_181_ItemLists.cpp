@@ -314,18 +314,34 @@ void EnableNamed(TFormMain& F, const char* Name, bool On) {
 // The view handler (listener 0): view 0 follows the table's changes.
 void ViewHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, int32_t, intptr_t) {
   auto* T = static_cast<TMainStream_Info*>(Object);
-  if (!T || (Flags & ~scMerged) == scDeleteQuery) return;
-  RebuildViewIfNeeded(*T, 0, Flags);
+  const uint32_t Own = Flags & ~scMerged;
+  if (!T || Own == scDeleteQuery) return;
+  // A view change is told after the view was rebuilt: only a view marked
+  // dirty meanwhile is built again.
+  RebuildViewIfNeeded(*T, 0, Own == scViewChanged ? 0 : Flags);
   UpdateViewFieldFlag(*T, 0, Flags, Field);
 }
 
-void StatusListener(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t, int32_t, intptr_t) {
+void StatusListener(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t,
+                    intptr_t) {
   auto* State = static_cast<TItemListsState*>(Object);
-  if (!State || State != StateOfForm || !State->Form || (Flags & ~scMerged) == scDeleteQuery)
-    return;
+  if (!State || State != StateOfForm || !State->Form) return;
   for (int32_t K = 0; K < ListCount; ++K) {
     TMainStream_Info* T = ListTable(K);
     if (!T || T->Stream.get() != Sender) continue;
+    // Rows moved, exchanged or reordered and cells other than the size
+    // leave the counts and sums as they were: a row drag stays as fast at
+    // 100,000 rows as at 1,000.
+    const uint32_t Own = Flags & ~scMerged;
+    if (Own == scViewChanged) {
+      // The rows listed changed, the records did not.
+      State->Form->UpdateItemStatusListed(K);
+      return;
+    }
+    const bool Counts = (Own & (scReplaced | scInserted | scDeleted | scCleared)) ||
+                        ((Own & scModified) &&
+                         (Field < 0 || Field == T->Stream->FieldIndexByName(Str("@FLD@FileSize"))));
+    if (!Counts) return;
     const bool HasRows = Sender->RowCount() > 0;
     State->Form->UpdateItemStatusCounts(K);
     State->Form->UpdateItemStatusListed(K);
@@ -627,8 +643,7 @@ void TFormMain::ClearListedItems(int32_t Kind) {
                            "it ?")))
     return;
   TTableUpdate Scope(*T);
-  T->Stream->ResetOrder();
-  RebuildViewIfNeeded(*T, 0, scReordered);
+  T->Stream->ResetOrder(); // the view handler rebuilds the view for it
   DeleteListedRows(*T, 0, true, -1);
 }
 
@@ -832,6 +847,7 @@ void TFormMain::UpdateItemStatusListed(int32_t Kind) {
   TStatusBarItemsInfo& Info = ItemListsState->Status[Kind];
   if (!Info.Table || !Info.Table->Stream) return;
   UpdateStatusShownText(Info);
+  UpdateStatusSelectedText(Info);
   TPanel* Panels[ListCount] = {Pnl_SB_Files, Pnl_SB_TempFiles, Pnl_SB_Links,
                                Pnl_SB_Regs,  Pnl_SB_Inis,      Pnl_SB_Execs};
   if (Panels[Kind]) Panels[Kind]->Invalidate();
