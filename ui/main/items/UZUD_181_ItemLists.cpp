@@ -98,6 +98,14 @@ int32_t IntField(const TMainStream_Info& T, const char* Name, int32_t Row) {
   return F >= 0 ? T.Stream->GetInteger(F, Row) : 0;
 }
 
+// A run-time cell holding a 32-bit id (never an address: the cells are
+// pointer-sized, the ids the same from both builds).
+int32_t RunTimeId(const TMainStream_Info& T, const char* Name, int32_t Row) {
+  if (!T.Stream || !T.Stream->IsValidRow(Row)) return 0;
+  intptr_t V = 0;
+  return T.Stream->GetCellByName(Str(Name), Row, &V, ftRunTime) ? int32_t(V) : 0;
+}
+
 bool IsGroupColumn(int32_t Col) {
   return Col >= 1 && Col <= GroupCount;
 }
@@ -498,9 +506,9 @@ void TFormMain::BindItemLists() {
         const int32_t State = IntField(*Tb, "@FLD@State", DataRow);
         if (!GetShowFileIconsSetting() && !(State & 5)) return false;
         if (ItemListsHost.UpdateFileItemIcon) ItemListsHost.UpdateFileItemIcon(Tb, DataRow);
-        const int32_t Id = IntField(*Tb, "@FLD@DspIconList", DataRow);
+        const int32_t Id = RunTimeId(*Tb, "@FLD@DspIconList", DataRow);
         List = ItemListsHost.ImageListOfId ? ItemListsHost.ImageListOfId(Id) : nullptr;
-        Index = IntField(*Tb, "@FLD@DspIconIx", DataRow);
+        Index = RunTimeId(*Tb, "@FLD@DspIconIx", DataRow);
         return List != nullptr;
       };
     }
@@ -577,6 +585,17 @@ void TFormMain::BindItemLists() {
     EnableItemListCommands(K, T->Stream->RowCount() > 0);
     EnableItemListRecordCommands(K, T->Stream->RecordCount() > 0);
   }
+  // The special system changes share the package marks (their grid is
+  // made with their page).
+  if (Info_SpecialSystemChanges.Stream)
+    Info_SpecialSystemChanges.OnPaint = [](TMainStream_Info* Tb, const ColumnAttributes&,
+                                           const Str&, void* DC, int32_t DataRow, int32_t,
+                                           int32_t Row, int32_t Col) -> uint32_t {
+      auto* G = dynamic_cast<TDrawGrid*>(Tb->Grid);
+      if (!G) return 0;
+      return DrawPackageMark(*Tb, static_cast<HDC>(DC), G->CellRect(Col, Row), DataRow, Col,
+                             GetIDEPlus64Setting());
+    };
   ItemListHost.RefreshList = [Self = TWeak<TFormMain>(this)](int32_t Kind) {
     if (TFormMain* F = Self.Get(); F && Kind >= 0 && Kind < ListCount) F->ItemListRowChanged(Kind);
   };

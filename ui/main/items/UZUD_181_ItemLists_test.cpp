@@ -213,6 +213,40 @@ TEST_F(ItemListsTest, PackageAssignmentAndPopupRules) {
     EXPECT_EQ(Item("MIFilesRemove")->Enabled(), C.Remove);
     EXPECT_EQ(Item("MILinksLinktouninstaller")->Enabled(), C.LinkToUninstaller);
   }
+  // The install-order column follows its toggle button.
+  auto* Order = dynamic_cast<TToolButton*>(F->FindComponent(Str("TBFilesInstOrder")));
+  ASSERT_NE(Order, nullptr);
+  const int32_t OrderCol = FindFieldColumn(Info_Files, Str("@FLD@InstIx"));
+  EXPECT_FALSE(Order->Down());
+  for (bool Down : {true, false}) {
+    Order->Click(); // a check button: each click flips it
+    Pump();
+    EXPECT_EQ(Order->Down(), Down);
+    EXPECT_EQ(F->Grid_Files->ColWidths(OrderCol) > 0, Down);
+  }
+
+  // Icons: with ShowFileIcons off only variable sources (1) and uninstall
+  // references (4) ask for theirs; the image list comes from its id.
+  int32_t Asked = 0;
+  ItemListsHost.UpdateFileItemIcon = [&](TMainStream_Info*, int32_t) { ++Asked; };
+  ItemListsHost.ImageListOfId = [](int32_t Id) -> void* {
+    return Id == 77 ? reinterpret_cast<void*>(0x1000) : nullptr;
+  };
+  const int32_t OutField = Info_Files.Stream->FieldIndexByName(Str("@FLD@FileOut"));
+  const intptr_t ListId = 77;
+  ASSERT_TRUE(Info_Files.Stream->SetCellByName(Str("@FLD@DspIconList"), 0, &ListId, ftRunTime));
+  for (int32_t State : {0, 1, 2, 4}) {
+    Info_Files.Stream->SetIntegerByName("@FLD@State", 0, State);
+    void* List = nullptr;
+    int32_t Index = -1;
+    EXPECT_EQ(Info_Files.OnIcon(&Info_Files, 0, OutField, List, Index), State == 1 || State == 4)
+        << State;
+  }
+  EXPECT_EQ(Asked, 2);
+  void* List = nullptr;
+  int32_t Index = -1;
+  EXPECT_FALSE(Info_Files.OnIcon(&Info_Files, 0, OutField - 1, List, Index)); // not the main column
+
   // A special entry (state 4) takes the shortcut commands away.
   Info_Files.Stream->SetIntegerByName("@FLD@State", 0, 4);
   Select(Info_Files, 0, 0);
