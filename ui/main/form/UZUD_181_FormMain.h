@@ -471,6 +471,10 @@ public:
   void PURegsGridPopup(TObject* Sender);
   void PUInisGridPopup(TObject* Sender);
   void PUExecsGridPopup(TObject* Sender);
+  // The execution-times tree's popup (its tree and menu come with the
+  // trees): "Delete" on for a selection under a before/after time.
+  void PUExecTimesPopup(TObject* Sender);
+  void MIExecTimes_DeleteClick(TObject* Sender);
   // Command enabling by the list's has-rows / has-records state.
   void EnableItemListCommands(int32_t Kind, bool HasRows);
   void EnableItemListRecordCommands(int32_t Kind, bool HasRecords);

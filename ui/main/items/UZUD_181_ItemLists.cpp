@@ -794,6 +794,20 @@ void TFormMain::PUExecsGridPopup(TObject* Sender) {
   EnableNamed(*this, "MIExecs_3264", IsDual3264Package() && HasRows(ilExecutions));
 }
 
+bool ExecTimesDeleteAllowed() {
+  const int32_t Time = ItemListsHost.ExecutionTimeFilter ? ItemListsHost.ExecutionTimeFilter() : 0;
+  const bool BeforeAfter = Time == 32 || Time == 64 || Time == 0x2000 || Time == 0x4000;
+  return BeforeAfter && !SelectedDataRows(Info_Executions).empty();
+}
+
+void TFormMain::PUExecTimesPopup(TObject*) {
+  EnableNamed(*this, "MIExecTimes_Delete", ExecTimesDeleteAllowed());
+}
+
+void TFormMain::MIExecTimes_DeleteClick(TObject*) {
+  ClearListedItems(ilExecutions);
+}
+
 // ---- Command enabling ----
 
 void TFormMain::EnableItemListCommands(int32_t Kind, bool Rows) {

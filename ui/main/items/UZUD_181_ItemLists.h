@@ -30,6 +30,11 @@ struct TItemListsHost {
 extern TItemListsHost ItemListsHost;
 void ResetItemListsHost();
 
+// The rule of "Delete" in the execution-times popup: an execution is
+// selected and the list shows one of the times before / after item
+// installation or uninstallation (32, 64, 0x2000, 0x4000).
+bool ExecTimesDeleteAllowed();
+
 // ---- Per-cell callbacks of the item tables ----
 bool IsUnboundLink(const TMainStream_Info& Table, int32_t Row);
 bool IsUnboundExecution(const TMainStream_Info& Table, int32_t Row);

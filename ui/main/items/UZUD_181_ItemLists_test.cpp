@@ -394,9 +394,35 @@ TEST_F(ItemListsTest, HeaderSortRefusedWhileAnItemCommandRuns) {
     F->Grid_FilesMouseUp(F->Grid_Files, mbLeft, 0, (H.left + H.right) / 2, 20);
   }
   EXPECT_EQ(Names(Info_Files, "@FLD@FileOut"), (std::vector<std::string>{"b", "a"}));
+  // A row drag (left of the first data column) is refused the same way;
+  // afterwards it moves the row.
+  auto DragFirstToSecond = [&] {
+    const RECT A = F->Grid_Files->CellRect(0, 1), B = F->Grid_Files->CellRect(0, 2);
+    F->Grid_FilesMouseDown(F->Grid_Files, mbLeft, 0, 5, (A.top + A.bottom) / 2);
+    F->Grid_FilesMouseMove(F->Grid_Files, 0, 5, (B.top + B.bottom) / 2);
+    F->Grid_FilesMouseUp(F->Grid_Files, mbLeft, 0, 5, (B.top + B.bottom) / 2);
+  };
+  {
+    TItemRunScope Busy(*F);
+    TScriptService Script;
+    Script.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
+    DragFirstToSecond();
+  }
+  EXPECT_EQ(Names(Info_Files, "@FLD@FileOut"), (std::vector<std::string>{"b", "a"}));
+  DragFirstToSecond();
+  EXPECT_EQ(Names(Info_Files, "@FLD@FileOut"), (std::vector<std::string>{"a", "b"}));
   F->Grid_FilesMouseDown(F->Grid_Files, mbLeft, 0, (H.left + H.right) / 2, 20);
   F->Grid_FilesMouseUp(F->Grid_Files, mbLeft, 0, (H.left + H.right) / 2, 20);
   EXPECT_EQ(Names(Info_Files, "@FLD@FileOut"), (std::vector<std::string>{"a", "b"}));
+
+  // "Delete" of the execution-times popup: a selection under a
+  // before/after time only.
+  Fill(Info_Executions, {{"x.exe", nullptr, 1, 0, 0}}, "@FLD@ExecPath");
+  int32_t Time = 0;
+  ItemListsHost.ExecutionTimeFilter = [&] { return Time; };
+  Select(Info_Executions, 0, 0);
+  for (int32_t T : {0, 32, 64, 0x2000, 0x4000, 1})
+    EXPECT_EQ((Time = T, ExecTimesDeleteAllowed()), T != 0 && T != 1) << T;
 }
 
 // The two file lists as an author sees them, with bound items, special
