@@ -662,7 +662,12 @@ void TFormMain::ClearListedItems(int32_t Kind) {
                            "it ?")))
     return;
   TTableUpdate Scope(*T);
-  T->Stream->ResetOrder(); // the view handler rebuilds the view for it
+  // Rows in their physical order already need no reset (nor the view
+  // rebuild the reset brings).
+  const TRowIndex& Order = T->Stream->Index();
+  bool Physical = Order.Count() == T->Stream->RecordCount();
+  for (int32_t R = 0; Physical && R < Order.Count(); ++R) Physical = Order.Get(R) == uint32_t(R);
+  if (!Physical) T->Stream->ResetOrder(); // the view handler rebuilds the view
   DeleteListedRows(*T, 0, true, -1);
 }
 
