@@ -399,6 +399,7 @@ void TFormMain::BindItemLists() {
     Order->SetCaption("Order");
     Order->Hint = "Show/hide installation order column";
     Order->ShowHint = true;
+    Order->SetBounds(0, 0, 48, 22);
     Order->SetParent(Bar);
     Order->OnClick = [this, K, Order](TObject*) { ToggleInstallOrderColumn(K, Order->Down()); };
 

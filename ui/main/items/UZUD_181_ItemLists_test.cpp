@@ -439,6 +439,9 @@ TEST_F(ItemListsTest, ScreenshotsOfTheFileLists) {
   Fill(Info_TempFiles, {{"helper.dll", nullptr, 1, 0, 0}, {"uninst.dat", nullptr, 1, 0, 0}},
        "@FLD@FileIn");
   Info_TempFiles.Stream->SetIntegerByName("@FLD@State", 1, 4);
+  for (int32_t R = 0; R < 2; ++R)
+    Info_TempFiles.Stream->SetStringByName(
+        "@FLD@FileOut", R, Info_TempFiles.Stream->GetStringByName("@FLD@FileIn", R));
   NavigationState.CurrentPageNumber = 100;
   F->NBPages->SetActivePage(Str("Items_FILES"));
   Pump();
