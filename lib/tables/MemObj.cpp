@@ -568,7 +568,11 @@ int32_t TMMemStream::DeleteRowList(const std::vector<int32_t>& Rows) {
   rows.reserve(Rows.size());
   for (int32_t r : Rows)
     if (IsValidRow(r)) rows.push_back(r);
-  std::sort(rows.begin(), rows.end());
+  // Lists walked from the last row to the first come reversed.
+  if (std::is_sorted(rows.rbegin(), rows.rend()))
+    std::reverse(rows.begin(), rows.end());
+  else
+    std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (rows.empty()) return 0;
   if (rows.size() == 1) return DeleteRow(rows[0]) ? 1 : 0;

@@ -564,6 +564,58 @@ public:
   void OfferLocalImagePath(const Str& TargetFolder, const Str& Source);
   // The two file grids accept shell drops (made here when no list made them).
   void BindFileDrops();
+  // ---- Item lists: grids, commands, popups, status (ui/main/items/UZUD_181_ItemLists) ----
+  // The six item grids (TItemGrid), their status panels and popups, in
+  // list order: files, temporary files, links, registry, INI, executions.
+  TDrawGrid *Grid_Files = nullptr, *Grid_TempFiles = nullptr, *Grid_Links = nullptr,
+            *Grid_Regs = nullptr, *Grid_IniEntries = nullptr, *Grid_Executions = nullptr;
+  TPanel *Pnl_SB_Files = nullptr, *Pnl_SB_TempFiles = nullptr, *Pnl_SB_Links = nullptr,
+         *Pnl_SB_Regs = nullptr, *Pnl_SB_Inis = nullptr, *Pnl_SB_Execs = nullptr;
+  TPopupMenu *PU_Files = nullptr, *PU_FilesTemp = nullptr, *PULinksGrid = nullptr,
+             *PURegsGrid = nullptr, *PUInisGrid = nullptr, *PUExecsGrid = nullptr;
+  // The control a list popup was last opened on (the item-creation commands).
+  TWeak<TComponent> ItemPopupSource;
+  // The grids made, bound to their tables, given the callbacks, handlers,
+  // popups and status panels; run once at start-up.
+  void BindItemLists();
+  void Grid_FilesDrawCell(TObject* Sender, int32_t ACol, int32_t ARow, const RECT& Rect,
+                          TGridDrawState State);
+  void Grid_FilesMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                           int32_t Y);
+  void Grid_FilesMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                         int32_t Y);
+  void Grid_FilesMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+  // The list commands on list Kind (TItemListKind 0..5).
+  void RemoveSelectedItems(int32_t Kind);
+  void ClearListedItems(int32_t Kind);
+  void SelectAllItems(int32_t Kind);
+  void AssignSelectionToPackage(int32_t Kind, int32_t Bits);
+  void ShowShellMenuOfSelected(int32_t Kind);
+  void ToggleInstallOrderColumn(int32_t Kind, bool Show);
+  void RefreshItemListView(int32_t Kind);
+  // The popups' enabling (OnPopup).
+  void PU_FilesPopup(TObject* Sender);
+  void PU_FilesTempPopup(TObject* Sender);
+  void PULinksGridPopup(TObject* Sender);
+  void PURegsGridPopup(TObject* Sender);
+  void PUInisGridPopup(TObject* Sender);
+  void PUExecsGridPopup(TObject* Sender);
+  // The execution-times tree's popup (its tree and menu come with the
+  // trees): "Delete" on for a selection under a before/after time.
+  void PUExecTimesPopup(TObject* Sender);
+  void MIExecTimes_DeleteClick(TObject* Sender);
+  // Command enabling by the list's has-rows / has-records state.
+  void EnableItemListCommands(int32_t Kind, bool HasRows);
+  void EnableItemListRecordCommands(int32_t Kind, bool HasRecords);
+  void UpdateFileLinkCommands();
+  // Status panel texts: 1 and 3, and 2.
+  void UpdateItemStatusCounts(int32_t Kind);
+  void UpdateItemStatusListed(int32_t Kind);
+  // Text 1, 2 or 3 of list Kind's status panel.
+  Str ItemStatusText(int32_t Kind, int32_t Which) const;
+  // The row-changed callback of list Kind.
+  void ItemListRowChanged(int32_t Kind);
+  std::shared_ptr<struct TItemListsState> ItemListsState;
   // Exchange commands.
   void ExportTextCommand();
   void ImportTextCommand();

@@ -204,6 +204,7 @@ void TFormMain::TreeTimesFoldersGridExecsDragOver(TTreeNT* Tree, TObject* Source
 
 void TFormMain::BindItemDrops() {
   BindItemSelection();
+  BindItemLists();
   BindEmbeddedFonts();
   BindItemChanges();
   if (NBPages) NBPages->OnPageChanged = [this](TObject* S) { NBPagesPageChanged(S); };
