@@ -120,7 +120,6 @@ int main(int argc, char** argv) {
   ImportExportHost.MsgError = [](const Str& T, const Str& M) {
     std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
   };
-  ItemImportMakesFileGrids = true;
   auto* F = new TFormMain(Application);
   F->MainWindowStartup(Str());
   F->Show();

@@ -15,7 +15,6 @@
 #include "sys/SysUt.h"
 #include "sys/WebUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
-#include "ui/main/items/UZUD_181_ItemImport.h"
 #include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Galleries.h"
@@ -138,7 +137,6 @@ int32_t ProgramEntry() {
       InitBaseGroup();
       SetNewProjectDefaults();
     };
-  ItemImportMakesFileGrids = true;
   auto* Main = Application->CreateForm<TFormMain>();
   // Loads, saves and builds report in the progress window of the main form.
   BindProgressWindow(Main);

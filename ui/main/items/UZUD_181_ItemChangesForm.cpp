@@ -4,6 +4,9 @@
 #include "project/items/UZUD_181_GridFields_impl.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
+#include "ui/panels/UZUD_181_ItemDialogs.h"
+#include "ui/main/items/UZUD_181_ItemLists.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 
 namespace {
@@ -89,6 +92,17 @@ const TLinkedButton kButtons[] = {
 
 void TFormMain::BindItemChanges() {
   InstallItemChangeHandlers();
+  // The lists' "Move" asks for the folder in the folder dialog of the
+  // list's folder table and moves the selected rows there.
+  ItemListsHost.MoveSelectedToFolder = [](int32_t Kind) {
+    TMainStream_Info* List = ChangeListTable(Kind);
+    TMainStream_Info* Folders = List ? GetFolderTableOf(List) : nullptr;
+    if (!List || !Folders) return;
+    Str Path;
+    if (AskFolderPath(Path, List, Folders, Str(), Str("Select the destination folder"),
+                      Str("Move folder")))
+      MoveSelectedToFolder(*List, Path);
+  };
   for (const TLinkedCommand& C : kCommands) {
     const auto Handler = C.Handler;
     const TNotifyEvent Run = [this, Handler](TObject* S) { (this->*Handler)(S); };

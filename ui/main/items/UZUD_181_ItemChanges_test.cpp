@@ -609,7 +609,11 @@ TEST_F(ItemChangesTest, HooksNameTheListsKinds) {
 // makes nothing; the go-to commands reach the bound rows.
 TEST_F(ItemChangesTest, LinkedExecutionCommandsFromTheMenus) {
   ASSERT_TRUE(F->NewProjectCommand());
-  auto* Create = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIFilesCreateLinkedExecution")));
+  // The files popup's own item when the list made one, else the one made
+  // for the command.
+  auto* Create = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIFilesLinkedexecutions")));
+  if (!Create)
+    Create = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIFilesCreateLinkedExecution")));
   auto* GoTo = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIFilesGoToLinkedExecution")));
   auto* Back = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIExecsGotolinkedfile")));
   ASSERT_TRUE(Create && GoTo && Back);
@@ -622,6 +626,7 @@ TEST_F(ItemChangesTest, LinkedExecutionCommandsFromTheMenus) {
   Info_Files.Stream->SetIntegerByName(Str("@FLD@3264"), File, 3);
   AddExec("free", -1);
   SelectTableRows(Info_Files, File, File, 0);
+  RestoreGridSelection(Info_Files, 0); // the list's grid shows it
 
   ItemChangeHost.AskNewExecution = [](const Str& Caption) {
     EXPECT_EQ(S(Caption), "Create linked command");
@@ -657,9 +662,11 @@ TEST_F(ItemChangesTest, LinkedExecutionCommandsFromTheMenus) {
   // The default go-to selects the bound row.
   ItemChangeHost.GoToBoundRows = nullptr;
   SelectTableRows(Info_Files, File, File, 0);
+  RestoreGridSelection(Info_Files, 0); // the list's grid shows it
   GoTo->Click();
   EXPECT_EQ(Info_Executions.Views[0].DataRow, 1);
   SelectTableRows(Info_Files, 0, 0, 0);
+  RestoreGridSelection(Info_Files, 0); // the list's grid shows it
   Back->Click();
   EXPECT_EQ(Info_Files.Views[0].DataRow, File);
 

@@ -1,4 +1,5 @@
 #include "ui/main/items/UZUD_181_ItemImport.h"
+#include "ui/main/items/UZUD_181_FileItems.h"
 
 #include <windows.h>
 
@@ -27,7 +28,6 @@
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 
 TItemImportHost ItemImportHost;
-bool ItemImportMakesFileGrids = false;
 
 namespace {
 
@@ -35,9 +35,6 @@ constexpr int32_t Cancelled = 21;
 // Plain files of any ordinary attribute (read-only, hidden, system,
 // archive, normal, none).
 constexpr uint32_t OrdinaryFiles = 0x80A7 | FILE_ATTRIBUTE_ARCHIVE;
-
-Str BaseFolder; // the source base folder of the default record fill
-int32_t PathMode = 0;
 
 TMainStream_Info* const FolderTables[4] = {&Info_FilesFolders, &Info_TempFilesFolders,
                                            &Info_LinksFolders, &Info_RegsFolders};
@@ -233,17 +230,23 @@ void WarnSkipped(const TScanDirSubRec& S) {
 // starts changing it; put back when the command is cancelled or fails.
 class TImportSnapshot {
 public:
-  explicit TImportSnapshot(TMainStream_Info& List) : FList(List) { SnapshotTable(List, FPair); }
+  explicit TImportSnapshot(TMainStream_Info& List)
+      : FList(List), FSearchPaths(AddedSearchPathCount()) {
+    SnapshotTable(List, FPair);
+  }
   ~TImportSnapshot() {
-    if (!FDone) RestoreTableSnapshot(FList, FPair, Cancelled);
+    if (!FDone) Finish(Cancelled);
   }
   void Finish(int32_t Status) {
     FDone = true;
     RestoreTableSnapshot(FList, FPair, Status);
+    // A search path the cancelled command added goes with it.
+    if (Status == Cancelled) RemoveSearchPathsAddedSince(FSearchPaths);
   }
 
 private:
   TMainStream_Info& FList;
+  int32_t FSearchPaths;
   TTableSnapshot FPair;
   bool FDone = false;
 };
@@ -278,12 +281,6 @@ bool MatchesImportMasks(const std::vector<Str>& Masks, const Str& FileName) {
 
 // ---- Defaults of the host ----
 
-bool DefaultCheckNoScanRunning() {
-  if (!WaitBoxCurrent()) return true;
-  MsgWarning(Str("Warning"), Str("This task cannot start while|na scanning operation is on"));
-  return false;
-}
-
 bool DefaultAddFolderPath(TMainStream_Info& List, const Str& Path) {
   TMainStream_Info* FT = GetFolderTableOf(&List);
   if (!FT || !FT->Stream || Path.Empty()) return false;
@@ -314,77 +311,29 @@ bool DefaultAddFolderPath(TMainStream_Info& List, const Str& Path) {
   return true;
 }
 
-int32_t DefaultAddFileRecord(TMainStream_Info& List, int32_t& InsertPos, uint32_t FillFlags,
-                             int32_t& Status, const TImportFileInfo& File) {
+int32_t AddImportedFileRecord(TMainStream_Info& List, int32_t& InsertPos, uint32_t FillFlags,
+                              int32_t& Status, const TImportFileInfo& File) {
+  // The scan processes messages between files: a Cancel pressed meanwhile
+  // is seen before the next file goes in.
   ProcessMessagesNow();
   if (Status == Cancelled || !List.Stream) return -1;
-  TMFldStream& T = *List.Stream;
-  const int32_t Row = InsertPos >= 0 && InsertPos < T.RowCount()
-                          ? InsertRecordAtRow(T, InsertPos, nullptr)
-                          : T.AddRecord(nullptr);
-  if (Row < 0) return -1;
-  if (InsertPos >= 0) InsertPos = Row + 1;
-  Str In = File.Source;
-  if (!BaseFolder.Empty()) {
-    Str Cut;
-    CutBasePath(File.Source, BaseFolder, 10, Cut);
-    if (!Cut.Empty()) In = Cut;
-  }
-  Str Out = File.OutName;
-  if (Out.Empty()) GetFileNamePart(File.Source, Out);
-  T.SetStringByName(Str("@FLD@FileIn"), Row, In);
-  T.SetStringByName(Str("@FLD@FileOut"), Row, Out);
-  T.SetStringByName(Str("@FLD@FileDir"), Row, File.OutFolder);
-  UpdateFullOutPath(T, Row, 0);
-  WIN32_FILE_ATTRIBUTE_DATA D{};
-  if (GetFileAttributesExA(File.Source.c_str(), GetFileExInfoStandard, &D)) {
-    const int32_t Size = static_cast<int32_t>(D.nFileSizeLow);
-    T.SetIntegerByName(Str("@FLD@FileSize"), Row, Size);
-    T.SetStringByName(Str("@FLD@FileSizeS"), Row, Dec(Size));
-    SYSTEMTIME St{};
-    if (GetFileSysTime(File.Source, St, 1))
-      T.SetCellByName(Str("@FLD@FileTime"), Row, &St, ftSystemTime);
-    Str Text;
-    GetFileTimeText(File.Source, 0, Text);
-    T.SetStringByName(Str("@FLD@FileTimeS"), Row, Text);
-    const DWORD A = D.dwFileAttributes;
-    T.SetIntegerByName(Str("@FLD@FileAttr"), Row, static_cast<int32_t>(A));
-    std::string L;
-    if (A & FILE_ATTRIBUTE_ARCHIVE) L += 'A';
-    if (A & FILE_ATTRIBUTE_READONLY) L += 'R';
-    if (A & FILE_ATTRIBUTE_HIDDEN) L += 'H';
-    if (A & FILE_ATTRIBUTE_SYSTEM) L += 'S';
-    T.SetStringByName(Str("@FLD@FileAttrS"), Row, Str(L.c_str()));
-  }
-  T.SetStringByName(Str("@FLD@FileITimeS"), Row, Str("#Original file time"));
-  Str Ext;
-  GetFileExt(File.Source, Ext);
-  const std::string E = Upper(Ext.View());
-  if (E == ".DLL" || E == ".OCX" || E == "DLL" || E == "OCX")
-    T.SetIntegerByName(Str("@FLD@FileInFlags"), Row, 2);
-  T.SetIntegerByName(Str("@FLD@IMINT"), Row, 3);
-  Str Mode;
-  FormatInstModeLetters(3, Mode);
-  T.SetStringByName(Str("@FLD@InstMode"), Row, Mode);
-  T.SetIntegerByName(Str("@FLD@State"), Row, T.GetIntegerByName(Str("@FLD@State"), Row) & ~0xFF);
-  T.SetIntegerByName(Str("@FLD@3264"), Row, ControlServices.CurrentPackageChoice);
-  if ((FillFlags & 0x200) && ProjectHost.SetItemGroups)
-    ProjectHost.SetItemGroups(&T, Row, File.Groups);
-  return Row;
+  TSetRowInfo Info;
+  Info.Source = File.Source;
+  Info.OutName = File.OutName;
+  Info.OutFolder = File.OutFolder;
+  Info.Groups = File.Groups;
+  return AddFileRecord(List, InsertPos, FillFlags, Status, Info);
 }
 
 void ResetItemImportHost() {
   ItemImportHost = TItemImportHost();
-  BaseFolder = Str();
-  PathMode = 0;
-  ItemImportHost.AddFileRecord = DefaultAddFileRecord;
-  ItemImportHost.SetPathMode = [](int32_t Mode) { PathMode = Mode; };
-  // Sources are cut to the base only in the relative path mode.
-  ItemImportHost.SetSourceBaseFolder = [](const Str& Folder) {
-    BaseFolder = (PathMode & 1) ? Folder : Str();
-  };
+  ItemImportHost.AddFileRecord = AddImportedFileRecord;
+  ItemImportHost.SetPathMode = [](int32_t Mode) { FilePathMode = Mode; };
+  // Sources are cut to the base (a search path) only in the relative path
+  // mode.
+  ItemImportHost.SetSourceBaseFolder = [](const Str& Folder) { SetSourceBaseFolder(Folder); };
   ItemImportHost.AddFolderPath = DefaultAddFolderPath;
-  ItemImportHost.CheckNoScanRunning = DefaultCheckNoScanRunning;
+  ItemImportHost.CheckNoScanRunning = [] { return CheckNoScanRunning(); };
   ItemImportHost.AskImportFolders = [](Str& Folders, Str& Masks, int32_t& Options,
                                        const Str& Message) {
     return AskImportFolders(Folders, Masks, Options, Message);
@@ -721,35 +670,18 @@ void TFormMain::ImportDroppedFiles(TMainStream_Info& List, int32_t InsertPos, TD
 }
 
 void TFormMain::BindFileDrops() {
+  // New folders of an import go through the folder lists' own routine.
+  ItemImportHost.AddFolderPath = [this](TMainStream_Info& List, const Str& Path) {
+    TMainStream_Info* Folders = GetFolderTableOf(&List);
+    return Folders && AddFolderPathTo(*Folders, Str(), Path);
+  };
   struct {
     const char* Grid;
-    const char* Page;
     TMainStream_Info* List;
-  } const Lists[] = {{"Grid_Files", "Items_FILES", &Info_Files},
-                     {"Grid_TempFiles", "Items_FILESTEMP", &Info_TempFiles}};
+  } const Lists[] = {{"Grid_Files", &Info_Files}, {"Grid_TempFiles", &Info_TempFiles}};
   for (const auto& L : Lists) {
     auto* G = dynamic_cast<TDrawGrid*>(FindComponent(Str(L.Grid)));
     if (!G && L.List->Grid) G = dynamic_cast<TDrawGrid*>(L.List->Grid);
-    if (!G && ItemImportMakesFileGrids && L.List->Stream && L.List->Definition) {
-      // No list area made the grid: one that shows the table, so that
-      // drops have a target.
-      TWinControl* Page = dynamic_cast<TWinControl*>(FindComponent(Str(L.Page)));
-      if (!Page && NBPages) Page = NBPages->Page(NBPages->Pages().IndexOf(Str(L.Page)));
-      if (!Page) continue;
-      auto* IG = new TItemGrid(this);
-      IG->Name = L.Grid;
-      IG->SetParent(Page);
-      IG->SetAlign(alClient);
-      IG->SetDefaultRowHeight(16);
-      IG->BindTable(L.List);
-      L.List->HeaderRows = 1;
-      L.List->FirstDataCol = 1;
-      L.List->DataCols = L.List->Definition->ColumnLineCount;
-      SetGridColumnCount(*IG, 0);
-      SetupGridColumns(*L.List);
-      SetGridOwnerHandler(IG);
-      G = IG;
-    }
     if (!G) continue;
     TMainStream_Info* List = L.List;
     G->SetAcceptFiles(true);

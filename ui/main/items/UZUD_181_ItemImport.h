@@ -82,16 +82,14 @@ struct TItemImportHost {
   std::function<int32_t(Str& Groups)> AskGroups;
 };
 extern TItemImportHost ItemImportHost;
-// The builder sets this: when no list area made the two file grids, the
-// drop binding makes them (tests bind their own grids).
-extern bool ItemImportMakesFileGrids;
 void ResetItemImportHost();
 
-// The defaults, for callers that wrap them.
-int32_t DefaultAddFileRecord(TMainStream_Info& List, int32_t& InsertPos, uint32_t FillFlags,
-                             int32_t& Status, const TImportFileInfo& File);
+// The defaults, for callers that wrap them: one imported file through the
+// file lists' own AddFileRecord; the folder levels of Path as plain rows
+// (the main form binds its folder routine in their place).
+int32_t AddImportedFileRecord(TMainStream_Info& List, int32_t& InsertPos, uint32_t FillFlags,
+                              int32_t& Status, const TImportFileInfo& File);
 bool DefaultAddFolderPath(TMainStream_Info& List, const Str& Path);
-bool DefaultCheckNoScanRunning();
 
 // ";"-separated masks as the import uses them: "*", "*.*" and "**" (and an
 // empty text) stand for every file and give the empty list.

@@ -89,15 +89,17 @@ protected:
     SetFileAttributesA((Root + "\\Hid").c_str(), FILE_ATTRIBUTE_HIDDEN);
     ResetItemImportHost();
     F = OpenMainForm();
-    auto* G = new TItemGrid(F);
-    G->Name = "Grid_Files";
-    G->SetParent(F->NBPages->Page(F->NBPages->Pages().IndexOf(Str("Items_FILES"))));
-    G->SetAlign(alClient);
-    BindItemGrid(G, Info_Files);
-    Grid = G;
+    // The files list's own grid, as the builder makes it.
+    Grid = F->Grid_Files;
+    ASSERT_NE(Grid, nullptr);
     F->NBPages->SetActivePage(Str("Items_FILES"));
-    F->BindFileDrops();
     FilesCurrentFolder = Str("\xAB@T\xBB");
+    // The folder the drops land in is one of the list's folders, as the
+    // tree's selected folder always is.
+    {
+      TMFldStream& Folders = *Info_FilesFolders.Stream;
+      Folders.SetStringByName(Str("Value"), Folders.AddRecord(nullptr), FilesCurrentFolder);
+    }
     // The local image of @T is known: no offer to store one.
     SetLocalSourceFolder(Str(Root.c_str()));
     F->SetModified(false);
@@ -145,7 +147,7 @@ protected:
   }
   std::string Root;
   TFormMain* F = nullptr;
-  TItemGrid* Grid = nullptr;
+  TDrawGrid* Grid = nullptr;
   HGLOBAL Handle = nullptr;
   int32_t Proposed = -1;
   TWatchdog Dog{30000};
@@ -364,13 +366,11 @@ TEST_F(ItemImportTest, LoadFromSeveralFoldersOffersTheLocalImageForEachInTurn) {
   EXPECT_EQ(Start, Root + "\\B");
 }
 
-// The builder's start-up without a list area's grids: both file grids are
-// made, accept shell drops, and a drop lands in its own list.
+// The builder's start-up: both file grids accept shell drops, and a drop
+// lands in its own list.
 TEST_F(ItemImportTest, TheBuildersFileGridsAcceptDropsIntoTheirOwnList) {
   CloseMainForm(F);
-  ItemImportMakesFileGrids = true;
   F = OpenMainForm();
-  ItemImportMakesFileGrids = false;
   ControlServices.GetAutoCloseScanProgressSetting = [] { return true; };
   auto* Files = dynamic_cast<TDrawGrid*>(F->FindComponent(Str("Grid_Files")));
   auto* Temp = dynamic_cast<TDrawGrid*>(F->FindComponent(Str("Grid_TempFiles")));
@@ -423,7 +423,7 @@ TEST_F(ItemImportTest, CancelMidDropLeavesListAndFolderTableAsBefore) {
   int32_t Calls = 0;
   ItemImportHost.AddFileRecord = [&](TMainStream_Info& L, int32_t& P, uint32_t Fl, int32_t& St,
                                      const TImportFileInfo& Fi) {
-    const int32_t R = DefaultAddFileRecord(L, P, Fl, St, Fi);
+    const int32_t R = AddImportedFileRecord(L, P, Fl, St, Fi);
     if (++Calls == 4) {
       EXPECT_NE(WaitBoxCurrent(), nullptr);
       Screenshot(F, "waitbox_drop");
