@@ -151,45 +151,15 @@ void TPropertiesPanel_FILE::FillOptionLists(TWinControl*) {
   InstallModePadding->SetVisible(true);
   for (const char* Name : {"Overwrite options", "Additional options"})
     if (InstallModeNotebook->Pages().IndexOf(Str(Name)) < 0) InstallModeNotebook->Pages().Add(Name);
-  for (int32_t I = 1; I < 3; ++I) {
-    if (InstallModePanels[I]) continue;
-    auto* P = new TPanel(InstallModeNotebook->Page(I));
-    P->SetParent(InstallModeNotebook->Page(I));
-    SetFlatPanel(P);
-    P->ShowCaption = false;
-    P->SetAlign(alClient);
-    if (Floating) P->SetBevelOuter(bvLowered);
-    P->OnResize = [this, I](TObject*) {
-      if (InstallModeGrids[I]) FitGridToPanel(InstallModePanels[I], InstallModeGrids[I]);
-    };
-    InstallModePanels[I] = P;
-  }
-  for (int32_t I = 0; I < 3; ++I) {
-    if (InstallModeGrids[I]) continue;
-    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
-    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
-    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
-  }
-  struct {
-    int32_t Index, Items;
-    bool Multi;
-    int32_t Grid;
-  } const Lists[] = {{olExistence, 4, false, 0},
+  CreateInstallModePanels(1, 2);
+  CreateInstallModeGrids(2);
+  CreateOptionLists({{olExistence, 4, false, 0},
                      {olRequired, 1, true, 0},
                      {olOverwriteNewer, 3, false, 1},
                      {olOverwriteLanguage, 3, false, 1},
                      {olOtherOverwrite, 2, true, 1},
                      {olShared, 3, true, 2},
-                     {olExtra, 5, true, 2}};
-  for (const auto& L : Lists) {
-    if (OptionLists[L.Index]) continue;
-    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
-                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
-    Box->HelpContext = L.Index == olExistence ? 505 : 500;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[L.Index] = Box;
-  }
+                     {olExtra, 5, true, 2}});
 }
 
 void TPropertiesPanel_FILE::CreateControls() {

@@ -89,38 +89,9 @@ void TPropertiesPanel_FILEINI::FillOptionLists(TWinControl*) {
   InstallModePadding->SetVisible(true);
   if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
     InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModePanels[1]) {
-    auto* P = new TPanel(InstallModeNotebook->Page(1));
-    P->SetParent(InstallModeNotebook->Page(1));
-    SetFlatPanel(P);
-    P->ShowCaption = false;
-    P->SetAlign(alClient);
-    if (Floating) P->SetBevelOuter(bvLowered);
-    P->OnResize = [this](TObject*) {
-      if (InstallModeGrids[1]) FitGridToPanel(InstallModePanels[1], InstallModeGrids[1]);
-    };
-    InstallModePanels[1] = P;
-  }
-  for (int32_t I = 0; I < 2; ++I) {
-    if (InstallModeGrids[I]) continue;
-    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
-    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
-    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
-  }
-  struct {
-    int32_t Index, Items;
-    bool Multi;
-    int32_t Grid;
-  } const Lists[] = {{olExistence, 2, false, 0}, {olShared, 1, true, 1}, {olExtra, 2, true, 1}};
-  for (const auto& L : Lists) {
-    if (OptionLists[L.Index]) continue;
-    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
-                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
-    Box->HelpContext = L.Index == olExistence ? 505 : 500;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[L.Index] = Box;
-  }
+  CreateInstallModePanels(1, 1);
+  CreateInstallModeGrids(1);
+  CreateOptionLists({{olExistence, 2, false, 0}, {olShared, 1, true, 1}, {olExtra, 2, true, 1}});
 }
 
 void TPropertiesPanel_FILEINI::CreateControls() {

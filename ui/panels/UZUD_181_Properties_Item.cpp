@@ -697,6 +697,43 @@ TListBox* TPropertiesPanel_ITEM::CreateMultiOptionList(TWinControl* Panel, int32
   return MakeOptionList(Panel, Count, true);
 }
 
+void TPropertiesPanel_ITEM::CreateInstallModePanels(int32_t First, int32_t Last) {
+  for (int32_t I = First; I <= Last; ++I) {
+    if (InstallModePanels[I]) continue;
+    auto* P = new TPanel(InstallModeNotebook->Page(I));
+    P->SetParent(InstallModeNotebook->Page(I));
+    SetFlatPanel(P);
+    P->ShowCaption = false;
+    P->SetAlign(alClient);
+    if (Floating) P->SetBevelOuter(bvLowered);
+    P->OnResize = [this, I](TObject*) {
+      if (InstallModeGrids[I]) FitGridToPanel(InstallModePanels[I], InstallModeGrids[I]);
+    };
+    InstallModePanels[I] = P;
+  }
+}
+
+void TPropertiesPanel_ITEM::CreateInstallModeGrids(int32_t Last) {
+  for (int32_t I = 0; I <= Last; ++I) {
+    if (InstallModeGrids[I]) continue;
+    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
+    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
+    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
+  }
+}
+
+void TPropertiesPanel_ITEM::CreateOptionLists(std::initializer_list<TOptionListPlace> Lists) {
+  for (const TOptionListPlace& L : Lists) {
+    if (OptionLists[L.Index]) continue;
+    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
+                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
+    Box->HelpContext = L.Index == olExistence ? 505 : 500;
+    Box->SetItemHeight(ScaleByScreenFactor(15));
+    Box->SetVisible(false);
+    OptionLists[L.Index] = Box;
+  }
+}
+
 void TPropertiesPanel_ITEM::OptionListClick(TObject* Sender) {
   if (auto* L = dynamic_cast<TListBox*>(Sender)) RefreshListCaret(L);
   MarkChanged(0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "ui/panels/UZUD_181_BuffLng.h"
 #include "ui/panels/UZUD_181_Properties_All.h"
@@ -127,6 +128,19 @@ public:
   // ---- Building blocks for the kinds ----
   TListBox* CreateOptionList(TWinControl* Panel, int32_t Count);
   TListBox* CreateMultiOptionList(TWinControl* Panel, int32_t Count);
+  // One option list of the install-mode pages: its index, item count,
+  // whether it takes several items, and the page whose grid holds it.
+  struct TOptionListPlace {
+    int32_t Index, Items;
+    bool Multi;
+    int32_t Grid;
+  };
+  // The panels of install-mode pages First..Last (page 0's comes with the
+  // base), the value grids of pages 0..Last and the lists, each only where
+  // it is not made yet.
+  void CreateInstallModePanels(int32_t First, int32_t Last);
+  void CreateInstallModeGrids(int32_t Last);
+  void CreateOptionLists(std::initializer_list<TOptionListPlace> Lists);
   TGrid_ComboBox_Plain* CreateValueTypeCombo();
   TEdit* CreateGenericEditA();
   TEdit* CreateGenericEditB();

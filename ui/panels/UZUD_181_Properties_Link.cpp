@@ -469,18 +469,8 @@ void TPropertiesPanel_LINK::FillOptionLists(TWinControl*) {
   InstallModePadding->SetVisible(true);
   if (InstallModeNotebook->Pages().Count() < 2)
     InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModeGrids[0]) {
-    InstallModeGrids[0] = CreateValueGrid(InstallModePanels[0], &InstallModeGridInfo[0]);
-    InstallModeGrids[0]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[0]);
-    InstallModeGridInfo[0].OnRefreshCell = RefreshCellByMask;
-  }
-  if (!OptionLists[olExistence]) {
-    TListBox* Box = CreateOptionList(InstallModeGrids[0], 4);
-    Box->HelpContext = 505;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[olExistence] = Box;
-  }
+  CreateInstallModeGrids(0);
+  CreateOptionLists({{olExistence, 4, false, 0}});
 }
 
 void TPropertiesPanel_LINK::CreateControls() {
@@ -778,38 +768,9 @@ void TPropertiesPanel_REG::FillOptionLists(TWinControl*) {
   InstallModePadding->SetVisible(true);
   if (InstallModeNotebook->Pages().Count() < 2)
     InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModePanels[1]) {
-    auto* P = new TPanel(InstallModeNotebook->Page(1));
-    P->SetParent(InstallModeNotebook->Page(1));
-    SetFlatPanel(P);
-    P->ShowCaption = false;
-    P->SetAlign(alClient);
-    if (Floating) P->SetBevelOuter(bvLowered);
-    P->OnResize = [this](TObject*) {
-      if (InstallModeGrids[1]) FitGridToPanel(InstallModePanels[1], InstallModeGrids[1]);
-    };
-    InstallModePanels[1] = P;
-  }
-  for (int32_t I = 0; I < 2; ++I) {
-    if (InstallModeGrids[I]) continue;
-    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
-    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
-    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
-  }
-  struct {
-    int32_t Index, Items;
-    bool Multi;
-    int32_t Grid;
-  } const Lists[] = {{olExistence, 4, false, 0}, {olShared, 3, true, 1}, {olExtra, 2, true, 1}};
-  for (const auto& L : Lists) {
-    if (OptionLists[L.Index]) continue;
-    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
-                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
-    Box->HelpContext = L.Index == olExistence ? 505 : 500;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[L.Index] = Box;
-  }
+  CreateInstallModePanels(1, 1);
+  CreateInstallModeGrids(1);
+  CreateOptionLists({{olExistence, 4, false, 0}, {olShared, 3, true, 1}, {olExtra, 2, true, 1}});
 }
 
 void TPropertiesPanel_REG::CreateControls() {

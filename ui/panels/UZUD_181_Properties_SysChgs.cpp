@@ -56,18 +56,8 @@ TPropertiesPanel_SpecialSysChgs::TPropertiesPanel_SpecialSysChgs(TComponent* AOw
 void TPropertiesPanel_SpecialSysChgs::FillOptionLists(TWinControl*) {
   if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
     InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModeGrids[0]) {
-    InstallModeGrids[0] = CreateValueGrid(InstallModePanels[0], &InstallModeGridInfo[0]);
-    InstallModeGrids[0]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[0]);
-    InstallModeGridInfo[0].OnRefreshCell = RefreshCellByMask;
-  }
-  if (!OptionLists[olExistence]) {
-    TListBox* Box = CreateOptionList(InstallModeGrids[0], 2);
-    Box->HelpContext = 505;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[olExistence] = Box;
-  }
+  CreateInstallModeGrids(0);
+  CreateOptionLists({{olExistence, 2, false, 0}});
 }
 
 void TPropertiesPanel_SpecialSysChgs::CreateControls() {
