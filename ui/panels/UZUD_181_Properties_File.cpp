@@ -360,17 +360,9 @@ void TPropertiesPanel_FILE::BuildMainRows(bool Temporary) {
 void TPropertiesPanel_FILE::BuildOtherRows() {
   // Special page.
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  AliasGroup.Init("Alias", 18);
-  OldNamesGroup.Init("Old names", 48);
+  AddOrderAliasOldNamesGroups();
   TagGroup.Init("Tag", 18);
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Controls[0] = OldNamesMemo;
   TagGroup.Controls[0] = TagEdit;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
   AddPlacedGroup(26, TagGroup, 515);
   AttachPlacedRows();
 
@@ -383,39 +375,21 @@ void TPropertiesPanel_FILE::BuildOtherRows() {
 
   // Install-mode pages.
   const bool Temporary = (ShowFlags & sfTempFile) != 0;
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
   if (Temporary) {
-    InstallGroups[0].Init("Main options", ListH(OptionLists[olRequired]));
-    InstallGroups[0].Controls[0] = OptionLists[olRequired];
+    PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
+                         {{"", OptionLists[olRequired]}});
   } else {
-    InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-    InstallGroups[0].AddRow("", ListH(OptionLists[olRequired]));
-    InstallGroups[0].Controls[0] = OptionLists[olExistence];
-    InstallGroups[0].Controls[1] = OptionLists[olRequired];
+    PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
+                         {{"", OptionLists[olExistence]}, {"", OptionLists[olRequired]}});
+    PlaceOptionListGroup(InstallModeGrids[1], InstallGroups[1], "Overwrite options",
+                         {{"When the file to overwrite is NEWER:", OptionLists[olOverwriteNewer]},
+                          {"When the file to overwrite belongs to a different language:",
+                           OptionLists[olOverwriteLanguage]},
+                          {"Other:", OptionLists[olOtherOverwrite]}});
   }
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
-  if (!Temporary) {
-    BeginRowsDefault(InstallModeGrids[1]);
-    InstallGroups[1].Init("Overwrite options", ListH(OptionLists[olOverwriteNewer]));
-    InstallGroups[1].Rows[0].Caption = Str("When the file to overwrite is NEWER:");
-    InstallGroups[1].AddRow("When the file to overwrite belongs to a different language:",
-                            ListH(OptionLists[olOverwriteLanguage]));
-    InstallGroups[1].AddRow("Other:", ListH(OptionLists[olOtherOverwrite]));
-    for (int32_t I = 0; I < 3; ++I)
-      InstallGroups[1].Controls[I] = OptionLists[olOverwriteNewer + I];
-    AddPlacedGroup(0, InstallGroups[1], 0);
-    AttachPlacedRows();
-  }
-  BeginRowsDefault(InstallModeGrids[2]);
-  InstallGroups[2].Init("Additional options", ListH(OptionLists[olShared]));
-  InstallGroups[2].Rows[0].Caption = Str("Shared items:");
-  InstallGroups[2].AddRow("Other:", ListH(OptionLists[olExtra]));
-  InstallGroups[2].Controls[0] = OptionLists[olShared];
-  InstallGroups[2].Controls[1] = OptionLists[olExtra];
-  AddPlacedGroup(0, InstallGroups[2], 0);
-  AttachPlacedRows();
+  PlaceOptionListGroup(
+      InstallModeGrids[2], InstallGroups[2], "Additional options",
+      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
   InstallModeTabs->Invalidate();
   InstallModePadding->Invalidate();
 }

@@ -87,7 +87,7 @@ protected:
 
   TSingleRowGroup SourceGroup, OutputGroup, AttributesGroup, FileTimeGroup;
   TSingleRowGroup WorkingGroup, ArgumentsGroup, LinkedGroup;
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup, TagGroup;
+  TSingleRowGroup TagGroup;
   TSingleRowGroup DialogGroup;
   TSingleRowGroup InstallGroups[5];
 };

@@ -213,31 +213,14 @@ void TPropertiesPanel_FILEINI::LoadValues() {
   AttachPlacedRows();
 
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Init("Alias", 18);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
+  AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
 
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroups[0].Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
-  BeginRowsDefault(InstallModeGrids[1]);
-  InstallGroups[1].Init("Additional options", ListH(OptionLists[olShared]));
-  InstallGroups[1].Rows[0].Caption = Str("Shared items:");
-  InstallGroups[1].AddRow("Other:", ListH(OptionLists[olExtra]));
-  InstallGroups[1].Controls[0] = OptionLists[olShared];
-  InstallGroups[1].Controls[1] = OptionLists[olExtra];
-  AddPlacedGroup(0, InstallGroups[1], 0);
-  AttachPlacedRows();
+  PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
+                       {{"", OptionLists[olExistence]}});
+  PlaceOptionListGroup(
+      InstallModeGrids[1], InstallGroups[1], "Additional options",
+      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
   InstallModeTabs->Invalidate();
   InstallModePadding->Invalidate();
 

@@ -42,7 +42,6 @@ public:
 protected:
   void FileButtonClick(TObject* Sender);
   TSingleRowGroup FileGroup, SectionGroup, ValueNameGroup, ValueDataGroup, WriteModeGroup;
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
   TSingleRowGroup InstallGroups[2];
 };
 

@@ -450,12 +450,8 @@ void TPropertiesPanel_EXEC_LINK::StoreLinkedFile(bool Check) {
 }
 
 void TPropertiesPanel_EXEC_LINK::BuildMainOptionsGrid() {
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroups[0].Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
+  PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
+                       {{"", OptionLists[olExistence]}});
 }
 
 // ---- Links ----
@@ -599,15 +595,7 @@ void TPropertiesPanel_LINK::LoadValues() {
 
   // Special page, an empty Dialogs page and the install mode.
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Init("Alias", EditH);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
+  AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
   BeginRows(DialogsGrid);
   AttachPlacedRows();
@@ -839,31 +827,14 @@ void TPropertiesPanel_REG::LoadValues() {
   AttachPlacedRows();
 
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Init("Alias", EditH);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
+  AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
 
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroups[0].Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
-  BeginRowsDefault(InstallModeGrids[1]);
-  InstallGroups[1].Init("Additional options", ListH(OptionLists[olShared]));
-  InstallGroups[1].Rows[0].Caption = Str("Shared items:");
-  InstallGroups[1].AddRow("Other:", ListH(OptionLists[olExtra]));
-  InstallGroups[1].Controls[0] = OptionLists[olShared];
-  InstallGroups[1].Controls[1] = OptionLists[olExtra];
-  AddPlacedGroup(0, InstallGroups[1], 0);
-  AttachPlacedRows();
+  PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
+                       {{"", OptionLists[olExistence]}});
+  PlaceOptionListGroup(
+      InstallModeGrids[1], InstallGroups[1], "Additional options",
+      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
 
   LoadInstallMode();
   LoadGroups();

@@ -123,7 +123,6 @@ public:
 protected:
   // The working-folder menu of the kind.
   const char* WorkingFolderMenu = "PU_Props_WrkDir_Links";
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
   TSingleRowGroup InstallGroups[2];
   void WorkingFolderClick();
   // The existence list on the first install-mode page.
@@ -188,7 +187,6 @@ public:
 
 protected:
   TSingleRowGroup NameGroup, TypeGroup, DataGroup;
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
   TSingleRowGroup InstallGroups[2];
   // The type code a row gets: the combo's when the type is being stored,
   // else the row's own.

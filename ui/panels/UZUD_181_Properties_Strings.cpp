@@ -205,6 +205,26 @@ std::string PlacedRowsKey(const TObjsRows& Rows, const std::vector<TSingleRowGro
 
 } // namespace
 
+void TPropertiesPanel_ITEM_STRINGS::PlaceOptionListGroup(TDrawGrid* Grid, TSingleRowGroup& Group,
+                                                         const char* Title,
+                                                         std::initializer_list<TOptionRow> Rows) {
+  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
+  BeginRowsDefault(Grid);
+  int32_t I = 0;
+  for (const TOptionRow& Row : Rows) {
+    if (I == 0) {
+      Group.Init(Title, ListH(Row.List));
+      Group.Rows[0].Caption = Str(Row.Caption);
+    } else {
+      Group.AddRow(Row.Caption, ListH(Row.List));
+    }
+    if (I < TSingleRowGroup::MaxRows) Group.Controls[I] = Row.List;
+    ++I;
+  }
+  AddPlacedGroup(0, Group, 0);
+  AttachPlacedRows();
+}
+
 int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
   // A panel made on a hidden page has no grid window yet: the layout
   // would leave the controls parked.
@@ -548,6 +568,18 @@ void TPropertiesPanel_ITEM_ITEM::LoadWorkingFolder() {
   WorkingFolderEdit->SetText(Folder);
   WorkingFolderEdit->Font().SetColor(MixedColour(Str("@FLD@WrkDir")));
   --LoadLock;
+}
+
+void TPropertiesPanel_ITEM_ITEM::AddOrderAliasOldNamesGroups() {
+  OrderGroup.Init("Installation order", InstallOrderControl->Height());
+  OrderGroup.Controls[0] = InstallOrderControl;
+  AliasGroup.Init("Alias", 18);
+  AliasGroup.Controls[0] = AliasEdit;
+  OldNamesGroup.Init("Old names", 48);
+  OldNamesGroup.Controls[0] = OldNamesMemo;
+  AddPlacedGroup(4, OrderGroup, 0);
+  AddPlacedGroup(5, AliasGroup, 0);
+  AddPlacedGroup(6, OldNamesGroup, 0);
 }
 
 void TPropertiesPanel_ITEM_ITEM::LoadAlias() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,6 +89,16 @@ public:
   void AddPlacedGroupIfAny(const TPropertySet& Set, TSingleRowGroup& Group, int32_t HelpNumber);
   int32_t AttachPlacedRows();
 
+  // One row of an option-list group: its caption and its list.
+  struct TOptionRow {
+    const char* Caption;
+    TListBox* List;
+  };
+  // Grid's rows: one group titled Title, a row for each list, as tall as
+  // the list.
+  void PlaceOptionListGroup(TDrawGrid* Grid, TSingleRowGroup& Group, const char* Title,
+                            std::initializer_list<TOptionRow> Rows);
+
   // The store steps of 61 and 62.
   void StoreDialogTextStep();
   void StoreSecondDialogStep();
@@ -159,6 +170,12 @@ public:
   TTreeNT* DestinationTree = nullptr;
   TEdit* AliasEdit = nullptr;
   TMemo* OldNamesMemo = nullptr;
+
+protected:
+  // The installation order, alias and old names (4, 5 and 6), in that
+  // order, into the grid being built.
+  void AddOrderAliasOldNamesGroups();
+  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
 };
 
 // The input checks of the panels' fields: Label names the field ("alias

@@ -257,12 +257,8 @@ void TPropertiesPanel_SpecialSysChgs::LanguageTabChanged() {
 }
 
 void TPropertiesPanel_SpecialSysChgs::LoadValues() {
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroup.Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroup.Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroup, 0);
-  AttachPlacedRows();
+  PlaceOptionListGroup(InstallModeGrids[0], InstallGroup, "Main options",
+                       {{"", OptionLists[olExistence]}});
   LanguageTabs->SetVisible(Applicable.Meets({69, 73, 76, 79, 82}));
   LoadInstallMode();
   LoadGroups();
