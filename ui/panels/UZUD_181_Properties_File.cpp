@@ -57,23 +57,6 @@ bool IsZeroTime(const SYSTEMTIME& T) {
   return std::memcmp(&T, &Zero, sizeof T) == 0;
 }
 
-// Every selected data row of the view inside one bulk update.
-template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
-  if (&Table == &EditTable) {
-    BeginTableUpdate(Table);
-    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
-    EndTableUpdate(Table);
-    return;
-  }
-  ScanSelectedRows(
-      Table, View,
-      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-        Each(Row);
-        return true;
-      },
-      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
-}
-
 // Whether some selected row has Bits in the integer column.
 bool AnySelectedRowHas(TMainStream_Info& Table, int32_t View, const char* Column, int32_t Bits) {
   TMFldStream* S = Table.Stream.get();

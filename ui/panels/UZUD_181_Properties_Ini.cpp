@@ -286,24 +286,10 @@ void TPropertiesPanel_FILEINI::StoreWriteMode() {
   }
   TMFldStream* S = Table->Stream.get();
   const int32_t F = S->FieldIndexByName(Str("@FLD@INIWModeI"));
-  if (F >= 0) {
-    auto Write = [&](int32_t Row) {
+  if (F >= 0)
+    EachSelectedRow(*Table, View, [&](int32_t Row) {
       S->SetInteger(F, Row, (S->GetInteger(F, Row) & ~Mask) | (Value & Mask));
-    };
-    if (Table == &EditTable) {
-      BeginTableUpdate(*Table);
-      for (int32_t R = 0; R < S->RowCount(); ++R) Write(R);
-      EndTableUpdate(*Table);
-    } else {
-      ScanSelectedRows(
-          *Table, View,
-          [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-            Write(Row);
-            return true;
-          },
-          0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
-    }
-  }
+    });
   EndStoreChecked(true);
 }
 

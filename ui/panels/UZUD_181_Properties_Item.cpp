@@ -165,6 +165,21 @@ template <class F> void ForSelectedRows(TMainStream_Info& Table, int32_t View, F
       0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
 }
 
+} // namespace
+
+void EachSelectedRow(TMainStream_Info& Table, int32_t View,
+                     const std::function<void(int32_t Row)>& Each) {
+  if (&Table == &EditTable) {
+    BeginTableUpdate(Table);
+    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
+    EndTableUpdate(Table);
+    return;
+  }
+  ForSelectedRows(Table, View, Each);
+}
+
+namespace {
+
 struct TRegType {
   const char* Keyword;
   int32_t Id;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "ui/panels/UZUD_181_BuffLng.h"
@@ -98,6 +99,11 @@ void SetRowGroupNames(TMainStream_Info& Table, int32_t Row, const Str& Groups);
 void GetItemGroupMask(TMFldStream* Stream, int32_t Row, uint32_t& Low, uint32_t& High);
 // Bits 0, 1, 8 and 9 all clear.
 bool IsNormalInstallMode(uint32_t Mode);
+
+// Every selected data row of the view (every row of the edit table), inside
+// one bulk update: the list hears one merged notification.
+void EachSelectedRow(TMainStream_Info& Table, int32_t View,
+                     const std::function<void(int32_t Row)>& Each);
 
 // The registry value types: a stored keyword to its id (-1 for none) and
 // the id to the shown text and the keyword stored for it.

@@ -30,24 +30,6 @@ Str CodeAt(int32_t Index) {
   return Code;
 }
 
-// Every selected data row of the panel's view, inside one bulk update
-// (one notification for the whole walk).
-template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
-  if (&Table == &EditTable) {
-    BeginTableUpdate(Table);
-    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
-    EndTableUpdate(Table);
-    return;
-  }
-  ScanSelectedRows(
-      Table, View,
-      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-        Each(Row);
-        return true;
-      },
-      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
-}
-
 // Reads without a scan of its own: walks the selection and stops at the
 // first difference.
 template <class F> bool SelectedRowsDiffer(TMainStream_Info& Table, int32_t View, F&& Value) {

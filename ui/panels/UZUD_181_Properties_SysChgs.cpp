@@ -30,24 +30,6 @@ TPopupMenu* PanelMenu(const char* Name) {
   return ControlServices.PanelPopupMenu ? ControlServices.PanelPopupMenu(Name) : nullptr;
 }
 
-// Every selected row (all rows of the edit table) inside one bulk update,
-// so that the list hears one merged notification.
-template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
-  if (&Table == &EditTable) {
-    BeginTableUpdate(Table);
-    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
-    EndTableUpdate(Table);
-    return;
-  }
-  ScanSelectedRows(
-      Table, View,
-      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-        Each(Row);
-        return true;
-      },
-      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
-}
-
 } // namespace
 
 TPropertiesPanel_SpecialSysChgs::TPropertiesPanel_SpecialSysChgs(TComponent* AOwner)
