@@ -114,6 +114,19 @@ template <class F> void WriteSelected(TMainStream_Info* Table, int32_t View, F&&
   EndTableUpdate(*Table);
 }
 
+// Value into the number column and Text into the text column of every
+// selected row, in one bulk update (a column the table lacks is skipped).
+void WriteNumberAndText(TMainStream_Info* Table, int32_t View, const char* NumberColumn,
+                        const char* TextColumn, int32_t Value, const Str& Text) {
+  TMFldStream* S = Table->Stream.get();
+  const int32_t FI = S->FieldIndexByName(Str(NumberColumn));
+  const int32_t FT = S->FieldIndexByName(Str(TextColumn));
+  WriteSelected(Table, View, [&](int32_t R) {
+    if (FI >= 0) S->SetInteger(FI, R, Value);
+    if (FT >= 0) S->SetString(FT, R, Text);
+  });
+}
+
 bool CheckInput(const Str& Text, const char* Label) {
   return PanelInputCheck ? PanelInputCheck(Text, Str(Label))
                          : DefaultPanelInputCheck(Text, Str(Label));
@@ -682,13 +695,7 @@ void TPropertiesPanel_LINK::StoreWindowMode() {
   if (!WantStore({39}) || !Table || !Table->Stream) return;
   const int32_t Value = LinkShowModeValue(WindowModeCombo->ItemIndex());
   const Str Text = ShowModeToText(Value);
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@ShowModeInt"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@ShowMode"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Value);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@ShowModeInt", "@FLD@ShowMode", Value, Text);
   EndStoreChecked(true);
 }
 
@@ -696,13 +703,7 @@ void TPropertiesPanel_LINK::StoreHotKey() {
   if (!WantStore({38}) || !Table || !Table->Stream) return;
   const int32_t Value = LinkHotKeyValue(ComboText(HotKeyCombo), ComboText(ModifierCombo));
   const Str Text = Value ? HotKeyToText(Value) : Str();
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@HotKeyInt"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@HotKey"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Value);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@HotKeyInt", "@FLD@HotKey", Value, Text);
   EndStoreChecked(true);
 }
 
@@ -715,13 +716,7 @@ void TPropertiesPanel_LINK::StoreIconIndex() {
   if (!WantStore({28}) || !Table || !Table->Stream) return;
   const int32_t Value = IconIndexSpin->Value();
   const Str Text = Str(std::to_string(Value).c_str());
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@IconIxInt"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@IconIx"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Value);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@IconIxInt", "@FLD@IconIx", Value, Text);
   EndStoreChecked(true);
 }
 
@@ -1342,13 +1337,7 @@ void TPropertiesPanel_EXEC::StoreTime() {
     return;
   }
   const int32_t Bits = ExecTimeFromText(Text);
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@ExecTimeI"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@ExecTimeS"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Bits);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@ExecTimeI", "@FLD@ExecTimeS", Bits, Text);
   EndStoreChecked(true);
 }
 
