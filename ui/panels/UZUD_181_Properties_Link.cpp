@@ -163,6 +163,22 @@ TGrid_ComboBox_Plain* PlainCombo(TWinControl* Parent, int32_t Width) {
   return C;
 }
 
+// The language tab's text of a per-language control (link slot Slot):
+// reloaded from the row while the project's default language changes,
+// else shown from the control's own buffer; with MixedColumn, grey when the
+// selected rows differ in that language.
+void ShowTabLanguage(TPropertiesPanel& Panel, TControl* Control, int32_t Slot,
+                     const char* MixedColumn) {
+  ++Panel.LoadLock;
+  if (ControlServices.DefaultLanguageChangeCount > 0 && Panel.CurrentRow >= 0)
+    LoadLanguageTexts(Control, Panel.LanguageTabs, *Panel.Table, Panel.CurrentRow, Slot);
+  else
+    ShowLanguage(Control, Panel.LanguageTabs->TabIndex());
+  if (MixedColumn)
+    Control->Font().SetColor(Panel.MixedColourLanguage(Str(MixedColumn), Panel.LanguageTabs));
+  --Panel.LoadLock;
+}
+
 // The language codes of the tabs (tab i: project language i).
 std::vector<Str> TabLanguages(TTabControl* Tabs) {
   std::vector<Str> Codes;
@@ -657,13 +673,7 @@ void TPropertiesPanel_LINK::LoadValues() {
 
 void TPropertiesPanel_LINK::LanguageTabChanged() {
   if (!CaptionEdit || !Table) return;
-  ++LoadLock;
-  if (ControlServices.DefaultLanguageChangeCount > 0 && CurrentRow >= 0)
-    LoadLanguageTexts(CaptionEdit, LanguageTabs, *Table, CurrentRow, 2);
-  else
-    ShowLanguage(CaptionEdit, LanguageTabs->TabIndex());
-  CaptionEdit->Font().SetColor(MixedColourLanguage(Str("@FLD@Caption"), LanguageTabs));
-  --LoadLock;
+  ShowTabLanguage(*this, CaptionEdit, 2, "@FLD@Caption");
 }
 
 void TPropertiesPanel_LINK::StoreCaption() {
@@ -852,13 +862,7 @@ void TPropertiesPanel_REG::LoadValues() {
 
 void TPropertiesPanel_REG::LanguageTabChanged() {
   if (!ValueDataMemo || !Table) return;
-  ++LoadLock;
-  if (ControlServices.DefaultLanguageChangeCount > 0 && CurrentRow >= 0)
-    LoadLanguageTexts(ValueDataMemo, LanguageTabs, *Table, CurrentRow, 3);
-  else
-    ShowLanguage(ValueDataMemo, LanguageTabs->TabIndex());
-  ValueDataMemo->Font().SetColor(MixedColourLanguage(Str("@FLD@RegValData"), LanguageTabs));
-  --LoadLock;
+  ShowTabLanguage(*this, ValueDataMemo, 3, "@FLD@RegValData");
 }
 
 Str TPropertiesPanel_REG::TypeFor(int32_t Row, bool TypeDecided) {
@@ -1321,12 +1325,7 @@ void TPropertiesPanel_EXEC::LoadValues() {
 
 void TPropertiesPanel_EXEC::LanguageTabChanged() {
   if (!PageLabelMemo || !Table || !Applicable.Contains(22)) return;
-  ++LoadLock;
-  if (ControlServices.DefaultLanguageChangeCount > 0 && CurrentRow >= 0)
-    LoadLanguageTexts(PageLabelMemo, LanguageTabs, *Table, CurrentRow, 2);
-  else
-    ShowLanguage(PageLabelMemo, LanguageTabs->TabIndex());
-  --LoadLock;
+  ShowTabLanguage(*this, PageLabelMemo, 2, nullptr);
 }
 
 void TPropertiesPanel_EXEC::StoreTime() {
