@@ -14,6 +14,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
@@ -59,13 +60,10 @@ RECT InClient(TControl* Control, TWinControl* Base) {
   return R;
 }
 
-class PanelLayoutTest : public ::testing::Test {
+class PanelLayoutTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 900, 500);
+    OpenForm(900, 500);
     Grid = AddItemGrid(Form, 0, 0, 450, 500);
     Host = AddHostPanel(Form, 460, 0, 420, 460);
     CreateTablesWithFilesGrid(Grid);
@@ -76,10 +74,8 @@ protected:
     T = BindFilesTable(Grid);
     AddRow("a.dll", 1 | imNu);
     AddRow("b.dll", 3);
-    Form->Show();
-    Pump();
+    ShowForm();
   }
-  void TearDown() override { ClosePanelServices(Form, Pump); }
   void AddRow(const char* Source, int32_t Mode) {
     TMFldStream& Tb = *T->Stream;
     const int32_t R = Tb.AppendRecord(nullptr);
@@ -120,8 +116,6 @@ protected:
     EXPECT_GT(Display.bottom - Display.top, P->Height() / 2) << "more than a sliver";
   }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TItemGrid* Grid = nullptr;
   TPanel* Host = nullptr;
   TMainStream_Info* T = nullptr;
