@@ -307,36 +307,23 @@ void TPropertiesPanel_FILE::BuildMainRows(bool Temporary) {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   if (Temporary) RowsBuilder.ColWidths[0] = 110;
-  SourceGroup.Init("Source", EditH);
-  OutputGroup.Init("Output name", EditH);
-  AttributesGroup.Init("Attributes", AttributesPanel->Height() + 2, false);
-  FileTimeGroup.Init("File time", FileTimePanel->Height() + 2, false);
-  OutputGroup.Controls[0] = OutputNameEdit;
-  FileTimeGroup.Controls[0] = FileTimePanel;
-  AttributesGroup.Controls[0] = AttributesPanel;
-  SourceGroup.Controls[0] = SourceEdit;
   // The output name's menu only for plain rows.
   const bool Plain =
       !(ShowFlags & sfNoOutputPopup) && !Bit200Rows && !DynamicRows && !(ShowFlags & sfSpecialFile);
   OutputNameEdit->SetPopupMenu(Plain && ControlServices.PanelPopupMenu
                                    ? ControlServices.PanelPopupMenu("PU_Props_File_OutName")
                                    : nullptr);
-  AddPlacedGroup(9, SourceGroup, 0);
-  AddPlacedGroup(7, OutputGroup, 511);
-  AddPlacedGroup(25, AttributesGroup, 514);
-  AddPlacedGroup(15, FileTimeGroup, 513);
-  if (Temporary) {
-    WorkingGroup.Init("Working dir", EditH);
-    ArgumentsGroup.Init("Arguments", EditH);
-    LinkedGroup.Init("Linked variable", EditH);
-    WorkingGroup.Controls[0] = WorkingFolderEdit;
-    if (WorkingFolderControl) WorkingGroup.AddLeadingCell(WorkingFolderControl);
-    ArgumentsGroup.Controls[0] = ArgumentsEdit;
-    LinkedGroup.Controls[0] = LinkedVariableEdit;
-    AddPlacedGroup(12, WorkingGroup, 534);
-    AddPlacedGroup(13, ArgumentsGroup, 533);
-    AddPlacedGroup(30, LinkedGroup, 0);
-  }
+  AddPlacedRows(
+      {{9, &SourceGroup, "Source", EditH, SourceEdit},
+       {7, &OutputGroup, "Output name", EditH, OutputNameEdit, 511},
+       {25, &AttributesGroup, "Attributes", AttributesPanel->Height() + 2, AttributesPanel, 514,
+        false},
+       {15, &FileTimeGroup, "File time", FileTimePanel->Height() + 2, FileTimePanel, 513, false}});
+  if (Temporary)
+    AddPlacedRows({{12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 534, true,
+                    WorkingFolderControl},
+                   {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 533},
+                   {30, &LinkedGroup, "Linked variable", EditH, LinkedVariableEdit}});
   AttachPlacedRows();
 }
 
@@ -344,16 +331,12 @@ void TPropertiesPanel_FILE::BuildOtherRows() {
   // Special page.
   BeginRows(SpecialGrid);
   AddOrderAliasOldNamesGroups();
-  TagGroup.Init("Tag", 18);
-  TagGroup.Controls[0] = TagEdit;
-  AddPlacedGroup(26, TagGroup, 515);
+  AddPlacedRows({{26, &TagGroup, "Tag", 18, TagEdit, 515}});
   AttachPlacedRows();
 
   // Dialogs page.
   BeginRows(DialogsGrid);
-  DialogGroup.Init("Error dialog", 80);
-  DialogGroup.Controls[0] = DialogTextMemo;
-  AddPlacedGroup(61, DialogGroup, 0);
+  AddPlacedRows({{61, &DialogGroup, "Error dialog", 80, DialogTextMemo}});
   AttachPlacedRows();
 
   // Install-mode pages.

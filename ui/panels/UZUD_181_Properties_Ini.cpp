@@ -194,22 +194,12 @@ void TPropertiesPanel_FILEINI::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 120;
-  FileGroup.Init("File name", EditH);
-  FileGroup.Controls[0] = FileEdit;
-  FileGroup.AddLeadingCell(FileButtonPanel);
-  SectionGroup.Init("Section", EditH);
-  SectionGroup.Controls[0] = SectionEdit;
-  ValueNameGroup.Init("Value name", EditH);
-  ValueNameGroup.Controls[0] = GenericEditA;
-  ValueDataGroup.Init("Value data", 60);
-  ValueDataGroup.Controls[0] = ValueDataMemo;
-  WriteModeGroup.Init("Write mode", WriteModePanel->Height() + 2, false);
-  WriteModeGroup.Controls[0] = WriteModePanel;
-  AddPlacedGroup(7, FileGroup, 0);
-  AddPlacedGroup(32, SectionGroup, 0);
-  AddPlacedGroup(17, ValueNameGroup, 0);
-  AddPlacedGroup(20, ValueDataGroup, 0);
-  AddPlacedGroup(40, WriteModeGroup, 0);
+  AddPlacedRows({{7, &FileGroup, "File name", EditH, FileEdit, 0, true, FileButtonPanel},
+                 {32, &SectionGroup, "Section", EditH, SectionEdit},
+                 {17, &ValueNameGroup, "Value name", EditH, GenericEditA},
+                 {20, &ValueDataGroup, "Value data", 60, ValueDataMemo},
+                 {40, &WriteModeGroup, "Write mode", WriteModePanel->Height() + 2, WriteModePanel,
+                  0, false}});
   AttachPlacedRows();
 
   BeginRows(SpecialGrid);

@@ -595,31 +595,15 @@ void TPropertiesPanel_LINK::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 100;
-  LinkedGroup.Init("Linked file", EditH);
-  LinkedGroup.Controls[0] = LinkedFileEdit;
-  CaptionGroup.Init("Caption", EditH);
-  CaptionGroup.Controls[0] = CaptionEdit;
-  ArgumentsGroup.Init("Arguments", EditH);
-  ArgumentsGroup.Controls[0] = ArgumentsEdit;
-  WorkingGroup.Init("Working dir", EditH);
-  WorkingGroup.Controls[0] = WorkingFolderEdit;
-  WorkingGroup.AddLeadingCell(WorkingFolderButton);
-  IconFileGroup.Init("Icon file", EditH);
-  IconFileGroup.Controls[0] = IconFileEdit;
-  IconIndexGroup.Init("Icon index", ScaleByScreenFactor(16) + 2, false);
-  IconIndexGroup.Controls[0] = IconIndexSpin;
-  WindowModeGroup.Init("Window mode", 22, false);
-  WindowModeGroup.Controls[0] = WindowModeCombo;
-  HotKeyGroup.Init("HotKey", 22, false);
-  HotKeyGroup.Controls[0] = HotKeyPanel;
-  AddPlacedGroup(24, LinkedGroup, 532);
-  AddPlacedGroup(7, CaptionGroup, 531);
-  AddPlacedGroup(13, ArgumentsGroup, 533);
-  AddPlacedGroup(12, WorkingGroup, 534);
-  AddPlacedGroup(27, IconFileGroup, 535);
-  AddPlacedGroup(28, IconIndexGroup, 536);
-  AddPlacedGroup(39, WindowModeGroup, 0);
-  AddPlacedGroup(38, HotKeyGroup, 0);
+  AddPlacedRows(
+      {{24, &LinkedGroup, "Linked file", EditH, LinkedFileEdit, 532},
+       {7, &CaptionGroup, "Caption", EditH, CaptionEdit, 531},
+       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 533},
+       {12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 534, true, WorkingFolderButton},
+       {27, &IconFileGroup, "Icon file", EditH, IconFileEdit, 535},
+       {28, &IconIndexGroup, "Icon index", ScaleByScreenFactor(16) + 2, IconIndexSpin, 536, false},
+       {39, &WindowModeGroup, "Window mode", 22, WindowModeCombo, 0, false},
+       {38, &HotKeyGroup, "HotKey", 22, HotKeyPanel, 0, false}});
   AttachPlacedRows();
 
   // Special page, an empty Dialogs page and the install mode.
@@ -820,15 +804,9 @@ void TPropertiesPanel_REG::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 100;
-  NameGroup.Init("Value name", EditH);
-  NameGroup.Controls[0] = ValueNameEdit;
-  TypeGroup.Init("Value type", 22, false);
-  TypeGroup.Controls[0] = ValueTypeCombo;
-  DataGroup.Init("Value data", 48);
-  DataGroup.Controls[0] = ValueDataMemo;
-  AddPlacedGroup(17, NameGroup, 541);
-  AddPlacedGroup(19, TypeGroup, 542);
-  AddPlacedGroup(20, DataGroup, 543);
+  AddPlacedRows({{17, &NameGroup, "Value name", EditH, ValueNameEdit, 541},
+                 {19, &TypeGroup, "Value type", 22, ValueTypeCombo, 542, false},
+                 {20, &DataGroup, "Value data", 48, ValueDataMemo, 543}});
   AttachPlacedRows();
 
   BeginRows(SpecialGrid);
@@ -1180,52 +1158,27 @@ void TPropertiesPanel_EXEC::BuildMainRows() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 120;
-  TimeGroup.Init("Execution time", 22, false);
-  TimeGroup.Controls[0] = TimeCombo;
-  LinkedGroup.Init("Linked file", EditH);
-  LinkedGroup.Controls[0] = LinkedFileEdit;
-  SourceGroup.Init("Source", EditH);
-  SourceGroup.Controls[0] = SourceEdit;
-  CommandGroup.Init("Command/Path", EditH);
-  CommandGroup.Controls[0] = CommandEdit;
-  ArgumentsGroup.Init("Arguments", EditH);
-  ArgumentsGroup.Controls[0] = ArgumentsEdit;
-  WorkingGroup.Init("Working dir", EditH);
-  WorkingGroup.Controls[0] = WorkingFolderEdit;
-  WorkingGroup.AddLeadingCell(WorkingFolderButton);
-  VariableGroup.Init("Linked variable", EditH);
-  VariableGroup.Controls[0] = LinkedVariableEdit;
-  ModeGroup.Init("Execution mode", ModePanel->Height() + 2, false);
-  ModeGroup.Controls[0] = ModePanel;
-  LabelGroup.Init("Page label", 48);
-  LabelGroup.Controls[0] = PageLabelMemo;
-  AddPlacedGroup(29, TimeGroup, 0);
-  AddPlacedGroup(24, LinkedGroup, 0);
-  AddPlacedGroup(9, SourceGroup, 0);
-  AddPlacedGroup(7, CommandGroup, 551);
-  AddPlacedGroup(13, ArgumentsGroup, 552);
-  AddPlacedGroup(12, WorkingGroup, 553);
-  AddPlacedGroup(30, VariableGroup, 523);
-  AddPlacedGroup(41, ModeGroup, 0);
-  AddPlacedGroup(22, LabelGroup, 554);
+  AddPlacedRows(
+      {{29, &TimeGroup, "Execution time", 22, TimeCombo, 0, false},
+       {24, &LinkedGroup, "Linked file", EditH, LinkedFileEdit},
+       {9, &SourceGroup, "Source", EditH, SourceEdit},
+       {7, &CommandGroup, "Command/Path", EditH, CommandEdit, 551},
+       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 552},
+       {12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 553, true, WorkingFolderButton},
+       {30, &VariableGroup, "Linked variable", EditH, LinkedVariableEdit, 523},
+       {41, &ModeGroup, "Execution mode", ModePanel->Height() + 2, ModePanel, 0, false},
+       {22, &LabelGroup, "Page label", 48, PageLabelMemo, 554}});
   AttachPlacedRows();
   ++MainRebuilds;
 }
 
 void TPropertiesPanel_EXEC::BuildSpecialRows() {
   BeginRows(SpecialGrid);
-  AliasGroup.Init("Alias", 18);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  ImageGroup.Init("Image", 22, false);
-  ImageGroup.Controls[0] = ImageCombo;
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(56, ImageGroup, 0);
+  AddPlacedRows(
+      {{5, &AliasGroup, "Alias", 18, AliasEdit},
+       {6, &OldNamesGroup, "Old names", 48, OldNamesMemo},
+       {4, &OrderGroup, "Installation order", InstallOrderControl->Height(), InstallOrderControl},
+       {56, &ImageGroup, "Image", 22, ImageCombo, 0, false}});
   AttachPlacedRows();
 }
 

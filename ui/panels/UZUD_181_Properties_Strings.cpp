@@ -142,6 +142,16 @@ void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
   FPlaced.push_back(&Group);
 }
 
+void TPropertiesPanel_ITEM_STRINGS::AddPlacedRows(std::initializer_list<TPlacedRow> Rows) {
+  for (const TPlacedRow& Row : Rows) {
+    TSingleRowGroup& G = *Row.Group;
+    G.Init(Row.Caption, Row.Height, Row.Stretch);
+    G.Controls[0] = Row.Control;
+    if (Row.Leading) G.AddLeadingCell(Row.Leading);
+    AddPlacedGroup(Row.Property, G, Row.HelpNumber);
+  }
+}
+
 namespace {
 
 template <class T> void AddBytes(std::string& S, const T& V) {
@@ -553,15 +563,10 @@ void TPropertiesPanel_ITEM_ITEM::LoadWorkingFolder() {
 }
 
 void TPropertiesPanel_ITEM_ITEM::AddOrderAliasOldNamesGroups() {
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Init("Alias", 18);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
+  AddPlacedRows(
+      {{4, &OrderGroup, "Installation order", InstallOrderControl->Height(), InstallOrderControl},
+       {5, &AliasGroup, "Alias", 18, AliasEdit},
+       {6, &OldNamesGroup, "Old names", 48, OldNamesMemo}});
 }
 
 void TPropertiesPanel_ITEM_ITEM::LoadAlias() {

@@ -87,6 +87,21 @@ public:
   // of Set); AttachPlacedRows attaches them and places their controls.
   void AddPlacedGroup(int32_t N, TSingleRowGroup& Group, int32_t HelpNumber);
   void AddPlacedGroupIfAny(const TPropertySet& Set, TSingleRowGroup& Group, int32_t HelpNumber);
+  // A one-row group of the grid being built: the property that shows it,
+  // the group, its caption, height and control, the help number, whether
+  // the control takes the value column's width, and a control before it.
+  struct TPlacedRow {
+    int32_t Property;
+    TSingleRowGroup* Group;
+    const char* Caption;
+    int32_t Height;
+    TControl* Control;
+    int32_t HelpNumber = 0;
+    bool Stretch = true;
+    TControl* Leading = nullptr;
+  };
+  // Each row's group made and placed, in the order given.
+  void AddPlacedRows(std::initializer_list<TPlacedRow> Rows);
   int32_t AttachPlacedRows();
 
   // One row of an option-list group: its caption and its list.

@@ -143,25 +143,12 @@ void TPropertiesPanel_SpecialSysChgs::BuildMainRows() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 90;
-  TypeGroup.Init("Change type", 20, false);
-  TypeGroup.Controls[0] = TypeCombo;
-  ExtensionGroup.Init("File extension", EditH);
-  ExtensionGroup.Controls[0] = ExtensionEdit;
-  CommandGroup.Init("Command", EditH);
-  CommandGroup.Controls[0] = CommandEdit;
-  CommandGroup.AddLeadingCell(CommandButton);
-  DisplayGroup.Init("Displayed name", EditH);
-  DisplayGroup.Controls[0] = DisplayNameEdit;
-  IconGroup.Init("Default icon", EditH);
-  IconGroup.Controls[0] = IconEdit;
-  RegNameGroup.Init("Registry name", EditH);
-  RegNameGroup.Controls[0] = RegistryNameEdit;
-  AddPlacedGroup(65, TypeGroup, 0);
-  AddPlacedGroup(66, ExtensionGroup, 0);
-  AddPlacedGroup(67, CommandGroup, 0);
-  AddPlacedGroup(69, DisplayGroup, 0);
-  AddPlacedGroup(70, IconGroup, 0);
-  AddPlacedGroup(68, RegNameGroup, 0);
+  AddPlacedRows({{65, &TypeGroup, "Change type", 20, TypeCombo, 0, false},
+                 {66, &ExtensionGroup, "File extension", EditH, ExtensionEdit},
+                 {67, &CommandGroup, "Command", EditH, CommandEdit, 0, true, CommandButton},
+                 {69, &DisplayGroup, "Displayed name", EditH, DisplayNameEdit},
+                 {70, &IconGroup, "Default icon", EditH, IconEdit},
+                 {68, &RegNameGroup, "Registry name", EditH, RegistryNameEdit}});
   static const char* const VerbCaptions[4] = {"Verb 1", "Verb 2", "Verb 3", "Verb 4"};
   for (int32_t V = 0; V < 4; ++V) {
     TSingleRowGroup& G = VerbGroups[V];
@@ -174,13 +161,8 @@ void TPropertiesPanel_SpecialSysChgs::BuildMainRows() {
     G.Controls[2] = VerbCaptionEdits[V];
     AddPlacedGroupIfAny(VerbProperties, G, 0);
   }
-  EnvNameGroup.Init("Name", EditH);
-  EnvNameGroup.Controls[0] = EnvNameEdit;
-  EnvNameGroup.AddLeadingCell(EnvNameButton);
-  EnvValueGroup.Init("Value", 60);
-  EnvValueGroup.Controls[0] = EnvValueMemo;
-  AddPlacedGroup(83, EnvNameGroup, 0);
-  AddPlacedGroup(84, EnvValueGroup, 0);
+  AddPlacedRows({{83, &EnvNameGroup, "Name", EditH, EnvNameEdit, 0, true, EnvNameButton},
+                 {84, &EnvValueGroup, "Value", 60, EnvValueMemo}});
   AttachPlacedRows();
 }
 
