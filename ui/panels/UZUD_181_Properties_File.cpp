@@ -342,20 +342,17 @@ void TPropertiesPanel_FILE::BuildOtherRows() {
   // Install-mode pages.
   const bool Temporary = (ShowFlags & sfTempFile) != 0;
   if (Temporary) {
-    PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
-                         {{"", OptionLists[olRequired]}});
+    PlaceOptionListGroup(0, "Main options", {{"", OptionLists[olRequired]}});
   } else {
-    PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
+    PlaceOptionListGroup(0, "Main options",
                          {{"", OptionLists[olExistence]}, {"", OptionLists[olRequired]}});
-    PlaceOptionListGroup(InstallModeGrids[1], InstallGroups[1], "Overwrite options",
+    PlaceOptionListGroup(1, "Overwrite options",
                          {{"When the file to overwrite is NEWER:", OptionLists[olOverwriteNewer]},
                           {"When the file to overwrite belongs to a different language:",
                            OptionLists[olOverwriteLanguage]},
                           {"Other:", OptionLists[olOtherOverwrite]}});
   }
-  PlaceOptionListGroup(
-      InstallModeGrids[2], InstallGroups[2], "Additional options",
-      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
+  PlaceAdditionalOptions(2);
   InstallModeTabs->Invalidate();
   InstallModePadding->Invalidate();
 }

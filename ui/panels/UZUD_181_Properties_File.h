@@ -89,7 +89,6 @@ protected:
   TSingleRowGroup WorkingGroup, ArgumentsGroup, LinkedGroup;
   TSingleRowGroup TagGroup;
   TSingleRowGroup DialogGroup;
-  TSingleRowGroup InstallGroups[5];
 };
 
 class TPropertiesPanel_FILETEMP : public TPropertiesPanel_FILE {

@@ -206,11 +206,8 @@ void TPropertiesPanel_FILEINI::LoadValues() {
   AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
 
-  PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
-                       {{"", OptionLists[olExistence]}});
-  PlaceOptionListGroup(
-      InstallModeGrids[1], InstallGroups[1], "Additional options",
-      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
+  PlaceExistenceOptions();
+  PlaceAdditionalOptions(1);
   InstallModeTabs->Invalidate();
   InstallModePadding->Invalidate();
 

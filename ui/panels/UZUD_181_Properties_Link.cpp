@@ -478,11 +478,6 @@ void TPropertiesPanel_EXEC_LINK::StoreLinkedFile(bool Check) {
   EndStoreChecked(StoreString(Str("@FLD@LinkLinked"), Text));
 }
 
-void TPropertiesPanel_EXEC_LINK::BuildMainOptionsGrid() {
-  PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
-                       {{"", OptionLists[olExistence]}});
-}
-
 // ---- Links ----
 
 TPropertiesPanel_LINK::TPropertiesPanel_LINK(TComponent* AOwner)
@@ -612,7 +607,7 @@ void TPropertiesPanel_LINK::LoadValues() {
   AttachPlacedRows();
   BeginRows(DialogsGrid);
   AttachPlacedRows();
-  BuildMainOptionsGrid();
+  PlaceExistenceOptions();
 
   LoadInstallMode();
   LoadGroups();
@@ -813,11 +808,8 @@ void TPropertiesPanel_REG::LoadValues() {
   AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
 
-  PlaceOptionListGroup(InstallModeGrids[0], InstallGroups[0], "Main options",
-                       {{"", OptionLists[olExistence]}});
-  PlaceOptionListGroup(
-      InstallModeGrids[1], InstallGroups[1], "Additional options",
-      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
+  PlaceExistenceOptions();
+  PlaceAdditionalOptions(1);
 
   LoadInstallMode();
   LoadGroups();

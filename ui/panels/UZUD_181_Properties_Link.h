@@ -123,10 +123,7 @@ public:
 protected:
   // The working-folder menu of the kind.
   const char* WorkingFolderMenu = "PU_Props_WrkDir_Links";
-  TSingleRowGroup InstallGroups[2];
   void WorkingFolderClick();
-  // The existence list on the first install-mode page.
-  void BuildMainOptionsGrid();
 };
 
 class TPropertiesPanel_LINK : public TPropertiesPanel_EXEC_LINK {
@@ -187,7 +184,6 @@ public:
 
 protected:
   TSingleRowGroup NameGroup, TypeGroup, DataGroup;
-  TSingleRowGroup InstallGroups[2];
   // The type code a row gets: the combo's when the type is being stored,
   // else the row's own.
   Str TypeFor(int32_t Row, bool TypeDecided);

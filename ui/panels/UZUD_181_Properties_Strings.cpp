@@ -197,11 +197,11 @@ std::string PlacedRowsKey(const TObjsRows& Rows, const std::vector<TSingleRowGro
 
 } // namespace
 
-void TPropertiesPanel_ITEM_STRINGS::PlaceOptionListGroup(TDrawGrid* Grid, TSingleRowGroup& Group,
-                                                         const char* Title,
+void TPropertiesPanel_ITEM_STRINGS::PlaceOptionListGroup(int32_t Page, const char* Title,
                                                          std::initializer_list<TOptionRow> Rows) {
   auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(Grid);
+  TSingleRowGroup& Group = InstallGroups[Page];
+  BeginRowsDefault(InstallModeGrids[Page]);
   int32_t I = 0;
   for (const TOptionRow& Row : Rows) {
     if (I == 0) {
@@ -215,6 +215,16 @@ void TPropertiesPanel_ITEM_STRINGS::PlaceOptionListGroup(TDrawGrid* Grid, TSingl
   }
   AddPlacedGroup(0, Group, 0);
   AttachPlacedRows();
+}
+
+void TPropertiesPanel_ITEM_STRINGS::PlaceExistenceOptions() {
+  PlaceOptionListGroup(0, "Main options", {{"", OptionLists[olExistence]}});
+}
+
+void TPropertiesPanel_ITEM_STRINGS::PlaceAdditionalOptions(int32_t Page) {
+  PlaceOptionListGroup(
+      Page, "Additional options",
+      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
 }
 
 int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {

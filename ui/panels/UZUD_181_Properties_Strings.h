@@ -109,10 +109,16 @@ public:
     const char* Caption;
     TListBox* List;
   };
-  // Grid's rows: one group titled Title, a row for each list, as tall as
-  // the list.
-  void PlaceOptionListGroup(TDrawGrid* Grid, TSingleRowGroup& Group, const char* Title,
+  // The rows of install-mode page Page: one group titled Title, a row for
+  // each list, as tall as the list.
+  void PlaceOptionListGroup(int32_t Page, const char* Title,
                             std::initializer_list<TOptionRow> Rows);
+  // Page 0 with the existence list alone; Page with the shared-items and
+  // other lists ("Additional options").
+  void PlaceExistenceOptions();
+  void PlaceAdditionalOptions(int32_t Page);
+  // The row group of each install-mode page.
+  TSingleRowGroup InstallGroups[3];
 
   // The store steps of 61 and 62.
   void StoreDialogTextStep();

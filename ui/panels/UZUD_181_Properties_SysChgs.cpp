@@ -221,8 +221,7 @@ void TPropertiesPanel_SpecialSysChgs::LanguageTabChanged() {
 }
 
 void TPropertiesPanel_SpecialSysChgs::LoadValues() {
-  PlaceOptionListGroup(InstallModeGrids[0], InstallGroup, "Main options",
-                       {{"", OptionLists[olExistence]}});
+  PlaceExistenceOptions();
   LanguageTabs->SetVisible(Applicable.Meets({69, 73, 76, 79, 82}));
   LoadInstallMode();
   LoadGroups();
