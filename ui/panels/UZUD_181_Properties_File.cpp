@@ -632,23 +632,10 @@ TPropertiesPanel_FILETEMP::TPropertiesPanel_FILETEMP(TComponent* AOwner)
 void TPropertiesPanel_FILETEMP::CreateControls() {
   TPropertiesPanel_FILE::CreateControls();
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
-  WorkingFolderButton = new TButton(Main);
-  WorkingFolderButton->SetParent(Main);
-  WorkingFolderButton->SetCaption(Str("..."));
-  WorkingFolderButton->SetBounds(0, 0, 20, 18);
-  WorkingFolderButton->SetVisible(false);
-  WorkingFolderButton->OnClick = [this](TObject*) {
-    if (ControlServices.PanelPopupMenu)
-      if (TPopupMenu* M = ControlServices.PanelPopupMenu("PU_Props_WrkDir_Exec"))
-        PopupButtonMenu(WorkingFolderButton, WorkingFolderEdit, M, false);
-  };
-  WorkingFolderControl = WorkingFolderButton;
+  WorkingFolderButton = CreateWorkingFolderButton(Main, "PU_Props_WrkDir_Exec");
   if (ControlServices.PanelPopupMenu)
     WorkingFolderEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_WrkDir_Exec"));
-  SetFlatEditLook(ArgumentsEdit);
-  SetFlatEditLook(LinkedVariableEdit);
-  LinkedVariableEdit->OnChange = ChangeMarker(LinkedVariableEdit, 30);
-  ArgumentsEdit->OnChange = ChangeMarker(ArgumentsEdit, 13);
+  PrepareArgumentEdits();
 }
 
 void TPropertiesPanel_FILETEMP::FillLists() {

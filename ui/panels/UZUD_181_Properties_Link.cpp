@@ -424,24 +424,9 @@ void TPropertiesPanel_EXEC_LINK::CreateControls() {
   CommandEdit = CreateFlatEdit(Main);
   CommandEdit->SetVisible(false);
   CommandEdit->OnChange = ChangeMarker(CommandEdit, 7);
-  SetFlatEditLook(ArgumentsEdit);
-  SetFlatEditLook(LinkedVariableEdit);
-  ArgumentsEdit->OnChange = ChangeMarker(ArgumentsEdit, 13);
-  LinkedVariableEdit->OnChange = ChangeMarker(LinkedVariableEdit, 30);
+  PrepareArgumentEdits();
   // The working folder's "..." button: the kind's menu for the edit.
-  WorkingFolderButton = new TButton(Main);
-  WorkingFolderButton->SetParent(Main);
-  WorkingFolderButton->SetCaption(Str("..."));
-  WorkingFolderButton->SetBounds(0, 0, 20, 18);
-  WorkingFolderButton->SetVisible(false);
-  WorkingFolderButton->OnClick = [this](TObject*) { WorkingFolderClick(); };
-  WorkingFolderControl = WorkingFolderButton;
-}
-
-void TPropertiesPanel_EXEC_LINK::WorkingFolderClick() {
-  if (!ControlServices.PanelPopupMenu) return;
-  if (TPopupMenu* M = ControlServices.PanelPopupMenu(WorkingFolderMenu))
-    PopupButtonMenu(WorkingFolderButton, WorkingFolderEdit, M, false);
+  WorkingFolderButton = CreateWorkingFolderButton(Main, WorkingFolderMenu);
 }
 
 void TPropertiesPanel_EXEC_LINK::FillLists() {

@@ -123,7 +123,6 @@ public:
 protected:
   // The working-folder menu of the kind.
   const char* WorkingFolderMenu = "PU_Props_WrkDir_Links";
-  void WorkingFolderClick();
 };
 
 class TPropertiesPanel_LINK : public TPropertiesPanel_EXEC_LINK {

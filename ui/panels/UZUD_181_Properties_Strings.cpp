@@ -12,6 +12,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/vcl/TreeNT.h"
 
 const char* const DialogStringsColumn = "@FLD@Strings";
@@ -624,6 +625,29 @@ void TPropertiesPanel_ITEM_ITEM::StoreDestination(const Str& Column) {
   const bool Ok = StoreString(Column, SelectedDestination());
   if (Ok && Table->Stream) Table->Stream->NotifyEx(46, -1, -1, 0);
   EndStoreChecked(Ok);
+}
+
+TButton* TPropertiesPanel_ITEM_ITEM::CreateWorkingFolderButton(TWinControl* Parent,
+                                                               const char* Menu) {
+  auto* Button = new TButton(Parent);
+  Button->SetParent(Parent);
+  Button->SetCaption(Str("..."));
+  Button->SetBounds(0, 0, 20, 18);
+  Button->SetVisible(false);
+  Button->OnClick = [this, Button, Menu](TObject*) {
+    if (!ControlServices.PanelPopupMenu) return;
+    if (TPopupMenu* M = ControlServices.PanelPopupMenu(Menu))
+      PopupButtonMenu(Button, WorkingFolderEdit, M, false);
+  };
+  WorkingFolderControl = Button;
+  return Button;
+}
+
+void TPropertiesPanel_ITEM_ITEM::PrepareArgumentEdits() {
+  SetFlatEditLook(ArgumentsEdit);
+  SetFlatEditLook(LinkedVariableEdit);
+  ArgumentsEdit->OnChange = ChangeMarker(ArgumentsEdit, 13);
+  LinkedVariableEdit->OnChange = ChangeMarker(LinkedVariableEdit, 30);
 }
 
 void TPropertiesPanel_ITEM_ITEM::StoreWorkingFolder() {

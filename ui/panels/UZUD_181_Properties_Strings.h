@@ -184,6 +184,13 @@ public:
   // The folder key of the tree's selected node (empty without one).
   Str SelectedDestination();
 
+  // The working folder's "..." button on Parent, made WorkingFolderControl:
+  // a click pops the panel menu named Menu for the working-folder edit.
+  TButton* CreateWorkingFolderButton(TWinControl* Parent, const char* Menu);
+  // The arguments and linked-variable edits flat, their changes marking 13
+  // and 30.
+  void PrepareArgumentEdits();
+
   TWinControl* WorkingFolderControl = nullptr;
   TEdit* WorkingFolderEdit = nullptr;
   TDestinationTreeSlot TreeSlot;
