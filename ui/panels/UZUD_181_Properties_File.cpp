@@ -438,13 +438,7 @@ void TPropertiesPanel_FILE::LoadFileTime() {
 void TPropertiesPanel_FILE::LoadAttributes() {
   if (!Applicable.Contains(25)) return;
   ++LoadLock;
-  const int32_t Bits = ReadInteger(Str("@FLD@FileAttr"));
-  const int32_t Agree = AgreeingBits(Str("@FLD@FileAttr"));
-  for (int32_t I = 0; I < 4; ++I) {
-    AttributesList->SetSelected(I, (Bits & FileAttributeBits[I]) != 0);
-    SetListItemFlag(AttributesList, I, (Agree & FileAttributeBits[I]) ? 0 : 1);
-  }
-  AttributesList->Invalidate();
+  LoadBitList(AttributesList, Str("@FLD@FileAttr"), FileAttributeBits, 4);
   --LoadLock;
 }
 
@@ -544,11 +538,8 @@ void TPropertiesPanel_FILE::StoreFileTime() {
 
 void TPropertiesPanel_FILE::StoreAttributes() {
   if (!WantStore({25}) || !Table || !Table->Stream) return;
-  int32_t Value = 0, Mask = 0;
-  for (int32_t I = 0; I < 4; ++I) {
-    if (AttributesList->Selected(I)) Value |= FileAttributeBits[I];
-    if (IsListItemUnflagged(AttributesList, I)) Mask |= FileAttributeBits[I];
-  }
+  int32_t Value, Mask;
+  ReadBitList(AttributesList, FileAttributeBits, 4, Value, Mask);
   TMFldStream* S = Table->Stream.get();
   const int32_t Bits = S->FieldIndexByName(Str("@FLD@FileAttr"));
   const int32_t Letters = S->FieldIndexByName(Str("@FLD@FileAttrS"));

@@ -254,23 +254,14 @@ void TPropertiesPanel_FILEINI::LanguageTabChanged() {
 void TPropertiesPanel_FILEINI::LoadWriteMode() {
   if (!Applicable.Contains(40)) return;
   ++LoadLock;
-  const int32_t Bits = ReadInteger(Str("@FLD@INIWModeI"));
-  const int32_t Agree = AgreeingBits(Str("@FLD@INIWModeI"));
-  for (int32_t I = 0; I < 3; ++I) {
-    WriteModeList->SetSelected(I, (Bits & IniWriteModeBits[I]) != 0);
-    SetListItemFlag(WriteModeList, I, (Agree & IniWriteModeBits[I]) ? 0 : 1);
-  }
-  WriteModeList->Invalidate();
+  LoadBitList(WriteModeList, Str("@FLD@INIWModeI"), IniWriteModeBits, 3);
   --LoadLock;
 }
 
 void TPropertiesPanel_FILEINI::StoreWriteMode() {
   if (!WantStore({40}) || !Table || !Table->Stream) return;
-  int32_t Value = 0, Mask = 0;
-  for (int32_t I = 0; I < 3; ++I) {
-    if (WriteModeList->Selected(I)) Value |= IniWriteModeBits[I];
-    if (IsListItemUnflagged(WriteModeList, I)) Mask |= IniWriteModeBits[I];
-  }
+  int32_t Value, Mask;
+  ReadBitList(WriteModeList, IniWriteModeBits, 3, Value, Mask);
   TMFldStream* S = Table->Stream.get();
   const int32_t F = S->FieldIndexByName(Str("@FLD@INIWModeI"));
   if (F >= 0)

@@ -712,6 +712,27 @@ TListBox* TPropertiesPanel_ITEM::CreateMultiOptionList(TWinControl* Panel, int32
   return MakeOptionList(Panel, Count, true);
 }
 
+void TPropertiesPanel_ITEM::LoadBitList(TListBox* List, const Str& Column, const int32_t* Bits,
+                                        int32_t Count) {
+  const int32_t Value = ReadInteger(Column);
+  const int32_t Agree = AgreeingBits(Column);
+  for (int32_t I = 0; I < Count; ++I) {
+    List->SetSelected(I, (Value & Bits[I]) != 0);
+    SetListItemFlag(List, I, (Agree & Bits[I]) ? 0 : 1);
+  }
+  List->Invalidate();
+}
+
+void TPropertiesPanel_ITEM::ReadBitList(TListBox* List, const int32_t* Bits, int32_t Count,
+                                        int32_t& Value, int32_t& Mask) {
+  Value = 0;
+  Mask = 0;
+  for (int32_t I = 0; I < Count; ++I) {
+    if (List->Selected(I)) Value |= Bits[I];
+    if (IsListItemUnflagged(List, I)) Mask |= Bits[I];
+  }
+}
+
 void TPropertiesPanel_ITEM::CreateInstallModePanels(int32_t First, int32_t Last) {
   for (int32_t I = First; I <= Last; ++I) {
     if (InstallModePanels[I]) continue;

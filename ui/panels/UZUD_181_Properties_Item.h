@@ -147,6 +147,13 @@ public:
   void CreateInstallModePanels(int32_t First, int32_t Last);
   void CreateInstallModeGrids(int32_t Last);
   void CreateOptionLists(std::initializer_list<TOptionListPlace> Lists);
+  // A list of bit choices over the integer Column, item I standing for
+  // Bits[I]. Load selects the items whose bit the current row has and
+  // marks mixed those the selected rows disagree on; Read gives the chosen
+  // bits (Value) and those settled for every row (Mask: the unmixed items).
+  void LoadBitList(TListBox* List, const Str& Column, const int32_t* Bits, int32_t Count);
+  static void ReadBitList(TListBox* List, const int32_t* Bits, int32_t Count, int32_t& Value,
+                          int32_t& Mask);
   TGrid_ComboBox_Plain* CreateValueTypeCombo();
   TEdit* CreateGenericEditA();
   TEdit* CreateGenericEditB();

@@ -1235,15 +1235,8 @@ void TPropertiesPanel_EXEC::LoadValues() {
   --LoadLock;
   TimeChanged(Time);
   ++LoadLock;
-  if (Applicable.Contains(41)) {
-    const int32_t Bits = ReadInteger(Str("@FLD@ExecModeI"));
-    const int32_t Agree = AgreeingBits(Str("@FLD@ExecModeI"));
-    for (int32_t I = 0; I < ModeList->Items().Count(); ++I) {
-      ModeList->SetSelected(I, (Bits & ModeBits[size_t(I)]) != 0);
-      SetListItemFlag(ModeList, I, (Agree & ModeBits[size_t(I)]) ? 0 : 1);
-    }
-    ModeList->Invalidate();
-  }
+  if (Applicable.Contains(41))
+    LoadBitList(ModeList, Str("@FLD@ExecModeI"), ModeBits.data(), ModeList->Items().Count());
   if (Applicable.Contains(56)) {
     ImageCombo->SelectValue(ReadString(Str("@FLD@ExecImage")));
     ImageCombo->Font().SetColor(MixedColour(Str("@FLD@ExecImage")));
@@ -1272,12 +1265,8 @@ void TPropertiesPanel_EXEC::StoreTime() {
 
 void TPropertiesPanel_EXEC::StoreMode() {
   if (!WantStore({41}) || !Table || !Table->Stream) return;
-  int32_t Value = 0, Mask = 0;
-  for (int32_t I = 0; I < ModeList->Items().Count(); ++I) {
-    const int32_t Bit = ModeBits[size_t(I)];
-    if (ModeList->Selected(I)) Value |= Bit;
-    if (IsListItemUnflagged(ModeList, I)) Mask |= Bit;
-  }
+  int32_t Value, Mask;
+  ReadBitList(ModeList, ModeBits.data(), ModeList->Items().Count(), Value, Mask);
   TMFldStream* S = Table->Stream.get();
   const int32_t F = S->FieldIndexByName(Str("@FLD@ExecModeI"));
   if (F >= 0)
