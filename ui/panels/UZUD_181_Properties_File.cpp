@@ -112,17 +112,6 @@ void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, uint32_t Glyph
   DeleteObject(Brush);
 }
 
-TPanel* MakeWhitePanel(TWinControl* Parent, int32_t W, int32_t H) {
-  auto* P = new TPanel(Parent);
-  P->SetParent(Parent);
-  SetFlatPanel(P);
-  P->ShowCaption = false;
-  P->SetColor(clWhite);
-  P->SetBounds(0, 0, W, H);
-  P->SetVisible(false);
-  return P;
-}
-
 } // namespace
 
 // ---- The file panel ----
@@ -151,19 +140,10 @@ void TPropertiesPanel_FILE::CreateControls() {
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
 
   // Two columns of two rows: archive and read-only, hidden and system.
-  AttributesPanel = MakeWhitePanel(Main, 161, 2 * 14 + 2);
-  AttributesList = new TListBox(AttributesPanel);
-  AttributesList->SetParent(AttributesPanel);
+  AttributesPanel = CreateWhitePanel(Main, 161, 2 * 14 + 2);
+  AttributesList = CreateBitList(AttributesPanel, 25);
   AttributesList->SetAlign(alClient);
-  AttributesList->SetBorderStyle(bsNone);
-  AttributesList->Ctl3D = false;
-  AttributesList->SetStyle(lbOwnerDrawFixed);
-  AttributesList->SetMultiSelect(true);
-  AttributesList->SetExtendedSelect(false);
-  AttributesList->SetItemHeight(14);
   AttributesList->SetColumns(2);
-  SetStandardFont(AttributesList);
-  AttributesList->OnClick = [this](TObject* S) { AttributesClick(S); };
   AttributesList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {
     DrawAttributeItem(I, R);
   };
@@ -177,7 +157,7 @@ void TPropertiesPanel_FILE::CreateControls() {
     OutputNameEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_File_OutName"));
   OutputNameEdit->OnChange = ChangeMarker(OutputNameEdit, 7);
 
-  FileTimePanel = MakeWhitePanel(Main, 131, 70);
+  FileTimePanel = CreateWhitePanel(Main, 131, 70);
   FileTimeList = new TListBoxInt(FileTimePanel);
   FileTimeList->SetParent(FileTimePanel);
   FileTimeList->SetBounds(0, 0, 160, 44);
@@ -448,12 +428,6 @@ void TPropertiesPanel_FILE::FileTimeClick(TObject*) {
   SetAllListItemFlags(FileTimeList, 0);
   FileTimeList->Invalidate();
   MarkChanged(15);
-}
-
-void TPropertiesPanel_FILE::AttributesClick(TObject*) {
-  if (LoadLock) return;
-  RefreshListCaret(AttributesList);
-  MarkChanged(25);
 }
 
 void TPropertiesPanel_FILE::DrawFileTimeItem(int32_t Index, const RECT& Rect) {

@@ -81,7 +81,6 @@ protected:
   void BuildOtherRows();
   void LoadFileValues();
   void FileTimeClick(TObject* Sender);
-  void AttributesClick(TObject* Sender);
   void DrawFileTimeItem(int32_t Index, const RECT& Rect);
   void DrawAttributeItem(int32_t Index, const RECT& Rect);
 

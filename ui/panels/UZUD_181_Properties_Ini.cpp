@@ -126,29 +126,9 @@ void TPropertiesPanel_FILEINI::CreateControls() {
     MarkChanged(20);
   };
 
-  WriteModePanel = new TPanel(Main);
-  WriteModePanel->SetParent(Main);
-  SetFlatPanel(WriteModePanel);
-  WriteModePanel->ShowCaption = false;
-  WriteModePanel->SetColor(clWhite);
-  WriteModePanel->SetBounds(0, 0, 161, 45);
-  WriteModePanel->SetVisible(false);
-  WriteModeList = new TListBox(WriteModePanel);
-  WriteModeList->SetParent(WriteModePanel);
+  WriteModePanel = CreateWhitePanel(Main, 161, 45);
+  WriteModeList = CreateBitList(WriteModePanel, 40);
   WriteModeList->SetBounds(1, 2, 161, 45);
-  WriteModeList->SetBorderStyle(bsNone);
-  WriteModeList->Ctl3D = false;
-  WriteModeList->SetStyle(lbOwnerDrawFixed);
-  WriteModeList->SetMultiSelect(true);
-  WriteModeList->SetExtendedSelect(false);
-  WriteModeList->SetItemHeight(14);
-  SetStandardFont(WriteModeList);
-  WriteModeList->OnClick = [this](TObject*) {
-    if (LoadLock) return;
-    // The clicked item is settled for every row; the others stay as shown.
-    RefreshListCaret(WriteModeList);
-    MarkChanged(40);
-  };
   WriteModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {
     DrawCheckItem(WriteModeList, I, R);
   };

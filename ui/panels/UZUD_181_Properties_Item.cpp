@@ -167,6 +167,17 @@ template <class F> void ForSelectedRows(TMainStream_Info& Table, int32_t View, F
 
 } // namespace
 
+TPanel* CreateWhitePanel(TWinControl* Parent, int32_t W, int32_t H) {
+  auto* P = new TPanel(Parent);
+  P->SetParent(Parent);
+  SetFlatPanel(P);
+  P->ShowCaption = false;
+  P->SetColor(clWhite);
+  P->SetBounds(0, 0, W, H);
+  P->SetVisible(false);
+  return P;
+}
+
 void EachSelectedRow(TMainStream_Info& Table, int32_t View,
                      const std::function<void(int32_t Row)>& Each) {
   if (&Table == &EditTable) {
@@ -710,6 +721,25 @@ TListBox* TPropertiesPanel_ITEM::CreateOptionList(TWinControl* Panel, int32_t Co
 
 TListBox* TPropertiesPanel_ITEM::CreateMultiOptionList(TWinControl* Panel, int32_t Count) {
   return MakeOptionList(Panel, Count, true);
+}
+
+TListBox* TPropertiesPanel_ITEM::CreateBitList(TWinControl* Parent, int32_t Property) {
+  auto* L = new TListBox(Parent);
+  L->SetParent(Parent);
+  L->SetBorderStyle(bsNone);
+  L->Ctl3D = false;
+  L->SetStyle(lbOwnerDrawFixed);
+  L->SetMultiSelect(true);
+  L->SetExtendedSelect(false);
+  L->SetItemHeight(14);
+  SetStandardFont(L);
+  L->OnClick = [this, L, Property](TObject*) {
+    if (LoadLock) return;
+    // The clicked item is settled for every row; the others stay as shown.
+    RefreshListCaret(L);
+    MarkChanged(Property);
+  };
+  return L;
 }
 
 void TPropertiesPanel_ITEM::LoadBitList(TListBox* List, const Str& Column, const int32_t* Bits,

@@ -100,6 +100,10 @@ void GetItemGroupMask(TMFldStream* Stream, int32_t Row, uint32_t& Low, uint32_t&
 // Bits 0, 1, 8 and 9 all clear.
 bool IsNormalInstallMode(uint32_t Mode);
 
+// A flat white panel of W x H on Parent, hidden until its grid row places
+// it.
+TPanel* CreateWhitePanel(TWinControl* Parent, int32_t W, int32_t H);
+
 // Every selected data row of the view (every row of the edit table), inside
 // one bulk update: the list hears one merged notification.
 void EachSelectedRow(TMainStream_Info& Table, int32_t View,
@@ -151,6 +155,10 @@ public:
   // Bits[I]. Load selects the items whose bit the current row has and
   // marks mixed those the selected rows disagree on; Read gives the chosen
   // bits (Value) and those settled for every row (Mask: the unmixed items).
+  // An owner-drawn list of bit choices on Parent: no border, items 14
+  // high, several chosen at once; a click settles the clicked item for
+  // every row and marks Property changed.
+  TListBox* CreateBitList(TWinControl* Parent, int32_t Property);
   void LoadBitList(TListBox* List, const Str& Column, const int32_t* Bits, int32_t Count);
   static void ReadBitList(TListBox* List, const int32_t* Bits, int32_t Count, int32_t& Value,
                           int32_t& Mask);

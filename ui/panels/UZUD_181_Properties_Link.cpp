@@ -144,17 +144,6 @@ bool CheckNotEmptyLabel(const Str& Text, const char* Label) {
   return false;
 }
 
-TPanel* WhitePanel(TWinControl* Parent, int32_t W, int32_t H) {
-  auto* P = new TPanel(Parent);
-  P->SetParent(Parent);
-  SetFlatPanel(P);
-  P->ShowCaption = false;
-  P->SetColor(clWhite);
-  P->SetBounds(0, 0, W, H);
-  P->SetVisible(false);
-  return P;
-}
-
 TGrid_ComboBox_Plain* PlainCombo(TWinControl* Parent, int32_t Width) {
   auto* C = new TGrid_ComboBox_Plain(Parent);
   C->SetParent(Parent);
@@ -505,7 +494,7 @@ void TPropertiesPanel_LINK::CreateControls() {
   IconIndexSpin->OnChange = ChangeMarker(IconIndexSpin, 28);
   WindowModeCombo = PlainCombo(Main, 155);
   WindowModeCombo->OnChange = ChangeMarker(WindowModeCombo, 39);
-  HotKeyPanel = WhitePanel(Main, 125 + 95 + 40, 21);
+  HotKeyPanel = CreateWhitePanel(Main, 125 + 95 + 40, 21);
   auto* KeyLabel = new TLabel(HotKeyPanel);
   KeyLabel->SetParent(HotKeyPanel);
   KeyLabel->SetCaption(Str("Key:"));
@@ -981,22 +970,9 @@ void TPropertiesPanel_EXEC::CreateControls() {
   SourceEdit->OnChange = ChangeMarker(SourceEdit, 9);
   if (ControlServices.PanelPopupMenu)
     CommandEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_Exec_PathVar"));
-  ModePanel = WhitePanel(Main, 240, 31);
-  ModeList = new TListBox(ModePanel);
-  ModeList->SetParent(ModePanel);
+  ModePanel = CreateWhitePanel(Main, 240, 31);
+  ModeList = CreateBitList(ModePanel, 41);
   ModeList->SetAlign(alClient);
-  ModeList->SetBorderStyle(bsNone);
-  ModeList->Ctl3D = false;
-  ModeList->SetStyle(lbOwnerDrawFixed);
-  ModeList->SetMultiSelect(true);
-  ModeList->SetExtendedSelect(false);
-  ModeList->SetItemHeight(14);
-  SetStandardFont(ModeList);
-  ModeList->OnClick = [this](TObject*) {
-    if (LoadLock) return;
-    RefreshListCaret(ModeList);
-    MarkChanged(41);
-  };
   ModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) { DrawModeItem(I, R); };
   PageLabelMemo = new TMemo_BuffLng(Main);
   PageLabelMemo->SetParent(Main);
