@@ -78,40 +78,6 @@ bool AnySelectedRowHas(TMainStream_Info& Table, int32_t View, const char* Column
   return false;
 }
 
-// The option lists' look: the list-item painter with the shared check
-// glyph (Glyph: 168 a single choice, 24 several, 192 a choice that cannot
-// be made; each 12 further on when chosen); items marked mixed grey.
-// Without the builder's glyph strip a drawn circle or square stands in.
-void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, uint32_t Glyph) {
-  HDC DC = L->Canvas().Handle;
-  if (!DC || Index < 0 || Index >= L->Items().Count()) return;
-  const bool Mixed = (L->Items().ObjectAt(Index) & 0xFF) != 0;
-  TListItemColours C;
-  if (Mixed || Glyph == 192) C.Text = C.SelText = C.Text2 = C.SelText2 = 0x808080;
-  const HGDIOBJ Old = SelectObject(DC, L->Font().Handle());
-  RECT TextRect;
-  const bool Strip = ControlServices.CheckGlyphs != nullptr;
-  TListItemLayout Layout;
-  if (!Strip) Layout.TextIndent = 16;
-  DrawListItemText(DC, L->Items()[Index], Rect, TextRect, Layout, false,
-                   Strip ? CheckGlyphFlag | Glyph : 0, L->Selected(Index), C, L);
-  SelectObject(DC, Old);
-  if (Strip) return;
-  const COLORREF Ink = C.Text;
-  const RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
-  HPEN Pen = CreatePen(PS_SOLID, 1, Ink);
-  HBRUSH Brush = CreateSolidBrush(L->Selected(Index) ? Ink : 0xFFFFFF);
-  HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
-  if (Glyph == 24)
-    Rectangle(DC, G.left, G.top, G.right, G.bottom);
-  else
-    Ellipse(DC, G.left, G.top, G.right, G.bottom);
-  SelectObject(DC, OldPen);
-  SelectObject(DC, OldBrush);
-  DeleteObject(Pen);
-  DeleteObject(Brush);
-}
-
 } // namespace
 
 // ---- The file panel ----

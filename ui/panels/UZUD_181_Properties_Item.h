@@ -100,6 +100,12 @@ void GetItemGroupMask(TMFldStream* Stream, int32_t Row, uint32_t& Low, uint32_t&
 // Bits 0, 1, 8 and 9 all clear.
 bool IsNormalInstallMode(uint32_t Mode);
 
+// The choice lists' look: the list-item painter with the shared check
+// glyph (Glyph: 168 a single choice, 24 several, 192 a choice that cannot
+// be made; each 12 further on when chosen); items marked mixed grey.
+// Without the builder's glyph strip a drawn circle or square stands in.
+void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, uint32_t Glyph);
+
 // A flat white panel of W x H on Parent, hidden until its grid row places
 // it.
 TPanel* CreateWhitePanel(TWinControl* Parent, int32_t W, int32_t H);

@@ -973,7 +973,9 @@ void TPropertiesPanel_EXEC::CreateControls() {
   ModePanel = CreateWhitePanel(Main, 240, 31);
   ModeList = CreateBitList(ModePanel, 41);
   ModeList->SetAlign(alClient);
-  ModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) { DrawModeItem(I, R); };
+  ModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {
+    DrawChoiceItem(ModeList, I, R, 24);
+  };
   PageLabelMemo = new TMemo_BuffLng(Main);
   PageLabelMemo->SetParent(Main);
   SetFlatEditLook(PageLabelMemo);
@@ -1045,32 +1047,6 @@ void TPropertiesPanel_EXEC::FillModeList(const Str& Items) {
     P = E + 2;
   }
   ModePanel->SetHeight(std::max<int32_t>(1, ModeList->Items().Count()) * 14 + 3);
-}
-
-void TPropertiesPanel_EXEC::DrawModeItem(int32_t Index, const RECT& Rect) {
-  HDC DC = ModeList->Canvas().Handle;
-  if (!DC || Index < 0 || Index >= ModeList->Items().Count()) return;
-  const bool Mixed = !IsListItemUnflagged(ModeList, Index);
-  TListItemColours C;
-  if (Mixed) C.Text = C.SelText = C.Text2 = C.SelText2 = 0x808080;
-  const HGDIOBJ Old = SelectObject(DC, ModeList->Font().Handle());
-  RECT TextRect;
-  const bool Strip = ControlServices.CheckGlyphs != nullptr;
-  TListItemLayout Layout;
-  if (!Strip) Layout.TextIndent = 16;
-  DrawListItemText(DC, ModeList->Items()[Index], Rect, TextRect, Layout, false,
-                   Strip ? CheckGlyphFlag | 24 : 0, ModeList->Selected(Index), C, ModeList);
-  SelectObject(DC, Old);
-  if (Strip) return;
-  const RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
-  HPEN Pen = CreatePen(PS_SOLID, 1, C.Text);
-  HBRUSH Brush = CreateSolidBrush(ModeList->Selected(Index) ? C.Text : 0xFFFFFF);
-  HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
-  Rectangle(DC, G.left, G.top, G.right, G.bottom);
-  SelectObject(DC, OldPen);
-  SelectObject(DC, OldBrush);
-  DeleteObject(Pen);
-  DeleteObject(Brush);
 }
 
 void TPropertiesPanel_EXEC::PrepareSelection() {

@@ -236,7 +236,6 @@ protected:
   void BuildMainRows();
   void BuildSpecialRows();
   void FillModeList(const Str& Items);
-  void DrawModeItem(int32_t Index, const RECT& Rect);
   TSingleRowGroup TimeGroup, LinkedGroup, SourceGroup, CommandGroup, ArgumentsGroup, WorkingGroup,
       VariableGroup, ModeGroup, LabelGroup, ImageGroup;
 };
