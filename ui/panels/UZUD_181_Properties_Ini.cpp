@@ -86,12 +86,7 @@ TPropertiesPanel_FILEINI::TPropertiesPanel_FILEINI(TComponent* AOwner)
     : TPropertiesPanel_ITEM_ITEM(AOwner) {}
 
 void TPropertiesPanel_FILEINI::FillOptionLists(TWinControl*) {
-  InstallModePadding->SetVisible(true);
-  if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
-    InstallModeNotebook->Pages().Add("Additional options");
-  CreateInstallModePanels(1, 1);
-  CreateInstallModeGrids(1);
-  CreateOptionLists({{olExistence, 2, false, 0}, {olShared, 1, true, 1}, {olExtra, 2, true, 1}});
+  CreateExistenceAndAdditionalPages(2, 1, 2);
 }
 
 void TPropertiesPanel_FILEINI::CreateControls() {

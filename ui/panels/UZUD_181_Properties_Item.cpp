@@ -772,6 +772,17 @@ TListBox* TPropertiesPanel_ITEM::CreateBitList(TWinControl* Parent, int32_t Prop
   return L;
 }
 
+void TPropertiesPanel_ITEM::CreateExistenceAndAdditionalPages(int32_t Existence, int32_t Shared,
+                                                              int32_t Extra) {
+  InstallModePadding->SetVisible(true);
+  if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
+    InstallModeNotebook->Pages().Add("Additional options");
+  CreateInstallModePanels(1, 1);
+  CreateInstallModeGrids(1);
+  CreateOptionLists(
+      {{olExistence, Existence, false, 0}, {olShared, Shared, true, 1}, {olExtra, Extra, true, 1}});
+}
+
 void TPropertiesPanel_ITEM::LoadBitList(TListBox* List, const Str& Column, const int32_t* Bits,
                                         int32_t Count) {
   const int32_t Value = ReadInteger(Column);

@@ -157,6 +157,10 @@ public:
   void CreateInstallModePanels(int32_t First, int32_t Last);
   void CreateInstallModeGrids(int32_t Last);
   void CreateOptionLists(std::initializer_list<TOptionListPlace> Lists);
+  // The registry and INI kinds' pages: the existence list on page 0, the
+  // shared-items and other lists on page "Additional options", of these
+  // item counts.
+  void CreateExistenceAndAdditionalPages(int32_t Existence, int32_t Shared, int32_t Extra);
   // A list of bit choices over the integer Column, item I standing for
   // Bits[I]. Load selects the items whose bit the current row has and
   // marks mixed those the selected rows disagree on; Read gives the chosen

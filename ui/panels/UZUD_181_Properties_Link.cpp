@@ -711,12 +711,7 @@ TPropertiesPanel_REG::TPropertiesPanel_REG(TComponent* AOwner)
     : TPropertiesPanel_ITEM_ITEM(AOwner) {}
 
 void TPropertiesPanel_REG::FillOptionLists(TWinControl*) {
-  InstallModePadding->SetVisible(true);
-  if (InstallModeNotebook->Pages().Count() < 2)
-    InstallModeNotebook->Pages().Add("Additional options");
-  CreateInstallModePanels(1, 1);
-  CreateInstallModeGrids(1);
-  CreateOptionLists({{olExistence, 4, false, 0}, {olShared, 3, true, 1}, {olExtra, 2, true, 1}});
+  CreateExistenceAndAdditionalPages(4, 3, 2);
 }
 
 void TPropertiesPanel_REG::CreateControls() {
