@@ -18,6 +18,7 @@
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_PictureTestUtil.h"
+#include "ui/panels/ItemDialogTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/vcl/VclTest.h"
@@ -46,10 +47,7 @@ protected:
   }
   void TearDown() override {
     ClearBuf(Image);
-    Application->OnIdle = nullptr;
-    Pump();
-    FreeDeferredGridControls();
-    EXPECT_EQ(ItemDialogCount(), 0);
+    DialogTest::CloseItemDialogs();
     ResetControlServices();
   }
   TMemBufInfo Image;
