@@ -14,6 +14,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/ItemPanelTestUtil.h"
 #include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
@@ -25,17 +26,10 @@ using namespace PanelTest;
 
 namespace {
 
-// Install mode and groups, laid out as a file kind does.
-class TModeKind : public TPropertiesPanel_ITEM {
+// Install mode and groups alone, laid out as a file kind does.
+class TModeKind : public TFileLikeKind {
 public:
-  explicit TModeKind(TComponent* AOwner) : TPropertiesPanel_ITEM(AOwner) {}
-  void FillOptionLists(TWinControl*) override {
-    OptionLists[olExistence] = CreateOptionList(InstallModePanels[0], 4);
-    FillOptionList(OptionLists[olExistence], Str(ExistenceOptionsFile));
-    OptionLists[olExtra] = CreateMultiOptionList(InstallModePanels[0], 3);
-    FillOptionList(OptionLists[olExtra], Str(ExtraOptionsFile));
-    OptionLists[olExtra]->SetTop(70);
-  }
+  explicit TModeKind(TComponent* AOwner) : TFileLikeKind(AOwner) {}
   void LoadValues() override {
     LoadInstallMode();
     LoadGroups();
@@ -46,7 +40,7 @@ public:
   }
 };
 
-const TPropertySet KindSet{0, 1, 2, 3, 14};
+const TPropertySet ModeKindSet{0, 1, 2, 3, 14};
 
 std::string Rect(const RECT& R) {
   return std::to_string(R.left) + "," + std::to_string(R.top) + "-" + std::to_string(R.right) +
@@ -126,7 +120,7 @@ protected:
 TEST_F(PanelLayoutTest, PageAreaFillsEmbeddedPanel) {
   TPropertiesPanel* P = CreatePanelFor(CreatePanelOf<TModeKind>, Host);
   SelectTableRows(*T, 0, 1, 0);
-  ASSERT_TRUE(ShowPanelFor(nullptr, P, T, 0, Str(), 0, KindSet));
+  ASSERT_TRUE(ShowPanelFor(nullptr, P, T, 0, Str(), 0, ModeKindSet));
   Pump();
   ASSERT_TRUE(P->ButtonBar->Visible()) << "two rows: Apply waits";
   ShowPage(P, "Install mode");
@@ -153,7 +147,7 @@ TEST_F(PanelLayoutTest, PageAreaFillsFloatingPanel) {
     P->BtnCancel->Click();
     return true;
   }});
-  ShowPanelFor(CreatePanelOf<TModeKind>, nullptr, T, 0, Str("Props"), 0, KindSet);
+  ShowPanelFor(CreatePanelOf<TModeKind>, nullptr, T, 0, Str("Props"), 0, ModeKindSet);
   EXPECT_TRUE(Script.Finished());
   EXPECT_TRUE(Checked);
 }
