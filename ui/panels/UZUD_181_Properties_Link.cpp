@@ -152,6 +152,24 @@ TGrid_ComboBox_Plain* PlainCombo(TWinControl* Parent, int32_t Width) {
   return C;
 }
 
+// A per-language edit or memo on Parent: flat, hidden, with the named panel
+// menu; a change by the user clears its mixed mark and marks Property.
+template <class T>
+T* LanguageEditor(TPropertiesPanel& Panel, TWinControl* Parent, const char* Menu,
+                  int32_t Property) {
+  auto* E = new T(Parent);
+  E->SetParent(Parent);
+  SetFlatEditLook(E);
+  E->SetVisible(false);
+  if (ControlServices.PanelPopupMenu) E->SetPopupMenu(ControlServices.PanelPopupMenu(Menu));
+  E->ChangeEvent = [&Panel, E, Property](TObject*) {
+    if (Panel.LoadLock) return;
+    ClearMixedMark(E);
+    Panel.MarkChanged(Property);
+  };
+  return E;
+}
+
 // The language tab's text of a per-language control (link slot Slot):
 // reloaded from the row while the project's default language changes,
 // else shown from the control's own buffer; with MixedColumn, grey when the
@@ -470,17 +488,7 @@ void TPropertiesPanel_LINK::FillOptionLists(TWinControl*) {
 void TPropertiesPanel_LINK::CreateControls() {
   TPropertiesPanel_EXEC_LINK::CreateControls();
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
-  CaptionEdit = new TEdit_BuffLng(Main);
-  CaptionEdit->SetParent(Main);
-  SetFlatEditLook(CaptionEdit);
-  CaptionEdit->SetVisible(false);
-  if (ControlServices.PanelPopupMenu)
-    CaptionEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PUEditVars"));
-  CaptionEdit->ChangeEvent = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(CaptionEdit);
-    MarkChanged(7);
-  };
+  CaptionEdit = LanguageEditor<TEdit_BuffLng>(*this, Main, "PUEditVars", 7);
   IconFileEdit = CreateFlatEdit(Main);
   IconFileEdit->SetVisible(false);
   if (ControlServices.PanelPopupMenu)
@@ -725,17 +733,7 @@ void TPropertiesPanel_REG::CreateControls() {
     ValueTypeCombo->Font().SetColor(clBlack);
     MarkChanged(19);
   };
-  ValueDataMemo = new TMemo_BuffLng(Main);
-  ValueDataMemo->SetParent(Main);
-  SetFlatEditLook(ValueDataMemo);
-  ValueDataMemo->SetVisible(false);
-  if (ControlServices.PanelPopupMenu)
-    ValueDataMemo->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_Reg_ValueDataFull"));
-  ValueDataMemo->ChangeEvent = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(ValueDataMemo);
-    MarkChanged(20);
-  };
+  ValueDataMemo = LanguageEditor<TMemo_BuffLng>(*this, Main, "PU_Props_Reg_ValueDataFull", 20);
 }
 
 void TPropertiesPanel_REG::FillLists() {
@@ -971,17 +969,7 @@ void TPropertiesPanel_EXEC::CreateControls() {
   ModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {
     DrawChoiceItem(ModeList, I, R, 24);
   };
-  PageLabelMemo = new TMemo_BuffLng(Main);
-  PageLabelMemo->SetParent(Main);
-  SetFlatEditLook(PageLabelMemo);
-  PageLabelMemo->SetVisible(false);
-  if (ControlServices.PanelPopupMenu)
-    PageLabelMemo->SetPopupMenu(ControlServices.PanelPopupMenu("PUMemo"));
-  PageLabelMemo->ChangeEvent = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(PageLabelMemo);
-    MarkChanged(22);
-  };
+  PageLabelMemo = LanguageEditor<TMemo_BuffLng>(*this, Main, "PUMemo", 22);
   TWinControl* Special = SpecialPanel ? static_cast<TWinControl*>(SpecialPanel) : this;
   ImageCombo = new TGrid_ComboBox_Plain_ImageSource(Special);
   ImageCombo->SetParent(Special);
