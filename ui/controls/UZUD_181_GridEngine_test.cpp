@@ -28,6 +28,7 @@
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
+#include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/VclTest.h"
@@ -498,12 +499,7 @@ protected:
   // tab strip on the form showing them.
   TTabControl* MakeTwoLanguageTabs() {
     CreateProjectItemTables(nullptr);
-    TMFldStream& P = *Info_ProjectLangs.Stream;
-    for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
-      const int32_t R = P.AppendRecord(nullptr);
-      P.SetStringByName(Str("Desc"), R, Str(D));
-      P.SetStringByName(Str("Code"), R, Str(C));
-    }
+    ProjectTest::AddProjectLanguages({std::pair{"English", "en"}, {"Deutsch", "de"}});
     auto* Tab = new TTabControl(Form);
     Tab->SetParent(Form);
     Tab->Tabs().SetText(Str("English\r\nDeutsch"));

@@ -13,6 +13,7 @@
 
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/vcl/StdCtrls.h"
@@ -43,15 +44,7 @@ inline bool Mixed(TListBox* List, int32_t Index) {
   return !IsListItemUnflagged(List, Index);
 }
 
-// Rows of the project's languages: description and code.
-inline void AddProjectLanguages(std::initializer_list<std::pair<const char*, const char*>> Langs) {
-  TMFldStream& L = *Info_ProjectLangs.Stream;
-  for (auto [Desc, Code] : Langs) {
-    const int32_t R = L.AppendRecord(nullptr);
-    L.SetStringByName(Str("Desc"), R, Str(Desc));
-    L.SetStringByName(Str("Code"), R, Str(Code));
-  }
-}
+using ProjectTest::AddProjectLanguages;
 
 // Fresh panel services and installer texts around a form the test fills.
 class PanelFormTest : public ::testing::Test {
