@@ -50,6 +50,21 @@ void SetFlatPanel(TCustomPanel* P) {
   P->ParentCtl3D = false;
 }
 
+void SetTreeCellPanelLook(TPanel* P, TComponent* Owner) {
+  P->ShowCaption = false;
+  P->SetCaption(Str());
+  P->SetBevelInner(bvNone);
+  P->SetBevelOuter(bvNone);
+  P->SetBorderStyle(bsNone);
+  P->Ctl3D = false;
+  P->ParentCtl3D = false;
+  P->SetColor(clWhite);
+  SetStandardFont(P);
+  P->SetBounds(-1000, -1000, 200, 200);
+  P->SetVisible(false);
+  if (auto* Parent = dynamic_cast<TWinControl*>(Owner)) P->SetParent(Parent);
+}
+
 void SetFlatEditLook(TCustomEdit* E) {
   E->AutoSize = false;
   SetStandardFont(E);

@@ -15,6 +15,10 @@ void SetStandardFont(TControl* Control);
 void SetFlatPanel(TCustomPanel* Panel);
 void SetFlatEditLook(TCustomEdit* Edit);
 void SetFlatMemoLook(TMemo* Memo);
+// A tree cell editor's own panel, prepared like every cell editor: white,
+// flat, without caption, hidden outside the view until its cell places it;
+// on Owner when that is a windowed control.
+void SetTreeCellPanelLook(TPanel* Panel, TComponent* Owner);
 
 TEdit* CreateFlatEdit(TWinControl* Panel);
 TMemo* CreateFlatMemo(TWinControl* Parent);

@@ -161,19 +161,7 @@ struct TBuildingScope {
 } // namespace
 
 TGrid_DirTree::TGrid_DirTree(TComponent* AOwner) : TPanel(AOwner) {
-  // Prepared like every cell editor: hidden outside the view until placed.
-  ShowCaption = false;
-  SetCaption(Str());
-  SetBevelInner(bvNone);
-  SetBevelOuter(bvNone);
-  SetBorderStyle(bsNone);
-  Ctl3D = false;
-  ParentCtl3D = false;
-  SetColor(clWhite);
-  SetStandardFont(this);
-  SetBounds(-1000, -1000, 200, 200);
-  SetVisible(false);
-  if (auto* P = dynamic_cast<TWinControl*>(AOwner)) SetParent(P);
+  SetTreeCellPanelLook(this, AOwner);
 
   ImageList = new TImageList(this);
   ImageList->SetShareImages(true);

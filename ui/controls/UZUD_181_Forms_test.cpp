@@ -24,6 +24,7 @@
 #include "ui/controls/UZUD_181_ListLangs.h"
 #include "ui/controls/UZUD_181_ListLangsOneSelect.h"
 #include "ui/controls/UZUD_181_VarDelimiters.h"
+#include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -39,12 +40,7 @@ std::string S(const Str& V) {
 class FormsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    ResetImportExportHost();
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
+    ProjectTest::OpenProjectWorld();
     TMFldStream& Cat = *Info_LangCatalogue.Stream;
     for (auto [Name, Code] : {std::pair{"English", "en"}, {"Italiano", "it"}, {"Deutsch", "de"}}) {
       const int32_t R = Cat.AppendRecord(nullptr);
@@ -64,11 +60,7 @@ protected:
     FreeLangsListOneSelect();
     FreeVarDelimitersForm();
     Pump();
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetImportExportHost();
-    ResetProjectHost();
-    ResetControlServices();
+    ProjectTest::CloseProjectWorld();
   }
   // The centre of a list item, in the list's client coordinates.
   static POINT ItemPoint(TListBox* L, int32_t Index) {

@@ -639,19 +639,34 @@ bool TGrid_ThumbnailsList::AskGalleryName() {
   return true;
 }
 
-namespace {
-Str CurrentProjectPath() {
-  return ControlServices.CurrentProjectPath ? ControlServices.CurrentProjectPath() : Str();
+void TGrid_ThumbnailsList::SaveToGallery() {
+  WriteGalleryFile([this] { return AskGalleryName(); });
 }
-template <void (*Ask)(const Str&, Str&)>
-std::function<bool()> SaveNameStep(TGrid_ThumbnailsList* L) {
-  return [L] {
+
+void TGrid_ThumbnailsList::ExportToSystem() {
+  if (!AskSaveName) return;
+  WriteGalleryFile([this] {
     Str Name;
-    Ask(CurrentProjectPath(), Name);
-    L->TargetPath = Name;
+    AskSaveName(ControlServices.CurrentProjectPath ? ControlServices.CurrentProjectPath() : Str(),
+                Name);
+    TargetPath = Name;
     return !Name.Empty();
-  };
+  });
 }
+
+void TGrid_ThumbnailsList::SetKind(const TGalleryKind& Kind) {
+  KindMask = Kind.KindMask;
+  ThumbBlock = Str(Kind.ThumbBlock);
+  NotesBlock = Str(Kind.NotesBlock);
+  Extension = Str(Kind.Extension);
+  WriteMode = Kind.WriteMode;
+  CurrentThumbnail = Kind.Thumbnail;
+  CurrentNotes = Kind.Notes;
+  LastFolderVar = Kind.LastFolder;
+  AskSaveName = Kind.AskSaveName;
+}
+
+namespace {
 void Call(const std::function<void()>& F) {
   if (F) F();
 }
@@ -662,14 +677,8 @@ void Call(const std::function<void()>& F) {
 TGrid_ThumbnailsList_ZUD::TGrid_ThumbnailsList_ZUD(TComponent* AOwner, bool Gallery, bool Hidden)
     : TGrid_ThumbnailsList(AOwner, Gallery, Hidden) {
   HideEditPageButton();
-  KindMask = 16;
-  ThumbBlock = Str("THUMBNAIL");
-  NotesBlock = Str("NOTES");
-  Extension = Str(".zud");
-  WriteMode = 0;
-  CurrentThumbnail = &ProjectThumbnail;
-  CurrentNotes = &ProjectNotes;
-  LastFolderVar = &ControlServices.LastProjectFolder;
+  SetKind({16, "THUMBNAIL", "NOTES", ".zud", 0, &ProjectThumbnail, &ProjectNotes,
+           &ControlServices.LastProjectFolder, AskProjectSaveName});
 }
 void TGrid_ThumbnailsList_ZUD::LoadSelected() {
   const Str P = GetSelectedFullName();
@@ -678,25 +687,13 @@ void TGrid_ThumbnailsList_ZUD::LoadSelected() {
 void TGrid_ThumbnailsList_ZUD::ImportFromSystem() {
   Call(ControlServices.OpenProjectCommand);
 }
-void TGrid_ThumbnailsList_ZUD::SaveToGallery() {
-  WriteGalleryFile([this] { return AskGalleryName(); });
-}
-void TGrid_ThumbnailsList_ZUD::ExportToSystem() {
-  WriteGalleryFile(SaveNameStep<AskProjectSaveName>(this));
-}
 
 TGrid_ThumbnailsList_Themes::TGrid_ThumbnailsList_Themes(TComponent* AOwner, bool Gallery,
                                                          bool Hidden)
     : TGrid_ThumbnailsList(AOwner, Gallery, Hidden) {
   HideEditPageButton();
-  KindMask = 1;
-  ThumbBlock = Str("THEMETHUMBNAIL");
-  NotesBlock = Str("THEMENOTES");
-  Extension = Str(".rvq");
-  WriteMode = wmTheme;
-  CurrentThumbnail = &ThemeThumbnail;
-  CurrentNotes = &ThemeNotes;
-  LastFolderVar = &ControlServices.LastThemeFolder;
+  SetKind({1, "THEMETHUMBNAIL", "THEMENOTES", ".rvq", wmTheme, &ThemeThumbnail, &ThemeNotes,
+           &ControlServices.LastThemeFolder, AskThemeSaveName});
 }
 void TGrid_ThumbnailsList_Themes::LoadSelected() {
   const Str P = GetSelectedFullName();
@@ -705,24 +702,12 @@ void TGrid_ThumbnailsList_Themes::LoadSelected() {
 void TGrid_ThumbnailsList_Themes::ImportFromSystem() {
   Call(ControlServices.ImportThemeCommand);
 }
-void TGrid_ThumbnailsList_Themes::SaveToGallery() {
-  WriteGalleryFile([this] { return AskGalleryName(); });
-}
-void TGrid_ThumbnailsList_Themes::ExportToSystem() {
-  WriteGalleryFile(SaveNameStep<AskThemeSaveName>(this));
-}
 
 TGrid_ThumbnailsList_Groups::TGrid_ThumbnailsList_Groups(TComponent* AOwner, bool Gallery,
                                                          bool Hidden)
     : TGrid_ThumbnailsList(AOwner, Gallery, Hidden) {
-  KindMask = 256;
-  ThumbBlock = Str("GROUPSTHUMBNAIL");
-  NotesBlock = Str("GROUPSNOTES");
-  Extension = Str(".rgq");
-  WriteMode = wmGroups;
-  CurrentThumbnail = &GroupsThumbnail;
-  CurrentNotes = &GroupsNotes;
-  LastFolderVar = &ControlServices.LastGroupsFolder;
+  SetKind({256, "GROUPSTHUMBNAIL", "GROUPSNOTES", ".rgq", wmGroups, &GroupsThumbnail, &GroupsNotes,
+           &ControlServices.LastGroupsFolder, AskGroupsSaveName});
   if (!Hidden) CreateStructurePage();
 }
 void TGrid_ThumbnailsList_Groups::CreateStructurePage() {
@@ -761,12 +746,6 @@ void TGrid_ThumbnailsList_Groups::LoadSelected() {
 void TGrid_ThumbnailsList_Groups::ImportFromSystem() {
   Call(ControlServices.ImportGroupsCommand);
 }
-void TGrid_ThumbnailsList_Groups::SaveToGallery() {
-  WriteGalleryFile([this] { return AskGalleryName(); });
-}
-void TGrid_ThumbnailsList_Groups::ExportToSystem() {
-  WriteGalleryFile(SaveNameStep<AskGroupsSaveName>(this));
-}
 void TGrid_ThumbnailsList_Groups::GoToEditPage() {
   Call(ControlServices.GoToGroupsEditPage);
 }
@@ -774,14 +753,8 @@ void TGrid_ThumbnailsList_Groups::GoToEditPage() {
 TGrid_ThumbnailsList_Text::TGrid_ThumbnailsList_Text(TComponent* AOwner, bool Gallery, bool Hidden)
     : TGrid_ThumbnailsList(AOwner, Gallery, Hidden) {
   HideEditPageButton();
-  KindMask = 512;
-  ThumbBlock = Str("TEXTTHUMBNAIL");
-  NotesBlock = Str("TEXTNOTES");
-  Extension = Str(".rtq");
-  WriteMode = wmText;
-  CurrentThumbnail = &TextThumbnail;
-  CurrentNotes = &TextNotes;
-  LastFolderVar = &ControlServices.LastTextFolder;
+  SetKind({512, "TEXTTHUMBNAIL", "TEXTNOTES", ".rtq", wmText, &TextThumbnail, &TextNotes,
+           &ControlServices.LastTextFolder, AskTextSaveName});
   ContentHolder = &TextHolder;
   if (!Hidden) CreateStructurePage();
 }
@@ -846,11 +819,11 @@ void TGrid_ThumbnailsList_Text::SaveToGallery() {
   // The text is built first, as the export does: a save must never write
   // an empty text.
   if (!ExportProjectText(TextHolder)) return;
-  WriteGalleryFile([this] { return AskGalleryName(); });
+  TGrid_ThumbnailsList::SaveToGallery();
 }
 void TGrid_ThumbnailsList_Text::ExportToSystem() {
   if (!ExportProjectText(TextHolder)) return;
-  WriteGalleryFile(SaveNameStep<AskTextSaveName>(this));
+  TGrid_ThumbnailsList::ExportToSystem();
 }
 
 // ---- Menus and dialogs ----

@@ -100,6 +100,22 @@ struct TGalleryEntry {
   int32_t Width = 0, Height = 0;
 };
 
+// What makes a list one kind: the kind bits of the files it shows, the
+// blocks of their thumbnail and notes, their extension and write mode, the
+// current thumbnail and notes a save offers, the folder variable a write
+// remembers and the name question of an export.
+struct TGalleryKind {
+  uint32_t KindMask;
+  const char* ThumbBlock;
+  const char* NotesBlock;
+  const char* Extension;
+  uint32_t WriteMode;
+  TMemBufInfo* Thumbnail;
+  Str* Notes;
+  Str* LastFolder;
+  void (*AskSaveName)(const Str& InitialPath, Str& Name);
+};
+
 class TGrid_ThumbnailsList : public TPanel {
 public:
   TGrid_ThumbnailsList(TComponent* AOwner, bool Gallery, bool Hidden);
@@ -116,6 +132,7 @@ public:
   Str* CurrentNotes = nullptr;
   uint32_t WriteMode = 0;
   Str* LastFolderVar = nullptr;
+  void (*AskSaveName)(const Str& InitialPath, Str& Name) = nullptr;
 
   TGrid_PanelToolBar* BarPanel = nullptr;
   TPanel* InnerPanel = nullptr;
@@ -150,13 +167,16 @@ public:
   Str GetSelectedDescription() const;
   Str GetEntryAtMouse() const;
   void HideEditPageButton();
+  void SetKind(const TGalleryKind& Kind);
 
   virtual void FillNotes() {}
   virtual void CreateStructurePage() {}
   virtual void LoadSelected() {}
   virtual void ImportFromSystem() {}
-  virtual void SaveToGallery() {}
-  virtual void ExportToSystem() {}
+  // A save into the gallery folder; an export to a name the kind's
+  // question gives.
+  virtual void SaveToGallery();
+  virtual void ExportToSystem();
   virtual void GoToEditPage() {}
 
   // The common body of a save and an export: the thumbnail and notes
@@ -185,8 +205,6 @@ public:
   TGrid_ThumbnailsList_ZUD(TComponent* AOwner, bool Gallery, bool Hidden);
   void LoadSelected() override;
   void ImportFromSystem() override;
-  void SaveToGallery() override;
-  void ExportToSystem() override;
 };
 
 class TGrid_ThumbnailsList_Themes : public TGrid_ThumbnailsList {
@@ -194,8 +212,6 @@ public:
   TGrid_ThumbnailsList_Themes(TComponent* AOwner, bool Gallery, bool Hidden);
   void LoadSelected() override;
   void ImportFromSystem() override;
-  void SaveToGallery() override;
-  void ExportToSystem() override;
 };
 
 class TGrid_ThumbnailsList_Groups : public TGrid_ThumbnailsList {
@@ -206,8 +222,6 @@ public:
   void CreateStructurePage() override;
   void LoadSelected() override;
   void ImportFromSystem() override;
-  void SaveToGallery() override;
-  void ExportToSystem() override;
   void GoToEditPage() override;
 };
 

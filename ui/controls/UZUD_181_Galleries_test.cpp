@@ -25,6 +25,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_Galleries.h"
+#include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -105,12 +106,7 @@ Str S(const std::string& T) {
 class GalleryTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    InitTests();
-    ResetControlServices();
-    ResetProjectHost();
-    ResetImportExportHost();
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
+    ProjectTest::OpenProjectWorld();
     ImportExportHost.MsgError = [this](const Str& Title, const Str& Text) {
       Errors.push_back(std::string(Title.View()) + ": " + std::string(Text.View()));
     };
@@ -148,11 +144,7 @@ protected:
     SetBufSize(ProjectThumbnail, 0);
     SetBufSize(TextThumbnail, 0);
     SetBufSize(GroupsThumbnail, 0);
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetImportExportHost();
-    ResetProjectHost();
-    ResetControlServices();
+    ProjectTest::CloseProjectWorld();
   }
   std::string Path(const char* Name) const { return Dir + "\\" + Name; }
 

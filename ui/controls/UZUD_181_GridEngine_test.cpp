@@ -28,6 +28,7 @@
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
+#include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/VclTest.h"
@@ -498,12 +499,7 @@ protected:
   // tab strip on the form showing them.
   TTabControl* MakeTwoLanguageTabs() {
     CreateProjectItemTables(nullptr);
-    TMFldStream& P = *Info_ProjectLangs.Stream;
-    for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
-      const int32_t R = P.AppendRecord(nullptr);
-      P.SetStringByName(Str("Desc"), R, Str(D));
-      P.SetStringByName(Str("Code"), R, Str(C));
-    }
+    ProjectTest::AddProjectLanguages({std::pair{"English", "en"}, {"Deutsch", "de"}});
     auto* Tab = new TTabControl(Form);
     Tab->SetParent(Form);
     Tab->Tabs().SetText(Str("English\r\nDeutsch"));
@@ -681,9 +677,11 @@ TEST_F(GridEngineTest, InstallOrderKeepsBits28And29) {
   EXPECT_EQ(static_cast<uint32_t>(I->Value()), 0x70000005u) << "bit 30, 28, 29 and the 5 stay";
 }
 
-TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
-  // A deferring store (as the rich-text field's): a change only marks the
-  // cell; the commit writes.
+namespace {
+// A deferring store (as the rich-text field's) in the rich-edit slot: a
+// change only marks the cell; the commit writes the caption with Write.
+template <void (*Write)(TControl*, const TCellKeyBinding&, const Str&)>
+void RegisterDeferringStore() {
   RegisterGridStoreRoutine(
       TGridStoreRoutine::StoreRichEdit, [](void* C, TCellKeyBinding& B, int32_t R) {
         if (!(R & frCommit)) {
@@ -691,8 +689,15 @@ TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
           MarkProjectModified();
           return;
         }
-        WriteNeutralText(static_cast<TControl*>(C), B, static_cast<TControl*>(C)->Caption());
+        Write(static_cast<TControl*>(C), B, static_cast<TControl*>(C)->Caption());
       });
+}
+} // namespace
+
+TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
+  // A deferring store (as the rich-text field's): a change only marks the
+  // cell; the commit writes.
+  RegisterDeferringStore<WriteNeutralText>();
   BMemo.OnStore = TGridStoreRoutine::StoreRichEdit;
   const Str ReadText = ReadInfoTextNeutral("PAGE_READ", "Text");
   const Str IntroText = ReadInfoTextNeutral("PAGE_INTR", "Text");
@@ -718,15 +723,7 @@ TEST_F(GridBindingTest, DeferredStoreLandsInTheSectionItWasMadeIn) {
 TEST_F(GridBindingTest, DeferredStoreLandsInTheLanguageItWasMadeIn) {
   auto* Tab = MakeTwoLanguageTabs();
   Tab->SetTabIndex(1);
-  RegisterGridStoreRoutine(
-      TGridStoreRoutine::StoreRichEdit, [](void* C, TCellKeyBinding& B, int32_t R) {
-        if (!(R & frCommit)) {
-          B.Cell->State |= csStorePending | 1;
-          MarkProjectModified();
-          return;
-        }
-        WriteLanguageText(static_cast<TControl*>(C), B, static_cast<TControl*>(C)->Caption());
-      });
+  RegisterDeferringStore<WriteLanguageText>();
   BMemo.OnStore = TGridStoreRoutine::StoreRichEdit;
   BMemo.LanguageTabs = Tab;
   const Str En = ReadInfoText("PAGE_INTR", "Text", "en");

@@ -29,6 +29,42 @@ void HiddenAt(TControl* C, int32_t W, int32_t H) {
   C->Hide();
 }
 
+// A field's own panel: parked hidden until its cell places it, flat and
+// without a caption.
+void FieldPanel(TPanel* P, int32_t W, int32_t H) {
+  HiddenAt(P, W, H);
+  P->SetBevelOuter(bvNone);
+  P->ShowCaption = false;
+  P->SetCaption(Str());
+}
+
+void FillWhite(HDC DC, const RECT& Rect) {
+  HBRUSH White = CreateSolidBrush(0xFFFFFF);
+  FillRect(DC, &Rect, White);
+  DeleteObject(White);
+}
+
+// The silver line along the top of Rect.
+void DrawTopLine(HDC DC, const RECT& Rect) {
+  HPEN Pen = CreatePen(PS_SOLID, 1, 0xC0C0C0);
+  HGDIOBJ Old = SelectObject(DC, Pen);
+  MoveToEx(DC, Rect.left, Rect.top, nullptr);
+  LineTo(DC, Rect.right, Rect.top);
+  SelectObject(DC, Old);
+  DeleteObject(Pen);
+}
+
+// The tool bar of an image editor, with the editor bar's pictures.
+TToolBar_Bar* EditorToolBar(TWinControl* Parent) {
+  auto* Bar = new TToolBar_Bar(Parent);
+  Bar->SetParent(Parent);
+  Bar->SetAlign(alTop);
+  Bar->SetHeight(22);
+  Bar->Images = ControlServices.EditorBarEnabledList;
+  Bar->DisabledImages = ControlServices.EditorBarDisabledList;
+  return Bar;
+}
+
 Str Printf(const char* Format, int32_t A, int32_t B = 0, int32_t C = 0) {
   char Buf[96];
   std::snprintf(Buf, sizeof Buf, Format, static_cast<int>(A), static_cast<int>(B),
@@ -333,18 +369,10 @@ void FillWithBackgroundTile(HDC DC, const RECT& Rect) {
 // ======================================================================
 
 TGrid_Image_Memory::TGrid_Image_Memory(TComponent* AOwner) : TPanel(AOwner) {
-  HiddenAt(this, 120, 16);
-  SetBevelOuter(bvNone);
-  ShowCaption = false;
-  SetCaption(Str());
+  FieldPanel(this, 120, 16);
   SetColor(clWhite);
-  ToolBar = new TToolBar_Bar(this);
-  ToolBar->SetParent(this);
-  ToolBar->SetAlign(alTop);
+  ToolBar = EditorToolBar(this);
   ToolBar->SetWidth(130);
-  ToolBar->SetHeight(22);
-  ToolBar->Images = ControlServices.EditorBarEnabledList;
-  ToolBar->DisabledImages = ControlServices.EditorBarDisabledList;
   BtnImport = ToolBar->AddButton(18, Str("Import image"), [this](TObject*) { ImportClick(); });
   BtnRemove = ToolBar->AddButton(12, Str("Remove image"), [this](TObject*) { RemoveClick(); });
   BtnRemove->SetEnabled(false);
@@ -436,9 +464,7 @@ void TGrid_Image_Memory::Paint() {
   if (!DC) return;
   RECT All = ClientRect();
   if (ToolBar->Visible()) All.top += ToolBar->Height();
-  HBRUSH White = CreateSolidBrush(0xFFFFFF);
-  FillRect(DC, &All, White);
-  DeleteObject(White);
+  FillWhite(DC, All);
   const RECT Square = PictureSquare();
   if (Square.right > Square.left && Square.bottom > Square.top)
     PaintPictureSquare(DC, Square, FImage, FData && FData->Size > 0 ? -1 : 32);
@@ -459,10 +485,7 @@ bool TGrid_Image_Memory_Thumbnail::ConfirmRemove() {
 // ======================================================================
 
 TGrid_ImageSource::TGrid_ImageSource(TComponent* AOwner) : TPanel(AOwner) {
-  HiddenAt(this, 120, 16);
-  SetBevelOuter(bvNone);
-  ShowCaption = false;
-  SetCaption(Str());
+  FieldPanel(this, 120, 16);
   SetColor(clWhite);
   BtnImages = new TGrid_BitBtn_GoToImages(this);
   BtnImages->SetParent(this);
@@ -552,15 +575,8 @@ void TGrid_ImageSource::Paint() {
   HDC DC = Canvas().Handle;
   if (!DC) return;
   const RECT C = ClientRect();
-  HBRUSH White = CreateSolidBrush(0xFFFFFF);
-  FillRect(DC, &C, White);
-  DeleteObject(White);
-  HPEN Pen = CreatePen(PS_SOLID, 1, 0xC0C0C0);
-  HGDIOBJ Old = SelectObject(DC, Pen);
-  MoveToEx(DC, C.left, C.top, nullptr);
-  LineTo(DC, C.right, C.top);
-  SelectObject(DC, Old);
-  DeleteObject(Pen);
+  FillWhite(DC, C);
+  DrawTopLine(DC, C);
   // The preview square below the combo's row.
   const LONG Top = 16;
   const LONG S = std::max<LONG>(0, C.bottom - Top - 1);
@@ -619,10 +635,7 @@ private:
 } // namespace
 
 TGrid_ColorField::TGrid_ColorField(TComponent* AOwner, int32_t L) : TPanel(AOwner) {
-  HiddenAt(this, 174, 17);
-  SetBevelOuter(bvNone);
-  ShowCaption = false;
-  SetCaption(Str());
+  FieldPanel(this, 174, 17);
   ShowHint = true;
   BtnClear = new TGrid_BitBtn(this, "Clear color", "BTNCLEAR", 14);
   BtnClear->SetBounds(L, 2, 14, 14);
@@ -734,10 +747,7 @@ void TGrid_ColorField::DrawColorItem(int32_t Index, const RECT& Rect, UINT State
 // ======================================================================
 
 TGrid_BackgroundPreview_FixW::TGrid_BackgroundPreview_FixW(TComponent* AOwner) : TPanel(AOwner) {
-  HiddenAt(this, 40, 17);
-  SetBevelOuter(bvNone);
-  ShowCaption = false;
-  SetCaption(Str());
+  FieldPanel(this, 40, 17);
   OnPaint = [this](TObject*) {
     if (HDC DC = Canvas().Handle) DrawGradientSpec(DC, ClientRect(), FSpec);
   };
@@ -766,16 +776,8 @@ constexpr int64_t MaxImageFileSize = 64LL << 20;
 } // namespace
 
 TGrid_ImageEdit::TGrid_ImageEdit(TComponent* AOwner) : TPanel(AOwner) {
-  HiddenAt(this, ScaleByScreenFactor(100), ScaleByScreenFactor(100));
-  SetBevelOuter(bvNone);
-  ShowCaption = false;
-  SetCaption(Str());
-  ToolBar = new TToolBar_Bar(this);
-  ToolBar->SetParent(this);
-  ToolBar->SetAlign(alTop);
-  ToolBar->SetHeight(22);
-  ToolBar->Images = ControlServices.EditorBarEnabledList;
-  ToolBar->DisabledImages = ControlServices.EditorBarDisabledList;
+  FieldPanel(this, ScaleByScreenFactor(100), ScaleByScreenFactor(100));
+  ToolBar = EditorToolBar(this);
   BtnLoad = ToolBar->AddButton(0, Str("Load from file"), [this](TObject*) { LoadClick(); });
   BtnRemove = ToolBar->AddButton(12, Str("Remove image"), [this](TObject*) { RemoveImageClick(); });
   Separator = ToolBar->AddSeparator();
@@ -807,9 +809,7 @@ TGrid_ImageEdit::TGrid_ImageEdit(TComponent* AOwner) : TPanel(AOwner) {
     HDC DC = IndexPanel->Canvas().Handle;
     if (!DC) return;
     const RECT C = IndexPanel->ClientRect();
-    HBRUSH W = CreateSolidBrush(0xFFFFFF);
-    FillRect(DC, &C, W);
-    DeleteObject(W);
+    FillWhite(DC, C);
     const Str T = Printf("Image index [%d]", ProjectImageCount());
     RECT R{54, 0, C.right, C.bottom};
     SetBkMode(DC, TRANSPARENT);
@@ -1112,15 +1112,8 @@ void TGrid_ImageEdit::PaintInfo() {
   HDC DC = InfoPanel->Canvas().Handle;
   if (!DC) return;
   const RECT C = InfoPanel->ClientRect();
-  HBRUSH W = CreateSolidBrush(0xFFFFFF);
-  FillRect(DC, &C, W);
-  DeleteObject(W);
-  HPEN Pen = CreatePen(PS_SOLID, 1, 0xC0C0C0);
-  HGDIOBJ Old = SelectObject(DC, Pen);
-  MoveToEx(DC, C.left, C.top, nullptr);
-  LineTo(DC, C.right, C.top);
-  SelectObject(DC, Old);
-  DeleteObject(Pen);
+  FillWhite(DC, C);
+  DrawTopLine(DC, C);
   TDcState State(DC);
   if (ControlServices.SmallTextFont) SelectObject(DC, ControlServices.SmallTextFont->Handle());
   SetBkMode(DC, TRANSPARENT);
@@ -1218,10 +1211,7 @@ bool GroupIconProc(const TImageHeaders&, TResourceInfo& Info, void* User) {
 } // namespace
 
 TGrid_IconLoad::TGrid_IconLoad(TComponent* AOwner) : TPanel(AOwner) {
-  HiddenAt(this, ScaleByScreenFactor(100), ScaleByScreenFactor(100));
-  SetBevelOuter(bvNone);
-  ShowCaption = false;
-  SetCaption(Str());
+  FieldPanel(this, ScaleByScreenFactor(100), ScaleByScreenFactor(100));
   HeaderPanel = new TPanel(this);
   HeaderPanel->SetParent(this);
   HeaderPanel->SetAlign(alTop);

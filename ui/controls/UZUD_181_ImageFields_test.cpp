@@ -18,34 +18,14 @@
 #include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/controls/UZUD_181_PictureTestUtil.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/vcl/VclTest.h"
 
+using namespace PictureTest;
 using namespace VclTest;
 
 namespace {
-
-std::string S(const Str& V) {
-  return std::string(V.View());
-}
-
-std::string ReadFixture(const std::string& Path) {
-  std::ifstream F(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), {});
-}
-
-std::string Picture(const char* Name) {
-  return ReadFixture(std::string(ZUD_GFX_TESTDATA) + "/" + Name);
-}
-
-void Fill(TMemBufInfo& B, const std::string& Bytes) {
-  SetBufSize(B, int32_t(Bytes.size()));
-  if (!Bytes.empty()) std::memcpy(B.Data, Bytes.data(), Bytes.size());
-}
-
-std::string Bytes(const TMemBufInfo& B) {
-  return B.Data ? std::string(reinterpret_cast<const char*>(B.Data), size_t(B.Size)) : "";
-}
 
 void WriteFile(const std::string& Path, const std::string& Bytes) {
   std::ofstream(Path, std::ios::binary) << Bytes;

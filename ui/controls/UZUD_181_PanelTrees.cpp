@@ -319,19 +319,7 @@ void WriteGlobalSection(const Str& Section, const Str& Body) {
 TPanelTreeSlot::~TPanelTreeSlot() = default;
 
 TGrid_PanelTree::TGrid_PanelTree(TComponent* AOwner) : TPanel(AOwner) {
-  // Prepared like every cell editor: hidden outside the view until placed.
-  ShowCaption = false;
-  SetCaption(Str());
-  SetBevelInner(bvNone);
-  SetBevelOuter(bvNone);
-  SetBorderStyle(bsNone);
-  Ctl3D = false;
-  ParentCtl3D = false;
-  SetColor(clWhite);
-  SetStandardFont(this);
-  SetBounds(-1000, -1000, 200, 200);
-  SetVisible(false);
-  if (auto* P = dynamic_cast<TWinControl*>(AOwner)) SetParent(P);
+  SetTreeCellPanelLook(this, AOwner);
 
   Binding.Definition = CreateTreeDefinitionTable();
   Tree = new TTreeNT(this);

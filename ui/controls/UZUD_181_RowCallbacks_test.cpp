@@ -24,6 +24,7 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/StdCtrls.h"
@@ -640,12 +641,7 @@ TEST_F(RowCallbacksTest, ClickHandlersEnablingAndIconPreviews) {
 // The updating version's message is kept per language: the memo shows and
 // stores the language of its tab strip; the neutral text stays.
 TEST_F(RowCallbacksTest, VersionMessagePerLanguage) {
-  TMFldStream& P = *Info_ProjectLangs.Stream;
-  for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
-    const int32_t R = P.AppendRecord(nullptr);
-    P.SetStringByName(Str("Desc"), R, Str(D));
-    P.SetStringByName(Str("Code"), R, Str(C));
-  }
+  ProjectTest::AddProjectLanguages({std::pair{"English", "en"}, {"Deutsch", "de"}});
   SetRows(G::ExVersions, {"Product"});
   SetRowLinkedText(Info_ExVersions, 2, 0, Str("neutral"), Str());
   SetRowLinkedText(Info_ExVersions, 2, 0, Str("deutsch"), Str("de"));

@@ -10,6 +10,7 @@
 #include "project/utils/ProjectHost.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/VclTest.h"
 
@@ -439,12 +440,8 @@ TEST_F(ListsTest, PopupTargetsAndButtonMenus) {
 
 TEST_F(ListsTest, LanguagesOfTabsAndWidestTexts) {
   CreateProjectItemTables(nullptr);
+  ProjectTest::AddProjectLanguages({std::pair{"English", "en"}, {"Deutsch", "de"}});
   TMFldStream& P = *Info_ProjectLangs.Stream;
-  for (auto [D, C] : {std::pair{"English", "en"}, {"Deutsch", "de"}}) {
-    const int32_t R = P.AppendRecord(nullptr);
-    P.SetStringByName(Str("Desc"), R, Str(D));
-    P.SetStringByName(Str("Code"), R, Str(C));
-  }
   auto* Tab = new TTabControl(Form);
   Tab->SetParent(Form);
   Tab->Tabs().SetText(Str("English\r\nDeutsch"));

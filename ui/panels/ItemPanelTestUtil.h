@@ -15,6 +15,7 @@
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
@@ -23,10 +24,6 @@
 namespace PanelTest {
 
 using namespace VclTest;
-
-inline std::string S(const Str& V) {
-  return std::string(V.View());
-}
 
 // Install mode (existence and extra options) and groups, as a file kind
 // lays them out; the store ends with the refusal warning as the file
@@ -58,13 +55,10 @@ public:
 
 const TPropertySet KindSet{0, 1, 2, 3, 14, 64};
 
-class FileKindTest : public ::testing::Test {
+class FileKindTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 900, 500);
+    OpenForm(900, 500);
     Grid = AddItemGrid(Form, 0, 0, 450, 500);
     Host = AddHostPanel(Form, 460, 0, 420, 480);
     CreateTablesWithFilesGrid(Grid);
@@ -73,10 +67,8 @@ protected:
                                           Str(G));
     SyncTableSchema(Info_Files, false, Info_Groups.Stream.get());
     T = BindFilesTable(Grid);
-    Form->Show();
-    Pump();
+    ShowForm();
   }
-  void TearDown() override { ClosePanelServices(Form, Pump); }
   int32_t AddRow(const char* Source, int32_t Mode, const char* Groups) {
     TMFldStream& Tb = *T->Stream;
     const int32_t R = Tb.AppendRecord(nullptr);
@@ -130,8 +122,6 @@ protected:
   }
   bool Mixed(TListBox* L, int32_t I) { return !IsListItemUnflagged(L, I); }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TItemGrid* Grid = nullptr;
   TPanel* Host = nullptr;
   TMainStream_Info* T = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
@@ -22,10 +23,6 @@ using namespace PanelTest;
 
 namespace {
 
-std::string S(const Str& V) {
-  return std::string(V.View());
-}
-
 std::string Norm(const char* Text) {
   auto T = ConditionTextToTable(nullptr, Str(Text), Str());
   Str Out;
@@ -33,14 +30,10 @@ std::string Norm(const char* Text) {
   return S(Out);
 }
 
-class ConditionsPageTest : public ::testing::Test {
+class ConditionsPageTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    PrjInfoText = Str();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 900, 520);
+    OpenForm(900, 520);
     Grid = AddItemGrid(Form, 0, 0, 440, 500);
     Host = AddHostPanel(Form, 450, 0, 440, 500);
     CreateTablesWithFilesGrid(Grid);
@@ -51,12 +44,7 @@ protected:
     RegisterFilePanelKinds();
     RegisterConditionTreeClasses();
     BindDrawingServices();
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override {
-    ClosePanelServices(Form, Pump);
-    PrjInfoText = Str();
+    ShowForm();
   }
   int32_t AddRow(const char* Out, const char* Condition, const char* Lng, const char* Os) {
     TMFldStream& Tb = *T->Stream;
@@ -72,8 +60,6 @@ protected:
     return S(T->Stream->GetStringByName(Str(Name), Row));
   }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TItemGrid* Grid = nullptr;
   TPanel* Host = nullptr;
   TMainStream_Info* T = nullptr;

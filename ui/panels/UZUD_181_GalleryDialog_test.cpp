@@ -11,6 +11,7 @@
 #include "sys/FilesUt_testutil.h"
 #include "ui/controls/UZUD_181_Galleries.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
+#include "ui/panels/ItemDialogTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/vcl/VclTest.h"
@@ -39,10 +40,7 @@ protected:
     ThemeNotes = Str();
   }
   void TearDown() override {
-    Application->OnIdle = nullptr;
-    Pump();
-    FreeDeferredGridControls();
-    EXPECT_EQ(ItemDialogCount(), 0);
+    DialogTest::CloseItemDialogs();
     RemoveTree(Dir);
     FreeProjectItemTables();
     DoneUZUD_181_Const();

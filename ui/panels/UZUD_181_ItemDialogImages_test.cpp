@@ -17,35 +17,16 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/controls/UZUD_181_PictureTestUtil.h"
+#include "ui/panels/ItemDialogTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/vcl/VclTest.h"
 
+using namespace PictureTest;
 using namespace VclTest;
 
 namespace {
-
-std::string S(const Str& V) {
-  return std::string(V.View());
-}
-
-std::string ReadFixture(const std::string& Path) {
-  std::ifstream F(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), {});
-}
-
-std::string Picture(const char* Name) {
-  return ReadFixture(std::string(ZUD_GFX_TESTDATA) + "/" + Name);
-}
-
-void Fill(TMemBufInfo& B, const std::string& Bytes) {
-  SetBufSize(B, int32_t(Bytes.size()));
-  if (!Bytes.empty()) std::memcpy(B.Data, Bytes.data(), Bytes.size());
-}
-
-std::string Bytes(const TMemBufInfo& B) {
-  return B.Data ? std::string(reinterpret_cast<const char*>(B.Data), size_t(B.Size)) : "";
-}
 
 // The dialog's cell controls of a class, in grid order.
 template <class T> std::vector<T*> Cells(TFormNewEditItem* D) {
@@ -66,10 +47,7 @@ protected:
   }
   void TearDown() override {
     ClearBuf(Image);
-    Application->OnIdle = nullptr;
-    Pump();
-    FreeDeferredGridControls();
-    EXPECT_EQ(ItemDialogCount(), 0);
+    DialogTest::CloseItemDialogs();
     ResetControlServices();
   }
   TMemBufInfo Image;

@@ -23,6 +23,7 @@
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PanelTrees.h"
 #include "ui/vcl/ListView.h"
+#include "ui/panels/ItemDialogTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "sys/RegUt.h"
@@ -45,12 +46,7 @@ protected:
     InitItemDialogTables();
     PrjGlobalText = Str();
   }
-  void TearDown() override {
-    Application->OnIdle = nullptr;
-    Pump();
-    FreeDeferredGridControls();
-    EXPECT_EQ(ItemDialogCount(), 0);
-  }
+  void TearDown() override { DialogTest::CloseItemDialogs(); }
   TWatchdog Dog{20000};
 };
 

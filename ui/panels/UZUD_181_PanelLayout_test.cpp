@@ -14,6 +14,8 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/ItemPanelTestUtil.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
@@ -24,17 +26,10 @@ using namespace PanelTest;
 
 namespace {
 
-// Install mode and groups, laid out as a file kind does.
-class TModeKind : public TPropertiesPanel_ITEM {
+// Install mode and groups alone, laid out as a file kind does.
+class TModeKind : public TFileLikeKind {
 public:
-  explicit TModeKind(TComponent* AOwner) : TPropertiesPanel_ITEM(AOwner) {}
-  void FillOptionLists(TWinControl*) override {
-    OptionLists[olExistence] = CreateOptionList(InstallModePanels[0], 4);
-    FillOptionList(OptionLists[olExistence], Str(ExistenceOptionsFile));
-    OptionLists[olExtra] = CreateMultiOptionList(InstallModePanels[0], 3);
-    FillOptionList(OptionLists[olExtra], Str(ExtraOptionsFile));
-    OptionLists[olExtra]->SetTop(70);
-  }
+  explicit TModeKind(TComponent* AOwner) : TFileLikeKind(AOwner) {}
   void LoadValues() override {
     LoadInstallMode();
     LoadGroups();
@@ -45,7 +40,7 @@ public:
   }
 };
 
-const TPropertySet KindSet{0, 1, 2, 3, 14};
+const TPropertySet ModeKindSet{0, 1, 2, 3, 14};
 
 std::string Rect(const RECT& R) {
   return std::to_string(R.left) + "," + std::to_string(R.top) + "-" + std::to_string(R.right) +
@@ -59,13 +54,10 @@ RECT InClient(TControl* Control, TWinControl* Base) {
   return R;
 }
 
-class PanelLayoutTest : public ::testing::Test {
+class PanelLayoutTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 900, 500);
+    OpenForm(900, 500);
     Grid = AddItemGrid(Form, 0, 0, 450, 500);
     Host = AddHostPanel(Form, 460, 0, 420, 460);
     CreateTablesWithFilesGrid(Grid);
@@ -76,10 +68,8 @@ protected:
     T = BindFilesTable(Grid);
     AddRow("a.dll", 1 | imNu);
     AddRow("b.dll", 3);
-    Form->Show();
-    Pump();
+    ShowForm();
   }
-  void TearDown() override { ClosePanelServices(Form, Pump); }
   void AddRow(const char* Source, int32_t Mode) {
     TMFldStream& Tb = *T->Stream;
     const int32_t R = Tb.AppendRecord(nullptr);
@@ -120,8 +110,6 @@ protected:
     EXPECT_GT(Display.bottom - Display.top, P->Height() / 2) << "more than a sliver";
   }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TItemGrid* Grid = nullptr;
   TPanel* Host = nullptr;
   TMainStream_Info* T = nullptr;
@@ -132,7 +120,7 @@ protected:
 TEST_F(PanelLayoutTest, PageAreaFillsEmbeddedPanel) {
   TPropertiesPanel* P = CreatePanelFor(CreatePanelOf<TModeKind>, Host);
   SelectTableRows(*T, 0, 1, 0);
-  ASSERT_TRUE(ShowPanelFor(nullptr, P, T, 0, Str(), 0, KindSet));
+  ASSERT_TRUE(ShowPanelFor(nullptr, P, T, 0, Str(), 0, ModeKindSet));
   Pump();
   ASSERT_TRUE(P->ButtonBar->Visible()) << "two rows: Apply waits";
   ShowPage(P, "Install mode");
@@ -159,7 +147,7 @@ TEST_F(PanelLayoutTest, PageAreaFillsFloatingPanel) {
     P->BtnCancel->Click();
     return true;
   }});
-  ShowPanelFor(CreatePanelOf<TModeKind>, nullptr, T, 0, Str("Props"), 0, KindSet);
+  ShowPanelFor(CreatePanelOf<TModeKind>, nullptr, T, 0, Str("Props"), 0, ModeKindSet);
   EXPECT_TRUE(Script.Finished());
   EXPECT_TRUE(Checked);
 }

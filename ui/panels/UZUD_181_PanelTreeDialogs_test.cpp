@@ -14,6 +14,7 @@
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_PanelTrees.h"
+#include "ui/panels/ItemDialogTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_PanelTreeDialogs.h"
@@ -61,10 +62,7 @@ protected:
     };
   }
   void TearDown() override {
-    Application->OnIdle = nullptr;
-    Pump();
-    FreeDeferredGridControls();
-    EXPECT_EQ(ItemDialogCount(), 0);
+    DialogTest::CloseItemDialogs();
     ResetControlServices();
     PrjGlobalText = Str();
   }

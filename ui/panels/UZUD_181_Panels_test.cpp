@@ -21,7 +21,24 @@ protected:
     Pump();
     ResetControlServices();
   }
+  // A shown form filled by a tab control of these tabs, the second chosen,
+  // in the colours the panels use.
+  TPropTabControl* ShowTabs(std::initializer_list<const char*> Names) {
+    Form = new TForm(Application);
+    Form->SetBounds(80, 80, 400, 200);
+    auto* Tab = new TPropTabControl(Form);
+    Tab->SetAlign(alClient);
+    Tab->SetColor(clWhite);
+    Tab->ColorScheme = 5;
+    for (const char* N : Names) Tab->Tabs().Add(N);
+    Tab->SetTabHeight(23);
+    Tab->SetTabIndex(1);
+    Form->Show();
+    Pump();
+    return Tab;
+  }
   TWatchdog Dog;
+  TForm* Form = nullptr;
 };
 
 COLORREF BandColour(int32_t Style) {
@@ -33,19 +50,7 @@ COLORREF BandColour(int32_t Style) {
 } // namespace
 
 TEST_F(PanelsTest, TabPainterStylesTheSelectedTab) {
-  auto* Form = new TForm(Application);
-  Form->SetBounds(80, 80, 400, 200);
-  auto* Tab = new TPropTabControl(Form);
-  Tab->SetAlign(alClient);
-  Tab->SetColor(clWhite);
-  Tab->ColorScheme = 5;
-  Tab->Tabs().Add("General");
-  Tab->Tabs().Add("Details.");
-  Tab->Tabs().Add("Notes");
-  Tab->SetTabHeight(23);
-  Tab->SetTabIndex(1);
-  Form->Show();
-  Pump();
+  auto* Tab = ShowTabs({"General", "Details.", "Notes"});
   const RECT R0 = Tab->TabRect(0), R1 = Tab->TabRect(1);
   ASSERT_GT(R1.right, R1.left);
   TBitmap B(Tab->Width(), Tab->Height());
@@ -95,17 +100,7 @@ int32_t Differences(TBitmap& A, TBitmap& B, const RECT& R) {
 } // namespace
 
 TEST_F(PanelsTest, TabPainterCaptionColoursFocusAndScrolledTabs) {
-  auto* Form = new TForm(Application);
-  Form->SetBounds(80, 80, 400, 200);
-  auto* Tab = new TPropTabControl(Form);
-  Tab->SetAlign(alClient);
-  Tab->SetColor(clWhite);
-  Tab->ColorScheme = 5;
-  for (const char* T : {"First tab", "Second tab", "Third tab"}) Tab->Tabs().Add(T);
-  Tab->SetTabHeight(23);
-  Tab->SetTabIndex(1);
-  Form->Show();
-  Pump();
+  auto* Tab = ShowTabs({"First tab", "Second tab", "Third tab"});
   auto Paint = [&] {
     auto B = std::make_unique<TBitmap>(Tab->Width(), Tab->Height());
     PaintPropTabControl(Tab, B->DC());

@@ -23,6 +23,7 @@
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
@@ -36,37 +37,12 @@ using namespace PanelTest;
 
 namespace {
 
-std::string S(const Str& V) {
-  return std::string(V.View());
-}
-
 const TPropertySet FileSet{0, 1, 2, 3, 4, 5, 6, 7, 9, 14, 15, 25, 26, 61, 64};
 
-void Retype(TCustomEdit* Edit, const char* Text) {
-  SendMessageA(Edit->Handle(), EM_SETSEL, 0, -1);
-  PostMessageA(Edit->Handle(), WM_CLEAR, 0, 0);
-  Type(Text, Edit);
-}
-
-// A posted click on item Index of a list box.
-void ClickItem(TListBox* List, int32_t Index) {
-  RECT R{};
-  SendMessageA(List->Handle(), LB_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
-  Click(List, R.left + 20, R.top + 3);
-}
-
-bool Mixed(TListBox* List, int32_t Index) {
-  return !IsListItemUnflagged(List, Index);
-}
-
-class FilePanelTest : public ::testing::Test {
+class FilePanelTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    PrjInfoText = Str();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 900, 520);
+    OpenForm(900, 520);
     Grid = AddItemGrid(Form, 0, 0, 440, 500);
     Host = AddHostPanel(Form, 450, 0, 440, 500);
     Host2 = AddHostPanel(Form, 450, 0, 440, 500);
@@ -74,12 +50,7 @@ protected:
     CreateTablesWithFilesGrid(Grid);
     T = BindFilesTable(Grid);
     SetItemTableChangeHandler(*T, ListHandler, this);
-    TMFldStream& L = *Info_ProjectLangs.Stream;
-    for (auto [Desc, Code] : {std::pair{"English", "EN"}, {"Deutsch", "DE"}, {"Francais", "FR"}}) {
-      const int32_t R = L.AppendRecord(nullptr);
-      L.SetStringByName(Str("Desc"), R, Str(Desc));
-      L.SetStringByName(Str("Code"), R, Str(Code));
-    }
+    AddProjectLanguages({std::pair{"English", "EN"}, {"Deutsch", "DE"}, {"Francais", "FR"}});
     AddRow("a.exe", "c:\\src\\a.exe", 0x21);
     AddRow("b.dll", "c:\\src\\b.dll", 0x03);
     AddRow("c.txt", "c:\\src\\c.txt", 0x00);
@@ -110,13 +81,8 @@ protected:
     };
     RegisterFilePanelKinds();
     BindDrawingServices(); // the option lists' check glyphs
-    Form->Show();
-    Pump();
+    ShowForm();
     Notifications = 0;
-  }
-  void TearDown() override {
-    ClosePanelServices(Form, Pump);
-    PrjInfoText = Str();
   }
   static void ListHandler(void* Self, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
     auto* X = static_cast<FilePanelTest*>(Self);
@@ -164,8 +130,6 @@ protected:
     Pump();
   }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TItemGrid* Grid = nullptr;
   TPanel* Host = nullptr;
   TPanel* Host2 = nullptr;

@@ -57,23 +57,6 @@ bool IsZeroTime(const SYSTEMTIME& T) {
   return std::memcmp(&T, &Zero, sizeof T) == 0;
 }
 
-// Every selected data row of the view inside one bulk update.
-template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
-  if (&Table == &EditTable) {
-    BeginTableUpdate(Table);
-    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
-    EndTableUpdate(Table);
-    return;
-  }
-  ScanSelectedRows(
-      Table, View,
-      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-        Each(Row);
-        return true;
-      },
-      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
-}
-
 // Whether some selected row has Bits in the integer column.
 bool AnySelectedRowHas(TMainStream_Info& Table, int32_t View, const char* Column, int32_t Bits) {
   TMFldStream* S = Table.Stream.get();
@@ -95,51 +78,6 @@ bool AnySelectedRowHas(TMainStream_Info& Table, int32_t View, const char* Column
   return false;
 }
 
-// The option lists' look: the list-item painter with the shared check
-// glyph (Glyph: 168 a single choice, 24 several, 192 a choice that cannot
-// be made; each 12 further on when chosen); items marked mixed grey.
-// Without the builder's glyph strip a drawn circle or square stands in.
-void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, uint32_t Glyph) {
-  HDC DC = L->Canvas().Handle;
-  if (!DC || Index < 0 || Index >= L->Items().Count()) return;
-  const bool Mixed = (L->Items().ObjectAt(Index) & 0xFF) != 0;
-  TListItemColours C;
-  if (Mixed || Glyph == 192) C.Text = C.SelText = C.Text2 = C.SelText2 = 0x808080;
-  const HGDIOBJ Old = SelectObject(DC, L->Font().Handle());
-  RECT TextRect;
-  const bool Strip = ControlServices.CheckGlyphs != nullptr;
-  TListItemLayout Layout;
-  if (!Strip) Layout.TextIndent = 16;
-  DrawListItemText(DC, L->Items()[Index], Rect, TextRect, Layout, false,
-                   Strip ? CheckGlyphFlag | Glyph : 0, L->Selected(Index), C, L);
-  SelectObject(DC, Old);
-  if (Strip) return;
-  const COLORREF Ink = C.Text;
-  const RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
-  HPEN Pen = CreatePen(PS_SOLID, 1, Ink);
-  HBRUSH Brush = CreateSolidBrush(L->Selected(Index) ? Ink : 0xFFFFFF);
-  HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
-  if (Glyph == 24)
-    Rectangle(DC, G.left, G.top, G.right, G.bottom);
-  else
-    Ellipse(DC, G.left, G.top, G.right, G.bottom);
-  SelectObject(DC, OldPen);
-  SelectObject(DC, OldBrush);
-  DeleteObject(Pen);
-  DeleteObject(Brush);
-}
-
-TPanel* MakeWhitePanel(TWinControl* Parent, int32_t W, int32_t H) {
-  auto* P = new TPanel(Parent);
-  P->SetParent(Parent);
-  SetFlatPanel(P);
-  P->ShowCaption = false;
-  P->SetColor(clWhite);
-  P->SetBounds(0, 0, W, H);
-  P->SetVisible(false);
-  return P;
-}
-
 } // namespace
 
 // ---- The file panel ----
@@ -151,45 +89,15 @@ void TPropertiesPanel_FILE::FillOptionLists(TWinControl*) {
   InstallModePadding->SetVisible(true);
   for (const char* Name : {"Overwrite options", "Additional options"})
     if (InstallModeNotebook->Pages().IndexOf(Str(Name)) < 0) InstallModeNotebook->Pages().Add(Name);
-  for (int32_t I = 1; I < 3; ++I) {
-    if (InstallModePanels[I]) continue;
-    auto* P = new TPanel(InstallModeNotebook->Page(I));
-    P->SetParent(InstallModeNotebook->Page(I));
-    SetFlatPanel(P);
-    P->ShowCaption = false;
-    P->SetAlign(alClient);
-    if (Floating) P->SetBevelOuter(bvLowered);
-    P->OnResize = [this, I](TObject*) {
-      if (InstallModeGrids[I]) FitGridToPanel(InstallModePanels[I], InstallModeGrids[I]);
-    };
-    InstallModePanels[I] = P;
-  }
-  for (int32_t I = 0; I < 3; ++I) {
-    if (InstallModeGrids[I]) continue;
-    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
-    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
-    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
-  }
-  struct {
-    int32_t Index, Items;
-    bool Multi;
-    int32_t Grid;
-  } const Lists[] = {{olExistence, 4, false, 0},
+  CreateInstallModePanels(1, 2);
+  CreateInstallModeGrids(2);
+  CreateOptionLists({{olExistence, 4, false, 0},
                      {olRequired, 1, true, 0},
                      {olOverwriteNewer, 3, false, 1},
                      {olOverwriteLanguage, 3, false, 1},
                      {olOtherOverwrite, 2, true, 1},
                      {olShared, 3, true, 2},
-                     {olExtra, 5, true, 2}};
-  for (const auto& L : Lists) {
-    if (OptionLists[L.Index]) continue;
-    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
-                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
-    Box->HelpContext = L.Index == olExistence ? 505 : 500;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[L.Index] = Box;
-  }
+                     {olExtra, 5, true, 2}});
 }
 
 void TPropertiesPanel_FILE::CreateControls() {
@@ -198,19 +106,10 @@ void TPropertiesPanel_FILE::CreateControls() {
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
 
   // Two columns of two rows: archive and read-only, hidden and system.
-  AttributesPanel = MakeWhitePanel(Main, 161, 2 * 14 + 2);
-  AttributesList = new TListBox(AttributesPanel);
-  AttributesList->SetParent(AttributesPanel);
+  AttributesPanel = CreateWhitePanel(Main, 161, 2 * 14 + 2);
+  AttributesList = CreateBitList(AttributesPanel, 25);
   AttributesList->SetAlign(alClient);
-  AttributesList->SetBorderStyle(bsNone);
-  AttributesList->Ctl3D = false;
-  AttributesList->SetStyle(lbOwnerDrawFixed);
-  AttributesList->SetMultiSelect(true);
-  AttributesList->SetExtendedSelect(false);
-  AttributesList->SetItemHeight(14);
   AttributesList->SetColumns(2);
-  SetStandardFont(AttributesList);
-  AttributesList->OnClick = [this](TObject* S) { AttributesClick(S); };
   AttributesList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {
     DrawAttributeItem(I, R);
   };
@@ -224,7 +123,7 @@ void TPropertiesPanel_FILE::CreateControls() {
     OutputNameEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_File_OutName"));
   OutputNameEdit->OnChange = ChangeMarker(OutputNameEdit, 7);
 
-  FileTimePanel = MakeWhitePanel(Main, 131, 70);
+  FileTimePanel = CreateWhitePanel(Main, 131, 70);
   FileTimeList = new TListBoxInt(FileTimePanel);
   FileTimeList->SetParent(FileTimePanel);
   FileTimeList->SetBounds(0, 0, 160, 44);
@@ -354,98 +253,52 @@ void TPropertiesPanel_FILE::BuildMainRows(bool Temporary) {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   if (Temporary) RowsBuilder.ColWidths[0] = 110;
-  SourceGroup.Init("Source", EditH);
-  OutputGroup.Init("Output name", EditH);
-  AttributesGroup.Init("Attributes", AttributesPanel->Height() + 2, false);
-  FileTimeGroup.Init("File time", FileTimePanel->Height() + 2, false);
-  OutputGroup.Controls[0] = OutputNameEdit;
-  FileTimeGroup.Controls[0] = FileTimePanel;
-  AttributesGroup.Controls[0] = AttributesPanel;
-  SourceGroup.Controls[0] = SourceEdit;
   // The output name's menu only for plain rows.
   const bool Plain =
       !(ShowFlags & sfNoOutputPopup) && !Bit200Rows && !DynamicRows && !(ShowFlags & sfSpecialFile);
   OutputNameEdit->SetPopupMenu(Plain && ControlServices.PanelPopupMenu
                                    ? ControlServices.PanelPopupMenu("PU_Props_File_OutName")
                                    : nullptr);
-  AddPlacedGroup(9, SourceGroup, 0);
-  AddPlacedGroup(7, OutputGroup, 511);
-  AddPlacedGroup(25, AttributesGroup, 514);
-  AddPlacedGroup(15, FileTimeGroup, 513);
-  if (Temporary) {
-    WorkingGroup.Init("Working dir", EditH);
-    ArgumentsGroup.Init("Arguments", EditH);
-    LinkedGroup.Init("Linked variable", EditH);
-    WorkingGroup.Controls[0] = WorkingFolderEdit;
-    if (WorkingFolderControl) WorkingGroup.AddLeadingCell(WorkingFolderControl);
-    ArgumentsGroup.Controls[0] = ArgumentsEdit;
-    LinkedGroup.Controls[0] = LinkedVariableEdit;
-    AddPlacedGroup(12, WorkingGroup, 534);
-    AddPlacedGroup(13, ArgumentsGroup, 533);
-    AddPlacedGroup(30, LinkedGroup, 0);
-  }
+  AddPlacedRows(
+      {{9, &SourceGroup, "Source", EditH, SourceEdit},
+       {7, &OutputGroup, "Output name", EditH, OutputNameEdit, 511},
+       {25, &AttributesGroup, "Attributes", AttributesPanel->Height() + 2, AttributesPanel, 514,
+        false},
+       {15, &FileTimeGroup, "File time", FileTimePanel->Height() + 2, FileTimePanel, 513, false}});
+  if (Temporary)
+    AddPlacedRows({{12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 534, true,
+                    WorkingFolderControl},
+                   {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 533},
+                   {30, &LinkedGroup, "Linked variable", EditH, LinkedVariableEdit}});
   AttachPlacedRows();
 }
 
 void TPropertiesPanel_FILE::BuildOtherRows() {
   // Special page.
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  AliasGroup.Init("Alias", 18);
-  OldNamesGroup.Init("Old names", 48);
-  TagGroup.Init("Tag", 18);
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  TagGroup.Controls[0] = TagEdit;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
-  AddPlacedGroup(26, TagGroup, 515);
+  AddOrderAliasOldNamesGroups();
+  AddPlacedRows({{26, &TagGroup, "Tag", 18, TagEdit, 515}});
   AttachPlacedRows();
 
   // Dialogs page.
   BeginRows(DialogsGrid);
-  DialogGroup.Init("Error dialog", 80);
-  DialogGroup.Controls[0] = DialogTextMemo;
-  AddPlacedGroup(61, DialogGroup, 0);
+  AddPlacedRows({{61, &DialogGroup, "Error dialog", 80, DialogTextMemo}});
   AttachPlacedRows();
 
   // Install-mode pages.
   const bool Temporary = (ShowFlags & sfTempFile) != 0;
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
   if (Temporary) {
-    InstallGroups[0].Init("Main options", ListH(OptionLists[olRequired]));
-    InstallGroups[0].Controls[0] = OptionLists[olRequired];
+    PlaceOptionListGroup(0, "Main options", {{"", OptionLists[olRequired]}});
   } else {
-    InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-    InstallGroups[0].AddRow("", ListH(OptionLists[olRequired]));
-    InstallGroups[0].Controls[0] = OptionLists[olExistence];
-    InstallGroups[0].Controls[1] = OptionLists[olRequired];
+    PlaceOptionListGroup(0, "Main options",
+                         {{"", OptionLists[olExistence]}, {"", OptionLists[olRequired]}});
+    PlaceOptionListGroup(1, "Overwrite options",
+                         {{"When the file to overwrite is NEWER:", OptionLists[olOverwriteNewer]},
+                          {"When the file to overwrite belongs to a different language:",
+                           OptionLists[olOverwriteLanguage]},
+                          {"Other:", OptionLists[olOtherOverwrite]}});
   }
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
-  if (!Temporary) {
-    BeginRowsDefault(InstallModeGrids[1]);
-    InstallGroups[1].Init("Overwrite options", ListH(OptionLists[olOverwriteNewer]));
-    InstallGroups[1].Rows[0].Caption = Str("When the file to overwrite is NEWER:");
-    InstallGroups[1].AddRow("When the file to overwrite belongs to a different language:",
-                            ListH(OptionLists[olOverwriteLanguage]));
-    InstallGroups[1].AddRow("Other:", ListH(OptionLists[olOtherOverwrite]));
-    for (int32_t I = 0; I < 3; ++I)
-      InstallGroups[1].Controls[I] = OptionLists[olOverwriteNewer + I];
-    AddPlacedGroup(0, InstallGroups[1], 0);
-    AttachPlacedRows();
-  }
-  BeginRowsDefault(InstallModeGrids[2]);
-  InstallGroups[2].Init("Additional options", ListH(OptionLists[olShared]));
-  InstallGroups[2].Rows[0].Caption = Str("Shared items:");
-  InstallGroups[2].AddRow("Other:", ListH(OptionLists[olExtra]));
-  InstallGroups[2].Controls[0] = OptionLists[olShared];
-  InstallGroups[2].Controls[1] = OptionLists[olExtra];
-  AddPlacedGroup(0, InstallGroups[2], 0);
-  AttachPlacedRows();
+  PlaceAdditionalOptions(2);
   InstallModeTabs->Invalidate();
   InstallModePadding->Invalidate();
 }
@@ -531,13 +384,7 @@ void TPropertiesPanel_FILE::LoadFileTime() {
 void TPropertiesPanel_FILE::LoadAttributes() {
   if (!Applicable.Contains(25)) return;
   ++LoadLock;
-  const int32_t Bits = ReadInteger(Str("@FLD@FileAttr"));
-  const int32_t Agree = AgreeingBits(Str("@FLD@FileAttr"));
-  for (int32_t I = 0; I < 4; ++I) {
-    AttributesList->SetSelected(I, (Bits & FileAttributeBits[I]) != 0);
-    SetListItemFlag(AttributesList, I, (Agree & FileAttributeBits[I]) ? 0 : 1);
-  }
-  AttributesList->Invalidate();
+  LoadBitList(AttributesList, Str("@FLD@FileAttr"), FileAttributeBits, 4);
   --LoadLock;
 }
 
@@ -547,12 +394,6 @@ void TPropertiesPanel_FILE::FileTimeClick(TObject*) {
   SetAllListItemFlags(FileTimeList, 0);
   FileTimeList->Invalidate();
   MarkChanged(15);
-}
-
-void TPropertiesPanel_FILE::AttributesClick(TObject*) {
-  if (LoadLock) return;
-  RefreshListCaret(AttributesList);
-  MarkChanged(25);
 }
 
 void TPropertiesPanel_FILE::DrawFileTimeItem(int32_t Index, const RECT& Rect) {
@@ -637,11 +478,8 @@ void TPropertiesPanel_FILE::StoreFileTime() {
 
 void TPropertiesPanel_FILE::StoreAttributes() {
   if (!WantStore({25}) || !Table || !Table->Stream) return;
-  int32_t Value = 0, Mask = 0;
-  for (int32_t I = 0; I < 4; ++I) {
-    if (AttributesList->Selected(I)) Value |= FileAttributeBits[I];
-    if (IsListItemUnflagged(AttributesList, I)) Mask |= FileAttributeBits[I];
-  }
+  int32_t Value, Mask;
+  ReadBitList(AttributesList, FileAttributeBits, 4, Value, Mask);
   TMFldStream* S = Table->Stream.get();
   const int32_t Bits = S->FieldIndexByName(Str("@FLD@FileAttr"));
   const int32_t Letters = S->FieldIndexByName(Str("@FLD@FileAttrS"));
@@ -725,23 +563,10 @@ TPropertiesPanel_FILETEMP::TPropertiesPanel_FILETEMP(TComponent* AOwner)
 void TPropertiesPanel_FILETEMP::CreateControls() {
   TPropertiesPanel_FILE::CreateControls();
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
-  WorkingFolderButton = new TButton(Main);
-  WorkingFolderButton->SetParent(Main);
-  WorkingFolderButton->SetCaption(Str("..."));
-  WorkingFolderButton->SetBounds(0, 0, 20, 18);
-  WorkingFolderButton->SetVisible(false);
-  WorkingFolderButton->OnClick = [this](TObject*) {
-    if (ControlServices.PanelPopupMenu)
-      if (TPopupMenu* M = ControlServices.PanelPopupMenu("PU_Props_WrkDir_Exec"))
-        PopupButtonMenu(WorkingFolderButton, WorkingFolderEdit, M, false);
-  };
-  WorkingFolderControl = WorkingFolderButton;
+  WorkingFolderButton = CreateWorkingFolderButton(Main, "PU_Props_WrkDir_Exec");
   if (ControlServices.PanelPopupMenu)
     WorkingFolderEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_WrkDir_Exec"));
-  SetFlatEditLook(ArgumentsEdit);
-  SetFlatEditLook(LinkedVariableEdit);
-  LinkedVariableEdit->OnChange = ChangeMarker(LinkedVariableEdit, 30);
-  ArgumentsEdit->OnChange = ChangeMarker(ArgumentsEdit, 13);
+  PrepareArgumentEdits();
 }
 
 void TPropertiesPanel_FILETEMP::FillLists() {

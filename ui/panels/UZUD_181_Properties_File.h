@@ -81,15 +81,13 @@ protected:
   void BuildOtherRows();
   void LoadFileValues();
   void FileTimeClick(TObject* Sender);
-  void AttributesClick(TObject* Sender);
   void DrawFileTimeItem(int32_t Index, const RECT& Rect);
   void DrawAttributeItem(int32_t Index, const RECT& Rect);
 
   TSingleRowGroup SourceGroup, OutputGroup, AttributesGroup, FileTimeGroup;
   TSingleRowGroup WorkingGroup, ArgumentsGroup, LinkedGroup;
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup, TagGroup;
+  TSingleRowGroup TagGroup;
   TSingleRowGroup DialogGroup;
-  TSingleRowGroup InstallGroups[5];
 };
 
 class TPropertiesPanel_FILETEMP : public TPropertiesPanel_FILE {

@@ -166,12 +166,8 @@ void TPropertiesPanel_FOLDER::LoadValues() {
 
   BeginRows(SpecialGrid);
   RowsBuilder.ColWidths[0] = 120;
-  OrderGroup.Init("Installation order", PositiveSpin->Height());
-  OrderGroup.Controls[0] = PositiveSpin;
-  AltPathGroup.Init("Alternative path", EditH);
-  AltPathGroup.Controls[0] = AltPathEdit;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(44, AltPathGroup, 0);
+  AddPlacedRows({{4, &OrderGroup, "Installation order", PositiveSpin->Height(), PositiveSpin},
+                 {44, &AltPathGroup, "Alternative path", EditH, AltPathEdit}});
   AttachPlacedRows();
 
   LoadInstallIndex();
@@ -298,30 +294,16 @@ void TPropertiesPanel_TYPE_GROUP::LanguageTabChanged() {
 
 void TPropertiesPanel_TYPE_GROUP::LoadValues() {
   BeginRows(ValueGrid);
-  CaptionGroup.Init("Caption", 40);
-  CaptionGroup.Controls[0] = CaptionMemo;
-  ListGroup.Init("List notes", 40);
-  ListGroup.Controls[0] = ListNotesMemo;
-  FootGroup.Init("Footnotes", 40);
-  FootGroup.Controls[0] = FootnotesMemo;
-  AddPlacedGroup(10, CaptionGroup, 0);
-  AddPlacedGroup(53, ListGroup, 0);
-  AddPlacedGroup(54, FootGroup, 0);
+  AddPlacedRows({{10, &CaptionGroup, "Caption", 40, CaptionMemo},
+                 {53, &ListGroup, "List notes", 40, ListNotesMemo},
+                 {54, &FootGroup, "Footnotes", 40, FootnotesMemo}});
   AttachPlacedRows();
 
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", PositiveSpin->Height());
-  OrderGroup.Controls[0] = PositiveSpin;
-  SizeGroup.Init("Extra size (Kb)", ExtraSizeSpin->Height());
-  SizeGroup.Controls[0] = ExtraSizeSpin;
-  VersionGroup.Init("Version", 18);
-  VersionGroup.Controls[0] = VersionEdit;
-  ImageGroup.Init("Image", 20);
-  ImageGroup.Controls[0] = ImageSource;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(52, SizeGroup, 0);
-  AddPlacedGroup(55, VersionGroup, 0);
-  AddPlacedGroup(56, ImageGroup, 0);
+  AddPlacedRows({{4, &OrderGroup, "Installation order", PositiveSpin->Height(), PositiveSpin},
+                 {52, &SizeGroup, "Extra size (Kb)", ExtraSizeSpin->Height(), ExtraSizeSpin},
+                 {55, &VersionGroup, "Version", 18, VersionEdit},
+                 {56, &ImageGroup, "Image", 20, ImageSource}});
   AttachPlacedRows();
 
   CurrentName = CurrentRow >= 0 ? ReadString(Str("Name")) : Str();

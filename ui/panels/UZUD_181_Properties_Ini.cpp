@@ -86,41 +86,7 @@ TPropertiesPanel_FILEINI::TPropertiesPanel_FILEINI(TComponent* AOwner)
     : TPropertiesPanel_ITEM_ITEM(AOwner) {}
 
 void TPropertiesPanel_FILEINI::FillOptionLists(TWinControl*) {
-  InstallModePadding->SetVisible(true);
-  if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
-    InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModePanels[1]) {
-    auto* P = new TPanel(InstallModeNotebook->Page(1));
-    P->SetParent(InstallModeNotebook->Page(1));
-    SetFlatPanel(P);
-    P->ShowCaption = false;
-    P->SetAlign(alClient);
-    if (Floating) P->SetBevelOuter(bvLowered);
-    P->OnResize = [this](TObject*) {
-      if (InstallModeGrids[1]) FitGridToPanel(InstallModePanels[1], InstallModeGrids[1]);
-    };
-    InstallModePanels[1] = P;
-  }
-  for (int32_t I = 0; I < 2; ++I) {
-    if (InstallModeGrids[I]) continue;
-    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
-    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
-    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
-  }
-  struct {
-    int32_t Index, Items;
-    bool Multi;
-    int32_t Grid;
-  } const Lists[] = {{olExistence, 2, false, 0}, {olShared, 1, true, 1}, {olExtra, 2, true, 1}};
-  for (const auto& L : Lists) {
-    if (OptionLists[L.Index]) continue;
-    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
-                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
-    Box->HelpContext = L.Index == olExistence ? 505 : 500;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[L.Index] = Box;
-  }
+  CreateExistenceAndAdditionalPages(2, 1, 2);
 }
 
 void TPropertiesPanel_FILEINI::CreateControls() {
@@ -155,29 +121,9 @@ void TPropertiesPanel_FILEINI::CreateControls() {
     MarkChanged(20);
   };
 
-  WriteModePanel = new TPanel(Main);
-  WriteModePanel->SetParent(Main);
-  SetFlatPanel(WriteModePanel);
-  WriteModePanel->ShowCaption = false;
-  WriteModePanel->SetColor(clWhite);
-  WriteModePanel->SetBounds(0, 0, 161, 45);
-  WriteModePanel->SetVisible(false);
-  WriteModeList = new TListBox(WriteModePanel);
-  WriteModeList->SetParent(WriteModePanel);
+  WriteModePanel = CreateWhitePanel(Main, 161, 45);
+  WriteModeList = CreateBitList(WriteModePanel, 40);
   WriteModeList->SetBounds(1, 2, 161, 45);
-  WriteModeList->SetBorderStyle(bsNone);
-  WriteModeList->Ctl3D = false;
-  WriteModeList->SetStyle(lbOwnerDrawFixed);
-  WriteModeList->SetMultiSelect(true);
-  WriteModeList->SetExtendedSelect(false);
-  WriteModeList->SetItemHeight(14);
-  SetStandardFont(WriteModeList);
-  WriteModeList->OnClick = [this](TObject*) {
-    if (LoadLock) return;
-    // The clicked item is settled for every row; the others stay as shown.
-    RefreshListCaret(WriteModeList);
-    MarkChanged(40);
-  };
   WriteModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {
     DrawCheckItem(WriteModeList, I, R);
   };
@@ -223,50 +169,20 @@ void TPropertiesPanel_FILEINI::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 120;
-  FileGroup.Init("File name", EditH);
-  FileGroup.Controls[0] = FileEdit;
-  FileGroup.AddLeadingCell(FileButtonPanel);
-  SectionGroup.Init("Section", EditH);
-  SectionGroup.Controls[0] = SectionEdit;
-  ValueNameGroup.Init("Value name", EditH);
-  ValueNameGroup.Controls[0] = GenericEditA;
-  ValueDataGroup.Init("Value data", 60);
-  ValueDataGroup.Controls[0] = ValueDataMemo;
-  WriteModeGroup.Init("Write mode", WriteModePanel->Height() + 2, false);
-  WriteModeGroup.Controls[0] = WriteModePanel;
-  AddPlacedGroup(7, FileGroup, 0);
-  AddPlacedGroup(32, SectionGroup, 0);
-  AddPlacedGroup(17, ValueNameGroup, 0);
-  AddPlacedGroup(20, ValueDataGroup, 0);
-  AddPlacedGroup(40, WriteModeGroup, 0);
+  AddPlacedRows({{7, &FileGroup, "File name", EditH, FileEdit, 0, true, FileButtonPanel},
+                 {32, &SectionGroup, "Section", EditH, SectionEdit},
+                 {17, &ValueNameGroup, "Value name", EditH, GenericEditA},
+                 {20, &ValueDataGroup, "Value data", 60, ValueDataMemo},
+                 {40, &WriteModeGroup, "Write mode", WriteModePanel->Height() + 2, WriteModePanel,
+                  0, false}});
   AttachPlacedRows();
 
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Init("Alias", 18);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
+  AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
 
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroups[0].Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
-  BeginRowsDefault(InstallModeGrids[1]);
-  InstallGroups[1].Init("Additional options", ListH(OptionLists[olShared]));
-  InstallGroups[1].Rows[0].Caption = Str("Shared items:");
-  InstallGroups[1].AddRow("Other:", ListH(OptionLists[olExtra]));
-  InstallGroups[1].Controls[0] = OptionLists[olShared];
-  InstallGroups[1].Controls[1] = OptionLists[olExtra];
-  AddPlacedGroup(0, InstallGroups[1], 0);
-  AttachPlacedRows();
+  PlaceExistenceOptions();
+  PlaceAdditionalOptions(1);
   InstallModeTabs->Invalidate();
   InstallModePadding->Invalidate();
 
@@ -313,43 +229,20 @@ void TPropertiesPanel_FILEINI::LanguageTabChanged() {
 void TPropertiesPanel_FILEINI::LoadWriteMode() {
   if (!Applicable.Contains(40)) return;
   ++LoadLock;
-  const int32_t Bits = ReadInteger(Str("@FLD@INIWModeI"));
-  const int32_t Agree = AgreeingBits(Str("@FLD@INIWModeI"));
-  for (int32_t I = 0; I < 3; ++I) {
-    WriteModeList->SetSelected(I, (Bits & IniWriteModeBits[I]) != 0);
-    SetListItemFlag(WriteModeList, I, (Agree & IniWriteModeBits[I]) ? 0 : 1);
-  }
-  WriteModeList->Invalidate();
+  LoadBitList(WriteModeList, Str("@FLD@INIWModeI"), IniWriteModeBits, 3);
   --LoadLock;
 }
 
 void TPropertiesPanel_FILEINI::StoreWriteMode() {
   if (!WantStore({40}) || !Table || !Table->Stream) return;
-  int32_t Value = 0, Mask = 0;
-  for (int32_t I = 0; I < 3; ++I) {
-    if (WriteModeList->Selected(I)) Value |= IniWriteModeBits[I];
-    if (IsListItemUnflagged(WriteModeList, I)) Mask |= IniWriteModeBits[I];
-  }
+  int32_t Value, Mask;
+  ReadBitList(WriteModeList, IniWriteModeBits, 3, Value, Mask);
   TMFldStream* S = Table->Stream.get();
   const int32_t F = S->FieldIndexByName(Str("@FLD@INIWModeI"));
-  if (F >= 0) {
-    auto Write = [&](int32_t Row) {
+  if (F >= 0)
+    EachSelectedRow(*Table, View, [&](int32_t Row) {
       S->SetInteger(F, Row, (S->GetInteger(F, Row) & ~Mask) | (Value & Mask));
-    };
-    if (Table == &EditTable) {
-      BeginTableUpdate(*Table);
-      for (int32_t R = 0; R < S->RowCount(); ++R) Write(R);
-      EndTableUpdate(*Table);
-    } else {
-      ScanSelectedRows(
-          *Table, View,
-          [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-            Write(Row);
-            return true;
-          },
-          0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
-    }
-  }
+    });
   EndStoreChecked(true);
 }
 

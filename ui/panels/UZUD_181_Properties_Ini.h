@@ -42,8 +42,6 @@ public:
 protected:
   void FileButtonClick(TObject* Sender);
   TSingleRowGroup FileGroup, SectionGroup, ValueNameGroup, ValueDataGroup, WriteModeGroup;
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
-  TSingleRowGroup InstallGroups[2];
 };
 
 // Whether the selected rows of Panel's view hold different texts of the

@@ -165,6 +165,62 @@ template <class F> void ForSelectedRows(TMainStream_Info& Table, int32_t View, F
       0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
 }
 
+} // namespace
+
+void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, uint32_t Glyph) {
+  HDC DC = L->Canvas().Handle;
+  if (!DC || Index < 0 || Index >= L->Items().Count()) return;
+  const bool Mixed = (L->Items().ObjectAt(Index) & 0xFF) != 0;
+  TListItemColours C;
+  if (Mixed || Glyph == 192) C.Text = C.SelText = C.Text2 = C.SelText2 = 0x808080;
+  const HGDIOBJ Old = SelectObject(DC, L->Font().Handle());
+  RECT TextRect;
+  const bool Strip = ControlServices.CheckGlyphs != nullptr;
+  TListItemLayout Layout;
+  if (!Strip) Layout.TextIndent = 16;
+  DrawListItemText(DC, L->Items()[Index], Rect, TextRect, Layout, false,
+                   Strip ? CheckGlyphFlag | Glyph : 0, L->Selected(Index), C, L);
+  SelectObject(DC, Old);
+  if (Strip) return;
+  const COLORREF Ink = C.Text;
+  const RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
+  HPEN Pen = CreatePen(PS_SOLID, 1, Ink);
+  HBRUSH Brush = CreateSolidBrush(L->Selected(Index) ? Ink : 0xFFFFFF);
+  HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
+  if (Glyph == 24)
+    Rectangle(DC, G.left, G.top, G.right, G.bottom);
+  else
+    Ellipse(DC, G.left, G.top, G.right, G.bottom);
+  SelectObject(DC, OldPen);
+  SelectObject(DC, OldBrush);
+  DeleteObject(Pen);
+  DeleteObject(Brush);
+}
+
+TPanel* CreateWhitePanel(TWinControl* Parent, int32_t W, int32_t H) {
+  auto* P = new TPanel(Parent);
+  P->SetParent(Parent);
+  SetFlatPanel(P);
+  P->ShowCaption = false;
+  P->SetColor(clWhite);
+  P->SetBounds(0, 0, W, H);
+  P->SetVisible(false);
+  return P;
+}
+
+void EachSelectedRow(TMainStream_Info& Table, int32_t View,
+                     const std::function<void(int32_t Row)>& Each) {
+  if (&Table == &EditTable) {
+    BeginTableUpdate(Table);
+    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
+    EndTableUpdate(Table);
+    return;
+  }
+  ForSelectedRows(Table, View, Each);
+}
+
+namespace {
+
 struct TRegType {
   const char* Keyword;
   int32_t Id;
@@ -695,6 +751,94 @@ TListBox* TPropertiesPanel_ITEM::CreateOptionList(TWinControl* Panel, int32_t Co
 
 TListBox* TPropertiesPanel_ITEM::CreateMultiOptionList(TWinControl* Panel, int32_t Count) {
   return MakeOptionList(Panel, Count, true);
+}
+
+TListBox* TPropertiesPanel_ITEM::CreateBitList(TWinControl* Parent, int32_t Property) {
+  auto* L = new TListBox(Parent);
+  L->SetParent(Parent);
+  L->SetBorderStyle(bsNone);
+  L->Ctl3D = false;
+  L->SetStyle(lbOwnerDrawFixed);
+  L->SetMultiSelect(true);
+  L->SetExtendedSelect(false);
+  L->SetItemHeight(14);
+  SetStandardFont(L);
+  L->OnClick = [this, L, Property](TObject*) {
+    if (LoadLock) return;
+    // The clicked item is settled for every row; the others stay as shown.
+    RefreshListCaret(L);
+    MarkChanged(Property);
+  };
+  return L;
+}
+
+void TPropertiesPanel_ITEM::CreateExistenceAndAdditionalPages(int32_t Existence, int32_t Shared,
+                                                              int32_t Extra) {
+  InstallModePadding->SetVisible(true);
+  if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
+    InstallModeNotebook->Pages().Add("Additional options");
+  CreateInstallModePanels(1, 1);
+  CreateInstallModeGrids(1);
+  CreateOptionLists(
+      {{olExistence, Existence, false, 0}, {olShared, Shared, true, 1}, {olExtra, Extra, true, 1}});
+}
+
+void TPropertiesPanel_ITEM::LoadBitList(TListBox* List, const Str& Column, const int32_t* Bits,
+                                        int32_t Count) {
+  const int32_t Value = ReadInteger(Column);
+  const int32_t Agree = AgreeingBits(Column);
+  for (int32_t I = 0; I < Count; ++I) {
+    List->SetSelected(I, (Value & Bits[I]) != 0);
+    SetListItemFlag(List, I, (Agree & Bits[I]) ? 0 : 1);
+  }
+  List->Invalidate();
+}
+
+void TPropertiesPanel_ITEM::ReadBitList(TListBox* List, const int32_t* Bits, int32_t Count,
+                                        int32_t& Value, int32_t& Mask) {
+  Value = 0;
+  Mask = 0;
+  for (int32_t I = 0; I < Count; ++I) {
+    if (List->Selected(I)) Value |= Bits[I];
+    if (IsListItemUnflagged(List, I)) Mask |= Bits[I];
+  }
+}
+
+void TPropertiesPanel_ITEM::CreateInstallModePanels(int32_t First, int32_t Last) {
+  for (int32_t I = First; I <= Last; ++I) {
+    if (InstallModePanels[I]) continue;
+    auto* P = new TPanel(InstallModeNotebook->Page(I));
+    P->SetParent(InstallModeNotebook->Page(I));
+    SetFlatPanel(P);
+    P->ShowCaption = false;
+    P->SetAlign(alClient);
+    if (Floating) P->SetBevelOuter(bvLowered);
+    P->OnResize = [this, I](TObject*) {
+      if (InstallModeGrids[I]) FitGridToPanel(InstallModePanels[I], InstallModeGrids[I]);
+    };
+    InstallModePanels[I] = P;
+  }
+}
+
+void TPropertiesPanel_ITEM::CreateInstallModeGrids(int32_t Last) {
+  for (int32_t I = 0; I <= Last; ++I) {
+    if (InstallModeGrids[I]) continue;
+    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
+    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
+    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
+  }
+}
+
+void TPropertiesPanel_ITEM::CreateOptionLists(std::initializer_list<TOptionListPlace> Lists) {
+  for (const TOptionListPlace& L : Lists) {
+    if (OptionLists[L.Index]) continue;
+    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
+                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
+    Box->HelpContext = L.Index == olExistence ? 505 : 500;
+    Box->SetItemHeight(ScaleByScreenFactor(15));
+    Box->SetVisible(false);
+    OptionLists[L.Index] = Box;
+  }
 }
 
 void TPropertiesPanel_ITEM::OptionListClick(TObject* Sender) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "ui/panels/UZUD_181_BuffLng.h"
 #include "ui/panels/UZUD_181_Properties_All.h"
@@ -98,6 +100,21 @@ void GetItemGroupMask(TMFldStream* Stream, int32_t Row, uint32_t& Low, uint32_t&
 // Bits 0, 1, 8 and 9 all clear.
 bool IsNormalInstallMode(uint32_t Mode);
 
+// The choice lists' look: the list-item painter with the shared check
+// glyph (Glyph: 168 a single choice, 24 several, 192 a choice that cannot
+// be made; each 12 further on when chosen); items marked mixed grey.
+// Without the builder's glyph strip a drawn circle or square stands in.
+void DrawChoiceItem(TListBox* L, int32_t Index, const RECT& Rect, uint32_t Glyph);
+
+// A flat white panel of W x H on Parent, hidden until its grid row places
+// it.
+TPanel* CreateWhitePanel(TWinControl* Parent, int32_t W, int32_t H);
+
+// Every selected data row of the view (every row of the edit table), inside
+// one bulk update: the list hears one merged notification.
+void EachSelectedRow(TMainStream_Info& Table, int32_t View,
+                     const std::function<void(int32_t Row)>& Each);
+
 // The registry value types: a stored keyword to its id (-1 for none) and
 // the id to the shown text and the keyword stored for it.
 int32_t RegValueTypeId(const Str& Keyword);
@@ -127,6 +144,34 @@ public:
   // ---- Building blocks for the kinds ----
   TListBox* CreateOptionList(TWinControl* Panel, int32_t Count);
   TListBox* CreateMultiOptionList(TWinControl* Panel, int32_t Count);
+  // One option list of the install-mode pages: its index, item count,
+  // whether it takes several items, and the page whose grid holds it.
+  struct TOptionListPlace {
+    int32_t Index, Items;
+    bool Multi;
+    int32_t Grid;
+  };
+  // The panels of install-mode pages First..Last (page 0's comes with the
+  // base), the value grids of pages 0..Last and the lists, each only where
+  // it is not made yet.
+  void CreateInstallModePanels(int32_t First, int32_t Last);
+  void CreateInstallModeGrids(int32_t Last);
+  void CreateOptionLists(std::initializer_list<TOptionListPlace> Lists);
+  // The registry and INI kinds' pages: the existence list on page 0, the
+  // shared-items and other lists on page "Additional options", of these
+  // item counts.
+  void CreateExistenceAndAdditionalPages(int32_t Existence, int32_t Shared, int32_t Extra);
+  // A list of bit choices over the integer Column, item I standing for
+  // Bits[I]. Load selects the items whose bit the current row has and
+  // marks mixed those the selected rows disagree on; Read gives the chosen
+  // bits (Value) and those settled for every row (Mask: the unmixed items).
+  // An owner-drawn list of bit choices on Parent: no border, items 14
+  // high, several chosen at once; a click settles the clicked item for
+  // every row and marks Property changed.
+  TListBox* CreateBitList(TWinControl* Parent, int32_t Property);
+  void LoadBitList(TListBox* List, const Str& Column, const int32_t* Bits, int32_t Count);
+  static void ReadBitList(TListBox* List, const int32_t* Bits, int32_t Count, int32_t& Value,
+                          int32_t& Mask);
   TGrid_ComboBox_Plain* CreateValueTypeCombo();
   TEdit* CreateGenericEditA();
   TEdit* CreateGenericEditB();

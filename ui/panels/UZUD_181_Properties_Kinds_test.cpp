@@ -26,6 +26,7 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Folder.h"
@@ -41,26 +42,6 @@ using namespace PanelTest;
 
 namespace {
 
-std::string S(const Str& V) {
-  return std::string(V.View());
-}
-
-void Retype(TCustomEdit* Edit, const char* Text) {
-  SendMessageA(Edit->Handle(), EM_SETSEL, 0, -1);
-  PostMessageA(Edit->Handle(), WM_CLEAR, 0, 0);
-  Type(Text, Edit);
-}
-
-void ClickItem(TListBox* List, int32_t Index) {
-  RECT R{};
-  SendMessageA(List->Handle(), LB_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
-  Click(List, R.left + 20, R.top + 3);
-}
-
-bool Mixed(TListBox* List, int32_t Index) {
-  return !IsListItemUnflagged(List, Index);
-}
-
 bool HasTab(TPropertiesPanel* P, const char* Name) {
   return PropTabExists(P->PageTabs, Str(Name));
 }
@@ -70,31 +51,17 @@ const TPropertySet SysChgSet{1,  3,  10, 14, 65, 66, 67, 68, 69, 70, 71, 72,
                              73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84};
 const TPropertySet FolderSet{0, 1, 2, 3, 4, 9, 14, 42, 43, 44};
 
-class KindPanelTest : public ::testing::Test {
+class KindPanelTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    PrjInfoText = Str();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 470, 520);
+    OpenForm(470, 520);
     Host = AddHostPanel(Form, 0, 0, 460, 500);
     CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
-    TMFldStream& L = *Info_ProjectLangs.Stream;
-    for (auto [Desc, Code] : {std::pair{"English", "EN"}, {"Deutsch", "DE"}, {"Francais", "FR"}}) {
-      const int32_t R = L.AppendRecord(nullptr);
-      L.SetStringByName(Str("Desc"), R, Str(Desc));
-      L.SetStringByName(Str("Code"), R, Str(Code));
-    }
+    AddProjectLanguages({std::pair{"English", "EN"}, {"Deutsch", "DE"}, {"Francais", "FR"}});
     ControlServices.MainFormPanel = [this](const char*) -> TWinControl* { return Host; };
     RegisterKindPanelKinds();
     BindDrawingServices(); // the option lists' check glyphs
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override {
-    ClosePanelServices(Form, Pump);
-    PrjInfoText = Str();
+    ShowForm();
   }
   // Counts the merged notifications the table's list would hear.
   void Listen(TMainStream_Info& T) {
@@ -123,8 +90,6 @@ protected:
     return T.Stream->GetIntegerByName(Str(Column), Row);
   }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TPanel* Host = nullptr;
   TMainStream_Info* Listened = nullptr;
   int32_t Notifications = 0;
@@ -655,13 +620,8 @@ TEST_F(KindPanelTest, ProjectEditedThroughThePanelsBuilds) {
   fs::remove_all(Dir, Ec);
   fs::create_directories(Dir / "work");
   // The build's languages are the project's.
-  TMFldStream& L = *Info_ProjectLangs.Stream;
-  L.Clear();
-  for (auto [Desc, Code] : {std::pair{"English", "ENGLISH"}, {"Deutsch", "GERMAN"}}) {
-    const int32_t R = L.AppendRecord(nullptr);
-    L.SetStringByName(Str("Desc"), R, Str(Desc));
-    L.SetStringByName(Str("Code"), R, Str(Code));
-  }
+  Info_ProjectLangs.Stream->Clear();
+  AddProjectLanguages({std::pair{"English", "ENGLISH"}, {"Deutsch", "GERMAN"}});
   BindCabinetEngine();
   THeadlessBuild BuildHostRecord;
   BuildHostRecord.StandardAnswers();

@@ -114,6 +114,19 @@ template <class F> void WriteSelected(TMainStream_Info* Table, int32_t View, F&&
   EndTableUpdate(*Table);
 }
 
+// Value into the number column and Text into the text column of every
+// selected row, in one bulk update (a column the table lacks is skipped).
+void WriteNumberAndText(TMainStream_Info* Table, int32_t View, const char* NumberColumn,
+                        const char* TextColumn, int32_t Value, const Str& Text) {
+  TMFldStream* S = Table->Stream.get();
+  const int32_t FI = S->FieldIndexByName(Str(NumberColumn));
+  const int32_t FT = S->FieldIndexByName(Str(TextColumn));
+  WriteSelected(Table, View, [&](int32_t R) {
+    if (FI >= 0) S->SetInteger(FI, R, Value);
+    if (FT >= 0) S->SetString(FT, R, Text);
+  });
+}
+
 bool CheckInput(const Str& Text, const char* Label) {
   return PanelInputCheck ? PanelInputCheck(Text, Str(Label))
                          : DefaultPanelInputCheck(Text, Str(Label));
@@ -131,23 +144,46 @@ bool CheckNotEmptyLabel(const Str& Text, const char* Label) {
   return false;
 }
 
-TPanel* WhitePanel(TWinControl* Parent, int32_t W, int32_t H) {
-  auto* P = new TPanel(Parent);
-  P->SetParent(Parent);
-  SetFlatPanel(P);
-  P->ShowCaption = false;
-  P->SetColor(clWhite);
-  P->SetBounds(0, 0, W, H);
-  P->SetVisible(false);
-  return P;
-}
-
 TGrid_ComboBox_Plain* PlainCombo(TWinControl* Parent, int32_t Width) {
   auto* C = new TGrid_ComboBox_Plain(Parent);
   C->SetParent(Parent);
   C->SetWidth(Width);
   C->SetVisible(false);
   return C;
+}
+
+// A per-language edit or memo on Parent: flat, hidden, with the named panel
+// menu; a change by the user clears its mixed mark and marks Property.
+template <class T>
+T* LanguageEditor(TPropertiesPanel& Panel, TWinControl* Parent, const char* Menu,
+                  int32_t Property) {
+  auto* E = new T(Parent);
+  E->SetParent(Parent);
+  SetFlatEditLook(E);
+  E->SetVisible(false);
+  if (ControlServices.PanelPopupMenu) E->SetPopupMenu(ControlServices.PanelPopupMenu(Menu));
+  E->ChangeEvent = [&Panel, E, Property](TObject*) {
+    if (Panel.LoadLock) return;
+    ClearMixedMark(E);
+    Panel.MarkChanged(Property);
+  };
+  return E;
+}
+
+// The language tab's text of a per-language control (link slot Slot):
+// reloaded from the row while the project's default language changes,
+// else shown from the control's own buffer; with MixedColumn, grey when the
+// selected rows differ in that language.
+void ShowTabLanguage(TPropertiesPanel& Panel, TControl* Control, int32_t Slot,
+                     const char* MixedColumn) {
+  ++Panel.LoadLock;
+  if (ControlServices.DefaultLanguageChangeCount > 0 && Panel.CurrentRow >= 0)
+    LoadLanguageTexts(Control, Panel.LanguageTabs, *Panel.Table, Panel.CurrentRow, Slot);
+  else
+    ShowLanguage(Control, Panel.LanguageTabs->TabIndex());
+  if (MixedColumn)
+    Control->Font().SetColor(Panel.MixedColourLanguage(Str(MixedColumn), Panel.LanguageTabs));
+  --Panel.LoadLock;
 }
 
 // The language codes of the tabs (tab i: project language i).
@@ -452,24 +488,9 @@ void TPropertiesPanel_EXEC_LINK::CreateControls() {
   CommandEdit = CreateFlatEdit(Main);
   CommandEdit->SetVisible(false);
   CommandEdit->OnChange = ChangeMarker(CommandEdit, 7);
-  SetFlatEditLook(ArgumentsEdit);
-  SetFlatEditLook(LinkedVariableEdit);
-  ArgumentsEdit->OnChange = ChangeMarker(ArgumentsEdit, 13);
-  LinkedVariableEdit->OnChange = ChangeMarker(LinkedVariableEdit, 30);
+  PrepareArgumentEdits();
   // The working folder's "..." button: the kind's menu for the edit.
-  WorkingFolderButton = new TButton(Main);
-  WorkingFolderButton->SetParent(Main);
-  WorkingFolderButton->SetCaption(Str("..."));
-  WorkingFolderButton->SetBounds(0, 0, 20, 18);
-  WorkingFolderButton->SetVisible(false);
-  WorkingFolderButton->OnClick = [this](TObject*) { WorkingFolderClick(); };
-  WorkingFolderControl = WorkingFolderButton;
-}
-
-void TPropertiesPanel_EXEC_LINK::WorkingFolderClick() {
-  if (!ControlServices.PanelPopupMenu) return;
-  if (TPopupMenu* M = ControlServices.PanelPopupMenu(WorkingFolderMenu))
-    PopupButtonMenu(WorkingFolderButton, WorkingFolderEdit, M, false);
+  WorkingFolderButton = CreateWorkingFolderButton(Main, WorkingFolderMenu);
 }
 
 void TPropertiesPanel_EXEC_LINK::FillLists() {
@@ -506,15 +527,6 @@ void TPropertiesPanel_EXEC_LINK::StoreLinkedFile(bool Check) {
   EndStoreChecked(StoreString(Str("@FLD@LinkLinked"), Text));
 }
 
-void TPropertiesPanel_EXEC_LINK::BuildMainOptionsGrid() {
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroups[0].Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
-}
-
 // ---- Links ----
 
 TPropertiesPanel_LINK::TPropertiesPanel_LINK(TComponent* AOwner)
@@ -526,34 +538,14 @@ void TPropertiesPanel_LINK::FillOptionLists(TWinControl*) {
   InstallModePadding->SetVisible(true);
   if (InstallModeNotebook->Pages().Count() < 2)
     InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModeGrids[0]) {
-    InstallModeGrids[0] = CreateValueGrid(InstallModePanels[0], &InstallModeGridInfo[0]);
-    InstallModeGrids[0]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[0]);
-    InstallModeGridInfo[0].OnRefreshCell = RefreshCellByMask;
-  }
-  if (!OptionLists[olExistence]) {
-    TListBox* Box = CreateOptionList(InstallModeGrids[0], 4);
-    Box->HelpContext = 505;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[olExistence] = Box;
-  }
+  CreateInstallModeGrids(0);
+  CreateOptionLists({{olExistence, 4, false, 0}});
 }
 
 void TPropertiesPanel_LINK::CreateControls() {
   TPropertiesPanel_EXEC_LINK::CreateControls();
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
-  CaptionEdit = new TEdit_BuffLng(Main);
-  CaptionEdit->SetParent(Main);
-  SetFlatEditLook(CaptionEdit);
-  CaptionEdit->SetVisible(false);
-  if (ControlServices.PanelPopupMenu)
-    CaptionEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PUEditVars"));
-  CaptionEdit->ChangeEvent = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(CaptionEdit);
-    MarkChanged(7);
-  };
+  CaptionEdit = LanguageEditor<TEdit_BuffLng>(*this, Main, "PUEditVars", 7);
   IconFileEdit = CreateFlatEdit(Main);
   IconFileEdit->SetVisible(false);
   if (ControlServices.PanelPopupMenu)
@@ -567,7 +559,7 @@ void TPropertiesPanel_LINK::CreateControls() {
   IconIndexSpin->OnChange = ChangeMarker(IconIndexSpin, 28);
   WindowModeCombo = PlainCombo(Main, 155);
   WindowModeCombo->OnChange = ChangeMarker(WindowModeCombo, 39);
-  HotKeyPanel = WhitePanel(Main, 125 + 95 + 40, 21);
+  HotKeyPanel = CreateWhitePanel(Main, 125 + 95 + 40, 21);
   auto* KeyLabel = new TLabel(HotKeyPanel);
   KeyLabel->SetParent(HotKeyPanel);
   KeyLabel->SetCaption(Str("Key:"));
@@ -637,48 +629,24 @@ void TPropertiesPanel_LINK::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 100;
-  LinkedGroup.Init("Linked file", EditH);
-  LinkedGroup.Controls[0] = LinkedFileEdit;
-  CaptionGroup.Init("Caption", EditH);
-  CaptionGroup.Controls[0] = CaptionEdit;
-  ArgumentsGroup.Init("Arguments", EditH);
-  ArgumentsGroup.Controls[0] = ArgumentsEdit;
-  WorkingGroup.Init("Working dir", EditH);
-  WorkingGroup.Controls[0] = WorkingFolderEdit;
-  WorkingGroup.AddLeadingCell(WorkingFolderButton);
-  IconFileGroup.Init("Icon file", EditH);
-  IconFileGroup.Controls[0] = IconFileEdit;
-  IconIndexGroup.Init("Icon index", ScaleByScreenFactor(16) + 2, false);
-  IconIndexGroup.Controls[0] = IconIndexSpin;
-  WindowModeGroup.Init("Window mode", 22, false);
-  WindowModeGroup.Controls[0] = WindowModeCombo;
-  HotKeyGroup.Init("HotKey", 22, false);
-  HotKeyGroup.Controls[0] = HotKeyPanel;
-  AddPlacedGroup(24, LinkedGroup, 532);
-  AddPlacedGroup(7, CaptionGroup, 531);
-  AddPlacedGroup(13, ArgumentsGroup, 533);
-  AddPlacedGroup(12, WorkingGroup, 534);
-  AddPlacedGroup(27, IconFileGroup, 535);
-  AddPlacedGroup(28, IconIndexGroup, 536);
-  AddPlacedGroup(39, WindowModeGroup, 0);
-  AddPlacedGroup(38, HotKeyGroup, 0);
+  AddPlacedRows(
+      {{24, &LinkedGroup, "Linked file", EditH, LinkedFileEdit, 532},
+       {7, &CaptionGroup, "Caption", EditH, CaptionEdit, 531},
+       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 533},
+       {12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 534, true, WorkingFolderButton},
+       {27, &IconFileGroup, "Icon file", EditH, IconFileEdit, 535},
+       {28, &IconIndexGroup, "Icon index", ScaleByScreenFactor(16) + 2, IconIndexSpin, 536, false},
+       {39, &WindowModeGroup, "Window mode", 22, WindowModeCombo, 0, false},
+       {38, &HotKeyGroup, "HotKey", 22, HotKeyPanel, 0, false}});
   AttachPlacedRows();
 
   // Special page, an empty Dialogs page and the install mode.
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Init("Alias", EditH);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
+  AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
   BeginRows(DialogsGrid);
   AttachPlacedRows();
-  BuildMainOptionsGrid();
+  PlaceExistenceOptions();
 
   LoadInstallMode();
   LoadGroups();
@@ -723,13 +691,7 @@ void TPropertiesPanel_LINK::LoadValues() {
 
 void TPropertiesPanel_LINK::LanguageTabChanged() {
   if (!CaptionEdit || !Table) return;
-  ++LoadLock;
-  if (ControlServices.DefaultLanguageChangeCount > 0 && CurrentRow >= 0)
-    LoadLanguageTexts(CaptionEdit, LanguageTabs, *Table, CurrentRow, 2);
-  else
-    ShowLanguage(CaptionEdit, LanguageTabs->TabIndex());
-  CaptionEdit->Font().SetColor(MixedColourLanguage(Str("@FLD@Caption"), LanguageTabs));
-  --LoadLock;
+  ShowTabLanguage(*this, CaptionEdit, 2, "@FLD@Caption");
 }
 
 void TPropertiesPanel_LINK::StoreCaption() {
@@ -761,13 +723,7 @@ void TPropertiesPanel_LINK::StoreWindowMode() {
   if (!WantStore({39}) || !Table || !Table->Stream) return;
   const int32_t Value = LinkShowModeValue(WindowModeCombo->ItemIndex());
   const Str Text = ShowModeToText(Value);
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@ShowModeInt"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@ShowMode"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Value);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@ShowModeInt", "@FLD@ShowMode", Value, Text);
   EndStoreChecked(true);
 }
 
@@ -775,13 +731,7 @@ void TPropertiesPanel_LINK::StoreHotKey() {
   if (!WantStore({38}) || !Table || !Table->Stream) return;
   const int32_t Value = LinkHotKeyValue(ComboText(HotKeyCombo), ComboText(ModifierCombo));
   const Str Text = Value ? HotKeyToText(Value) : Str();
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@HotKeyInt"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@HotKey"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Value);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@HotKeyInt", "@FLD@HotKey", Value, Text);
   EndStoreChecked(true);
 }
 
@@ -794,13 +744,7 @@ void TPropertiesPanel_LINK::StoreIconIndex() {
   if (!WantStore({28}) || !Table || !Table->Stream) return;
   const int32_t Value = IconIndexSpin->Value();
   const Str Text = Str(std::to_string(Value).c_str());
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@IconIxInt"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@IconIx"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Value);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@IconIxInt", "@FLD@IconIx", Value, Text);
   EndStoreChecked(true);
 }
 
@@ -832,41 +776,7 @@ TPropertiesPanel_REG::TPropertiesPanel_REG(TComponent* AOwner)
     : TPropertiesPanel_ITEM_ITEM(AOwner) {}
 
 void TPropertiesPanel_REG::FillOptionLists(TWinControl*) {
-  InstallModePadding->SetVisible(true);
-  if (InstallModeNotebook->Pages().Count() < 2)
-    InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModePanels[1]) {
-    auto* P = new TPanel(InstallModeNotebook->Page(1));
-    P->SetParent(InstallModeNotebook->Page(1));
-    SetFlatPanel(P);
-    P->ShowCaption = false;
-    P->SetAlign(alClient);
-    if (Floating) P->SetBevelOuter(bvLowered);
-    P->OnResize = [this](TObject*) {
-      if (InstallModeGrids[1]) FitGridToPanel(InstallModePanels[1], InstallModeGrids[1]);
-    };
-    InstallModePanels[1] = P;
-  }
-  for (int32_t I = 0; I < 2; ++I) {
-    if (InstallModeGrids[I]) continue;
-    InstallModeGrids[I] = CreateValueGrid(InstallModePanels[I], &InstallModeGridInfo[I]);
-    InstallModeGrids[I]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[I]);
-    InstallModeGridInfo[I].OnRefreshCell = RefreshCellByMask;
-  }
-  struct {
-    int32_t Index, Items;
-    bool Multi;
-    int32_t Grid;
-  } const Lists[] = {{olExistence, 4, false, 0}, {olShared, 3, true, 1}, {olExtra, 2, true, 1}};
-  for (const auto& L : Lists) {
-    if (OptionLists[L.Index]) continue;
-    TListBox* Box = L.Multi ? CreateMultiOptionList(InstallModeGrids[L.Grid], L.Items)
-                            : CreateOptionList(InstallModeGrids[L.Grid], L.Items);
-    Box->HelpContext = L.Index == olExistence ? 505 : 500;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[L.Index] = Box;
-  }
+  CreateExistenceAndAdditionalPages(4, 3, 2);
 }
 
 void TPropertiesPanel_REG::CreateControls() {
@@ -880,17 +790,7 @@ void TPropertiesPanel_REG::CreateControls() {
     ValueTypeCombo->Font().SetColor(clBlack);
     MarkChanged(19);
   };
-  ValueDataMemo = new TMemo_BuffLng(Main);
-  ValueDataMemo->SetParent(Main);
-  SetFlatEditLook(ValueDataMemo);
-  ValueDataMemo->SetVisible(false);
-  if (ControlServices.PanelPopupMenu)
-    ValueDataMemo->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_Reg_ValueDataFull"));
-  ValueDataMemo->ChangeEvent = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(ValueDataMemo);
-    MarkChanged(20);
-  };
+  ValueDataMemo = LanguageEditor<TMemo_BuffLng>(*this, Main, "PU_Props_Reg_ValueDataFull", 20);
 }
 
 void TPropertiesPanel_REG::FillLists() {
@@ -923,43 +823,17 @@ void TPropertiesPanel_REG::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 100;
-  NameGroup.Init("Value name", EditH);
-  NameGroup.Controls[0] = ValueNameEdit;
-  TypeGroup.Init("Value type", 22, false);
-  TypeGroup.Controls[0] = ValueTypeCombo;
-  DataGroup.Init("Value data", 48);
-  DataGroup.Controls[0] = ValueDataMemo;
-  AddPlacedGroup(17, NameGroup, 541);
-  AddPlacedGroup(19, TypeGroup, 542);
-  AddPlacedGroup(20, DataGroup, 543);
+  AddPlacedRows({{17, &NameGroup, "Value name", EditH, ValueNameEdit, 541},
+                 {19, &TypeGroup, "Value type", 22, ValueTypeCombo, 542, false},
+                 {20, &DataGroup, "Value data", 48, ValueDataMemo, 543}});
   AttachPlacedRows();
 
   BeginRows(SpecialGrid);
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  AliasGroup.Init("Alias", EditH);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
+  AddOrderAliasOldNamesGroups();
   AttachPlacedRows();
 
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroups[0].Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroups[0].Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroups[0], 0);
-  AttachPlacedRows();
-  BeginRowsDefault(InstallModeGrids[1]);
-  InstallGroups[1].Init("Additional options", ListH(OptionLists[olShared]));
-  InstallGroups[1].Rows[0].Caption = Str("Shared items:");
-  InstallGroups[1].AddRow("Other:", ListH(OptionLists[olExtra]));
-  InstallGroups[1].Controls[0] = OptionLists[olShared];
-  InstallGroups[1].Controls[1] = OptionLists[olExtra];
-  AddPlacedGroup(0, InstallGroups[1], 0);
-  AttachPlacedRows();
+  PlaceExistenceOptions();
+  PlaceAdditionalOptions(1);
 
   LoadInstallMode();
   LoadGroups();
@@ -982,13 +856,7 @@ void TPropertiesPanel_REG::LoadValues() {
 
 void TPropertiesPanel_REG::LanguageTabChanged() {
   if (!ValueDataMemo || !Table) return;
-  ++LoadLock;
-  if (ControlServices.DefaultLanguageChangeCount > 0 && CurrentRow >= 0)
-    LoadLanguageTexts(ValueDataMemo, LanguageTabs, *Table, CurrentRow, 3);
-  else
-    ShowLanguage(ValueDataMemo, LanguageTabs->TabIndex());
-  ValueDataMemo->Font().SetColor(MixedColourLanguage(Str("@FLD@RegValData"), LanguageTabs));
-  --LoadLock;
+  ShowTabLanguage(*this, ValueDataMemo, 3, "@FLD@RegValData");
 }
 
 Str TPropertiesPanel_REG::TypeFor(int32_t Row, bool TypeDecided) {
@@ -1151,34 +1019,13 @@ void TPropertiesPanel_EXEC::CreateControls() {
   SourceEdit->OnChange = ChangeMarker(SourceEdit, 9);
   if (ControlServices.PanelPopupMenu)
     CommandEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_Exec_PathVar"));
-  ModePanel = WhitePanel(Main, 240, 31);
-  ModeList = new TListBox(ModePanel);
-  ModeList->SetParent(ModePanel);
+  ModePanel = CreateWhitePanel(Main, 240, 31);
+  ModeList = CreateBitList(ModePanel, 41);
   ModeList->SetAlign(alClient);
-  ModeList->SetBorderStyle(bsNone);
-  ModeList->Ctl3D = false;
-  ModeList->SetStyle(lbOwnerDrawFixed);
-  ModeList->SetMultiSelect(true);
-  ModeList->SetExtendedSelect(false);
-  ModeList->SetItemHeight(14);
-  SetStandardFont(ModeList);
-  ModeList->OnClick = [this](TObject*) {
-    if (LoadLock) return;
-    RefreshListCaret(ModeList);
-    MarkChanged(41);
+  ModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) {
+    DrawChoiceItem(ModeList, I, R, 24);
   };
-  ModeList->OnDrawItem = [this](TObject*, int32_t I, const RECT& R, UINT) { DrawModeItem(I, R); };
-  PageLabelMemo = new TMemo_BuffLng(Main);
-  PageLabelMemo->SetParent(Main);
-  SetFlatEditLook(PageLabelMemo);
-  PageLabelMemo->SetVisible(false);
-  if (ControlServices.PanelPopupMenu)
-    PageLabelMemo->SetPopupMenu(ControlServices.PanelPopupMenu("PUMemo"));
-  PageLabelMemo->ChangeEvent = [this](TObject*) {
-    if (LoadLock) return;
-    ClearMixedMark(PageLabelMemo);
-    MarkChanged(22);
-  };
+  PageLabelMemo = LanguageEditor<TMemo_BuffLng>(*this, Main, "PUMemo", 22);
   TWinControl* Special = SpecialPanel ? static_cast<TWinControl*>(SpecialPanel) : this;
   ImageCombo = new TGrid_ComboBox_Plain_ImageSource(Special);
   ImageCombo->SetParent(Special);
@@ -1241,32 +1088,6 @@ void TPropertiesPanel_EXEC::FillModeList(const Str& Items) {
   ModePanel->SetHeight(std::max<int32_t>(1, ModeList->Items().Count()) * 14 + 3);
 }
 
-void TPropertiesPanel_EXEC::DrawModeItem(int32_t Index, const RECT& Rect) {
-  HDC DC = ModeList->Canvas().Handle;
-  if (!DC || Index < 0 || Index >= ModeList->Items().Count()) return;
-  const bool Mixed = !IsListItemUnflagged(ModeList, Index);
-  TListItemColours C;
-  if (Mixed) C.Text = C.SelText = C.Text2 = C.SelText2 = 0x808080;
-  const HGDIOBJ Old = SelectObject(DC, ModeList->Font().Handle());
-  RECT TextRect;
-  const bool Strip = ControlServices.CheckGlyphs != nullptr;
-  TListItemLayout Layout;
-  if (!Strip) Layout.TextIndent = 16;
-  DrawListItemText(DC, ModeList->Items()[Index], Rect, TextRect, Layout, false,
-                   Strip ? CheckGlyphFlag | 24 : 0, ModeList->Selected(Index), C, ModeList);
-  SelectObject(DC, Old);
-  if (Strip) return;
-  const RECT G{Rect.left + 3, Rect.top + 2, Rect.left + 12, Rect.top + 11};
-  HPEN Pen = CreatePen(PS_SOLID, 1, C.Text);
-  HBRUSH Brush = CreateSolidBrush(ModeList->Selected(Index) ? C.Text : 0xFFFFFF);
-  HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
-  Rectangle(DC, G.left, G.top, G.right, G.bottom);
-  SelectObject(DC, OldPen);
-  SelectObject(DC, OldBrush);
-  DeleteObject(Pen);
-  DeleteObject(Brush);
-}
-
 void TPropertiesPanel_EXEC::PrepareSelection() {
   TPropertiesPanel_EXEC_LINK::PrepareSelection();
   const int32_t Current = ReadInteger(Str("@FLD@ExecTimeI"));
@@ -1305,52 +1126,27 @@ void TPropertiesPanel_EXEC::BuildMainRows() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 120;
-  TimeGroup.Init("Execution time", 22, false);
-  TimeGroup.Controls[0] = TimeCombo;
-  LinkedGroup.Init("Linked file", EditH);
-  LinkedGroup.Controls[0] = LinkedFileEdit;
-  SourceGroup.Init("Source", EditH);
-  SourceGroup.Controls[0] = SourceEdit;
-  CommandGroup.Init("Command/Path", EditH);
-  CommandGroup.Controls[0] = CommandEdit;
-  ArgumentsGroup.Init("Arguments", EditH);
-  ArgumentsGroup.Controls[0] = ArgumentsEdit;
-  WorkingGroup.Init("Working dir", EditH);
-  WorkingGroup.Controls[0] = WorkingFolderEdit;
-  WorkingGroup.AddLeadingCell(WorkingFolderButton);
-  VariableGroup.Init("Linked variable", EditH);
-  VariableGroup.Controls[0] = LinkedVariableEdit;
-  ModeGroup.Init("Execution mode", ModePanel->Height() + 2, false);
-  ModeGroup.Controls[0] = ModePanel;
-  LabelGroup.Init("Page label", 48);
-  LabelGroup.Controls[0] = PageLabelMemo;
-  AddPlacedGroup(29, TimeGroup, 0);
-  AddPlacedGroup(24, LinkedGroup, 0);
-  AddPlacedGroup(9, SourceGroup, 0);
-  AddPlacedGroup(7, CommandGroup, 551);
-  AddPlacedGroup(13, ArgumentsGroup, 552);
-  AddPlacedGroup(12, WorkingGroup, 553);
-  AddPlacedGroup(30, VariableGroup, 523);
-  AddPlacedGroup(41, ModeGroup, 0);
-  AddPlacedGroup(22, LabelGroup, 554);
+  AddPlacedRows(
+      {{29, &TimeGroup, "Execution time", 22, TimeCombo, 0, false},
+       {24, &LinkedGroup, "Linked file", EditH, LinkedFileEdit},
+       {9, &SourceGroup, "Source", EditH, SourceEdit},
+       {7, &CommandGroup, "Command/Path", EditH, CommandEdit, 551},
+       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 552},
+       {12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 553, true, WorkingFolderButton},
+       {30, &VariableGroup, "Linked variable", EditH, LinkedVariableEdit, 523},
+       {41, &ModeGroup, "Execution mode", ModePanel->Height() + 2, ModePanel, 0, false},
+       {22, &LabelGroup, "Page label", 48, PageLabelMemo, 554}});
   AttachPlacedRows();
   ++MainRebuilds;
 }
 
 void TPropertiesPanel_EXEC::BuildSpecialRows() {
   BeginRows(SpecialGrid);
-  AliasGroup.Init("Alias", 18);
-  AliasGroup.Controls[0] = AliasEdit;
-  OldNamesGroup.Init("Old names", 48);
-  OldNamesGroup.Controls[0] = OldNamesMemo;
-  OrderGroup.Init("Installation order", InstallOrderControl->Height());
-  OrderGroup.Controls[0] = InstallOrderControl;
-  ImageGroup.Init("Image", 22, false);
-  ImageGroup.Controls[0] = ImageCombo;
-  AddPlacedGroup(5, AliasGroup, 0);
-  AddPlacedGroup(6, OldNamesGroup, 0);
-  AddPlacedGroup(4, OrderGroup, 0);
-  AddPlacedGroup(56, ImageGroup, 0);
+  AddPlacedRows(
+      {{5, &AliasGroup, "Alias", 18, AliasEdit},
+       {6, &OldNamesGroup, "Old names", 48, OldNamesMemo},
+       {4, &OrderGroup, "Installation order", InstallOrderControl->Height(), InstallOrderControl},
+       {56, &ImageGroup, "Image", 22, ImageCombo, 0, false}});
   AttachPlacedRows();
 }
 
@@ -1430,15 +1226,8 @@ void TPropertiesPanel_EXEC::LoadValues() {
   --LoadLock;
   TimeChanged(Time);
   ++LoadLock;
-  if (Applicable.Contains(41)) {
-    const int32_t Bits = ReadInteger(Str("@FLD@ExecModeI"));
-    const int32_t Agree = AgreeingBits(Str("@FLD@ExecModeI"));
-    for (int32_t I = 0; I < ModeList->Items().Count(); ++I) {
-      ModeList->SetSelected(I, (Bits & ModeBits[size_t(I)]) != 0);
-      SetListItemFlag(ModeList, I, (Agree & ModeBits[size_t(I)]) ? 0 : 1);
-    }
-    ModeList->Invalidate();
-  }
+  if (Applicable.Contains(41))
+    LoadBitList(ModeList, Str("@FLD@ExecModeI"), ModeBits.data(), ModeList->Items().Count());
   if (Applicable.Contains(56)) {
     ImageCombo->SelectValue(ReadString(Str("@FLD@ExecImage")));
     ImageCombo->Font().SetColor(MixedColour(Str("@FLD@ExecImage")));
@@ -1450,12 +1239,7 @@ void TPropertiesPanel_EXEC::LoadValues() {
 
 void TPropertiesPanel_EXEC::LanguageTabChanged() {
   if (!PageLabelMemo || !Table || !Applicable.Contains(22)) return;
-  ++LoadLock;
-  if (ControlServices.DefaultLanguageChangeCount > 0 && CurrentRow >= 0)
-    LoadLanguageTexts(PageLabelMemo, LanguageTabs, *Table, CurrentRow, 2);
-  else
-    ShowLanguage(PageLabelMemo, LanguageTabs->TabIndex());
-  --LoadLock;
+  ShowTabLanguage(*this, PageLabelMemo, 2, nullptr);
 }
 
 void TPropertiesPanel_EXEC::StoreTime() {
@@ -1466,24 +1250,14 @@ void TPropertiesPanel_EXEC::StoreTime() {
     return;
   }
   const int32_t Bits = ExecTimeFromText(Text);
-  TMFldStream* S = Table->Stream.get();
-  const int32_t FI = S->FieldIndexByName(Str("@FLD@ExecTimeI"));
-  const int32_t FT = S->FieldIndexByName(Str("@FLD@ExecTimeS"));
-  WriteSelected(Table, View, [&](int32_t R) {
-    if (FI >= 0) S->SetInteger(FI, R, Bits);
-    if (FT >= 0) S->SetString(FT, R, Text);
-  });
+  WriteNumberAndText(Table, View, "@FLD@ExecTimeI", "@FLD@ExecTimeS", Bits, Text);
   EndStoreChecked(true);
 }
 
 void TPropertiesPanel_EXEC::StoreMode() {
   if (!WantStore({41}) || !Table || !Table->Stream) return;
-  int32_t Value = 0, Mask = 0;
-  for (int32_t I = 0; I < ModeList->Items().Count(); ++I) {
-    const int32_t Bit = ModeBits[size_t(I)];
-    if (ModeList->Selected(I)) Value |= Bit;
-    if (IsListItemUnflagged(ModeList, I)) Mask |= Bit;
-  }
+  int32_t Value, Mask;
+  ReadBitList(ModeList, ModeBits.data(), ModeList->Items().Count(), Value, Mask);
   TMFldStream* S = Table->Stream.get();
   const int32_t F = S->FieldIndexByName(Str("@FLD@ExecModeI"));
   if (F >= 0)

@@ -125,11 +125,6 @@ public:
 protected:
   // The working-folder menu of the kind.
   const char* WorkingFolderMenu = "PU_Props_WrkDir_Links";
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
-  TSingleRowGroup InstallGroups[2];
-  void WorkingFolderClick();
-  // The existence list on the first install-mode page.
-  void BuildMainOptionsGrid();
 };
 
 class TPropertiesPanel_LINK : public TPropertiesPanel_EXEC_LINK {
@@ -190,8 +185,6 @@ public:
 
 protected:
   TSingleRowGroup NameGroup, TypeGroup, DataGroup;
-  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
-  TSingleRowGroup InstallGroups[2];
   // The type code a row gets: the combo's when the type is being stored,
   // else the row's own.
   Str TypeFor(int32_t Row, bool TypeDecided);
@@ -245,7 +238,6 @@ protected:
   void BuildMainRows();
   void BuildSpecialRows();
   void FillModeList(const Str& Items);
-  void DrawModeItem(int32_t Index, const RECT& Rect);
   TSingleRowGroup TimeGroup, LinkedGroup, SourceGroup, CommandGroup, ArgumentsGroup, WorkingGroup,
       VariableGroup, ModeGroup, LabelGroup, ImageGroup;
 };

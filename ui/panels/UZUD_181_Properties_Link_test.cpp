@@ -25,6 +25,7 @@
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Link.h"
@@ -38,19 +39,9 @@ using namespace PanelTest;
 
 namespace {
 
-std::string S(const Str& V) {
-  return std::string(V.View());
-}
-
 const TPropertySet LinkSet{0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 24, 27, 28, 38, 39};
 const TPropertySet RegSet{0, 1, 2, 3, 4, 5, 14, 17, 19, 20};
 const TPropertySet ExecSet{1, 2, 3, 4, 7, 9, 12, 13, 14, 22, 24, 29, 30, 41, 56};
-
-void Retype(TCustomEdit* Edit, const char* Text) {
-  SendMessageA(Edit->Handle(), EM_SETSEL, 0, -1);
-  PostMessageA(Edit->Handle(), WM_CLEAR, 0, 0);
-  Type(Text, Edit);
-}
 
 // The user's choice of item Index (-1: none) as the combo reports it.
 void PickCombo(TComboBox* Box, int32_t Index) {
@@ -68,25 +59,16 @@ std::string ComboText(TComboBox* Box) {
   return I >= 0 ? S(Box->Items()[I]) : std::string();
 }
 
-void ClickItem(TListBox* List, int32_t Index) {
-  RECT R{};
-  SendMessageA(List->Handle(), LB_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
-  Click(List, R.left + 20, R.top + 3);
-}
-
 std::vector<std::string> Items(TListBox* Box) {
   std::vector<std::string> V;
   for (int32_t I = 0; I < Box->Items().Count(); ++I) V.push_back(S(Box->Items()[I]));
   return V;
 }
 
-class LinkPanelsTest : public ::testing::Test {
+class LinkPanelsTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 900, 560);
+    OpenForm(900, 560);
     for (int32_t I = 0; I < 3; ++I) {
       Grids[I] = AddItemGrid(Form, 0, 0, 440, 540);
       Hosts[I] = AddHostPanel(Form, 450, 0, 440, 540);
@@ -112,12 +94,7 @@ protected:
       SetGridRowOptions(Grids[I]);
       SetItemTableChangeHandler(*T, ListHandler, this);
     }
-    TMFldStream& L = *Info_ProjectLangs.Stream;
-    for (auto [Desc, Code] : {std::pair{"English", ""}, {"Deutsch", "DE"}}) {
-      const int32_t R = L.AppendRecord(nullptr);
-      L.SetStringByName(Str("Desc"), R, Str(Desc));
-      L.SetStringByName(Str("Code"), R, Str(Code));
-    }
+    AddProjectLanguages({std::pair{"English", ""}, {"Deutsch", "DE"}});
     ControlServices.MainFormPanel = [this](const char* Name) -> TWinControl* {
       const std::string N = Name;
       if (N == "Pnl_Properties_Link") return Hosts[0];
@@ -135,10 +112,8 @@ protected:
     };
     BindDrawingServices();
     RegisterLinkPanelKinds();
-    Form->Show();
-    Pump();
+    ShowForm();
   }
-  void TearDown() override { ClosePanelServices(Form, Pump); }
   static void ListHandler(void* Self, TMMemStream* Stream, uint32_t Flags, int32_t, int32_t,
                           intptr_t) {
     auto* X = static_cast<LinkPanelsTest*>(Self);
@@ -180,8 +155,6 @@ protected:
     return T.Stream->GetIntegerByName(Str(Name), Row);
   }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TItemGrid* Grids[3] = {};
   TPanel* Hosts[3] = {};
   std::vector<TPopupMenu*> Menus;

@@ -12,6 +12,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/vcl/TreeNT.h"
 
 const char* const DialogStringsColumn = "@FLD@Strings";
@@ -28,24 +29,6 @@ Str CodeAt(int32_t Index) {
   Str Code;
   GetLanguageCodeAt(Index, Code);
   return Code;
-}
-
-// Every selected data row of the panel's view, inside one bulk update
-// (one notification for the whole walk).
-template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
-  if (&Table == &EditTable) {
-    BeginTableUpdate(Table);
-    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
-    EndTableUpdate(Table);
-    return;
-  }
-  ScanSelectedRows(
-      Table, View,
-      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-        Each(Row);
-        return true;
-      },
-      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
 }
 
 // Reads without a scan of its own: walks the selection and stops at the
@@ -160,6 +143,16 @@ void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
   FPlaced.push_back(&Group);
 }
 
+void TPropertiesPanel_ITEM_STRINGS::AddPlacedRows(std::initializer_list<TPlacedRow> Rows) {
+  for (const TPlacedRow& Row : Rows) {
+    TSingleRowGroup& G = *Row.Group;
+    G.Init(Row.Caption, Row.Height, Row.Stretch);
+    G.Controls[0] = Row.Control;
+    if (Row.Leading) G.AddLeadingCell(Row.Leading);
+    AddPlacedGroup(Row.Property, G, Row.HelpNumber);
+  }
+}
+
 namespace {
 
 template <class T> void AddBytes(std::string& S, const T& V) {
@@ -204,6 +197,36 @@ std::string PlacedRowsKey(const TObjsRows& Rows, const std::vector<TSingleRowGro
 }
 
 } // namespace
+
+void TPropertiesPanel_ITEM_STRINGS::PlaceOptionListGroup(int32_t Page, const char* Title,
+                                                         std::initializer_list<TOptionRow> Rows) {
+  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
+  TSingleRowGroup& Group = InstallGroups[Page];
+  BeginRowsDefault(InstallModeGrids[Page]);
+  int32_t I = 0;
+  for (const TOptionRow& Row : Rows) {
+    if (I == 0) {
+      Group.Init(Title, ListH(Row.List));
+      Group.Rows[0].Caption = Str(Row.Caption);
+    } else {
+      Group.AddRow(Row.Caption, ListH(Row.List));
+    }
+    if (I < TSingleRowGroup::MaxRows) Group.Controls[I] = Row.List;
+    ++I;
+  }
+  AddPlacedGroup(0, Group, 0);
+  AttachPlacedRows();
+}
+
+void TPropertiesPanel_ITEM_STRINGS::PlaceExistenceOptions() {
+  PlaceOptionListGroup(0, "Main options", {{"", OptionLists[olExistence]}});
+}
+
+void TPropertiesPanel_ITEM_STRINGS::PlaceAdditionalOptions(int32_t Page) {
+  PlaceOptionListGroup(
+      Page, "Additional options",
+      {{"Shared items:", OptionLists[olShared]}, {"Other:", OptionLists[olExtra]}});
+}
 
 int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
   // A panel made on a hidden page has no grid window yet: the layout
@@ -550,6 +573,13 @@ void TPropertiesPanel_ITEM_ITEM::LoadWorkingFolder() {
   --LoadLock;
 }
 
+void TPropertiesPanel_ITEM_ITEM::AddOrderAliasOldNamesGroups() {
+  AddPlacedRows(
+      {{4, &OrderGroup, "Installation order", InstallOrderControl->Height(), InstallOrderControl},
+       {5, &AliasGroup, "Alias", 18, AliasEdit},
+       {6, &OldNamesGroup, "Old names", 48, OldNamesMemo}});
+}
+
 void TPropertiesPanel_ITEM_ITEM::LoadAlias() {
   ++LoadLock;
   LoadEdit(AliasEdit, Str("@FLD@Alias"));
@@ -595,6 +625,29 @@ void TPropertiesPanel_ITEM_ITEM::StoreDestination(const Str& Column) {
   const bool Ok = StoreString(Column, SelectedDestination());
   if (Ok && Table->Stream) Table->Stream->NotifyEx(46, -1, -1, 0);
   EndStoreChecked(Ok);
+}
+
+TButton* TPropertiesPanel_ITEM_ITEM::CreateWorkingFolderButton(TWinControl* Parent,
+                                                               const char* Menu) {
+  auto* Button = new TButton(Parent);
+  Button->SetParent(Parent);
+  Button->SetCaption(Str("..."));
+  Button->SetBounds(0, 0, 20, 18);
+  Button->SetVisible(false);
+  Button->OnClick = [this, Button, Menu](TObject*) {
+    if (!ControlServices.PanelPopupMenu) return;
+    if (TPopupMenu* M = ControlServices.PanelPopupMenu(Menu))
+      PopupButtonMenu(Button, WorkingFolderEdit, M, false);
+  };
+  WorkingFolderControl = Button;
+  return Button;
+}
+
+void TPropertiesPanel_ITEM_ITEM::PrepareArgumentEdits() {
+  SetFlatEditLook(ArgumentsEdit);
+  SetFlatEditLook(LinkedVariableEdit);
+  ArgumentsEdit->OnChange = ChangeMarker(ArgumentsEdit, 13);
+  LinkedVariableEdit->OnChange = ChangeMarker(LinkedVariableEdit, 30);
 }
 
 void TPropertiesPanel_ITEM_ITEM::StoreWorkingFolder() {

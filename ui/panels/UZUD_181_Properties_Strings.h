@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -86,7 +87,38 @@ public:
   // of Set); AttachPlacedRows attaches them and places their controls.
   void AddPlacedGroup(int32_t N, TSingleRowGroup& Group, int32_t HelpNumber);
   void AddPlacedGroupIfAny(const TPropertySet& Set, TSingleRowGroup& Group, int32_t HelpNumber);
+  // A one-row group of the grid being built: the property that shows it,
+  // the group, its caption, height and control, the help number, whether
+  // the control takes the value column's width, and a control before it.
+  struct TPlacedRow {
+    int32_t Property;
+    TSingleRowGroup* Group;
+    const char* Caption;
+    int32_t Height;
+    TControl* Control;
+    int32_t HelpNumber = 0;
+    bool Stretch = true;
+    TControl* Leading = nullptr;
+  };
+  // Each row's group made and placed, in the order given.
+  void AddPlacedRows(std::initializer_list<TPlacedRow> Rows);
   int32_t AttachPlacedRows();
+
+  // One row of an option-list group: its caption and its list.
+  struct TOptionRow {
+    const char* Caption;
+    TListBox* List;
+  };
+  // The rows of install-mode page Page: one group titled Title, a row for
+  // each list, as tall as the list.
+  void PlaceOptionListGroup(int32_t Page, const char* Title,
+                            std::initializer_list<TOptionRow> Rows);
+  // Page 0 with the existence list alone; Page with the shared-items and
+  // other lists ("Additional options").
+  void PlaceExistenceOptions();
+  void PlaceAdditionalOptions(int32_t Page);
+  // The row group of each install-mode page.
+  TSingleRowGroup InstallGroups[3];
 
   // The store steps of 61 and 62.
   void StoreDialogTextStep();
@@ -152,6 +184,13 @@ public:
   // The folder key of the tree's selected node (empty without one).
   Str SelectedDestination();
 
+  // The working folder's "..." button on Parent, made WorkingFolderControl:
+  // a click pops the panel menu named Menu for the working-folder edit.
+  TButton* CreateWorkingFolderButton(TWinControl* Parent, const char* Menu);
+  // The arguments and linked-variable edits flat, their changes marking 13
+  // and 30.
+  void PrepareArgumentEdits();
+
   TWinControl* WorkingFolderControl = nullptr;
   TEdit* WorkingFolderEdit = nullptr;
   TDestinationTreeSlot TreeSlot;
@@ -159,6 +198,12 @@ public:
   TTreeNT* DestinationTree = nullptr;
   TEdit* AliasEdit = nullptr;
   TMemo* OldNamesMemo = nullptr;
+
+protected:
+  // The installation order, alias and old names (4, 5 and 6), in that
+  // order, into the grid being built.
+  void AddOrderAliasOldNamesGroups();
+  TSingleRowGroup OrderGroup, AliasGroup, OldNamesGroup;
 };
 
 // The input checks of the panels' fields: Label names the field ("alias

@@ -30,24 +30,6 @@ TPopupMenu* PanelMenu(const char* Name) {
   return ControlServices.PanelPopupMenu ? ControlServices.PanelPopupMenu(Name) : nullptr;
 }
 
-// Every selected row (all rows of the edit table) inside one bulk update,
-// so that the list hears one merged notification.
-template <class F> void EachSelectedRow(TMainStream_Info& Table, int32_t View, F&& Each) {
-  if (&Table == &EditTable) {
-    BeginTableUpdate(Table);
-    for (int32_t R = 0; Table.Stream && R < Table.Stream->RowCount(); ++R) Each(R);
-    EndTableUpdate(Table);
-    return;
-  }
-  ScanSelectedRows(
-      Table, View,
-      [&](TMFldStream*, TGridSelScanInfo&, int32_t Row) {
-        Each(Row);
-        return true;
-      },
-      0, 1, nullptr, 0, 0, Str(), Str(), Str(), Str(), Str());
-}
-
 } // namespace
 
 TPropertiesPanel_SpecialSysChgs::TPropertiesPanel_SpecialSysChgs(TComponent* AOwner)
@@ -56,18 +38,8 @@ TPropertiesPanel_SpecialSysChgs::TPropertiesPanel_SpecialSysChgs(TComponent* AOw
 void TPropertiesPanel_SpecialSysChgs::FillOptionLists(TWinControl*) {
   if (InstallModeNotebook->Pages().IndexOf(Str("Additional options")) < 0)
     InstallModeNotebook->Pages().Add("Additional options");
-  if (!InstallModeGrids[0]) {
-    InstallModeGrids[0] = CreateValueGrid(InstallModePanels[0], &InstallModeGridInfo[0]);
-    InstallModeGrids[0]->Tag = reinterpret_cast<intptr_t>(&InstallModeGridInfo[0]);
-    InstallModeGridInfo[0].OnRefreshCell = RefreshCellByMask;
-  }
-  if (!OptionLists[olExistence]) {
-    TListBox* Box = CreateOptionList(InstallModeGrids[0], 2);
-    Box->HelpContext = 505;
-    Box->SetItemHeight(ScaleByScreenFactor(15));
-    Box->SetVisible(false);
-    OptionLists[olExistence] = Box;
-  }
+  CreateInstallModeGrids(0);
+  CreateOptionLists({{olExistence, 2, false, 0}});
 }
 
 void TPropertiesPanel_SpecialSysChgs::CreateControls() {
@@ -171,25 +143,12 @@ void TPropertiesPanel_SpecialSysChgs::BuildMainRows() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 90;
-  TypeGroup.Init("Change type", 20, false);
-  TypeGroup.Controls[0] = TypeCombo;
-  ExtensionGroup.Init("File extension", EditH);
-  ExtensionGroup.Controls[0] = ExtensionEdit;
-  CommandGroup.Init("Command", EditH);
-  CommandGroup.Controls[0] = CommandEdit;
-  CommandGroup.AddLeadingCell(CommandButton);
-  DisplayGroup.Init("Displayed name", EditH);
-  DisplayGroup.Controls[0] = DisplayNameEdit;
-  IconGroup.Init("Default icon", EditH);
-  IconGroup.Controls[0] = IconEdit;
-  RegNameGroup.Init("Registry name", EditH);
-  RegNameGroup.Controls[0] = RegistryNameEdit;
-  AddPlacedGroup(65, TypeGroup, 0);
-  AddPlacedGroup(66, ExtensionGroup, 0);
-  AddPlacedGroup(67, CommandGroup, 0);
-  AddPlacedGroup(69, DisplayGroup, 0);
-  AddPlacedGroup(70, IconGroup, 0);
-  AddPlacedGroup(68, RegNameGroup, 0);
+  AddPlacedRows({{65, &TypeGroup, "Change type", 20, TypeCombo, 0, false},
+                 {66, &ExtensionGroup, "File extension", EditH, ExtensionEdit},
+                 {67, &CommandGroup, "Command", EditH, CommandEdit, 0, true, CommandButton},
+                 {69, &DisplayGroup, "Displayed name", EditH, DisplayNameEdit},
+                 {70, &IconGroup, "Default icon", EditH, IconEdit},
+                 {68, &RegNameGroup, "Registry name", EditH, RegistryNameEdit}});
   static const char* const VerbCaptions[4] = {"Verb 1", "Verb 2", "Verb 3", "Verb 4"};
   for (int32_t V = 0; V < 4; ++V) {
     TSingleRowGroup& G = VerbGroups[V];
@@ -202,13 +161,8 @@ void TPropertiesPanel_SpecialSysChgs::BuildMainRows() {
     G.Controls[2] = VerbCaptionEdits[V];
     AddPlacedGroupIfAny(VerbProperties, G, 0);
   }
-  EnvNameGroup.Init("Name", EditH);
-  EnvNameGroup.Controls[0] = EnvNameEdit;
-  EnvNameGroup.AddLeadingCell(EnvNameButton);
-  EnvValueGroup.Init("Value", 60);
-  EnvValueGroup.Controls[0] = EnvValueMemo;
-  AddPlacedGroup(83, EnvNameGroup, 0);
-  AddPlacedGroup(84, EnvValueGroup, 0);
+  AddPlacedRows({{83, &EnvNameGroup, "Name", EditH, EnvNameEdit, 0, true, EnvNameButton},
+                 {84, &EnvValueGroup, "Value", 60, EnvValueMemo}});
   AttachPlacedRows();
 }
 
@@ -267,12 +221,7 @@ void TPropertiesPanel_SpecialSysChgs::LanguageTabChanged() {
 }
 
 void TPropertiesPanel_SpecialSysChgs::LoadValues() {
-  auto ListH = [](TListBox* L) { return L ? L->Height() : 0; };
-  BeginRowsDefault(InstallModeGrids[0]);
-  InstallGroup.Init("Main options", ListH(OptionLists[olExistence]));
-  InstallGroup.Controls[0] = OptionLists[olExistence];
-  AddPlacedGroup(0, InstallGroup, 0);
-  AttachPlacedRows();
+  PlaceExistenceOptions();
   LanguageTabs->SetVisible(Applicable.Meets({69, 73, 76, 79, 82}));
   LoadInstallMode();
   LoadGroups();

@@ -53,7 +53,7 @@ protected:
   void LoadLanguageFields(bool FromProject);
   TSingleRowGroup TypeGroup, ExtensionGroup, CommandGroup, DisplayGroup, IconGroup, RegNameGroup;
   TSingleRowGroup VerbGroups[4];
-  TSingleRowGroup EnvNameGroup, EnvValueGroup, InstallGroup;
+  TSingleRowGroup EnvNameGroup, EnvValueGroup;
 };
 
 // The panel shown modally over the shared edit table for a new change

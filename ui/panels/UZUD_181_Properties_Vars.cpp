@@ -707,22 +707,13 @@ void TPropertiesPanel_VAR_FILE::CreateControls() {
 
 void TPropertiesPanel_VAR_FILE::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
-  KindGroups[0].Init("File name", 18);
-  KindGroups[0].Controls[0] = FileNameEdit;
-  KindGroups[0].AddLeadingCell(FileMoreButton);
-  AddPlacedGroup(45, KindGroups[0], 0);
-  DefaultGroup.Init("Default value", 30);
-  DefaultGroup.Controls[0] = DefaultMemo;
-  AddPlacedGroup(31, DefaultGroup, 0);
+  AddPlacedRows({{45, &KindGroups[0], "File name", 18, FileNameEdit, 0, true, FileMoreButton},
+                 {31, &DefaultGroup, "Default value", 30, DefaultMemo}});
 }
 
 void TPropertiesPanel_VAR_FILE::PlaceKindEditors() {
-  DisplayGroup.Init("Displayed name", 30);
-  DisplayGroup.Controls[0] = DisplayMemo;
-  AddPlacedGroup(10, DisplayGroup, 0);
-  ErrorDialogGroup.Init("Error dialog", 60);
-  ErrorDialogGroup.Controls[0] = DialogTextMemo;
-  AddPlacedGroup(61, ErrorDialogGroup, 0);
+  AddPlacedRows({{10, &DisplayGroup, "Displayed name", 30, DisplayMemo},
+                 {61, &ErrorDialogGroup, "Error dialog", 60, DialogTextMemo}});
 }
 
 void TPropertiesPanel_VAR_FILE::LoadNameChange() {
@@ -756,22 +747,11 @@ void TPropertiesPanel_VAR_INIENTRY::CreateControls() {
 
 void TPropertiesPanel_VAR_INIENTRY::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
-  KindGroups[0].Init("File name", 18);
-  KindGroups[0].Controls[0] = FileNameEdit;
-  KindGroups[0].AddLeadingCell(FileMoreButton);
-  AddPlacedGroup(45, KindGroups[0], 0);
-  KindGroups[1].Init("Section", 18);
-  KindGroups[1].Controls[0] = SectionEdit;
-  AddPlacedGroup(45, KindGroups[1], 0);
-  KindGroups[2].Init("Value name", 18);
-  KindGroups[2].Controls[0] = GenericEditA;
-  AddPlacedGroup(17, KindGroups[2], 0);
-  KindGroups[3].Init("Value index", 20, false);
-  KindGroups[3].Controls[0] = GenericSpin;
-  AddPlacedGroup(18, KindGroups[3], 0);
-  DefaultGroup.Init("Default value", 30);
-  DefaultGroup.Controls[0] = DefaultMemo;
-  AddPlacedGroup(31, DefaultGroup, 0);
+  AddPlacedRows({{45, &KindGroups[0], "File name", 18, FileNameEdit, 0, true, FileMoreButton},
+                 {45, &KindGroups[1], "Section", 18, SectionEdit},
+                 {17, &KindGroups[2], "Value name", 18, GenericEditA},
+                 {18, &KindGroups[3], "Value index", 20, GenericSpin, 0, false},
+                 {31, &DefaultGroup, "Default value", 30, DefaultMemo}});
 }
 
 void TPropertiesPanel_VAR_INIENTRY::LoadNameChange() {
@@ -804,16 +784,9 @@ void TPropertiesPanel_VAR_CABVAR::CreateControls() {
 
 void TPropertiesPanel_VAR_CABVAR::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
-  KindGroups[0].Init("CAB source", 18);
-  KindGroups[0].Controls[0] = SourceEdit;
-  KindGroups[0].AddLeadingCell(SourceMoreButton);
-  AddPlacedGroup(9, KindGroups[0], 0);
-  KindGroups[1].Init("Name in cabinet", 18);
-  KindGroups[1].Controls[0] = FileNameEdit;
-  AddPlacedGroup(45, KindGroups[1], 0);
-  DefaultGroup.Init("Default value", 30);
-  DefaultGroup.Controls[0] = DefaultMemo;
-  AddPlacedGroup(31, DefaultGroup, 0);
+  AddPlacedRows({{9, &KindGroups[0], "CAB source", 18, SourceEdit, 0, true, SourceMoreButton},
+                 {45, &KindGroups[1], "Name in cabinet", 18, FileNameEdit},
+                 {31, &DefaultGroup, "Default value", 30, DefaultMemo}});
 }
 
 void TPropertiesPanel_VAR_CABVAR::LoadNameChange() {
@@ -853,18 +826,10 @@ void TPropertiesPanel_VAR_REGISTRY::FillLists() {
 
 void TPropertiesPanel_VAR_REGISTRY::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
-  KindGroups[0].Init("Key", 18);
-  KindGroups[0].Controls[0] = GenericEditB;
-  AddPlacedGroup(21, KindGroups[0], 0);
-  KindGroups[1].Init("Value name", 18);
-  KindGroups[1].Controls[0] = GenericEditA;
-  AddPlacedGroup(17, KindGroups[1], 0);
-  KindGroups[2].Init("Value type", 20, false);
-  KindGroups[2].Controls[0] = ValueTypeCombo;
-  AddPlacedGroup(19, KindGroups[2], 542);
-  DefaultGroup.Init("Default value", 30);
-  DefaultGroup.Controls[0] = DefaultMemo;
-  AddPlacedGroup(31, DefaultGroup, 0);
+  AddPlacedRows({{21, &KindGroups[0], "Key", 18, GenericEditB},
+                 {17, &KindGroups[1], "Value name", 18, GenericEditA},
+                 {19, &KindGroups[2], "Value type", 20, ValueTypeCombo, 542, false},
+                 {31, &DefaultGroup, "Default value", 30, DefaultMemo}});
 }
 
 void TPropertiesPanel_VAR_REGISTRY::LoadNameChange() {
@@ -1153,12 +1118,8 @@ void TPropertiesPanel_VAR_URL::PlaceKindEditors() {
     AddPlacedGroup(61, DialogGroups[0], 0);
     break;
   case 4:
-    DialogGroups[0].Init("Enabled", 20, false);
-    DialogGroups[0].Controls[0] = BadVersionCheck;
-    AddPlacedGroup(63, DialogGroups[0], 0);
-    DialogGroups[1].Init("Text", 60);
-    DialogGroups[1].Controls[0] = BadVersionMemo;
-    AddPlacedGroup(63, DialogGroups[1], 0);
+    AddPlacedRows({{63, &DialogGroups[0], "Enabled", 20, BadVersionCheck, 0, false},
+                   {63, &DialogGroups[1], "Text", 60, BadVersionMemo}});
     break;
   }
 }

@@ -24,6 +24,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Vars.h"
@@ -37,10 +38,6 @@ using namespace PanelTest;
 
 namespace {
 
-std::string S(const Str& V) {
-  return std::string(V.View());
-}
-
 // A list text from "|" between items and ">" between condition and value.
 std::string L(const char* Readable) {
   std::string T = Readable;
@@ -51,30 +48,16 @@ std::string L(const char* Readable) {
   return T;
 }
 
-class VarsPanelTest : public ::testing::Test {
+class VarsPanelTest : public PanelFormTest {
 protected:
   void SetUp() override {
-    InitTests();
-    OpenPanelServices();
-    PrjInfoText = Str();
-    Form = new TForm(Application);
-    Form->SetBounds(20, 20, 620, 520);
+    OpenForm(620, 520);
     Host = AddHostPanel(Form, 0, 0, 600, 500);
     CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
-    TMFldStream& Lg = *Info_ProjectLangs.Stream;
-    for (auto [Desc, Code] : {std::pair{"English", "EN"}, {"Deutsch", "DE"}}) {
-      const int32_t R = Lg.AppendRecord(nullptr);
-      Lg.SetStringByName(Str("Desc"), R, Str(Desc));
-      Lg.SetStringByName(Str("Code"), R, Str(Code));
-    }
+    AddProjectLanguages({std::pair{"English", "EN"}, {"Deutsch", "DE"}});
     // Apply runs when the test says so.
     ControlServices.PrefAlwaysUseApply = [] { return true; };
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override {
-    ClosePanelServices(Form, Pump);
-    PrjInfoText = Str();
+    ShowForm();
   }
 
   TMainStream_Info& Vars(int32_t Page) { return UserVariablesPool.Tables[Page - 300]; }
@@ -108,8 +91,6 @@ protected:
     return VariablePanelClass(Page);
   }
 
-  TWatchdog Dog;
-  TForm* Form = nullptr;
   TPanel* Host = nullptr;
   std::map<int32_t, TPropertiesPanel*> Panels;
 };
