@@ -335,16 +335,29 @@ TEST_F(RichEditFieldTest, HostileRtfShowsAsPlainTextAndIsNotStoredBack) {
 TEST_F(RichEditFieldTest, RtfLoadedFromAFileGoesThroughTheScanToo) {
   Load(Str("{\\rtf1 start\\par}"));
   const std::string Path = std::string(ZUD_BINARY_DIR) + "/ui/controls/rich_hostile.rtf";
+  const std::string Hostile = "{\\rtf1 kept {\\object\\objemb{\\*\\objdata 01050000}}}";
+  std::ofstream(Path, std::ios::binary) << Hostile;
   {
-    std::ofstream F(Path, std::ios::binary);
-    F << "{\\rtf1{\\object\\objemb{\\*\\objdata 01050000}}}";
+    // Through the tool bar: the import refuses the RTF and inserts its
+    // words at the caret, with a warning; that is the user's edit.
+    TScriptService Script;
+    Script.ExpectOpen([&](TOpenDialog& D) {
+      D.FileName = Str(Path.c_str());
+      return true;
+    });
+    Script.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(S(Text).rfind("The RTF text holds an embedded object.", 0), 0u) << S(Text);
+      return static_cast<int32_t>(mrOk);
+    });
+    Field->LoadFromFileClick();
   }
-  TScriptService Script;
-  Script.ExpectOpen([&](TOpenDialog& D) {
-    D.FileName = Str(Path.c_str());
-    return true;
-  });
-  Field->LoadFromFileClick();
+  EXPECT_FALSE(Field->TextRefused());
+  EXPECT_EQ(S(Edit->StreamOut(SF_TEXT)).rfind("kept start", 0), 0u) << S(Edit->StreamOut(SF_TEXT));
+  EXPECT_TRUE(Field->TextStorable());
+  // Anyone else's RTF stream into the edit meets the scan as well.
+  TIn In{Hostile.data(), Hostile.size(), 0};
+  EDITSTREAM Es{reinterpret_cast<DWORD_PTR>(&In), 0, ReadIn};
+  SendMessageA(Edit->Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&Es));
   EXPECT_TRUE(Field->TextRefused());
   EXPECT_NE(S(Edit->StreamOut(SF_TEXT)).find("objdata"), std::string::npos);
 }
