@@ -693,12 +693,27 @@ void TGrid_RichEdit::LoadText(const Str& Text) {
   FEditedSinceLoad = false;
   FMessage = Str();
   MessageLabel->SetVisible(false);
-  // Emptied first: a rich edit replacing a long text by a stream takes
-  // many times longer than filling an empty one.
   HWND H = RichEdit->Handle();
+  if (H && GetWindowTextLengthA(H) > 0) {
+    // A rich edit deletes a long text in time that grows with the square
+    // of its length (under Wine a megabyte took most of a minute, also as
+    // part of a stream-in over it), while a new window fills as fast as
+    // a first one: the old window goes with its text. Its default
+    // character format (the property's font) is the window's, kept here.
+    CHARFORMAT2A Def{};
+    Def.cbSize = sizeof Def;
+    SendMessageA(H, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
+    const bool Focused = GetFocus() == H;
+    const bool KeepText = RichEdit->KeepText;
+    RichEdit->KeepText = false;
+    RichEdit->RecreateWnd();
+    RichEdit->KeepText = KeepText;
+    H = RichEdit->Handle();
+    SendMessageA(H, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
+    if (Focused) ::SetFocus(H);
+  }
   // No notifications while loading: the text is not the user's change.
   const LRESULT Mask = H ? SendMessageA(H, EM_SETEVENTMASK, 0, 0) : 0;
-  if (H) SetWindowTextA(H, "");
   const std::string_view V = Text.View();
   if (V.substr(0, 5) == "{\\rtf") {
     const TRtfScanResult R = RtfPreScan(Text);
@@ -710,6 +725,8 @@ void TGrid_RichEdit::LoadText(const Str& Text) {
     RichEdit->StreamIn(V.data(), V.size(), SF_TEXT);
   }
   RichEdit->Perform(EM_SETMODIFY, 0, 0);
+  // Undo never reaches back past a loaded text.
+  RichEdit->Perform(EM_EMPTYUNDOBUFFER, 0, 0);
   if (H) SendMessageA(H, EM_SETEVENTMASK, 0, Mask);
   FLoading = false;
   AfterLoad();

@@ -284,6 +284,53 @@ TEST_F(RichEditFieldTest, ChangeKindsDecideWhatTheCommitStores) {
   EXPECT_EQ(S(GetInfoVisualSubKey(Section, Key, Str("FNT"))), "Courier New");
 }
 
+// ---- Loading ----
+
+TEST_F(RichEditFieldTest, ALongTextIsReplacedQuicklyAndTheEditKeepsItsSettings) {
+  // Deleting a long text costs a rich edit time that grows with the square
+  // of its length (half a megabyte: seconds under Wine); a load over one
+  // must not pay it, nor lose what the edit was set up with.
+  std::string Long = "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 ";
+  while (Long.size() < (512u << 10)) Long += "A line of a long licence text, {\\b bold}.\\par\r\n";
+  Long += "}";
+  Load(Str(std::string_view(Long)));
+  Edit->SetFocus();
+  Type("x", Edit);
+  HWND H = Edit->Handle();
+  CHARFORMAT2A Def{};
+  Def.cbSize = sizeof Def;
+  Def.dwMask = CFM_FACE | CFM_SIZE;
+  lstrcpyA(Def.szFaceName, "Courier New");
+  Def.yHeight = 240;
+  SendMessageA(H, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
+  Field->PendingParts = 0;
+
+  const DWORD T0 = GetTickCount();
+  Field->LoadText(Str("{\\rtf1\\ansi Short\\par}"));
+  EXPECT_LT(GetTickCount() - T0, 2000u);
+  H = Edit->Handle();
+  EXPECT_EQ(S(Edit->StreamOut(SF_TEXT)).substr(0, 5), "Short");
+  CHARFORMAT2A Got{};
+  Got.cbSize = sizeof Got;
+  SendMessageA(H, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Got));
+  EXPECT_STREQ(Got.szFaceName, "Courier New");
+  EXPECT_EQ(Got.yHeight, 240);
+  EXPECT_EQ(GetFocus(), H);
+  EXPECT_TRUE(Field->GetWordWrap());
+  EXPECT_FALSE(GetWindowLongPtrA(H, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_EQ(SendMessageA(H, EM_CANUNDO, 0, 0), 0) << "undo reaches back past the load";
+  EXPECT_EQ(Field->PendingParts, 0) << "a load is no change";
+  // The edit still reports changes and selection moves.
+  Type("y", Edit);
+  EXPECT_EQ(Field->PendingParts & 0xF, rcText);
+  Edit->SetSel(0, 0);
+  Field->BtnBold->SetDown(true);
+  Pump();
+  SendMessageA(H, EM_SETSEL, 1, 1);
+  Pump();
+  EXPECT_FALSE(Field->BtnBold->Down()) << "the selection handler no longer runs";
+}
+
 // ---- Hostile RTF ----
 
 TEST_F(RichEditFieldTest, HostileRtfShowsAsPlainTextAndIsNotStoredBack) {
