@@ -363,6 +363,16 @@ void TRulersPanel::WndProc(TMessage& M) {
 
 TRichEditSub::TRichEditSub(TGrid_RichEdit* AOwner) : TRichEdit(AOwner), Field(AOwner) {}
 
+void TRichEditSub::RenewWindow() {
+  const bool Keep = KeepText;
+  KeepText = false;
+  DestroyHandle();
+  KeepText = Keep;
+  // Nor does a text read back by an earlier remake come back.
+  SetCaption(Str());
+  HandleNeeded();
+}
+
 void TRichEditSub::WndProc(TMessage& M) {
   if (M.Msg == EM_STREAMIN && Field && Field->GuardStreamIn(M)) return;
   TRichEdit::WndProc(M);
@@ -455,6 +465,10 @@ TGrid_RichEdit::TGrid_RichEdit(TComponent* AOwner) : TPanel(AOwner) {
 
 TGrid_RichEdit::~TGrid_RichEdit() {
   if (DefaultFont) DefaultFont->OnChange = nullptr;
+  // The text goes with the field: read back from a window being destroyed
+  // it would be written into that window once more, and a rich edit takes
+  // most of a minute to replace a megabyte.
+  if (RichEdit) RichEdit->KeepText = false;
 }
 
 void TGrid_RichEdit::TextChanged() {
@@ -704,10 +718,7 @@ void TGrid_RichEdit::LoadText(const Str& Text) {
     Def.cbSize = sizeof Def;
     SendMessageA(H, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
     const bool Focused = GetFocus() == H;
-    const bool KeepText = RichEdit->KeepText;
-    RichEdit->KeepText = false;
-    RichEdit->RecreateWnd();
-    RichEdit->KeepText = KeepText;
+    RichEdit->RenewWindow();
     H = RichEdit->Handle();
     SendMessageA(H, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
     if (Focused) ::SetFocus(H);
