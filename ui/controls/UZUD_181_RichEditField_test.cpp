@@ -329,6 +329,12 @@ TEST_F(RichEditFieldTest, ALongTextIsReplacedQuicklyAndTheEditKeepsItsSettings) 
   SendMessageA(H, EM_SETSEL, 1, 1);
   Pump();
   EXPECT_FALSE(Field->BtnBold->Down()) << "the selection handler no longer runs";
+  // Nor is a long text written back into the edit as the field goes.
+  Field->LoadText(Str(std::string_view(Long)));
+  const DWORD T1 = GetTickCount();
+  FreeComponent(Field);
+  Field = nullptr;
+  EXPECT_LT(GetTickCount() - T1, 2000u);
 }
 
 // ---- Hostile RTF ----
