@@ -1,5 +1,5 @@
 // The rich-text field under Wine, side by side in one run:
-//   1. a keystroke into a 1 MB text beside one into a 1 KB text (typed
+//   1. a keystroke into the [KB] text beside one into a 1 KB text (typed
 //      into the middle, painted; the change is only marked, the text is
 //      streamed out when the grid commits), median microseconds per key;
 //   2. loading [KB] of RTF (default 1024) into a fresh field (pre-scan,
@@ -7,7 +7,10 @@
 //      window of the size and styles of the field's edit streaming the
 //      same bytes in, and beside the field's own edit streaming them in
 //      without the field's load; each from a new window, the three kinds
-//      taking turns, median milliseconds of [runs].
+//      taking turns, median milliseconds of [runs];
+//   3. loading the text again into a field and a raw window that hold it
+//      with a few keys typed (the grid showing another page or language;
+//      the raw window pays for deleting the old text: at 1 MB minutes).
 //   zud_richedit_timing [keys] [runs] [KB]   (keys 0: no keystrokes)
 #include <windows.h>
 
