@@ -363,6 +363,16 @@ void TRulersPanel::WndProc(TMessage& M) {
 
 TRichEditSub::TRichEditSub(TGrid_RichEdit* AOwner) : TRichEdit(AOwner), Field(AOwner) {}
 
+void TRichEditSub::RenewWindow() {
+  const bool Keep = KeepText;
+  KeepText = false;
+  DestroyHandle();
+  KeepText = Keep;
+  // Nor does a text read back by an earlier remake come back.
+  SetCaption(Str());
+  HandleNeeded();
+}
+
 void TRichEditSub::WndProc(TMessage& M) {
   if (M.Msg == EM_STREAMIN && Field && Field->GuardStreamIn(M)) return;
   TRichEdit::WndProc(M);
@@ -455,6 +465,10 @@ TGrid_RichEdit::TGrid_RichEdit(TComponent* AOwner) : TPanel(AOwner) {
 
 TGrid_RichEdit::~TGrid_RichEdit() {
   if (DefaultFont) DefaultFont->OnChange = nullptr;
+  // The text goes with the field: read back from a window being destroyed
+  // it would be written into that window once more, and a rich edit takes
+  // most of a minute to replace a megabyte.
+  if (RichEdit) RichEdit->KeepText = false;
 }
 
 void TGrid_RichEdit::TextChanged() {
@@ -693,12 +707,24 @@ void TGrid_RichEdit::LoadText(const Str& Text) {
   FEditedSinceLoad = false;
   FMessage = Str();
   MessageLabel->SetVisible(false);
-  // Emptied first: a rich edit replacing a long text by a stream takes
-  // many times longer than filling an empty one.
   HWND H = RichEdit->Handle();
+  if (H && GetWindowTextLengthA(H) > 0) {
+    // A rich edit deletes a long text in time that grows with the square
+    // of its length (under Wine a megabyte took most of a minute, also as
+    // part of a stream-in over it), while a new window fills as fast as
+    // a first one: the old window goes with its text. Its default
+    // character format (the property's font) is the window's, kept here.
+    CHARFORMAT2A Def{};
+    Def.cbSize = sizeof Def;
+    SendMessageA(H, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
+    const bool Focused = GetFocus() == H;
+    RichEdit->RenewWindow();
+    H = RichEdit->Handle();
+    SendMessageA(H, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
+    if (Focused) ::SetFocus(H);
+  }
   // No notifications while loading: the text is not the user's change.
   const LRESULT Mask = H ? SendMessageA(H, EM_SETEVENTMASK, 0, 0) : 0;
-  if (H) SetWindowTextA(H, "");
   const std::string_view V = Text.View();
   if (V.substr(0, 5) == "{\\rtf") {
     const TRtfScanResult R = RtfPreScan(Text);
@@ -710,6 +736,8 @@ void TGrid_RichEdit::LoadText(const Str& Text) {
     RichEdit->StreamIn(V.data(), V.size(), SF_TEXT);
   }
   RichEdit->Perform(EM_SETMODIFY, 0, 0);
+  // Undo never reaches back past a loaded text.
+  RichEdit->Perform(EM_EMPTYUNDOBUFFER, 0, 0);
   if (H) SendMessageA(H, EM_SETEVENTMASK, 0, Mask);
   FLoading = false;
   AfterLoad();

@@ -78,6 +78,9 @@ class TRichEditSub : public TRichEdit {
 public:
   explicit TRichEditSub(TGrid_RichEdit* AOwner);
   TGrid_RichEdit* Field;
+  // A new, empty window in place of the old one, which goes with its text
+  // unread (see TGrid_RichEdit::LoadText).
+  void RenewWindow();
 
 protected:
   void WndProc(TMessage& Message) override;

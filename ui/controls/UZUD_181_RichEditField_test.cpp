@@ -284,6 +284,59 @@ TEST_F(RichEditFieldTest, ChangeKindsDecideWhatTheCommitStores) {
   EXPECT_EQ(S(GetInfoVisualSubKey(Section, Key, Str("FNT"))), "Courier New");
 }
 
+// ---- Loading ----
+
+TEST_F(RichEditFieldTest, ALongTextIsReplacedQuicklyAndTheEditKeepsItsSettings) {
+  // Deleting a long text costs a rich edit time that grows with the square
+  // of its length (half a megabyte: seconds under Wine); a load over one
+  // must not pay it, nor lose what the edit was set up with.
+  std::string Long = "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 ";
+  while (Long.size() < (512u << 10)) Long += "A line of a long licence text, {\\b bold}.\\par\r\n";
+  Long += "}";
+  Load(Str(std::string_view(Long)));
+  Edit->SetFocus();
+  Type("x", Edit);
+  HWND H = Edit->Handle();
+  CHARFORMAT2A Def{};
+  Def.cbSize = sizeof Def;
+  Def.dwMask = CFM_FACE | CFM_SIZE;
+  lstrcpyA(Def.szFaceName, "Courier New");
+  Def.yHeight = 240;
+  SendMessageA(H, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Def));
+  Field->PendingParts = 0;
+
+  const DWORD T0 = GetTickCount();
+  Field->LoadText(Str("{\\rtf1\\ansi Short\\par}"));
+  EXPECT_LT(GetTickCount() - T0, 2000u);
+  H = Edit->Handle();
+  EXPECT_EQ(S(Edit->StreamOut(SF_TEXT)).substr(0, 5), "Short");
+  CHARFORMAT2A Got{};
+  Got.cbSize = sizeof Got;
+  SendMessageA(H, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&Got));
+  EXPECT_STREQ(Got.szFaceName, "Courier New");
+  EXPECT_EQ(Got.yHeight, 240);
+  EXPECT_EQ(GetFocus(), H);
+  EXPECT_TRUE(Field->GetWordWrap());
+  EXPECT_FALSE(GetWindowLongPtrA(H, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_EQ(SendMessageA(H, EM_CANUNDO, 0, 0), 0) << "undo reaches back past the load";
+  EXPECT_EQ(Field->PendingParts, 0) << "a load is no change";
+  // The edit still reports changes and selection moves.
+  Type("y", Edit);
+  EXPECT_EQ(Field->PendingParts & 0xF, rcText);
+  Edit->SetSel(0, 0);
+  Field->BtnBold->SetDown(true);
+  Pump();
+  SendMessageA(H, EM_SETSEL, 1, 1);
+  Pump();
+  EXPECT_FALSE(Field->BtnBold->Down()) << "the selection handler no longer runs";
+  // Nor is a long text written back into the edit as the field goes.
+  Field->LoadText(Str(std::string_view(Long)));
+  const DWORD T1 = GetTickCount();
+  FreeComponent(Field);
+  Field = nullptr;
+  EXPECT_LT(GetTickCount() - T1, 2000u);
+}
+
 // ---- Hostile RTF ----
 
 TEST_F(RichEditFieldTest, HostileRtfShowsAsPlainTextAndIsNotStoredBack) {
@@ -335,16 +388,29 @@ TEST_F(RichEditFieldTest, HostileRtfShowsAsPlainTextAndIsNotStoredBack) {
 TEST_F(RichEditFieldTest, RtfLoadedFromAFileGoesThroughTheScanToo) {
   Load(Str("{\\rtf1 start\\par}"));
   const std::string Path = std::string(ZUD_BINARY_DIR) + "/ui/controls/rich_hostile.rtf";
+  const std::string Hostile = "{\\rtf1 kept {\\object\\objemb{\\*\\objdata 01050000}}}";
+  std::ofstream(Path, std::ios::binary) << Hostile;
   {
-    std::ofstream F(Path, std::ios::binary);
-    F << "{\\rtf1{\\object\\objemb{\\*\\objdata 01050000}}}";
+    // Through the tool bar: the import refuses the RTF and inserts its
+    // words at the caret, with a warning; that is the user's edit.
+    TScriptService Script;
+    Script.ExpectOpen([&](TOpenDialog& D) {
+      D.FileName = Str(Path.c_str());
+      return true;
+    });
+    Script.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(S(Text).rfind("The RTF text holds an embedded object.", 0), 0u) << S(Text);
+      return static_cast<int32_t>(mrOk);
+    });
+    Field->LoadFromFileClick();
   }
-  TScriptService Script;
-  Script.ExpectOpen([&](TOpenDialog& D) {
-    D.FileName = Str(Path.c_str());
-    return true;
-  });
-  Field->LoadFromFileClick();
+  EXPECT_FALSE(Field->TextRefused());
+  EXPECT_EQ(S(Edit->StreamOut(SF_TEXT)).rfind("kept start", 0), 0u) << S(Edit->StreamOut(SF_TEXT));
+  EXPECT_TRUE(Field->TextStorable());
+  // Anyone else's RTF stream into the edit meets the scan as well.
+  TIn In{Hostile.data(), Hostile.size(), 0};
+  EDITSTREAM Es{reinterpret_cast<DWORD_PTR>(&In), 0, ReadIn};
+  SendMessageA(Edit->Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&Es));
   EXPECT_TRUE(Field->TextRefused());
   EXPECT_NE(S(Edit->StreamOut(SF_TEXT)).find("objdata"), std::string::npos);
 }

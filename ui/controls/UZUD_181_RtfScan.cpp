@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "project/utils/UZUD_181_Utils_infotexts.h"
+
 namespace {
 
 bool IsLetter(unsigned char C) {
@@ -120,6 +122,15 @@ const char* RtfScanMessage(TRtfScanResult Result) {
   case TRtfScanResult::Object: return "The RTF text holds an embedded object.";
   }
   return "";
+}
+
+void RefusedRtfToPlainText(const Str& Rtf, Str& Text) {
+  Str Plain;
+  RtfToPlainTextBasic(Rtf, Plain);
+  std::string S(Plain.View());
+  for (char& C : S)
+    if (IsStrayByte(static_cast<unsigned char>(C))) C = '?';
+  Text = Str(std::string_view(S));
 }
 
 Str RtfEscapeText(std::string_view Text) {

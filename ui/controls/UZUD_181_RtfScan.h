@@ -37,6 +37,12 @@ inline TRtfScanResult RtfPreScan(const Str& Text, const TRtfScanLimits& Limits =
 // What the field tells the user about a refused text.
 const char* RtfScanMessage(TRtfScanResult Result);
 
+// The plain text of RTF the scan refused, for those that need its words
+// rather than its formats (an imported file, a converted text): read by
+// the project model's own reader, never by a rich edit, in one pass over
+// the bytes; control bytes other than tab, CR and LF become "?".
+void RefusedRtfToPlainText(const Str& Rtf, Str& Text);
+
 // A plain name as RTF text: "\", "{" and "}" escaped, bytes from 0x80 and
 // control bytes as \'hh, so that a name never opens a group or a control
 // word of its own.

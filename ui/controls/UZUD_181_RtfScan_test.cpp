@@ -65,6 +65,24 @@ TEST(RtfPreScan, LimitsComeFromTheCaller) {
   EXPECT_STRNE(RtfScanMessage(R::Object), "");
 }
 
+TEST(RefusedRtfToPlainText, KeepsTheWordsWithoutObjectsOrControlBytes) {
+  const struct {
+    const char* Name;
+    std::string Rtf, Plain;
+  } Cases[] = {
+      {"deep groups", Nested(1000), "x"},
+      {"object left out", "{\\rtf1 a {\\object\\objemb{\\*\\objdata 0102}}b}", "a b"},
+      {"cut inside a control word", "{\\rtf1 one\\par two\\pa", "one\r\ntwo"},
+      {"control bytes", std::string("{\\rtf1 a\0b\x01\\'07c\td}", 19), "a?b??c\td"},
+      {"unbalanced", "{\\rtf1 a}}} b", "a b"},
+  };
+  for (const auto& C : Cases) {
+    Str Text;
+    RefusedRtfToPlainText(Str(std::string_view(C.Rtf)), Text);
+    EXPECT_EQ(std::string(Text.View()), C.Plain) << C.Name;
+  }
+}
+
 TEST(RtfEscapeText, NamesCannotOpenGroupsOrControlWords) {
   EXPECT_STREQ(RtfEscapeText("a{b}c\\d").c_str(), "a\\{b\\}c\\\\d");
   EXPECT_STREQ(RtfEscapeText("\xe9t\xc3").c_str(), "\\'e9t\\'c3");

@@ -18,6 +18,7 @@
 #include "text/Memory.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/controls/UZUD_181_RtfScan.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/Forms.h"
@@ -168,12 +169,12 @@ void NamesToKeyList(const Str& Lines, Str& Text) {
   EncodeLineBreaksEx(List, Text);
 }
 
-void RtfToPlainText(const Str& Rtf, Str& Text) {
+namespace {
+
+// RTF the scan accepted, through the hidden rich edit (off the interface
+// thread, through the model's own reader).
+void AcceptedRtfToPlainText(const Str& Rtf, Str& Text) {
   const std::string_view V = Rtf.View();
-  if (!IsRtfText(V.data(), V.size())) {
-    Text = Rtf;
-    return;
-  }
   HWND H = OnUiThread() ? RtfEdit() : nullptr;
   if (!H) {
     RtfToPlainTextBasic(Rtf, Text);
@@ -193,6 +194,22 @@ void RtfToPlainText(const Str& Rtf, Str& Text) {
   // A large text is not kept until the next call.
   if (Out.size() > 65536) SetWindowTextA(H, "");
   Text = Str(std::string_view(Out));
+}
+
+} // namespace
+
+void RtfToPlainText(const Str& Rtf, Str& Text) {
+  const std::string_view V = Rtf.View();
+  if (!IsRtfText(V.data(), V.size())) {
+    Text = Rtf;
+    return;
+  }
+  // The text comes from outside (project files, imported files): the
+  // rich edit only gets what the rich-text field would accept.
+  if (RtfPreScan(Rtf) == TRtfScanResult::Ok)
+    AcceptedRtfToPlainText(Rtf, Text);
+  else
+    RefusedRtfToPlainText(Rtf, Text);
 }
 
 void BindRtfToProjectHost() {
@@ -227,19 +244,33 @@ bool InsertFileIntoEdit(TWinControl* Edit, const Str& FileName, int32_t MaxSize,
     ShowSizeExceeded(Length, MaxSize);
     return false;
   }
+  // A file the scan refuses goes in as its plain text, as the rich edit
+  // never sees its RTF.
+  TRtfScanResult Scan = TRtfScanResult::Ok;
   if (AsRtf) {
+    const Str Rtf{std::string_view(Bytes)};
+    Scan = RtfPreScan(Rtf);
     Str Plain;
-    RtfToPlainText(Str(std::string_view(Bytes)), Plain);
+    if (Scan == TRtfScanResult::Ok) {
+      AcceptedRtfToPlainText(Rtf, Plain);
+    } else {
+      RefusedRtfToPlainText(Rtf, Plain);
+      Bytes.assign(Plain.View());
+    }
     Length = Plain.Length();
   }
   if (!RoomFor(H, Length, 0, Clear)) return false;
   if (Clear) SetWindowTextA(H, "");
-  if (AsRtf) {
+  if (AsRtf && Scan == TRtfScanResult::Ok) {
     StreamIn(H, Bytes.data(), Bytes.size(), SF_RTF | SFF_SELECTION);
   } else {
     SendMessageA(H, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Bytes.c_str()));
   }
   RememberImportFolder(FileName);
+  if (Scan != TRtfScanResult::Ok)
+    MsgWarning(Str("Warning"), Str(RtfScanMessage(Scan)) +
+                                   Str("|nIts text was inserted without formatting:|n") +
+                                   QuoteMessageArg(FileName));
   return true;
 }
 

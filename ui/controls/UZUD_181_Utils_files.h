@@ -23,7 +23,9 @@ struct TMainStream_Info;
 void NamesToKeyList(const Str& Lines, Str& Text);
 
 // The plain text of a rich text, through one hidden rich-edit control
-// made on first use and kept (user-interface thread only).
+// made on first use and kept (user-interface thread only). RTF that the
+// rich-text field's scan refuses never reaches that control: it is read
+// by RefusedRtfToPlainText instead.
 void RtfToPlainText(const Str& Rtf, Str& Text);
 // Destroys the hidden rich edit (shut-down).
 void FreeRtfConverter();
@@ -35,7 +37,8 @@ void BindRtfToProjectHost();
 // (%s) !" titled "Error!", both sizes with their units.
 void ShowSizeExceeded(int64_t Size, int64_t Available);
 // Inserts the file at the caret of an edit, memo or rich edit (a rich edit
-// takes a file with the extension "rtf" as rich text), after clearing it
+// takes a file with the extension "rtf" as rich text; one the scan refuses
+// goes in as its plain text, with a warning after), after clearing it
 // when asked. A file larger than MaxSize (when not 0) or than the room the
 // control has left gets a message and nothing is inserted; so does a file
 // that cannot be read. True when the text was inserted; the file's folder

@@ -6,6 +6,7 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -128,6 +129,9 @@ TEST(RtfToPlainText, OneHiddenRichEditServesEveryCall) {
       {"{\\rtf1\\ansi Hello \\b world\\b0\\par second}", "Hello world\r\nsecond"},
       {"{\\rtf1\\ansi x}", "x"},
       {"not rich text at all", "not rich text at all"},
+      // Refused by the scan: read without the rich edit.
+      {"{\\rtf1 a {\\object\\objemb{\\*\\objdata 0102}}b", "a b"},
+      {"{\\rtf1 x\\'00y\\par", "x?y"},
       {"", ""},
   };
   for (const Case& C : Cases) {
@@ -244,6 +248,43 @@ TEST_F(FilesTest, RichEditTakesRtfFilesAsRichText) {
   SendMessageA(Rich->Handle(), EM_EXLIMITTEXT, 0, 8);
   EXPECT_FALSE(InsertFileIntoEdit(Rich, Str(Rtf.c_str()), 0, true));
   EXPECT_EQ(Messages.size(), 1u);
+}
+
+TEST_F(FilesTest, ImportedHostileRtfGoesInAsItsPlainText) {
+  // Groups 200 deep, an embedded object and a file that ends inside a
+  // control word: the scan refuses it, so the rich edit never reads its
+  // RTF; its words go in at the caret, and the user is told why.
+  auto* Rich = new TTestRichEdit(Form);
+  Rich->SetParent(Form);
+  Rich->SetBounds(0, 120, 300, 80);
+  Pump();
+  SetWindowTextA(Rich->Handle(), "[]");
+  SendMessageA(Rich->Handle(), EM_SETSEL, 1, 1);
+  const std::string Fixture =
+      std::string(ZUD_SOURCE_DIR) + "/ui/controls/testdata/hostile_import.rtf";
+  ControlServices.FocusedEdit = [Rich]() -> TWinControl* { return Rich; };
+  const DWORD T0 = GetTickCount();
+  {
+    TScriptService Script;
+    Script.ExpectOpen([&](TOpenDialog& D) {
+      EXPECT_EQ(D.Filter, "Text and RTF files (*.txt, *.rtf)|*.txt;*.rtf|All files (*.*)|*.*");
+      D.FileName = Str(Fixture.c_str());
+      return true;
+    });
+    Script.ExpectMessageDialog("Warning", [&](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(std::string(Text.View()), "The RTF text is nested too deeply.\r\nIts text was "
+                                          "inserted without formatting:\r\n" +
+                                              Fixture);
+      return static_cast<int32_t>(mrOk);
+    });
+    EXPECT_TRUE(ImportTextIntoEdit(false, false, 0));
+  }
+  EXPECT_LT(GetTickCount() - T0, 5000u);
+  std::string Text = WindowText(Rich);
+  Text.erase(std::remove(Text.begin(), Text.end(), '\n'), Text.end());
+  EXPECT_EQ(Text, "[Licence\rDeep end]");
+  // Nothing of the object came in.
+  EXPECT_EQ(Text.find("objdata"), std::string::npos);
 }
 
 TEST_F(FilesTest, ImportTextIntoTheFocusedEdit) {
