@@ -206,7 +206,12 @@ std::vector<TFolderRow> CollectFolders(TMainStream_Info& Folders, int32_t Filter
         AncestorLevels = K;
       }
     }
-    if (Ancestor >= 0 && AncestorLevels + 1 < N) {
+    // Relative folders ("..", "...") are made by their own command only:
+    // a row below a missing one hangs under the nearest folder there is.
+    bool DotsBetween = false;
+    for (size_t K = AncestorLevels; K + 1 < N && Ancestor >= 0; ++K)
+      DotsBetween |= GetDotFolderKind(Str(Rows[size_t(Ix)].Levels[K])) >= 2;
+    if (Ancestor >= 0 && AncestorLevels + 1 < N && !DotsBetween) {
       // The folders between are made, one level at a time.
       Folders.Stream->SetUpdatingSilent(true);
       for (size_t K = AncestorLevels + 1; K < N; ++K) {

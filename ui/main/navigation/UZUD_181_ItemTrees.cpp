@@ -407,7 +407,8 @@ struct TTGRow {
 
 class TTypesGroupsBuilder {
 public:
-  TTypesGroupsBuilder(TMFldStream* Types, TMFldStream* Groups) : FTypes(Types), FGroups(Groups) {}
+  TTypesGroupsBuilder(TMFldStream* Types, TMFldStream* Groups, const Str& Popup)
+      : FTypes(Types), FGroups(Groups), FPopup(Popup) {}
 
   std::unique_ptr<TMFldStream> Build(bool& Capped) {
     const TMFldStream* G = FGroups;
@@ -546,7 +547,7 @@ private:
       T->SetInteger(tcNodeMode, R, 0);
       T->SetInteger(tcBGR, R, FolderTreeIcons.GroupsIcons);
       T->SetInteger(tcBGL, R, W.Icon);
-      T->SetString(tcPopUp, R, Str("PUTreeTypesGroups"));
+      T->SetString(tcPopUp, R, FPopup);
     }
     if (FCapped) {
       const int32_t R = AppendTreeRow(*T);
@@ -560,6 +561,7 @@ private:
   }
 
   TMFldStream *FTypes, *FGroups;
+  Str FPopup;
   std::vector<TTGRow> FRows;
   std::unordered_map<std::string, int32_t> FGroupRow;
   std::unordered_set<std::string> FPlaced;
@@ -569,22 +571,22 @@ private:
 } // namespace
 
 std::unique_ptr<TMFldStream> MakeTypesGroupsTable(TMFldStream* Types, TMFldStream* Groups,
-                                                  bool* Capped) {
+                                                  bool* Capped, const Str& Popup) {
   bool C = false;
-  auto T = TTypesGroupsBuilder(Types, Groups).Build(C);
+  auto T = TTypesGroupsBuilder(Types, Groups, Popup).Build(C);
   if (Capped) *Capped = C;
   return T;
 }
 
 void BuildTypesGroupsTree(TTreeNT* Tree, const TTreeRef& TreeRef, TMainStream_Info& Types,
-                          TMainStream_Info& Groups) {
-  BuildTypesGroupsTree(Tree, TreeRef, Types.Stream.get(), Groups.Stream.get());
+                          TMainStream_Info& Groups, const Str& Popup) {
+  BuildTypesGroupsTree(Tree, TreeRef, Types.Stream.get(), Groups.Stream.get(), Popup);
 }
 
 void BuildTypesGroupsTree(TTreeNT* Tree, const TTreeRef& TreeRef, TMFldStream* Types,
-                          TMFldStream* Groups) {
+                          TMFldStream* Groups, const Str& Popup) {
   TMFldStream* Old = GetTreeTable(TreeRef);
-  auto New = MakeTypesGroupsTable(Types, Groups, nullptr);
+  auto New = MakeTypesGroupsTable(Types, Groups, nullptr, Popup);
   if (Old) MergeNodeStates(*Old, *New, tcFGL, -1, -1, false);
   SetTreeTable(TreeRef, New.release());
   if (Tree) RefreshTreeFromSlot(Tree, TreeRef, true, true);

@@ -66,12 +66,14 @@ inline constexpr int32_t TypesGroupsRowCap = 20000;
 extern const char* const TypesGroupsCapText;
 // Builds the rows; Groups' "BGroups" of fixed and unplaced groups are
 // cleared (no notifications). Capped: true when rows were left out.
+// Popup: the rows' popup menu.
 std::unique_ptr<TMFldStream> MakeTypesGroupsTable(TMFldStream* Types, TMFldStream* Groups,
-                                                  bool* Capped);
+                                                  bool* Capped,
+                                                  const Str& Popup = Str("PUTreeTypesGroups"));
 void BuildTypesGroupsTree(TTreeNT* Tree, const TTreeRef& TreeRef, TMFldStream* Types,
-                          TMFldStream* Groups);
+                          TMFldStream* Groups, const Str& Popup = Str("PUTreeTypesGroups"));
 void BuildTypesGroupsTree(TTreeNT* Tree, const TTreeRef& TreeRef, TMainStream_Info& Types,
-                          TMainStream_Info& Groups);
+                          TMainStream_Info& Groups, const Str& Popup = Str("PUTreeTypesGroups"));
 
 struct TTypeGroupNodeInfo {
   TTreeNTNode* Node = nullptr;

@@ -23,6 +23,7 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/ImgList.h"
+#include "ui/vcl/Menus.h"
 
 // A folder tree of a panel or dialog: its control (by id), the binding
 // that makes its rows nodes, and its table.
@@ -71,6 +72,14 @@ void FillWithFolderIcon(TImageList* List, int32_t Count) {
     return;
   for (int32_t I = 0; I < Count; ++I) ImageList_AddIcon(List->Handle(), Info.hIcon);
   DestroyIcon(Info.hIcon);
+}
+
+// A popup menu's name when the menu is there (on the popup-menu form or
+// this form), else empty: rows name no menu that does not exist.
+Str PopupIfPresent(TComponent* Form, const char* Name) {
+  for (TComponent* Owner : {ControlServices.PopupMenuForm.Get(), Form})
+    if (Owner && dynamic_cast<TPopupMenu*>(Owner->FindComponent(Str(Name)))) return Str(Name);
+  return Str();
 }
 
 } // namespace
@@ -182,7 +191,7 @@ void TFormMain::RefreshRegsFolderTrees() {
 void TFormMain::RefreshExecutionTimesTree() {
   TTreeNT* Tree = TreeTimesFoldersGridExecs;
   if (Tree) Tree->Items()->BeginUpdate();
-  BuildExecutionTimesTree(Tree, TTreeRef(48), Str("PUExecTimes"));
+  BuildExecutionTimesTree(Tree, TTreeRef(48), PopupIfPresent(this, "PUExecTimes"));
   if (Tree) {
     Tree->Items()->EndUpdate();
     FireTreeChange(Tree);
@@ -192,7 +201,7 @@ void TFormMain::RefreshExecutionTimesTree() {
 void TFormMain::RefreshSpecialChangesTree() {
   TTreeNT* Tree = TreeFoldersGridSpecialSystemChanges;
   if (Tree) Tree->Items()->BeginUpdate();
-  BuildSpecialChangesTree(Tree, TTreeRef(51), Str("PUSpecialSystemChangesTree"));
+  BuildSpecialChangesTree(Tree, TTreeRef(51), PopupIfPresent(this, "PUSpecialSystemChangesTree"));
   if (Tree) {
     Tree->Items()->EndUpdate();
     FireTreeChange(Tree);
@@ -207,7 +216,8 @@ void TFormMain::RefreshTypesGroupsTrees() {
       B = std::make_unique<TTreeBinding>();
       BindTree(Tree, B.get());
     }
-    BuildTypesGroupsTree(Tree, TTreeRef(Slot), Info_Types, Info_Groups);
+    BuildTypesGroupsTree(Tree, TTreeRef(Slot), Info_Types, Info_Groups,
+                         PopupIfPresent(this, "PUTreeTypesGroups"));
   }
 }
 
@@ -243,11 +253,13 @@ void TFormMain::BindNavigationTrees() {
   FolderTreeIcons = {ListId(Folder), ListId(Groups), ListId(System)};
 
   // A folder tree's node stands for the folder row of its FGL.
-  FolderNodeRowOf = [](TTreeNT* Tree, TTreeNTNode* Node) -> int32_t {
+  // A node made otherwise (no row of its own) keeps the plain rule: its
+  // Data less 1.
+  FolderNodeRowOf = [](TTreeNT*, TTreeNTNode* Node) -> int32_t {
     if (!Node) return -1;
-    if (!TreeBinding(Tree)) return static_cast<int32_t>(Node->Data) - 1;
     const TNodeRow NR = NodeRow(Node);
-    if (NR.Row < 0) return -1;
+    if (NR.Row < 0 || NodeOfRow(NR.Table, NR.Row) != Node)
+      return static_cast<int32_t>(Node->Data) - 1;
     return (NR.Table->GetInteger(tcType, NR.Row) & ftFolder) ? NR.Table->GetInteger(tcFGL, NR.Row)
                                                              : -1;
   };

@@ -97,13 +97,14 @@ protected:
 
 TEST_F(NavTreesTest, FolderRowsLinkAndFillTheMissingFolders) {
   for (const char* V : {"<@PF>", "<@COMMON_DESKTOP>", "D:\\A", "D:\\A\\B\\C", "D:\\A\\B\\D",
-                        "<@PF>\\..", "<@COMMON_DESKTOP>\\Tools"})
+                        "<@PF>\\..", "<@COMMON_DESKTOP>\\Tools", "<@T>", "<@T>\\..\\.."})
     AddRow(Info_FilesFolders, {{"Value", V}});
   AddRow(Info_FilesFolders, {{"Name", "App"}, {"Value", "<@PF>\\App"}, {"Desc", "Program"}});
   AddRow(Info_FilesFolders, {{"Value", "<App>\\Sub"}});
   const int32_t Before = Info_FilesFolders.Stream->RowCount();
   auto T = MakeFolderTreeTable(Info_FilesFolders, nullptr, ffAll, Str(), Str("PUFolders"));
-  // Exactly one folder was missing: D:\A\B, shared by C and D.
+  // Exactly one folder was missing: D:\A\B, shared by C and D (a missing
+  // relative folder is not made: its row hangs under the folder above).
   ASSERT_EQ(Info_FilesFolders.Stream->RowCount(), Before + 1);
   EXPECT_EQ(Shown(Info_FilesFolders.Stream->GetStringByName(Str("Value"), Before)), "D:\\A\\B");
   const struct {
@@ -120,6 +121,7 @@ TEST_F(NavTreesTest, FolderRowsLinkAndFillTheMissingFolders) {
       {"<@PF>\\App", "<@PF>/<@PF>\\App", ftFolder | ftNamed, "Program"},
       {"<@PF>\\App\\Sub", "<@PF>/<@PF>\\App/<@PF>\\App\\Sub", ftFolder, ""},
       {"<@COMMON_DESKTOP>\\Tools", "<@COMMON_DESKTOP>/<@COMMON_DESKTOP>\\Tools", ftFolder, ""},
+      {"<@T>\\..\\..", "<@T>/<@T>\\..\\..", ftFolder | ftRelativeUpper, "Relative upper folder"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Extra);
@@ -373,9 +375,12 @@ TEST_F(NavTreesTest, ExecutionsHangUnderTheirTimes) {
         Found = T->GetInteger(tcFGL, R);
     EXPECT_EQ(Found, C.Row);
   }
-  for (int32_t R = 0; R < T->RowCount(); ++R) {
-    EXPECT_EQ(T->GetInteger(tcType, R), ttExecution);
-    EXPECT_EQ(Shown(T->GetString(tcPopUp, R)), "PUExecTimes");
+  // Every row a time node; the popup the caller names.
+  auto Made = MakeExecutionTimesTable(Info_Executions, Str("PUExecTimes"));
+  EXPECT_EQ(Made->RowCount(), T->RowCount());
+  for (int32_t R = 0; R < Made->RowCount(); ++R) {
+    EXPECT_EQ(Made->GetInteger(tcType, R), ttExecution);
+    EXPECT_EQ(Shown(Made->GetString(tcPopUp, R)), "PUExecTimes");
   }
   int32_t LongRow = -1;
   for (int32_t R = 0; R < T->RowCount(); ++R)
