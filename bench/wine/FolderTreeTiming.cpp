@@ -79,21 +79,22 @@ int main() {
   Form->Show();
   Application->ProcessMessages();
   double Folder[3] = {}, Exec[3] = {};
-  // The first round warms Wine and the heap up and is not shown.
-  const int32_t Sizes[3] = {10000, 10000, 20000};
+  // The first round, at the larger size, warms Wine and the heap up (fresh
+  // memory is slow under Wine) and is not shown.
+  const int32_t Sizes[3] = {20000, 10000, 20000};
   for (int S = 0; S < 3; ++S) {
     TMainStream_Info Folders;
     FillFolders(Folders, Sizes[S]);
     TMFldStream* Table = nullptr;
     // The first build fills the gaps; the timed ones find the table whole.
     RebuildFoldersTree(Tree, Folders, TTreeRef(Table), ffAll, Str(), Str("PUFolders"));
-    Folder[S] = Median(5, [&] {
+    Folder[S] = Median(9, [&] {
       RebuildFoldersTree(Tree, Folders, TTreeRef(Table), ffAll, Str(), Str("PUFolders"));
     });
     const int32_t FolderRows = Table ? Table->RowCount() : 0;
     FillExecutions(Info_Executions, Sizes[S]);
     TMFldStream* Times = nullptr;
-    Exec[S] = Median(5, [&] { BuildExecutionTimesTree(Tree, TTreeRef(Times), Str()); });
+    Exec[S] = Median(9, [&] { BuildExecutionTimesTree(Tree, TTreeRef(Times), Str()); });
     const int32_t ExecRows = Times ? Times->RowCount() : 0;
     BindTree(Tree, nullptr);
     Tree->Items()->Clear();

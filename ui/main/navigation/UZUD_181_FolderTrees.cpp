@@ -87,6 +87,40 @@ int32_t ShellFolderIcon(const Str& Path) {
   return H ? Info.iIcon : -1;
 }
 
+// The named folders of a table, read once per build: ExpandFolderPath
+// reads the table again for every path, which makes a build of n folders
+// cost n times n.
+class TNamedFolders {
+public:
+  TNamedFolders(const TMainStream_Info& T, int32_t FName, int32_t FValue) {
+    if (!T.Stream || FName < 0 || FValue < 0) return;
+    for (int32_t R = 0, N = T.Stream->RowCount(); R < N; ++R) {
+      const Str Name = T.Stream->GetString(FName, R);
+      if (!Name.Empty()) FMap.emplace(Fold(Name.View()), T.Stream->GetString(FValue, R));
+    }
+  }
+  // Leading references replaced by their folders' paths (a loop of
+  // references ends after 32 steps).
+  Str Expand(const Str& Path) const {
+    Str P = Path;
+    const Str &Open = VarOpenDelimiter, &Close = VarCloseDelimiter;
+    for (int32_t Depth = 0; Depth < 32 && !FMap.empty() && !Open.Empty() && !Close.Empty();
+         ++Depth) {
+      const std::string_view V = P.View();
+      if (V.substr(0, size_t(Open.Length())) != Open.View()) break;
+      const size_t End = V.find(Close.View(), size_t(Open.Length()));
+      if (End == std::string_view::npos) break;
+      auto It = FMap.find(Fold(V.substr(size_t(Open.Length()), End - size_t(Open.Length()))));
+      if (It == FMap.end() || It->second.Empty()) break;
+      P = It->second + Str(V.substr(End + size_t(Close.Length())));
+    }
+    return P;
+  }
+
+private:
+  std::unordered_map<std::string, Str> FMap;
+};
+
 struct TFolderRow {
   int32_t FolderRow = -1;
   Str Name, Written, Resolved, Desc;
@@ -161,7 +195,8 @@ std::vector<TFolderRow> CollectFolders(TMainStream_Info& Folders, int32_t Filter
   const int32_t FName = Col(Folders, "Name"), FValue = Col(Folders, "Value"),
                 FDesc = Col(Folders, "Desc");
   if (FValue < 0) return Rows;
-  const Str Excluded = ExcludedBase.Empty() ? Str() : ExpandFolderPath(Folders, ExcludedBase);
+  const TNamedFolders Names(Folders, FName, FValue);
+  const Str Excluded = ExcludedBase.Empty() ? Str() : Names.Expand(ExcludedBase);
   const int32_t Count = Folders.Stream->RowCount();
   Rows.reserve(size_t(Count));
   for (int32_t I = 0; I < Count; ++I) {
@@ -170,7 +205,7 @@ std::vector<TFolderRow> CollectFolders(TMainStream_Info& Folders, int32_t Filter
     F.Name = Cell(Folders, FName, I);
     F.Written = Cell(Folders, FValue, I);
     F.Desc = Cell(Folders, FDesc, I);
-    F.Resolved = ExpandFolderPath(Folders, F.Written);
+    F.Resolved = Names.Expand(F.Written);
     const Str& Key = F.Resolved.Empty() ? F.Written : F.Resolved;
     if (Filter == ffPrivate && IsCommonFolder(Key)) continue;
     if (Filter == ffCommon && !IsCommonFolder(Key)) continue;

@@ -98,6 +98,7 @@ std::unique_ptr<TMFldStream> MakeExecutionTimesTable(const TMainStream_Info& Exe
   // execution costs no scan of the rows made so far.
   std::unordered_map<int32_t, int32_t> TimeRow;
   std::unordered_set<uint64_t> Present;
+  Present.reserve(size_t(T->RowCount()) + (Execs.Stream ? size_t(Execs.Stream->RowCount()) : 0));
   for (int32_t R = 0, N = T->RowCount(); R < N; ++R) {
     TimeRow.emplace(T->GetInteger(tcBGL, R), R);
     Present.insert(PairKey(T->GetInteger(tcBGL, R), T->GetInteger(tcFGR, R)));
