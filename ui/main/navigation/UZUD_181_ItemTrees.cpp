@@ -691,3 +691,18 @@ void CollectGroupNames(TTreeNTNode* Node, int32_t Flags, Str& Root, Str& Names) 
   }
   Names = Str(Out);
 }
+
+bool CollectGroupNamesByName(const Str& GroupName, int32_t Flags, Str& Root, Str& Names) {
+  Root = Names = Str();
+  for (const int32_t Slot : {37, 38}) {
+    const TMFldStream* T = GetTreeTable(TTreeRef(Slot));
+    if (!T) continue;
+    for (int32_t R = 0, N = T->RowCount(); R < N; ++R)
+      if (SameCi(T->GetString(tcTitleL, R), GroupName))
+        if (TTreeNTNode* Node = NodeOfRow(T, R)) {
+          CollectGroupNames(Node, Flags, Root, Names);
+          return true;
+        }
+  }
+  return false;
+}

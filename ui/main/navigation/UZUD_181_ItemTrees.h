@@ -95,3 +95,7 @@ struct TTypeGroupNodeInfo {
 bool GetTypeGroupNodeInfo(TTreeNTNode* Node, TTypeGroupNodeInfo& Info, bool UseParent);
 // Root: the top-level ancestor's name; Names ";"-separated, each once.
 void CollectGroupNames(TTreeNTNode* Node, int32_t Flags, Str& Root, Str& Names);
+// The same for the first node named GroupName in the types-and-groups tree
+// (slot 37; while it has no control, the files' group tree, slot 38);
+// false when there is none.
+bool CollectGroupNamesByName(const Str& GroupName, int32_t Flags, Str& Root, Str& Names);

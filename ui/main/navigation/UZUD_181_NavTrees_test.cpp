@@ -656,6 +656,11 @@ TEST_F(NavTreesTest, GroupNodeInfoAndNames) {
     EXPECT_EQ(Shown(Root), C.Root);
     EXPECT_EQ(Shown(List), C.Names);
   }
+  // By name: the first node of that group in the tree.
+  Str Root, List;
+  EXPECT_TRUE(CollectGroupNamesByName(Str("core"), 1, Root, List));
+  EXPECT_EQ(Shown(Root) + "|" + Shown(List), "Full|Core;Libs;Docs");
+  EXPECT_FALSE(CollectGroupNamesByName(Str("Nothing"), 1, Root, List));
 }
 
 } // namespace
