@@ -633,6 +633,12 @@ TEST_F(NavTreesTest, GroupNodeInfoAndNames) {
     EXPECT_EQ(Info.Kind, C.Kind);
     EXPECT_EQ(Info.Marks, C.Marks);
   }
+  // Every row names the groups' image list by its component id.
+  for (int32_t R = 0; R < T->RowCount(); ++R) {
+    auto* L = dynamic_cast<TImageList*>(FindComponentById(uint32_t(T->GetInteger(tcBGR, R))));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->Name, Str("IL_GroupsIcons"));
+  }
   TTypeGroupNodeInfo Parent;
   EXPECT_TRUE(GetTypeGroupNodeInfo(NodeNamed("Full/Core"), Parent, true));
   EXPECT_EQ(Parent.Kind & 1, 1);
