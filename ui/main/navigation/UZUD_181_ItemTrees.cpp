@@ -102,6 +102,8 @@ std::unique_ptr<TMFldStream> MakeExecutionTimesTable(const TMainStream_Info& Exe
   for (int32_t R = 0, N = T->RowCount(); R < N; ++R) {
     TimeRow.emplace(T->GetInteger(tcBGL, R), R);
     Present.insert(PairKey(T->GetInteger(tcBGL, R), T->GetInteger(tcFGR, R)));
+    T->SetInteger(tcType, R, ttExecution);
+    T->SetString(tcPopUp, R, PopupName);
   }
   int32_t NextId = MaxNodeId(*T) + 1;
   if (Execs.Stream) {
@@ -127,12 +129,10 @@ std::unique_ptr<TMFldStream> MakeExecutionTimesTable(const TMainStream_Info& Exe
         T->SetInteger(tcBGL, Row, Mask);
         T->SetInteger(tcNodeRef, Row, T->GetInteger(tcNodeId, It->second));
         T->SetInteger(tcNodeId, Row, NextId++);
+        T->SetInteger(tcType, Row, ttExecution);
+        T->SetString(tcPopUp, Row, PopupName);
       }
     }
-  }
-  for (int32_t R = 0, N = T->RowCount(); R < N; ++R) {
-    T->SetInteger(tcType, R, ttExecution);
-    T->SetString(tcPopUp, R, PopupName);
   }
   return T;
 }
