@@ -12,6 +12,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_PanelTrees.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/navigation/UZUD_181_FolderTrees.h"
@@ -268,6 +269,35 @@ TEST_F(NavTreesTest, PanelsGetTheProjectFolders) {
   // An unknown binding selects nothing.
   int Other = 0;
   EXPECT_FALSE(ControlServices.SelectFolderNodeByKey(P("<Tools>"), &Other));
+}
+
+// The folders cell of the item dialogs and panels, as they use it.
+TEST_F(NavTreesTest, TheFoldersCellShowsTheProjectFolders) {
+  for (const char* V : {"<@PF>", "<@PF>\\App"}) AddRow(Info_FilesFolders, {{"Value", V}});
+  AddRow(Info_FilesFolders, {{"Name", "Tools"}, {"Value", "<@PF>\\Tools"}});
+  AddRow(Info_Files, {{"@FLD@FileDir", "<@PF>\\App"},
+                      {"@FLD@FileOut", "a.exe"},
+                      {"@FLD@FullOutPath", "<@PF>\\App\\a.exe"}});
+  auto* Cell = new TGrid_FoldersTree(F);
+  Cell->SetParent(F);
+  Cell->SetSource(P("<Tools>"), Str("PUTreeView"), &Info_FilesFolders, nullptr, Str());
+  EXPECT_EQ(Cell->Tree->Items()->Count(), 3);
+  EXPECT_EQ(Shown(Cell->Value()), "<Tools>");
+  // Rebuilt (a folder added meanwhile), the chosen folder stays chosen.
+  AddRow(Info_FilesFolders, {{"Value", "<@PF>\\New"}});
+  const Str Key = Cell->Value();
+  Cell->Rebuild(true);
+  ASSERT_TRUE(ControlServices.SelectFolderNodeByKey);
+  ControlServices.SelectFolderNodeByKey(Key, &Cell->Binding);
+  EXPECT_EQ(Cell->Tree->Items()->Count(), 4);
+  EXPECT_EQ(Shown(Cell->Value()), "<Tools>");
+  // With a file table: the folders with the table's files under them.
+  Cell->SetSource(P("<@PF>\\App"), Str(), &Info_FilesFolders, &Info_Files, Str("Files"));
+  EXPECT_EQ(Cell->Tree->Items()->Count(), 5);
+  EXPECT_EQ(Shown(Cell->Value()), "<@PF>\\App");
+  ASSERT_NE(Cell->Tree->Selected(), nullptr);
+  ASSERT_NE(Cell->Tree->Selected()->GetFirstChild(), nullptr);
+  EXPECT_EQ(Cell->Tree->Selected()->GetFirstChild()->Text(), Str("a.exe"));
 }
 
 TEST_F(NavTreesTest, FolderItemTreeCountsItemsUnderTheirFolders) {
