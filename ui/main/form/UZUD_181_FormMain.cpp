@@ -917,12 +917,15 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // The folder references, the folder popup and the folder trees' handlers.
   BindFolderTrees();
   BindFileDrops();
+  // The trees built from the project's folders, executions and groups.
+  BindNavigationTrees();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
+  RefreshProjectTrees();
   BuildCommandsStartup();
   ProjectModified = false;
   StartupDone = true;

@@ -439,6 +439,37 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
+  // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
+  // Changes the files and temporary-files trees do not show yet (the
+  // list's tree, the folder page's tree); the rebuilds set them to 0.
+  int32_t PendingFilesTree = 0, PendingTempFilesTree = 0, PendingFilesMainTree = 0,
+          PendingTempFilesMainTree = 0;
+  // The folder filter a tree shows (0 all, 1 outside the common folders, 2
+  // only common folders). Null: 0; the filter commands bind it.
+  std::function<int32_t(TTreeNT* Tree)> FolderTreeFilterOf;
+  // The image lists, the panels' folder trees and the page trees' bindings.
+  std::shared_ptr<struct TNavTreesState> NavTrees;
+  // Binds the trees' builders into the form, the panels and the folder
+  // edits (start-up).
+  void BindNavigationTrees();
+  // Every tree built from project data (after a project was read or made).
+  void RefreshProjectTrees();
+  void RefreshFilesFolderTrees();
+  void RefreshTempFilesFolderTrees();
+  void RefreshLinksFolderTrees();
+  void RefreshRegsFolderTrees();
+  void RebuildPendingFilesTree();
+  void RebuildPendingTempFilesTree();
+  void RebuildPendingFilesMainTree();
+  void RebuildPendingTempFilesMainTree();
+  // One folder tree slot (30, 31, 32, 35, 44..47) from its folder table.
+  void RebuildFolderSlot(int32_t Slot);
+  void RefreshExecutionTimesTree();
+  void RefreshSpecialChangesTree();
+  void RefreshTypesGroupsTrees();
+  // The group tree of one slot (37, 38..43, 50); null when not made.
+  TTreeNT* TypesGroupsTreeOfSlot(int32_t Slot);
   // ---- Folder trees and folder references (ui/main/items/UZUD_181_FolderTree,
   // UZUD_181_FolderRefs) ----
   // The folder context: 1 files, 2 links, 3 registry keys, 4 temporary

@@ -192,11 +192,14 @@ void TFormMain::Tree_FileFolders_GridFilesChange(TTreeNT* Tree, TTreeNTNode* Nod
 
 void TFormMain::Tree_ExecTimesChange(TTreeNT*, TTreeNTNode* Node) {
   FileFolderTreeKind = 5;
-  if (!Node || !Node->Data || !Info_Executions.Stream) return;
-  // The node's Data is its time code; the executions list shows its
+  if (!Node || !Info_Executions.Stream) return;
+  // The node's time code: in its tree row's BGL where the tree is built
+  // from its table, else its Data. The executions list shows its
   // "selected" column only for the end page's times and "wait" only for
   // times that run a program after the installer's start.
-  const int32_t Time = static_cast<int32_t>(Node->Data);
+  int32_t Time = NodeInteger(Node, tcBGL);
+  if (Time < 0) Time = static_cast<int32_t>(Node->Data);
+  if (Time <= 0) return;
   ShowTableColumn(Info_Executions, Str("@FLD@ExecSelected"), (Time & 0x10) != 0);
   ShowTableColumn(Info_Executions, Str("@FLD@ExecWait"), (Time & ~0x6060) != 0);
   SetListFolderFilter(Info_Executions, 0, Node->Text(), Time, 0);

@@ -19,6 +19,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/StdCtrls.h"
@@ -343,9 +344,14 @@ TEST_F(FoldersTest, ThePopupFollowsTheTreeAndTheSelectedFolder) {
   EXPECT_TRUE(F->MIFolders_AddUpper->Enabled());
   EXPECT_TRUE(F->MIFolders_AddRoot->Enabled());
   ASSERT_TRUE(F->AddFolderPathTo(Info_FilesFolders, Str(), P("<@PF>\\..")));
+  // The addition rebuilt the tree from the folders: its nodes are found
+  // again by their keys.
+  Files->SetSelected(FindNodeByFolderKey(P("<@PF>"), TTreeRef(32)));
   F->PUFoldersPopup(F->PUFolders);
   EXPECT_FALSE(F->MIFolders_AddUpper->Enabled()); // it has one now
   EXPECT_TRUE(F->MIFolders_AddRoot->Enabled());
+  App = FindNodeByFolderKey(P("<App>"), TTreeRef(32));
+  ASSERT_NE(App, nullptr);
   Files->SetSelected(App);
   F->PUFoldersPopup(F->PUFolders);
   EXPECT_FALSE(F->MIFolders_AddUpper->Enabled());
