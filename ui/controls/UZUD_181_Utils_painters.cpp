@@ -85,7 +85,11 @@ void DrawStatusBarItems(TControl* Control, HDC DC, const TStatusBarItemsInfo& In
   {
     TDcState State(B.DC);
     SelectObject(B.DC, Control->Font().Handle());
-    SetTextColor(B.DC, 0xFFFFFF);
+    // White on the usual dark bar; a light bar colour gets dark text, else
+    // the counts could not be read.
+    const uint32_t Luma =
+        ((Bar & 0xFF) * 30 + ((Bar >> 8) & 0xFF) * 59 + ((Bar >> 16) & 0xFF) * 11) / 100;
+    SetTextColor(B.DC, Luma > 150 ? 0x000000 : 0xFFFFFF);
     const Str* Texts[3] = {&Info.CountText, &Info.ShownText, &Info.SelText};
     const int32_t Levels[3] = {39, 31, 32};
     for (int32_t I = 0; I < 3; ++I) {
