@@ -29,6 +29,7 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -259,6 +260,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddPageSwitchRows(Rows);
     AddPanelHostRows(Rows);
     AddFileItemRows(Rows);
+    AddTypesGroupsRows(Rows);
     return Rows;
   }();
   return Full;
@@ -916,6 +918,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   // The folder references, the folder popup and the folder trees' handlers.
   BindFolderTrees();
+  // The setup types and groups page, its trackers and the listing hooks.
+  BindTypesGroupsPage();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
@@ -955,6 +959,7 @@ void TFormMain::MainWindowShutdown() {
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;
   UnbindFileItems();
+  UnbindTypesGroupsPage();
   UnbindProjectRoad();
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();

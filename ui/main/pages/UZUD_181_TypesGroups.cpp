@@ -762,6 +762,11 @@ void InsertColumn(TMainStream_Info& T, int32_t First, int32_t Index, const Str& 
 
 } // namespace
 
+namespace {
+// The group names at the last synchronisation.
+std::vector<Str> GroupColumnsCopy;
+} // namespace
+
 bool SyncGroupColumns(const std::vector<std::pair<Str, Str>>& Renames) {
   TMFldStream* G = Groups();
   if (!G) return false;
@@ -773,6 +778,14 @@ bool SyncGroupColumns(const std::vector<std::pair<Str, Str>>& Renames) {
       if (SameGroupName(X, N)) return true;
     return false;
   };
+  // A name changed in place (the grid's cell, no log entry) is a rename
+  // too: same row, and the old name belongs to no group any more.
+  std::vector<std::pair<Str, Str>> Pairs = Renames;
+  if (Pairs.empty() && GroupColumnsCopy.size() == Names.size())
+    for (size_t I = 0; I < Names.size(); ++I)
+      if (!SameGroupName(GroupColumnsCopy[I], Names[I]) && !IsGroup(GroupColumnsCopy[I]))
+        Pairs.emplace_back(GroupColumnsCopy[I], Names[I]);
+  GroupColumnsCopy = Names;
   bool Any = false;
   for (TMainStream_Info* T : GroupColumnTables) {
     if (!T->Stream) continue;
@@ -783,7 +796,7 @@ bool SyncGroupColumns(const std::vector<std::pair<Str, Str>>& Renames) {
     // 1. Renames first, so the column keeps its memberships. Two steps
     // through a temporary name let a swap (A->B, B->A) through.
     std::vector<std::pair<int32_t, Str>> Moves;
-    for (const auto& [From, To] : Renames) {
+    for (const auto& [From, To] : Pairs) {
       if (To.Empty()) continue;
       for (int32_t I = First; I < First + Count; ++I)
         if (SameGroupName(Tb.FieldName(I), From) && !SameGroupName(From, To)) {
@@ -916,6 +929,10 @@ void TypesGroupsChanged() {
   ++TrackerDepth;
   TypesGroupsFlags.GroupsChanged = false;
   TypesGroupsFlags.TypesChanged = false;
+  // The item tables' columns follow the groups, also after edits in the
+  // groups grid.
+  SyncGroupColumns();
+  LayoutItemGridGroupColumns();
   if (TypesGroupsHost.ReloadGroupsLists) TypesGroupsHost.ReloadGroupsLists();
   if (TypesGroupsHost.RefreshTypesGroupsTrees) TypesGroupsHost.RefreshTypesGroupsTrees();
   --TrackerDepth;

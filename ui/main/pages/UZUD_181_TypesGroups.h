@@ -16,6 +16,10 @@
 struct TMainStream_Info;
 class TChangesDone;
 class TTreeNTNode;
+struct TMainComponentRow;
+
+// The page's rows in the main form's component table.
+void AddTypesGroupsRows(std::vector<TMainComponentRow>& Rows);
 
 // ---- Group lists ----
 // One entry of a ";" list: the group's name and its selectable mark (0 no

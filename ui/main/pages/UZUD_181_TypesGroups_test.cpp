@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -404,17 +405,28 @@ TEST_F(TypesGroupsTest, RenameLogPairsMoveColumnsEvenWhenSwapped) {
   SyncGroupColumns();
   const int32_t R = Info_Files.Stream->AppendRecord(nullptr);
   Info_Files.Stream->SetBooleanByName(S("A"), R, true);
+  BeginTableUpdate(Info_Groups);
   Info_Groups.Stream->SetStringByName(S("Name"), 1, S("B"));
   Info_Groups.Stream->SetStringByName(S("Name"), 2, S("A"));
+  EndTableUpdate(Info_Groups);
   EXPECT_TRUE(SyncGroupColumns({{S("A"), S("B")}, {S("B"), S("A")}}));
   EXPECT_EQ(Names(Info_Files), "BASE,B,A");
   EXPECT_EQ(Members("B"), "1");
   EXPECT_EQ(Members("A"), "0");
-  // Without its pair a renamed group's column is made anew (empty).
+  // A name changed in place (the groups grid's cell, no log entry) keeps
+  // the column too: same row, old name gone.
   Info_Groups.Stream->SetStringByName(S("Name"), 1, S("C"));
   SyncGroupColumns();
   EXPECT_EQ(Names(Info_Regs), "BASE,C,A");
-  EXPECT_EQ(Members("C"), "0");
+  EXPECT_EQ(Members("C"), "1");
+  // A group removed and another added in one go: nothing to carry over.
+  BeginTableUpdate(Info_Groups);
+  Info_Groups.Stream->DeleteRow(1);
+  Info_Groups.Stream->SetStringByName(S("Name"), Info_Groups.Stream->AppendRecord(nullptr), S("D"));
+  EndTableUpdate(Info_Groups);
+  SyncGroupColumns();
+  EXPECT_EQ(Names(Info_Links), "BASE,A,D");
+  EXPECT_EQ(Members("D"), "0");
 }
 
 TEST_F(TypesGroupsTest, PackageListing) {
@@ -437,6 +449,118 @@ TEST_F(TypesGroupsTest, PackageListing) {
   ApplyPackageBitness(3);
   EXPECT_EQ(PackageListingMode, 2);
   SetBitnessListing(1);
+}
+
+// The page in the builder: its tree, header, buttons, popup and grids, a
+// command run from its tool bar, and the package items.
+TEST(TypesGroupsPage, TreeSelectionPopupAndCommands) {
+  InitTests();
+  TFormMain* F = OpenMainForm();
+  ASSERT_TRUE(F->Tree_Types_Groups && F->Grid_Groups && F->Grid_Types && F->PUTreeTypesGroups);
+  EXPECT_TRUE(F->NavigateToNavigationId(7));
+  EXPECT_EQ(F->NBPages->ActivePage().View(), "Types_Groups");
+  // A project with a type holding two groups, one FIXED group and one in
+  // no list.
+  InitBaseGroup();
+  TMFldStream& G = *Info_Groups.Stream;
+  for (const char* N : {"Docs", "Tools", "Runtime", "Spare"})
+    G.SetStringByName(S("Name"), G.AppendRecord(nullptr), S(N));
+  G.SetStringByName(S("Desc"), 1, S("Documentation"));
+  G.SetBooleanByName(S("Fix"), 3, true);
+  G.SetStringByName(S("BGroups"), 1, S("Tools??"));
+  const int32_t T = Info_Types.Stream->AppendRecord(nullptr);
+  Info_Types.Stream->SetStringByName(S("Name"), T, S("Typical"));
+  Info_Types.Stream->SetStringByName(S("BGroups"), T, S("Docs?;Tools"));
+  Info_Groups.Stream->Notify(8);
+  Info_Types.Stream->Notify(8);
+  Pump();
+  std::vector<std::string> Shown;
+  for (TTreeNTNode* N = F->Tree_Types_Groups->Items()->GetFirstNode(); N; N = N->GetNext()) {
+    std::string Line(size_t(N->Level()) * 2, ' ');
+    Shown.push_back(Line + std::string(N->Text().View()));
+  }
+  const std::vector<std::string> Want = {
+      "Always installed groups", "  BASE", "  Runtime", "Typical", "  Docs", "    Tools", "  Tools",
+      "Never installed groups",  "  Spare"};
+  EXPECT_EQ(Shown, Want);
+  for (TMainStream_Info* Tb : GroupColumnTables) {
+    int32_t First = -1;
+    EXPECT_EQ(GroupColumnCount(*Tb->Stream, &First), 5);
+  }
+  auto Select = [&](const char* Text, int32_t Nth = 0) {
+    for (TTreeNTNode* N = F->Tree_Types_Groups->Items()->GetFirstNode(); N; N = N->GetNext())
+      if (N->Text().View() == Text && Nth-- == 0) {
+        F->Tree_Types_Groups->SetSelected(N);
+        Pump();
+        return N;
+      }
+    ADD_FAILURE() << "no node " << Text;
+    return static_cast<TTreeNTNode*>(nullptr);
+  };
+  // The "Fixed" folder: not editable.
+  Select("Always installed groups");
+  EXPECT_EQ(F->Pnl_TypesGroupsHeader->Caption().View(),
+            "'Always installed groups' setup type properties NOT editable");
+  EXPECT_FALSE(F->TB_TypesGroups_Edit->Enabled());
+  EXPECT_FALSE(F->TB_TypesGroups_Delete->Enabled());
+  // The base group: row 0 of the groups grid, the base-group kind.
+  Select("BASE");
+  EXPECT_EQ(F->TypesGroupsPageKind, 1);
+  EXPECT_TRUE(F->Grid_Groups->Visible());
+  EXPECT_EQ(F->Grid_Groups->Row() - Info_Groups.HeaderRows, 0);
+  EXPECT_FALSE(F->TB_TypesGroups_Edit->Enabled());
+  // "Tools" inside "Docs": its mark pressed, the popup's items for it.
+  Select("Tools");
+  EXPECT_EQ(F->Pnl_TypesGroupsHeader->Caption().View(), "'Tools' group properties");
+  EXPECT_TRUE(F->TB_Group_MakeSelUnsel->Visible());
+  EXPECT_TRUE(F->TB_Group_MakeSelUnsel->Down());
+  EXPECT_FALSE(F->TB_Group_MakeUnsel->Down());
+  F->PUTreeTypesGroupsPopup(nullptr);
+  EXPECT_TRUE(F->MI_Groups_SelUnsel->Visible() && F->MI_Groups_SelUnsel->Checked());
+  EXPECT_TRUE(F->MI_Groups_MarkFIXED->Visible());
+  EXPECT_FALSE(F->MI_Groups_UnmarkFIXED->Visible());
+  EXPECT_TRUE(F->MI_Groups_Append->Visible());
+  EXPECT_TRUE(F->MI_Groups_Hideingrid->Visible());
+  EXPECT_FALSE(F->MI_Groups_Showingrid->Visible());
+  // The type: move buttons by row, the popup without installation order.
+  Select("Typical");
+  EXPECT_EQ(F->TypesGroupsPageKind, 2);
+  EXPECT_FALSE(F->TB_Group_MoveUp->Enabled());
+  EXPECT_FALSE(F->TB_Group_MakeUnsel->Visible());
+  F->PUTreeTypesGroupsPopup(nullptr);
+  EXPECT_FALSE(F->MI_Groups_InstallationOrder->Visible());
+  EXPECT_TRUE(F->MI_Groups_Append->Visible());
+  // "Docs" under the type: the mark button makes it unselectable.
+  Select("Docs");
+  F->TB_Group_MakeUnsel->Click();
+  Pump();
+  EXPECT_EQ(Info_Types.Stream->GetStringByName(S("BGroups"), T).View(), "Docs;Tools");
+  ASSERT_TRUE(F->Tree_Types_Groups->Selected());
+  EXPECT_EQ(F->Tree_Types_Groups->Selected()->Text().View(), "Docs");
+  // A group added from the tool bar at the type joins its list and every
+  // item table; the tree shows it there.
+  Select("Typical");
+  TypesGroupsHost.AskItem = [](uint32_t, Str& Name, Str& Desc, Str&) {
+    Name = S("Extras");
+    Desc = S("Additional files");
+    return true;
+  };
+  F->TB_NewGroup->Click();
+  Pump();
+  EXPECT_EQ(Info_Types.Stream->GetStringByName(S("BGroups"), T).View(), "Docs;Tools;Extras");
+  EXPECT_GE(Info_Files.Stream->FieldIndexByName(S("Extras")), 0);
+  ASSERT_TRUE(F->Tree_Types_Groups->Selected());
+  EXPECT_EQ(F->Tree_Types_Groups->Selected()->Text().View(), "Extras");
+  // The package items set the seven buttons' hint.
+  F->MI_3264_List64->Click();
+  for (TToolButton* B : F->TB_3264) {
+    ASSERT_TRUE(B);
+    EXPECT_EQ(B->Hint.View(), "64bit listing");
+  }
+  F->MI_3264_List32->Click();
+  Select("Docs");
+  EXPECT_TRUE(Screenshot(F, "types_groups"));
+  CloseMainForm(F);
 }
 
 } // namespace
