@@ -918,11 +918,11 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   // The folder references, the folder popup and the folder trees' handlers.
   BindFolderTrees();
-  // The setup types and groups page, its trackers and the listing hooks.
-  BindTypesGroupsPage();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
+  // The setup types and groups page, its trackers and the listing hooks.
+  BindTypesGroupsPage();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();

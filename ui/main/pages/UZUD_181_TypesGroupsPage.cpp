@@ -2,12 +2,14 @@
 // popup and two grids, the selection and popup rules, the commands bound to
 // the controls, the package-listing items and the project road's hooks.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -19,25 +21,6 @@ namespace {
 using F = TFormMain;
 
 #define TG_BIND(Field, Type) [](TFormMain& Fm, TComponent* C) { Fm.Field = static_cast<Type*>(C); }
-
-TMainComponentRow Button(const char* Name, const char* Hint, void (TFormMain::*Handler)(TObject*),
-                         void (*Bind)(TFormMain&, TComponent*), int32_t Image,
-                         bool Visible = true) {
-  return TMainComponentRow{Name,
-                           mkToolButton,
-                           "ToolBar_Types_Groups",
-                           alLeft,
-                           0,
-                           0,
-                           23,
-                           22,
-                           Hint,
-                           Handler,
-                           Visible,
-                           true,
-                           Bind,
-                           Image};
-}
 
 // ---- The page's own tree: one node per type, group occurrence and folder.
 // Node data: kind (bits 28..30), mark + 1 (24..25), types table (23), row + 1.
@@ -104,6 +87,56 @@ struct TTreeFill {
   }
 };
 
+// The tool bar's pictures: the menu glyphs, then the three selectable
+// marks drawn here (a locked box, a ticked box, an empty box).
+TImageList* MakeMarkImages(TComponent* Owner, const char* Resource, bool Grey) {
+  auto* L = new TImageList(Owner);
+  HINSTANCE Self = GetModuleHandleA(nullptr);
+  if (auto* Strip = static_cast<HBITMAP>(
+          LoadImageA(Self, Resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
+    L->AddMasked(Strip, 0xFF00FF);
+    DeleteObject(Strip);
+  }
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP Marks = CreateCompatibleBitmap(Screen, 48, 16);
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, Marks);
+  RECT All{0, 0, 48, 16};
+  HBRUSH Key = CreateSolidBrush(RGB(255, 0, 255));
+  FillRect(DC, &All, Key);
+  DeleteObject(Key);
+  const COLORREF Ink = Grey ? RGB(128, 128, 128) : RGB(0, 0, 0);
+  const COLORREF Fill[3] = {Grey ? RGB(192, 192, 192) : RGB(160, 160, 160), RGB(255, 255, 255),
+                            RGB(255, 255, 255)};
+  HPEN Pen = CreatePen(PS_SOLID, 1, Ink);
+  HGDIOBJ OldPen = SelectObject(DC, Pen);
+  for (int32_t I = 0; I < 3; ++I) {
+    HBRUSH B = CreateSolidBrush(Fill[I]);
+    HGDIOBJ OldBrush = SelectObject(DC, B);
+    Rectangle(DC, I * 16 + 2, 2, I * 16 + 14, 14);
+    SelectObject(DC, OldBrush);
+    DeleteObject(B);
+  }
+  // The tick of "selected", the lock bar of "unselectable".
+  HPEN Thick = CreatePen(PS_SOLID, 2, Grey ? RGB(128, 128, 128) : RGB(0, 128, 0));
+  SelectObject(DC, Thick);
+  MoveToEx(DC, 16 + 4, 8, nullptr);
+  LineTo(DC, 16 + 7, 11);
+  LineTo(DC, 16 + 12, 4);
+  SelectObject(DC, Pen);
+  MoveToEx(DC, 4, 8, nullptr);
+  LineTo(DC, 12, 8);
+  SelectObject(DC, OldPen);
+  DeleteObject(Thick);
+  DeleteObject(Pen);
+  SelectObject(DC, Old);
+  DeleteDC(DC);
+  L->AddMasked(Marks, 0xFF00FF);
+  DeleteObject(Marks);
+  return L;
+}
+
 TWeak<TFormMain> PageForm;
 TProjectRoadHost SavedRoad;
 
@@ -116,32 +149,6 @@ void AddTypesGroupsRows(std::vector<TMainComponentRow>& Rows) {
                   nullptr, true, true, TG_BIND(Pnl_TypesGroupsTree, TPanel)});
   Rows.push_back({"ToolBar_Types_Groups", mkToolBar, "Pnl_TypesGroupsTree", alTop, 0, 0, 320, 26,
                   "", nullptr, true, true, TG_BIND(ToolBar_Types_Groups, TToolBar)});
-  Rows.push_back(
-      Button("TB_NewType", "Add type", &F::TBAddTypeClick, TG_BIND(TB_NewType, TToolButton), 12));
-  Rows.push_back(Button("TB_NewGroup", "Add group", &F::TBAddGroupClick,
-                        TG_BIND(TB_NewGroup, TToolButton), 12));
-  Rows.push_back(Button("TB_TypesGroups_Edit", "Edit type or group", &F::TB_TypesGroups_EditClick,
-                        TG_BIND(TB_TypesGroups_Edit, TToolButton), 13));
-  Rows.push_back(Button("TB_TypesGroups_Delete", " Remove type or group",
-                        &F::TB_TypesGroups_DeleteClick, TG_BIND(TB_TypesGroups_Delete, TToolButton),
-                        14));
-  Rows.push_back(Button("TB_Group_MoveUp", "Move up", &F::TB_Group_MoveUpClick,
-                        TG_BIND(TB_Group_MoveUp, TToolButton), 15));
-  Rows.push_back(Button("TB_Group_MoveDown", "Move down", &F::TB_Group_MoveDownClick,
-                        TG_BIND(TB_Group_MoveDown, TToolButton), 16));
-  Rows.push_back(Button("TB_Group_MarksDivider", "", nullptr,
-                        TG_BIND(TB_Group_MarksDivider, TToolButton), -1, false));
-  Rows.push_back(Button("TB_Group_MakeUnsel", "Make group unselectable",
-                        &F::TB_Group_MakeUnselClick, TG_BIND(TB_Group_MakeUnsel, TToolButton), 17,
-                        false));
-  Rows.push_back(Button("TB_Group_MakeSelSel", "Make group selectable and selected",
-                        &F::TB_Group_MakeSelSelClick, TG_BIND(TB_Group_MakeSelSel, TToolButton), 18,
-                        false));
-  Rows.push_back(Button("TB_Group_MakeSelUnsel", "Make group selectable and unselected",
-                        &F::TB_Group_MakeSelUnselClick, TG_BIND(TB_Group_MakeSelUnsel, TToolButton),
-                        19, false));
-  Rows.push_back(
-      Button("ToolButton62", "Help", &F::TBHelpTypeClick, TG_BIND(ToolButton62, TToolButton), 11));
   Rows.push_back({"Tree_Types_Groups", mkTree, "Pnl_TypesGroupsTree", alClient, 0, 26, 320, 640, "",
                   nullptr, true, true, TG_BIND(Tree_Types_Groups, TTreeNT)});
   Rows.push_back({"Pnl_TypesGroupsProps", mkPanel, "Types_Groups", alClient, 320, 0, 450, 666, "",
@@ -178,7 +185,15 @@ void TFormMain::BindTypesGroupsPage() {
       G->BindTable(&T);
       T.HeaderRows = 1;
       T.FirstDataCol = 1;
-      T.DataCols = T.Definition->ColumnLineCount;
+      // Only the shown columns the table has: a line naming no field
+      // would stop the column set-up with a message.
+      T.DataCols = 0;
+      for (int32_t L = 0; T.ColumnOrder && L < T.ColumnOrder->LineCount(); ++L) {
+        Str Line;
+        T.ColumnOrder->GetLine(L, Line);
+        if (T.Stream->FieldIndexByName(Line) < 0) break;
+        ++T.DataCols;
+      }
       SetGridColumnCount(*G, 0);
       SetupGridColumns(T);
       G->SetColWidth(0, 14);
@@ -189,6 +204,54 @@ void TFormMain::BindTypesGroupsPage() {
     *Gd.Field = G;
   }
   if (Grid_Groups) Grid_Groups->SetVisible(false);
+  // The tool bar's buttons, with the menu glyphs and the three marks.
+  if (ToolBar_Types_Groups && !TB_NewType) {
+    TToolBar* Bar = ToolBar_Types_Groups;
+    const int32_t Menu = MenuBarEnabledImageList1 ? MenuBarEnabledImageList1->Count() : 0;
+    Bar->Images = MakeMarkImages(this, "MENUIMAGES", false);
+    Bar->DisabledImages = MakeMarkImages(this, "MENUIMAGES_DISABLED", true);
+    const struct {
+      const char* Name;
+      const char* Hint;
+      void (TFormMain::*Click)(TObject*);
+      TToolButton** Field;
+      int32_t Image;
+      bool Visible;
+    } Buttons[] = {
+        {"TB_NewType", "Add type", &F::TBAddTypeClick, &TB_NewType, 12, true},
+        {"TB_NewGroup", "Add group", &F::TBAddGroupClick, &TB_NewGroup, 19, true},
+        {"TB_TypesGroups_Edit", "Edit type or group", &F::TB_TypesGroups_EditClick,
+         &TB_TypesGroups_Edit, 13, true},
+        {"TB_TypesGroups_Delete", " Remove type or group", &F::TB_TypesGroups_DeleteClick,
+         &TB_TypesGroups_Delete, 14, true},
+        {"TB_Group_MoveUp", "Move up", &F::TB_Group_MoveUpClick, &TB_Group_MoveUp, 15, true},
+        {"TB_Group_MoveDown", "Move down", &F::TB_Group_MoveDownClick, &TB_Group_MoveDown, 16,
+         true},
+        {"ToolButton62", "Help", &F::TBHelpTypeClick, &ToolButton62, 8, true},
+        {"TB_Group_MarksDivider", "", nullptr, &TB_Group_MarksDivider, -1, false},
+        {"TB_Group_MakeUnsel", "Make group unselectable", &F::TB_Group_MakeUnselClick,
+         &TB_Group_MakeUnsel, Menu, false},
+        {"TB_Group_MakeSelSel", "Make group selectable and selected", &F::TB_Group_MakeSelSelClick,
+         &TB_Group_MakeSelSel, Menu + 1, false},
+        {"TB_Group_MakeSelUnsel", "Make group selectable and unselected",
+         &F::TB_Group_MakeSelUnselClick, &TB_Group_MakeSelUnsel, Menu + 2, false},
+    };
+    int32_t Left = 0;
+    for (const auto& D : Buttons) {
+      auto* B = new TToolButton(this);
+      B->Name = D.Name;
+      B->Hint = Str(D.Hint);
+      B->ShowHint = true;
+      B->ImageIndex = D.Image;
+      if (D.Image < 0) B->SetStyle(tbsSeparator);
+      if (D.Click) B->OnClick = [this, H = D.Click](TObject* S) { (this->*H)(S); };
+      B->SetBounds(Left, 0, D.Image < 0 ? 8 : 23, 22);
+      Left += D.Image < 0 ? 8 : 23;
+      B->SetParent(Bar);
+      B->SetVisible(D.Visible);
+      *D.Field = B;
+    }
+  }
   // The popup of the tree.
   if (!PUTreeTypesGroups) {
     PUTreeTypesGroups = new TPopupMenu(this);
@@ -309,8 +372,15 @@ void TFormMain::BindTypesGroupsPage() {
   };
   // The project road reaches the listing, the columns and the tree here.
   SavedRoad = ProjectRoadHost;
-  ProjectRoadHost.SetListBitnessMode = [](int32_t Mode) { SetBitnessListing(Mode); };
-  ProjectRoadHost.ApplyPackageBitness = [](int32_t Mode) { ApplyPackageBitness(Mode); };
+  // Whoever listened before still hears the mode.
+  ProjectRoadHost.SetListBitnessMode = [Prev = SavedRoad.SetListBitnessMode](int32_t Mode) {
+    if (Prev) Prev(Mode);
+    SetBitnessListing(Mode);
+  };
+  ProjectRoadHost.ApplyPackageBitness = [Prev = SavedRoad.ApplyPackageBitness](int32_t Mode) {
+    if (Prev) Prev(Mode);
+    ApplyPackageBitness(Mode);
+  };
   ProjectRoadHost.RefreshViewsAfterLoad = [Prev = SavedRoad.RefreshViewsAfterLoad] {
     if (Prev) Prev();
     SyncGroupColumns();
@@ -728,15 +798,29 @@ void TFormMain::Setverifyoptions1Click(TObject*) {}
 void TFormMain::MenuEditSetupTypsClick(TObject*) {}
 void TFormMain::Button1Click(TObject*) {}
 
+namespace {
+// The table's current row follows the grid's (the grid's view in step).
+void KeepViewInStep(TMainStream_Info& T) {
+  if (!T.Grid || !T.Stream) return;
+  const int32_t V = T.Grid->Row() - T.HeaderRows;
+  const int32_t D = ViewRowToDataRow(T, 0, V);
+  if (D < 0 || D >= T.Stream->RowCount()) return;
+  T.Views[0].GridRow = V;
+  T.Views[0].DataRow = D;
+}
+} // namespace
+
 void TFormMain::Grid_TypesClick(TObject*) {
+  if (TypesGroupsGridClickDepth > 0) return;
   ++TypesGroupsGridClickDepth;
-  if (TypesGroupsGridClickDepth == 1) SyncTableCurrentRow(Info_Types);
+  KeepViewInStep(Info_Types);
   --TypesGroupsGridClickDepth;
 }
 
 void TFormMain::Grid_GroupsClick(TObject*) {
+  if (TypesGroupsGridClickDepth > 0) return;
   ++TypesGroupsGridClickDepth;
-  if (TypesGroupsGridClickDepth == 1) SyncTableCurrentRow(Info_Groups);
+  KeepViewInStep(Info_Groups);
   --TypesGroupsGridClickDepth;
 }
 

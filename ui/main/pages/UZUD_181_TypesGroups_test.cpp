@@ -512,6 +512,8 @@ TEST(TypesGroupsPage, TreeSelectionPopupAndCommands) {
   // "Tools" inside "Docs": its mark pressed, the popup's items for it.
   Select("Tools");
   EXPECT_EQ(F->Pnl_TypesGroupsHeader->Caption().View(), "'Tools' group properties");
+  EXPECT_EQ(F->Grid_Groups->Row() - Info_Groups.HeaderRows, 2);
+  EXPECT_EQ(F->GetSelectedGroupName().View(), "Tools");
   EXPECT_TRUE(F->TB_Group_MakeSelUnsel->Visible());
   EXPECT_TRUE(F->TB_Group_MakeSelUnsel->Down());
   EXPECT_FALSE(F->TB_Group_MakeUnsel->Down());
