@@ -29,6 +29,7 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -259,6 +260,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddPageSwitchRows(Rows);
     AddPanelHostRows(Rows);
     AddFileItemRows(Rows);
+    AddTypesGroupsRows(Rows);
     return Rows;
   }();
   return Full;
@@ -922,6 +924,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
+  // The setup types and groups page, its trackers and the listing hooks.
+  BindTypesGroupsPage();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
@@ -959,6 +963,7 @@ void TFormMain::MainWindowShutdown() {
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;
   UnbindFileItems();
+  UnbindTypesGroupsPage();
   UnbindProjectRoad();
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();

@@ -37,6 +37,7 @@ class TChangesDone;
 struct TMainStream_Info;
 struct TMainStream_Info;
 struct TScanDirSubRec;
+struct TTypeGroupNodeInfo;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -470,6 +471,92 @@ public:
   void RefreshTypesGroupsTrees();
   // The group tree of one slot (37, 38..43, 50); null when not made.
   TTreeNT* TypesGroupsTreeOfSlot(int32_t Slot);
+  // ---- Setup types and groups (ui/main/pages/UZUD_181_TypesGroupsPage) ----
+  TPanel *Pnl_TypesGroupsTree = nullptr, *Pnl_TypesGroupsProps = nullptr,
+         *Pnl_TypesGroupsHeader = nullptr;
+  TToolBar* ToolBar_Types_Groups = nullptr;
+  TToolButton *TB_NewType = nullptr, *TB_NewGroup = nullptr, *TB_TypesGroups_Edit = nullptr,
+              *TB_TypesGroups_Delete = nullptr, *TB_Group_MoveUp = nullptr,
+              *TB_Group_MoveDown = nullptr, *TB_Group_MarksDivider = nullptr,
+              *TB_Group_MakeUnsel = nullptr, *TB_Group_MakeSelSel = nullptr,
+              *TB_Group_MakeSelUnsel = nullptr, *ToolButton62 = nullptr;
+  TTreeNT* Tree_Types_Groups = nullptr;
+  TDrawGrid *Grid_Types = nullptr, *Grid_Groups = nullptr;
+  TPopupMenu* PUTreeTypesGroups = nullptr;
+  TMenuItem *MI_Groups_AddType = nullptr, *MI_Groups_AddGroup = nullptr,
+            *MI_Groups_Edit = nullptr, *MI_Groups_Remove = nullptr,
+            *MI_Groups_SepFixed = nullptr, *MI_Groups_MarkFIXED = nullptr,
+            *MI_Groups_UnmarkFIXED = nullptr, *MI_Groups_SwitchFIXED = nullptr,
+            *MI_Groups_Hideingrid = nullptr, *MI_Groups_Showingrid = nullptr,
+            *MI_Groups_SepMarks = nullptr, *MI_Groups_Unsel = nullptr,
+            *MI_Groups_SelSel = nullptr, *MI_Groups_SelUnsel = nullptr,
+            *MI_Groups_SepAppend = nullptr, *MI_Groups_Append = nullptr,
+            *MI_Groups_SepOrder = nullptr, *MI_Groups_InstallationOrder = nullptr,
+            *MI_Groups_Expandall = nullptr, *MI_Groups_Collapseall = nullptr;
+  TMenuItem *MI_3264_List32 = nullptr, *MI_3264_List64 = nullptr, *MI_3264_List3264 = nullptr;
+  TPopupMenu* PU_32_64_DropDown = nullptr;
+  TToolButton* TB_3264[7] = {};
+  // 1 the base group, 2 a type-kind node, 0 otherwise.
+  int32_t TypesGroupsPageKind = 0;
+  int32_t TypesGroupsGridClickDepth = 0;
+  TTreeNT* TypesGroupsPopupTree = nullptr;
+  void BindTypesGroupsPage();
+  void UnbindTypesGroupsPage();
+  // The page's own tree of types and groups (the tree builder's when bound).
+  void RefreshTypesGroupsTree();
+  bool TypesGroupsNodeInfo(TTreeNTNode* Node, TTypeGroupNodeInfo& Info);
+  bool SelectedTypesGroupsInfo(TTypeGroupNodeInfo& Info, bool Popup);
+  // The node of a table row selected again after a change rebuilt the tree.
+  void ReselectTypeGroupNode(TMainStream_Info* Table, int32_t Row, const Str& OwnerName);
+  void Tree_Types_Groups_Change(TTreeNT* Tree, TTreeNTNode* Node);
+  void PUTreeTypesGroupsPopup(TObject* Sender);
+  void TBAddTypeClick(TObject* Sender);
+  void TBAddGroupClick(TObject* Sender);
+  void MI_Groups_AddGroupClick(TObject* Sender);
+  void TB_TypesGroups_EditClick(TObject* Sender);
+  void MI_Groups_EditClick(TObject* Sender);
+  void TB_TypesGroups_DeleteClick(TObject* Sender);
+  void MI_Groups_RemoveClick(TObject* Sender);
+  void TB_Group_MoveUpClick(TObject* Sender);
+  void TB_Group_MoveDownClick(TObject* Sender);
+  void MI_Groups_MarkFIXEDClick(TObject* Sender);
+  void MI_Groups_UnmarkFIXEDClick(TObject* Sender);
+  void MI_Groups_SwitchFIXEDClick(TObject* Sender);
+  void TB_Group_MakeUnselClick(TObject* Sender);
+  void TB_Group_MakeSelSelClick(TObject* Sender);
+  void TB_Group_MakeSelUnselClick(TObject* Sender);
+  void MI_Groups_UnselClick(TObject* Sender);
+  void MI_Groups_SelSelClick(TObject* Sender);
+  void MI_Groups_SelUnselClick(TObject* Sender);
+  void MI_Groups_AppendClick(TObject* Sender);
+  void MI_Groups_InstallationOrderClick(TObject* Sender);
+  void MI_Groups_HideingridClick(TObject* Sender);
+  void MI_Groups_ShowingridClick(TObject* Sender);
+  void MI_Groups_ExpandallClick(TObject* Sender);
+  void MI_Groups_CollapseallClick(TObject* Sender);
+  void TBHelpTypeClick(TObject* Sender);
+  void TBHelpGroupsClick(TObject* Sender);
+  void Tree_Types_GroupsDblClick(TObject* Sender);
+  void Tree_GroupsFilesDblClick(TObject* Sender);
+  void Tree_Types_GroupsKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Tree_Types_GroupsDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
+                                 bool& Accept);
+  void Tree_GroupsFilesDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
+                                bool& Accept);
+  void Setverifyoptions1Click(TObject* Sender);
+  void MenuEditSetupTypsClick(TObject* Sender);
+  void Button1Click(TObject* Sender);
+  void Grid_TypesClick(TObject* Sender);
+  void Grid_GroupsClick(TObject* Sender);
+  void MI_3264_List32Click(TObject* Sender);
+  void MI_3264_List64Click(TObject* Sender);
+  void MI_3264_List3264Click(TObject* Sender);
+  Str GetSelectedGroupName();
+  Str GetSelectedSetupTypeName();
+  Str GetSelectedExVersionName();
+  Str GetSelectedSupportDLLName();
+  Str GetSelectedUserFieldName();
+  Str GetSelectedUserFieldIntroName();
   // ---- Folder trees and folder references (ui/main/items/UZUD_181_FolderTree,
   // UZUD_181_FolderRefs) ----
   // The folder context: 1 files, 2 links, 3 registry keys, 4 temporary

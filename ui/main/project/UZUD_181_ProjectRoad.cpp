@@ -1,4 +1,6 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
+#include "project/utils/UZUD_181_Utils_changes.h"
 
 #include <windows.h>
 
@@ -381,6 +383,9 @@ void InitBaseGroup() {
   G->SetStringByName(Str("Desc"), Row, Str("Base group"));
   G->SetBooleanByName(Str("Fix"), Row, true);
   EndTableUpdate(Info_Groups);
+  // The item tables keep one column per group: BASE alone now.
+  GroupRenameLog().Clear();
+  SyncGroupColumns();
   UpdateGroupCount();
   LayoutGroupColumns();
 }
