@@ -37,7 +37,7 @@ class TChangesDone;
 struct TMainStream_Info;
 struct TMainStream_Info;
 struct TScanDirSubRec;
-struct TTypeGroupNodeInfo;
+struct TTypesGroupsPageNode;
 
 // The classes a row of the component table makes.
 enum TMainComponentKind : uint8_t {
@@ -504,8 +504,8 @@ public:
   void UnbindTypesGroupsPage();
   // The page's own tree of types and groups (the tree builder's when bound).
   void RefreshTypesGroupsTree();
-  bool TypesGroupsNodeInfo(TTreeNTNode* Node, TTypeGroupNodeInfo& Info);
-  bool SelectedTypesGroupsInfo(TTypeGroupNodeInfo& Info, bool Popup);
+  bool TypesGroupsNodeInfo(TTreeNTNode* Node, TTypesGroupsPageNode& Info);
+  bool SelectedTypesGroupsInfo(TTypesGroupsPageNode& Info, bool Popup);
   // The node of a table row selected again after a change rebuilt the tree.
   void ReselectTypeGroupNode(TMainStream_Info* Table, int32_t Row, const Str& OwnerName);
   void Tree_Types_Groups_Change(TTreeNT* Tree, TTreeNTNode* Node);

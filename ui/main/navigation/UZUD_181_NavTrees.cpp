@@ -86,7 +86,8 @@ Str PopupIfPresent(TComponent* Form, const char* Name) {
 
 TTreeNT* TFormMain::TypesGroupsTreeOfSlot(int32_t Slot) {
   switch (Slot) {
-  case 37: return dynamic_cast<TTreeNT*>(FindComponent(Str("Tree_Types_Groups")));
+  // The setup types and groups page builds and reads its own tree.
+  case 37: return nullptr;
   case 38: return Tree_GroupsFiles;
   case 39: return Tree_GroupsTempFiles;
   case 40: return Tree_GroupsLinks;

@@ -238,7 +238,7 @@ int32_t FindGroupEntry(const std::vector<TGroupEntry>& Entries, const Str& Name)
   return -1;
 }
 
-bool TTypeGroupNodeInfo::IsGroup() const {
+bool TTypesGroupsPageNode::IsGroup() const {
   return Table == &Info_Groups;
 }
 
@@ -309,7 +309,7 @@ bool AddSetupType(int32_t& NewRow) {
   return true;
 }
 
-bool AddGroupAt(const TTypeGroupNodeInfo& Info, int32_t& NewRow) {
+bool AddGroupAt(const TTypesGroupsPageNode& Info, int32_t& NewRow) {
   NewRow = -1;
   TMFldStream* G = Groups();
   if (!G) return false;
@@ -342,7 +342,7 @@ bool AddGroupAt(const TTypeGroupNodeInfo& Info, int32_t& NewRow) {
   return true;
 }
 
-bool EditTypeOrGroup(const TTypeGroupNodeInfo& Info) {
+bool EditTypeOrGroup(const TTypesGroupsPageNode& Info) {
   if (!Info.Editable()) return false;
   TMFldStream* T = Info.Table->Stream.get();
   const bool IsGroup = Info.IsGroup();
@@ -371,7 +371,7 @@ bool EditTypeOrGroup(const TTypeGroupNodeInfo& Info) {
   return true;
 }
 
-int32_t DeleteTypeOrGroup(const TTypeGroupNodeInfo& Info) {
+int32_t DeleteTypeOrGroup(const TTypesGroupsPageNode& Info) {
   if (!Info.Editable()) return 0;
   TMFldStream* T = Info.Table->Stream.get();
   const Str Name = RowName(T, Info.Row);
@@ -423,7 +423,7 @@ int32_t DeleteTypeOrGroup(const TTypeGroupNodeInfo& Info) {
   return 1;
 }
 
-bool MoveTypeOrGroup(const TTypeGroupNodeInfo& Info, int32_t Delta) {
+bool MoveTypeOrGroup(const TTypesGroupsPageNode& Info, int32_t Delta) {
   if (!Info.HasRow()) return false;
   if (!Info.IsGroup() && Info.Mark < 0) {
     TMFldStream* T = Info.Table->Stream.get();
@@ -446,7 +446,7 @@ bool MoveTypeOrGroup(const TTypeGroupNodeInfo& Info, int32_t Delta) {
   return true;
 }
 
-bool MarkGroupFixed(const TTypeGroupNodeInfo& Info, bool Ask) {
+bool MarkGroupFixed(const TTypesGroupsPageNode& Info, bool Ask) {
   if (!Info.IsGroup() || !Info.HasRow()) return false;
   const Str Name = RowName(Groups(), Info.Row);
   if (Ask && Info.Kind != tgnUnlisted) {
@@ -463,7 +463,7 @@ bool MarkGroupFixed(const TTypeGroupNodeInfo& Info, bool Ask) {
   return true;
 }
 
-bool UnmarkGroupFixed(const TTypeGroupNodeInfo& Info) {
+bool UnmarkGroupFixed(const TTypesGroupsPageNode& Info) {
   if (!Info.IsGroup() || !Info.HasRow()) return false;
   TTypesGroupsUpdate Hold;
   Groups()->SetBooleanByName(S("Fix"), Info.Row, false);
@@ -471,7 +471,7 @@ bool UnmarkGroupFixed(const TTypeGroupNodeInfo& Info) {
   return true;
 }
 
-bool SetGroupSelectableMark(const TTypeGroupNodeInfo& Info, int32_t Mark) {
+bool SetGroupSelectableMark(const TTypesGroupsPageNode& Info, int32_t Mark) {
   if (!Info.IsGroup() || !Info.HasRow() || !Info.OwnerTable || Mark < 0 || Mark > 2) return false;
   std::vector<TGroupEntry> L = ListOf(Info.OwnerTable, Info.OwnerRow);
   const int32_t At = FindGroupEntry(L, RowName(Groups(), Info.Row));
@@ -504,7 +504,7 @@ std::vector<int32_t> ContainedGroupRows(int32_t Group) {
   return Out;
 }
 
-bool DropGroupOnNode(const TTypeGroupNodeInfo& Dragged, const TTypeGroupNodeInfo& Target) {
+bool DropGroupOnNode(const TTypesGroupsPageNode& Dragged, const TTypesGroupsPageNode& Target) {
   if (!Dragged.IsGroup() || !Dragged.HasRow() || Dragged.IsBase) return false;
   TMFldStream* G = Groups();
   const bool IsFixed = G->GetBooleanByName(S("Fix"), Dragged.Row);
@@ -562,7 +562,7 @@ bool DropGroupOnNode(const TTypeGroupNodeInfo& Dragged, const TTypeGroupNodeInfo
   return true;
 }
 
-bool SetGroupHiddenInGrid(const TTypeGroupNodeInfo& Info, bool Hide) {
+bool SetGroupHiddenInGrid(const TTypesGroupsPageNode& Info, bool Hide) {
   if (!Info.IsGroup() || !Info.HasRow()) return false;
   TMFldStream* G = Groups();
   const int32_t F = G->FieldIndexByName(S("@FLD@Mode"));
@@ -580,7 +580,7 @@ bool SetGroupHiddenInGrid(const TTypeGroupNodeInfo& Info, bool Hide) {
   return true;
 }
 
-bool SetGroupInstallOrder(const TTypeGroupNodeInfo& Info) {
+bool SetGroupInstallOrder(const TTypesGroupsPageNode& Info) {
   if (!Info.IsGroup() || !Info.HasRow() || !TypesGroupsHost.AskOrder) return false;
   TMFldStream* G = Groups();
   const int32_t F = G->FieldIndexByName(S("@FLD@InstIx"));
@@ -593,7 +593,7 @@ bool SetGroupInstallOrder(const TTypeGroupNodeInfo& Info) {
   return true;
 }
 
-Str AppendCandidates(const TTypeGroupNodeInfo& Info) {
+Str AppendCandidates(const TTypesGroupsPageNode& Info) {
   TMFldStream* G = Groups();
   if (!G || !Info.HasRow()) return Str();
   const int32_t N = G->RowCount();
@@ -639,7 +639,7 @@ Str AppendCandidates(const TTypeGroupNodeInfo& Info) {
   return Str(std::string_view(Text));
 }
 
-bool AppendGroups(const TTypeGroupNodeInfo& Info) {
+bool AppendGroups(const TTypesGroupsPageNode& Info) {
   if (!Info.HasRow() || (Info.IsGroup() && Groups()->GetBooleanByName(S("Fix"), Info.Row)))
     return false;
   const Str Offer = AppendCandidates(Info);

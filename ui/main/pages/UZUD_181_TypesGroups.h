@@ -3,7 +3,7 @@
 // "name??"), the rename log applied to every list and to the group columns
 // of the seven item tables, and the 32/64-bit listing of the item lists.
 // The page itself (tree, tool bar, popup, grids) is in
-// UZUD_181_TypesGroupsPage.cpp; the tree is read through TTypeGroupNodeInfo.
+// UZUD_181_TypesGroupsPage.cpp; the tree is read through TTypesGroupsPageNode.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ enum TTypeGroupNodeKind : int32_t {
   tgnUnlisted = 3,     // a group in no list ("Unchained", or the top without types)
   tgnInList = 4,       // a group inside a type or a group
 };
-struct TTypeGroupNodeInfo {
+struct TTypesGroupsPageNode {
   TTreeNTNode* Node = nullptr;
   TMainStream_Info* Table = nullptr; // Info_Types, Info_Groups; null for the folders
   int32_t Row = -1;
@@ -81,7 +81,7 @@ struct TTypesGroupsHost {
   // builder's; unset: the page's own simple tree).
   std::function<void()> RefreshTypesGroupsTrees;
   // The node information of a tree node (unset: the page's own tree).
-  std::function<bool(TTreeNTNode* Node, TTypeGroupNodeInfo& Info)> GetTypeGroupNodeInfo;
+  std::function<bool(TTreeNTNode* Node, TTypesGroupsPageNode& Info)> GetTypeGroupNodeInfo;
   // Every item properties panel's groups list reloaded (unset: nothing).
   std::function<void()> ReloadGroupsLists;
   // The project marked modified (unset: nothing).
@@ -93,21 +93,21 @@ void ResetTypesGroupsHost();
 // Each returns the row that should be selected afterwards (-1: none) in
 // the table it names through Table (null when nothing changed).
 bool AddSetupType(int32_t& NewRow);
-bool AddGroupAt(const TTypeGroupNodeInfo& Info, int32_t& NewRow);
-bool EditTypeOrGroup(const TTypeGroupNodeInfo& Info);
+bool AddGroupAt(const TTypesGroupsPageNode& Info, int32_t& NewRow);
+bool EditTypeOrGroup(const TTypesGroupsPageNode& Info);
 // Result: 0 nothing, 1 everything deleted, 2 one occurrence removed.
-int32_t DeleteTypeOrGroup(const TTypeGroupNodeInfo& Info);
-bool MoveTypeOrGroup(const TTypeGroupNodeInfo& Info, int32_t Delta);
-bool MarkGroupFixed(const TTypeGroupNodeInfo& Info, bool Ask);
-bool UnmarkGroupFixed(const TTypeGroupNodeInfo& Info);
-bool SetGroupSelectableMark(const TTypeGroupNodeInfo& Info, int32_t Mark);
-bool DropGroupOnNode(const TTypeGroupNodeInfo& Dragged, const TTypeGroupNodeInfo& Target);
-bool SetGroupHiddenInGrid(const TTypeGroupNodeInfo& Info, bool Hide);
-bool SetGroupInstallOrder(const TTypeGroupNodeInfo& Info);
+int32_t DeleteTypeOrGroup(const TTypesGroupsPageNode& Info);
+bool MoveTypeOrGroup(const TTypesGroupsPageNode& Info, int32_t Delta);
+bool MarkGroupFixed(const TTypesGroupsPageNode& Info, bool Ask);
+bool UnmarkGroupFixed(const TTypesGroupsPageNode& Info);
+bool SetGroupSelectableMark(const TTypesGroupsPageNode& Info, int32_t Mark);
+bool DropGroupOnNode(const TTypesGroupsPageNode& Dragged, const TTypesGroupsPageNode& Target);
+bool SetGroupHiddenInGrid(const TTypesGroupsPageNode& Info, bool Hide);
+bool SetGroupInstallOrder(const TTypesGroupsPageNode& Info);
 // The groups that may be appended to the node's list (";" list, table
 // order); empty when none.
-Str AppendCandidates(const TTypeGroupNodeInfo& Info);
-bool AppendGroups(const TTypeGroupNodeInfo& Info);
+Str AppendCandidates(const TTypesGroupsPageNode& Info);
+bool AppendGroups(const TTypesGroupsPageNode& Info);
 // Every group Group contains, at any depth (each visited once), with
 // Group itself; by row of Info_Groups.
 std::vector<int32_t> ContainedGroupRows(int32_t Group);

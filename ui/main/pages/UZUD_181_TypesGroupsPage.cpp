@@ -13,7 +13,6 @@
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
-#include "ui/main/navigation/UZUD_181_ItemTrees.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 
@@ -166,14 +165,6 @@ void TFormMain::BindTypesGroupsPage() {
   TypesGroupsHost.Modified = [] {
     if (TFormMain* Fm = PageForm.Get()) Fm->SetModified(true);
   };
-  // The group trees are the tree builder's: the page's tree and the item
-  // pages' group trees are built and read one way.
-  TypesGroupsHost.RefreshTypesGroupsTrees = [] {
-    if (TFormMain* Fm = PageForm.Get()) Fm->RefreshTypesGroupsTrees();
-  };
-  TypesGroupsHost.GetTypeGroupNodeInfo = [](TTreeNTNode* Node, TTypeGroupNodeInfo& Info) {
-    return GetTypeGroupNodeInfo(Node, Info, false);
-  };
   // The grids: the two tables shown as the item lists are.
   const struct {
     const char* Name;
@@ -324,7 +315,7 @@ void TFormMain::BindTypesGroupsPage() {
     T->OnDragDrop = [this](TTreeNT* Tr, TObject* Source, int32_t X, int32_t Y) {
       // A group node of this tree dropped on another node.
       if (Source != Tr) return;
-      TTypeGroupNodeInfo Dragged, Target;
+      TTypesGroupsPageNode Dragged, Target;
       if (!TypesGroupsNodeInfo(Tr->Selected(), Dragged) ||
           !TypesGroupsNodeInfo(Tr->GetNodeAt(X, Y), Target))
         return;
@@ -425,7 +416,7 @@ void TFormMain::RefreshTypesGroupsTree() {
   TTreeNT* T = Tree_Types_Groups;
   if (!T || !Info_Groups.Stream || !Info_Types.Stream) return;
   // Kept: which node was selected, to select it again.
-  TTypeGroupNodeInfo Old;
+  TTypesGroupsPageNode Old;
   const bool HadOld = TypesGroupsNodeInfo(T->Selected(), Old);
   const Str OldOwner = Old.OwnerTable ? NameOf(*Old.OwnerTable, Old.OwnerRow) : Str();
   T->Items()->BeginUpdate();
@@ -470,8 +461,8 @@ void TFormMain::RefreshTypesGroupsTree() {
     T->SetSelected(T->Items()->GetFirstNode());
 }
 
-bool TFormMain::TypesGroupsNodeInfo(TTreeNTNode* Node, TTypeGroupNodeInfo& Info) {
-  Info = TTypeGroupNodeInfo{};
+bool TFormMain::TypesGroupsNodeInfo(TTreeNTNode* Node, TTypesGroupsPageNode& Info) {
+  Info = TTypesGroupsPageNode{};
   if (!Node) return false;
   if (TypesGroupsHost.GetTypeGroupNodeInfo) return TypesGroupsHost.GetTypeGroupNodeInfo(Node, Info);
   if (Node->Tree() != Tree_Types_Groups) return false;
@@ -507,7 +498,7 @@ bool TFormMain::TypesGroupsNodeInfo(TTreeNTNode* Node, TTypeGroupNodeInfo& Info)
   return true;
 }
 
-bool TFormMain::SelectedTypesGroupsInfo(TTypeGroupNodeInfo& Info, bool Popup) {
+bool TFormMain::SelectedTypesGroupsInfo(TTypesGroupsPageNode& Info, bool Popup) {
   TTreeNT* T = Popup && TypesGroupsPopupTree ? TypesGroupsPopupTree : Tree_Types_Groups;
   if (!T) return false;
   TypesGroupsNodeInfo(T->Selected(), Info);
@@ -520,7 +511,7 @@ void TFormMain::ReselectTypeGroupNode(TMainStream_Info* Table, int32_t Row, cons
   // Found again by what it stands for: the change rebuilt the nodes.
   TTreeNTNode* Best = nullptr;
   for (TTreeNTNode* N = T->Items()->GetFirstNode(); N && !Best; N = N->GetNext()) {
-    TTypeGroupNodeInfo I;
+    TTypesGroupsPageNode I;
     if (TypesGroupsNodeInfo(N, I) && I.Table == Table && I.Row == Row) {
       const Str Owner = I.OwnerTable ? NameOf(*I.OwnerTable, I.OwnerRow) : Str();
       if (OwnerName.Empty() || SameGroupName(Owner, OwnerName)) Best = N;
@@ -532,7 +523,7 @@ void TFormMain::ReselectTypeGroupNode(TMainStream_Info* Table, int32_t Row, cons
 // ---- Selection and popup ----
 
 void TFormMain::Tree_Types_Groups_Change(TTreeNT*, TTreeNTNode* Node) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   const bool HasRow = TypesGroupsNodeInfo(Node, I);
   if (!Node) return;
   const bool TypeKind = I.Kind == tgnTypeOrFolder;
@@ -576,7 +567,7 @@ void TFormMain::Tree_Types_Groups_Change(TTreeNT*, TTreeNTNode* Node) {
 
 void TFormMain::PUTreeTypesGroupsPopup(TObject*) {
   TypesGroupsPopupTree = Tree_Types_Groups;
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   const bool HasRow = SelectedTypesGroupsInfo(I, true) && I.HasRow();
   const bool Group = HasRow && I.IsGroup();
   const bool Fixed = Group && Info_Groups.Stream->GetBooleanByName(Str("Fix"), I.Row);
@@ -627,7 +618,7 @@ void TFormMain::TBAddTypeClick(TObject*) {
 
 void TFormMain::TBAddGroupClick(TObject*) {
   if (RefuseDuringItemCommand()) return;
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   SelectedTypesGroupsInfo(I, false);
   int32_t Row = -1;
   if (AddGroupAt(I, Row)) ReselectTypeGroupNode(&Info_Groups, Row, Str());
@@ -635,26 +626,26 @@ void TFormMain::TBAddGroupClick(TObject*) {
 
 void TFormMain::MI_Groups_AddGroupClick(TObject*) {
   if (RefuseDuringItemCommand()) return;
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   SelectedTypesGroupsInfo(I, true);
   int32_t Row = -1;
   if (AddGroupAt(I, Row)) ReselectTypeGroupNode(&Info_Groups, Row, Str());
 }
 
 void TFormMain::TB_TypesGroups_EditClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, false)) return;
   if (EditTypeOrGroup(I)) ReselectTypeGroupNode(I.Table, I.Row, Str());
 }
 
 void TFormMain::MI_Groups_EditClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   if (EditTypeOrGroup(I)) ReselectTypeGroupNode(I.Table, I.Row, Str());
 }
 
 void TFormMain::TB_TypesGroups_DeleteClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, false)) return;
   const TMainStream_Info* OwnerTable = I.OwnerTable;
   const int32_t OwnerRow = I.OwnerRow;
@@ -663,14 +654,14 @@ void TFormMain::TB_TypesGroups_DeleteClick(TObject*) {
 }
 
 void TFormMain::MI_Groups_RemoveClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   if (DeleteTypeOrGroup(I) == 2) ReselectTypeGroupNode(I.OwnerTable, I.OwnerRow, Str());
 }
 
 namespace {
 void MoveSelected(TFormMain& Fm, int32_t Delta) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (Fm.RefuseDuringItemCommand() || !Fm.SelectedTypesGroupsInfo(I, false)) return;
   const Str Owner =
       I.OwnerTable ? I.OwnerTable->Stream->GetStringByName(Str("Name"), I.OwnerRow) : Str();
@@ -679,7 +670,7 @@ void MoveSelected(TFormMain& Fm, int32_t Delta) {
 }
 
 void MarkSelected(TFormMain& Fm, int32_t Mark, bool Popup) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (Fm.RefuseDuringItemCommand() || !Fm.SelectedTypesGroupsInfo(I, Popup)) return;
   const Str Owner =
       I.OwnerTable ? I.OwnerTable->Stream->GetStringByName(Str("Name"), I.OwnerRow) : Str();
@@ -695,13 +686,13 @@ void TFormMain::TB_Group_MoveDownClick(TObject*) {
 }
 
 void TFormMain::MI_Groups_MarkFIXEDClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   if (MarkGroupFixed(I, true)) ReselectTypeGroupNode(I.Table, I.Row, Str());
 }
 
 void TFormMain::MI_Groups_UnmarkFIXEDClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   if (UnmarkGroupFixed(I)) ReselectTypeGroupNode(I.Table, I.Row, Str());
 }
@@ -734,25 +725,25 @@ void TFormMain::MI_Groups_SelUnselClick(TObject*) {
 }
 
 void TFormMain::MI_Groups_AppendClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   if (AppendGroups(I)) ReselectTypeGroupNode(I.Table, I.Row, Str());
 }
 
 void TFormMain::MI_Groups_InstallationOrderClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   SetGroupInstallOrder(I);
 }
 
 void TFormMain::MI_Groups_HideingridClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   if (SetGroupHiddenInGrid(I, true)) ReselectTypeGroupNode(I.Table, I.Row, Str());
 }
 
 void TFormMain::MI_Groups_ShowingridClick(TObject*) {
-  TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode I;
   if (RefuseDuringItemCommand() || !SelectedTypesGroupsInfo(I, true)) return;
   if (SetGroupHiddenInGrid(I, false)) ReselectTypeGroupNode(I.Table, I.Row, Str());
 }

@@ -77,9 +77,9 @@ protected:
     T.SetStringByName(S("BGroups"), R, S(List));
     return R;
   }
-  TTypeGroupNodeInfo GroupNode(int32_t Row, int32_t Mark = -1, TMainStream_Info* Owner = nullptr,
+  TTypesGroupsPageNode GroupNode(int32_t Row, int32_t Mark = -1, TMainStream_Info* Owner = nullptr,
                                int32_t OwnerRow = -1) {
-    TTypeGroupNodeInfo I;
+    TTypesGroupsPageNode I;
     I.Table = &Info_Groups;
     I.Row = Row;
     I.Kind = Owner ? tgnInList : tgnUnlisted;
@@ -90,8 +90,8 @@ protected:
     I.Name = Info_Groups.Stream->GetStringByName(S("Name"), Row);
     return I;
   }
-  TTypeGroupNodeInfo TypeNode(int32_t Row) {
-    TTypeGroupNodeInfo I;
+  TTypesGroupsPageNode TypeNode(int32_t Row) {
+    TTypesGroupsPageNode I;
     I.Table = &Info_Types;
     I.Row = Row;
     I.Kind = tgnTypeOrFolder;
@@ -296,7 +296,7 @@ TEST_F(TypesGroupsTest, AddAndDeleteGroupsKeepColumnsInStep) {
   EXPECT_EQ(Codes.back(), 0x01040200u);
   EXPECT_EQ(List(Info_Types, T), "Docs");
   // Added at the "Fixed" folder: FIXED.
-  TTypeGroupNodeInfo Fixed;
+  TTypesGroupsPageNode Fixed;
   Fixed.Kind = tgnTypeOrFolder;
   Fixed.FixedFolder = true;
   Answers.push_back({"Runtime"});
