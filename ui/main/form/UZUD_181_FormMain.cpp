@@ -29,6 +29,7 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/items/UZUD_181_ItemImports.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -259,6 +260,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddPageSwitchRows(Rows);
     AddPanelHostRows(Rows);
     AddFileItemRows(Rows);
+    AddItemImportRows(Rows);
     return Rows;
   }();
   return Full;
