@@ -121,13 +121,14 @@ Str ExceptionText() {
 // reverse order on every path; the snapshot is restored unless kept.
 class TImportScope {
 public:
-  TImportScope(TMainStream_Info& List, int32_t& Status) : FList(List), FBox(Status) {
+  TImportScope(TFormMain& Form, TMainStream_Info& List, int32_t& Status)
+      : FList(List), FBox(Status) {
     BeginTableUpdate(FList);
     SnapshotTable(FList, FSnapshot);
     if (FList.Grid)
       WaitBoxStartForGrid(FList, FBox);
-    else if (Application && Application->MainForm)
-      WaitBoxStartOverMain(Application->MainForm->Handle(), FBox, true);
+    else
+      WaitBoxStartOverMain(Form.Handle(), FBox, true);
   }
   ~TImportScope() {
     RestoreTableSnapshot(FList, FSnapshot, FKept ? 0 : impCancelled);
@@ -192,16 +193,25 @@ void BuildRegistryKeyContext(TRegKeyContext& Context) {
       if (!Name.Empty()) WriteFolderVariablesKey(Defs, Name, T->GetString(FValue, R));
     }
   Context.Definitions = Defs;
-  if (!T || FName < 0 || FValue < 0) return;
-  for (int32_t R = 0; R < T->RowCount(); ++R) {
+  for (int32_t R = 0; T && FName >= 0 && FValue >= 0 && R < T->RowCount(); ++R) {
     const Str Name = T->GetString(FName, R), Value = T->GetString(FValue, R);
-    const Str Source = R < Predefined ? Wrapped(Name) : Value;
+    const Str Source = R < Predefined && !Name.Empty() ? Wrapped(Name) : Value;
     const Str Expanded = DropTrailingSeparator(ExpandIn(Defs, Source));
     if (Expanded.Empty() || HasDelimiter(Expanded)) continue;
     TRegKeyPrefix P;
     P.Folded = FoldNoBlanks(Expanded.View(), nullptr);
     P.Replacement = Name.Empty() ? Value : Wrapped(Name);
     if (!P.Folded.empty()) Context.Prefixes.push_back(std::move(P));
+  }
+  // The registry roots map even where the project lists none of them (the
+  // table's own rows come first and win at equal length).
+  Str Roots;
+  WriteRegistryRootVariables(Roots);
+  for (const char* Name : {"@HKCU", "@HKCUSW", "@HKCR", "@HKU", "@HKLM", "@HKLMSW", "@HKAPP_PATHS",
+                           "@HKCC", "@HKDD"}) {
+    const Str Expanded = DropTrailingSeparator(ReadFolderVariablesKey(Roots, Str(Name)));
+    if (Expanded.Empty()) continue;
+    Context.Prefixes.push_back({FoldNoBlanks(Expanded.View(), nullptr), Wrapped(Str(Name))});
   }
 }
 
@@ -590,7 +600,7 @@ void RunRegistryImport(TFormMain& Form, const Str& GroupsMessage, TBody Body) {
   {
     BeginTableUpdate(Info_RegsFolders);
     try {
-      TImportScope Scope(List, State.Status);
+      TImportScope Scope(Form, List, State.Status);
       try {
         PrepareRegistryImport(State);
         Body(State);
@@ -823,7 +833,7 @@ void ImportIniEntriesFromText(TFormMain& Form, const Str& FileName) {
   int32_t Status = 0, Last = -1;
   Str Failure;
   try {
-    TImportScope Scope(List, Status);
+    TImportScope Scope(Form, List, Status);
     try {
       WaitBoxSetTask(Str("Importing INI file entries"), Str("File : ") + FileName, Str("*"));
       const auto Map = BuildFolderVariableMap();
