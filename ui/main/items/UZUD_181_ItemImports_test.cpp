@@ -9,9 +9,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "buildengine/UZUD_181_Build.h"
+#include "buildengine/UZUD_181_BuildOutputs.h"
+#include "buildengine/UZUD_181_BuildSystem.h"
+#include "buildengine/testsupport/BuildFixtures.h"
+#include "buildengine/testsupport/BuildHeadless.h"
+#include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -353,6 +361,109 @@ TEST_F(ItemImportsTest, IniEntriesInFileOrder) {
   ImportIniEntriesFromText(*F, Str(Path));
   // The restored list is a new record table.
   EXPECT_EQ(Info_IniEntries.Stream->RowCount(), Before);
+}
+
+// Runs Command (Wine's own programs); with Output its standard output
+// goes there. The exit code, or -1 when it did not start.
+int32_t RunProgram(const std::string& Command, const std::string& Output = std::string()) {
+  SECURITY_ATTRIBUTES Sa{sizeof Sa, nullptr, TRUE};
+  HANDLE Out = INVALID_HANDLE_VALUE;
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  if (!Output.empty()) {
+    Out =
+        CreateFileA(Output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &Sa, CREATE_ALWAYS, 0, nullptr);
+    Si.dwFlags = STARTF_USESTDHANDLES;
+    Si.hStdOutput = Out;
+    Si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    Si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  }
+  PROCESS_INFORMATION Pi{};
+  std::string Line = Command;
+  const BOOL Ok = CreateProcessA(nullptr, Line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &Si, &Pi);
+  if (Out != INVALID_HANDLE_VALUE) CloseHandle(Out);
+  if (!Ok) return -1;
+  WaitForSingleObject(Pi.hProcess, 60000);
+  DWORD Code = 0;
+  GetExitCodeProcess(Pi.hProcess, &Code);
+  CloseHandle(Pi.hThread);
+  CloseHandle(Pi.hProcess);
+  return static_cast<int32_t>(Code);
+}
+
+// The registry list built into a fixture's single-file setup: Out.
+void BuildRegistryRows(const std::filesystem::path& Dir, const std::string& Out) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Dir / "work");
+  THeadlessBuild Host;
+  Host.StandardAnswers();
+  TBuildFixture Fx(Str((Dir / "fixture").string()));
+  Fx.WriteDataFile("MZ main program image", "MZ uninstaller image");
+  Fx.MakeRich();
+  Fx.BindLanguages();
+  TMFldStream& Src = *Info_Regs.Stream;
+  for (int32_t R = 0; R < Src.RowCount(); ++R) {
+    const int32_t T = Fx.Registry.Stream->AppendRecord(nullptr);
+    CopyMatchingFields(Src, *Fx.Registry.Stream, R, T);
+  }
+  TFileBuildSystem Sys(Fx.Folder, Fx.InitFolder);
+  BuildSystem = &Sys;
+  BuildWorkFolder = Str((Dir / "work").string());
+  const bool Built = BuildOutput(Str(Out), Str(), 0x1);
+  BuildSystem = nullptr;
+  BuildWorkFolder = Str();
+  ASSERT_TRUE(Built) << S(ProgressLogText);
+}
+
+// Values of every type made by reg.exe, exported by reg.exe (UTF-16) and
+// imported from that file, and the same key imported from the registry;
+// each list built into a setup. The Python judge reg_import_judge.py reads
+// both setups' scripts against reg.exe's own query (ZUD_REG_JUDGE_DIR).
+TEST_F(ItemImportsTest, RegExeValuesReachTheBuiltScript) {
+  namespace fs = std::filesystem;
+  const char* Env = std::getenv("ZUD_REG_JUDGE_DIR");
+  const fs::path Dir = fs::absolute(
+      Env && *Env ? fs::path(Env) : fs::path(ZUD_BINARY_DIR) / "ui" / "main" / "reg_judge");
+  fs::remove_all(Dir);
+  fs::create_directories(Dir);
+  const std::string Key = "HKCU\\Software\\ZudTest\\Judge";
+  RunProgram("reg.exe delete " + Key + " /f");
+  const char* const Adds[] = {
+      "/v Text /t REG_SZ /d \"hello world\"", "/v Expand /t REG_EXPAND_SZ /d \"%TEMP%\\x\"",
+      "/v Small /t REG_DWORD /d 31",          "/v Negative /t REG_DWORD /d 4294967291",
+      "/v Bin /t REG_BINARY /d 01ab7f",       "/v Quad /t REG_QWORD /d 7",
+      "/v Multi /t REG_MULTI_SZ /d a\\0b",    "/v Nothing /t REG_NONE /d 00",
+      "/ve /t REG_SZ /d \"the default\"",
+  };
+  for (const char* A : Adds) ASSERT_EQ(RunProgram("reg.exe add " + Key + " " + A + " /f"), 0) << A;
+  const std::string RegFile = (Dir / "judge.reg").string();
+  ASSERT_EQ(RunProgram("reg.exe export " + Key + " \"" + RegFile + "\" /y"), 0);
+  ASSERT_EQ(RunProgram("reg.exe query " + Key, (Dir / "query.txt").string()), 0);
+  ItemImportsHost.AskGroups = [](Str& Groups, const Str&) {
+    Groups = Str("BASE");
+    return 1;
+  };
+  {
+    TScriptService Svc;
+    ExpectSkipped(Svc, {"of a type the project cannot hold"});
+    ImportRegistryFile(*F, Str(RegFile), true);
+  }
+  BuildRegistryRows(Dir / "fromfile", (Dir / "fromfile.exe").string());
+  EmptyItemTable(Info_Regs);
+  ItemImportsHost.AskRegistryKeys = [](Str& Keys, int32_t& Flags) {
+    Keys = Str("HKEY_CURRENT_USER\\Software\\ZudTest\\Judge");
+    Flags = 0;
+    return true;
+  };
+  {
+    TScriptService Svc;
+    ExpectSkipped(Svc, {"3 of a type the project cannot hold"});
+    F->TB_ImportRegsFromKeysClick(nullptr);
+  }
+  RunProgram("reg.exe delete HKCU\\Software\\ZudTest /f");
+  EXPECT_EQ(Info_Regs.Stream->RowCount(), 6); // Text, Expand, Small, Negative, Bin, default
+  BuildRegistryRows(Dir / "live", (Dir / "live.exe").string());
 }
 
 } // namespace
