@@ -442,7 +442,8 @@ public:
   // file, INI entries from a file.
   TMenuItem *MM_ItemImports = nullptr, *TB_ImportRegsFromKeys = nullptr,
             *MITBRegImportfromRYTtext = nullptr, *MITBRegImportfromREGfile = nullptr,
-            *TBImportIniEntries = nullptr;
+            *TBImportIniEntries = nullptr, *TBLinks_ImportFromFolder = nullptr;
+  void TBLinks_ImportFromFolderClick(TObject* Sender);
   void TB_ImportRegsFromKeysClick(TObject* Sender);
   void MIRegRYTtextClick(TObject* Sender);
   void MIRegREGfileClick(TObject* Sender);

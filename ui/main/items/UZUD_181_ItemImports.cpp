@@ -16,10 +16,12 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "sys/FilesUt.h"
 #include "sys/RegUt.h"
+#include "sys/ShellUt.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
@@ -121,10 +123,11 @@ Str ExceptionText() {
 // reverse order on every path; the snapshot is restored unless kept.
 class TImportScope {
 public:
-  TImportScope(TFormMain& Form, TMainStream_Info& List, int32_t& Status)
+  TImportScope(TFormMain& Form, TMainStream_Info& List, int32_t& Status, bool WithBox = true)
       : FList(List), FBox(Status) {
     BeginTableUpdate(FList);
     SnapshotTable(FList, FSnapshot);
+    if (!WithBox) return;
     if (FList.Grid)
       WaitBoxStartForGrid(FList, FBox);
     else
@@ -132,7 +135,7 @@ public:
   }
   ~TImportScope() {
     RestoreTableSnapshot(FList, FSnapshot, FKept ? 0 : impCancelled);
-    if (WaitBoxCurrent()) WaitBoxFinish(FKept ? 1 : 0);
+    if (FBox.Box() && WaitBoxCurrent()) WaitBoxFinish(FKept ? 1 : 0);
     EndTableUpdate(FList);
   }
   void Keep() { FKept = true; }
@@ -926,6 +929,9 @@ void AddItemImportRows(std::vector<TMainComponentRow>& Rows) {
       {"MITBRegImportfromREGfile", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0,
        "Import from REG file", &F::MIRegREGfileClick, true, true,
        BindImportItem<&F::MITBRegImportfromREGfile>},
+      {"TBLinks_ImportFromFolder", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0,
+       "Import links from folder", &F::TBLinks_ImportFromFolderClick, true, true,
+       BindImportItem<&F::TBLinks_ImportFromFolder>},
       {"TBImportIniEntries", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0, "Import INI entries",
        &F::TBImportIniEntriesClick, true, true, BindImportItem<&F::TBImportIniEntries>},
   };
@@ -953,4 +959,236 @@ void TFormMain::MIRegREGfileClick(TObject*) {
 
 void TFormMain::TBImportIniEntriesClick(TObject*) {
   ImportIniEntriesFromFile(*this);
+}
+
+// ---- Shortcuts ----
+
+namespace {
+
+struct TLinkImportState {
+  TFormMain* Form = nullptr;
+  int32_t Options = 0;
+  bool AssignGroups = false;
+  Str Groups;
+  int32_t Package = 1;
+  int32_t Status = 0;
+  Str ShownFolder;   // the links view's folder the shortcuts go below
+  Str ScannedFolder; // the folder whose shortcuts are scanned
+  Str LocalRoot;     // the current value of "@T"
+  bool LocalSourceSet = false;
+  std::unique_ptr<TMFldStream> FileMap, FolderMap;
+  std::unordered_set<std::string> Listed; // folder and caption of every link
+  int32_t Imported = 0;
+  int32_t LastRow = -1;
+};
+
+Str LinkKeyOf(const Str& Folder, const Str& Caption) {
+  return Str(FoldText(DropTrailingSeparator(Folder).View()) + '\x04' + FoldText(Caption.View()));
+}
+
+Str ThroughMap(const Str& Text, const TMFldStream* Map) {
+  Str R = Text;
+  if (Map && !R.Empty()) ReplaceByStream(R, *Map, 0);
+  return R;
+}
+
+// One shortcut file: a link per listed file it targets, else one unbound
+// link (unless only linked shortcuts are wanted).
+void ImportShortcutFile(TLinkImportState& S, const Str& Path) {
+  TLinkInfo Info{};
+  if (!ReadShortcut(Path, Info) || Info.Target.Empty()) return;
+  TMFldStream& Links = *Info_Links.Stream;
+  TMFldStream* Files = Info_Files.Stream.get();
+  std::vector<int32_t> Bound;
+  if (S.FileMap)
+    for (int32_t M : FindPathMapRows(*S.FileMap, Info.Target))
+      Bound.push_back(S.FileMap->GetInteger(1, M));
+  if (Bound.empty()) {
+    if (S.Options & PM_JUSTLINKEDTOLISTED) return;
+    Bound.push_back(-1);
+  }
+  // Caption: the file name less its extension; the folder: the shown one
+  // joined with the shortcut's folder below the scanned one.
+  Str Name, Dir;
+  GetFolderPart(Path, Dir);
+  std::string_view N = Path.View().substr(Dir.Length());
+  while (!N.empty() && (N.front() == '\\' || N.front() == '/')) N.remove_prefix(1);
+  const size_t Dot = N.rfind('.');
+  Name = Str(Dot == std::string_view::npos ? N : N.substr(0, Dot));
+  Str Rel(DropTrailingSeparator(Dir).View().substr(std::min<size_t>(
+      DropTrailingSeparator(S.ScannedFolder).Length(), DropTrailingSeparator(Dir).Length())));
+  while (Rel.Length() > 0 && Rel[0] == '\\') Rel = Str(Rel.View().substr(1));
+  const Str FileDir =
+      Rel.Empty() ? S.ShownFolder : DropTrailingSeparator(S.ShownFolder) + "\\" + Rel;
+  if (!S.Listed.insert(std::string(LinkKeyOf(FileDir, Name).View())).second) return;
+  if (!Rel.Empty() && S.Form) S.Form->AddFolderPathTo(Info_LinksFolders, Str(), FileDir);
+  for (int32_t FileRow : Bound) {
+    Str Groups = S.Groups, FileIn, Out;
+    int32_t Bits = S.Package, LinkId = 0;
+    const bool IsBound = FileRow >= 0 && Files;
+    if (IsBound) {
+      GetGroupColumns(Files, FileRow, Groups);
+      Bits = Files->GetIntegerByName(Str("@FLD@3264"), FileRow);
+      Out = Files->GetStringByName(Str("@FLD@FullOutPath"), FileRow);
+      LinkId = EnsureRowId(Info_Files, 1, FileRow);
+      ResolveItemPath(Files->GetStringByName(Str("@FLD@FileIn"), FileRow), FileIn);
+    }
+    const int32_t Row = Links.AppendRecord(nullptr);
+    Links.SetStringByName(Str("@FLD@Caption"), Row, Name);
+    if (LinkId) Links.SetIntegerByName(Str("@FLD@FileLinkId"), Row, LinkId);
+    Links.SetStringByName(Str("@FLD@FileDir"), Row, FileDir);
+    Links.SetIntegerByName(Str("@FLD@IMINT"), Row, 3);
+    Links.SetIntegerByName(Str("@FLD@ShowModeInt"), Row, Info.ShowCommand);
+    Links.SetStringByName(Str("@FLD@ShowMode"), Row, ShowModeToText(Info.ShowCommand));
+    Links.SetIntegerByName(Str("@FLD@HotKeyInt"), Row, Info.HotKey);
+    Links.SetStringByName(Str("@FLD@HotKey"), Row, HotKeyToText(Info.HotKey));
+    Links.SetIntegerByName(Str("@FLD@3264"), Row, Bits);
+    // The local source root, once, from the first bound link that needs it.
+    if (IsBound && !S.LocalSourceSet &&
+        (!Info.Arguments.Empty() || !Info.WorkingFolder.Empty() || !Info.IconLocation.Empty())) {
+      const Str Root = FindLocalSourceRoot(FileIn, Out);
+      if (!Root.Empty() && ComparePaths(S.LocalRoot, Root, 0) == -1) {
+        S.LocalRoot = Root;
+        SetFolderVariable(Str("@T"), Root);
+        S.FolderMap = BuildFolderVariableMap();
+        SetFolderVariable(Str("@T"), Root);
+      }
+    }
+    Str Args = Info.Arguments;
+    if (S.FileMap && !Args.Empty()) ReplaceByStreamWholeWords(Args, *S.FileMap, 0);
+    Links.SetStringByName(Str("@FLD@ExecArgs"), Row, ThroughMap(Args, S.FolderMap.get()));
+    Str Icon = Info.IconLocation;
+    if (IsAbsolutePath(Icon, 0)) {
+      std::vector<int32_t> M;
+      if (IsBound && FoldText(Icon.View()) == FoldText(FileIn.View()))
+        Icon = Out;
+      else if (!IsBound && FoldText(Icon.View()) == FoldText(Info.Target.View()))
+        Icon = ThroughMap(Info.Target, S.FolderMap.get());
+      else if (S.FileMap && !(M = FindPathMapRows(*S.FileMap, Icon)).empty())
+        Icon = S.FileMap->GetString(2, M.front());
+      else
+        Icon = ThroughMap(Icon, S.FolderMap.get());
+    }
+    Links.SetStringByName(Str("@FLD@Icon"), Row, Icon);
+    Links.SetStringByName(Str("@FLD@IconIx"), Row, Str(std::to_string(Info.IconIndex)));
+    Links.SetIntegerByName(Str("@FLD@IconIxInt"), Row, Info.IconIndex);
+    Links.SetStringByName(Str("@FLD@WrkDir"), Row,
+                          ThroughMap(Info.WorkingFolder, S.FolderMap.get()));
+    Links.SetStringByName(Str("@FLD@LinkLinked"), Row,
+                          IsBound ? Out : ThroughMap(Info.Target, S.FolderMap.get()));
+    if (S.AssignGroups || IsBound) SetGroupColumns(&Links, Row, Groups);
+    S.LastRow = Row;
+    CountProgress(++S.Imported, Path);
+  }
+}
+
+// Every *.lnk of Folder and its subfolders (hidden and system ones too).
+void ScanShortcuts(TLinkImportState& S, const Str& Folder) {
+  std::vector<Str> Subfolders;
+  WIN32_FIND_DATAA D;
+  HANDLE H = FindFirstFileA((DropTrailingSeparator(Folder) + "\\*").c_str(), &D);
+  if (H == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string_view N(D.cFileName);
+    if (N == "." || N == "..") continue;
+    const Str Full = DropTrailingSeparator(Folder) + "\\" + Str(N);
+    if (D.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (!(D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) Subfolders.push_back(Full);
+    } else if (N.size() > 4 && FoldText(N.substr(N.size() - 4)) == ".lnk") {
+      ProcessPending();
+      if (S.Status == impCancelled || (S.Form && S.Form->CloseWanted)) {
+        S.Status = impCancelled;
+        break;
+      }
+      ImportShortcutFile(S, Full);
+    }
+  } while (FindNextFileA(H, &D));
+  FindClose(H);
+  for (const Str& Sub : Subfolders) {
+    if (S.Status == impCancelled) return;
+    ScanShortcuts(S, Sub);
+  }
+}
+
+} // namespace
+
+void ImportShortcutsFromFolders(TFormMain& Form) {
+  if (!Info_Links.Stream || !Info_Files.Stream || Form.RefuseDuringItemCommand()) return;
+  TItemRunScope Run(Form);
+  Str Folders;
+  int32_t Options = 0;
+  const bool Ok = ItemImportsHost.AskLinkFolders ? ItemImportsHost.AskLinkFolders(Folders, Options)
+                                                 : AskImportLinkFolders(Folders, Options);
+  if (!Ok || Folders.Empty()) return;
+  if (!AskTargetPackage()) return;
+  TLinkImportState S;
+  S.Form = &Form;
+  S.Options = Options;
+  const int32_t G = AskGroups(
+      S.Groups, Str("Here you can select the group(s) to assign to the imported shortcuts.|nThe "
+                    "shortcuts that will be recognized as linked to a listed file will inherit "
+                    "the corresponding groups.|nIf you press the 'Ignore' button no assignment "
+                    "will be done."));
+  if (G == 2) return;
+  S.AssignGroups = G == 1;
+  if ((Options & PM_JUSTLINKEDTOLISTED) && Info_Files.Stream->RowCount() == 0) {
+    MsgWarning(Str("Warning"), Str("There are no listed files to link to."));
+    return;
+  }
+  S.Package = PackageChoice();
+  S.ShownFolder = ListCurrentFolder(Info_Links, 0);
+  if (S.ShownFolder.Empty() && Info_LinksFolders.Stream && Info_LinksFolders.Stream->RowCount())
+    S.ShownFolder = FolderRowKey(Info_LinksFolders, 0);
+  Str Failure;
+  try {
+    TImportScope Files(Form, Info_Files, S.Status, false);
+    TImportScope Links(Form, Info_Links, S.Status);
+    try {
+      WaitBoxSetTask(Str("Importing links"), Str(), Str("*.lnk"));
+      Str Local;
+      GetLocalSourceFolder(Local);
+      S.LocalSourceSet = !Local.Empty();
+      S.FileMap = BuildFileSourcePathMap();
+      S.FolderMap = BuildFolderVariableMap();
+      TMFldStream& L = *Info_Links.Stream;
+      for (int32_t R = 0; R < L.RowCount(); ++R)
+        S.Listed.insert(std::string(LinkKeyOf(L.GetStringByName(Str("@FLD@FileDir"), R),
+                                              L.GetStringByName(Str("@FLD@Caption"), R))
+                                        .View()));
+      std::vector<std::string> Done;
+      const std::string_view V = Folders.View();
+      for (size_t P = 0; P <= V.size() && S.Status != impCancelled;) {
+        size_t E = V.find('\x02', P);
+        if (E == std::string_view::npos) E = V.size();
+        const Str Folder = DropTrailingSeparator(Str(V.substr(P, E - P)));
+        P = E + 1;
+        if (Folder.Empty()) continue;
+        const std::string Key = FoldText(Folder.View());
+        if (std::find(Done.begin(), Done.end(), Key) != Done.end()) continue;
+        Done.push_back(Key);
+        S.ScannedFolder = Folder;
+        WaitBoxSetTask(Str("Importing links"), Folder, Str("*.lnk"));
+        ScanShortcuts(S, Folder);
+      }
+    } catch (...) {
+      Failure = ExceptionText();
+      S.Status = impCancelled;
+    }
+    if (S.Status != impCancelled) {
+      Links.Keep();
+      Files.Keep();
+    }
+  } catch (...) {
+    if (Failure.Empty()) Failure = ExceptionText();
+  }
+  if (!Failure.Empty()) {
+    MsgError(Str("Error!"), Str(std::string("No shortcut was imported.|n") +
+                                std::string(QuoteMessageArg(Failure).View())));
+    return;
+  }
+  if (S.Status != impCancelled && S.LastRow >= 0) SelectTableRow(Info_Links, S.LastRow);
+}
+
+void TFormMain::TBLinks_ImportFromFolderClick(TObject*) {
+  ImportShortcutsFromFolders(*this);
 }

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "sys/ShellUt.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
@@ -361,6 +365,138 @@ TEST_F(ItemImportsTest, IniEntriesInFileOrder) {
   ImportIniEntriesFromText(*F, Str(Path));
   // The restored list is a new record table.
   EXPECT_EQ(Info_IniEntries.Stream->RowCount(), Before);
+}
+
+// A shortcut written through the shell's own link object.
+bool WriteShortcut(const std::string& LinkPath, const std::string& Target, const char* Args) {
+  const HRESULT Init = CoInitialize(nullptr);
+  bool Ok = false;
+  IShellLinkA* Link = nullptr;
+  IPersistFile* File = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&Link))) &&
+      SUCCEEDED(Link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&File)))) {
+    Link->SetPath(Target.c_str());
+    if (Args) Link->SetArguments(Args);
+    Link->SetShowCmd(SW_SHOWMAXIMIZED);
+    Link->SetHotkey(0x0241);
+    wchar_t W[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, LinkPath.c_str(), -1, W, MAX_PATH);
+    Ok = SUCCEEDED(File->Save(W, TRUE));
+  }
+  if (File) File->Release();
+  if (Link) Link->Release();
+  if (SUCCEEDED(Init)) CoUninitialize();
+  return Ok;
+}
+
+TEST_F(ItemImportsTest, ShortcutsBindToListedFiles) {
+  const std::string Dir = TestDir + "\\links";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  CreateDirectoryA((Dir + "\\sub").c_str(), nullptr);
+  const std::string Prog = TestDir + "\\prog.exe";
+  WriteFile(Prog, "MZ");
+  ASSERT_TRUE(WriteShortcut(Dir + "\\Prog.lnk", Prog, "/x"));
+  ASSERT_TRUE(WriteShortcut(Dir + "\\sub\\Other.lnk", "C:\\windows\\notepad.exe", nullptr));
+  // Two listed files from the same source.
+  TMFldStream& Files = *Info_Files.Stream;
+  for (const char* Out : {"a", "b"}) {
+    const int32_t R = Files.AppendRecord(nullptr);
+    Files.SetStringByName(Str("@FLD@FileIn"), R, Str(Prog));
+    Files.SetStringByName(Str("@FLD@FullOutPath"), R, Str(Ref("@APPDIR") + "\\" + Out + ".exe"));
+    Files.SetIntegerByName(Str("@FLD@3264"), R, 2);
+  }
+  const int32_t FolderRow = Info_LinksFolders.Stream->AppendRecord(nullptr);
+  Info_LinksFolders.Stream->SetStringByName(Str("Value"), FolderRow, Str(Ref("@PROGRAMS")));
+  const struct {
+    int32_t Options;
+    std::vector<std::string> Rows; // caption | folder | target | bits, per row
+  } Cases[] = {
+      {0,
+       {"Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\a.exe|2",
+        "Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\b.exe|2",
+        "Other|" + Ref("@PROGRAMS") + "\\sub|C:\\windows\\notepad.exe|1"}},
+      {PM_JUSTLINKEDTOLISTED,
+       {"Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\a.exe|2",
+        "Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\b.exe|2"}},
+  };
+  for (const auto& Case : Cases) {
+    EmptyItemTable(Info_Links);
+    ItemImportsHost.AskLinkFolders = [&](Str& Folders, int32_t& Flags) {
+      Folders = Str(Dir + "\x02" + Dir); // a repeated folder counts once
+      Flags = Case.Options;
+      return true;
+    };
+    {
+      TScriptService Svc;
+      F->TBLinks_ImportFromFolderClick(nullptr);
+    }
+    TMFldStream& L = *Info_Links.Stream;
+    std::vector<std::string> Rows;
+    for (int32_t R = 0; R < L.RowCount(); ++R)
+      Rows.push_back(Cell(L, "@FLD@Caption", R) + "|" + Cell(L, "@FLD@FileDir", R) + "|" +
+                     Cell(L, "@FLD@LinkLinked", R) + "|" +
+                     std::to_string(L.GetIntegerByName(Str("@FLD@3264"), R)));
+    std::sort(Rows.begin(), Rows.end());
+    std::vector<std::string> Want = Case.Rows;
+    std::sort(Want.begin(), Want.end());
+    EXPECT_EQ(Rows, Want) << Case.Options;
+    // The bound links carry their file's link id.
+    for (int32_t R = 0; R < L.RowCount(); ++R) {
+      if (Cell(L, "@FLD@Caption", R) != "Prog") continue;
+      EXPECT_GE(FindRecordById(Info_Files, 1, L.GetIntegerByName(Str("@FLD@FileLinkId"), R)), 0);
+    }
+  }
+  // A second import loads no duplicate.
+  {
+    const int32_t Before = Info_Links.Stream->RowCount();
+    TScriptService Svc;
+    F->TBLinks_ImportFromFolderClick(nullptr);
+    EXPECT_EQ(Info_Links.Stream->RowCount(), Before);
+  }
+  // Only linked shortcuts, but no listed file: the warning, nothing else.
+  EmptyItemTable(Info_Files);
+  {
+    TScriptService Svc;
+    Svc.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(S(Text), "There are no listed files to link to.");
+      return 1;
+    });
+    F->TBLinks_ImportFromFolderClick(nullptr);
+  }
+}
+
+TEST_F(ItemImportsTest, CancelledShortcutImportRestoresFilesAndLinks) {
+  const std::string Dir = TestDir + "\\links2";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Prog = TestDir + "\\prog2.exe";
+  WriteFile(Prog, "MZ");
+  for (int I = 0; I < 5; ++I)
+    ASSERT_TRUE(WriteShortcut(Dir + "\\P" + std::to_string(I) + ".lnk", Prog, nullptr));
+  TMFldStream& Files = *Info_Files.Stream;
+  const int32_t R = Files.AppendRecord(nullptr);
+  Files.SetStringByName(Str("@FLD@FileIn"), R, Str(Prog));
+  Files.SetStringByName(Str("@FLD@FullOutPath"), R, Str(Ref("@APPDIR") + "\\p.exe"));
+  ASSERT_EQ(GetRowId(Info_Files, 1, 0), 0);
+  ItemImportsHost.AskLinkFolders = [&](Str& Folders, int32_t& Flags) {
+    Folders = Str(Dir);
+    Flags = 0;
+    return true;
+  };
+  // The wait box's Cancel, due as soon as the scan processes messages.
+  ItemImportsHost.AskGroups = [](Str&, const Str&) {
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) {
+      KillTimer(nullptr, Id);
+      WaitBoxCancel();
+    });
+    Sleep(50);
+    return 3;
+  };
+  TScriptService Svc;
+  F->TBLinks_ImportFromFolderClick(nullptr);
+  EXPECT_EQ(Info_Links.Stream->RowCount(), 0);
+  // The file's link id, given out for the first link, is gone again.
+  EXPECT_EQ(GetRowId(Info_Files, 1, 0), 0);
 }
 
 // Runs Command (Wine's own programs); with Output its standard output
