@@ -121,10 +121,13 @@ Str ExceptionText() {
 
 // Table update, snapshot and the wait box of one import, undone in
 // reverse order on every path; the snapshot is restored unless kept.
+void ResetPump();
+
 class TImportScope {
 public:
   TImportScope(TFormMain& Form, TMainStream_Info& List, int32_t& Status, bool WithBox = true)
       : FList(List), FBox(Status) {
+    ResetPump();
     BeginTableUpdate(FList);
     SnapshotTable(FList, FSnapshot);
     if (!WithBox) return;
@@ -149,8 +152,21 @@ private:
   bool FKept = false;
 };
 
+// Messages and the box's counter are served every few milliseconds rather
+// than after each item: every round trip to the window system costs more
+// than importing a value. The first call of an import is always served.
+constexpr ULONGLONG PumpInterval = 20;
+ULONGLONG LastPump = 0, LastCount = 0;
+
+void ResetPump() {
+  LastPump = LastCount = 0;
+}
+
 void CountProgress(int32_t Count, const Str& Path) {
   if (!WaitBoxCurrent()) return;
+  const ULONGLONG Now = GetTickCount64();
+  if (LastCount && Now - LastCount < PumpInterval) return;
+  LastCount = Now;
   const Str N(std::to_string(Count));
   WaitBoxSetStatus(&N, nullptr, &Path);
 }
@@ -175,6 +191,9 @@ private:
 };
 
 void ProcessPending() {
+  const ULONGLONG Now = GetTickCount64();
+  if (LastPump && Now - LastPump < PumpInterval) return;
+  LastPump = Now;
   if (Application) Application->ProcessMessages();
 }
 
@@ -437,7 +456,12 @@ bool ImportRegistryValue(TRegImportState& State, const Str& Key, const Str& Name
     ++State.SkippedText;
     return true;
   }
-  const Str Mapped = MapRegistryKeyToVariable(Key, State.Keys);
+  // Values come key by key: the last key's mapping is reused.
+  if (!(State.LastKey == Key) || State.LastMapped.Empty()) {
+    State.LastKey = Key;
+    State.LastMapped = MapRegistryKeyToVariable(Key, State.Keys);
+  }
+  const Str Mapped = State.LastMapped;
   if (Mapped.Empty()) return true;
   int32_t Row = FindRegistryValueRow(State.Index, Mapped, Name);
   if (Row >= 0) {
@@ -453,19 +477,26 @@ bool ImportRegistryValue(TRegImportState& State, const Str& Key, const Str& Name
     if (A == impNo || A == impNone) return true;
   }
   if (AddKey) AddKeyFolder(State, Mapped);
+  if (State.Fields[0] < 0) {
+    static const char* const Names[] = {"@FLD@IMINT",      "@FLD@3264",       "@FLD@RegKey",
+                                        "@FLD@RegValName", "@FLD@RegValType", "@FLD@RegValData"};
+    for (int32_t I = 0; I < 6; ++I) State.Fields[I] = T->FieldIndexByName(Str(Names[I]));
+  }
+  const int32_t* Fld = State.Fields;
   if (Row < 0) {
     Row = T->AppendRecord(nullptr);
-    T->SetIntegerByName(Str("@FLD@IMINT"), Row, 3);
-    T->SetIntegerByName(Str("@FLD@3264"), Row, State.Package);
+    T->SetInteger(Fld[0], Row, 3);
+    T->SetInteger(Fld[1], Row, State.Package);
     State.Index.Add(Mapped, Name, Row);
   }
   if (State.AssignGroups) SetGroupColumns(T, Row, State.Groups);
-  T->SetStringByName(Str("@FLD@RegKey"), Row, Mapped);
-  T->SetStringByName(Str("@FLD@RegValName"), Row, Name);
-  T->SetStringByName(Str("@FLD@RegValType"), Row, Type);
+  T->SetString(Fld[2], Row, Mapped);
+  T->SetString(Fld[3], Row, Name);
+  T->SetString(Fld[4], Row, Type);
   Str D = Data;
-  if (State.FolderMap) ReplaceByStream(D, *State.FolderMap, 0);
-  T->SetStringByName(Str("@FLD@RegValData"), Row, D);
+  // Only absolute paths are replaced: the walk ends once none is left.
+  if (State.FolderMap) ReplaceByStream(D, *State.FolderMap, 0x80000000u);
+  T->SetString(Fld[5], Row, D);
   State.LastRow = Row;
   ++State.Imported;
   return true;
@@ -502,9 +533,11 @@ void ImportRegistryValueRecords(TRegImportState& State, const Str& Records, cons
     }
     static const char* const Labels[] = {"Key=", "Name=", "Type=", "Data="};
     bool Ok = F.size() == 4;
-    for (size_t I = 0; Ok && I < 4; ++I)
-      Ok = F[I].size() >= std::strlen(Labels[I]) &&
-           FoldText(F[I].substr(0, std::strlen(Labels[I]))) == FoldText(Labels[I]);
+    for (size_t I = 0; Ok && I < 4; ++I) {
+      const size_t L = std::strlen(Labels[I]);
+      Ok = F[I].size() >= L;
+      for (size_t C = 0; Ok && C < L; ++C) Ok = Lower(F[I][C]) == Lower(Labels[I][C]);
+    }
     if (!Ok) {
       ++State.SkippedText;
       continue;
@@ -878,7 +911,7 @@ void ImportIniEntriesFromText(TFormMain& Form, const Str& FileName) {
         T.SetStringByName(Str("@FLD@INIValName"), Row, Str(K));
         T.SetIntegerByName(Str("@FLD@3264"), Row, Package);
         Str Data(D);
-        ReplaceByStream(Data, *Map, 0);
+        ReplaceByStream(Data, *Map, 0x80000000u);
         T.SetStringByName(Str("@FLD@INIValData"), Row, Data);
         Last = Row;
         CountProgress(++Count, Section);

@@ -112,6 +112,8 @@ struct TRegImportState {
   int32_t SkippedType = 0; // a type the project cannot hold
   int32_t SkippedText = 0; // a name or data lost in the code page or holding a field byte
   int32_t LastRow = -1;
+  Str LastKey, LastMapped;                      // the last key rewritten
+  int32_t Fields[6] = {-1, -1, -1, -1, -1, -1}; // of the list, found once
 };
 void PrepareRegistryImport(TRegImportState& State);
 // The record text (one "Key=" .. 0x04 "Name=" .. 0x04 "Type=" .. 0x04
