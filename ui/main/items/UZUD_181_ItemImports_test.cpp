@@ -188,6 +188,24 @@ TEST_F(ItemImportsTest, RegFileImportsTheTypesItCanHoldAndCountsTheRest) {
   }
 }
 
+TEST(ItemImportsText, RegFileTextInEveryEncoding) {
+  const std::wstring W = L"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=\"\x00e9\"\r\n"
+                         L"\"b\"=hex(2):00,00\r\n\"c\"=\"\x4E00\x0004\"\r\n";
+  const std::string Bom = Utf16(W), NoBom = Bom.substr(2);
+  const std::string Ansi = "REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=\"\xE9\"\r\n"
+                           "\"b\"=hex(2):00,00\r\n\"c\"=\"\x01\x01\"\r\n";
+  for (const std::string& In : {Bom, NoBom, Ansi}) {
+    int32_t Typed = 0;
+    const Str Out = RegFileTextToAnsi(Str(In), Typed);
+    EXPECT_EQ(S(Out), Ansi);
+    EXPECT_EQ(Typed, 1);
+  }
+  // The field byte in an ANSI file is marked too.
+  int32_t Typed = 0;
+  EXPECT_EQ(S(RegFileTextToAnsi(Str(std::string("\"d\"=\"x\x04y\"")), Typed)),
+            std::string("\"d\"=\"x\x01y\""));
+}
+
 TEST_F(ItemImportsTest, DuplicateAnswersTable) {
   // Three values; the second import finds every one listed (letter case
   // of key and name aside).
