@@ -391,7 +391,8 @@ std::unique_ptr<TMFldStream> BuildFolderVariableMap() {
 }
 
 Str FindLocalSourceRoot(const Str& Source, const Str& Target) {
-  const Str App = Wrapped(Str("@APPDIR"));
+  // "@T" is the application's main folder.
+  const Str App = Wrapped(Str("@T"));
   const std::string_view T = Target.View();
   if (App.Empty() || FoldText(T.substr(0, App.Length())) != FoldText(App.View())) return Str();
   auto Folder = [](std::string_view P) {

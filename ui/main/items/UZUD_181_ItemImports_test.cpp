@@ -188,6 +188,22 @@ TEST_F(ItemImportsTest, RegFileImportsTheTypesItCanHoldAndCountsTheRest) {
   }
 }
 
+TEST(ItemImportsText, LocalSourceRootTable) {
+  InitUZUD_181_Const();
+  const struct {
+    const char* Source;
+    std::string Target, Want;
+  } Cases[] = {
+      {"C:\\src\\app\\bin\\x.exe", Ref("@T") + "\\bin\\x.exe", "C:\\src\\app"},
+      {"C:\\src\\app\\x.exe", Ref("@T") + "\\x.exe", "C:\\src\\app"},
+      {"C:\\src\\Bin\\x.exe", Ref("@T") + "\\BIN\\x.exe", "C:\\src"},
+      {"C:\\src\\lib\\x.exe", Ref("@T") + "\\bin\\x.exe", "C:\\src\\lib"},
+      {"C:\\src\\app\\bin\\x.exe", Ref("@PF") + "\\bin\\x.exe", ""},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(S(FindLocalSourceRoot(Str(C.Source), Str(C.Target))), C.Want) << C.Source;
+}
+
 TEST(ItemImportsText, RegFileTextInEveryEncoding) {
   const std::wstring W = L"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=\"\x00e9\"\r\n"
                          L"\"b\"=hex(2):00,00\r\n\"c\"=\"\x4E00\x0004\"\r\n";
