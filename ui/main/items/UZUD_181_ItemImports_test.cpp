@@ -411,7 +411,10 @@ bool WriteShortcut(const std::string& LinkPath, const std::string& Target, const
                                  reinterpret_cast<void**>(&Link))) &&
       SUCCEEDED(Link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&File)))) {
     Link->SetPath(Target.c_str());
-    if (Args) Link->SetArguments(Args);
+    if (Args) {
+      Link->SetArguments(Args);
+      Link->SetIconLocation(Target.c_str(), 1);
+    }
     Link->SetShowCmd(SW_SHOWMAXIMIZED);
     Link->SetHotkey(0x0241);
     wchar_t W[MAX_PATH];
@@ -442,17 +445,17 @@ TEST_F(ItemImportsTest, ShortcutsBindToListedFiles) {
   }
   const int32_t FolderRow = Info_LinksFolders.Stream->AppendRecord(nullptr);
   Info_LinksFolders.Stream->SetStringByName(Str("Value"), FolderRow, Str(Ref("@PROGRAMS")));
+  const std::string A = Ref("@APPDIR") + "\\a.exe", B = Ref("@APPDIR") + "\\b.exe",
+                    P = Ref("@PROGRAMS");
+  // The bound links' icon, the file's source, becomes the file's output.
+  const std::string BoundA = "Prog|" + P + "|" + A + "|2|/x|" + A,
+                    BoundB = "Prog|" + P + "|" + B + "|2|/x|" + B;
   const struct {
     int32_t Options;
-    std::vector<std::string> Rows; // caption | folder | target | bits, per row
+    std::vector<std::string> Rows; // caption|folder|target|bits|arguments|icon
   } Cases[] = {
-      {0,
-       {"Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\a.exe|2",
-        "Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\b.exe|2",
-        "Other|" + Ref("@PROGRAMS") + "\\sub|C:\\windows\\notepad.exe|1"}},
-      {PM_JUSTLINKEDTOLISTED,
-       {"Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\a.exe|2",
-        "Prog|" + Ref("@PROGRAMS") + "|" + Ref("@APPDIR") + "\\b.exe|2"}},
+      {0, {BoundA, BoundB, "Other|" + P + "\\sub|C:\\windows\\notepad.exe|1||"}},
+      {PM_JUSTLINKEDTOLISTED, {BoundA, BoundB}},
   };
   for (const auto& Case : Cases) {
     EmptyItemTable(Info_Links);
@@ -470,7 +473,8 @@ TEST_F(ItemImportsTest, ShortcutsBindToListedFiles) {
     for (int32_t R = 0; R < L.RowCount(); ++R)
       Rows.push_back(Cell(L, "@FLD@Caption", R) + "|" + Cell(L, "@FLD@FileDir", R) + "|" +
                      Cell(L, "@FLD@LinkLinked", R) + "|" +
-                     std::to_string(L.GetIntegerByName(Str("@FLD@3264"), R)));
+                     std::to_string(L.GetIntegerByName(Str("@FLD@3264"), R)) + "|" +
+                     Cell(L, "@FLD@ExecArgs", R) + "|" + Cell(L, "@FLD@Icon", R));
     std::sort(Rows.begin(), Rows.end());
     std::vector<std::string> Want = Case.Rows;
     std::sort(Want.begin(), Want.end());
