@@ -72,6 +72,13 @@ std::string Ref(const char* Name) {
   return S(VarOpenDelimiter) + Name + S(VarCloseDelimiter);
 }
 
+// The wait box's Cancel from a thread timer, served while an import
+// processes messages.
+void CALLBACK CancelSoon(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  WaitBoxCancel();
+}
+
 class ItemImportsTest : public ::testing::Test {
 public:
   ItemImportsTest() : Dog(120000) {}
@@ -385,10 +392,7 @@ TEST_F(ItemImportsTest, IniEntriesInFileOrder) {
   // The wait box's Cancel, arriving while the walk processes messages,
   // restores the list afterwards: a timer already due when the walk starts.
   ItemImportsHost.AskGroups = [](Str&, const Str&) {
-    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) {
-      KillTimer(nullptr, Id);
-      WaitBoxCancel();
-    });
+    SetTimer(nullptr, 0, 1, CancelSoon);
     Sleep(50);
     return 3;
   };
@@ -523,10 +527,7 @@ TEST_F(ItemImportsTest, CancelledShortcutImportRestoresFilesAndLinks) {
   };
   // The wait box's Cancel, due as soon as the scan processes messages.
   ItemImportsHost.AskGroups = [](Str&, const Str&) {
-    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) {
-      KillTimer(nullptr, Id);
-      WaitBoxCancel();
-    });
+    SetTimer(nullptr, 0, 1, CancelSoon);
     Sleep(50);
     return 3;
   };
