@@ -73,7 +73,7 @@ bool WriteBytes(const std::string& Path, const std::string& Bytes) {
 // per record with its four cells.
 void Baseline(const Str& Path) {
   Str Bytes;
-  ReadWholeFile(Path, Bytes);
+  ReadImportFile(Path, Bytes);
   int32_t Typed = 0;
   Str Entries;
   RegFileToEntries(RegFileTextToAnsi(Bytes, Typed), Entries);

@@ -604,7 +604,7 @@ Str RegFileTextToAnsi(const Str& Bytes, int32_t& Skipped) {
   return Str(S);
 }
 
-bool ReadWholeFile(const Str& Path, Str& Bytes) {
+bool ReadImportFile(const Str& Path, Str& Bytes) {
   Bytes = Str();
   FILE* F = std::fopen(Path.c_str(), "rb");
   if (!F) return false;
@@ -673,7 +673,7 @@ Str AskImportFile(const char* Title, const char* Filter, const char* Setting) {
 }
 
 bool CheckReadable(const Str& FileName, Str& Bytes) {
-  if (ReadWholeFile(FileName, Bytes)) return true;
+  if (ReadImportFile(FileName, Bytes)) return true;
   MsgError(Str("Error!"), Str(std::string("The file \"") + std::string(FileName.View()) +
                               "\" could not be read.|nNothing was imported."));
   return false;

@@ -133,7 +133,7 @@ void ReportSkippedValues(const TRegImportState& State);
 Str RegFileTextToAnsi(const Str& Bytes, int32_t& Skipped);
 
 // The whole file; false when it cannot be read.
-bool ReadWholeFile(const Str& Path, Str& Bytes);
+bool ReadImportFile(const Str& Path, Str& Bytes);
 
 // ---- The commands ----
 void ImportRegistryValuesFromRegistry(TFormMain& Form);
