@@ -30,6 +30,7 @@
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
+#include "ui/main/items/UZUD_181_ItemImports.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -261,6 +262,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddPanelHostRows(Rows);
     AddFileItemRows(Rows);
     AddTypesGroupsRows(Rows);
+    AddItemImportRows(Rows);
     return Rows;
   }();
   return Full;

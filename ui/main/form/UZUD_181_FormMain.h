@@ -557,6 +557,17 @@ public:
   Str GetSelectedSupportDLLName();
   Str GetSelectedUserFieldName();
   Str GetSelectedUserFieldIntroName();
+  // ---- Item imports (ui/main/items/UZUD_181_ItemImports) ----
+  // The import menu: registry values from the registry, a text or a REG
+  // file, INI entries from a file.
+  TMenuItem *MM_ItemImports = nullptr, *TB_ImportRegsFromKeys = nullptr,
+            *MITBRegImportfromRYTtext = nullptr, *MITBRegImportfromREGfile = nullptr,
+            *TBImportIniEntries = nullptr, *TBLinks_ImportFromFolder = nullptr;
+  void TBLinks_ImportFromFolderClick(TObject* Sender);
+  void TB_ImportRegsFromKeysClick(TObject* Sender);
+  void MIRegRYTtextClick(TObject* Sender);
+  void MIRegREGfileClick(TObject* Sender);
+  void TBImportIniEntriesClick(TObject* Sender);
   // ---- Folder trees and folder references (ui/main/items/UZUD_181_FolderTree,
   // UZUD_181_FolderRefs) ----
   // The folder context: 1 files, 2 links, 3 registry keys, 4 temporary
