@@ -41,8 +41,8 @@ void SchemaSync() {
   for (TMainStream_Info* T : GroupColumnTables) SyncTableSchema(*T, true, Info_Groups.Stream.get());
 }
 
-TTypeGroupNodeInfo Node(int32_t Row) {
-  TTypeGroupNodeInfo I;
+TTypesGroupsPageNode Node(int32_t Row) {
+  TTypesGroupsPageNode I;
   I.Table = &Info_Groups;
   I.Row = Row;
   I.Kind = tgnInList;
@@ -76,7 +76,7 @@ int main() {
   std::vector<double> AddT, RenT, DelT, SAddT, SRenT, SDelT;
   for (int I = 0; I < Runs; ++I) {
     // The commands: add at the type, rename, delete everything.
-    TTypeGroupNodeInfo Type;
+    TTypesGroupsPageNode Type;
     Type.Table = &Info_Types;
     Type.Row = 0;
     Type.Kind = tgnTypeOrFolder;
