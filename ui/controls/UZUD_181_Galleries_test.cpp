@@ -112,7 +112,12 @@ protected:
     };
     char Cwd[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, Cwd);
-    Dir = std::string(Cwd) + "\\gallery_fixture_" + std::to_string(GetCurrentProcessId());
+    // A folder of its own per test: the folder watch of the test before
+    // may still hold the last one open for a moment, and a folder being
+    // removed cannot be made again until it is gone.
+    static int32_t Serial = 0;
+    Dir = std::string(Cwd) + "\\gallery_fixture_" + std::to_string(GetCurrentProcessId()) + "_" +
+          std::to_string(++Serial);
     RemoveTree(Dir);
     ASSERT_TRUE(CreateDirectoryA(Dir.c_str(), nullptr));
     // The builder's icon strip when the program has it, else a strip of
