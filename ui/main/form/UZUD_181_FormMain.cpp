@@ -524,6 +524,11 @@ void TFormMain::PublishControlServices() {
     std::tie(R.SaveOpenSaveFolder, R.SaveImpImagesFolder, R.SaveImpThemesFolder,
              R.SaveImpGroupsFolder, R.SaveImpExpTextFolder, R.SaveImpTextMemoFolder) = OldFolders;
   });
+  // A finished scan's wait box closes by itself when the preference says so.
+  const auto OldAutoClose = S.GetAutoCloseScanProgressSetting;
+  S.GetAutoCloseScanProgressSetting = [] { return ::GetAutoCloseScanProgressSetting(); };
+  FRestore.push_back(
+      [OldAutoClose] { ControlServices.GetAutoCloseScanProgressSetting = OldAutoClose; });
   // The handlers point into this form: they go with it.
   const auto OldFree = S.FreeAfterEvent;
   const auto OldTab = S.TabMouseUp;

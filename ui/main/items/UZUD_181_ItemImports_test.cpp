@@ -91,6 +91,8 @@ protected:
     ControlServices.CurrentPackageChoice = 1;
     ItemImportsHost.AskTargetPackage = [] { return true; };
     ItemImportsHost.AskGroups = [](Str&, const Str&) { return 3; }; // Ignore
+    // The finished wait box closes by itself (else it waits for Close).
+    ControlServices.GetAutoCloseScanProgressSetting = [] { return true; };
   }
   void TearDown() override {
     CloseMainForm(F);
