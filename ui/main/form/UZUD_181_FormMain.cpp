@@ -29,6 +29,7 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/project/UZUD_181_SearchPathCommands.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -898,6 +899,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindProjectRoad();
   BindTestRuns();
   BindFileItems();
+  BindSearchPathCommands(*this);
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
