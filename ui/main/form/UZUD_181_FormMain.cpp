@@ -30,6 +30,7 @@
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
+#include "ui/main/project/UZUD_181_TextPopups.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -900,6 +901,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindTestRuns();
   BindFileItems();
   BindSearchPathCommands(*this);
+  BindTextPopups(*this);
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
