@@ -31,6 +31,7 @@
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
 #include "ui/main/project/UZUD_181_TextPopups.h"
+#include "ui/main/project/UZUD_181_UserLists.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -902,6 +903,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindFileItems();
   BindSearchPathCommands(*this);
   BindTextPopups(*this);
+  BindUserListPanels(*this);
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.

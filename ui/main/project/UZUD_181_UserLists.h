@@ -60,3 +60,20 @@ struct TUserListState {
   bool Edit = false, Remove = false, Up = false, Down = false;
 };
 TUserListState UserListCommandState(TUserListKind K, int32_t Row);
+
+// ---- On the main form ----
+class TFormMain;
+class TDrawGrid;
+// Each list's panel (named "Pnl_" + its grid's name; the installer pages
+// grid places it in its row): a tool bar, the grid bound to the table and
+// the list's popup menu, all under the names the commands are known by.
+void BindUserListPanels(TFormMain& Form);
+// The list's grid on the form (null before the panels are made), and its
+// current data row (-1: none).
+TDrawGrid* UserListGrid(TUserListKind K);
+int32_t CurrentUserListRow(TUserListKind K);
+// The commands as the list's buttons, menu items and double-click run
+// them: on the grid's current row, the grid following the row; then the
+// commands' state.
+void RunUserListCommand(TUserListKind K, int32_t Command); // 0 add 1 edit 2 remove 3 down 4 up
+void UpdateUserListCommands(TUserListKind K);

@@ -16,6 +16,8 @@
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/VclTest.h"
@@ -411,6 +413,85 @@ TEST_F(SearchPathsTest, AllSourcesConvertWithOneNotification) {
     EXPECT_EQ(_stricmp(S(T.GetStringByName(Str("@FLD@FileIn"), R)).c_str(), Sources[R].c_str()), 0)
         << R;
   Info_Files.Stream->SetListener(Info_Files.Stream->ListenerCount() - 1, TStreamMethod{});
+}
+
+} // namespace
+
+namespace {
+
+// The lists on the main form: the pages grid's copy of a list's table
+// holds the list's panel; the buttons run the commands on the grid's
+// current row and follow the rows; without a current row edit and remove
+// ask nothing.
+TEST_F(UserListsTest, FormListsRunOnTheCurrentRow) {
+  ASSERT_TRUE(ControlServices.GridModelFor);
+  const struct {
+    TUserListKind K;
+    const TObjsRows* Rows;
+    const char* Panel;
+    const char* Add;
+    const char* Edit;
+    const char* Remove;
+    const char* Up;
+    const char* Down;
+  } Cases[] = {
+      {ulUserFields, &UserInputFieldsGrid, "Pnl_UserFlds", "TBAdd_UserFields", "TB_EditUserFields",
+       "TB_RemoveUserField", "TB_UpUserField", "TB_DownUserField"},
+      {ulOpt3, &Option3Grid, "Pnl_Opt3", "TBAdd_Opt3", "TBEdit_Opt3", "TBRemove_Opt3", "TBUp_Opt3",
+       "TBDown_Opt3"},
+      {ulSel1, &Selection1Grid, "Pnl_Sel1", "TBAdd_Sel1", "TBEdit_Sel1", "TBRemove_Sel1",
+       "TBUp_Sel1", "TBDown_Sel1"},
+  };
+  auto Button = [&](const char* N) { return dynamic_cast<TToolButton*>(F->FindComponent(Str(N))); };
+  auto Press = [&](const char* N) {
+    TToolButton* B = Button(N);
+    ASSERT_NE(B, nullptr) << N;
+    if (B->OnClick) B->OnClick(B);
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Panel);
+    TObjsRows* M = ControlServices.GridModelFor(C.Rows);
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(ControlServices.GridModelFor(C.Rows), M);
+    auto* Panel = dynamic_cast<TWinControl*>(F->FindComponent(Str(C.Panel)));
+    ASSERT_NE(Panel, nullptr);
+    bool Placed = false;
+    for (int32_t G = 0; G < M->GroupCount; ++G)
+      for (int32_t R = 0; M->Groups[G] && R < M->Groups[G]->RowCount; ++R)
+        for (int32_t X = 0; X < M->Groups[G]->Rows[R].CellCount; ++X)
+          Placed |= M->Groups[G]->Rows[R].Cells[X].Control == Panel;
+    EXPECT_TRUE(Placed);
+    TDrawGrid* Grid = UserListGrid(C.K);
+    ASSERT_NE(Grid, nullptr);
+    EXPECT_EQ(Grid->Parent(), Panel);
+
+    // Empty: only Add; edit and remove by any route ask nothing.
+    EXPECT_TRUE(Button(C.Add)->Enabled());
+    EXPECT_FALSE(Button(C.Edit)->Enabled());
+    EXPECT_FALSE(Button(C.Remove)->Enabled());
+    const size_t Codes = Sc.Codes.size();
+    RunUserListCommand(C.K, 1);
+    RunUserListCommand(C.K, 2);
+    EXPECT_EQ(Sc.Codes.size(), Codes);
+
+    Sc.Fields = {{Str("First"), Str("1"), Str("2"), Str("3")},
+                 {Str("Second"), Str("1"), Str("2"), Str("3")}};
+    Press(C.Add);
+    Press(C.Add);
+    ASSERT_EQ(T(C.K).RowCount(), 2);
+    EXPECT_EQ(CurrentUserListRow(C.K), 1);
+    EXPECT_TRUE(Button(C.Edit)->Enabled());
+    EXPECT_TRUE(Button(C.Up)->Enabled());
+    EXPECT_FALSE(Button(C.Down)->Enabled());
+    const Str Second = T(C.K).GetStringByName(Str("Name"), 1);
+    Press(C.Up);
+    EXPECT_EQ(CurrentUserListRow(C.K), 0);
+    EXPECT_EQ(T(C.K).GetStringByName(Str("Name"), 0), Second);
+    EXPECT_FALSE(Button(C.Up)->Enabled());
+    Sc.YesNo = {true};
+    Press(C.Remove);
+    EXPECT_EQ(T(C.K).RowCount(), 1);
+  }
 }
 
 } // namespace
