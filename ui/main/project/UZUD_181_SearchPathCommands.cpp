@@ -16,6 +16,7 @@
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/Grids.h"
+#include "ui/vcl/Menus.h"
 
 TSearchPathHost SearchPathHost;
 
@@ -171,6 +172,44 @@ void MakeAllFileSources(TMainStream_Info& List, TSourceForm Form) {
   ConvertSourcePaths(List.Stream.get(), Converters[Form]);
   EndTableUpdate(List);
   if (SearchPathHost.ReloadListPanel) SearchPathHost.ReloadListPanel(List);
+}
+
+void AddSourceFormItems(TFormMain& Form) {
+  struct TList {
+    TPopupMenu* Menu;
+    TMainStream_Info* Table;
+    const char* Names[3];
+  } const Lists[] = {
+      {Form.PU_Files,
+       &Info_Files,
+       {"MIMakeRelativeFiles_Absolute", "MIMakeRelativeFiles_Project",
+        "MIMakeRelativeFiles_SearchPaths"}},
+      {Form.PU_FilesTemp,
+       &Info_TempFiles,
+       {"MIMakeRelativeFileTemp_absolute", "MIMakeRelativeFileTemp_Project",
+        "MIMakeRelativeFileTemp_SearchPaths"}},
+  };
+  const char* const Captions[3] = {"Make all file sources as absolute",
+                                   "Make all file sources as relative to Project Path",
+                                   "Make all file sources as relative to Search Paths"};
+  TWeak<TFormMain> F(&Form);
+  for (const TList& L : Lists) {
+    if (!L.Menu || Form.FindComponent(Str(L.Names[0]))) continue;
+    L.Menu->Items()->Add(NewItem(&Form, Str("-"), 0, TNotifyEvent(), Str()));
+    for (int32_t I = 0; I < 3; ++I) {
+      TMainStream_Info* Table = L.Table;
+      const auto Kind = static_cast<TSourceForm>(I);
+      L.Menu->Items()->Add(NewItem(
+          &Form, Str(Captions[I]), 0,
+          [F, Table, Kind](TObject*) {
+            if (!F || F->RefuseDuringItemCommand()) return;
+            MakeAllFileSources(*Table, Kind);
+            if (Table->Grid)
+              if (auto* C = dynamic_cast<TControl*>(Table->Grid)) C->Invalidate();
+          },
+          Str(L.Names[I])));
+    }
+  }
 }
 
 bool PathIsInFolder(const Str& Path, const Str& Folder) {

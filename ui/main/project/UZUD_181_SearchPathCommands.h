@@ -41,6 +41,8 @@ void BindSearchPathCommands(TFormMain& Form);
 // form, with the list's listeners told once at the end.
 enum TSourceForm : int32_t { sfAbsolute, sfProjectRelative, sfSearchRelative };
 void MakeAllFileSources(TMainStream_Info& List, TSourceForm Form);
+// The three commands at the end of the files' and temporary files' popups.
+void AddSourceFormItems(TFormMain& Form);
 
 // Whether Path names Folder or lies below it, on a folder boundary (white
 // space around either ignored, letters in either case).

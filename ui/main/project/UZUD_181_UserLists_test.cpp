@@ -20,6 +20,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Grids.h"
+#include "ui/vcl/Menus.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -398,7 +399,13 @@ TEST_F(SearchPathsTest, AllSourcesConvertWithOneNotification) {
     EXPECT_EQ(&L, &Info_Files);
     ++Reloads;
   };
-  MakeAllFileSources(Info_Files, sfProjectRelative);
+  // Through the files popup's entry, as the user reaches it.
+  ASSERT_NE(F->PU_Files, nullptr);
+  auto* Entry = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIMakeRelativeFiles_Project")));
+  ASSERT_NE(Entry, nullptr);
+  EXPECT_EQ(S(Entry->Caption()), "Make all file sources as relative to Project Path");
+  EXPECT_NE(F->FindComponent(Str("MIMakeRelativeFileTemp_SearchPaths")), nullptr);
+  Entry->OnClick(Entry);
   EXPECT_EQ(Counter.Calls, 1);
   EXPECT_EQ(Reloads, 1);
   Str Prj;
