@@ -473,4 +473,8 @@ void BindTextPopups(TFormMain& Form) {
   RegisterGridPopupMenu(TGridPopupMenu::VariablesMenu, Find("PU_VarName"));
   RegisterGridPopupMenu(TGridPopupMenu::TextEditMenu, Find("PUEditVars"));
   if (!InstallerPagesHost.PickColorInto) InstallerPagesHost.PickColorInto = PickColorInto;
+  if (!ControlServices.BackgroundImageClick)
+    ControlServices.BackgroundImageClick = [](TObject* Sender) {
+      EditBackgroundImageSetting(dynamic_cast<TControl*>(Sender));
+    };
 }

@@ -244,3 +244,35 @@ TEST_F(TextPopupsTest, GuidTwiceGivesTwoRegistryFormGuids) {
 }
 
 } // namespace
+
+namespace {
+
+// The background button of a setting row: its dialog starts at the bound
+// sub-key; OK stores the new value there, Cancel nothing.
+TEST_F(TextPopupsTest, BackgroundButtonEditsItsSubKey) {
+  ASSERT_TRUE(ControlServices.BackgroundImageClick);
+  static const Str Section("PAGE_TEST"), Key("BK"), Sub("BACKGROUND");
+  TCellKeyBinding B;
+  B.KeyRef = &Key;
+  B.SubKeyRef = &Sub;
+  B.SectionRef = &Section;
+  auto* Button = new TButton(F);
+  Button->SetParent(F);
+  Button->Tag = reinterpret_cast<intptr_t>(&B);
+  SetInfoVisualSubKey(Section, Key, Sub, Str("old.bmp"));
+  std::vector<std::string> Offered;
+  bool Ok = false;
+  TextPopupsHost.AskBackgroundImage = [&](Str& V) {
+    Offered.push_back(S(V));
+    V = Str("new.bmp");
+    return Ok;
+  };
+  ControlServices.BackgroundImageClick(Button);
+  EXPECT_EQ(S(GetInfoVisualSubKey(Section, Key, Sub)), "old.bmp");
+  Ok = true;
+  ControlServices.BackgroundImageClick(Button);
+  EXPECT_EQ(S(GetInfoVisualSubKey(Section, Key, Sub)), "new.bmp");
+  EXPECT_EQ(Offered, (std::vector<std::string>{"old.bmp", "old.bmp"}));
+}
+
+} // namespace
