@@ -473,6 +473,9 @@ void BindTextPopups(TFormMain& Form) {
   RegisterGridPopupMenu(TGridPopupMenu::VariablesMenu, Find("PU_VarName"));
   RegisterGridPopupMenu(TGridPopupMenu::TextEditMenu, Find("PUEditVars"));
   if (!InstallerPagesHost.PickColorInto) InstallerPagesHost.PickColorInto = PickColorInto;
+  // The title panel paints its text to its width: a new width repaints it.
+  if (TPanel* Title = Form.PnlMDITitle; Title && !Title->OnResize)
+    Title->OnResize = [Title](TObject*) { Title->Invalidate(); };
   if (!ControlServices.BackgroundImageClick)
     ControlServices.BackgroundImageClick = [](TObject* Sender) {
       EditBackgroundImageSetting(dynamic_cast<TControl*>(Sender));
