@@ -5,6 +5,7 @@
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
+#include "sys/FilesUt.h"
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_FontField.h"
@@ -39,6 +40,16 @@ TGrid_PanelToolBar::TGrid_PanelToolBar(TComponent* AOwner) : THeaderListBar(AOwn
 // ---- Path fields ----
 
 namespace {
+
+// Whether Path lies in Folder, compared element by element: a folder that
+// merely begins the same ("C:\\Proj" and "C:\\Project2") does not hold it.
+bool PathInFolder(const Str& Path, const Str& Folder) {
+  Str P = Path, F = Folder;
+  TrimSpaces(P);
+  TrimSpaces(F);
+  if (P.Empty() || F.Empty()) return false;
+  return (ComparePathPrefix(P, F, 0) & (PathPrefixBelow | PathPrefixEqual)) != 0;
+}
 
 // An item of a menu (at any depth) by component name.
 TMenuItem* FindMenuItemByName(TMenuItem* Parent, const char* Name) {
@@ -175,11 +186,11 @@ void TGrid_EditPathProjectRelative::UpdateButtons() {
     Build->SetEnabled(!Text.Empty());
     SetBuildEnabled(!Text.Empty());
   }
-  const bool UnderProject = StartsWithStrTrim(Text, GetProjectVariable(Str("VAR_PRJPATH")));
+  const bool UnderProject = PathInFolder(Text, GetProjectVariable(Str("VAR_PRJPATH")));
   MakeProjectRelative->SetEnabled(UnderProject);
   EnablePopupItem("ProjectPath_Makeprojectrelative", UnderProject);
   EnablePopupItem("ProjectPath_Makeprogramrelative",
-                  StartsWithStrTrim(Text, GetProjectVariable(Str("VAR_PRGPATH"))));
+                  PathInFolder(Text, GetProjectVariable(Str("VAR_PRGPATH"))));
   // Only a reference to one of the two path variables can be expanded.
   Str Prg, Prj;
   WrapInVariableDelimiters(Str("VAR_PRGPATH"), Prg);

@@ -166,6 +166,10 @@ TEST_F(PathFieldsTest, ConversionButtonsFollowTheText) {
       {Ref("VAR_OTHER") + "\\setup.exe", false, false, false},
       {"  c:\\projects\\demo\\out\\setup.exe", false, true, false},
       {"C:\\Program Files\\ZUD\\x.exe", false, false, true},
+      // Only on a folder boundary: a sibling folder of a longer name stays.
+      {"C:\\Projects\\Demo2\\a.exe", false, false, false},
+      {"C:\\Projects\\Demo.exe", false, false, false},
+      {"C:\\Program Files\\ZUDX\\x.exe", false, false, false},
   };
   for (const Case& C : Cases) {
     F->SetPath(Str(C.Text.c_str()));

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "ui/vcl/Clipbrd.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/DateTimePicker.h"
 #include "ui/vcl/Dialogs.h"
@@ -2816,4 +2817,50 @@ TEST_F(VclSelfTest, RichEditFormatsEventsAndRtfRoundTrip) {
   EXPECT_STREQ(Back.Name().c_str(), "Courier New");
   EXPECT_EQ(Back.Size(), 12);
   EXPECT_EQ(Back.Style(), fsItalicStyle);
+}
+
+// The clipboard between an edit and a rich edit: the text test follows
+// what the clipboard holds, cut and copy take only the selection, paste
+// replaces the selection, and a paste without text changes nothing.
+TEST_F(VclSelfTest, ClipboardCutCopyPasteBetweenEditAndRichEdit) {
+  auto* R = new TRichEdit(Form);
+  R->SetParent(Form);
+  R->SetBounds(300, 300, 220, 60);
+  R->Show();
+  TEdit* E = Form->Edit;
+  Pump();
+  ASSERT_TRUE(E->HandleAllocated() && R->HandleAllocated());
+
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_FALSE(ClipboardHasText());
+  R->SetCaption("keep");
+  R->SelectAll();
+  EditPasteFromClipboard(R);
+  EXPECT_EQ(std::string(R->Caption().View()), "keep");
+
+  E->SetCaption("alpha beta");
+  E->SetSel(0, 5);
+  EXPECT_EQ(EditSelectionLength(E), 5);
+  EditCopyToClipboard(E);
+  EXPECT_TRUE(ClipboardHasText());
+  EXPECT_EQ(std::string(ClipboardText().View()), "alpha");
+  EXPECT_EQ(std::string(E->Caption().View()), "alpha beta");
+  R->SetSel(0, 2); // "ke"
+  EditPasteFromClipboard(R);
+  EXPECT_EQ(std::string(R->Caption().View()), "alphaep");
+
+  E->SetSel(5, 5); // " beta"
+  EditCutToClipboard(E);
+  EXPECT_EQ(std::string(E->Caption().View()), "alpha");
+  EXPECT_EQ(std::string(ClipboardText().View()), " beta");
+  EXPECT_EQ(EditSelectionLength(E), 0);
+
+  ASSERT_TRUE(SetClipboardText(Str("set directly")));
+  EXPECT_EQ(std::string(ClipboardText().View()), "set directly");
+  // A control that is no edit takes no part.
+  EditPasteFromClipboard(Form->Button);
+  EXPECT_EQ(EditSelectionLength(Form->Button), 0);
+  FreeComponent(R);
 }

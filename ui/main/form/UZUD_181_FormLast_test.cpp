@@ -433,14 +433,8 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
     auto* Main = new TFormMain(Owner);
     std::vector<std::string> Log;
     std::vector<std::string> Missing;
-    // The main form's own text-field popups come with its text commands;
-    // until then the panels asking for them get none.
-    ControlServices.PopupMenuUnresolved = [&](const Str& N) {
-      for (const char* Own :
-           {"PUMemo", "PUMemo_VarsFileRef", "PUEditVars", "PUEditVars_FunctionPlain"})
-        if (N == Str(Own)) return;
-      Missing.push_back(S(N));
-    };
+    // The main form's own text-field popups included.
+    ControlServices.PopupMenuUnresolved = [&](const Str& N) { Missing.push_back(S(N)); };
     MainWindowHost.BindLists = [&] {
       Log.push_back(FormLast ? "lists" : "lists before the menus");
       if (Throw) throw std::runtime_error("no lists today");
@@ -449,7 +443,12 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
     Application->OnException = [&](TObject*, const Str& Message) {
       Log.push_back("handler: " + S(Message));
     };
+    // As in the program, the main form is the application's: its own
+    // popups are found through it.
+    TForm* const PreviousMain = Application->MainForm;
+    Application->MainForm = Main;
     const bool Started = CreateStartupForms(Owner, Main, Str());
+    Application->MainForm = PreviousMain;
     EXPECT_EQ(Started, !Throw);
     EXPECT_TRUE(Missing.empty()) << Missing[0] << " (" << Missing.size() << " names)";
     ControlServices.PopupMenuUnresolved = nullptr;

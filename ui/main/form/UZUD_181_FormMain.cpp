@@ -31,6 +31,9 @@
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/items/UZUD_181_ItemImports.h"
+#include "ui/main/project/UZUD_181_SearchPathCommands.h"
+#include "ui/main/project/UZUD_181_TextPopups.h"
+#include "ui/main/project/UZUD_181_UserLists.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -907,6 +910,9 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindProjectRoad();
   BindTestRuns();
   BindFileItems();
+  BindSearchPathCommands(*this);
+  BindTextPopups(*this);
+  BindUserListPanels(*this);
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
@@ -923,6 +929,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   for (const auto& F : Folders) GetSavedFolderSetting(Str(F.Name), *F.Folder);
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
+  AddSourceFormItems(*this);
   // The folder references, the folder popup and the folder trees' handlers.
   BindFolderTrees();
   BindFileDrops();

@@ -1,0 +1,504 @@
+// The user lists, the search paths and the output path on the real main
+// form: rows and installer texts change together, refusals change
+// nothing, and a command without a current row does nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "tables/MemObj.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/UZUD_181_SearchPathCommands.h"
+#include "ui/main/project/UZUD_181_UserLists.h"
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/vcl/ComCtrls.h"
+#include "ui/vcl/Grids.h"
+#include "ui/vcl/Menus.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+using namespace MainFormTest;
+
+namespace {
+
+std::string S(const Str& T) {
+  return std::string(T.View());
+}
+
+// Scripted answers of the dialogs: each call takes the next one.
+struct TScript {
+  std::vector<std::vector<Str>> Fields; // empty vector: Cancel
+  std::vector<bool> YesNo;
+  std::vector<std::string> Warnings;
+  std::vector<uint32_t> Codes;
+};
+
+class UserListsTest : public ::testing::Test {
+public:
+  UserListsTest() : Dog(120000) {}
+
+protected:
+  void SetUp() override {
+    InitTests();
+    F = OpenMainForm();
+    UserListsHost.AskFields = [this](uint32_t Code, std::vector<Str>& V) {
+      Sc.Codes.push_back(Code);
+      EXPECT_FALSE(Sc.Fields.empty()) << "unexpected dialog " << Code;
+      if (Sc.Fields.empty()) return false;
+      std::vector<Str> A = Sc.Fields.front();
+      Sc.Fields.erase(Sc.Fields.begin());
+      if (A.empty()) return false;
+      A.resize(4);
+      V = A;
+      return true;
+    };
+    UserListsHost.AskYesNo = [this](const Str&, const Str&) {
+      EXPECT_FALSE(Sc.YesNo.empty());
+      if (Sc.YesNo.empty()) return false;
+      const bool B = Sc.YesNo.front();
+      Sc.YesNo.erase(Sc.YesNo.begin());
+      return B;
+    };
+    UserListsHost.Warn = [this](const Str&, const Str& T) { Sc.Warnings.push_back(S(T)); };
+    UserListsHost.FindVariable = [this](const Str& N) {
+      for (size_t I = 0; I < Vars.size(); ++I)
+        if (_stricmp(Vars[I].c_str(), N.c_str()) == 0) return static_cast<int32_t>(I);
+      // The user fields are variables too.
+      TMFldStream* T = Info_UserFlds.Stream.get();
+      for (int32_t R = 0; R < T->RowCount(); ++R)
+        if (_stricmp(S(T->GetStringByName(Str("Name"), R)).c_str(), N.c_str()) == 0)
+          return 1000 + R;
+      return -1;
+    };
+  }
+  void TearDown() override {
+    ResetUserListsHost();
+    ResetSearchPathHost();
+    CloseMainForm(F);
+  }
+  static Str Text(TUserListKind K, const char* Tag, const Str& Name) {
+    return ReadInfoTextNeutral(UserListSection(K), MakeTaggedKey(Tag, Name));
+  }
+  static TMFldStream& T(TUserListKind K) { return *UserListTable(K).Stream; }
+
+  TWatchdog Dog;
+  TFormMain* F = nullptr;
+  TScript Sc;
+  std::vector<std::string> Vars{"VAR_PRJPATH", "Title", "MyGeneral"};
+};
+
+// A user field's name must be new among all variables; a rename to the
+// same name in other letters is its own; the caption and initial value
+// move with a rename and go with a removal, in every language.
+TEST_F(UserListsTest, UserFieldsKeepTheirTextsInStep) {
+  const TUserListKind K = ulUserFields;
+  Sc.Fields = {{Str("title"), Str("taken")}, {Str("UF1"), Str("first")}};
+  EXPECT_EQ(AddUserListEntry(K), -1);
+  EXPECT_EQ(T(K).RowCount(), 0);
+  ASSERT_EQ(Sc.Warnings.size(), 1u);
+  EXPECT_EQ(Sc.Warnings[0],
+            "The specified variable name is already present|nin the variable list !");
+  EXPECT_EQ(AddUserListEntry(K), 0);
+  EXPECT_EQ(Sc.Codes, (std::vector<uint32_t>{0x01010400, 0x01010400}));
+  EXPECT_EQ(S(Text(K, "CPTN", Str("UF1"))), "UF1");
+  SetInfoText(Str("USER_FIELDS"), MakeInitKey(Str("UF1")), Str("de"), Str("Anfang"));
+  SetInfoTextNeutral(Str("USER_FIELDS"), MakeInitKey(Str("UF1")), Str("start"));
+
+  // Its own name in other letters is no clash.
+  Sc.Fields = {{Str("uf1"), Str("renamed")}};
+  ASSERT_TRUE(EditUserListEntry(K, 0));
+  EXPECT_EQ(Sc.Codes.back(), 0x01010500u);
+  EXPECT_EQ(S(T(K).GetStringByName(Str("Name"), 0)), "uf1");
+  Sc.Fields = {{Str("Field1"), Str("renamed")}};
+  ASSERT_TRUE(EditUserListEntry(K, 0));
+  EXPECT_EQ(S(Text(K, "CPTN", Str("Field1"))), "UF1");
+  EXPECT_EQ(S(Text(K, "INIT", Str("Field1"))), "start");
+  EXPECT_EQ(S(ReadInfoText(Str("USER_FIELDS"), MakeInitKey(Str("Field1")), Str("de"))), "Anfang");
+  EXPECT_TRUE(Text(K, "INIT", Str("UF1")).Empty());
+  EXPECT_TRUE(Text(K, "CPTN", Str("UF1")).Empty());
+
+  // Renaming onto another variable is refused and changes nothing.
+  Sc.Fields = {{Str("MyGeneral"), Str("x")}};
+  EXPECT_FALSE(EditUserListEntry(K, 0));
+  EXPECT_EQ(S(T(K).GetStringByName(Str("Name"), 0)), "Field1");
+
+  Sc.YesNo = {false, true};
+  EXPECT_FALSE(RemoveUserListEntry(K, 0));
+  EXPECT_EQ(T(K).RowCount(), 1);
+  EXPECT_TRUE(RemoveUserListEntry(K, 0));
+  EXPECT_EQ(T(K).RowCount(), 0);
+  EXPECT_TRUE(Text(K, "CPTN", Str("Field1")).Empty());
+  EXPECT_TRUE(ReadInfoText(Str("USER_FIELDS"), MakeInitKey(Str("Field1")), Str("de")).Empty());
+}
+
+// Options: unique per list (not across lists); a rename takes the image
+// with the caption, so a later option of the old name starts bare.
+TEST_F(UserListsTest, OptionRenameTakesItsImage) {
+  Sc.Fields = {{Str("Opt"), Str("on"), Str("d"), Str("off")},
+               {Str("OPT"), Str("x"), Str("y"), Str("z")},
+               {Str("Opt"), Str("on2"), Str("d2"), Str("off2")}};
+  EXPECT_EQ(AddUserListEntry(ulOpt1), 0);
+  EXPECT_EQ(AddUserListEntry(ulOpt1), -1);
+  EXPECT_EQ(Sc.Warnings, std::vector<std::string>{"The specified item is already present!"});
+  EXPECT_EQ(AddUserListEntry(ulOpt2), 0);
+  EXPECT_EQ(S(T(ulOpt1).GetStringByName(Str("VarOff"), 0)), "off");
+  EXPECT_EQ(S(Text(ulOpt1, "CPTN", Str("Opt"))), "Opt");
+
+  SetInfoTextNeutral(Str("PAGE_OPT1"), MakeVisualImageKey(Str("Opt")), Str("IMG=pic"));
+  SetInfoText(Str("PAGE_OPT1"), MakeVisualImageKey(Str("Opt")), Str("fr"), Str("IMG=fr"));
+  Sc.Fields = {{Str("Renamed"), Str("on"), Str("d"), Str("off")},
+               {Str("Opt"), Str("a"), Str("b"), Str("c")}};
+  ASSERT_TRUE(EditUserListEntry(ulOpt1, 0));
+  EXPECT_EQ(Sc.Codes.back(), 0x06060B04u);
+  EXPECT_EQ(S(Text(ulOpt1, "VPS_IMG", Str("Renamed"))), "IMG=pic");
+  EXPECT_EQ(S(ReadInfoText(Str("PAGE_OPT1"), MakeVisualImageKey(Str("Renamed")), Str("fr"))),
+            "IMG=fr");
+  EXPECT_EQ(S(Text(ulOpt1, "CPTN", Str("Renamed"))), "Opt");
+  EXPECT_EQ(AddUserListEntry(ulOpt1), 1);
+  EXPECT_TRUE(Text(ulOpt1, "VPS_IMG", Str("Opt")).Empty());
+  EXPECT_TRUE(ReadInfoText(Str("PAGE_OPT1"), MakeVisualImageKey(Str("Opt")), Str("fr")).Empty());
+
+  // Removal takes caption and image.
+  Sc.YesNo = {true};
+  EXPECT_TRUE(RemoveUserListEntry(ulOpt1, 0));
+  EXPECT_TRUE(Text(ulOpt1, "VPS_IMG", Str("Renamed")).Empty());
+  EXPECT_TRUE(Text(ulOpt1, "CPTN", Str("Renamed")).Empty());
+}
+
+// Selection items are numbered past the largest number; the first one of
+// an empty list is selected; editing never renames.
+TEST_F(UserListsTest, SelectionItemsNumberPastTheLargest) {
+  const TUserListKind K = ulSel2;
+  Sc.Fields = {{Str("v0"), Str("d0")}, {Str("v1"), Str("d1")}, {Str("v2"), Str("d2")}};
+  for (int I = 0; I < 3; ++I) EXPECT_EQ(AddUserListEntry(K), I);
+  EXPECT_EQ(Sc.Codes, (std::vector<uint32_t>{0x0802, 0x0802, 0x0802}));
+  EXPECT_EQ(S(T(K).GetStringByName(Str("Name"), 0)), "Item_0");
+  EXPECT_TRUE(T(K).GetBooleanByName(Str("Selected"), 0));
+  EXPECT_FALSE(T(K).GetBooleanByName(Str("Selected"), 1));
+  EXPECT_EQ(S(Text(K, "CPTN", Str("Item_2"))), "Item_2");
+  EXPECT_EQ(S(T(K).GetStringByName(Str("VarOn"), 2)), "v2");
+
+  auto Name = [&](int32_t R) { return S(T(K).GetStringByName(Str("Name"), R)); };
+  Sc.YesNo = {true, true};
+  // Removing the last number gives it out again...
+  ASSERT_TRUE(RemoveUserListEntry(K, 2));
+  Sc.Fields = {{Str("v"), Str("d")}, {Str("w"), Str("e")}};
+  ASSERT_EQ(AddUserListEntry(K), 2);
+  EXPECT_EQ(Name(2), "Item_2");
+  // ... removing another does not.
+  ASSERT_TRUE(RemoveUserListEntry(K, 0));
+  ASSERT_EQ(AddUserListEntry(K), 2);
+  EXPECT_EQ(Name(2), "Item_3");
+  EXPECT_FALSE(T(K).GetBooleanByName(Str("Selected"), 2));
+
+  Sc.Fields = {{Str("new on"), Str("new desc"), Str("ignored")}};
+  ASSERT_TRUE(EditUserListEntry(K, 0));
+  EXPECT_EQ(Sc.Codes.back(), 0x0902u);
+  EXPECT_EQ(Name(0), "Item_1");
+  EXPECT_EQ(S(T(K).GetStringByName(Str("VarOn"), 0)), "new on");
+}
+
+// Every list: without a current row edit, remove and move do nothing and
+// ask nothing; the first row cannot move up, the last not down.
+TEST_F(UserListsTest, CommandsWithoutACurrentRowDoNothing) {
+  for (int32_t I = 0; I < ulCount; ++I) {
+    const auto K = static_cast<TUserListKind>(I);
+    SCOPED_TRACE(I);
+    EXPECT_FALSE(EditUserListEntry(K, -1));
+    EXPECT_FALSE(RemoveUserListEntry(K, -1));
+    EXPECT_FALSE(MoveUserListEntry(K, -1, 1));
+    const TUserListState None = UserListCommandState(K, -1);
+    EXPECT_FALSE(None.Edit || None.Remove || None.Up || None.Down);
+    Sc.Fields = {{Str("A") + Str(std::to_string(I).c_str()), Str("1"), Str("2"), Str("3")},
+                 {Str("B") + Str(std::to_string(I).c_str()), Str("1"), Str("2"), Str("3")}};
+    ASSERT_EQ(AddUserListEntry(K), 0);
+    ASSERT_EQ(AddUserListEntry(K), 1);
+    EXPECT_FALSE(EditUserListEntry(K, 2));
+    EXPECT_FALSE(MoveUserListEntry(K, 0, -1));
+    EXPECT_FALSE(MoveUserListEntry(K, 1, +1));
+    const TUserListState First = UserListCommandState(K, 0), Last = UserListCommandState(K, 1);
+    EXPECT_TRUE(First.Edit && First.Remove && First.Down && !First.Up);
+    EXPECT_TRUE(Last.Up && !Last.Down);
+    const Str Second = T(K).GetStringByName(Str("Name"), 1);
+    EXPECT_TRUE(MoveUserListEntry(K, 1, -1));
+    EXPECT_EQ(T(K).GetStringByName(Str("Name"), 0), Second);
+  }
+  EXPECT_TRUE(Sc.Warnings.empty());
+}
+
+// ---- Search paths ----
+
+class SearchPathsTest : public UserListsTest {
+protected:
+  void SetUp() override {
+    UserListsTest::SetUp();
+    SearchPathHost.AskPath = [this](Str& P, Str& D, bool) {
+      EXPECT_FALSE(Paths.empty());
+      if (Paths.empty()) return false;
+      auto A = Paths.front();
+      Paths.erase(Paths.begin());
+      if (A.first == "<cancel>") return false;
+      P = Str(A.first.c_str());
+      D = Str(A.second.c_str());
+      return true;
+    };
+    SearchPathHost.Error = [this](const Str& C, const Str& T) {
+      Errors.push_back(S(C) + " " + S(T));
+    };
+    SearchPathHost.AskYesNo = [this](const Str&, const Str&) { return Yes; };
+    SetProjectFolderVariable(Str("VAR_PRJPATH"), Str("C:\\Proj"));
+    SetProjectFolderVariable(Str("VAR_PRGPATH"), Str("C:\\Program Files\\App"));
+  }
+  std::vector<std::string> Values() {
+    std::vector<std::string> V;
+    TMFldStream& P = *Info_Paths.Stream;
+    for (int32_t R = 0; R < P.RowCount(); ++R) V.push_back(S(P.GetStringByName(Str("Value"), R)));
+    return V;
+  }
+  std::vector<std::pair<std::string, std::string>> Paths;
+  std::vector<std::string> Errors;
+  bool Yes = true;
+};
+
+// Through the page's buttons: a path listed in other letters, without its
+// separator or through a variable is refused; moves stop at the ends and
+// the grid's row follows; remove asks.
+TEST_F(SearchPathsTest, PageCommandsRefuseDuplicatesAndFollowTheRow) {
+  Str Prj;
+  WrapInVariableDelimiters(Str("VAR_PRJPATH"), Prj);
+  Paths = {{"C:\\Proj\\src", "sources"},
+           {"c:\\proj\\SRC\\", "dup"},
+           {S(Prj) + "\\src", "dup by variable"},
+           {"   ", "empty"},
+           {"D:\\lib", "libs"},
+           {"<cancel>", ""}};
+  for (int I = 0; I < 6; ++I) F->BtnInputPaths_AddClick(nullptr);
+  EXPECT_EQ(Values(), (std::vector<std::string>{"C:\\Proj\\src\\", "D:\\lib\\"}));
+  EXPECT_EQ(S(Info_Paths.Stream->GetStringByName(Str("Desc"), 1)), "libs");
+  EXPECT_EQ(Errors, (std::vector<std::string>{"Error! The specified path is already present!",
+                                              "Error! The specified path is already present!",
+                                              "Error! The specified path is invalid!"}));
+  ASSERT_EQ(F->GetCurrentSearchPathRow(), 1);
+  F->BtnPathsDownClick(nullptr);
+  EXPECT_EQ(Values()[1], "D:\\lib\\");
+  F->BtnPathsUpClick(nullptr);
+  EXPECT_EQ(Values()[0], "D:\\lib\\");
+  EXPECT_EQ(F->GetCurrentSearchPathRow(), 0);
+  F->BtnPathsUpClick(nullptr);
+  EXPECT_EQ(Values()[0], "D:\\lib\\");
+
+  // Edit: onto the other row's path is refused; its own path in other
+  // letters is fine.
+  Errors.clear();
+  Paths = {{"c:\\proj\\src", "x"}, {"d:\\LIB", "renamed"}};
+  F->BtnInputPaths_EditClick(nullptr);
+  F->BtnInputPaths_EditClick(nullptr);
+  EXPECT_EQ(Errors, std::vector<std::string>{"Error! The specified path is already present!"});
+  EXPECT_EQ(Values(), (std::vector<std::string>{"d:\\LIB\\", "C:\\Proj\\src\\"}));
+
+  Yes = false;
+  F->BtnInputPaths_RemoveClick(nullptr);
+  EXPECT_EQ(Values().size(), 2u);
+  Yes = true;
+  F->BtnInputPaths_RemoveClick(nullptr);
+  EXPECT_EQ(Values(), std::vector<std::string>{"C:\\Proj\\src\\"});
+
+  // Without a current row nothing is asked and nothing changes.
+  Yes = true;
+  EXPECT_FALSE(EditSearchPathCommand(-1));
+  EXPECT_FALSE(RemoveSearchPathCommand(-1));
+  EXPECT_EQ(MoveSearchPathCommand(-1, 1), -1);
+  EXPECT_EQ(Values().size(), 1u);
+}
+
+// The output path is made relative only on a folder boundary; absolute
+// gives the first path back; the extension is completed.
+TEST_F(SearchPathsTest, OutputPathFormsCompareOnFolderBoundaries) {
+  Str Prj, Prg;
+  WrapInVariableDelimiters(Str("VAR_PRJPATH"), Prj);
+  WrapInVariableDelimiters(Str("VAR_PRGPATH"), Prg);
+  struct {
+    const char* Out;
+    const char* Var;
+    bool Can;
+    std::string After;
+  } const Cases[] = {
+      {"C:\\Proj\\out\\setup.exe", "VAR_PRJPATH", true, S(Prj) + "\\out\\setup.exe"},
+      {"c:\\PROJ\\setup.exe", "VAR_PRJPATH", true, S(Prj) + "\\setup.exe"},
+      {"C:\\Project2\\a.exe", "VAR_PRJPATH", false, "C:\\Project2\\a.exe"},
+      {"C:\\Proj.exe", "VAR_PRJPATH", false, "C:\\Proj.exe"},
+      {"C:\\Program Files\\App\\x.exe", "VAR_PRGPATH", true, S(Prg) + "\\x.exe"},
+      {"C:\\Program Files\\Apple\\x.exe", "VAR_PRGPATH", false, "C:\\Program Files\\Apple\\x.exe"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Out);
+    SetFileOut(Str(C.Out));
+    EXPECT_EQ(CanMakeFileOutRelative(C.Var), C.Can);
+    EXPECT_FALSE(CanMakeFileOutAbsolute());
+    MakeFileOutRelative(C.Var);
+    Str Out;
+    GetFileOut(Out);
+    EXPECT_EQ(S(Out), C.After);
+    EXPECT_EQ(CanMakeFileOutAbsolute(), C.Can);
+    if (!C.Can) continue;
+    MakeFileOutAbsolute();
+    GetFileOut(Out);
+    EXPECT_EQ(_stricmp(S(Out).c_str(), C.Out), 0) << S(Out);
+  }
+  const struct {
+    const char* In;
+    const char* Out;
+  } Ext[] = {{"", ""}, {"setup", "setup.exe"}, {"SETUP.EXE", "SETUP.EXE"}, {"a.zip", "a.zip.exe"}};
+  for (const auto& E : Ext) {
+    Str T(E.In);
+    CompleteOutFileName(T);
+    EXPECT_EQ(S(T), E.Out);
+  }
+}
+
+// Converting every source of a long list tells the list's listeners once;
+// folders and file references keep their text; a project-relative source
+// outside the project folder stays absolute.
+TEST_F(SearchPathsTest, AllSourcesConvertWithOneNotification) {
+  // Real files: only a source that resolves is converted.
+  char Full[MAX_PATH];
+  GetFullPathNameA((std::string(ZUD_BINARY_DIR) + "\\ui\\main\\srcforms_test").c_str(), MAX_PATH,
+                   Full, nullptr);
+  const std::string Dir = Full, Proj = Dir + "\\Proj", Other = Dir + "\\Project2";
+  for (const std::string& D : {Dir, Proj, Proj + "\\sub", Other})
+    CreateDirectoryA(D.c_str(), nullptr);
+  SetProjectFolderVariable(Str("VAR_PRJPATH"), Str(Proj.c_str()));
+  TMFldStream& T = *Info_Files.Stream;
+  const int32_t N = 300;
+  std::vector<std::string> Sources;
+  for (int32_t I = 0; I < N; ++I) {
+    const int32_t R = T.AddRecord(nullptr);
+    const std::string P =
+        (I % 3 == 2 ? Other + "\\f" : Proj + "\\sub\\f") + std::to_string(I) + ".txt";
+    HANDLE H = CreateFileA(P.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE) << P;
+    CloseHandle(H);
+    Sources.push_back(P);
+    T.SetStringByName(Str("@FLD@FileIn"), R, Str(P.c_str()));
+    if (I == 1) T.SetIntegerByName(Str("@FLD@State"), R, 2);
+  }
+  struct TCounter {
+    int32_t Calls = 0;
+    void Changed(TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) { ++Calls; }
+  } Counter;
+  Info_Files.Stream->AddListener(StreamMethod<&TCounter::Changed>(&Counter));
+  int32_t Reloads = 0;
+  SearchPathHost.ReloadListPanel = [&](TMainStream_Info& L) {
+    EXPECT_EQ(&L, &Info_Files);
+    ++Reloads;
+  };
+  // Through the files popup's entry, as the user reaches it.
+  ASSERT_NE(F->PU_Files, nullptr);
+  auto* Entry = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIMakeRelativeFiles_Project")));
+  ASSERT_NE(Entry, nullptr);
+  EXPECT_EQ(S(Entry->Caption()), "Make all file sources as relative to Project Path");
+  EXPECT_NE(F->FindComponent(Str("MIMakeRelativeFileTemp_SearchPaths")), nullptr);
+  Entry->OnClick(Entry);
+  EXPECT_EQ(Counter.Calls, 1);
+  EXPECT_EQ(Reloads, 1);
+  Str Prj;
+  WrapInVariableDelimiters(Str("VAR_PRJPATH"), Prj);
+  EXPECT_EQ(S(T.GetStringByName(Str("@FLD@FileIn"), 0)), S(Prj) + "\\sub\\f0.txt");
+  EXPECT_EQ(S(T.GetStringByName(Str("@FLD@FileIn"), 1)), Sources[1]);
+  EXPECT_EQ(S(T.GetStringByName(Str("@FLD@FileIn"), 2)), Sources[2]);
+  Counter.Calls = 0;
+  MakeAllFileSources(Info_Files, sfAbsolute);
+  EXPECT_EQ(Counter.Calls, 1);
+  for (int32_t R = 0; R < N; ++R)
+    EXPECT_EQ(_stricmp(S(T.GetStringByName(Str("@FLD@FileIn"), R)).c_str(), Sources[R].c_str()), 0)
+        << R;
+  Info_Files.Stream->SetListener(Info_Files.Stream->ListenerCount() - 1, TStreamMethod{});
+}
+
+} // namespace
+
+namespace {
+
+// The lists on the main form: the pages grid's copy of a list's table
+// holds the list's panel; the buttons run the commands on the grid's
+// current row and follow the rows; without a current row edit and remove
+// ask nothing.
+TEST_F(UserListsTest, FormListsRunOnTheCurrentRow) {
+  ASSERT_TRUE(ControlServices.GridModelFor);
+  const struct {
+    TUserListKind K;
+    const TObjsRows* Rows;
+    const char* Panel;
+    const char* Add;
+    const char* Edit;
+    const char* Remove;
+    const char* Up;
+    const char* Down;
+  } Cases[] = {
+      {ulUserFields, &UserInputFieldsGrid, "Pnl_UserFlds", "TBAdd_UserFields", "TB_EditUserFields",
+       "TB_RemoveUserField", "TB_UpUserField", "TB_DownUserField"},
+      {ulOpt3, &Option3Grid, "Pnl_Opt3", "TBAdd_Opt3", "TBEdit_Opt3", "TBRemove_Opt3", "TBUp_Opt3",
+       "TBDown_Opt3"},
+      {ulSel1, &Selection1Grid, "Pnl_Sel1", "TBAdd_Sel1", "TBEdit_Sel1", "TBRemove_Sel1",
+       "TBUp_Sel1", "TBDown_Sel1"},
+  };
+  auto Button = [&](const char* N) { return dynamic_cast<TToolButton*>(F->FindComponent(Str(N))); };
+  auto Press = [&](const char* N) {
+    TToolButton* B = Button(N);
+    ASSERT_NE(B, nullptr) << N;
+    if (B->OnClick) B->OnClick(B);
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Panel);
+    TObjsRows* M = ControlServices.GridModelFor(C.Rows);
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(ControlServices.GridModelFor(C.Rows), M);
+    auto* Panel = dynamic_cast<TWinControl*>(F->FindComponent(Str(C.Panel)));
+    ASSERT_NE(Panel, nullptr);
+    bool Placed = false;
+    for (int32_t G = 0; G < M->GroupCount; ++G)
+      for (int32_t R = 0; M->Groups[G] && R < M->Groups[G]->RowCount; ++R)
+        for (int32_t X = 0; X < M->Groups[G]->Rows[R].CellCount; ++X)
+          Placed |= M->Groups[G]->Rows[R].Cells[X].Control == Panel;
+    EXPECT_TRUE(Placed);
+    TDrawGrid* Grid = UserListGrid(C.K);
+    ASSERT_NE(Grid, nullptr);
+    EXPECT_EQ(Grid->Parent(), Panel);
+
+    // Empty: only Add; edit and remove by any route ask nothing.
+    EXPECT_TRUE(Button(C.Add)->Enabled());
+    EXPECT_FALSE(Button(C.Edit)->Enabled());
+    EXPECT_FALSE(Button(C.Remove)->Enabled());
+    const size_t Codes = Sc.Codes.size();
+    RunUserListCommand(C.K, 1);
+    RunUserListCommand(C.K, 2);
+    EXPECT_EQ(Sc.Codes.size(), Codes);
+
+    Sc.Fields = {{Str("First"), Str("1"), Str("2"), Str("3")},
+                 {Str("Second"), Str("1"), Str("2"), Str("3")}};
+    Press(C.Add);
+    Press(C.Add);
+    ASSERT_EQ(T(C.K).RowCount(), 2);
+    EXPECT_EQ(CurrentUserListRow(C.K), 1);
+    EXPECT_TRUE(Button(C.Edit)->Enabled());
+    EXPECT_TRUE(Button(C.Up)->Enabled());
+    EXPECT_FALSE(Button(C.Down)->Enabled());
+    const Str Second = T(C.K).GetStringByName(Str("Name"), 1);
+    Press(C.Up);
+    EXPECT_EQ(CurrentUserListRow(C.K), 0);
+    EXPECT_EQ(T(C.K).GetStringByName(Str("Name"), 0), Second);
+    EXPECT_FALSE(Button(C.Up)->Enabled());
+    Sc.YesNo = {true};
+    Press(C.Remove);
+    EXPECT_EQ(T(C.K).RowCount(), 1);
+  }
+}
+
+} // namespace
