@@ -117,6 +117,8 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        BIND(Tools1, TMenuItem)},
       {"MIPreferences", mkMenuItem, "Tools1", alNone, 0, 0, 0, 0, "&Preferences...", nullptr, true,
        true, BIND(MIPreferences, TMenuItem)},
+      {"MIEnvironmentcharset", mkMenuItem, "Tools1", alNone, 0, 0, 0, 0, "Environment &charset...",
+       &F::MIEnvironmentcharsetClick, true, true, BIND(MIEnvironmentcharset, TMenuItem)},
       {"Help1", mkMenuItem, "MainMenu1", alNone, 0, 0, 0, 0, "&Help", nullptr, true, true,
        BIND(Help1, TMenuItem)},
       {"MIHelpContents", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&Contents", nullptr, true, true,
@@ -919,6 +921,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindFileDrops();
   // The trees built from the project's folders, executions and groups.
   BindNavigationTrees();
+  BindPreferencesWindow();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
