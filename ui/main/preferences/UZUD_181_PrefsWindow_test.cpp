@@ -234,6 +234,21 @@ TEST_F(PrefsWindowTest, PanelSizesStoreHiddenPanelsAndRestoreThem) {
   RestorePanelSize(P, 12, 150, false);
   EXPECT_EQ(P->Height(), 150);
   EXPECT_TRUE(P->Visible());
+  // Junk, an odd length, megabytes and a size beyond the work area: the
+  // default, shown.
+  const std::string Big(1 << 20, 'F');
+  const struct {
+    std::string Value;
+    int32_t Height;
+  } Stored[] = {
+      {"zz!!--", 150}, {"7800000", 150}, {"FFFFFF7F", 150}, {Big, 150}, {"x78 00 00 80", 120}};
+  for (const auto& C : Stored) {
+    WritePrefString(Str("Info"), Str("PropWndH"), Str(C.Value.c_str()));
+    P->SetVisible(true);
+    RestorePanelSize(P, 0, 150, false);
+    EXPECT_EQ(P->Height(), C.Height) << C.Value.substr(0, 20);
+    EXPECT_EQ(P->Visible(), C.Height == 150) << C.Value.substr(0, 20);
+  }
   // Index 30 into three elements: 31 elements, 3..29 zero.
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   for (int32_t I = 0; I < 3; ++I) SetPanelSizeSetting(I, 100 + I);
