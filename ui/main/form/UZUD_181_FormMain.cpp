@@ -958,6 +958,7 @@ void TFormMain::MainWindowShutdown() {
   if (ShutdownDone || !StartupRan) return;
   ShutdownDone = true;
   UnbindTestRuns();
+  UnbindPreferencesWindow();
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;

@@ -448,6 +448,8 @@ public:
   bool EnvironmentCharsetCommand();
   // The preferences window's and the intro editor's calls into the form.
   void BindPreferencesWindow();
+  // Gives back what the binding replaced: nothing calls into a freed form.
+  void UnbindPreferencesWindow();
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the

@@ -10,6 +10,14 @@
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 
+namespace {
+
+// What the binding replaced, given back at shutdown.
+std::function<void()> PrevRefreshViews, PrevApplyFont;
+bool Bound = false;
+
+} // namespace
+
 void TFormMain::Preferences1Click(TObject*) {
   ShowPreferences(0);
 }
@@ -32,6 +40,9 @@ void TFormMain::BindPreferencesWindow() {
   IntroDialogHost.ShowProjectIntro = [this] { ShowProjectIntro(true); };
   // The intro editor follows every read or New and the environment font;
   // whatever the other areas bound there runs first.
+  Bound = true;
+  PrevRefreshViews = ProjectRoadHost.RefreshViewsAfterLoad;
+  PrevApplyFont = ProjectRoadHost.ApplyEnvironmentFont;
   auto After = ProjectRoadHost.RefreshViewsAfterLoad;
   ProjectRoadHost.RefreshViewsAfterLoad = [After] {
     if (After) After();
@@ -45,4 +56,16 @@ void TFormMain::BindPreferencesWindow() {
     ApplyIntroDialogFont(Face, GetEnvironmentCharset());
   };
   if (FormIntro) BuildIntroEditor(FormIntro.Get());
+}
+
+void TFormMain::UnbindPreferencesWindow() {
+  if (!Bound) return;
+  Bound = false;
+  PreferencesWindowHost = {};
+  IntroDialogHost = {};
+  ControlServices.ShowPreferencesPage = nullptr;
+  ProjectRoadHost.RefreshViewsAfterLoad = PrevRefreshViews;
+  ProjectRoadHost.ApplyEnvironmentFont = PrevApplyFont;
+  PrevRefreshViews = nullptr;
+  PrevApplyFont = nullptr;
 }
