@@ -439,7 +439,7 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
-  // ---- Preferences, character set and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
+  // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);
   void MIEnvironmentcharsetClick(TObject* Sender);
