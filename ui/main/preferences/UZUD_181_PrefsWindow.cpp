@@ -233,19 +233,15 @@ TFormPreferences::~TFormPreferences() {
 void TFormPreferences::CommitEdits() {
   // Spin edits store on each change; a typed text that is no number in
   // range is put back to the value last stored.
-  for (auto& E : FEditors)
+  if (FPage < 0) return;
+  for (auto& E : FPageEditors[FPage])
     if (auto* S = dynamic_cast<TSpinEdit*>(E.second))
       if (!S->TextIsValue()) S->SetValue(S->Value());
 }
 
 void TFormPreferences::ClearRows() {
-  for (TControl* C : FRowControls) FreeComponent(C);
-  FRowControls.clear();
-  FEditors.clear();
-  GridFileFilters = nullptr;
-  EFilterName = EFilterMasks = nullptr;
-  TBFileFilter_Add = TBFileFilter_Edit = TBFileFilter_Remove = TBFileFilter_Down = TBFileFilter_Up =
-      nullptr;
+  if (FPage >= 0)
+    for (TControl* C : FPageControls[FPage]) C->SetVisible(false);
   for (TControl* C :
        std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset, BtnVarDelimiters,
                                         LbVarDelimitersO, LbVarDelimitersC})
@@ -264,10 +260,22 @@ void TFormPreferences::ShowPreferencePage(int32_t Page) {
 }
 
 void TFormPreferences::BuildRows(int32_t Page) {
+  if (FBuilt[Page]) {
+    for (TControl* C : FPageControls[Page]) C->SetVisible(true);
+    FLoading = true;
+    for (auto& Refresh : FPageRefresh[Page]) Refresh();
+    FLoading = false;
+    RefreshLabels();
+    return;
+  }
+  FBuilt[Page] = true;
+  auto& FRowControls = FPageControls[Page];
+  auto& FEditors = FPageEditors[Page];
+  auto& Refreshers = FPageRefresh[Page];
   TWinControl* P = PnlGridPreferences;
   int32_t Y = 4;
   const int32_t EditX = kCaptionW + 8;
-  auto Track = [this](TControl* C) {
+  auto Track = [&FRowControls](TControl* C) {
     FRowControls.push_back(C);
     return C;
   };
@@ -291,9 +299,13 @@ void TFormPreferences::BuildRows(int32_t Page) {
       C->SetParent(P);
       C->SetBounds(EditX, Y + 3, 18, 18);
       C->TabStop = true;
-      C->SetChecked(ReadPrefBool(Sec, Val, R.Default != 0));
+      const bool Default = R.Default != 0;
+      C->SetChecked(ReadPrefBool(Sec, Val, Default));
+      Refreshers.push_back(
+          [C, Sec, Val, Default] { C->SetChecked(ReadPrefBool(Sec, Val, Default)); });
       const std::string V = R.Value;
-      C->OnClick = [C, Sec, Val, V](TObject*) {
+      C->OnClick = [this, C, Sec, Val, V](TObject*) {
+        if (FLoading) return;
         // These two are cached: their setters keep the caches.
         if (V == "AutoStoreSharedDLL")
           SetAutoStoreSharedDLLSetting(C->Checked());
@@ -312,8 +324,10 @@ void TFormPreferences::BuildRows(int32_t Page) {
       S->TabStop = true;
       S->SetRange(R.Min, R.Max);
       S->SetValue(ReadPrefIntRange(Sec, Val, R.Default, R.Min, R.Max));
-      S->OnChange = [S, Sec, Val](TObject*) {
-        if (S->TextIsValue()) WritePrefInt(Sec, Val, S->Value());
+      Refreshers.push_back(
+          [S, Sec, Val, R] { S->SetValue(ReadPrefIntRange(Sec, Val, R.Default, R.Min, R.Max)); });
+      S->OnChange = [this, S, Sec, Val](TObject*) {
+        if (!FLoading && S->TextIsValue()) WritePrefInt(Sec, Val, S->Value());
       };
       Editor = S;
       break;
@@ -324,6 +338,10 @@ void TFormPreferences::BuildRows(int32_t Page) {
       B->ShowCaption = false;
       B->SetBounds(EditX, Y + 3, 40, 18);
       B->SetColor(static_cast<TColor>(ReadPrefInt(Sec, Val, R.Default)));
+      const int32_t Default = R.Default;
+      Refreshers.push_back([B, Sec, Val, Default] {
+        B->SetColor(static_cast<TColor>(ReadPrefInt(Sec, Val, Default)));
+      });
       auto* Pick = NewButton(P, "", "...", EditX + 44, Y + 3, 24, 18);
       Track(Pick);
       Pick->OnClick = [this, B, Sec, Val](TObject*) {
@@ -344,8 +362,9 @@ void TFormPreferences::BuildRows(int32_t Page) {
       C->TabStop = true;
       for (const char* M : PathModes) C->Items().Add(Str(M));
       C->SetItemIndex(GetFilePathModeSetting());
-      C->OnChange = [C, Sec, Val](TObject*) {
-        if (C->ItemIndex() >= 0) WritePrefInt(Sec, Val, C->ItemIndex());
+      Refreshers.push_back([C] { C->SetItemIndex(GetFilePathModeSetting()); });
+      C->OnChange = [this, C, Sec, Val](TObject*) {
+        if (!FLoading && C->ItemIndex() >= 0) WritePrefInt(Sec, Val, C->ItemIndex());
       };
       Editor = C;
       break;
@@ -354,8 +373,12 @@ void TFormPreferences::BuildRows(int32_t Page) {
       BtnSetEnvCharset->SetBounds(EditX, Y + 3, 40, 20);
       LbFontName->SetBounds(EditX + 46, Y + 5, 200, 14);
       LbCharset->SetBounds(EditX + 46, Y + 5 + kRowH, 200, 14);
-      for (TControl* C : std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset})
-        C->SetVisible(true);
+      Refreshers.push_back([this] {
+        for (TControl* C :
+             std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset})
+          C->SetVisible(true);
+      });
+      Refreshers.back()();
       Editor = BtnSetEnvCharset;
       break;
     case rkDelimiters: {
@@ -420,6 +443,7 @@ void TFormPreferences::BuildRows(int32_t Page) {
       TBFileFilter_Up->OnClick = [this](TObject*) { MoveFilter(-1); };
       Editor = L;
       ShowFilters(FFilters.empty() ? -1 : 0);
+      Refreshers.push_back([this] { ShowFilters(SelectedFilter() >= 0 ? SelectedFilter() : 0); });
       break;
     }
     case rkHeading: break;
@@ -435,7 +459,8 @@ void TFormPreferences::BuildRows(int32_t Page) {
 }
 
 TControl* TFormPreferences::RowEditor(const char* Caption) const {
-  for (const auto& E : FEditors)
+  if (FPage < 0) return nullptr;
+  for (const auto& E : FPageEditors[FPage])
     if (E.first.View() == Caption) return E.second;
   return nullptr;
 }

@@ -76,8 +76,14 @@ private:
   int32_t FRowTop = 0;
   Str FPageTitle;
   std::vector<TFilter> FFilters;
-  std::vector<TControl*> FRowControls;
-  std::vector<std::pair<Str, TControl*>> FEditors;
+  // Each page's controls are made once and shown again on later visits,
+  // with their values read anew.
+  static constexpr int32_t PageCount = 9;
+  std::vector<TControl*> FPageControls[PageCount];
+  std::vector<std::pair<Str, TControl*>> FPageEditors[PageCount];
+  std::vector<std::function<void()>> FPageRefresh[PageCount];
+  bool FBuilt[PageCount] = {};
+  bool FLoading = false;
 };
 
 extern TWeak<TFormPreferences> FormPreferences;

@@ -116,6 +116,11 @@ TEST_F(PrefsWindowTest, RowsStoreAsTheyChangeAndEnterCloses) {
     F->ShowPreferencePage(5);
     auto* MaxH = dynamic_cast<TSpinEdit*>(F->RowEditor("Help headers max H"));
     if (MaxH) MaxH->SetValue(999);
+    // Pages visited again read their values anew and write nothing by that.
+    F->ShowPreferencePage(2);
+    F->ShowPreferencePage(1);
+    EXPECT_EQ(F->RowEditor("Horizontal lines"), Horz);
+    EXPECT_TRUE(Horz && Horz->Checked() && Horz->Visible());
     Key(VK_RETURN, 0, F->TreePreferences);
     return true;
   }});
@@ -418,6 +423,54 @@ TEST_F(IntroTest, TextsKeepTheirLinesThroughSaveAndReread) {
   EXPECT_EQ(Shown, 1);
   Key(VK_ESCAPE, 0, E->E_Intro_Title);
   EXPECT_FALSE(Form->Visible()) << "Esc closes the editor";
+}
+
+} // namespace
+
+namespace {
+
+// Figures for the notes: a preference write with its re-apply pass, and a
+// page switch of the window against a bare repaint of it. The bounds are
+// loose (a loaded machine), the figures are printed.
+TEST_F(PrefsWindowTest, WriteAndPageSwitchCosts) {
+  TWatchdog Dog(60000);
+  constexpr int Writes = 200;
+  LARGE_INTEGER Freq, T0, T1;
+  QueryPerformanceFrequency(&Freq);
+  QueryPerformanceCounter(&T0);
+  for (int I = 0; I < Writes; ++I) WritePrefInt(Str("Grids"), Str("SelRowFG"), I & 1);
+  QueryPerformanceCounter(&T1);
+  const double WriteMs = 1000.0 * static_cast<double>(T1.QuadPart - T0.QuadPart) /
+                         static_cast<double>(Freq.QuadPart) / Writes;
+  double SwitchMs = 0, RepaintMs = 0;
+  TIdleScript Script({[&] {
+    TFormPreferences* F = FormPreferences.Get();
+    if (!F || !F->Visible()) return false;
+    constexpr int Rounds = 20;
+    QueryPerformanceCounter(&T0);
+    for (int I = 0; I < Rounds; ++I) {
+      F->ShowPreferencePage(I & 1 ? 1 : 8);
+      F->Update();
+    }
+    QueryPerformanceCounter(&T1);
+    SwitchMs = 1000.0 * static_cast<double>(T1.QuadPart - T0.QuadPart) /
+               static_cast<double>(Freq.QuadPart) / Rounds;
+    QueryPerformanceCounter(&T0);
+    for (int I = 0; I < Rounds; ++I) {
+      F->PnlGridPreferences->Invalidate();
+      F->Update();
+    }
+    QueryPerformanceCounter(&T1);
+    RepaintMs = 1000.0 * static_cast<double>(T1.QuadPart - T0.QuadPart) /
+                static_cast<double>(Freq.QuadPart) / Rounds;
+    Key(VK_ESCAPE, 0, F->TreePreferences);
+    return true;
+  }});
+  ShowPreferences(0);
+  std::printf("preference write: %.3f ms; page switch: %.3f ms; page repaint: %.3f ms\n", WriteMs,
+              SwitchMs, RepaintMs);
+  EXPECT_LT(WriteMs, 10.0);
+  EXPECT_GT(SwitchMs, 0.0);
 }
 
 } // namespace
