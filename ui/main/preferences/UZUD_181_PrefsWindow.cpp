@@ -213,7 +213,7 @@ TFormPreferences::TFormPreferences(TComponent* AOwner, int32_t Slot) : TForm(AOw
   };
   OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
     if (Key != VK_RETURN && Key != VK_ESCAPE) return;
-    // Enter in a filter field belongs to that field's command.
+    // Rows store as they change: Enter and Esc both only close.
     Key = 0;
     BtnOk->Click();
   };
