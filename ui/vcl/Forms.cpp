@@ -492,6 +492,22 @@ void TForm::WndProc(TMessage& M) {
   }
   switch (M.Msg) {
   case WM_CLOSE: Close(); return;
+  case WM_HELP: {
+    const auto* Info = reinterpret_cast<const HELPINFO*>(M.LParam);
+    if (OnHelp && Info && Info->iContextType == HELPINFO_WINDOW) {
+      int32_t Context = 0;
+      for (TControl* C = FindControl(static_cast<HWND>(Info->hItemHandle)); C && !Context;
+           C = C->Parent())
+        Context = C->HelpContext;
+      if (!Context) Context = HelpContext;
+      auto Handler = OnHelp;
+      if (Handler(Context)) {
+        M.Result = TRUE;
+        return;
+      }
+    }
+    break;
+  }
   case WM_ACTIVATE: {
     DefaultHandler(M);
     TWeak<TForm> Self(this);

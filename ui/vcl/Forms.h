@@ -92,6 +92,10 @@ public:
   TNotifyEvent OnPaint;
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
+  // F1 (WM_HELP): the help context of the control asked about, or of its
+  // nearest parent that has one (0: none). True when handled; otherwise
+  // the system's default goes on to the owner.
+  std::function<bool(int32_t HelpContext)> OnHelp;
 
   // Key handling of the message loop, in its order (see TApplication).
   bool PreviewKeyDown(WORD& Key, TShiftState Shift);

@@ -18,6 +18,7 @@
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/PageControl.h"
 #include "ui/vcl/RichEdit.h"
 #include "ui/vcl/ScrollBar.h"
 #include "ui/vcl/Shape.h"
@@ -2863,4 +2864,85 @@ TEST_F(VclSelfTest, ClipboardCutCopyPasteBetweenEditAndRichEdit) {
   EditPasteFromClipboard(Form->Button);
   EXPECT_EQ(EditSelectionLength(Form->Button), 0);
   FreeComponent(R);
+// ---- Pages that can leave the tab row, form help, drag lines ----
+
+TEST_F(VclSelfTest, PageControlHidesAndShowsPagesWithoutFreeingThem) {
+  auto* Pages = new TPageControl(Form);
+  Pages->SetParent(Form);
+  Pages->SetBounds(10, 200, 300, 150);
+  TTabSheet* Sheets[3];
+  const char* Names[] = {"List", "Names", "Text"};
+  for (int I = 0; I < 3; ++I) {
+    Sheets[I] = new TTabSheet(Form);
+    Sheets[I]->SetPageControl(Pages);
+    Sheets[I]->SetCaption(Str(Names[I]));
+  }
+  Pump();
+  EXPECT_EQ(Pages->ActivePage(), Sheets[0]);
+  EXPECT_EQ(Pages->Tabs().Count(), 3);
+  // The active page leaves the row: the next shown one takes its place.
+  Sheets[0]->SetTabVisible(false);
+  EXPECT_EQ(Pages->Tabs().Count(), 2);
+  EXPECT_STREQ(Pages->Tabs()[0].c_str(), "Names");
+  EXPECT_EQ(Pages->ActivePage(), Sheets[1]);
+  EXPECT_FALSE(Sheets[0]->Visible());
+  // A hidden page cannot be chosen.
+  Pages->SetActivePage(Sheets[0]);
+  EXPECT_EQ(Pages->ActivePage(), Sheets[1]);
+  // A click on the second tab shows the third sheet.
+  Pump();
+  const RECT R = Pages->TabRect(1);
+  Click(Pages, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+  EXPECT_EQ(Pages->ActivePage(), Sheets[2]);
+  EXPECT_TRUE(Sheets[2]->Visible());
+  EXPECT_FALSE(Sheets[1]->Visible());
+  EXPECT_GE(Sheets[2]->Top(), R.bottom - 2) << "the sheet keeps below the tabs";
+  Sheets[0]->SetTabVisible(true);
+  EXPECT_EQ(Pages->Tabs().Count(), 3);
+  EXPECT_EQ(Pages->TabIndex(), 2) << "the active tab follows its sheet";
+  // A freed sheet leaves the control.
+  FreeComponent(Sheets[2]);
+  EXPECT_EQ(Pages->PageCount(), 2);
+  EXPECT_NE(Pages->ActivePage(), nullptr);
+}
+
+TEST_F(VclSelfTest, FormHelpHookGetsTheNearestHelpContext) {
+  std::vector<int32_t> Asked;
+  Form->OnHelp = [&](int32_t Context) {
+    Asked.push_back(Context);
+    return true;
+  };
+  Form->HelpContext = 7;
+  Form->LeftPanel->HelpContext = 103;
+  auto Post = [&](TWinControl* C) {
+    HELPINFO Info{};
+    Info.cbSize = sizeof Info;
+    Info.iContextType = HELPINFO_WINDOW;
+    Info.hItemHandle = C->Handle();
+    SendMessageA(Form->Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&Info));
+  };
+  Post(Form->LeftPanel);
+  Post(Form->Tabs);
+  Form->OnHelp = nullptr;
+  Post(Form->LeftPanel);
+  EXPECT_EQ(Asked, (std::vector<int32_t>{103, 7}));
+}
+
+TEST_F(VclSelfTest, InvertedDragLineRestoresThePixelsWhenDrawnTwice) {
+  Pump();
+  HWND H = Form->Handle();
+  auto Pixel = [&](int X, int Y) {
+    HDC DC = GetDC(H);
+    const COLORREF C = GetPixel(DC, X, Y);
+    ReleaseDC(H, DC);
+    return C;
+  };
+  const int X = Form->LeftPanel->Left() + 5, Y = Form->LeftPanel->Top() + 20;
+  const COLORREF Before = Pixel(X, Y);
+  InvertDragLine(Form, X, Y - 10, X, Y + 10, 3);
+  const COLORREF During = Pixel(X, Y);
+  EXPECT_EQ(During, (~Before) & 0xFFFFFF) << "drawn over the child panel";
+  InvertDragLine(Form, X, Y - 10, X, Y + 10, 3);
+  EXPECT_EQ(Pixel(X, Y), Before);
+  InvertDragLine(nullptr, 0, 0, 1, 1, 1); // no parent: nothing
 }

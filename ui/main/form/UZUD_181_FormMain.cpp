@@ -122,6 +122,8 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        BIND(Tools1, TMenuItem)},
       {"MIPreferences", mkMenuItem, "Tools1", alNone, 0, 0, 0, 0, "&Preferences...", nullptr, true,
        true, BIND(MIPreferences, TMenuItem)},
+      {"MIEnvironmentcharset", mkMenuItem, "Tools1", alNone, 0, 0, 0, 0, "Environment &charset...",
+       &F::MIEnvironmentcharsetClick, true, true, BIND(MIEnvironmentcharset, TMenuItem)},
       {"Help1", mkMenuItem, "MainMenu1", alNone, 0, 0, 0, 0, "&Help", nullptr, true, true,
        BIND(Help1, TMenuItem)},
       {"MIHelpContents", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&Contents", nullptr, true, true,
@@ -935,6 +937,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindFileDrops();
   // The trees built from the project's folders, executions and groups.
   BindNavigationTrees();
+  BindPreferencesWindow();
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
@@ -973,6 +976,7 @@ void TFormMain::MainWindowShutdown() {
   if (ShutdownDone || !StartupRan) return;
   ShutdownDone = true;
   UnbindTestRuns();
+  UnbindPreferencesWindow();
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;

@@ -440,6 +440,17 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
+  TMenuItem* MIEnvironmentcharset = nullptr;
+  void Preferences1Click(TObject* Sender);
+  void MIEnvironmentcharsetClick(TObject* Sender);
+  // The character set dialog with the stored pair; on OK the choice is
+  // stored and the environment fonts re-applied. True on OK.
+  bool EnvironmentCharsetCommand();
+  // The preferences window's and the intro editor's calls into the form.
+  void BindPreferencesWindow();
+  // Gives back what the binding replaced: nothing calls into a freed form.
+  void UnbindPreferencesWindow();
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the

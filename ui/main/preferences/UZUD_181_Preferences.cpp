@@ -1,6 +1,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 
 #include <windows.h>
+#include <algorithm>
 
 #include <vector>
 
@@ -78,7 +79,9 @@ std::vector<int32_t> ReadPanelSizes() {
   Str Text;
   ReadPrefString(SecInfo, "PropWndH", Text);
   const std::vector<uint8_t> B = DecodeHex(Text);
-  std::vector<int32_t> V(B.size() / 4);
+  // Slots past the last one are never read: a value of megabytes costs
+  // one decode, not a table of its size.
+  std::vector<int32_t> V(std::min<size_t>(B.size() / 4, PanelSizeSlots));
   for (size_t I = 0; I < V.size(); ++I)
     V[I] = static_cast<int32_t>(B[4 * I] | B[4 * I + 1] << 8 | B[4 * I + 2] << 16 |
                                 static_cast<uint32_t>(B[4 * I + 3]) << 24);
@@ -392,7 +395,14 @@ void SetPanelSizeSetting(int32_t Index, int32_t Value) {
 
 void RestorePanelSize(TControl* Panel, int32_t Index, int32_t Default, bool IsWidth) {
   if (!Panel) return;
-  const int32_t V = GetPanelSizeSetting(Index, Default);
+  int32_t V = GetPanelSizeSetting(Index, Default);
+  // A size no screen of this machine can show (edited or carried over
+  // from another machine) gives the default, so the panel never swallows
+  // the window.
+  RECT Work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+  const int32_t Limit = IsWidth ? Work.right - Work.left : Work.bottom - Work.top;
+  if (Limit > 0 && (V & 0x7FFFFFFF) > Limit) V = Default;
   const int32_t Size = V & 0x7FFFFFFF;
   if (IsWidth)
     Panel->SetWidth(Size);

@@ -1,0 +1,604 @@
+#include "ui/main/preferences/UZUD_181_PrefsWindow.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "project/utils/UZUD_181_Utils_strings.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/vcl/Dialogs.h"
+
+TPreferencesWindowHost PreferencesWindowHost;
+TWeak<TFormPreferences> FormPreferences;
+
+namespace {
+
+constexpr TColor kRowsColour = 0x80FFFF;
+constexpr int32_t kRowH = 24;
+constexpr int32_t kCaptionW = 150;
+
+enum TRowKind : uint8_t {
+  rkCheck,
+  rkSpin,
+  rkColour,
+  rkPathMode,
+  rkCharset,
+  rkDelimiters,
+  rkFilters,
+  rkHeading
+};
+
+struct TPrefRow {
+  int32_t Page;
+  const char* Caption;
+  TRowKind Kind;
+  const char* Section;
+  const char* Value;
+  int32_t Default; // also the spin's least value when Min/Max given
+  int32_t Min = 0, Max = 0;
+};
+
+// "Auto refresh" shows what the builder does when nothing is stored: on.
+const TPrefRow PrefRows[] = {
+    {0, "Environment\r\ncharset", rkCharset, "", "", 0},
+    {0, "Variable delimiters", rkDelimiters, "", "", 0},
+    {1, "Selected row FG", rkColour, "Grids", "SelRowFG", 0},
+    {1, "Selected row BG", rkColour, "Grids", "SelRowBG", 0xFFFF},
+    {1, "Horizontal lines", rkCheck, "Grids", "HorzLines", 0},
+    {1, "Vertical lines", rkCheck, "Grids", "VertLines", 0},
+    {1, "Show file icons", rkCheck, "Grids", "ShowFileIcons", 0},
+    {1, "Hide cond. cols", rkCheck, "Grids", "HideCondCols", 0},
+    {1, "Exec file on double click", rkCheck, "Grids", "ExecFileOnDblClick", 0},
+    {2, "Input files path mode", rkPathMode, "Files", "FilePathMode", 0},
+    {2, "Auto refresh", rkCheck, "Files", "AutoRefresh", 1},
+    {2, "Auto close scan window", rkCheck, "Files", "AutoCloseScanProgressWindow", 0},
+    {2, "Auto set shared dll mode", rkCheck, "Files", "AutoStoreSharedDLL", 0},
+    {2, "Auto set In Proc Server mode", rkCheck, "Files", "AutoStoreInProcServ", 0},
+    {3, "Filters", rkFilters, "Filters", "FolderImportFilters", 0},
+    {4, "Main background", rkColour, "Info", "ShortcutBarBG", 0xB4B4A7},
+    {4, "Bars background", rkColour, "Info", "ItemsGridBG", 0xB4B4A7},
+    {5, "Help headers min H", rkSpin, "Grids", "HlpPanelsMinH", 86, 43, 344},
+    {5, "Help headers max H", rkSpin, "Grids", "HlpPanelsMaxH", 344, 43, 344},
+    {5, "Lock items panels resizing", rkCheck, "Grids", "LockItemsPanelsW", 0},
+    {6, "Always show Apply/Cancel buttons", rkCheck, "Grids", "AlwaysUseApply", 0},
+    {7, "Files preferences", rkHeading, "", "", 0},
+    {8, "Save compressed", rkCheck, "Info", "SaveCompressed", 0},
+    {8, "Auto close save window", rkCheck, "Info", "AutoCloseSavePrjWnd", 0},
+    {8, "Auto close open window", rkCheck, "Info", "AutoCloseOpenPrjWnd", 0},
+    {8, "Reopen count", rkSpin, "Files", "ReopenNum", 64, 16, 1024},
+};
+
+struct TPageNode {
+  const char* Caption;
+  const char* Title;
+  int32_t Parent; // index into PageNodes, -1 for a root
+  int32_t Page;
+};
+const TPageNode PageNodes[] = {
+    {"Global", "Global", -1, 0},         {"Open / save", "Project opening / saving", -1, 8},
+    {"Appearance", "Appearance", -1, 5}, {"Grids", "Grids", 2, 1},
+    {"Colors", "Colors", 2, 4},          {"Item properties", "Item properties", -1, 6},
+    {"Files", "Files", -1, 7},           {"Import filters", "File import filters", 6, 3},
+    {"Loading", "Files loading", 6, 2},
+};
+
+const char* const PathModes[] = {"Ask every time", "Retrieve relative file paths",
+                                 "Retrieve full file paths"};
+
+TButton* NewButton(TWinControl* Parent, const char* Name, const char* Caption, int32_t X, int32_t Y,
+                   int32_t W, int32_t H) {
+  auto* B = new TButton(Parent->Owner());
+  B->Name = Str(Name);
+  B->SetParent(Parent);
+  B->SetCaption(Str(Caption));
+  B->SetBounds(X, Y, W, H);
+  B->TabStop = true;
+  return B;
+}
+
+TLabel* NewLabel(TWinControl* Parent, const Str& Caption, int32_t X, int32_t Y, int32_t W,
+                 int32_t H) {
+  auto* L = new TLabel(Parent->Owner());
+  L->SetParent(Parent);
+  L->ShowAccelChar = false;
+  L->SetAutoSize(false);
+  L->Transparent = true;
+  L->SetCaption(Caption);
+  L->SetBounds(X, Y, W, H);
+  return L;
+}
+
+// A filter's name or masks ends at a line break or at the separator.
+bool FilterTextAccepted(const Str& S) {
+  for (char C : S.View())
+    if (C == '\r' || C == '\n' || C == '\x02') return false;
+  return true;
+}
+
+} // namespace
+
+TFormPreferences::TFormPreferences(TComponent* AOwner, int32_t Slot) : TForm(AOwner) {
+  FormPreferences = this;
+  Name = Str("FormPreferences");
+  SetCaption(Str("Preferences"));
+  SetBorderIcons(0);
+  Position = poScreenCenter;
+  KeyPreview = true;
+  Font().SetName(Str("Tahoma"));
+  Font().SetHeight(ScaleByScreenFactor(-11));
+  SetClientSize(451 + 60, 321);
+
+  PnlBottom = new TPanel(this);
+  PnlBottom->Name = Str("PnlBottom");
+  PnlBottom->SetParent(this);
+  PnlBottom->ShowCaption = false;
+  PnlBottom->SetBevelOuter(bvNone);
+  PnlBottom->SetHeight(34);
+  PnlBottom->SetAlign(alBottom);
+  PnlMain = new TPanel(this);
+  PnlMain->Name = Str("PnlMain");
+  PnlMain->SetParent(this);
+  PnlMain->ShowCaption = false;
+  PnlMain->SetColor(clWhite);
+  PnlMain->SetAlign(alClient);
+
+  TreePreferences = new TTreeNT(this);
+  TreePreferences->Name = Str("TreePreferences");
+  TreePreferences->SetParent(PnlMain);
+  TreePreferences->SetWidth(114);
+  TreePreferences->SetAlign(alLeft);
+  TreePreferences->SetOptions(TreePreferences->Options() | toReadOnly | toAutoExpand);
+  TreePreferences->TabStop = true;
+
+  PnlGridPreferences = new TPanel(this);
+  PnlGridPreferences->Name = Str("PnlGridPreferences");
+  PnlGridPreferences->SetParent(PnlMain);
+  PnlGridPreferences->ShowCaption = false;
+  PnlGridPreferences->SetBevelOuter(bvNone);
+  PnlGridPreferences->SetColor(kRowsColour);
+  PnlGridPreferences->SetAlign(alClient);
+
+  BtnOk = NewButton(PnlBottom, "BtnOk", "&Done", 511 - 168, 5, 80, 25);
+  BtnOk->ModalResult = mrOk;
+  BtnOk->SetDefault(true);
+  BtnHelp = NewButton(PnlBottom, "BtnHelp", "&Help", 511 - 84, 5, 80, 25);
+  // Help context 103 has no chapter of its own: the button does nothing.
+  BtnHelp->OnClick = [](TObject*) {};
+
+  // The page-0 controls live for the window's life; they are shown on
+  // their page only.
+  BtnSetEnvCharset = NewButton(PnlGridPreferences, "BtnSetEnvCharset", "Set", 0, 0, 40, 20);
+  BtnSetEnvCharset->Font().SetColor(0x000080);
+  BtnSetEnvCharset->OnClick = [this](TObject*) {
+    if (PreferencesWindowHost.EnvironmentCharsetCommand)
+      PreferencesWindowHost.EnvironmentCharsetCommand();
+    RefreshLabels();
+  };
+  LbFontName = NewLabel(PnlGridPreferences, Str(), 0, 0, 200, 14);
+  LbFontName->Font().SetColor(0x000080);
+  LbCharset = NewLabel(PnlGridPreferences, Str(), 0, 0, 200, 14);
+  BtnVarDelimiters = NewButton(PnlGridPreferences, "BtnVarDelimiters", "Set", 0, 0, 40, 20);
+  BtnVarDelimiters->OnClick = [this](TObject*) {
+    if (PreferencesWindowHost.VariableDelimitersCommand)
+      PreferencesWindowHost.VariableDelimitersCommand();
+    RefreshLabels();
+  };
+  LbVarDelimitersO = NewLabel(PnlGridPreferences, Str(), 0, 0, 30, 14);
+  LbVarDelimitersC = NewLabel(PnlGridPreferences, Str(), 0, 0, 30, 14);
+  for (TLabel* L : {LbVarDelimitersO, LbVarDelimitersC}) L->Font().SetStyle(fsBoldStyle);
+  for (TControl* C :
+       std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset, BtnVarDelimiters,
+                                        LbVarDelimitersO, LbVarDelimitersC})
+    C->SetVisible(false);
+
+  LoadFilters();
+
+  // The tree: every page, or the filters alone.
+  std::vector<TTreeNTNode*> Nodes;
+  for (const TPageNode& N : PageNodes) {
+    TTreeNTNode* Node = nullptr;
+    if (Slot == 21) {
+      if (N.Page == 3) Node = TreePreferences->Items()->AddChildObject(nullptr, Str(N.Caption), 3);
+    } else {
+      Node = TreePreferences->Items()->AddChildObject(
+          N.Parent >= 0 ? Nodes[static_cast<size_t>(N.Parent)] : nullptr, Str(N.Caption), N.Page);
+    }
+    Nodes.push_back(Node);
+  }
+  TreePreferences->FullExpand();
+  TreePreferences->OnChange = [this](TObject*, TTreeNTNode* Node) {
+    if (Node) ShowPreferencePage(static_cast<int32_t>(Node->Data));
+  };
+  OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
+    if (Key != VK_RETURN && Key != VK_ESCAPE) return;
+    // Rows store as they change: Enter and Esc both only close.
+    Key = 0;
+    BtnOk->Click();
+  };
+  OnClose = [this](TObject*, TCloseAction&) { CommitEdits(); };
+  SetFormStyle(fsStayOnTop);
+  DoCreate();
+  if (TTreeNTNode* First = TreePreferences->Items()->GetFirstNode())
+    TreePreferences->SetSelected(First);
+  ShowPreferencePage(Slot == 21 ? 3 : 0);
+  SetActiveControl(TreePreferences);
+}
+
+TFormPreferences::~TFormPreferences() {
+  if (FormPreferences.Get() == this) FormPreferences = nullptr;
+}
+
+void TFormPreferences::CommitEdits() {
+  // Spin edits store on each change; a typed text that is no number in
+  // range is put back to the value last stored.
+  if (FPage < 0) return;
+  for (auto& E : FPageEditors[FPage])
+    if (auto* S = dynamic_cast<TSpinEdit*>(E.second))
+      if (!S->TextIsValue()) S->SetValue(S->Value());
+}
+
+void TFormPreferences::ClearRows() {
+  if (FPage >= 0)
+    for (TControl* C : FPageControls[FPage]) C->SetVisible(false);
+  for (TControl* C :
+       std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset, BtnVarDelimiters,
+                                        LbVarDelimitersO, LbVarDelimitersC})
+    C->SetVisible(false);
+}
+
+void TFormPreferences::ShowPreferencePage(int32_t Page) {
+  if (Page < 0 || Page > 8) return;
+  CommitEdits();
+  for (const TPageNode& N : PageNodes)
+    if (N.Page == Page) FPageTitle = Str(N.Title);
+  SetCaption(Str(("Preferences - " + std::string(FPageTitle.View())).c_str()));
+  ClearRows();
+  FPage = Page;
+  BuildRows(Page);
+}
+
+void TFormPreferences::BuildRows(int32_t Page) {
+  if (FBuilt[Page]) {
+    for (TControl* C : FPageControls[Page]) C->SetVisible(true);
+    FLoading = true;
+    for (auto& Refresh : FPageRefresh[Page]) Refresh();
+    FLoading = false;
+    RefreshLabels();
+    return;
+  }
+  FBuilt[Page] = true;
+  auto& FRowControls = FPageControls[Page];
+  auto& FEditors = FPageEditors[Page];
+  auto& Refreshers = FPageRefresh[Page];
+  TWinControl* P = PnlGridPreferences;
+  int32_t Y = 4;
+  const int32_t EditX = kCaptionW + 8;
+  auto Track = [&FRowControls](TControl* C) {
+    FRowControls.push_back(C);
+    return C;
+  };
+  for (const TPrefRow& R : PrefRows) {
+    if (R.Page != Page) continue;
+    const Str Sec(R.Section), Val(R.Value);
+    const int32_t RowH = R.Kind == rkCharset ? 2 * kRowH : R.Kind == rkFilters ? 200 : kRowH;
+    if (R.Kind == rkHeading) {
+      auto* L = static_cast<TLabel*>(Track(NewLabel(P, Str(R.Caption), 6, Y + 4, 300, 16)));
+      L->Font().SetStyle(fsBoldStyle);
+      Y += kRowH;
+      continue;
+    }
+    auto* Cap =
+        static_cast<TLabel*>(Track(NewLabel(P, Str(R.Caption), 6, Y + 4, kCaptionW - 6, RowH - 6)));
+    Cap->WordWrap = true;
+    TControl* Editor = nullptr;
+    switch (R.Kind) {
+    case rkCheck: {
+      auto* C = new TCheckBox(this);
+      C->SetParent(P);
+      C->SetBounds(EditX, Y + 3, 18, 18);
+      C->TabStop = true;
+      const bool Default = R.Default != 0;
+      C->SetChecked(ReadPrefBool(Sec, Val, Default));
+      Refreshers.push_back(
+          [C, Sec, Val, Default] { C->SetChecked(ReadPrefBool(Sec, Val, Default)); });
+      const std::string V = R.Value;
+      C->OnClick = [this, C, Sec, Val, V](TObject*) {
+        if (FLoading) return;
+        // These two are cached: their setters keep the caches.
+        if (V == "AutoStoreSharedDLL")
+          SetAutoStoreSharedDLLSetting(C->Checked());
+        else if (V == "AutoStoreInProcServ")
+          SetAutoStoreInProcServSetting(C->Checked());
+        else
+          WritePrefBool(Sec, Val, C->Checked());
+      };
+      Editor = C;
+      break;
+    }
+    case rkSpin: {
+      auto* S = new TSpinEdit(this);
+      S->SetParent(P);
+      S->SetBounds(EditX, Y + 3, 70, 18);
+      S->TabStop = true;
+      S->SetRange(R.Min, R.Max);
+      S->SetValue(ReadPrefIntRange(Sec, Val, R.Default, R.Min, R.Max));
+      Refreshers.push_back(
+          [S, Sec, Val, R] { S->SetValue(ReadPrefIntRange(Sec, Val, R.Default, R.Min, R.Max)); });
+      S->OnChange = [this, S, Sec, Val](TObject*) {
+        if (!FLoading && S->TextIsValue()) WritePrefInt(Sec, Val, S->Value());
+      };
+      Editor = S;
+      break;
+    }
+    case rkColour: {
+      auto* B = new TPanel(this);
+      B->SetParent(P);
+      B->ShowCaption = false;
+      B->SetBounds(EditX, Y + 3, 40, 18);
+      B->SetColor(static_cast<TColor>(ReadPrefInt(Sec, Val, R.Default)));
+      const int32_t Default = R.Default;
+      Refreshers.push_back([B, Sec, Val, Default] {
+        B->SetColor(static_cast<TColor>(ReadPrefInt(Sec, Val, Default)));
+      });
+      auto* Pick = NewButton(P, "", "...", EditX + 44, Y + 3, 24, 18);
+      Track(Pick);
+      Pick->OnClick = [this, B, Sec, Val](TObject*) {
+        TColorDialog D(this);
+        D.Color = B->Color();
+        if (!D.Execute()) return;
+        B->SetColor(D.Color);
+        WritePrefInt(Sec, Val, static_cast<int32_t>(D.Color));
+      };
+      Editor = B;
+      break;
+    }
+    case rkPathMode: {
+      auto* C = new TComboBox(this);
+      C->SetParent(P);
+      C->SetStyle(csDropDownList);
+      C->SetBounds(EditX, Y + 2, 190, 20);
+      C->TabStop = true;
+      for (const char* M : PathModes) C->Items().Add(Str(M));
+      C->SetItemIndex(GetFilePathModeSetting());
+      Refreshers.push_back([C] { C->SetItemIndex(GetFilePathModeSetting()); });
+      C->OnChange = [this, C, Sec, Val](TObject*) {
+        if (!FLoading && C->ItemIndex() >= 0) WritePrefInt(Sec, Val, C->ItemIndex());
+      };
+      Editor = C;
+      break;
+    }
+    case rkCharset:
+      BtnSetEnvCharset->SetBounds(EditX, Y + 3, 40, 20);
+      LbFontName->SetBounds(EditX + 46, Y + 5, 200, 14);
+      LbCharset->SetBounds(EditX + 46, Y + 5 + kRowH, 200, 14);
+      Refreshers.push_back([this] {
+        for (TControl* C :
+             std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset})
+          C->SetVisible(true);
+      });
+      Refreshers.back()();
+      Editor = BtnSetEnvCharset;
+      break;
+    case rkDelimiters: {
+      BtnVarDelimiters->SetBounds(EditX, Y + 2, 40, 20);
+      LbVarDelimitersO->SetBounds(EditX + 46, Y + 5, 24, 14);
+      Track(NewLabel(P, Str(" variable name "), EditX + 72, Y + 5, 90, 14))
+          ->Font()
+          .SetColor(clGray);
+      LbVarDelimitersC->SetBounds(EditX + 164, Y + 5, 24, 14);
+      for (TControl* C :
+           std::initializer_list<TControl*>{BtnVarDelimiters, LbVarDelimitersO, LbVarDelimitersC})
+        C->SetVisible(true);
+      Editor = BtnVarDelimiters;
+      break;
+    }
+    case rkFilters: {
+      int32_t X = EditX;
+      auto Btn = [&](const char* Name, const char* Caption, int32_t W) {
+        auto* B = NewButton(P, Name, Caption, X, Y + 2, W, 20);
+        Track(B);
+        X += W + 2;
+        return B;
+      };
+      TBFileFilter_Add = Btn("TBFileFilter_Add", "Add", 36);
+      TBFileFilter_Edit = Btn("TBFileFilter_Edit", "Edit", 36);
+      TBFileFilter_Remove = Btn("TBFileFilter_Remove", "Remove", 50);
+      TBFileFilter_Down = Btn("TBFileFilter_Down", "Down", 40);
+      TBFileFilter_Up = Btn("TBFileFilter_Up", "Up", 30);
+      TBFileFilter_Add->Hint = Str("Add filter");
+      TBFileFilter_Edit->Hint = Str("Edit filter");
+      TBFileFilter_Remove->Hint = Str("Remove filter");
+      TBFileFilter_Down->Hint = Str("Move down");
+      TBFileFilter_Up->Hint = Str("Move up");
+      auto* L = new TListBox(this);
+      Track(L);
+      L->SetParent(P);
+      L->SetColor(0xDFFFFF);
+      L->SetBounds(EditX, Y + 26, 200, 110);
+      L->TabStop = true;
+      GridFileFilters = L;
+      Track(NewLabel(P, Str("Name"), EditX, Y + 142, 40, 14));
+      EFilterName = new TEdit(this);
+      Track(EFilterName);
+      EFilterName->SetParent(P);
+      EFilterName->SetBounds(EditX + 42, Y + 140, 158, 18);
+      EFilterName->TabStop = true;
+      Track(NewLabel(P, Str("Masks"), EditX, Y + 164, 40, 14));
+      EFilterMasks = new TEdit(this);
+      Track(EFilterMasks);
+      EFilterMasks->SetParent(P);
+      EFilterMasks->SetBounds(EditX + 42, Y + 162, 158, 18);
+      EFilterMasks->TabStop = true;
+      L->OnClick = [this](TObject*) { SelectFilter(GridFileFilters->ItemIndex()); };
+      TBFileFilter_Add->OnClick = [this](TObject*) {
+        AddFilter(EFilterName->Caption(), EFilterMasks->Caption());
+      };
+      TBFileFilter_Edit->OnClick = [this](TObject*) {
+        EditFilter(EFilterName->Caption(), EFilterMasks->Caption());
+      };
+      TBFileFilter_Remove->OnClick = [this](TObject*) { RemoveFilter(); };
+      TBFileFilter_Down->OnClick = [this](TObject*) { MoveFilter(1); };
+      TBFileFilter_Up->OnClick = [this](TObject*) { MoveFilter(-1); };
+      Editor = L;
+      ShowFilters(FFilters.empty() ? -1 : 0);
+      Refreshers.push_back([this] { ShowFilters(SelectedFilter() >= 0 ? SelectedFilter() : 0); });
+      break;
+    }
+    case rkHeading: break;
+    }
+    if (Editor) {
+      if (R.Kind != rkCharset && R.Kind != rkDelimiters && R.Kind != rkFilters) Track(Editor);
+      FEditors.emplace_back(Str(R.Caption), Editor);
+    }
+    Y += RowH;
+  }
+  FRowTop = Y;
+  RefreshLabels();
+}
+
+TControl* TFormPreferences::RowEditor(const char* Caption) const {
+  if (FPage < 0) return nullptr;
+  for (const auto& E : FPageEditors[FPage])
+    if (E.first.View() == Caption) return E.second;
+  return nullptr;
+}
+
+void TFormPreferences::RefreshLabels() {
+  Str Font, Set;
+  GetEnvironmentFont(Font);
+  GetEnvironmentCharsetName(Set);
+  LbFontName->SetCaption(Str(("Font name: " + std::string(Font.View())).c_str()));
+  LbCharset->SetCaption(Str(("Charset: " + std::string(Set.View())).c_str()));
+  Str O, C;
+  if (PreferencesWindowHost.CurrentDelimiters) {
+    PreferencesWindowHost.CurrentDelimiters(O, C);
+  } else {
+    GetVarOpenDelimiterSetting(O);
+    GetVarCloseDelimiterSetting(C);
+    if (O.Empty()) O = Str("\xAB");
+    if (C.Empty()) C = Str("\xBB");
+  }
+  LbVarDelimitersO->SetCaption(Str((" " + std::string(O.View()) + " ").c_str()));
+  LbVarDelimitersC->SetCaption(Str((" " + std::string(C.View()) + " ").c_str()));
+}
+
+// ---- Filters ----
+
+void TFormPreferences::LoadFilters() {
+  Str List;
+  LoadFolderImportFilters(List);
+  FFilters.clear();
+  const std::string_view V = List.View();
+  size_t Start = 0;
+  while (Start < V.size()) {
+    size_t End = V.find("\r\n", Start);
+    if (End == std::string_view::npos) End = V.size();
+    const std::string_view Line = V.substr(Start, End - Start);
+    if (!Line.empty()) {
+      const size_t Sep = Line.find('\x02');
+      FFilters.push_back({Str(Line.substr(0, Sep)),
+                          Sep == std::string_view::npos ? Str() : Str(Line.substr(Sep + 1))});
+    }
+    Start = End + 2;
+  }
+}
+
+void TFormPreferences::SaveFilters() {
+  std::string Text;
+  for (size_t I = 0; I < FFilters.size(); ++I) {
+    if (I) Text += "\r\n";
+    Text += std::string(FFilters[I].Name.View()) + '\x02' + std::string(FFilters[I].Masks.View());
+  }
+  SaveFolderImportFilters(Str(Text.c_str()));
+}
+
+void TFormPreferences::ShowFilters(int32_t Select) {
+  if (!GridFileFilters) return;
+  GridFileFilters->Items().Clear();
+  for (const TFilter& F : FFilters)
+    GridFileFilters->Items().Add(
+        Str((std::string(F.Name.View()) + "  (" + std::string(F.Masks.View()) + ")").c_str()));
+  SelectFilter(Select);
+}
+
+int32_t TFormPreferences::SelectedFilter() const {
+  return GridFileFilters ? GridFileFilters->ItemIndex() : -1;
+}
+
+void TFormPreferences::SelectFilter(int32_t Index) {
+  if (!GridFileFilters) return;
+  if (Index >= static_cast<int32_t>(FFilters.size())) Index = -1;
+  GridFileFilters->SetItemIndex(Index);
+  if (Index >= 0) {
+    EFilterName->SetCaption(FFilters[static_cast<size_t>(Index)].Name);
+    EFilterMasks->SetCaption(FFilters[static_cast<size_t>(Index)].Masks);
+  }
+  UpdateFilterButtons();
+}
+
+void TFormPreferences::UpdateFilterButtons() {
+  if (!TBFileFilter_Edit) return;
+  const int32_t I = SelectedFilter(), N = static_cast<int32_t>(FFilters.size());
+  TBFileFilter_Edit->SetEnabled(I >= 0);
+  // The last filter stays: an import always has one to offer.
+  TBFileFilter_Remove->SetEnabled(I >= 0 && N > 1);
+  TBFileFilter_Up->SetEnabled(I > 0);
+  TBFileFilter_Down->SetEnabled(I >= 0 && I < N - 1);
+}
+
+void TFormPreferences::AddFilter(const Str& Name, const Str& Masks) {
+  if (Name.Empty() || Masks.Empty() || !FilterTextAccepted(Name) || !FilterTextAccepted(Masks)) {
+    MsgWarning(Str("Warning"), Str("A filter needs a name and a mask list, each on one line."), 0);
+    return;
+  }
+  FFilters.push_back({Name, Masks});
+  SaveFilters();
+  ShowFilters(static_cast<int32_t>(FFilters.size()) - 1);
+}
+
+void TFormPreferences::EditFilter(const Str& Name, const Str& Masks) {
+  const int32_t I = SelectedFilter();
+  if (I < 0) return;
+  if (Name.Empty() || Masks.Empty() || !FilterTextAccepted(Name) || !FilterTextAccepted(Masks)) {
+    MsgWarning(Str("Warning"), Str("A filter needs a name and a mask list, each on one line."), 0);
+    return;
+  }
+  FFilters[static_cast<size_t>(I)] = {Name, Masks};
+  SaveFilters();
+  ShowFilters(I);
+}
+
+void TFormPreferences::RemoveFilter() {
+  const int32_t I = SelectedFilter();
+  if (I < 0 || FFilters.size() <= 1) return;
+  if (!MsgAskYesNo(Str("Warning"),
+                   Str("The command will remove the current|nfilter definition.|nDo you want to "
+                       "continue ?")))
+    return;
+  FFilters.erase(FFilters.begin() + I);
+  SaveFilters();
+  ShowFilters(std::min<int32_t>(I, static_cast<int32_t>(FFilters.size()) - 1));
+}
+
+void TFormPreferences::MoveFilter(int32_t Delta) {
+  const int32_t I = SelectedFilter(), J = I + Delta;
+  if (I < 0 || J < 0 || J >= static_cast<int32_t>(FFilters.size())) return;
+  std::swap(FFilters[static_cast<size_t>(I)], FFilters[static_cast<size_t>(J)]);
+  SaveFilters();
+  ShowFilters(J);
+}
+
+// ---- Entry points ----
+
+void ShowPreferences(int32_t Slot) {
+  if (FormPreferences || !Application) return;
+  auto* F = new TFormPreferences(Application, Slot == 21 ? 21 : 20);
+  F->ShowModal();
+  FreeComponent(F);
+}
+
+void CommitPreferenceEdits() {
+  if (TFormPreferences* F = FormPreferences.Get()) F->CommitEdits();
+}
