@@ -1,4 +1,5 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/project/UZUD_181_TestRuns.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
@@ -920,6 +921,10 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // The trees built from the project's folders, executions and groups.
   BindNavigationTrees();
   FillStartupPreferenceCaches();
+  // The help chapters before the pages that show them.
+  LoadHelpStores(ControlServices.ProgramFolder);
+  BindHelpStores();
+  TakeProjectHelp();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
   ApplyChangedPreferences();
