@@ -1,4 +1,5 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/help/UZUD_181_HelpPanels.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/project/UZUD_181_TestRuns.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
@@ -925,6 +926,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   LoadHelpStores(ControlServices.ProgramFolder);
   BindHelpStores();
   TakeProjectHelp();
+  BindHelpPanels(this);
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
   ApplyChangedPreferences();
@@ -961,6 +963,7 @@ void TFormMain::MainWindowShutdown() {
   ShutdownDone = true;
   UnbindTestRuns();
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
+  UnbindHelpPanels();
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;
   UnbindFileItems();

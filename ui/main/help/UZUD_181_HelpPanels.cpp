@@ -4,6 +4,9 @@
 
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
+#include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/UZUD_181_ProjectReports.h"
 
 THelpHistory SharedHelpHistory;
 
@@ -30,8 +33,45 @@ void BindHelpPanels(TFormMain* Form) {
   HelpMemoHost.CurrentNavigationId = [Form] { return Form->CurrentNodeNavigationId(); };
   HelpMemoHost.NavigateToId = [Form](int32_t Id) { return Form->NavigateToNavigationId(Id); };
   HelpMemoHost.Authoring = [Form] { return Form->MIPRGMODE && Form->MIPRGMODE->Visible(); };
+  HelpMemoHost.ShowInSecondWindow = &ShowInSecondHelpWindow;
+  HelpMemoHost.SetPanelMode = [](int32_t Mode) {
+    SetShowHlpPanelsSetting(Mode);
+    ApplyChangedPreferences();
+  };
+  HelpMemoHost.FloatingMemo = []() -> THlpHeader_Memo* {
+    return FormHelpFloat ? FormHelpFloat->Memo : nullptr;
+  };
+  HelpMemoHost.RefreshHistoryView = &ShowHelpHistory;
+  HelpWindowHost.Owner = Form;
+  HelpWindowHost.SetShowHlpPanels = HelpMemoHost.SetPanelMode;
+  HelpWindowHost.ShowIntro = &GetShowIntroSetting;
+  HelpWindowHost.SetShowIntro = &SetShowIntroSetting;
+  HelpWindowHost.HistoryVisible = [Form] { return Form->HelpHistoryVisible; };
+  ProjectReportsHost.RefreshHelpWindow = &ShowHelpHistory;
+  // The help panel mode is applied here; other settings go on as before.
+  auto Previous = PreferencesHost.ReapplyDisplayPreference;
+  PreferencesHost.ReapplyDisplayPreference = [Previous](TDisplayPreference Which) {
+    if (Which == dpShowHlpPanels)
+      ApplyHelpPanelLayout(GetShowHlpPanelsSetting());
+    else if (Previous)
+      Previous(Which);
+  };
+}
+
+std::vector<THlpHeader_Memo*> PageHelpMemos;
+
+void ApplyHelpPanelLayout(int32_t Mode) {
+  for (THlpHeader_Memo* M : PageHelpMemos)
+    if (M) M->SetVisible(Mode == 1);
+  if (Mode == 2)
+    ShowFloatingHelpWindow();
+  else
+    CloseFloatingHelpWindow();
 }
 
 void UnbindHelpPanels() {
+  CloseHelp();
   ResetHelpMemoHost();
+  ResetHelpWindowHost();
+  PageHelpMemos.clear();
 }

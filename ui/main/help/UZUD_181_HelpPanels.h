@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/controls/UZUD_181_GridObjs.h"
 
@@ -18,3 +19,8 @@ std::string HelpPictureRtf(const std::string& Name);
 // Unbind leaves them reaching nothing.
 void BindHelpPanels(TFormMain* Form);
 void UnbindHelpPanels();
+
+// The page help panels (shown in page mode) and the layout of a help
+// panel mode: 0 none, 1 page panels, 2 floating window.
+extern std::vector<THlpHeader_Memo*> PageHelpMemos;
+void ApplyHelpPanelLayout(int32_t Mode);
