@@ -15,6 +15,13 @@ void ResetHelpWindowHost() {
 namespace {
 constexpr TColor PaleYellow = static_cast<TColor>(0xE8FFFF);
 
+// The stored placement, or the designed size when what is stored (or the
+// default place) leaves too little of the window to read.
+void PlaceHelpWindow(TFormHelpFloat* F) {
+  RestoreFormPlacement(F, false);
+  if (F->Width() < 160 || F->Height() < 120) F->SetBounds(F->Left(), F->Top(), 351, 273);
+}
+
 bool HistorySwitch() {
   return HelpWindowHost.HistoryVisible && HelpWindowHost.HistoryVisible();
 }
@@ -96,7 +103,7 @@ TFormHelpFloat::~TFormHelpFloat() {
 void ShowFloatingHelpWindow() {
   if (FormHelpFloat) return;
   FormHelpFloat = new TFormHelpFloat(HelpWindowHost.Owner, TFormHelpFloat::Floating);
-  RestoreFormPlacement(FormHelpFloat, false);
+  PlaceHelpWindow(FormHelpFloat);
   FormHelpFloat->ReturnToPageMode = true;
   // It shows what the page panel shows.
   if (THlpHeader_Memo* Page = HelpMemoHost.PageMemo ? HelpMemoHost.PageMemo() : nullptr) {
@@ -117,7 +124,7 @@ void CloseFloatingHelpWindow() {
 TFormHelpFloat* ShowSecondHelpWindow() {
   if (!FormHelpFloat2) {
     FormHelpFloat2 = new TFormHelpFloat(HelpWindowHost.Owner, TFormHelpFloat::Second);
-    RestoreFormPlacement(FormHelpFloat2, false);
+    PlaceHelpWindow(FormHelpFloat2);
   }
   return FormHelpFloat2;
 }
@@ -139,7 +146,7 @@ void OpenIntroduction(TFormHelpFloat::TKind Kind) {
   if (FormHelpFloat2) return;
   auto* F = new TFormHelpFloat(HelpWindowHost.Owner, Kind);
   FormHelpFloat2 = F;
-  RestoreFormPlacement(F, false);
+  PlaceHelpWindow(F);
   if (Kind == TFormHelpFloat::Intro) {
     // Centred on the work area, keeping its size.
     RECT Work{};

@@ -85,6 +85,7 @@ TEST_F(HelpWindowTest, IntroductionWindowAndTheSecondWindowShareOneVariable) {
   EXPECT_EQ(Intro->Memo->CurrentKey, "C_Introduction");
   EXPECT_EQ(Intro->Memo->Title, "Welcome");
   Pump();
+  EXPECT_GE(Intro->Width(), 160);
   Screenshot(Intro, "help_window_intro");
   // A link that opens in the second window opens no other window.
   ShowInSecondHelpWindow("C_Other");
