@@ -110,7 +110,8 @@ TEST_F(HelpWindowTest, IntroductionWindowAndTheSecondWindowShareOneVariable) {
   ASSERT_NE(FormHelpFloat2, nullptr);
   EXPECT_EQ(FormHelpFloat2->Memo->CurrentKey, "C_Other");
   // The introduction and the second window share their history.
-  EXPECT_EQ(SecondHelpHistory.Text(), "C_Introduction\x0F\x02" "C_Other\x0F");
+  EXPECT_EQ(SecondHelpHistory.Text(), "C_Introduction\x0F\x02"
+                                      "C_Other\x0F");
   Pump();
   Screenshot(FormHelpFloat2, "help_window_second");
 }

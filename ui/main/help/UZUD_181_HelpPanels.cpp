@@ -4,6 +4,7 @@
 
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
+#include "ui/main/help/UZUD_181_HeaderHelpFind.h"
 #include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
@@ -42,6 +43,7 @@ void BindHelpPanels(TFormMain* Form) {
     return FormHelpFloat ? FormHelpFloat->Memo : nullptr;
   };
   HelpMemoHost.RefreshHistoryView = &ShowHelpHistory;
+  HelpMemoHost.OpenNavigator = &ShowHelpNavigator;
   HelpWindowHost.Owner = Form;
   HelpWindowHost.SetShowHlpPanels = HelpMemoHost.SetPanelMode;
   HelpWindowHost.ShowIntro = &GetShowIntroSetting;
@@ -71,6 +73,7 @@ void ApplyHelpPanelLayout(int32_t Mode) {
 
 void UnbindHelpPanels() {
   CloseHelp();
+  delete Form_HelpFind;
   ResetHelpMemoHost();
   ResetHelpWindowHost();
   PageHelpMemos.clear();
