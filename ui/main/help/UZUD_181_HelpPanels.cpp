@@ -45,6 +45,10 @@ void BindHelpPanels(TFormMain* Form) {
   HelpMemoHost.RefreshHistoryView = &ShowHelpHistory;
   HelpMemoHost.OpenNavigator = &ShowHelpNavigator;
   HelpWindowHost.Owner = Form;
+  // The toolbar toggle's memory, as the start-up mode gives it.
+  Form->RememberedHelpMode = GetShowHlpPanelsSetting() == 0 ? 1 : 0;
+  if (Form->MIHelpContents)
+    Form->MIHelpContents->OnClick = [Form](TObject* S) { Form->MHelpContentsClick(S); };
   HelpWindowHost.SetShowHlpPanels = HelpMemoHost.SetPanelMode;
   HelpWindowHost.ShowIntro = &GetShowIntroSetting;
   HelpWindowHost.SetShowIntro = &SetShowIntroSetting;
