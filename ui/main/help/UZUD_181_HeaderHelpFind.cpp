@@ -170,7 +170,8 @@ TForm_HelpFind::TForm_HelpFind(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TForm_HelpFind::~TForm_HelpFind() {
-  SaveFormPosition(this);
+  // Placements belong to the first running builder.
+  if (!OtherInstanceRunning) SaveFormPosition(this);
   if (Form_HelpFind == this) Form_HelpFind = nullptr;
 }
 

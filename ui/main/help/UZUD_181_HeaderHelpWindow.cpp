@@ -91,7 +91,8 @@ TFormHelpFloat::TFormHelpFloat(TComponent* AOwner, TKind AKind) : TForm(AOwner),
 }
 
 TFormHelpFloat::~TFormHelpFloat() {
-  SaveFormPosition(this);
+  // Placements belong to the first running builder.
+  if (!OtherInstanceRunning) SaveFormPosition(this);
   // The variable goes first: the mode change below re-applies the layout,
   // which must not find (and close) this window again.
   if (FormHelpFloat == this) FormHelpFloat = nullptr;
