@@ -87,4 +87,37 @@ TEST_F(HelpCommandsTest, ContentsAndIntroductionShowThePackedHelp) {
   EXPECT_EQ(RememberedHelpTab(25, "Pages"), "");
 }
 
+TEST_F(HelpCommandsTest, PagePanelsShowTheirTopicAndMirrorIntoTheFloatingWindow) {
+  TWatchdog Dog(120000);
+  ASSERT_EQ(PageHelpMemos.size(), 21u);
+  for (THlpHeader_Memo* M : PageHelpMemos) EXPECT_FALSE(M->Visible()); // mode 0 at first
+  F->MIHelp_headers_Page->Click();
+  Pump();
+  for (THlpHeader_Memo* M : PageHelpMemos) EXPECT_TRUE(M->Visible());
+  SharedHelpHistory = THelpHistory{};
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  THlpHeader_Memo* Page = HelpMemoHost.PageMemo ? HelpMemoHost.PageMemo() : nullptr;
+  ASSERT_NE(Page, nullptr);
+  EXPECT_EQ(Page->CurrentKey, "ITEMS_FILES");
+  EXPECT_EQ(Page->Title, "Files to install");
+  ASSERT_FALSE(SharedHelpHistory.Entries.empty());
+  EXPECT_EQ(SharedHelpHistory.Entries.back(), "ITEMS_FILES\x0F");
+  Pump();
+  Screenshot(F, "help_page_panel");
+  // Floating: the page panels hide, the window shows the page's chapter,
+  // and the next page's chapter follows into it.
+  F->MIHelp_headers_Float->Click();
+  Pump();
+  ASSERT_NE(FormHelpFloat, nullptr);
+  EXPECT_FALSE(Page->Visible());
+  EXPECT_EQ(FormHelpFloat->Memo->CurrentKey, "ITEMS_FILES");
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Links")));
+  Pump();
+  EXPECT_EQ(FormHelpFloat->Memo->CurrentKey, "ITEMS_LINKS");
+  Screenshot(FormHelpFloat, "help_window_floating");
+  F->MIHelp_headers_None->Click();
+  Pump();
+}
+
 } // namespace

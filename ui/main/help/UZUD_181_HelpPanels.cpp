@@ -6,7 +6,9 @@
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/help/UZUD_181_HeaderHelpFind.h"
 #include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
+#include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/vcl/ExtCtrls.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
 
 THelpHistory SharedHelpHistory;
@@ -26,7 +28,53 @@ std::string HelpPictureRtf(const std::string& Name) {
                          Dpi > 0 ? Dpi : 96);
 }
 
+std::vector<THlpHeader_Memo*> PageHelpMemos;
+
+namespace {
+
+// The list pages that carry a help panel, with their chapters.
+const struct {
+  const char* Page;
+  const char* Topic;
+} PageTopics[] = {
+    {"Types_Groups", "TYPESGROUPS"},
+    {"Folders_Files", "FOLDERSFILES"},
+    {"Folders_FilesTemp", "FOLDERSFILESTEMP"},
+    {"Folders_Links", "FOLDERSLINKS"},
+    {"Folders_Regs", "FOLDERSREGS"},
+    {"VARS_General", "VARGENERAL"},
+    {"VARS_Expression", "VAREXPRESSION"},
+    {"VARS_Conditional", "VARCONDITIONAL"},
+    {"VARS_Files", "VARFILES"},
+    {"VARS_Registry", "VARREGISTRY"},
+    {"VARS_IniEntries", "VARINIS"},
+    {"VARS_URL", "VARURL"},
+    {"VARS_Resources", "VARRESOURCES"},
+    {"VARS_CABVAR", "VARCAB"},
+    {"SpecialSystemChanges", "SPECIALSYSCHNGS"},
+    {"Items_FILES", "ITEMS_FILES"},
+    {"Items_FILESTEMP", "ITEMS_TEMPFILES"},
+    {"Items_LINKS", "ITEMS_LINKS"},
+    {"Items_REG", "ITEMS_REGS"},
+    {"Items_INI", "ITEMS_INIS"},
+    {"Items_EXEC", "ITEMS_EXECS"},
+};
+
+TFormMain* HelpForm = nullptr;
+
+// The help panel of the notebook page shown, or null.
+THlpHeader_Memo* CurrentPageMemo() {
+  if (!HelpForm || !HelpForm->NBPages) return nullptr;
+  TPage* P = HelpForm->NBPages->Page(HelpForm->NBPages->PageIndex());
+  for (THlpHeader_Memo* M : PageHelpMemos)
+    if (M && M->Parent() == P) return M;
+  return nullptr;
+}
+
+} // namespace
+
 void BindHelpPanels(TFormMain* Form) {
+  HelpForm = Form;
   HelpMemoHost.BuilderStore = &HelpStores.Builder;
   HelpMemoHost.ImageStore = &HelpStores.Images;
   HelpMemoHost.SharedHistory = &SharedHelpHistory;
@@ -44,6 +92,7 @@ void BindHelpPanels(TFormMain* Form) {
   };
   HelpMemoHost.RefreshHistoryView = &ShowHelpHistory;
   HelpMemoHost.OpenNavigator = &ShowHelpNavigator;
+  HelpMemoHost.PageMemo = &CurrentPageMemo;
   HelpWindowHost.Owner = Form;
   // The toolbar toggle's memory, as the start-up mode gives it.
   Form->RememberedHelpMode = GetShowHlpPanelsSetting() == 0 ? 1 : 0;
@@ -55,6 +104,8 @@ void BindHelpPanels(TFormMain* Form) {
   HelpWindowHost.HistoryVisible = [Form] { return Form->HelpHistoryVisible; };
   ProjectReportsHost.RefreshHelpWindow = &ShowHelpHistory;
   // The help panel mode is applied here; other settings go on as before.
+  if (!NavigationHost.ShowPageHelp) NavigationHost.ShowPageHelp = &ShowPageHelp;
+  CreatePageHelpPanels(Form);
   auto Previous = PreferencesHost.ReapplyDisplayPreference;
   PreferencesHost.ReapplyDisplayPreference = [Previous](TDisplayPreference Which) {
     if (Which == dpShowHlpPanels)
@@ -64,7 +115,36 @@ void BindHelpPanels(TFormMain* Form) {
   };
 }
 
-std::vector<THlpHeader_Memo*> PageHelpMemos;
+void CreatePageHelpPanels(TFormMain* Form) {
+  PageHelpMemos.clear();
+  if (!Form->NBPages) return;
+  const int32_t Mode = GetShowHlpPanelsSetting();
+  for (const auto& PT : PageTopics) {
+    TPage* Page = nullptr;
+    for (int32_t I = 0; I < Form->NBPages->PageCount(); ++I)
+      if (Form->NBPages->Pages()[I] == PT.Page) Page = Form->NBPages->Page(I);
+    if (!Page) continue;
+    auto* M = new THlpHeader_Memo(Page);
+    M->Name = Str(std::string("HlpPanel_") + PT.Page);
+    M->SetParent(Page);
+    M->SetAlign(alTop);
+    M->SetHeight(GetHlpPanelsMinHSetting());
+    M->SetHistory(&SharedHelpHistory);
+    M->Options |= hoMirror | hoFloatOnDblClick;
+    M->SetSizeGrip(true);
+    // Shown without recording: a panel records only while its page shows.
+    M->CurrentKey = PT.Topic;
+    M->RefreshContent();
+    M->SetVisible(Mode == 1);
+    PageHelpMemos.push_back(M);
+  }
+}
+
+void ShowPageHelp() {
+  THlpHeader_Memo* M = CurrentPageMemo();
+  if (!M) return;
+  M->ShowTopic(M->CurrentKey);
+}
 
 void ApplyHelpPanelLayout(int32_t Mode) {
   for (THlpHeader_Memo* M : PageHelpMemos)
@@ -81,4 +161,5 @@ void UnbindHelpPanels() {
   ResetHelpMemoHost();
   ResetHelpWindowHost();
   PageHelpMemos.clear();
+  HelpForm = nullptr;
 }

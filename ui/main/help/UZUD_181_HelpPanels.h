@@ -24,3 +24,8 @@ void UnbindHelpPanels();
 // panel mode: 0 none, 1 page panels, 2 floating window.
 extern std::vector<THlpHeader_Memo*> PageHelpMemos;
 void ApplyHelpPanelLayout(int32_t Mode);
+// The 21 list pages' help panels, each at the top of its page.
+void CreatePageHelpPanels(TFormMain* Form);
+// The page shown records and shows its help topic (and mirrors it into
+// the floating window).
+void ShowPageHelp();
