@@ -719,6 +719,23 @@ def greyed(px):
     return out
 
 
+def mark_dots(x, y, s):      # three dots: "more"
+    return y in (s // 2 - 1, s // 2) and x % 4 in (1, 2) and 1 <= x < s - 2
+
+
+def help_button(mark, size=14):
+    """A small raised button with a glyph, as the grid's buttons look."""
+    px = canvas(size, size, (212, 208, 200))
+    for i in range(size):
+        px[0][i] = px[i][0] = WHITE
+        px[size - 1][i] = px[i][size - 1] = (64, 64, 64)
+    for y in range(2, size - 2):
+        for x in range(2, size - 2):
+            if mark(x - 2, y - 2, size - 4):
+                px[y][x] = (0, 0, 0)
+    return px
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -741,6 +758,10 @@ def main():
     pictures.update(grid_pictures())
     pictures["tb_enabled.bmp"] = toolbar_glyphs()
     pictures["tb_disabled.bmp"] = greyed(pictures["tb_enabled.bmp"])
+    # The buttons the help chapters show in their text (markers #.NAME.#).
+    pictures["hlpimg_btnext.bmp"] = help_button(mark_dots)
+    pictures["hlpimg_btnexp.bmp"] = help_button(mark_set_v)
+    pictures["hlpimg_editgo.bmp"] = help_button(mark_go)
     for name, px in pictures.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bmp24(px))

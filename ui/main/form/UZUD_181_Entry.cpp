@@ -1,4 +1,5 @@
 #include "ui/main/form/UZUD_181_Entry.h"
+#include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
 
 #include "buildengine/ui/UZUD_181_BuildHostWnd.h"
 #include "buildengine/ui/UZUD_181_CompressWnd.h"
@@ -132,6 +133,7 @@ int32_t ProgramEntry() {
   RegisterGalleryClasses();
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
+  if (!MainWindowHost.ShowIntroduction) MainWindowHost.ShowIntroduction = ShowIntroductionWindow;
   if (!MainWindowHost.SetNewProjectDefaults)
     MainWindowHost.SetNewProjectDefaults = [] {
       InitBaseGroup();

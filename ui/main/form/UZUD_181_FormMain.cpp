@@ -1,4 +1,6 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/help/UZUD_181_HelpPanels.h"
+#include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/project/UZUD_181_TestRuns.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
@@ -128,6 +130,16 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        BIND(Help1, TMenuItem)},
       {"MIHelpContents", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "&Contents", nullptr, true, true,
        BIND(MIHelpContents, TMenuItem)},
+      {"Introduction2", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "Introduction",
+       &F::Introduction2Click, true, true, BIND(Introduction2, TMenuItem)},
+      {"MIHelp_PageHelp", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "Page help", nullptr, true, true,
+       BIND(MIHelp_PageHelp, TMenuItem)},
+      {"MIHelp_headers_None", mkMenuItem, "MIHelp_PageHelp", alNone, 0, 0, 0, 0, "None",
+       &F::MI_HidehelppanelsClick, true, true, BIND(MIHelp_headers_None, TMenuItem)},
+      {"MIHelp_headers_Page", mkMenuItem, "MIHelp_PageHelp", alNone, 0, 0, 0, 0, "Page",
+       &F::MI_ShowhelppanelsClick, true, true, BIND(MIHelp_headers_Page, TMenuItem)},
+      {"MIHelp_headers_Float", mkMenuItem, "MIHelp_PageHelp", alNone, 0, 0, 0, 0, "Floating",
+       &F::MIHelp_FloatheadersClick, true, true, BIND(MIHelp_headers_Float, TMenuItem)},
       {"KEROhome1", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "KERO home", &F::KEROhome1Click, true,
        true, BIND(KEROhome1, TMenuItem)},
       {"Onlinedocuments1", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "On-line documents",
@@ -939,6 +951,11 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindNavigationTrees();
   BindPreferencesWindow();
   FillStartupPreferenceCaches();
+  // The help chapters before the pages that show them.
+  LoadHelpStores(ControlServices.ProgramFolder);
+  BindHelpStores();
+  TakeProjectHelp();
+  BindHelpPanels(this);
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
   // The setup types and groups page, its trackers and the listing hooks.
@@ -978,6 +995,7 @@ void TFormMain::MainWindowShutdown() {
   UnbindTestRuns();
   UnbindPreferencesWindow();
   if (StartupDone) StoreWindowPlacements(this, FormIntro.Get());
+  UnbindHelpPanels();
   // Nothing of the lists, nor this form, is reached after this.
   ProjectHost.SetModified = nullptr;
   UnbindFileItems();

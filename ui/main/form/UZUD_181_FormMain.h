@@ -451,6 +451,22 @@ public:
   void BindPreferencesWindow();
   // Gives back what the binding replaced: nothing calls into a freed form.
   void UnbindPreferencesWindow();
+  // ---- Help commands (ui/main/help/UZUD_181_HelpCommands) ----
+  TMenuItem *Introduction2 = nullptr, *MIHelp_PageHelp = nullptr, *MIHelp_headers_None = nullptr,
+            *MIHelp_headers_Page = nullptr, *MIHelp_headers_Float = nullptr;
+  // The help tab controls of the builder's and the project's help trees
+  // (null until the help pane makes them).
+  TTabControl *BuilderHelpTabs = nullptr, *ProjectHelpTabs = nullptr;
+  // The mode the toolbar toggle returns to.
+  int32_t RememberedHelpMode = 0;
+  void MHelpContentsClick(TObject* Sender);
+  void Introduction2Click(TObject* Sender);
+  void MI_ShowhelppanelsClick(TObject* Sender);
+  void MI_HidehelppanelsClick(TObject* Sender);
+  void MIHelp_FloatheadersClick(TObject* Sender);
+  void TBHelpHeaderClick(TObject* Sender);
+  void BuilderHelpTabChange(TObject* Sender);
+  void ProjectHelpTabChange(TObject* Sender);
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the

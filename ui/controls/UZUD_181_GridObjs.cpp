@@ -1,0 +1,679 @@
+#include "ui/controls/UZUD_181_GridObjs.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+
+#include "ui/controls/UZUD_181_RtfScan.h"
+
+THelpMemoHost HelpMemoHost;
+
+void ResetHelpMemoHost() {
+  HelpMemoHost = THelpMemoHost{};
+}
+
+namespace {
+
+constexpr TColor HelpColour = static_cast<TColor>(0xE8FFFF);
+
+int32_t CurrentNavId() {
+  return HelpMemoHost.CurrentNavigationId ? HelpMemoHost.CurrentNavigationId() : 0;
+}
+
+// A small arrow or mark drawn with lines: the title bar's and the strip's
+// buttons are our own glyphs.
+void DrawGlyph(TCanvas& C, const RECT& R, THelpButton B) {
+  const int32_t CX = (R.left + R.right) / 2, CY = (R.top + R.bottom) / 2;
+  C.Pen.Color = static_cast<TColor>(0x000080);
+  auto Line = [&](int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    C.MoveTo(X1, Y1);
+    C.LineTo(X2, Y2);
+  };
+  switch (B) {
+  case THelpButton::Back:
+  case THelpButton::Previous:
+    for (int32_t I = 0; I < 4; ++I) Line(CX - 2 + I, CY - I, CX - 2 + I, CY + I + 1);
+    break;
+  case THelpButton::Forward:
+  case THelpButton::Next:
+  case THelpButton::Page:
+    for (int32_t I = 0; I < 4; ++I) Line(CX + 1 - I, CY - I, CX + 1 - I, CY + I + 1);
+    break;
+  case THelpButton::Search: {
+    const RECT O{CX - 4, CY - 4, CX + 2, CY + 2};
+    C.Brush.Color = C.Pen.Color;
+    C.FrameRect(O);
+    Line(CX + 1, CY + 1, CX + 5, CY + 5);
+    break;
+  }
+  case THelpButton::Float: {
+    const RECT O{CX - 5, CY - 4, CX + 5, CY + 4};
+    C.Brush.Color = C.Pen.Color;
+    C.FrameRect(O);
+    Line(CX - 5, CY - 3, CX + 5, CY - 3);
+    break;
+  }
+  case THelpButton::Min: Line(CX - 3, CY, CX + 4, CY); break;
+  case THelpButton::Max:
+    Line(CX - 3, CY, CX + 4, CY);
+    Line(CX, CY - 3, CX, CY + 4);
+    break;
+  case THelpButton::None: break;
+  }
+}
+
+} // namespace
+
+// ---- panels ----
+
+THlpHeader_Panel::THlpHeader_Panel(TComponent* AOwner) : TPanel(AOwner) {
+  ShowCaption = false;
+  SetBevelOuter(bvNone);
+  SetColor(HelpColour);
+}
+
+THlpHeader_Image::THlpHeader_Image(TComponent* AOwner) : THlpHeader_Panel(AOwner) {
+  SetWidth(144);
+  OnPaint = [this](TObject* S) { PaintImage(S); };
+}
+
+THlpHeader_Image::~THlpHeader_Image() {
+  if (FBitmap) DeleteObject(FBitmap);
+}
+
+void THlpHeader_Image::SetImageName(const std::string& Name) {
+  FName = Name;
+  RefreshContent();
+}
+
+void THlpHeader_Image::RefreshContent() {
+  if (FBitmap) DeleteObject(FBitmap);
+  FBitmap = nullptr;
+  const THelpStore* Images = HelpMemoHost.ImageStore;
+  const std::string File = Images && !FName.empty() ? Images->Read(FName) : std::string();
+  // A bitmap file: header, info header, colours, bits; checked before use.
+  if (File.size() >= 54 && File[0] == 'B' && File[1] == 'M') {
+    const auto* Info = reinterpret_cast<const BITMAPINFO*>(File.data() + 14);
+    uint32_t Off = 0;
+    memcpy(&Off, File.data() + 10, 4);
+    if (Info->bmiHeader.biSize >= 40 && Off < File.size() && Info->bmiHeader.biWidth > 0 &&
+        Info->bmiHeader.biWidth <= 4096 && Info->bmiHeader.biHeight != 0 &&
+        std::abs(Info->bmiHeader.biHeight) <= 4096 && Info->bmiHeader.biPlanes == 1) {
+      const int64_t Stride =
+          ((int64_t(Info->bmiHeader.biWidth) * Info->bmiHeader.biBitCount + 31) / 32) * 4;
+      const int64_t Need = Stride * std::abs(Info->bmiHeader.biHeight);
+      if (Info->bmiHeader.biCompression == BI_RGB && Off + Need <= int64_t(File.size())) {
+        HDC DC = GetDC(nullptr);
+        FBitmap =
+            CreateDIBitmap(DC, &Info->bmiHeader, CBM_INIT, File.data() + Off, Info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, DC);
+      }
+    }
+  }
+  Invalidate();
+}
+
+void THlpHeader_Image::PaintImage(TObject*) {
+  TCanvas& C = Canvas();
+  C.Brush.Color = HelpColour;
+  C.FillRect(ClientRect());
+  if (!FBitmap || !C.Handle) return;
+  BITMAP B{};
+  GetObject(FBitmap, sizeof B, &B);
+  HDC Mem = CreateCompatibleDC(C.Handle);
+  HGDIOBJ Old = SelectObject(Mem, FBitmap);
+  BitBlt(C.Handle, 0, 0, B.bmWidth, B.bmHeight, Mem, 0, 0, SRCCOPY);
+  SelectObject(Mem, Old);
+  DeleteDC(Mem);
+}
+
+// ---- the memo ----
+
+THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) {
+  FStore = HelpMemoHost.BuilderStore;
+  FClient = new TPanel(this);
+  FClient->ShowCaption = false;
+  FClient->SetBevelOuter(bvNone);
+  FClient->SetParent(this);
+  FClient->SetAlign(alClient);
+  FClient->SetColor(HelpColour);
+  FStrip = new TPanel(this);
+  FStrip->ShowCaption = false;
+  FStrip->SetBevelOuter(bvNone);
+  FStrip->SetParent(this);
+  FStrip->SetAlign(alLeft);
+  FStrip->SetWidth(13);
+  FStrip->SetColor(HelpColour);
+  FStrip->OnPaint = [this](TObject* S) { PaintStrip(S); };
+  FStrip->OnMouseMove = [this](TObject*, TShiftState, int32_t X, int32_t Y) {
+    const THelpButton B = StripButtonAt(X, Y);
+    FStrip->Cursor =
+        (B == THelpButton::Back || B == THelpButton::Forward) ? crHandPoint : crDefault;
+  };
+  FStrip->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
+    if (Btn == mbLeft) PressButton(StripButtonAt(X, Y));
+  };
+  FTitle = new TPanel(this);
+  FTitle->ShowCaption = false;
+  FTitle->SetBevelOuter(bvNone);
+  FTitle->SetParent(FClient);
+  FTitle->SetAlign(alTop);
+  FTitle->SetHeight(18);
+  FTitle->Hint = "HLPTOOL";
+  FTitle->SetColor(HelpColour);
+  FTitle->OnPaint = [this](TObject* S) { PaintTitle(S); };
+  FTitle->OnMouseMove = [this](TObject*, TShiftState, int32_t X, int32_t Y) {
+    static const char* const Hints[] = {"",
+                                        "Search and summary",
+                                        "Floating window",
+                                        "Next chapter",
+                                        "Previous chapter",
+                                        "Go to Edit Page"};
+    const THelpButton B = TitleButtonAt(X, Y);
+    const int I = static_cast<int>(B);
+    FTitle->Hint = I >= 1 && I <= 5 ? Hints[I] : "HLPTOOL";
+    FTitle->ShowHint = B != THelpButton::None;
+    FTitle->Cursor = B != THelpButton::None ? crHandPoint : crDefault;
+  };
+  FTitle->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
+    if (Btn == mbLeft) PressButton(TitleButtonAt(X, Y));
+  };
+  FImage = new THlpHeader_Image(this);
+  FImage->SetParent(FClient);
+  FImage->SetAlign(alLeft);
+  FImage->SetVisible(false);
+  FText = new TRichEdit(this);
+  FText->SetParent(FClient);
+  FText->SetAlign(alClient);
+  FText->SetBorderStyle(bsNone);
+  FText->SetReadOnly(true);
+  FText->SetWordWrap(true);
+  FText->SetScrollBars(ssVertical);
+  FText->SetColor(HelpColour);
+  FText->OnMouseMove = [this](TObject* S, TShiftState Sh, int32_t X, int32_t Y) {
+    TextMouseMove(S, Sh, X, Y);
+  };
+  FText->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
+    TextMouseDown(S, B, Sh, X, Y);
+  };
+  FText->OnKeyDown = [this](TObject* S, WORD& K, TShiftState Sh) { TextKeyDown(S, K, Sh); };
+  FText->OnDblClick = [this](TObject*) {
+    if ((Options & hoFloatOnDblClick) && FText->ReadOnly() && HelpMemoHost.SetPanelMode)
+      HelpMemoHost.SetPanelMode(2);
+  };
+}
+
+THlpHeader_Memo::~THlpHeader_Memo() = default;
+
+void THlpHeader_Memo::SetStripWidth(int32_t Width) {
+  FStrip->SetWidth(Width);
+  FStrip->SetVisible(Width > 0);
+}
+
+RECT THlpHeader_Memo::TitleButtonRect(THelpButton B) {
+  const int32_t W = FTitle->ClientWidth();
+  RECT R{};
+  if (!(Options & hoTitleButtons)) return R;
+  int32_t Right = W;
+  const RECT Search{Right - 16, 1, Right, 17};
+  Right -= 16;
+  RECT Float{};
+  if (!(Options & hoFloating) && !(Options & hoNoFloatButton)) {
+    Float = {Right - 16, 1, Right, 17};
+    Right -= 16;
+  }
+  RECT Pair{};
+  if (!NextLink.empty() || !PreviousLink.empty()) Pair = {Right - 32, 1, Right, 17};
+  switch (B) {
+  case THelpButton::Search: return Search;
+  case THelpButton::Float: return Float;
+  case THelpButton::Next:
+    if (!NextLink.empty()) return {Pair.left + 16, Pair.top, Pair.right, Pair.bottom};
+    return R;
+  case THelpButton::Previous:
+    if (!PreviousLink.empty()) return {Pair.left, Pair.top, Pair.left + 16, Pair.bottom};
+    return R;
+  case THelpButton::Page:
+    if (!Roads.empty()) return {0, 1, 16, 17};
+    return R;
+  default: return R;
+  }
+}
+
+THelpButton THlpHeader_Memo::TitleButtonAt(int32_t X, int32_t Y) {
+  const POINT P{X, Y};
+  for (THelpButton B : {THelpButton::Search, THelpButton::Float, THelpButton::Next,
+                        THelpButton::Previous, THelpButton::Page}) {
+    const RECT R = TitleButtonRect(B);
+    if (R.right > R.left && PtInRect(&R, P)) return B;
+  }
+  return THelpButton::None;
+}
+
+RECT THlpHeader_Memo::StripButtonRect(THelpButton B) {
+  const int32_t W = FStrip->Width(), H = FStrip->ClientHeight();
+  RECT R{};
+  const bool Back = FHistory->CanBack, Fwd = FHistory->CanForward;
+  switch (B) {
+  case THelpButton::Forward:
+    if (Fwd) return {0, 0, W, 13};
+    return R;
+  case THelpButton::Back:
+    if (Back) return Fwd ? RECT{0, 13, W, 26} : RECT{0, 0, W, 13};
+    return R;
+  case THelpButton::Min:
+    if (Options & hoSizeButtons) return {0, H - 26, W, H - 13};
+    return R;
+  case THelpButton::Max:
+    if (Options & hoSizeButtons) return {0, H - 13, W, H};
+    return R;
+  default: return R;
+  }
+}
+
+THelpButton THlpHeader_Memo::StripButtonAt(int32_t X, int32_t Y) {
+  const POINT P{X, Y};
+  for (THelpButton B :
+       {THelpButton::Forward, THelpButton::Back, THelpButton::Min, THelpButton::Max}) {
+    const RECT R = StripButtonRect(B);
+    if (R.right > R.left && PtInRect(&R, P)) return B;
+  }
+  return THelpButton::None;
+}
+
+void THlpHeader_Memo::PaintTitle(TObject*) {
+  TCanvas& C = FTitle->Canvas();
+  const RECT All = FTitle->ClientRect();
+  C.Brush.Color = HelpColour;
+  C.FillRect(All);
+  RECT TextR = All;
+  TextR.left += 4;
+  TextR.right -= 4;
+  if (Options & hoTitleButtons) {
+    for (THelpButton B : {THelpButton::Search, THelpButton::Float, THelpButton::Next,
+                          THelpButton::Previous, THelpButton::Page}) {
+      const RECT R = TitleButtonRect(B);
+      if (R.right <= R.left) continue;
+      DrawGlyph(C, R, B);
+      if (B == THelpButton::Page)
+        TextR.left = std::max<int32_t>(TextR.left, R.right + 4);
+      else
+        TextR.right = std::min<int32_t>(TextR.right, R.left - 4);
+    }
+  }
+  C.Font.SetColor(clBlack);
+  C.Brush.Color = HelpColour;
+  if (TextR.right > TextR.left) C.TextRect(TextR, TextR.left, 2, Str(Title));
+}
+
+void THlpHeader_Memo::PaintStrip(TObject*) {
+  TCanvas& C = FStrip->Canvas();
+  C.Brush.Color = HelpColour;
+  C.FillRect(FStrip->ClientRect());
+  for (THelpButton B :
+       {THelpButton::Forward, THelpButton::Back, THelpButton::Min, THelpButton::Max}) {
+    const RECT R = StripButtonRect(B);
+    if (R.right > R.left) DrawGlyph(C, R, B);
+  }
+}
+
+void THlpHeader_Memo::PressButton(THelpButton B) {
+  switch (B) {
+  case THelpButton::Search:
+    if (HelpMemoHost.OpenNavigator) {
+      HelpMemoHost.OpenNavigator(CurrentKey);
+      HelpMemoHost.OpenNavigator(".");
+    }
+    break;
+  case THelpButton::Page:
+    ++FHistory->RoadJumps;
+    FollowLink(Roads);
+    if (FHistory->RoadJumps > 0) --FHistory->RoadJumps;
+    break;
+  case THelpButton::Float:
+    if (HelpMemoHost.SetPanelMode) HelpMemoHost.SetPanelMode(2);
+    break;
+  case THelpButton::Next:
+    if (!NextLink.empty()) FollowLink(NextLink);
+    break;
+  case THelpButton::Previous:
+    if (!PreviousLink.empty()) FollowLink(PreviousLink);
+    break;
+  case THelpButton::Forward: MoveHistory(+1); break;
+  case THelpButton::Back: MoveHistory(-1); break;
+  case THelpButton::Min:
+  case THelpButton::Max:
+    // The layout may rebuild the grid that holds this memo: it is asked
+    // for later, never while this handler runs on the memo's own strip.
+    if (HelpMemoHost.SetPanelHeights) HelpMemoHost.SetPanelHeights(B == THelpButton::Max, this);
+    if (HelpMemoHost.RebuildGridOf) HelpMemoHost.RebuildGridOf(this);
+    break;
+  case THelpButton::None: break;
+  }
+}
+
+void THlpHeader_Memo::RefreshContent() {
+  LoadChapter();
+}
+
+void THlpHeader_Memo::LoadChapter() {
+  std::string K = CurrentKey;
+  RequestedKey = K;
+  THelpStore* St = FStore;
+  ChapterName = St ? St->Read(HelpNameKey(K)) : std::string();
+  Title = St ? St->Read(HelpTitleKey(K)) : std::string();
+  const THelpFields F = St ? SplitHelpFields(St->Read(HelpFieldsKey(K))) : THelpFields{};
+  ImageName = F[hfImage];
+  Roads = F[hfRoads];
+  NextLink = F[hfNext];
+  PreviousLink = F[hfPrevious];
+  const int32_t Nav = CurrentNavId();
+  if (Nav > 0 && HelpRoadsHold(Roads, Nav)) Roads.clear();
+  if (ChapterName.empty()) ChapterName = Title;
+  AlternativeInUse = false;
+  if (!F[hfAlternative].empty()) K = F[hfAlternative];
+  std::string Rtf = St && !K.empty() ? St->Read(K) : std::string();
+  FImage->SetImageName(ImageName);
+  FImage->SetVisible(!ImageName.empty());
+  FTitle->SetVisible(!Title.empty());
+  if (Rtf.empty() && !AlternativeName.empty() && St) {
+    AlternativeInUse = true;
+    Rtf = St->Read(AlternativeName);
+  }
+  Rtf = ExpandPictureMarkers(Rtf, HelpMemoHost.Picture);
+  // Stored chapters are outside text: an object or a damaged text is shown
+  // as its plain words.
+  if (Rtf.empty()) {
+    FText->SetCaption(Str());
+  } else if (RtfPreScan(Str(std::string_view(Rtf))) == TRtfScanResult::Ok) {
+    FText->SetRtf(Str(std::string_view(Rtf)));
+  } else {
+    Str Plain;
+    RefusedRtfToPlainText(Str(std::string_view(Rtf)), Plain);
+    FText->SetCaption(Plain);
+  }
+  if (FText->HandleAllocated()) SendMessageA(FText->Handle(), EM_LINESCROLL, 0, -10000);
+  FTitle->Invalidate();
+  FStrip->Invalidate();
+}
+
+void THlpHeader_Memo::PushHistory(const std::string& Key) {
+  if (FHistory->Push(Key)) {
+    if (HelpMemoHost.RefreshHistoryView) HelpMemoHost.RefreshHistoryView();
+  }
+  FStrip->Invalidate();
+}
+
+void THlpHeader_Memo::ShowTopic(const std::string& Key) {
+  if (Key.empty()) return;
+  if (!(Options & (hoNoHistory | hoFloating))) PushHistory(Key);
+  CurrentKey = Key;
+  LoadChapter();
+  if (Options & hoMirror) {
+    THlpHeader_Memo* Float = HelpMemoHost.FloatingMemo ? HelpMemoHost.FloatingMemo() : nullptr;
+    if (Float && Float != this) {
+      Float->CurrentKey = Key;
+      Float->LoadChapter();
+    }
+  }
+}
+
+void THlpHeader_Memo::MoveHistory(int32_t Delta) {
+  if (Options & hoFloating) {
+    THlpHeader_Memo* Page = HelpMemoHost.PageMemo ? HelpMemoHost.PageMemo() : nullptr;
+    if (Page && Page != this) Page->MoveHistory(Delta);
+    return;
+  }
+  const bool Back = FHistory->CanBack, Fwd = FHistory->CanForward;
+  const std::string Entry = FHistory->Move(Delta);
+  std::string Name;
+  int32_t Number = 0;
+  SplitHelpHistoryEntry(Entry, Name, Number);
+  if (!Name.empty() || Number > 0) {
+    if (Number > 0 && Number != CurrentNavId()) {
+      ++FHistory->PageJumps;
+      if (HelpMemoHost.NavigateToId) HelpMemoHost.NavigateToId(Number);
+      if (FHistory->PageJumps > 0) --FHistory->PageJumps;
+    } else if (!Name.empty() && Name != CurrentKey) {
+      CurrentKey = Name;
+      LoadChapter();
+      if (Options & hoMirror) {
+        THlpHeader_Memo* Float = HelpMemoHost.FloatingMemo ? HelpMemoHost.FloatingMemo() : nullptr;
+        if (Float && Float != this) {
+          Float->CurrentKey = Name;
+          Float->LoadChapter();
+        }
+      }
+    }
+  }
+  if (Back != FHistory->CanBack || Fwd != FHistory->CanForward) {
+    FStrip->Invalidate();
+    if (HelpMemoHost.RefreshHistoryView) HelpMemoHost.RefreshHistoryView();
+  }
+}
+
+void THlpHeader_Memo::FollowRoads(const THelpLinkTarget& T) {
+  for (const auto& [Id, Group] : T.Roads) {
+    bool Reached = Id == CurrentNavId();
+    if (!Reached && HelpMemoHost.NavigateToId) {
+      ++FHistory->RoadJumps;
+      Reached = HelpMemoHost.NavigateToId(Id);
+      if (FHistory->RoadJumps > 0) --FHistory->RoadJumps;
+    }
+    if (!Reached) continue;
+    if (!Group.empty() && HelpMemoHost.SelectGridGroup) HelpMemoHost.SelectGridGroup(Group);
+    return;
+  }
+}
+
+void THlpHeader_Memo::FollowLink(const std::string& Target) {
+  if (Options & hoFloating) {
+    THlpHeader_Memo* Page = HelpMemoHost.PageMemo ? HelpMemoHost.PageMemo() : nullptr;
+    if (Page && Page != this) {
+      Page->FollowLink(Target);
+      return;
+    }
+  }
+  const THelpLinkTarget T = ParseHelpLinkTarget(Target);
+  switch (T.What) {
+  case THelpLinkTarget::None: return;
+  case THelpLinkTarget::Back: MoveHistory(-1); return;
+  case THelpLinkTarget::Next: MoveHistory(+1); return;
+  case THelpLinkTarget::TreeStep:
+    if (HelpMemoHost.StepTree) HelpMemoHost.StepTree(this, T.Step);
+    return;
+  case THelpLinkTarget::TreeTopic:
+    if (TreeSlot && HelpMemoHost.SelectTreeTopic)
+      HelpMemoHost.SelectTreeTopic(this, T.Tab, T.Topic);
+    return;
+  case THelpLinkTarget::Chapter:
+    if ((Options & hoSecondWindow) && HelpMemoHost.ShowInSecondWindow)
+      HelpMemoHost.ShowInSecondWindow(T.Key);
+    else
+      ShowTopic(T.Key);
+    return;
+  case THelpLinkTarget::Road: FollowRoads(T); return;
+  }
+}
+
+std::string THlpHeader_Memo::LinkAtChar(int32_t Char) {
+  if (Char < 0 || !FText->HandleAllocated()) return {};
+  const HWND H = FText->Handle();
+  GETTEXTLENGTHEX L{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+  const int32_t Len = static_cast<int32_t>(SendMessageA(H, EM_GETTEXTLENGTHEX, WPARAM(&L), 0));
+  if (Char >= Len) return {};
+  // A link is read forward from the character: a bounded window of text.
+  const int32_t End = std::min(Len, Char + 1024);
+  std::string Buf(static_cast<size_t>(End - Char) + 1, '\0');
+  TEXTRANGEA R{{Char, End}, Buf.data()};
+  const LRESULT Got = SendMessageA(H, EM_GETTEXTRANGE, 0, LPARAM(&R));
+  Buf.resize(static_cast<size_t>(std::max<LRESULT>(0, Got)));
+  const THelpLinkSpan S = ScanHelpLink(Buf, 0);
+  if (!S.Found()) return {};
+  return Buf.substr(static_cast<size_t>(S.Position), static_cast<size_t>(S.Length));
+}
+
+void THlpHeader_Memo::TextMouseMove(TObject*, TShiftState, int32_t X, int32_t Y) {
+  if (!FText->HandleAllocated()) return;
+  POINTL P{X, Y};
+  const int32_t Char =
+      static_cast<int32_t>(SendMessageA(FText->Handle(), EM_CHARFROMPOS, 0, LPARAM(&P)));
+  LinkUnderMouse = LinkAtChar(Char);
+  FText->Cursor = LinkUnderMouse.empty() ? crDefault : crHandPoint;
+  if (!LinkUnderMouse.empty()) SetCursor(CursorHandle(crHandPoint));
+}
+
+void THlpHeader_Memo::TextMouseDown(TObject* S, TMouseButton B, TShiftState Sh, int32_t X,
+                                    int32_t Y) {
+  if (B != mbLeft) return;
+  TextMouseMove(S, Sh, X, Y);
+  if (!LinkUnderMouse.empty()) {
+    const std::string Target = LinkUnderMouse;
+    FollowLink(Target);
+  }
+}
+
+void THlpHeader_Memo::TextKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  if ((Key != VK_UP && Key != VK_DOWN) || !FText->ReadOnly() ||
+      (Shift & (ssShift | ssCtrl | ssAlt)))
+    return;
+  if (FText->HandleAllocated())
+    SendMessageA(FText->Handle(), EM_LINESCROLL, 0, Key == VK_UP ? -1 : 1);
+  Key = 0;
+}
+
+bool THlpHeader_Memo::ToggleEditMode() {
+  if (!HelpMemoHost.Authoring || !HelpMemoHost.Authoring()) return false;
+  if (FText->ReadOnly()) {
+    FText->SetReadOnly(false);
+    if (Options & hoFloating) FText->SetFocus();
+    return true;
+  }
+  StoreChapter();
+  if (FText->HandleAllocated()) {
+    SendMessageA(FText->Handle(), EM_SETSEL, 0, 0);
+    HideCaret(FText->Handle());
+  }
+  FText->SetReadOnly(true);
+  return false;
+}
+
+void THlpHeader_Memo::StoreChapter() {
+  if (!FStore) return;
+  const std::string Rtf = CollapsePressTheSentence(std::string(FText->Rtf().View()));
+  std::string Key = CurrentKey;
+  if (AlternativeInUse &&
+      MessageBoxA(Handle(), "Do you want to store the text into the alternative name?",
+                  "Alternative name", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    Key = AlternativeName;
+  if (!Key.empty()) FStore->Write(Key, Rtf);
+}
+
+void THlpHeader_Memo::SetSizeGrip(bool On) {
+  if (On && !FGrip) {
+    FGrip = new TPanel(this);
+    FGrip->ShowCaption = false;
+    FGrip->SetBevelOuter(bvNone);
+    FGrip->SetParent(this);
+    FGrip->SetAlign(alBottom);
+    FGrip->SetHeight(2);
+    FGrip->SetColor(HelpColour);
+    FGrip->Cursor = crVSplit;
+    FGrip->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
+      GripMouseDown(S, B, Sh, X, Y);
+    };
+    FGrip->OnMouseMove = [this](TObject* S, TShiftState Sh, int32_t X, int32_t Y) {
+      GripMouseMove(S, Sh, X, Y);
+    };
+    FGrip->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int32_t X, int32_t Y) {
+      GripMouseUp(S, B, Sh, X, Y);
+    };
+    Options |= hoSizeGrip;
+  } else if (!On && FGrip) {
+    delete FGrip;
+    FGrip = nullptr;
+    Options &= ~hoSizeGrip;
+  }
+  LoadChapter();
+}
+
+namespace {
+// The inverted line that follows the grip over the parent window.
+void InvertLine(TWinControl* Parent, int32_t Y) {
+  if (!Parent || !Parent->HandleAllocated()) return;
+  HDC DC = GetDC(Parent->Handle());
+  const RECT R{0, Y, Parent->ClientWidth(), Y + 1};
+  InvertRect(DC, &R);
+  ReleaseDC(Parent->Handle(), DC);
+}
+} // namespace
+
+void THlpHeader_Memo::GripMouseDown(TObject*, TMouseButton B, TShiftState, int32_t, int32_t Y) {
+  if (B != mbLeft) return;
+  FGripDragging = true;
+  FGripStartY = FGripLastY = Y;
+  SetCapture(FGrip->Handle());
+  InvertLine(Parent(), Top() + FGrip->Top() + Y);
+}
+
+void THlpHeader_Memo::GripMouseMove(TObject*, TShiftState, int32_t, int32_t Y) {
+  if (!FGripDragging) return;
+  InvertLine(Parent(), Top() + FGrip->Top() + FGripLastY);
+  FGripLastY = Y;
+  InvertLine(Parent(), Top() + FGrip->Top() + FGripLastY);
+}
+
+void THlpHeader_Memo::GripMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t Y) {
+  if (!FGripDragging) return;
+  FGripDragging = false;
+  ReleaseCapture();
+  InvertLine(Parent(), Top() + FGrip->Top() + FGripLastY);
+  SetHeight(std::max(MinGripHeight, Height() + (Y - FGripStartY)));
+}
+
+THlpHeader_Memo_NoMinMax::THlpHeader_Memo_NoMinMax(TComponent* AOwner) : THlpHeader_Memo(AOwner) {
+  Options &= ~hoSizeButtons;
+}
+
+THlpHeader_Memo_NoLeftPadding::THlpHeader_Memo_NoLeftPadding(TComponent* AOwner)
+    : THlpHeader_Memo(AOwner) {
+  Options &= ~hoSizeButtons;
+  SetStripWidth(0);
+}
+
+THlpHeader_Memo_NoLeftPadding_NoIcons::THlpHeader_Memo_NoLeftPadding_NoIcons(TComponent* AOwner)
+    : THlpHeader_Memo(AOwner) {
+  Options &= ~(hoSizeButtons | hoTitleButtons);
+  SetStripWidth(0);
+}
+
+THlpHeader_Memo_ImportedNames::THlpHeader_Memo_ImportedNames(TComponent* AOwner)
+    : THlpHeader_Memo_NoMinMax(AOwner) {
+  Options |= hoNoHistory;
+  SetStripWidth(0);
+}
+
+THlpHeader_Memo_Project::THlpHeader_Memo_Project(TComponent* AOwner)
+    : THlpHeader_Memo_NoLeftPadding(AOwner) {
+  Options |= hoNoHistory;
+  FStore = nullptr;
+}
+
+THlpHeader_Memo* HelpMemoOfControl(TControl* Control) {
+  if (!Control) return nullptr;
+  if (auto* M = dynamic_cast<THlpHeader_Memo*>(Control)) return M;
+  return dynamic_cast<THlpHeader_Memo*>(Control->Parent());
+}
+
+void CreateHelpMemo(THlpHeader_Memo*& Memo, TWinControl* Panel, TControl* Control,
+                    const std::string& Topic) {
+  Memo = new THlpHeader_Memo(Panel);
+  Memo->SetParent(Panel);
+  Memo->SetAlign(alTop);
+  Memo->SetHeight(86);
+  Memo->SetHistory(HelpMemoHost.SharedHistory);
+  Memo->LinkedControl = Control;
+  Memo->Options |= hoMirror | hoFloatOnDblClick;
+  Memo->SetSizeGrip(true);
+  Memo->ShowTopic(Topic);
+}

@@ -1,0 +1,18 @@
+// The help tabs and trees of a store, and the tab memory: the chapter last
+// chosen per tree slot and tab.
+#pragma once
+
+#include <string>
+
+#include "ui/controls/UZUD_181_HelpStore.h"
+
+class TTabControl;
+class TTreeNT;
+
+void RememberHelpTab(int32_t Slot, const std::string& Tab, const std::string& Key);
+std::string RememberedHelpTab(int32_t Slot, const std::string& Tab);
+
+// Fills the tab control from the store's tab list; visible with a tab.
+void FillHelpTabs(const THelpStore& Store, TTabControl* Tabs, uint32_t Mask);
+// Builds the tree of the current tab, the remembered chapter selected.
+void FillHelpTree(const THelpStore& Store, TTabControl* Tabs, TTreeNT* Tree, int32_t Slot);
