@@ -3,6 +3,7 @@
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
+#include "ui/main/languages/UZUD_181_LanguageRows.h"
 
 #include <map>
 #include <string>
@@ -259,6 +260,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddPageSwitchRows(Rows);
     AddPanelHostRows(Rows);
     AddFileItemRows(Rows);
+    AddLanguageRows(Rows);
     return Rows;
   }();
   return Full;
@@ -898,6 +900,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindProjectRoad();
   BindTestRuns();
   BindFileItems();
+  BindLanguages();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
