@@ -1,0 +1,276 @@
+// The languages of the main window under Wine: catalogue rules, the
+// language list commands with scripted dialogs, the default-language swap
+// and the uninstaller layout test with the real uninstaller.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "project/utils/UZUD_181_Utils_languages.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "sys/FilesUt.h"
+#include "tables/MemObj.h"
+#include "ui/main/languages/UZUD_181_LanguageRows.h"
+#include "ui/main/languages/UZUD_181_Languages.h"
+#include "ui/main/project/MainFormTestUtil.h"
+
+namespace {
+
+TEST(LanguageCatalogue, BadRowsAreSkippedAndCounted) {
+  struct {
+    const char* Text;
+    int32_t Rows, Skipped;
+  } Cases[] = {
+      {"English\x02"
+       "EN\r\nDeutsch\x02"
+       "DE\r\n",
+       2, 0},
+      {"English\x02"
+       "EN\r\nEnglisch\x02"
+       "en\r\n",
+       1, 1},                    // repeated code
+      {"English\x02\r\n", 0, 1}, // empty code
+      {"A\x02"
+       "A^B\r\nB\x02"
+       "B=C\r\nC\x02[C]\r\nD\x02\tD\r\n",
+       0, 4}, // key-breaking
+      {"\x02"
+       "XX\r\nFrench\x02"
+       "FR",
+       1, 0}, // no name: not a row
+  };
+  for (const auto& C : Cases) {
+    int32_t Skipped = -1;
+    auto Rows = ParseLanguageLines(Str(C.Text), Skipped);
+    EXPECT_EQ(static_cast<int32_t>(Rows.size()), C.Rows) << C.Text;
+    EXPECT_EQ(Skipped, C.Skipped) << C.Text;
+  }
+}
+
+TEST(LanguageCatalogue, DataFileHasEnoughUsableLanguages) {
+  Str Text;
+  ReadFileToStr(Str(ZUD_SOURCE_DIR "/data/Init/Languages.ifn"), fmRead | fmShareRead, Text);
+  int32_t Skipped = -1;
+  auto Rows = ParseLanguageLines(Text, Skipped);
+  EXPECT_GE(Rows.size(), 110u);
+  EXPECT_EQ(Skipped, 0);
+  EXPECT_NE(Text.View().find("\r\n"), std::string_view::npos);
+}
+
+TEST(UninstallerText, EncodingIsOneLine) {
+  EXPECT_EQ(EncodeUninstallText(Str("a\r\nb\nc|d\te")), "a|nb|nc|#124d|#9e");
+}
+
+class LanguagesForm : public ::testing::Test {
+protected:
+  VclTest::TWatchdog Dog{30000};
+  TFormMain* F = nullptr;
+  void SetUp() override {
+    VclTest::InitTests();
+    F = MainFormTest::OpenMainForm();
+    SetProjectSetting(Str("DefaultLanguage"), Str("English"));
+    SetProjectSetting(Str("TestLanguage"), Str());
+    F->SetProjectLanguages(*Info_ProjectLangs.Stream);
+  }
+  void TearDown() override {
+    ResetLanguagesHostDefaults();
+    MainFormTest::CloseMainForm(F);
+  }
+  // The project's languages as "Desc/Code" lines.
+  std::string Langs() {
+    std::string S;
+    TMFldStream& L = *Info_ProjectLangs.Stream;
+    for (int32_t R = 0; R < L.RowCount(); ++R)
+      S += std::string(L.GetStringByName(Str("Desc"), R).View()) + "/" +
+           std::string(L.GetStringByName(Str("Code"), R).View()) + ";";
+    return S;
+  }
+  // The languages dialog answered with these codes chosen.
+  void Choose(std::vector<const char*> Codes) {
+    LanguagesHost.ChooseLanguages = [Codes](TMFldStream& Edit, const Str&) {
+      InitLanguageListFields(Edit);
+      for (const char* C : Codes) {
+        const int32_t N = Edit.AppendRecord(nullptr);
+        Str Name;
+        GetLanguageNameByCode(Str(C), Name);
+        Edit.SetStringByName(Str("Desc"), N, Name);
+        Edit.SetStringByName(Str("Code"), N, Str(C));
+      }
+      return true;
+    };
+  }
+};
+
+TEST_F(LanguagesForm, AddRemoveAndMakeDefault) {
+  // Three languages added (the default kept as row 0).
+  Choose({"EN", "DE", "FR", "IT"});
+  F->Editsetuplanguages1Click(nullptr);
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;Italian/IT;");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 4);
+
+  // Texts in two languages, in the store and in a row.
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Entfernen"), Str("DE"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Rimozione"), Str("IT"));
+
+  {
+    // The default unchecked: warned and kept. Italian dropped: Cancel keeps it.
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+      EXPECT_NE(T.View().find("current default"), std::string_view::npos);
+      return 1;
+    });
+    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 2; });
+    Choose({"DE", "FR"});
+    F->Editsetuplanguages1Click(nullptr);
+  }
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;Italian/IT;");
+  EXPECT_EQ(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("IT")), "Rimozione");
+  {
+    // Ok removes it with its texts.
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
+    Choose({"EN", "DE", "FR"});
+    F->Editsetuplanguages1Click(nullptr);
+  }
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;");
+  EXPECT_TRUE(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("IT")).Empty());
+
+  // General variables: one with a German variant, one without.
+  TMFldStream& V = *UserVariablesPool.Tables[0].Stream;
+  for (const char* N : {"GREET", "GREET^DE", "PLAIN"}) {
+    const int32_t R = V.AppendRecord(nullptr);
+    V.SetStringByName(Str("Name"), R, Str(N));
+  }
+  ASSERT_TRUE(F->MakeLanguageDefault(Str("DE")));
+  EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "German");
+  EXPECT_EQ(Langs(), "Default (German)/;English/EN;French/FR;");
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title")), "Entfernen");
+  EXPECT_EQ(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("EN")), "Removal");
+  std::set<std::string> Names;
+  for (int32_t R = 0; R < V.RowCount(); ++R)
+    Names.insert(std::string(V.GetStringByName(Str("Name"), R).View()));
+  EXPECT_EQ(Names, (std::set<std::string>{"GREET", "GREET^EN", "PLAIN"}));
+}
+
+TEST_F(LanguagesForm, RefusedDefaultChangeChangesNothing) {
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  TMFldStream& V = *UserVariablesPool.Tables[0].Stream;
+  // "X^DE" would become "X", which is taken by another spelling already.
+  for (const char* N : {"X", "X^DE", "x^en"}) {
+    const int32_t R = V.AppendRecord(nullptr);
+    V.SetStringByName(Str("Name"), R, Str(N));
+  }
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  const Str Before = PrjInfoText;
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Default language", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_NE(T.View().find("nothing was changed"), std::string_view::npos);
+    return 1;
+  });
+  EXPECT_FALSE(F->MakeLanguageDefault(Str("DE")));
+  EXPECT_EQ(PrjInfoText, Before);
+  EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "English");
+  EXPECT_EQ(V.GetStringByName(Str("Name"), 0), "X");
+}
+
+TEST_F(LanguagesForm, TestLanguageCaption) {
+  EXPECT_EQ(F->MISetTestlanguage->Caption(), "Set test language [None]");
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  F->CBTestLng->SetItemIndex(2);
+  F->CBTestLngChange(nullptr);
+  EXPECT_EQ(GetProjectSetting(Str("TestLanguage")), "DE");
+  EXPECT_EQ(F->MISetTestlanguage->Caption(), "Set test language [German]");
+  F->CBTestLng->SetItemIndex(1);
+  F->CBTestLngChange(nullptr);
+  EXPECT_EQ(F->MISetTestlanguage->Caption(), "Set test language [Default (English)]");
+  VclTest::Screenshot(F, "language_tabs");
+}
+
+// The real uninstaller on the test log: its title is the project's Title
+// in the test language, the button is off while it runs, nothing remains.
+TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Entfernen"), Str("DE"));
+  SetProjectSetting(Str("TestLanguage"), Str("DE"));
+  std::string Title, LogSeen, ProgramSeen;
+  bool ButtonOff = false, EndedByClose = false;
+  LanguagesHost.RunAndWait = [&](const Str& Program, const Str& Params) {
+    ProgramSeen = std::string(Program.View());
+    std::string P(Params.View());
+    LogSeen = P.substr(P.find("/N=\"") + 4);
+    LogSeen.pop_back();
+    STARTUPINFOA Si{};
+    Si.cb = sizeof(Si);
+    PROCESS_INFORMATION Pi{};
+    std::string Cmd = "\"" + ProgramSeen + "\" " + P;
+    if (!CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si,
+                        &Pi))
+      return false;
+    HWND W = nullptr;
+    VclTest::WaitFor(
+        [&] {
+          struct Find {
+            DWORD Pid;
+            HWND W;
+          } Fd{Pi.dwProcessId, nullptr};
+          EnumWindows(
+              [](HWND H, LPARAM L) {
+                auto* Fp = reinterpret_cast<Find*>(L);
+                DWORD Pid = 0;
+                GetWindowThreadProcessId(H, &Pid);
+                if (Pid == Fp->Pid && IsWindowVisible(H)) {
+                  Fp->W = H;
+                  return FALSE;
+                }
+                return TRUE;
+              },
+              reinterpret_cast<LPARAM>(&Fd));
+          W = Fd.W;
+          return W != nullptr;
+        },
+        10000);
+    if (W) {
+      char Buf[256] = {};
+      GetWindowTextA(W, Buf, sizeof Buf);
+      Title = Buf;
+      ButtonOff = !F->TBTestUninstaller->Enabled();
+      PostMessageA(W, WM_CLOSE, 0, 0);
+    }
+    VclTest::WaitFor([&] { return WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0; }, 10000);
+    EndedByClose = WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0;
+    if (!EndedByClose) TerminateProcess(Pi.hProcess, 1);
+    CloseHandle(Pi.hThread);
+    CloseHandle(Pi.hProcess);
+    return true;
+  };
+  F->RunUninstallerTest();
+  EXPECT_EQ(Title, "Entfernen");
+  EXPECT_TRUE(ButtonOff);
+  EXPECT_TRUE(EndedByClose);
+  EXPECT_TRUE(F->TBTestUninstaller->Enabled());
+  EXPECT_NE(LogSeen.find("~UNTEST.RWQ"), std::string::npos);
+  EXPECT_EQ(GetFileAttributesA(LogSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(ProgramSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(LanguagesForm, FailedStartSaysErrorAndLeavesNothing) {
+  std::string LogSeen;
+  LanguagesHost.RunAndWait = [&](const Str&, const Str& Params) {
+    std::string P(Params.View());
+    LogSeen = P.substr(P.find("/N=\"") + 4);
+    LogSeen.pop_back();
+    return false;
+  };
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Error!", [](const Str&, const std::vector<Str>&) { return 1; });
+  F->RunUninstallerTest();
+  ASSERT_FALSE(LogSeen.empty());
+  EXPECT_EQ(GetFileAttributesA(LogSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(F->TBTestUninstaller->Enabled());
+}
+
+} // namespace
