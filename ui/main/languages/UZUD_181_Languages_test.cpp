@@ -195,6 +195,7 @@ TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
   F->Editsetuplanguages1Click(nullptr);
   WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
   WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Entfernen"), Str("DE"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("UNBTNYES"), Str("&Ja"), Str("DE"));
   SetProjectSetting(Str("TestLanguage"), Str("DE"));
   std::string Title, LogSeen, ProgramSeen;
   bool ButtonOff = false, EndedByClose = false;
@@ -239,6 +240,38 @@ TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
       Title = Buf;
       ButtonOff = !F->TBTestUninstaller->Enabled();
       PostMessageA(W, WM_CLOSE, 0, 0);
+      // The close asks first (DLGCANCEL): answered with the project's Yes.
+      VclTest::WaitFor(
+          [&] {
+            struct Find {
+              DWORD Pid;
+              HWND Main, Yes;
+            } Fd{Pi.dwProcessId, W, nullptr};
+            EnumWindows(
+                [](HWND H, LPARAM L) {
+                  auto* Fp = reinterpret_cast<Find*>(L);
+                  DWORD Pid = 0;
+                  GetWindowThreadProcessId(H, &Pid);
+                  if (Pid != Fp->Pid || H == Fp->Main || !IsWindowVisible(H)) return TRUE;
+                  EnumChildWindows(
+                      H,
+                      [](HWND C, LPARAM L2) {
+                        char T[64] = {};
+                        GetWindowTextA(C, T, sizeof T);
+                        if (std::string(T) == "&Ja") {
+                          reinterpret_cast<Find*>(L2)->Yes = C;
+                          return FALSE;
+                        }
+                        return TRUE;
+                      },
+                      L);
+                  return Fp->Yes ? FALSE : TRUE;
+                },
+                reinterpret_cast<LPARAM>(&Fd));
+            if (Fd.Yes) PostMessageA(Fd.Yes, BM_CLICK, 0, 0);
+            return Fd.Yes != nullptr;
+          },
+          5000);
     }
     VclTest::WaitFor([&] { return WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0; }, 10000);
     EndedByClose = WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0;
