@@ -306,4 +306,31 @@ TEST_F(LanguagesForm, FailedStartSaysErrorAndLeavesNothing) {
   EXPECT_TRUE(F->TBTestUninstaller->Enabled());
 }
 
+// A close of the main window during the wait waits for the clean-up and
+// comes after it; the log was in the work folder until then.
+TEST_F(LanguagesForm, CloseDuringTheWaitComesAfterTheCleanUp) {
+  std::string LogSeen;
+  bool StillOpen = false, LogThere = false;
+  LanguagesHost.RunAndWait = [&](const Str&, const Str& Params) {
+    std::string P(Params.View());
+    LogSeen = P.substr(P.find("/N=\"") + 4);
+    LogSeen.pop_back();
+    PostMessageA(F->WindowHandle(), WM_CLOSE, 0, 0);
+    VclTest::PumpFor(100);
+    StillOpen = IsWindowVisible(F->WindowHandle());
+    LogThere = GetFileAttributesA(LogSeen.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return true;
+  };
+  VclTest::TScriptService S;
+  // The close, once it comes, asks about the unsaved project: "No".
+  S.ExpectMessageDialog("Confirm", [](const Str&, const std::vector<Str>&) { return 7; });
+  F->RunUninstallerTest();
+  EXPECT_TRUE(StillOpen);
+  EXPECT_TRUE(LogThere);
+  EXPECT_EQ(LogSeen.rfind(std::string(F->WorkFolder.View()), 0), 0u) << LogSeen;
+  EXPECT_EQ(GetFileAttributesA(LogSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+  VclTest::WaitFor([&] { return !IsWindowVisible(F->WindowHandle()); }, 2000);
+  EXPECT_FALSE(IsWindowVisible(F->WindowHandle())) << "the close came after the wait";
+}
+
 } // namespace
