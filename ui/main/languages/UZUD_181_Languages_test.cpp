@@ -150,6 +150,11 @@ TEST_F(LanguagesForm, AddRemoveAndMakeDefault) {
   for (int32_t R = 0; R < V.RowCount(); ++R)
     Names.insert(std::string(V.GetStringByName(Str("Name"), R).View()));
   EXPECT_EQ(Names, (std::set<std::string>{"GREET", "GREET^EN", "PLAIN"}));
+
+  // Saved for the outside judge (tests/judge_languages.py, run by ctest).
+  const Str Saved(ZUD_BINARY_DIR "/ui/main/languages_judge.zud");
+  DeleteFileA(Saved.c_str());
+  EXPECT_TRUE(SaveProject(Saved, 0));
 }
 
 TEST_F(LanguagesForm, RefusedDefaultChangeChangesNothing) {
