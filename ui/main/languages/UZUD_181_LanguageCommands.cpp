@@ -18,6 +18,7 @@
 #include "ui/main/languages/UZUD_181_Languages.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/Menus.h"
 
 namespace {
@@ -110,6 +111,11 @@ void TFormMain::BindLanguages() {
     M->OnPopup = [this](TObject* S) { PUEditLngPopup(S); };
   }
   if (CBTestLng) CBTestLng->OnChange = [this](TObject* S) { CBTestLngChange(S); };
+  // A project read: its stored list is checked and shown like a chosen one.
+  ProjectRoadHost.RefreshViewsAfterLoad = [this, Prev = ProjectRoadHost.RefreshViewsAfterLoad] {
+    if (Prev) Prev();
+    if (Info_ProjectLangs.Stream) SetProjectLanguages(*Info_ProjectLangs.Stream);
+  };
   Str Catalogue;
   ReadFileToStr(ProgramDataFolder + "\\Init\\Languages.ifn", fmRead | fmShareRead, Catalogue);
   SkippedMessage(LoadLanguageCatalogue(Catalogue), "the language catalogue");

@@ -338,4 +338,29 @@ TEST_F(LanguagesForm, CloseDuringTheWaitComesAfterTheCleanUp) {
   EXPECT_FALSE(IsWindowVisible(F->WindowHandle())) << "the close came after the wait";
 }
 
+// A stored list is outside input: bad and repeated codes go with one
+// message, a language the catalogue lacks keeps its name and its texts.
+TEST_F(LanguagesForm, StoredListIsCheckedAndUnknownLanguagesKept) {
+  TMFldStream& L = *Info_ProjectLangs.Stream;
+  for (auto [D, C] : {std::pair{"German", "DE"},
+                      {"Deutsch", "de"},
+                      {"Broken", "A^B"},
+                      {"Bracket", "[X]"},
+                      {"Klingon", "TLH"}}) {
+    const int32_t R = L.AppendRecord(nullptr);
+    L.SetStringByName(Str("Desc"), R, Str(D));
+    L.SetStringByName(Str("Code"), R, Str(C));
+  }
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("tlhIngan"), Str("TLH"));
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_EQ(T.View().substr(0, 2), "3 ") << T.c_str();
+    return 1;
+  });
+  F->SetProjectLanguages(L);
+  EXPECT_EQ(Langs(), "Default (English)/;German/DE;Klingon/TLH;");
+  EXPECT_EQ(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("TLH")), "tlhIngan");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 3);
+}
+
 } // namespace
