@@ -244,6 +244,17 @@ TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
       GetWindowTextA(W, Buf, sizeof Buf);
       Title = Buf;
       ButtonOff = !F->TBTestUninstaller->Enabled();
+      // The uninstaller's window as the author sees it.
+      VclTest::PumpFor(300);
+      RECT R;
+      GetWindowRect(W, &R);
+      TBitmap B(R.right - R.left, R.bottom - R.top);
+      HDC Screen = GetDC(nullptr);
+      BitBlt(B.DC(), 0, 0, B.Width(), B.Height(), Screen, R.left, R.top, SRCCOPY);
+      ReleaseDC(nullptr, Screen);
+      CreateDirectoryA(VclTest::ScreenFolder().c_str(), nullptr);
+      EXPECT_TRUE(
+          B.SaveToFile(Str((VclTest::ScreenFolder() + "/uninstaller_test_window.bmp").c_str())));
       PostMessageA(W, WM_CLOSE, 0, 0);
       // The close asks first (DLGCANCEL): answered with the project's Yes.
       VclTest::WaitFor(
