@@ -93,7 +93,9 @@ void ResetLanguagesHostDefaults() {
 
 void TFormMain::BindLanguages() {
   if (!LanguagesHost.RunAndWait) ResetLanguagesHostDefaults();
-  BuildCommandsHost.RunUninstallerTest = [this] { RunUninstallerTest(); };
+  BuildCommandsHost.RunUninstallerTest = [Self = TWeak<TFormMain>(this)] {
+    if (TFormMain* F = Self.Get()) F->RunUninstallerTest();
+  };
   EnableUninstallerTestButton(true);
   if (TPopupMenu* M = FindPopupMenu(Str("PUEditLng")); M && !MILngSet) {
     auto Add = [&](const char* Name, const char* Caption, void (TFormMain::*H)(TObject*)) {
@@ -112,9 +114,12 @@ void TFormMain::BindLanguages() {
   }
   if (CBTestLng) CBTestLng->OnChange = [this](TObject* S) { CBTestLngChange(S); };
   // A project read: its stored list is checked and shown like a chosen one.
-  ProjectRoadHost.RefreshViewsAfterLoad = [this, Prev = ProjectRoadHost.RefreshViewsAfterLoad] {
+  // Weak: a later form of the same run may find this one gone.
+  ProjectRoadHost.RefreshViewsAfterLoad = [Self = TWeak<TFormMain>(this),
+                                           Prev = ProjectRoadHost.RefreshViewsAfterLoad] {
     if (Prev) Prev();
-    if (Info_ProjectLangs.Stream) SetProjectLanguages(*Info_ProjectLangs.Stream);
+    if (TFormMain* F = Self.Get(); F && Info_ProjectLangs.Stream)
+      F->SetProjectLanguages(*Info_ProjectLangs.Stream);
   };
   Str Catalogue;
   ReadFileToStr(ProgramDataFolder + "\\Init\\Languages.ifn", fmRead | fmShareRead, Catalogue);
