@@ -216,6 +216,9 @@ TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
     if (!CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si,
                         &Pi))
       return false;
+    // A copy of the log while it is in use, for the outside judge
+    // (tests/judge_uninstaller_log.py, run by ctest).
+    CopyFileA(LogSeen.c_str(), ZUD_BINARY_DIR "/ui/main/uninstaller_test_log.rwq", FALSE);
     HWND W = nullptr;
     VclTest::WaitFor(
         [&] {
