@@ -234,7 +234,11 @@ void RemoveLanguageTextsEverywhere(const Str& Code) {
   if (!ValidLanguageCode(Code)) return;
   Str Texts = PrjInfoText;
   RemoveLanguageTexts(Texts, Code);
-  std::vector<TCellChange> Cells = ComputeCells([&](Str& C) { RemoveLanguageTexts(C, Code); });
+  // A cell without "^" and the code holds no text of it: left alone.
+  const std::string Marker = "^" + Upper(Code.View());
+  std::vector<TCellChange> Cells = ComputeCells([&](Str& C) {
+    if (Upper(C.View()).find(Marker) != std::string::npos) RemoveLanguageTexts(C, Code);
+  });
   PrjInfoText = Texts;
   Apply(Cells);
 }

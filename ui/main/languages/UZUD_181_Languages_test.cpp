@@ -377,4 +377,22 @@ TEST_F(LanguagesForm, StoredListIsCheckedAndUnknownLanguagesKept) {
   EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 3);
 }
 
+// The current default's code unknown (its name is not in the catalogue):
+// its texts would have no key to go to, so nothing moves.
+TEST_F(LanguagesForm, UnknownCurrentDefaultRefusesTheChange) {
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  SetProjectSetting(Str("DefaultLanguage"), Str("Atlantean"));
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  const Str Before = PrjInfoText;
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Default language", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_NE(T.View().find("Atlantean"), std::string_view::npos);
+    return 1;
+  });
+  EXPECT_FALSE(F->MakeLanguageDefault(Str("DE")));
+  EXPECT_EQ(PrjInfoText, Before);
+  EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "Atlantean");
+}
+
 } // namespace
