@@ -97,7 +97,9 @@ void TFormMain::BindLanguages() {
     if (TFormMain* F = Self.Get()) F->RunUninstallerTest();
   };
   EnableUninstallerTestButton(true);
-  if (TPopupMenu* M = FindPopupMenu(Str("PUEditLng")); M && !MILngSet) {
+  TPopupMenu* M = FindPopupMenu(Str("PUEditLng"));
+  if (!M) M = dynamic_cast<TPopupMenu*>(FindComponent(Str("PUEditLng")));
+  if (M && !MILngSet) {
     auto Add = [&](const char* Name, const char* Caption, void (TFormMain::*H)(TObject*)) {
       auto* I = new TMenuItem(this);
       I->Name = Name;

@@ -395,4 +395,41 @@ TEST_F(LanguagesForm, UnknownCurrentDefaultRefusesTheChange) {
   EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "Atlantean");
 }
 
+// The language tabs' popup: removal and default only off the first tab;
+// removal from a tab asks first, Cancel keeps the language.
+TEST_F(LanguagesForm, TabPopupWorksOnTheSelectedLanguage) {
+  // The builder's popup form is not started here: the menu made as it makes
+  // it, then the items bound into it.
+  auto* Menu = new TPopupMenu(F);
+  Menu->Name = "PUEditLng";
+  F->BindLanguages();
+  ASSERT_TRUE(F->MILngRemove && F->MILngMakeDef && F->MILngSet);
+  EXPECT_EQ(F->MILngSet->Parent(), Menu->Items());
+  Choose({"EN", "DE", "FR"});
+  F->Editsetuplanguages1Click(nullptr);
+  ControlServices.PopupControl = F->TabBasicsLng;
+  F->TabBasicsLng->SetTabIndex(0);
+  F->PUEditLngPopup(nullptr);
+  EXPECT_TRUE(F->MILngRemove->Visible());
+  EXPECT_FALSE(F->MILngRemove->Enabled());
+  EXPECT_FALSE(F->MILngMakeDef->Enabled());
+  F->MILngRemoveClick(nullptr); // nothing on the default's tab
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;");
+  F->TabBasicsLng->SetTabIndex(2);
+  F->PUEditLngPopup(nullptr);
+  EXPECT_TRUE(F->MILngRemove->Enabled());
+  EXPECT_TRUE(F->MILngMakeDef->Enabled());
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_NE(T.View().find("German"), std::string_view::npos);
+    return 2;
+  });
+  F->MILngRemoveClick(nullptr);
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;");
+  S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
+  F->MILngRemoveClick(nullptr);
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 2);
+}
+
 } // namespace
