@@ -5,6 +5,7 @@
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
+#include "ui/main/languages/UZUD_181_LanguageRows.h"
 
 #include <map>
 #include <string>
@@ -280,6 +281,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddFileItemRows(Rows);
     AddTypesGroupsRows(Rows);
     AddItemImportRows(Rows);
+    AddLanguageRows(Rows);
     return Rows;
   }();
   return Full;
@@ -927,6 +929,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindSearchPathCommands(*this);
   BindTextPopups(*this);
   BindUserListPanels(*this);
+  BindLanguages();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.

@@ -467,6 +467,28 @@ public:
   void TBHelpHeaderClick(TObject* Sender);
   void BuilderHelpTabChange(TObject* Sender);
   void ProjectHelpTabChange(TObject* Sender);
+  // ---- Languages and the uninstaller layout test (ui/main/languages/UZUD_181_Languages) ----
+  TMenuItem *MI_Languages = nullptr, *MI_Setdefaultlanguage = nullptr,
+            *MISetTestlanguage = nullptr, *MILngSet = nullptr, *MILngRemove = nullptr,
+            *MILngMakeDef = nullptr;
+  // True while the uninstaller of the layout test runs.
+  bool UninstallerTestRunning = false;
+  void BindLanguages();
+  void Editsetuplanguages1Click(TObject* Sender);
+  void MI_SetdefaultlanguageClick(TObject* Sender);
+  void PUEditLngPopup(TObject* Sender);
+  void MILngRemoveClick(TObject* Sender);
+  void MILngMakeDefClick(TObject* Sender);
+  void ApplyLanguageListChanges(TMFldStream& NewList);
+  void SetProjectLanguages(const TMFldStream& List);
+  void RemoveLanguage(const Str& Code);
+  void AskMakeDefaultLanguage(const Str& Code);
+  bool MakeLanguageDefault(const Str& Code);
+  void UpdateTestLanguageCombo();
+  void CBTestLngChange(TObject* Sender);
+  void UpdateTestLanguageCaption();
+  void RunUninstallerTest();
+  void EnableUninstallerTestButton(bool On);
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the

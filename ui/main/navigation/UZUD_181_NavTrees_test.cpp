@@ -476,6 +476,8 @@ TEST_F(NavTreesTest, TwoLevelTreeFromLines) {
 
 TEST_F(NavTreesTest, LanguageMapRoundTrips) {
   TMFldStream& C = *Info_LangCatalogue.Stream;
+  // The catalogue the form read at start-up gives way to one language.
+  C.Clear();
   const int32_t R = C.AddRecord(nullptr);
   C.SetStringByName(Str("Desc"), R, Str("German"));
   C.SetStringByName(Str("Code"), R, Str("DE"));

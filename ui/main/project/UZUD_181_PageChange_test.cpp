@@ -411,7 +411,8 @@ TEST_F(PageChangeTest, TheMainToolBarHasItsCommandsInOrderWithTheirPictures) {
   EXPECT_EQ(F->TBTest->Enabled(), F->MITestlayout->Enabled());
   EXPECT_EQ(F->TBTestComplete->Enabled(), F->MITestinstallation->Enabled());
   EXPECT_EQ(F->TBTestCompleteSkipInstall->Enabled(), F->Layouttestwithfiles1->Enabled());
-  EXPECT_FALSE(F->TBTestUninstaller->Enabled());
+  // The uninstaller layout test is bound at start-up: its button is on.
+  EXPECT_TRUE(F->TBTestUninstaller->Enabled());
   // New through its button: a modified project asks first.
   F->SetModified(true);
   {

@@ -1,0 +1,435 @@
+// The languages of the main window under Wine: catalogue rules, the
+// language list commands with scripted dialogs, the default-language swap
+// and the uninstaller layout test with the real uninstaller.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "project/utils/UZUD_181_Utils_languages.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "sys/FilesUt.h"
+#include "tables/MemObj.h"
+#include "ui/main/languages/UZUD_181_LanguageRows.h"
+#include "ui/main/languages/UZUD_181_Languages.h"
+#include "ui/main/project/MainFormTestUtil.h"
+
+namespace {
+
+TEST(LanguageCatalogue, BadRowsAreSkippedAndCounted) {
+  struct {
+    const char* Text;
+    int32_t Rows, Skipped;
+  } Cases[] = {
+      {"English\x02"
+       "EN\r\nDeutsch\x02"
+       "DE\r\n",
+       2, 0},
+      {"English\x02"
+       "EN\r\nEnglisch\x02"
+       "en\r\n",
+       1, 1},                    // repeated code
+      {"English\x02\r\n", 0, 1}, // empty code
+      {"A\x02"
+       "A^B\r\nB\x02"
+       "B=C\r\nC\x02[C]\r\nD\x02\tD\r\n",
+       0, 4}, // key-breaking
+      {"\x02"
+       "XX\r\nFrench\x02"
+       "FR",
+       1, 0}, // no name: not a row
+  };
+  for (const auto& C : Cases) {
+    int32_t Skipped = -1;
+    auto Rows = ParseLanguageLines(Str(C.Text), Skipped);
+    EXPECT_EQ(static_cast<int32_t>(Rows.size()), C.Rows) << C.Text;
+    EXPECT_EQ(Skipped, C.Skipped) << C.Text;
+  }
+}
+
+TEST(LanguageCatalogue, DataFileHasEnoughUsableLanguages) {
+  Str Text;
+  ReadFileToStr(Str(ZUD_SOURCE_DIR "/data/Init/Languages.ifn"), fmRead | fmShareRead, Text);
+  int32_t Skipped = -1;
+  auto Rows = ParseLanguageLines(Text, Skipped);
+  EXPECT_GE(Rows.size(), 110u);
+  EXPECT_EQ(Skipped, 0);
+  EXPECT_NE(Text.View().find("\r\n"), std::string_view::npos);
+}
+
+TEST(UninstallerText, EncodingIsOneLine) {
+  EXPECT_EQ(EncodeUninstallText(Str("a\r\nb\nc|d\te")), "a|nb|nc|#124d|#9e");
+}
+
+class LanguagesForm : public ::testing::Test {
+protected:
+  VclTest::TWatchdog Dog{30000};
+  TFormMain* F = nullptr;
+  void SetUp() override {
+    VclTest::InitTests();
+    F = MainFormTest::OpenMainForm();
+    SetProjectSetting(Str("DefaultLanguage"), Str("English"));
+    SetProjectSetting(Str("TestLanguage"), Str());
+    F->SetProjectLanguages(*Info_ProjectLangs.Stream);
+  }
+  void TearDown() override {
+    ResetLanguagesHostDefaults();
+    MainFormTest::CloseMainForm(F);
+  }
+  // The project's languages as "Desc/Code" lines.
+  std::string Langs() {
+    std::string S;
+    TMFldStream& L = *Info_ProjectLangs.Stream;
+    for (int32_t R = 0; R < L.RowCount(); ++R)
+      S += std::string(L.GetStringByName(Str("Desc"), R).View()) + "/" +
+           std::string(L.GetStringByName(Str("Code"), R).View()) + ";";
+    return S;
+  }
+  // The languages dialog answered with these codes chosen.
+  void Choose(std::vector<const char*> Codes) {
+    LanguagesHost.ChooseLanguages = [Codes](TMFldStream& Edit, const Str&) {
+      InitLanguageListFields(Edit);
+      for (const char* C : Codes) {
+        const int32_t N = Edit.AppendRecord(nullptr);
+        Str Name;
+        GetLanguageNameByCode(Str(C), Name);
+        Edit.SetStringByName(Str("Desc"), N, Name);
+        Edit.SetStringByName(Str("Code"), N, Str(C));
+      }
+      return true;
+    };
+  }
+};
+
+TEST_F(LanguagesForm, AddRemoveAndMakeDefault) {
+  // Three languages added (the default kept as row 0).
+  Choose({"EN", "DE", "FR", "IT"});
+  F->Editsetuplanguages1Click(nullptr);
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;Italian/IT;");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 4);
+
+  // Texts in two languages, in the store and in a row.
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Entfernen"), Str("DE"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Rimozione"), Str("IT"));
+
+  {
+    // The default unchecked: warned and kept. Italian dropped: Cancel keeps it.
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+      EXPECT_NE(T.View().find("current default"), std::string_view::npos);
+      return 1;
+    });
+    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 2; });
+    Choose({"DE", "FR"});
+    F->Editsetuplanguages1Click(nullptr);
+  }
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;Italian/IT;");
+  EXPECT_EQ(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("IT")), "Rimozione");
+  {
+    // Ok removes it with its texts.
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
+    Choose({"EN", "DE", "FR"});
+    F->Editsetuplanguages1Click(nullptr);
+  }
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;");
+  EXPECT_TRUE(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("IT")).Empty());
+
+  // General variables: one with a German variant, one without.
+  TMFldStream& V = *UserVariablesPool.Tables[0].Stream;
+  for (const char* N : {"GREET", "GREET^DE", "PLAIN"}) {
+    const int32_t R = V.AppendRecord(nullptr);
+    V.SetStringByName(Str("Name"), R, Str(N));
+  }
+  ASSERT_TRUE(F->MakeLanguageDefault(Str("DE")));
+  EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "German");
+  EXPECT_EQ(Langs(), "Default (German)/;English/EN;French/FR;");
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title")), "Entfernen");
+  EXPECT_EQ(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("EN")), "Removal");
+  std::set<std::string> Names;
+  for (int32_t R = 0; R < V.RowCount(); ++R)
+    Names.insert(std::string(V.GetStringByName(Str("Name"), R).View()));
+  EXPECT_EQ(Names, (std::set<std::string>{"GREET", "GREET^EN", "PLAIN"}));
+
+  // Saved for the outside judge (tests/judge_languages.py, run by ctest).
+  const Str Saved(ZUD_BINARY_DIR "/ui/main/languages_judge.zud");
+  DeleteFileA(Saved.c_str());
+  EXPECT_TRUE(SaveProject(Saved, 0));
+}
+
+TEST_F(LanguagesForm, RefusedDefaultChangeChangesNothing) {
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  TMFldStream& V = *UserVariablesPool.Tables[0].Stream;
+  // "X^DE" would become "X", which is taken by another spelling already.
+  for (const char* N : {"X", "X^DE", "x^en"}) {
+    const int32_t R = V.AppendRecord(nullptr);
+    V.SetStringByName(Str("Name"), R, Str(N));
+  }
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  const Str Before = PrjInfoText;
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Default language", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_NE(T.View().find("nothing was changed"), std::string_view::npos);
+    return 1;
+  });
+  EXPECT_FALSE(F->MakeLanguageDefault(Str("DE")));
+  EXPECT_EQ(PrjInfoText, Before);
+  EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "English");
+  EXPECT_EQ(V.GetStringByName(Str("Name"), 0), "X");
+}
+
+TEST_F(LanguagesForm, TestLanguageCaption) {
+  EXPECT_EQ(F->MISetTestlanguage->Caption(), "Set test language [None]");
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  F->CBTestLng->SetItemIndex(2);
+  F->CBTestLngChange(nullptr);
+  EXPECT_EQ(GetProjectSetting(Str("TestLanguage")), "DE");
+  EXPECT_EQ(F->MISetTestlanguage->Caption(), "Set test language [German]");
+  F->CBTestLng->SetItemIndex(1);
+  F->CBTestLngChange(nullptr);
+  EXPECT_EQ(F->MISetTestlanguage->Caption(), "Set test language [Default (English)]");
+  VclTest::Screenshot(F, "language_tabs");
+}
+
+// The real uninstaller on the test log: its title is the project's Title
+// in the test language, the button is off while it runs, nothing remains.
+TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Entfernen"), Str("DE"));
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("UNBTNYES"), Str("&Ja"), Str("DE"));
+  SetProjectSetting(Str("TestLanguage"), Str("DE"));
+  std::string Title, LogSeen, ProgramSeen;
+  bool ButtonOff = false, EndedByClose = false;
+  LanguagesHost.RunAndWait = [&](const Str& Program, const Str& Params) {
+    ProgramSeen = std::string(Program.View());
+    std::string P(Params.View());
+    LogSeen = P.substr(P.find("/N=\"") + 4);
+    LogSeen.pop_back();
+    STARTUPINFOA Si{};
+    Si.cb = sizeof(Si);
+    PROCESS_INFORMATION Pi{};
+    std::string Cmd = "\"" + ProgramSeen + "\" " + P;
+    if (!CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si,
+                        &Pi))
+      return false;
+    // A copy of the log while it is in use, for the outside judge
+    // (tests/judge_uninstaller_log.py, run by ctest).
+    CopyFileA(LogSeen.c_str(), ZUD_BINARY_DIR "/ui/main/uninstaller_test_log.rwq", FALSE);
+    HWND W = nullptr;
+    VclTest::WaitFor(
+        [&] {
+          struct Find {
+            DWORD Pid;
+            HWND W;
+          } Fd{Pi.dwProcessId, nullptr};
+          EnumWindows(
+              [](HWND H, LPARAM L) {
+                auto* Fp = reinterpret_cast<Find*>(L);
+                DWORD Pid = 0;
+                GetWindowThreadProcessId(H, &Pid);
+                if (Pid == Fp->Pid && IsWindowVisible(H)) {
+                  Fp->W = H;
+                  return FALSE;
+                }
+                return TRUE;
+              },
+              reinterpret_cast<LPARAM>(&Fd));
+          W = Fd.W;
+          return W != nullptr;
+        },
+        10000);
+    if (W) {
+      char Buf[256] = {};
+      GetWindowTextA(W, Buf, sizeof Buf);
+      Title = Buf;
+      ButtonOff = !F->TBTestUninstaller->Enabled();
+      // The uninstaller's window as the author sees it.
+      VclTest::PumpFor(300);
+      RECT R;
+      GetWindowRect(W, &R);
+      TBitmap B(R.right - R.left, R.bottom - R.top);
+      HDC Screen = GetDC(nullptr);
+      BitBlt(B.DC(), 0, 0, B.Width(), B.Height(), Screen, R.left, R.top, SRCCOPY);
+      ReleaseDC(nullptr, Screen);
+      CreateDirectoryA(VclTest::ScreenFolder().c_str(), nullptr);
+      EXPECT_TRUE(
+          B.SaveToFile(Str((VclTest::ScreenFolder() + "/uninstaller_test_window.bmp").c_str())));
+      PostMessageA(W, WM_CLOSE, 0, 0);
+      // The close asks first (DLGCANCEL): answered with the project's Yes.
+      VclTest::WaitFor(
+          [&] {
+            struct Find {
+              DWORD Pid;
+              HWND Main, Yes;
+            } Fd{Pi.dwProcessId, W, nullptr};
+            EnumWindows(
+                [](HWND H, LPARAM L) {
+                  auto* Fp = reinterpret_cast<Find*>(L);
+                  DWORD Pid = 0;
+                  GetWindowThreadProcessId(H, &Pid);
+                  if (Pid != Fp->Pid || H == Fp->Main || !IsWindowVisible(H)) return TRUE;
+                  EnumChildWindows(
+                      H,
+                      [](HWND C, LPARAM L2) {
+                        char T[64] = {};
+                        GetWindowTextA(C, T, sizeof T);
+                        if (std::string(T) == "&Ja") {
+                          reinterpret_cast<Find*>(L2)->Yes = C;
+                          return FALSE;
+                        }
+                        return TRUE;
+                      },
+                      L);
+                  return Fp->Yes ? FALSE : TRUE;
+                },
+                reinterpret_cast<LPARAM>(&Fd));
+            if (Fd.Yes) PostMessageA(Fd.Yes, BM_CLICK, 0, 0);
+            return Fd.Yes != nullptr;
+          },
+          5000);
+    }
+    VclTest::WaitFor([&] { return WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0; }, 10000);
+    EndedByClose = WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0;
+    if (!EndedByClose) TerminateProcess(Pi.hProcess, 1);
+    CloseHandle(Pi.hThread);
+    CloseHandle(Pi.hProcess);
+    return true;
+  };
+  F->RunUninstallerTest();
+  EXPECT_EQ(Title, "Entfernen");
+  EXPECT_TRUE(ButtonOff);
+  EXPECT_TRUE(EndedByClose);
+  EXPECT_TRUE(F->TBTestUninstaller->Enabled());
+  EXPECT_NE(LogSeen.find("~UNTEST.RWQ"), std::string::npos);
+  EXPECT_EQ(GetFileAttributesA(LogSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(ProgramSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(LanguagesForm, FailedStartSaysErrorAndLeavesNothing) {
+  std::string LogSeen;
+  LanguagesHost.RunAndWait = [&](const Str&, const Str& Params) {
+    std::string P(Params.View());
+    LogSeen = P.substr(P.find("/N=\"") + 4);
+    LogSeen.pop_back();
+    return false;
+  };
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Error!", [](const Str&, const std::vector<Str>&) { return 1; });
+  F->RunUninstallerTest();
+  ASSERT_FALSE(LogSeen.empty());
+  EXPECT_EQ(GetFileAttributesA(LogSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(F->TBTestUninstaller->Enabled());
+}
+
+// A close of the main window during the wait waits for the clean-up and
+// comes after it; the log was in the work folder until then.
+TEST_F(LanguagesForm, CloseDuringTheWaitComesAfterTheCleanUp) {
+  std::string LogSeen;
+  bool StillOpen = false, LogThere = false;
+  LanguagesHost.RunAndWait = [&](const Str&, const Str& Params) {
+    std::string P(Params.View());
+    LogSeen = P.substr(P.find("/N=\"") + 4);
+    LogSeen.pop_back();
+    PostMessageA(F->WindowHandle(), WM_CLOSE, 0, 0);
+    VclTest::PumpFor(100);
+    StillOpen = IsWindowVisible(F->WindowHandle());
+    LogThere = GetFileAttributesA(LogSeen.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return true;
+  };
+  VclTest::TScriptService S;
+  // The close, once it comes, asks about the unsaved project: "No".
+  S.ExpectMessageDialog("Confirm", [](const Str&, const std::vector<Str>&) { return 7; });
+  F->RunUninstallerTest();
+  EXPECT_TRUE(StillOpen);
+  EXPECT_TRUE(LogThere);
+  EXPECT_EQ(LogSeen.rfind(std::string(F->WorkFolder.View()), 0), 0u) << LogSeen;
+  EXPECT_EQ(GetFileAttributesA(LogSeen.c_str()), INVALID_FILE_ATTRIBUTES);
+  VclTest::WaitFor([&] { return !IsWindowVisible(F->WindowHandle()); }, 2000);
+  EXPECT_FALSE(IsWindowVisible(F->WindowHandle())) << "the close came after the wait";
+}
+
+// A stored list is outside input: bad and repeated codes go with one
+// message, a language the catalogue lacks keeps its name and its texts.
+TEST_F(LanguagesForm, StoredListIsCheckedAndUnknownLanguagesKept) {
+  TMFldStream& L = *Info_ProjectLangs.Stream;
+  for (auto [D, C] : {std::pair{"German", "DE"},
+                      {"Deutsch", "de"},
+                      {"Broken", "A^B"},
+                      {"Bracket", "[X]"},
+                      {"Klingon", "TLH"}}) {
+    const int32_t R = L.AppendRecord(nullptr);
+    L.SetStringByName(Str("Desc"), R, Str(D));
+    L.SetStringByName(Str("Code"), R, Str(C));
+  }
+  WriteIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("tlhIngan"), Str("TLH"));
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_EQ(T.View().substr(0, 2), "3 ") << T.c_str();
+    return 1;
+  });
+  F->SetProjectLanguages(L);
+  EXPECT_EQ(Langs(), "Default (English)/;German/DE;Klingon/TLH;");
+  EXPECT_EQ(ReadIniLangKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("TLH")), "tlhIngan");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 3);
+}
+
+// The current default's code unknown (its name is not in the catalogue):
+// its texts would have no key to go to, so nothing moves.
+TEST_F(LanguagesForm, UnknownCurrentDefaultRefusesTheChange) {
+  Choose({"EN", "DE"});
+  F->Editsetuplanguages1Click(nullptr);
+  SetProjectSetting(Str("DefaultLanguage"), Str("Atlantean"));
+  WriteIniKey(PrjInfoText, Str("UNINSTALLCMD"), Str("Title"), Str("Removal"));
+  const Str Before = PrjInfoText;
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Default language", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_NE(T.View().find("Atlantean"), std::string_view::npos);
+    return 1;
+  });
+  EXPECT_FALSE(F->MakeLanguageDefault(Str("DE")));
+  EXPECT_EQ(PrjInfoText, Before);
+  EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "Atlantean");
+}
+
+// The language tabs' popup: removal and default only off the first tab;
+// removal from a tab asks first, Cancel keeps the language.
+TEST_F(LanguagesForm, TabPopupWorksOnTheSelectedLanguage) {
+  // The builder's popup form is not started here: the menu made as it makes
+  // it, then the items bound into it.
+  auto* Menu = new TPopupMenu(F);
+  Menu->Name = "PUEditLng";
+  F->BindLanguages();
+  ASSERT_TRUE(F->MILngRemove && F->MILngMakeDef && F->MILngSet);
+  EXPECT_EQ(F->MILngSet->Parent(), Menu->Items());
+  Choose({"EN", "DE", "FR"});
+  F->Editsetuplanguages1Click(nullptr);
+  ControlServices.PopupControl = F->TabBasicsLng;
+  F->TabBasicsLng->SetTabIndex(0);
+  F->PUEditLngPopup(nullptr);
+  EXPECT_TRUE(F->MILngRemove->Visible());
+  EXPECT_FALSE(F->MILngRemove->Enabled());
+  EXPECT_FALSE(F->MILngMakeDef->Enabled());
+  F->MILngRemoveClick(nullptr); // nothing on the default's tab
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;");
+  F->TabBasicsLng->SetTabIndex(2);
+  F->PUEditLngPopup(nullptr);
+  EXPECT_TRUE(F->MILngRemove->Enabled());
+  EXPECT_TRUE(F->MILngMakeDef->Enabled());
+  VclTest::TScriptService S;
+  S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+    EXPECT_NE(T.View().find("German"), std::string_view::npos);
+    return 2;
+  });
+  F->MILngRemoveClick(nullptr);
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;German/DE;");
+  S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
+  F->MILngRemoveClick(nullptr);
+  EXPECT_EQ(Langs(), "Default (English)/;French/FR;");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 2);
+}
+
+} // namespace
