@@ -2864,6 +2864,8 @@ TEST_F(VclSelfTest, ClipboardCutCopyPasteBetweenEditAndRichEdit) {
   EditPasteFromClipboard(Form->Button);
   EXPECT_EQ(EditSelectionLength(Form->Button), 0);
   FreeComponent(R);
+}
+
 // ---- Pages that can leave the tab row, form help, drag lines ----
 
 TEST_F(VclSelfTest, PageControlHidesAndShowsPagesWithoutFreeingThem) {
