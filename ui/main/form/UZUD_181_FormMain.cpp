@@ -29,6 +29,8 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
+#include "ui/main/variables/UZUD_181_VarRewrite.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -272,6 +274,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   UpdateCaption();
   SetBounds(0, 0, DesignWidth, DesignHeight);
   CreateSharedObjects();
+  ControlServices.FindVariable = [](const Str& Name) { return ::FindVariable(Name); };
   BuildFromTable();
   SetupNavigation();
   char Temp[MAX_PATH + 1] = {};
@@ -1004,4 +1007,12 @@ Str AbsoluteProjectPath(const Str& Path) {
   char Buf[MAX_PATH * 2];
   const DWORD N = GetFullPathNameA(Path.c_str(), sizeof Buf, Buf, nullptr);
   return N > 0 && N < sizeof Buf ? Str(Buf, static_cast<int32_t>(N)) : Path;
+}
+
+int32_t TFormMain::FindVariable(const Str& Name) {
+  return ::FindVariable(Name);
+}
+
+void TFormMain::Variabledelimiters1Click(TObject*) {
+  VariableDelimitersCommand();
 }

@@ -439,6 +439,12 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Variables: name lists, delimiters, references (ui/main/variables/) ----
+  // Row of Name among every variable of the project, -1 when absent; the
+  // name lists are rebuilt only after a change.
+  int32_t FindVariable(const Str& Name);
+  // The Variable delimiters command (menu and preferences).
+  void Variabledelimiters1Click(TObject* Sender);
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the
