@@ -917,6 +917,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   for (const auto& F : Folders) GetSavedFolderSetting(Str(F.Name), *F.Folder);
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
+  // The nine variable pages and the variable name lists.
+  BindVariableLists();
   // The folder references, the folder popup and the folder trees' handlers.
   BindFolderTrees();
   BindFileDrops();

@@ -445,6 +445,15 @@ public:
   int32_t FindVariable(const Str& Name);
   // The Variable delimiters command (menu and preferences).
   void Variabledelimiters1Click(TObject* Sender);
+  // The nine variable pages: grid, tool bar and popup of each kind, in the
+  // pool's order (general, conditional, expression, file, INI, registry,
+  // resource, URL, cabinet).
+  TDrawGrid* VariableGrids[9] = {};
+  TToolButton* VariableRemoveButtons[9] = {};
+  TMenuItem* VariableRemoveItems[9] = {};
+  void BindVariableLists();
+  // Remove controls enabled when the kind's grid has rows.
+  void UpdateVariableRemoveControls(int32_t Kind);
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the

@@ -15,7 +15,10 @@
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "project/items/UZUD_181_GridFields_schema.h"
+#include "ui/main/variables/UZUD_181_VarCommands.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
+#include "ui/vcl/StdCtrls.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
 #include "ui/vcl/VclTest.h"
 
@@ -322,6 +325,148 @@ TEST_F(VariablesTest, ImageSourceList) {
   EXPECT_EQ(std::string(ControlServices.ImageSourceList.View()),
             std::string("None\x02\x02\r\nLogo\x02\x02\r\nFILE = Pic\x02\x02\r\nCONDVAR = "
                         "Cv\x02\x02\r\nRESOURCE = Rs\x02\x02"));
+}
+
+// ---- Commands ----
+
+TEST_F(VariablesTest, NineKindsAddCancelAndEmptyRemove) {
+  ResetVariableCommandsHost();
+  int32_t dialogs = 0;
+  bool confirm = true;
+  VariableCommandsHost.ShowDialog = [&](int32_t Kind, const Str& Caption, uint32_t) {
+    ++dialogs;
+    EXPECT_EQ(std::string(Caption.View()), VariableKinds[Kind].Caption);
+    EXPECT_EQ(EditTable.Stream->RecordCount(), 1);
+    EditTable.Stream->SetStringByName(Str("Name"), 0, Str(("V" + std::to_string(Kind)).c_str()));
+    return confirm;
+  };
+  VariableCommandsHost.AskYesNo = [this](const Str&, const Str& T) {
+    Questions.push_back(std::string(T.View()));
+    return true;
+  };
+  Answer = false; // no reference removal
+  for (int32_t K = 0; K < VariableKindCount; ++K) {
+    SCOPED_TRACE(VariableKinds[K].Page);
+    TMainStream_Info& T = VariableTable(K);
+    // Remove without a row: nothing asked, nothing done.
+    Questions.clear();
+    EXPECT_FALSE(RemoveCurrentVariable(K));
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_FALSE(VariableRemoveEnabled(K));
+    // Cancel: table, listeners and id counters as before.
+    confirm = false;
+    int32_t ids[IdSlotCount];
+    for (int32_t S = 0; S < IdSlotCount; ++S) ids[S] = T.IdSlots[S].NextId;
+    const int32_t listeners = T.Stream->ListenerCount();
+    EXPECT_EQ(NewVariable(K), -1);
+    EXPECT_EQ(T.Stream->RecordCount(), 0);
+    EXPECT_EQ(T.Stream->ListenerCount(), listeners);
+    for (int32_t S = 0; S < IdSlotCount; ++S) EXPECT_EQ(T.IdSlots[S].NextId, ids[S]) << S;
+    // Ok: appended with what the dialog stored.
+    confirm = true;
+    EXPECT_EQ(NewVariable(K), 0);
+    ASSERT_EQ(T.Stream->RecordCount(), 1);
+    EXPECT_EQ(Cell(T, "Name", 0), "V" + std::to_string(K));
+    EXPECT_TRUE(VariableRemoveEnabled(K));
+    // Removing through the grids: VarPagesTest.
+  }
+  EXPECT_EQ(dialogs, 2 * VariableKindCount);
+}
+
+TEST_F(VariablesTest, NewUrlVariableStartsWithDownloadIntroductionOff) {
+  ResetVariableCommandsHost();
+  Str strings;
+  VariableCommandsHost.ShowDialog = [&](int32_t, const Str&, uint32_t) {
+    strings = EditTable.Stream->GetStringByName(Str("@FLD@Strings"), 0);
+    return true;
+  };
+  ASSERT_EQ(NewVariable(7), 0);
+  EXPECT_NE(std::string(strings.View()).find("DLG_DOWNLOADINTRO"), std::string::npos);
+  EXPECT_EQ(Cell(VariableTable(7), "@FLD@Strings", 0), std::string(strings.View()));
+}
+
+TEST_F(VariablesTest, ConditionalValueList) {
+  ResetVariableCommandsHost();
+  std::vector<std::string> warnings;
+  Str next;
+  VariableCommandsHost.AskValue = [&](uint32_t, Str& V) {
+    V = next;
+    return true;
+  };
+  VariableCommandsHost.Warning = [&](const Str&, const Str& T) {
+    warnings.push_back(std::string(T.View()));
+  };
+  VariableCommandsHost.Expand = [](const Str& V) {
+    return V.View() == "<ONE>" ? Str("1") : V; // a value that expands to "1"
+  };
+  auto* L = new TListBox(nullptr);
+  int32_t changes = 0;
+  L->OnClick = [&](TObject*) { ++changes; };
+  SetValueListTarget(L);
+  struct Step {
+    const char* Name;
+    std::function<void()> Run;
+    std::string Want; // items joined by "|", 0x02 shown as "~"
+    int32_t Changes;
+    size_t Warnings;
+  } Steps[] = {
+      {"add 1",
+       [&] {
+         next = Str("1");
+         ValueListAdd();
+       },
+       "1~~IS the value of the variable", 1, 0},
+      {"add 1 again",
+       [&] {
+         next = Str("1");
+         ValueListAdd();
+       },
+       "1~~IS the value of the variable", 1, 1},
+      {"add what expands to 1",
+       [&] {
+         next = Str("<ONE>");
+         ValueListAdd();
+       },
+       "1~~IS the value of the variable", 1, 2},
+      {"change switch", [&] { ValueListChangeSwitch(); }, "1~~IS NOT the value of the variable", 2,
+       2},
+      {"edit keeps the switch",
+       [&] {
+         next = Str("2");
+         ValueListEdit();
+       },
+       "2~~IS NOT the value of the variable", 3, 2},
+      {"switch back", [&] { ValueListChangeSwitch(); }, "2~~IS the value of the variable", 4, 2},
+      {"empty switch becomes IS",
+       [&] {
+         L->Items().Put(0, Str("3\x02\x02"));
+         ValueListChangeSwitch();
+       },
+       "3~~IS the value of the variable", 5, 2},
+      {"remove", [&] { ValueListRemove(); }, "", 6, 2},
+  };
+  for (const Step& S : Steps) {
+    S.Run();
+    std::string items;
+    for (int32_t i = 0; i < L->Items().Count(); ++i) {
+      std::string t(L->Items().Get(i).View());
+      for (char& c : t) c = c == '\x02' ? '~' : c;
+      items += (i ? "|" : "") + t;
+    }
+    EXPECT_EQ(items, S.Want) << S.Name;
+    EXPECT_EQ(changes, S.Changes) << S.Name;
+    EXPECT_EQ(warnings.size(), S.Warnings) << S.Name;
+  }
+  // The list dies: the commands find no target and ask nothing.
+  delete L;
+  bool asked = false;
+  VariableCommandsHost.AskValue = [&](uint32_t, Str&) { return asked = true; };
+  EXPECT_EQ(ValueListTarget(), nullptr);
+  ValueListAdd();
+  ValueListEdit();
+  ValueListRemove();
+  ValueListChangeSwitch();
+  EXPECT_FALSE(asked);
 }
 
 // ---- Figures ----
