@@ -445,6 +445,7 @@ public:
   int32_t FindVariable(const Str& Name);
   // The Variable delimiters command (menu and preferences).
   void Variabledelimiters1Click(TObject* Sender);
+  TMenuItem* Variabledelimiters1 = nullptr;
   // The nine variable pages: grid, tool bar and popup of each kind, in the
   // pool's order (general, conditional, expression, file, INI, registry,
   // resource, URL, cabinet).

@@ -10,7 +10,9 @@
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/variables/UZUD_181_VarCommands.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
@@ -82,6 +84,13 @@ void TFormMain::UpdateVariableRemoveControls(int32_t Kind) {
 void TFormMain::BindVariableLists() {
   FillSystemVariablesList();
   FillProjectPathVariablesList();
+  // The folder popups' definitions follow the delimiters; a project read
+  // with other delimiters is checked once its texts are in.
+  EnvironmentDelimiterTexts() = {&FOLDERS_PU, &FOLDERS_PM, &FOLDERS_CM, &GENERAL_CM};
+  ImportExportHost.ApplyVariableDelimiters = [Self = TWeak<TFormMain>(this)] {
+    if (Self) CheckProjectDelimiters();
+  };
+  ApplyEnvironmentDelimiters();
   WatchVariableSourceTables();
   for (int32_t K = 0; K < VariableKindCount; ++K) {
     const TVariableKindDef& D = VariableKinds[K];

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "project/items/UZUD_181_GridFields_schema.h"
+#include "sys/RegUt.h"
+#include "sys/SysUtCore.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/variables/UZUD_181_VarCommands.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
@@ -113,6 +116,40 @@ TEST_F(VarPagesTest, ScreenshotOfAVariablesPage) {
   // The image sources follow the URL variables.
   EXPECT_NE(std::string(ControlServices.ImageSourceList.View()).find("URL = Download3"),
             std::string::npos);
+}
+
+TEST_F(VarPagesTest, DelimiterMenuCommandRewritesProjectAndEnvironment) {
+  auto* Item = Find<TMenuItem>("Variabledelimiters1");
+  ASSERT_TRUE(Item);
+  const int32_t R = Info_Files.Stream->AddRecord(nullptr);
+  Info_Files.Stream->SetStringByName(Str("@FLD@FileDir"), R, Str("\xAB@T\xBB\\bin"));
+  FOLDERS_PU = Str("Menu\x02\xAB@PF\xBB\r\n");
+  int32_t Questions = 0;
+  bool Confirm = false;
+  VariablesHost.AskDelimiters = [](Str& Open, Str& Close) {
+    Open = Str("<%");
+    Close = Str("%>");
+    return true;
+  };
+  VariablesHost.AskYesNo = [&](const Str&, const Str&) {
+    ++Questions;
+    return Confirm;
+  };
+  Item->Click(); // answered No: nothing changes
+  EXPECT_EQ(Questions, 1);
+  EXPECT_EQ(std::string(VarOpenDelimiter.View()), "\xAB");
+  Confirm = true;
+  Item->Click();
+  EXPECT_EQ(std::string(Info_Files.Stream->GetStringByName(Str("@FLD@FileDir"), R).View()),
+            "<%@T%>\\bin");
+  EXPECT_EQ(std::string(FOLDERS_PU.View()), "Menu\x02<%@PF%>\r\n");
+  Str Stored;
+  RegReadString(HKEY_CURRENT_USER, Str("Software\\KERO\\ZUD\\Info"), Str("VarC"), Stored, 0,
+                RegView32);
+  EXPECT_EQ(std::string(Stored.View()), "%>");
+  // Back to the defaults for the tests that follow.
+  EXPECT_TRUE(SetVariableDelimiters(Str("\xAB"), Str("\xBB"), true, true));
+  FOLDERS_PU = Str();
 }
 
 } // namespace

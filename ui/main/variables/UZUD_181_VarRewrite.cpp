@@ -499,7 +499,7 @@ bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project
   if (Environment)
     for (Str* T : EnvironmentDelimiterTexts()) {
       Str nv;
-      if (T && RewriteIniText(*T, collect, nv)) envChanges.push_back({T, nv});
+      if (T && RewriteValue(*T, collect, nv)) envChanges.push_back({T, nv});
     }
   Str info = PrjInfoText, global = PrjGlobalText;
   std::vector<TTextFieldSet> sets;
