@@ -469,60 +469,9 @@ TEST_F(VariablesTest, ConditionalValueList) {
   EXPECT_FALSE(asked);
 }
 
-// ---- Figures ----
+// ---- Name tests at scale (the timings are bench/wine/VariablesTiming) ----
 
-double Seconds(const std::function<void()>& F) {
-  auto t0 = std::chrono::steady_clock::now();
-  F();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-TEST_F(VariablesTest, RewriteIsLinearAndNameTestsDoNotRebuild) {
-  auto fill = [](int32_t Rows) {
-    for (TMainStream_Info* T : {&Info_Files, &Pool(pvGeneral)}) T->Stream->Clear();
-    for (int32_t r = 0; r < Rows; ++r) {
-      AddRow(Info_Files, {{"@FLD@FileDir", P("<@T>\\dir")},
-                          {"@FLD@FileOut", "f.dll"},
-                          {"@FLD@Condition", P("<A>=1")}});
-    }
-  };
-  // A bare pass copying every text field of the rewrite.
-  auto bare = [] {
-    size_t bytes = 0;
-    for (const TTextFieldSet& S : DelimiterRewriteFields()) {
-      if (!S.Table->Stream) continue;
-      for (const char* F : S.Fields) {
-        int32_t fi = S.Table->Stream->FieldIndexByName(Str(F));
-        if (fi < 0) continue;
-        for (int32_t r = 0; r < S.Table->Stream->RecordCount(); ++r) {
-          Str v = S.Table->Stream->GetString(fi, r);
-          Str copy(v.View());
-          bytes += static_cast<size_t>(copy.Length());
-        }
-      }
-    }
-    return bytes;
-  };
-  double t[2], b[2], rm[2];
-  int32_t sizes[2] = {10000, 100000};
-  for (int i = 0; i < 2; ++i) {
-    fill(sizes[i]);
-    b[i] = Seconds([&] { bare(); });
-    t[i] = Seconds([&] {
-             SetVariableDelimiters(Str("<%"), Str("%>"), true, false);
-             SetVariableDelimiters(Str("\xAB"), Str("\xBB"), true, false);
-           }) /
-           2;
-    rm[i] = Seconds([&] { RemoveVariableReferences(Str("A")); });
-  }
-  std::printf("[ figures ] per 10,000 rows: delimiter change %.1f ms (100,000: %.1f ms), "
-              "reference removal %.1f ms (100,000: %.1f ms), bare copy %.1f ms (100,000: %.1f "
-              "ms)\n",
-              t[0] * 1e3, t[1] * 1e3 / 10, rm[0] * 1e3, rm[1] * 1e3 / 10, b[0] * 1e3,
-              b[1] * 1e3 / 10);
-  EXPECT_LT(t[1], t[0] * 11 * 1.5); // linear, with room for a loaded machine
-  EXPECT_LT(rm[1], rm[0] * 11 * 1.5);
-
+TEST_F(VariablesTest, NameTestsWithoutChangeDoNotRebuild) {
   // Name tests at 10,000 user variables against 100.
   double n[2];
   int32_t vars[2] = {100, 10000};
@@ -532,10 +481,12 @@ TEST_F(VariablesTest, RewriteIsLinearAndNameTestsDoNotRebuild) {
       AddRow(Pool(pvGeneral), {{"Name", "V" + std::to_string(r)}});
     FindVariable(Str("V0"));
     int32_t rebuilds = VariableNameListRebuilds();
-    n[i] = Seconds([&] {
+    auto t0 = std::chrono::steady_clock::now();
+    {
       for (int k = 0; k < 1000; ++k)
-        FindVariable(Str(("V" + std::to_string(k * 7 % vars[i])).c_str()));
-    });
+        EXPECT_GE(FindVariable(Str(("v" + std::to_string(k * 7 % vars[i])).c_str())), 0);
+    }
+    n[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(VariableNameListRebuilds(), rebuilds);
   }
   std::printf("[ figures ] 1,000 name tests: %.3f ms at 100 variables, %.3f ms at 10,000\n",
