@@ -455,6 +455,10 @@ public:
   void BindVariableLists();
   // Remove controls enabled when the kind's grid has rows.
   void UpdateVariableRemoveControls(int32_t Kind);
+  // The popup of a conditional variable's value list: its commands act on
+  // the list it was opened on, held weakly.
+  TPopupMenu* PUItemVar = nullptr;
+  void PUItemVarPopup(TObject* Sender);
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the

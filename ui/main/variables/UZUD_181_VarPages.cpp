@@ -20,6 +20,7 @@
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/StdCtrls.h"
 
 namespace {
 
@@ -166,5 +167,30 @@ void TFormMain::BindVariableLists() {
     G->SetPopupMenu(Pu);
     UpdateVariableRemoveControls(K);
   }
+  if (!PUItemVar) {
+    PUItemVar = new TPopupMenu(this);
+    PUItemVar->Name = "PUItemVar";
+    const struct {
+      const char* Name;
+      const char* Caption;
+      void (*Run)();
+    } Items[] = {{"MIVarAdd", "Add", ValueListAdd},
+                 {"MIVarEdit", "Edit", ValueListEdit},
+                 {"MIVarRemove", "Remove", ValueListRemove},
+                 {"MIVarSwitch", "Change switch", ValueListChangeSwitch}};
+    for (const auto& I : Items) {
+      void (*Run)() = I.Run;
+      PUItemVar->Items()->Add(NewItem(
+          this, Str(I.Caption), 0, [Run](TObject*) { Run(); }, Str(I.Name)));
+    }
+    PUItemVar->OnPopup = [this](TObject* S) { PUItemVarPopup(S); };
+  }
   RebuildImageSourceList();
+}
+
+void TFormMain::PUItemVarPopup(TObject*) {
+  SetValueListTarget(PUItemVar ? dynamic_cast<TListBox*>(PUItemVar->PopupComponent()) : nullptr);
+  const bool Row = ValueListTarget() && ValueListTarget()->ItemIndex() >= 0;
+  for (const char* Name : {"MIVarEdit", "MIVarRemove", "MIVarSwitch"})
+    if (auto* M = dynamic_cast<TMenuItem*>(FindComponent(Str(Name)))) M->SetEnabled(Row);
 }

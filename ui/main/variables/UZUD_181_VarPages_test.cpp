@@ -152,4 +152,26 @@ TEST_F(VarPagesTest, DelimiterMenuCommandRewritesProjectAndEnvironment) {
   FOLDERS_PU = Str();
 }
 
+TEST_F(VarPagesTest, ValuePopupFollowsItsListAndForgetsItWhenItDies) {
+  ASSERT_TRUE(F->PUItemVar);
+  auto* L = new TListBox(F);
+  L->SetParent(F);
+  int32_t Changes = 0;
+  L->OnClick = [&](TObject*) { ++Changes; };
+  L->Items().Add(Str("1\x02\x02IS the value of the variable"));
+  L->SetItemIndex(0);
+  F->PUItemVar->SetPopupComponent(L);
+  F->PUItemVarPopup(F->PUItemVar);
+  auto* Switch = Find<TMenuItem>("MIVarSwitch");
+  ASSERT_TRUE(Switch && Switch->Enabled());
+  Switch->Click();
+  EXPECT_EQ(std::string(L->Items().Get(0).View()), "1\x02\x02IS NOT the value of the variable");
+  EXPECT_EQ(Changes, 1);
+  FreeComponent(L);
+  Pump();
+  Switch->Click(); // its list is gone: nothing happens
+  EXPECT_EQ(ValueListTarget(), nullptr);
+  EXPECT_EQ(Changes, 1);
+}
+
 } // namespace
