@@ -13,6 +13,8 @@
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
+#include "buildengine/UZUD_181_Build.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 
 namespace {
@@ -259,6 +261,7 @@ void FillProjectPathVariablesList() {
   s.Clear();
   AppendRow(s, Str("VAR_PRJPATH"), Str(), Str("Project file path"));
   AppendRow(s, Str("VAR_PRGPATH"), Str(), Str("RYT program path"));
+  RebuildPlaceholderVariablesText();
 }
 
 void RebuildVariableNameLists() {
@@ -284,6 +287,7 @@ void RebuildVariableNameLists() {
   l.AllIndex.reserve(static_cast<size_t>(l.All->RecordCount()) * 2);
   for (int32_t r = 0; r < l.All->RecordCount(); ++r)
     l.AllIndex.emplace(Lower(l.All->GetString(0, r)), r);
+  RebuildPlaceholderVariablesText();
   l.Signature = CurrentSignature();
   l.Stale = false;
   ++l.Rebuilds;
@@ -352,4 +356,106 @@ void RebuildImageSourceList() {
     }
   }
   ControlServices.ImageSourceList = list;
+}
+
+namespace {
+
+const char* const FolderKeys[] = {"@T",
+                                  "@W",
+                                  "@S",
+                                  "@CF",
+                                  "@PF",
+                                  "@MEDIAF",
+                                  "@TEMP",
+                                  "@TEMP_PRG",
+                                  "@@TEMPMAIN",
+                                  "@STARTMENU",
+                                  "@SMPROGRAMS",
+                                  "@SMFOLDER",
+                                  "@SMSTARTUP",
+                                  "@SMFAVORITES",
+                                  "@SENDTO",
+                                  "@DESKTOP",
+                                  "@DOCUMENTS",
+                                  "@APPDATA",
+                                  "@QUICKLAUNCH",
+                                  "@FONTS",
+                                  "@CFGF",
+                                  "@DVCF",
+                                  "@COMMON_DOCUMENTS",
+                                  "@COMMON_SMFOLDER",
+                                  "@COMMON_STARTMENU",
+                                  "@COMMON_SMSTARTUP",
+                                  "@COMMON_DESKTOP",
+                                  "@COMMON_SMFAVORITES",
+                                  "@COMMON_SMPROGRAMS"};
+const char* const RegistryKeys[] = {"@HKCR", "@HKCU", "@HKCUSW", "@HKU", "@HKLM", "@HKCC", "@HKDD"};
+const char* const SystemKeys[] = {
+    "@SETUPRESULT", "@WIZARDPAGES",    "@WINVERSION", "@WINVERMIN",  "@WINVERMAJ", "@WINPLTFRM",
+    "@WINPLTFRMN",  "@LANGCODE",       "@LANGUAGE",   "@WINUSER",    "@WINREGORG", "@HTIME",
+    "@TIME",        "@DATE",           "@PRODUCT",    "@PRODUCTID",  "@INSTSIGN",  "@LOGSIGN",
+    "@INSTITEM",    "@INSTITEMSOURCE", "@INSTTYPE",   "@INSTGROUPS", "@GROUPS",    "@INSTAMOUNT",
+    "@DISKSIZE",    "@DISKFREE"};
+
+// The VARIABLES section of the installer texts and the project's own
+// variable definitions as the build writes them.
+Str EvaluationBase() {
+  Str text("[VARIABLES]\r\n");
+  std::string_view t = PrjInfoText.View();
+  size_t at = t.find("[VARIABLES]");
+  while (at != std::string_view::npos && at > 0 && t[at - 1] != '\n')
+    at = t.find("[VARIABLES]", at + 1);
+  if (at != std::string_view::npos) {
+    size_t body = t.find('\n', at);
+    if (body != std::string_view::npos) {
+      ++body;
+      size_t end = body;
+      while (end < t.size() && t[end] != '[') {
+        size_t eol = t.find('\n', end);
+        end = eol == std::string_view::npos ? t.size() : eol + 1;
+      }
+      text += Str(t.substr(body, end - body));
+    }
+  }
+  TBuildTables saved = BuildTables;
+  TMainStream_Info* folders[4] = {&Info_FilesFolders, &Info_TempFilesFolders, &Info_LinksFolders,
+                                  &Info_RegsFolders};
+  for (int i = 0; i < 4; ++i)
+    BuildTables.FolderTables[i] = folders[i]->Stream ? folders[i] : nullptr;
+  BuildTables.Variables = &UserVariablesPool;
+  WriteFieldVariables4(text, false);
+  WriteUserVariablePools(text);
+  BuildTables = saved;
+  return text;
+}
+
+Str Placeholder(const char* Name) {
+  return Str("\x0E") + Name + "\x0F";
+}
+
+} // namespace
+
+Str BuildSampleVariablesText() {
+  Str text = EvaluationBase();
+  const Str fv("FOLDERVARIABLES"), v("VARIABLES");
+  for (const char* K : FolderKeys) WriteIniKey(text, fv, Str(K), Str("C:\\X"));
+  WriteIniKey(text, fv, Str("@SMFOLDERSUB"), Str("X"));
+  for (const char* K : RegistryKeys) WriteIniKey(text, fv, Str(K), Str("HKEY_X"));
+  for (const char* K : SystemKeys) WriteIniKey(text, v, Str(K), Str("X"));
+  return text;
+}
+
+Str BuildPlaceholderVariablesText() {
+  Str text = EvaluationBase();
+  const Str fv("FOLDERVARIABLES"), v("VARIABLES");
+  for (const char* K : FolderKeys) WriteIniKey(text, fv, Str(K), Placeholder(K));
+  for (const char* K : {"@SMFOLDERSUB", "@HKLMSW", "@HKAPP_PATHS"})
+    WriteIniKey(text, fv, Str(K), Placeholder(K));
+  for (const char* K : RegistryKeys) WriteIniKey(text, fv, Str(K), Placeholder(K));
+  for (const char* K : SystemKeys) WriteIniKey(text, v, Str(K), Placeholder(K));
+  return text;
+}
+
+void RebuildPlaceholderVariablesText() {
+  VariablesContextText = BuildPlaceholderVariablesText();
 }

@@ -33,6 +33,16 @@ bool IsVariableNameFree(const Str& Name, int32_t Row);
 // How many times the lists were rebuilt (diagnostics and tests).
 int32_t VariableNameListRebuilds();
 
+// The evaluation texts: the VARIABLES section of the installer texts, the
+// definitions of the folder tables and of the nine user-variable tables as
+// the build writes them, then one key per predefined variable: a harmless
+// sample value (path checks), or its own name between the bytes 0x0E and
+// 0x0F so that an expansion leaves the reference standing.
+Str BuildSampleVariablesText();
+Str BuildPlaceholderVariablesText();
+// The placeholder text becomes the context ExpandVariablesIfAny uses.
+void RebuildPlaceholderVariablesText();
+
 // "None", the image names, then the variables that can deliver a picture,
 // each line followed by two bytes 0x02; stored in ControlServices.
 void RebuildImageSourceList();

@@ -18,6 +18,7 @@
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_VarDelimiters.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
 
 namespace {
 
@@ -525,6 +526,7 @@ bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project
   }
   VarOpenDelimiter = NewOpen;
   VarCloseDelimiter = NewClose;
+  RebuildPlaceholderVariablesText();
   VariablesHost.AfterTextsRewritten();
   return true;
 }

@@ -14,6 +14,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "project/items/UZUD_181_GridFields_schema.h"
 #include "ui/main/variables/UZUD_181_VarCommands.h"
@@ -325,6 +326,30 @@ TEST_F(VariablesTest, ImageSourceList) {
   EXPECT_EQ(std::string(ControlServices.ImageSourceList.View()),
             std::string("None\x02\x02\r\nLogo\x02\x02\r\nFILE = Pic\x02\x02\r\nCONDVAR = "
                         "Cv\x02\x02\r\nRESOURCE = Rs\x02\x02"));
+}
+
+TEST_F(VariablesTest, EvaluationTexts) {
+  AddRow(Pool(pvGeneral), {{"Name", "G"}, {"Value", "value"}});
+  PrjInfoText = Str("[VARIABLES]\r\nOwn=mine\r\n[OTHER]\r\nX=1\r\n");
+  struct Case {
+    const char* Name;
+    bool Sample;
+    std::string In, Want;
+  } Cases[] = {
+      {"folder, sample", true, P("<@T>\\bin"), "C:\\X\\bin"},
+      {"registry root, sample", true, P("<@HKLM>\\Soft"), "HKEY_X\\Soft"},
+      {"system value, sample", true, P("v<@WINVERSION>"), "vX"},
+      {"folder, placeholder", false, P("<@T>\\bin"), "\x0E@T\x0F\\bin"},
+      {"no sample for the app paths key", false, P("<@HKAPP_PATHS>"), "\x0E@HKAPP_PATHS\x0F"},
+      {"user variable", false, P("<G>!"), "value!"},
+      {"installer texts' variable", true, P("<Own>"), "mine"},
+  };
+  for (const Case& C : Cases) {
+    Str text(C.In);
+    ExpandVariablesInContext(
+        C.Sample ? BuildSampleVariablesText() : BuildPlaceholderVariablesText(), text);
+    EXPECT_EQ(std::string(text.View()), C.Want) << C.Name;
+  }
 }
 
 // ---- Commands ----
