@@ -37,6 +37,8 @@
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
 #include "ui/main/project/UZUD_181_TextPopups.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
+#include "ui/main/variables/UZUD_181_VarRewrite.h"
 
 TMainWindowHost MainWindowHost;
 UINT TFormMain::GetMainHandleMessage = 0;
@@ -295,6 +297,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   UpdateCaption();
   SetBounds(0, 0, DesignWidth, DesignHeight);
   CreateSharedObjects();
+  ControlServices.FindVariable = [](const Str& Name) { return ::FindVariable(Name); };
   BuildFromTable();
   SetupNavigation();
   char Temp[MAX_PATH + 1] = {};
@@ -947,6 +950,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // The lists before any default is set.
   if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   AddSourceFormItems(*this);
+  // The nine variable pages and the variable name lists.
+  BindVariableLists();
   // The folder references, the folder popup and the folder trees' handlers.
   BindFolderTrees();
   BindFileDrops();
@@ -1048,4 +1053,12 @@ Str AbsoluteProjectPath(const Str& Path) {
   char Buf[MAX_PATH * 2];
   const DWORD N = GetFullPathNameA(Path.c_str(), sizeof Buf, Buf, nullptr);
   return N > 0 && N < sizeof Buf ? Str(Buf, static_cast<int32_t>(N)) : Path;
+}
+
+int32_t TFormMain::FindVariable(const Str& Name) {
+  return ::FindVariable(Name);
+}
+
+void TFormMain::Variabledelimiters1Click(TObject*) {
+  VariableDelimitersCommand();
 }

@@ -489,6 +489,26 @@ public:
   void UpdateTestLanguageCaption();
   void RunUninstallerTest();
   void EnableUninstallerTestButton(bool On);
+  // ---- Variables: name lists, delimiters, references (ui/main/variables/) ----
+  // Row of Name among every variable of the project, -1 when absent; the
+  // name lists are rebuilt only after a change.
+  int32_t FindVariable(const Str& Name);
+  // The Variable delimiters command (menu and preferences).
+  void Variabledelimiters1Click(TObject* Sender);
+  TMenuItem* Variabledelimiters1 = nullptr;
+  // The nine variable pages: grid, tool bar and popup of each kind, in the
+  // pool's order (general, conditional, expression, file, INI, registry,
+  // resource, URL, cabinet).
+  TDrawGrid* VariableGrids[9] = {};
+  TToolButton* VariableRemoveButtons[9] = {};
+  TMenuItem* VariableRemoveItems[9] = {};
+  void BindVariableLists();
+  // Remove controls enabled when the kind's grid has rows.
+  void UpdateVariableRemoveControls(int32_t Kind);
+  // The popup of a conditional variable's value list: its commands act on
+  // the list it was opened on, held weakly.
+  TPopupMenu* PUItemVar = nullptr;
+  void PUItemVarPopup(TObject* Sender);
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the

@@ -50,6 +50,8 @@ const std::vector<TMainComponentRow>& ProjectRoadRows() {
            false),
       ITEM(MISharedDLLsList, "Tools1", "Shared DLLs", &F::MISharedDLLsListClick, true, false),
       ITEM(MIAddDebug, "Tools1", "Enable info window", &F::MIAddDebugClick, true, true),
+      ITEM(Variabledelimiters1, "Tools1", "Variable delimiters...", &F::Variabledelimiters1Click,
+           true, true),
       // Programmer mode: shown with its flag only.
       ITEM(MIPRGMODE, "Tools1", "Programmer mode", nullptr, false, true),
       ITEM(MIPRGMODE_LayoutTestCompileonly, "MIPRGMODE", "Layout Test (Compile only)",

@@ -15,6 +15,8 @@
 #include "ui/controls/UZUD_181_ListLangsOneSelect.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/languages/UZUD_181_ProjectImages.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/languages/UZUD_181_Languages.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
@@ -92,6 +94,9 @@ void ResetLanguagesHostDefaults() {
 }
 
 void TFormMain::BindLanguages() {
+  // Image references name variables; new images rebuild the image sources.
+  ProjectImagesHost.FindVariable = [](const Str& Name) { return ::FindVariable(Name); };
+  ProjectImagesHost.ImagesChanged = [] { RebuildImageSourceList(); };
   if (!LanguagesHost.RunAndWait) ResetLanguagesHostDefaults();
   BuildCommandsHost.RunUninstallerTest = [Self = TWeak<TFormMain>(this)] {
     if (TFormMain* F = Self.Get()) F->RunUninstallerTest();

@@ -4,6 +4,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/variables/UZUD_181_VarRewrite.h"
 #include "ui/main/preferences/UZUD_181_Charsets.h"
 #include "ui/main/preferences/UZUD_181_Intro.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -35,6 +36,7 @@ bool TFormMain::EnvironmentCharsetCommand() {
 void TFormMain::BindPreferencesWindow() {
   if (MIPreferences) MIPreferences->OnClick = [this](TObject* S) { Preferences1Click(S); };
   PreferencesWindowHost.EnvironmentCharsetCommand = [this] { return EnvironmentCharsetCommand(); };
+  PreferencesWindowHost.VariableDelimitersCommand = [] { VariableDelimitersCommand(); };
   // The file-mask editors open the filters alone.
   ControlServices.ShowPreferencesPage = [](int32_t Page) { ShowPreferences(Page); };
   IntroDialogHost.ShowProjectIntro = [this] { ShowProjectIntro(true); };
