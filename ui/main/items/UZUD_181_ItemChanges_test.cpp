@@ -677,3 +677,25 @@ TEST_F(ItemChangesTest, LinkedExecutionCommandsFromTheMenus) {
 }
 
 } // namespace
+
+// A project whose files list is outdated: the check after reading asks
+// once; after either answer the builder is idle again and saves.
+TEST_F(ItemChangesTest, TheCheckAfterReadingLeavesTheBuilderIdle) {
+  const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\item_check_test";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Path = Dir + "\\outdated.zud";
+  AddFile("C:\\App", "a.exe");
+  ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), true);
+  {
+    TScriptService Script;
+    Script.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return mrNo; });
+    ASSERT_TRUE(F->LoadProjectFile(Str(Path.c_str())));
+  }
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  EXPECT_FALSE(F->ProjectBusy());
+  EXPECT_EQ(F->ItemRunDepth, 0);
+  EXPECT_EQ(F->RoadBusy, 0);
+  DeleteFileA(Path.c_str());
+  RemoveDirectoryA(Dir.c_str());
+}

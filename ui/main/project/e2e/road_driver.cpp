@@ -481,7 +481,9 @@ int main(int argc, char** argv) {
   Check(Command("MI_Groups_Import_TypicalFullCustom"), "predefined setup types from the menu");
   Check(WaitEnabled("Save1", true), "the change enables Save");
   Check(Command("Save1"), "Save");
-  Check(WaitEnabled("Save1", false), "saved: Save off");
+  const bool SaveOff = WaitEnabled("Save1", false);
+  Check(SaveOff, "saved: Save off");
+  if (!SaveOff) Screenshot(GetDesktopWindow(), Screens + "\\zud_save_stuck.bmp");
   WaitProgressGone();
   CopyFileA(Sample.c_str(), Copy.c_str(), FALSE);
   const std::string Saved1 = Bytes(Sample);

@@ -19,6 +19,9 @@ rm -rf "$WORK"
 mkdir -p "$WORK/project"
 SHARED=$BIN/../../wineprefix
 e2e_prepare_prefix
+# The sample's rows carry no file times: the check after reading would
+# offer a refresh, which is not this test's matter.
+"$WINE" reg add 'HKCU\Software\KERO\ZUD\Files' /v AutoRefresh /t REG_DWORD /d 0 /f /reg:32 >/dev/null 2>&1
 
 P=$WORK/project
 "$WINE" "$WRITER" "$(winpath "$P/Sample.zud")" >/dev/null 2>&1 || fail "sample project not written"
