@@ -195,6 +195,44 @@ TEST_F(LanguagesForm, TestLanguageCaption) {
 
 // The real uninstaller on the test log: its title is the project's Title
 // in the test language, the button is off while it runs, nothing remains.
+// Window searches of the layout test (callbacks of the system's calling
+// convention, which the 32-bit build needs).
+struct TProcessWindowFind {
+  DWORD Pid;
+  HWND W;
+};
+BOOL CALLBACK FindProcessWindow(HWND H, LPARAM L) {
+  auto* Fp = reinterpret_cast<TProcessWindowFind*>(L);
+  DWORD Pid = 0;
+  GetWindowThreadProcessId(H, &Pid);
+  if (Pid == Fp->Pid && IsWindowVisible(H)) {
+    Fp->W = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+struct TYesFind {
+  DWORD Pid;
+  HWND Main, Yes;
+};
+BOOL CALLBACK FindJaButton(HWND C, LPARAM L) {
+  char T[64] = {};
+  GetWindowTextA(C, T, sizeof T);
+  if (std::string(T) == "&Ja") {
+    reinterpret_cast<TYesFind*>(L)->Yes = C;
+    return FALSE;
+  }
+  return TRUE;
+}
+BOOL CALLBACK FindYesBox(HWND H, LPARAM L) {
+  auto* Fp = reinterpret_cast<TYesFind*>(L);
+  DWORD Pid = 0;
+  GetWindowThreadProcessId(H, &Pid);
+  if (Pid != Fp->Pid || H == Fp->Main || !IsWindowVisible(H)) return TRUE;
+  EnumChildWindows(H, FindJaButton, L);
+  return Fp->Yes ? FALSE : TRUE;
+}
+
 TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
   Choose({"EN", "DE"});
   F->Editsetuplanguages1Click(nullptr);
@@ -222,22 +260,8 @@ TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
     HWND W = nullptr;
     VclTest::WaitFor(
         [&] {
-          struct Find {
-            DWORD Pid;
-            HWND W;
-          } Fd{Pi.dwProcessId, nullptr};
-          EnumWindows(
-              [](HWND H, LPARAM L) {
-                auto* Fp = reinterpret_cast<Find*>(L);
-                DWORD Pid = 0;
-                GetWindowThreadProcessId(H, &Pid);
-                if (Pid == Fp->Pid && IsWindowVisible(H)) {
-                  Fp->W = H;
-                  return FALSE;
-                }
-                return TRUE;
-              },
-              reinterpret_cast<LPARAM>(&Fd));
+          TProcessWindowFind Fd{Pi.dwProcessId, nullptr};
+          EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&Fd));
           W = Fd.W;
           return W != nullptr;
         },
@@ -262,31 +286,8 @@ TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
       // The close asks first (DLGCANCEL): answered with the project's Yes.
       VclTest::WaitFor(
           [&] {
-            struct Find {
-              DWORD Pid;
-              HWND Main, Yes;
-            } Fd{Pi.dwProcessId, W, nullptr};
-            EnumWindows(
-                [](HWND H, LPARAM L) {
-                  auto* Fp = reinterpret_cast<Find*>(L);
-                  DWORD Pid = 0;
-                  GetWindowThreadProcessId(H, &Pid);
-                  if (Pid != Fp->Pid || H == Fp->Main || !IsWindowVisible(H)) return TRUE;
-                  EnumChildWindows(
-                      H,
-                      [](HWND C, LPARAM L2) {
-                        char T[64] = {};
-                        GetWindowTextA(C, T, sizeof T);
-                        if (std::string(T) == "&Ja") {
-                          reinterpret_cast<Find*>(L2)->Yes = C;
-                          return FALSE;
-                        }
-                        return TRUE;
-                      },
-                      L);
-                  return Fp->Yes ? FALSE : TRUE;
-                },
-                reinterpret_cast<LPARAM>(&Fd));
+            TYesFind Fd{Pi.dwProcessId, W, nullptr};
+            EnumWindows(FindYesBox, reinterpret_cast<LPARAM>(&Fd));
             if (Fd.Yes) PostMessageA(Fd.Yes, BM_CLICK, 0, 0);
             return Fd.Yes != nullptr;
           },
