@@ -922,6 +922,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   FillStartupPreferenceCaches();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
+  // Drags onto the trees, the lists' filters and the go-to pages.
+  BindItemDragDrop();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
