@@ -1222,10 +1222,14 @@ void TTreeNT::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
         MoveFocus(Node, Mode, true);
         if (!Scope.Self) return;
       }
-      // A press on a node may become a drag of that node.
-      if (DragMode == dmAutomatic && !Node->FDeleting) {
-        FDragNode = Node;
-        BeginDrag(false);
+      // A press on a node may become a drag of that node (the click
+      // handler may have rebuilt the tree: the node under the point then).
+      if (DragMode == dmAutomatic) {
+        TTreeNTNode* Pressed = Node->FDeleting ? GetNodeAt(X, Y) : Node;
+        if (Pressed && !Pressed->FDeleting) {
+          FDragNode = Pressed;
+          BeginDrag(false);
+        }
       }
     }
   } else if (Button == mbLeft && Multi && !(Shift & ssCtrl) &&

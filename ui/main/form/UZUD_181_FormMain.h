@@ -454,6 +454,8 @@ public:
   // drag starts).
   std::vector<int32_t> DraggedExecTimes;
   void Grid_FilesDblClick(TObject* Sender);
+  // The same for a double click at (X, Y) of G.
+  void Grid_FilesDblClickAt(TDrawGrid* G, int32_t X, int32_t Y);
   // Folder filters: Kind as TItemListKind (files, temporary files, links,
   // registry, executions, special system changes).
   void SetFolderFilterOn(int32_t Kind, bool On);

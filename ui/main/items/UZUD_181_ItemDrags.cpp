@@ -251,7 +251,7 @@ TTreeLists ListsOfFolderTree(TFormMain& F, TTreeNT* Tree) {
   return {};
 }
 
-// The last level of a node's caption (a top node may show a whole path).
+// The last level of a folder path.
 Str LastLevel(const Str& Caption) {
   const std::string_view V = Caption.View();
   const size_t Cut = V.find_last_of('\\');
@@ -458,7 +458,6 @@ void TFormMain::FolderTreeDragDrop(TTreeNT* Tree, TObject* Source, int32_t X, in
   const int32_t Row = FolderNodeRow(Tree, Dragged);
   if (!Folders.Stream->IsValidRow(Row) || Row < PredefinedFolderRowCount(Folders)) return;
   const Str Key = FolderRowKey(Folders, Row);
-  const Str Caption = LastLevel(Dragged->Text());
   // Found again by its key: a folder whose row is gone is not moved.
   const int32_t Found = FindFolderRowByPath(Folders, Key);
   if (Found < 0) return;
@@ -471,6 +470,10 @@ void TFormMain::FolderTreeDragDrop(TTreeNT* Tree, TObject* Source, int32_t X, in
   const Str Name = Folders.Stream->GetStringByName(Str("Name"), Found);
   const Str Path = Folders.Stream->GetStringByName(Str("Value"), Found);
   const Str Desc = Folders.Stream->GetStringByName(Str("Desc"), Found);
+  // The folder keeps its own last level (the node's caption may carry
+  // more, such as the count of its items).
+  const Str Caption = LastLevel(Path);
+  if (Caption.Empty()) return;
   const std::string_view TK = TargetKey.View();
   const Str NewPath = !TK.empty() && (TK.back() == '\\' || TK.back() == '/')
                           ? TargetKey + Caption
@@ -502,15 +505,20 @@ void TFormMain::DropItemsOnExecutionTime(TTreeNT* Tree, TObject* Source, int32_t
 
 void TFormMain::Grid_FilesDblClick(TObject* Sender) {
   auto* G = dynamic_cast<TDrawGrid*>(Sender);
+  if (!G) return;
+  POINT P;
+  GetCursorPos(&P);
+  P = G->ScreenToClient(P);
+  Grid_FilesDblClickAt(G, P.x, P.y);
+}
+
+void TFormMain::Grid_FilesDblClickAt(TDrawGrid* G, int32_t X, int32_t Y) {
   TMainStream_Info* T = G == Grid_Files       ? &Info_Files
                         : G == Grid_TempFiles ? &Info_TempFiles
                                               : nullptr;
   if (!G || !T || !T->Stream || !GetExecFileOnDblClickSetting()) return;
-  POINT P;
-  GetCursorPos(&P);
-  P = G->ScreenToClient(P);
   int32_t C = -1, R = -1;
-  G->MouseToCell(P.x, P.y, C, R);
+  G->MouseToCell(X, Y, C, R);
   if (C < G->FixedCols() || R < G->FixedRows() || G->SelectedRowCount() != 1) return;
   UpdateViewFromGrid(*T, 0);
   const int32_t Row = T->Views[0].DataRow;
