@@ -188,8 +188,7 @@ int32_t TDrawGrid::FixedHeight() const {
 
 int32_t TDrawGrid::FixedWidth() const {
   int32_t W = 0;
-  for (int32_t I = 0; I < FFixedCols && I < ColCount(); ++I)
-    W += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+  for (int32_t I = 0; I < FFixedCols && I < ColCount(); ++I) W += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
   return W;
 }
 
@@ -337,8 +336,7 @@ void TDrawGrid::ApplyScrollBars() {
   const int32_t Max = MaxTopRow() - FFixedRows;
   const int32_t Page = std::max(VisibleRowCount(), 1);
   int32_t Total = FixedWidth();
-  for (int32_t I = FFixedCols; I < ColCount(); ++I)
-    Total += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
+  for (int32_t I = FFixedCols; I < ColCount(); ++I) Total += std::max(ColWidths(I), -FLineWidth) + FLineWidth;
   const int32_t ColsAfter = ColCount() - FFixedCols;
   const TScrollState V{Max > 0 ? Max + Page - 1 : 0, Max > 0 ? Page : 1, FTopRow - FFixedRows};
   const TScrollState Hz{Total > ClientRect().right && ColsAfter > 0 ? ColsAfter - 1 : 0, 1,
@@ -545,16 +543,13 @@ void TDrawGrid::InvalidateRow(int32_t ARow) {
 
 // ---- Painting ----
 
-void TDrawGrid::DrawCell(HDC DC, int32_t ACol, int32_t ARow, const RECT& Rect,
-                         TGridDrawState State) {
+void TDrawGrid::DrawCell(HDC DC, int32_t ACol, int32_t ARow, const RECT& Rect, TGridDrawState State) {
   if (OnDrawCell) {
     TDrawCellEvent H = OnDrawCell;
     H(this, ACol, ARow, Rect, State);
     return;
   }
-  HBRUSH B = CreateSolidBrush(ColorToRGB((State & gdFixed)      ? FixedColor
-                                         : (State & gdSelected) ? clHighlight
-                                                                : Color()));
+  HBRUSH B = CreateSolidBrush(ColorToRGB((State & gdFixed) ? FixedColor : (State & gdSelected) ? clHighlight : Color()));
   FillRect(DC, &Rect, B);
   DeleteObject(B);
 }
@@ -581,8 +576,7 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
       if (W < 0) return X;
       RECT Cell{X, Y, X + W, Y + H};
       const bool Fixed = FixedRow || Col < FFixedCols;
-      if (Cell.right > Clip.left && Cell.left < Clip.right && Cell.bottom > Clip.top &&
-          Cell.top < Clip.bottom) {
+      if (Cell.right > Clip.left && Cell.left < Clip.right && Cell.bottom > Clip.top && Cell.top < Clip.bottom) {
         TGridDrawState S = Fixed ? gdFixed : 0;
         const bool Current = R == FRow && (Col == FCol || (Options & goRowSelect));
         if (!Fixed && Multi) {
@@ -841,7 +835,9 @@ void TDrawGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32
 
 void TDrawGrid::WndProc(TMessage& M) {
   switch (M.Msg) {
-  case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | ((Options & goTabs) ? DLGC_WANTTAB : 0); return;
+  case WM_GETDLGCODE:
+    M.Result = DLGC_WANTARROWS | ((Options & goTabs) ? DLGC_WANTTAB : 0);
+    return;
   case WM_VSCROLL:
   case WM_HSCROLL: {
     const bool V = M.Msg == WM_VSCROLL;
@@ -864,10 +860,8 @@ void TDrawGrid::WndProc(TMessage& M) {
     case SB_BOTTOM: New = V ? RowCount() : ColCount(); break;
     default: break;
     }
-    if (V)
-      SetTopRow(New);
-    else
-      SetLeftCol(New);
+    if (V) SetTopRow(New);
+    else SetLeftCol(New);
     M.Result = 0;
     return;
   }

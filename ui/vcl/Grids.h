@@ -15,8 +15,8 @@
 using TGridOptions = uint32_t;
 constexpr TGridOptions goFixedVertLine = 0x1, goFixedHorzLine = 0x2, goVertLine = 0x4,
                        goHorzLine = 0x8, goRangeSelect = 0x10, goDrawFocusSelected = 0x20,
-                       goRowSizing = 0x40, goColSizing = 0x80, goEditing = 0x400, goTabs = 0x800,
-                       goRowSelect = 0x1000, goThumbTracking = 0x4000;
+                       goRowSizing = 0x40, goColSizing = 0x80, goEditing = 0x400,
+                       goTabs = 0x800, goRowSelect = 0x1000, goThumbTracking = 0x4000;
 // The grid moves no rows itself: owners that let the user drag rows read
 // this bit.
 constexpr TGridOptions goRowMoving = 0x100;
@@ -37,16 +37,14 @@ constexpr TGridDrawState gdSelected = 1, gdFocused = 2, gdFixed = 4;
 
 class TDrawGrid;
 
-using TDrawCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow,
-                                          const RECT& Rect, TGridDrawState State)>;
-using TSelectCellEvent =
-    std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect)>;
+using TDrawCellEvent =
+    std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, const RECT& Rect, TGridDrawState State)>;
+using TSelectCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect)>;
 // May the user resize this row? (asked when a drag would start)
 using TCanResizeRowEvent = std::function<bool(TDrawGrid* Grid, int32_t Row)>;
 // The user resized a row to Height: the handler may change the height, and
 // clears Apply when it set the sizes itself.
-using TRowResizedEvent =
-    std::function<void(TDrawGrid* Grid, int32_t Row, int32_t& Height, bool& Apply)>;
+using TRowResizedEvent = std::function<void(TDrawGrid* Grid, int32_t Row, int32_t& Height, bool& Apply)>;
 
 class TDrawGrid : public TWinControl {
 public:
@@ -142,10 +140,7 @@ protected:
   void CreateWnd() override;
   void WndProc(TMessage& Message) override;
   void Paint() override;
-  bool EraseBackground(HDC DC) override {
-    (void)DC;
-    return true;
-  }
+  bool EraseBackground(HDC DC) override { (void)DC; return true; }
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
@@ -158,8 +153,7 @@ protected:
 private:
   int32_t FixedHeight() const;
   int32_t FixedWidth() const;
-  int32_t
-  RowTop(int32_t ARow) const; // client y of a visible row's top, INT32_MIN when scrolled away
+  int32_t RowTop(int32_t ARow) const; // client y of a visible row's top, INT32_MIN when scrolled away
   int32_t ColLeft(int32_t ACol) const;
   int32_t RowAtY(int32_t Y) const;
   int32_t ColAtX(int32_t X) const;
@@ -205,9 +199,9 @@ private:
   TRangeSet FSel;     // the selected rows (multi-row selection)
   TRangeSet FSelBase; // the selection when the anchor was set
   int32_t FAnchor = 1;
-  bool FSelecting = false;                        // a left press on a data cell, until released
-  bool FSelectAdd = false;                        // that press came with Ctrl (extended selection)
+  bool FSelecting = false;  // a left press on a data cell, until released
+  bool FSelectAdd = false;  // that press came with Ctrl (extended selection)
   int32_t FDragPressCol = -1, FDragPressRow = -1; // a press that may become a drag
-  bool FUserAction = false;                       // inside a handler of the user's input
-  bool FSelChanged = false;                       // the user's action changed the selection
+  bool FUserAction = false; // inside a handler of the user's input
+  bool FSelChanged = false; // the user's action changed the selection
 };
