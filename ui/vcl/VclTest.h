@@ -185,8 +185,7 @@ inline void DragByMessages(TControl* Source, POINT From, TControl* Target, POINT
     const int32_t Y = From.y + (End.y - From.y) * I / Steps;
     SendMessageA(S, WM_MOUSEMOVE, MK_LBUTTON, Point(X, Y));
   }
-  if (Esc)
-    SendMessageA(GetFocus() ? GetFocus() : S, WM_KEYDOWN, VK_ESCAPE, 0);
+  if (Esc) SendMessageA(GetFocus() ? GetFocus() : S, WM_KEYDOWN, VK_ESCAPE, 0);
   SendMessageA(S, WM_LBUTTONUP, 0, Point(End.x, End.y));
 }
 

@@ -2840,8 +2840,10 @@ TEST_F(VclSelfTest, InternalDragFromGridAndTreeDropsCancelsAndShowsItsCursors) {
   bool SeenMultiple = false;
   T->OnDragOver = [&](TTreeNT*, TObject*, int32_t, int32_t, bool& Accept) { Accept = AcceptIt; };
   T->OnDragDrop = [&](TTreeNT* Tr, TObject* Source, int32_t X, int32_t Y) {
-    Log.push_back(std::string(Source == G ? "grid" : Source == T ? "tree" : "?") + " on " +
-                  TextOf(Tr->GetNodeAt(X, Y)));
+    Log.push_back(std::string(Source == G   ? "grid"
+                              : Source == T ? "tree"
+                                            : "?") +
+                  " on " + TextOf(Tr->GetNodeAt(X, Y)));
     SeenCursor = CurrentDragCursor();
     SeenMultiple = CurrentDrag() && CurrentDrag()->Multiple;
   };
@@ -2866,8 +2868,13 @@ TEST_F(VclSelfTest, InternalDragFromGridAndTreeDropsCancelsAndShowsItsCursors) {
     TCursor Cursor;
   };
   const TCase Cases[] = {
-      {"five rows dropped on a node", 3, 7, true, false,
-       {"grid on N2", "end on tree"}, crMultiDrag},
+      {"five rows dropped on a node",
+       3,
+       7,
+       true,
+       false,
+       {"grid on N2", "end on tree"},
+       crMultiDrag},
       {"one row", 4, 4, true, false, {"grid on N2", "end on tree"}, crDrag},
       {"refused", 3, 7, false, false, {"end, no target"}, crNoDrop},
       {"Esc", 3, 7, true, true, {"end, no target"}, crMultiDrag},
