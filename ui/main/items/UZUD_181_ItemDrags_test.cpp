@@ -494,3 +494,64 @@ TEST_F(ItemDragsTest, TheEditingPagesAndTheWayBack) {
 }
 
 } // namespace
+
+namespace {
+
+// The links page mid-drag: two shortcuts held over a folder of the links'
+// tree, which shows the drop target.
+TEST_F(ItemDragsTest, ScreenshotOfTheLinksPageMidDrag) {
+  BeginTableUpdate(Info_LinksFolders);
+  for (const char* V : {"<@SM>", "<@SM>\\Tools", "<@DESKTOP>"})
+    Info_LinksFolders.Stream->SetStringByName("Value", Info_LinksFolders.Stream->AddRecord(nullptr),
+                                              P(V));
+  EndTableUpdate(Info_LinksFolders);
+  BeginTableUpdate(Info_Links);
+  for (const char* Name : {"Tool", "Readme", "Uninstall"}) {
+    const int32_t R = Info_Links.Stream->AddRecord(nullptr);
+    Info_Links.Stream->SetStringByName("@FLD@FileDir", R, P("<@SM>"));
+    Info_Links.Stream->SetStringByName("@FLD@LinkLinked", R,
+                                       P((std::string("<@PF>\\") + Name + ".exe").c_str()));
+  }
+  EndTableUpdate(Info_Links);
+  F->NBPages->SetActivePage(Str("Items_LINKS"));
+  F->RefreshLinksFolderTrees();
+  Pump();
+  TTreeNT* Tree = F->TreeLinksFoldersGridLinks;
+  TDrawGrid* G = F->Grid_Links;
+  ASSERT_TRUE(Tree && G && G->Showing() && Tree->Showing());
+  TTreeNTNode* Target = nullptr;
+  for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N && !Target; N = N->GetNext()) {
+    const int32_t Row = F->FolderNodeRow(Tree, N);
+    if (Info_LinksFolders.Stream->IsValidRow(Row) &&
+        Shown(FolderRowKey(Info_LinksFolders, Row)) == "<@SM>\\Tools")
+      Target = N;
+  }
+  ASSERT_NE(Target, nullptr);
+  for (TTreeNTNode* Up = Target->Parent(); Up; Up = Up->Parent()) Up->Expand(false);
+  Pump();
+  G->SetRow(1);
+  SelectGridRows(*Info_Links.Grid, 1, 2);
+  UpdateViewFromGrid(Info_Links, 0);
+  Pump();
+  POINT From{};
+  for (int32_t C = G->FixedCols(); C < G->ColCount() && From.x == 0; ++C) {
+    const RECT R = G->CellRect(C, 1);
+    if (R.right - R.left > 6) From = POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+  }
+  const RECT NR = Target->DisplayRect(true);
+  POINT At{(NR.left + NR.right) / 2, (NR.top + NR.bottom) / 2};
+  ClientToScreen(Tree->Handle(), &At);
+  ScreenToClient(G->Handle(), &At);
+  SendMessageA(G->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, Point(From.x, From.y));
+  SendMessageA(G->Handle(), WM_MOUSEMOVE, MK_LBUTTON, Point(At.x, At.y));
+  ASSERT_NE(CurrentDrag(), nullptr);
+  EXPECT_EQ(Tree->DropTarget(), Target);
+  Pump();
+  EXPECT_TRUE(Screenshot(F, "items_links"));
+  SendMessageA(G->Handle(), WM_LBUTTONUP, 0, Point(At.x, At.y));
+  Pump();
+  EXPECT_EQ(Shown(Info_Links.Stream->GetStringByName("@FLD@FileDir", 0)), "<@SM>\\Tools");
+  EXPECT_EQ(Shown(Info_Links.Stream->GetStringByName("@FLD@FileDir", 2)), "<@SM>");
+}
+
+} // namespace
