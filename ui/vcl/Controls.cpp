@@ -66,10 +66,16 @@ TShiftState MouseShiftState(WPARAM KeyFlags) {
   return S;
 }
 
+HCURSOR DragCursorHandle(TCursor Cursor); // DragDrop.cpp
+bool DragFilterMessage(TControl* C, UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result);
+
 HCURSOR CursorHandle(TCursor Cursor) {
   const char* Id = IDC_ARROW;
   switch (Cursor) {
   case crNone: return nullptr;
+  case crDrag:
+  case crMultiDrag: return DragCursorHandle(Cursor);
+  case crNoDrop: Id = IDC_NO; break;
   case crCross: Id = IDC_CROSS; break;
   case crIBeam: Id = IDC_IBEAM; break;
   case crSizeNESW: Id = IDC_SIZENESW; break;
@@ -143,6 +149,9 @@ LRESULT TControl::Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage M{Msg, WParam, LParam, 0};
   // No exception leaves a window procedure: the application reports it.
   try {
+    // A running drag takes the mouse, Esc and the capture's loss first.
+    LRESULT R = 0;
+    if (DragFilterMessage(this, Msg, WParam, LParam, R)) return R;
     WndProc(M);
   } catch (const std::exception& E) {
     if (Application) Application->HandleException(E.what());

@@ -68,11 +68,14 @@ using TMouseMoveEvent =
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
+class TControl;
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
                   crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
                   crHourGlass = -11, crNo = -18, crHSplit = -14, crVSplit = -15, crAppStart = -19,
                   crHelp = -20, crHandPoint = -21, crSizeAll = -22;
+// The cursors of an internal drag: one item, several items, no drop here.
+constexpr TCursor crDrag = -12, crNoDrop = -13, crMultiDrag = -16;
 HCURSOR CursorHandle(TCursor Cursor);
 
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
@@ -118,6 +121,30 @@ struct TCreateParams {
   DWORD ExStyle = 0;
   HWND WndParent = nullptr;
 };
+
+// ---- Internal drag and drop ----
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+// The drag in progress: the control it started from, whether it carries
+// several items (the source's OnStartDrag says so) and the cursor shown
+// while a target accepts it.
+class TDragObject : public TObject {
+public:
+  TControl* Control = nullptr;
+  bool Multiple = false;
+  TCursor DragCursor = crDrag;
+};
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject& Drag)>;
+// Source: the control the drag started from.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+// Target: the control the items were dropped on, null when the drag was
+// cancelled or refused.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
+// The drag in progress (started past the threshold), or null.
+TDragObject* CurrentDrag();
+// The cursor the drag shows now (crNoDrop where nothing accepts it).
+TCursor CurrentDragCursor();
 
 class TControl : public TComponent {
 public:
@@ -233,6 +260,33 @@ public:
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
+
+  // ---- Internal drag and drop ----
+  // dmAutomatic: a left press may start a drag (each control says where).
+  TDragMode DragMode = dmManual;
+  // Starts a drag from this control: at once, or once the mouse, held
+  // down, moves past Threshold pixels (negative: the system's drag
+  // distance). The mouse is captured until the drag ends; Esc or a lost
+  // capture cancels it.
+  void BeginDrag(bool Immediate, int32_t Threshold = -1);
+  // A drag from this control is waiting for the threshold or running.
+  bool Dragging() const;
+  // Ends this control's drag: dropped where the mouse is, or cancelled.
+  void EndDrag(bool Drop);
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  // As a target (client coordinates): whether the drag may drop here, the
+  // drop, and the mouse leaving. The base calls OnDragOver / OnDragDrop.
+  virtual void DragOverTarget(TObject* Source, int32_t X, int32_t Y, bool& Accept);
+  virtual void DragDropTarget(TObject* Source, int32_t X, int32_t Y);
+  virtual void DragLeaveTarget() {}
+  // As a source: the drag passed the threshold (before OnStartDrag), and
+  // it ended without the press reaching the control (Dropped: on a
+  // target; otherwise cancelled or the button came up before the drag).
+  virtual void DragStarting(TDragObject&) {}
+  virtual void DragFinished(bool) {}
 
   // The object of a window of this library (own class or subclassed), or
   // null for any other window.

@@ -728,6 +728,16 @@ void TDrawGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int
   if (Button == mbLeft) {
     int32_t C, R;
     MouseToCell(X, Y, C, R);
+    // A plain press on a selected row may become a drag of the selection:
+    // the selection stays until the release shows it was a click.
+    if (DragMode == dmAutomatic && C >= FFixedCols && R >= FFixedRows && IsRowSelected(R) &&
+        !(Shift & (ssShift | ssCtrl))) {
+      FDragPressCol = C;
+      FDragPressRow = R;
+      BeginDrag(false);
+      TWinControl::MouseDown(Button, Shift, X, Y);
+      return;
+    }
     if (C >= FFixedCols && R >= FFixedRows) {
       TWeak<TDrawGrid> Self(this);
       const bool Multi = MultiRowSelect();
@@ -780,6 +790,12 @@ void TDrawGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TWinControl::MouseMove(Shift, X, Y);
 }
 
+void TDrawGrid::DragStarting(TDragObject& Drag) {
+  FDragPressRow = -1;
+  FSelecting = false;
+  Drag.Multiple = SelectedRowCount() > 1;
+}
+
 void TDrawGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (Button == mbLeft && FSizingRow >= 0) {
     const int32_t R = FSizingRow;
@@ -791,6 +807,22 @@ void TDrawGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32
       E(this, R, H, Apply);
     }
     if (Apply) SetRowHeight(R, H);
+  }
+  // A press on a selected row that did not become a drag selects it now.
+  if (Button == mbLeft && FDragPressRow >= 0) {
+    const int32_t R = FDragPressRow, C = FDragPressCol;
+    FDragPressRow = -1;
+    if (R < RowCount() && C < ColCount()) {
+      TWeak<TDrawGrid> Self(this);
+      {
+        TGridUserAction Action(this);
+        MoveCurrent(C, R, smCollapse);
+        if (!Self) return;
+        FSelecting = true;
+      }
+      SelectionChanged();
+      if (!Self) return;
+    }
   }
   // A press on a data cell ends in a click, as a move by the keys does;
   // presses on fixed cells give none.

@@ -132,6 +132,9 @@ public:
   // made by code (SetSelectedRows, FocusCell, row counts) fire nothing.
   TNotifyEvent OnSelectionChange;
 
+  // A drag of the selected rows (DragMode dmAutomatic) is starting.
+  void DragStarting(TDragObject& Drag) override;
+
 protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
@@ -198,6 +201,7 @@ private:
   int32_t FAnchor = 1;
   bool FSelecting = false;  // a left press on a data cell, until released
   bool FSelectAdd = false;  // that press came with Ctrl (extended selection)
+  int32_t FDragPressCol = -1, FDragPressRow = -1; // a press that may become a drag
   bool FUserAction = false; // inside a handler of the user's input
   bool FSelChanged = false; // the user's action changed the selection
 };

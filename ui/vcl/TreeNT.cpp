@@ -333,7 +333,7 @@ void TTreeNTNodes::Clear() {
   TTreeEventScope Scope(T);
   // The selection goes without events: nothing is left to select.
   T->ClearSelection();
-  T->FSelected = T->FAnchor = T->FDropTarget = nullptr;
+  T->FSelected = T->FAnchor = T->FDropTarget = T->FDragNode = nullptr;
   // The nodes go straight into the pending list, parents before children;
   // that list keeps its room from one clear to the next, so clearing a
   // large tree allocates nothing (fresh memory is slow to come by under
@@ -623,6 +623,7 @@ void TTreeNT::DeleteNode(TTreeNTNode* Node) {
   }
   if (FAnchor && FAnchor->FDeleting) FAnchor = FSelected;
   if (FDropTarget && FDropTarget->FDeleting) FDropTarget = nullptr;
+  if (FDragNode && FDragNode->FDeleting) FDragNode = nullptr;
   for (size_t I = 0; I < FSelection.size();) {
     if (FSelection[I]->FDeleting)
       SelectNode(FSelection[I], false);
@@ -1221,6 +1222,15 @@ void TTreeNT::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
         MoveFocus(Node, Mode, true);
         if (!Scope.Self) return;
       }
+      // A press on a node may become a drag of that node (the click
+      // handler may have rebuilt the tree: the node under the point then).
+      if (DragMode == dmAutomatic) {
+        TTreeNTNode* Pressed = Node->FDeleting ? GetNodeAt(X, Y) : Node;
+        if (Pressed && !Pressed->FDeleting) {
+          FDragNode = Pressed;
+          BeginDrag(false);
+        }
+      }
     }
   } else if (Button == mbLeft && Multi && !(Shift & ssCtrl) &&
              !(FOptions & toPreventEmptySelection)) {
@@ -1335,6 +1345,10 @@ void TTreeNT::DragDrop(TObject* Source, int32_t X, int32_t Y) {
     TTVDragDropEvent E = OnDragDrop;
     E(this, Source, X, Y);
   }
+}
+
+void TTreeNT::DragFinished(bool) {
+  FDragNode = nullptr;
 }
 
 void TTreeNT::DragLeave() {

@@ -266,6 +266,16 @@ public:
   void DragDrop(TObject* Source, int32_t X, int32_t Y);
   void DragLeave();
   TTreeNTNode* DropTarget() const { return FDropTarget; }
+  // As a drop target of the library's drags (the calls above).
+  void DragOverTarget(TObject* Source, int32_t X, int32_t Y, bool& Accept) override {
+    DragOver(Source, X, Y, Accept);
+  }
+  void DragDropTarget(TObject* Source, int32_t X, int32_t Y) override { DragDrop(Source, X, Y); }
+  void DragLeaveTarget() override { DragLeave(); }
+  // As a drag source (DragMode dmAutomatic): the node pressed, until the
+  // drag ends.
+  TTreeNTNode* DragNode() const { return FDragNode; }
+  void DragFinished(bool Dropped) override;
   void SetDropTarget(TTreeNTNode* Node);
 
   // Per-node hints (OnHint), else the control's Hint.
@@ -362,6 +372,7 @@ private:
   TTreeNTNode* FSelected = nullptr;
   TTreeNTNode* FAnchor = nullptr;
   TTreeNTNode* FDropTarget = nullptr;
+  TTreeNTNode* FDragNode = nullptr;
   TTreeOptions FOptions = toShowButtons | toShowLines | toShowRoot | toAutoScroll;
   int32_t FItemHeight = 16;
   int32_t FIndent = 19;

@@ -169,6 +169,26 @@ inline bool DropReleased(HGLOBAL H) {
   return GlobalSize(H) == 0;
 }
 
+// A drag with the left button as the system delivers it to a control that
+// holds the capture: a press on Source at From (its client point), moves in
+// Steps to To (Target's client point), then the release or, with Esc, the
+// key instead. The messages are sent and handled one by one.
+inline void DragByMessages(TControl* Source, POINT From, TControl* Target, POINT To,
+                           bool Esc = false, int32_t Steps = 4) {
+  HWND S = Source->Handle();
+  SendMessageA(S, WM_LBUTTONDOWN, MK_LBUTTON, Point(From.x, From.y));
+  POINT End = To;
+  ClientToScreen(Target->Handle(), &End);
+  ScreenToClient(S, &End);
+  for (int32_t I = 1; I <= Steps; ++I) {
+    const int32_t X = From.x + (End.x - From.x) * I / Steps;
+    const int32_t Y = From.y + (End.y - From.y) * I / Steps;
+    SendMessageA(S, WM_MOUSEMOVE, MK_LBUTTON, Point(X, Y));
+  }
+  if (Esc) SendMessageA(GetFocus() ? GetFocus() : S, WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageA(S, WM_LBUTTONUP, 0, Point(End.x, End.y));
+}
+
 // Keys: MK_SHIFT and MK_CONTROL for a click with those held.
 inline void Click(TControl* C, int32_t X = 3, int32_t Y = 3, WPARAM Keys = 0) {
   PostMouse(C, WM_MOUSEMOVE, X, Y, Keys);

@@ -2947,4 +2947,140 @@ TEST_F(VclSelfTest, InvertedDragLineRestoresThePixelsWhenDrawnTwice) {
   InvertDragLine(Form, X, Y - 10, X, Y + 10, 3);
   EXPECT_EQ(Pixel(X, Y), Before);
   InvertDragLine(nullptr, 0, 0, 1, 1, 1); // no parent: nothing
+TEST_F(VclSelfTest, InternalDragFromGridAndTreeDropsCancelsAndShowsItsCursors) {
+  TDrawGrid* G = Form->Grid;
+  TTreeNT* T = Form->Tree;
+  FillTree(T, 6);
+  G->SetDefaultRowHeight(14);
+  G->Options |= goMultiRowSelect | goExtendedRowSelect;
+  G->DragMode = dmAutomatic;
+  G->SetFocus();
+  Pump();
+  auto CellMid = [&](int32_t Row) {
+    const RECT R = G->CellRect(1, Row);
+    return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+  };
+  auto NodeMid = [&](int32_t Row) {
+    return POINT{30, T->ItemHeight() * Row + T->ItemHeight() / 2};
+  };
+  bool AcceptIt = true;
+  std::vector<std::string> Log;
+  TCursor SeenCursor = crDefault;
+  bool SeenMultiple = false;
+  T->OnDragOver = [&](TTreeNT*, TObject*, int32_t, int32_t, bool& Accept) { Accept = AcceptIt; };
+  T->OnDragDrop = [&](TTreeNT* Tr, TObject* Source, int32_t X, int32_t Y) {
+    Log.push_back(std::string(Source == G   ? "grid"
+                              : Source == T ? "tree"
+                                            : "?") +
+                  " on " + TextOf(Tr->GetNodeAt(X, Y)));
+    SeenCursor = CurrentDragCursor();
+    SeenMultiple = CurrentDrag() && CurrentDrag()->Multiple;
+  };
+  G->OnEndDrag = [&](TObject*, TObject* Target, int32_t, int32_t) {
+    Log.push_back(Target == T ? "end on tree" : "end, no target");
+  };
+  TCursor Moving = crDefault;
+  G->OnMouseMove = [&](TObject*, TShiftState, int32_t, int32_t) { Moving = CurrentDragCursor(); };
+
+  auto Select = [&](int32_t First, int32_t Last) {
+    TRangeSet Set;
+    NewRangeSet(Set);
+    ReserveRangeSet(Set, G->RowCount());
+    AddRange(Set, First, Last);
+    G->SetSelectedRows(Set);
+  };
+  struct TCase {
+    const char* Name;
+    int32_t First, Last;
+    bool Accept, Esc;
+    std::vector<std::string> Want;
+    TCursor Cursor;
+  };
+  const TCase Cases[] = {
+      {"five rows dropped on a node",
+       3,
+       7,
+       true,
+       false,
+       {"grid on N2", "end on tree"},
+       crMultiDrag},
+      {"one row", 4, 4, true, false, {"grid on N2", "end on tree"}, crDrag},
+      {"refused", 3, 7, false, false, {"end, no target"}, crNoDrop},
+      {"Esc", 3, 7, true, true, {"end, no target"}, crMultiDrag},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Log.clear();
+    SeenCursor = crDefault;
+    Select(C.First, C.Last);
+    AcceptIt = C.Accept;
+    // The moves reach the tree: remember the cursor on the last one.
+    TCursor Over = crDefault;
+    T->OnMouseMove = nullptr;
+    HWND S = G->Handle();
+    const POINT From = CellMid(4);
+    SendMessageA(S, WM_LBUTTONDOWN, MK_LBUTTON, Point(From.x, From.y));
+    SendMessageA(S, WM_MOUSEMOVE, MK_LBUTTON, Point(From.x + 1, From.y + 1));
+    EXPECT_EQ(CurrentDrag(), nullptr) << "inside the threshold nothing starts";
+    EXPECT_TRUE(G->Dragging());
+    POINT To = NodeMid(2);
+    ClientToScreen(T->Handle(), &To);
+    ScreenToClient(S, &To);
+    SendMessageA(S, WM_MOUSEMOVE, MK_LBUTTON, Point(To.x, To.y));
+    ASSERT_NE(CurrentDrag(), nullptr);
+    EXPECT_EQ(CurrentDrag()->Control, G);
+    EXPECT_EQ(GetCapture(), S) << "the source holds the mouse";
+    Over = CurrentDragCursor();
+    EXPECT_EQ(Over, C.Cursor);
+    if (C.Esc) SendMessageA(S, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessageA(S, WM_LBUTTONUP, 0, Point(To.x, To.y));
+    EXPECT_EQ(Log, C.Want);
+    EXPECT_EQ(CurrentDrag(), nullptr);
+    EXPECT_FALSE(G->Dragging());
+    EXPECT_NE(GetCapture(), S);
+    EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{C.First, C.Last})) << "a drag keeps the selection";
+  }
+  EXPECT_EQ(Moving, crDefault) << "the grid saw no move while dragging";
+
+  // A lost capture cancels like Esc.
+  Log.clear();
+  Select(3, 7);
+  HWND S = G->Handle();
+  const POINT From = CellMid(5);
+  SendMessageA(S, WM_LBUTTONDOWN, MK_LBUTTON, Point(From.x, From.y));
+  SendMessageA(S, WM_MOUSEMOVE, MK_LBUTTON, Point(From.x + 40, From.y - 60));
+  ASSERT_NE(CurrentDrag(), nullptr);
+  SetCapture(T->Handle());
+  EXPECT_EQ(CurrentDrag(), nullptr);
+  EXPECT_EQ(Log, (std::vector<std::string>{"end, no target"}));
+  ReleaseCapture();
+  SendMessageA(S, WM_LBUTTONUP, 0, Point(From.x, From.y));
+
+  // A press on a selected row released in place selects just that row; a
+  // press on an unselected row selects as before.
+  SendMessageA(S, WM_LBUTTONDOWN, MK_LBUTTON, Point(From.x, From.y));
+  SendMessageA(S, WM_LBUTTONUP, 0, Point(From.x, From.y));
+  EXPECT_EQ(RangesOf(G->SelectedRows()), (Rows{5, 5}));
+  EXPECT_FALSE(G->Dragging());
+
+  // The tree as a source: the pressed node is named until the drop ends.
+  T->DragMode = dmAutomatic;
+  G->DragMode = dmManual;
+  std::string DroppedNode;
+  G->OnDragOver = [&](TObject*, TObject* Source, int32_t, int32_t, bool& Accept) {
+    Accept = Source == T;
+  };
+  G->OnDragDrop = [&](TObject*, TObject* Source, int32_t, int32_t) {
+    DroppedNode = Source == T ? TextOf(T->DragNode()) : "?";
+  };
+  DragByMessages(T, NodeMid(3), G, CellMid(2));
+  EXPECT_EQ(DroppedNode, "N3");
+  EXPECT_EQ(T->DragNode(), nullptr);
+  G->OnDragOver = nullptr;
+  G->OnDragDrop = nullptr;
+  G->OnEndDrag = nullptr;
+  G->OnMouseMove = nullptr;
+  T->DragMode = dmManual;
+  T->OnDragOver = nullptr;
+  T->OnDragDrop = nullptr;
 }

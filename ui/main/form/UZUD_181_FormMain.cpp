@@ -968,6 +968,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   CreatePropertiesPanels();
   // The setup types and groups page, its trackers and the listing hooks.
   BindTypesGroupsPage();
+  // Drags onto the trees, the lists' filters and the go-to pages.
+  BindItemDragDrop();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();

@@ -24,6 +24,7 @@
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/TreeNT.h"
+#include "ui/main/items/UZUD_181_ItemDrags.h"
 
 class TFormMain;
 class TMMemStream;
@@ -509,6 +510,44 @@ public:
   // the list it was opened on, held weakly.
   TPopupMenu* PUItemVar = nullptr;
   void PUItemVarPopup(TObject* Sender);
+  // ---- Drags, filters and go-to pages (ui/main/items/UZUD_181_ItemDrags) ----
+  // Start-up: the grids as drag sources, the trees' drop handlers, the
+  // filter and folder-mode menus, the go-to buttons.
+  void BindItemDragDrop();
+  void Grid_FilesStartDrag(TObject* Sender, TDragObject& Drag);
+  void Grid_FilesDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, bool& Accept);
+  // Drops on the folder trees (rows of the tree's own list, or a folder of
+  // the same tree) and on the execution-time tree.
+  void FolderTreeDragDrop(TTreeNT* Tree, TObject* Source, int32_t X, int32_t Y);
+  void DropItemsOnExecutionTime(TTreeNT* Tree, TObject* Source, int32_t X, int32_t Y);
+  // The distinct execution times of the dragged executions (taken when the
+  // drag starts).
+  std::vector<int32_t> DraggedExecTimes;
+  void Grid_FilesDblClick(TObject* Sender);
+  // The same for a double click at (X, Y) of G.
+  void Grid_FilesDblClickAt(TDrawGrid* G, int32_t X, int32_t Y);
+  // Folder filters: Kind as TItemListKind (files, temporary files, links,
+  // registry, executions, special system changes).
+  void SetFolderFilterOn(int32_t Kind, bool On);
+  bool FolderFilterOn(int32_t Kind) const;
+  // Group filters (gf* lists): the popup's entry chosen, and the groups
+  // tree's node changed.
+  TGroupFilterState GroupFilters[gfListCount];
+  void ChooseGroupFilter(int32_t List, int32_t Entry);
+  void ApplyGroupFilter(int32_t List);
+  void TB_GroupsFilter_Files_AllClick(TObject* Sender);
+  // Link folder modes (1 single-user, 2 common, 0 both) of the links page
+  // and of the links folder page.
+  int32_t LinkFolderMode = 1, LinksMainFolderMode = 1;
+  void ChooseLinkFolderMode(bool MainPage, int32_t Entry);
+  void ResetLinkFolderModes();
+  void EnableLinkFolderModeButtons();
+  void ApplyLinkFolderMode(int32_t V);
+  void ApplyLinksMainFolderMode(int32_t V);
+  // The editing pages and back (ge* pages).
+  Str GoFromEditPaths[6];
+  bool GoToEditPage(int32_t Page);
+  bool GoFromEditPage(int32_t Page);
   // ---- Navigation trees from project data (ui/main/navigation/UZUD_181_NavTrees,
   // UZUD_181_FolderTrees, UZUD_181_ItemTrees) ----
   // Changes the files and temporary-files trees do not show yet (the
