@@ -2947,6 +2947,8 @@ TEST_F(VclSelfTest, InvertedDragLineRestoresThePixelsWhenDrawnTwice) {
   InvertDragLine(Form, X, Y - 10, X, Y + 10, 3);
   EXPECT_EQ(Pixel(X, Y), Before);
   InvertDragLine(nullptr, 0, 0, 1, 1, 1); // no parent: nothing
+}
+
 TEST_F(VclSelfTest, InternalDragFromGridAndTreeDropsCancelsAndShowsItsCursors) {
   TDrawGrid* G = Form->Grid;
   TTreeNT* T = Form->Tree;
