@@ -40,6 +40,15 @@
 
 namespace {
 
+// The introduction opens once the splash has gone: the splash stays on top
+// for its least time after the start-up, and the introduction would cover
+// it meanwhile.
+void CALLBACK ShowIntroductionAfterSplash(HWND, UINT, UINT_PTR Id, DWORD) {
+  if (SplashWindow && IsWindow(SplashWindow)) return;
+  KillTimer(nullptr, Id);
+  ShowIntroductionWindow();
+}
+
 constexpr uint32_t View32 = 1;
 const char MainHandleValue[] = "MainHandle";
 
@@ -133,7 +142,13 @@ int32_t ProgramEntry() {
   RegisterGalleryClasses();
   CreateProjectItemTables(nullptr);
   if (!MainWindowHost.CloseSplash) MainWindowHost.CloseSplash = PostSplashClose;
-  if (!MainWindowHost.ShowIntroduction) MainWindowHost.ShowIntroduction = ShowIntroductionWindow;
+  if (!MainWindowHost.ShowIntroduction)
+    MainWindowHost.ShowIntroduction = [] {
+      if (SplashWindow && IsWindow(SplashWindow))
+        SetTimer(nullptr, 0, 100, ShowIntroductionAfterSplash);
+      else
+        ShowIntroductionWindow();
+    };
   if (!MainWindowHost.SetNewProjectDefaults)
     MainWindowHost.SetNewProjectDefaults = [] {
       InitBaseGroup();

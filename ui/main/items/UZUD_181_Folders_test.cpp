@@ -30,38 +30,11 @@ using namespace MainFormTest;
 
 namespace {
 
-// "<" and ">" stand for the variable delimiters.
-Str P(const char* Text) {
-  std::string S;
-  for (const char* C = Text; *C; ++C) S += *C == '<' ? '\xAB' : *C == '>' ? '\xBB' : *C;
-  return Str(S);
-}
-
-// The same with the delimiters back as "<" and ">", for readable failures.
-std::string Shown(const Str& Text) {
-  std::string S(Text.View());
-  for (char& C : S) C = C == '\xAB' ? '<' : C == '\xBB' ? '>' : C;
-  return S;
-}
-
-int32_t AddRow(TMainStream_Info& T,
-               std::initializer_list<std::pair<const char*, const char*>> Cells) {
-  const int32_t R = T.Stream->AddRecord(nullptr);
-  for (const auto& [Field, Value] : Cells) {
-    const int32_t F = T.Stream->FieldIndexByName(Str(Field));
-    EXPECT_GE(F, 0) << Field;
-    if (F >= 0) T.Stream->SetString(F, R, P(Value));
-  }
-  return R;
-}
-
-// Column of every row joined by ";", delimiters shown as "<" ">".
-std::string Column(const TMainStream_Info& T, const char* Field) {
-  std::string S;
-  const int32_t F = T.Stream->FieldIndexByName(Str(Field));
-  for (int32_t R = 0; R < T.Stream->RowCount(); ++R) S += Shown(T.Stream->GetString(F, R)) + ";";
-  return S;
-}
+// Test texts write the delimiters as "<" and ">" (MainFormTestUtil.h).
+const auto P = Delimited;
+const auto Shown = ShownDelimited;
+const auto AddRow = AddTableRow;
+const auto Column = DelimitedColumn;
 
 class FoldersTest : public ::testing::Test {
 public:

@@ -30,25 +30,10 @@ using namespace MainFormTest;
 
 namespace {
 
-// "<" and ">" stand for the variable delimiters.
-Str P(const char* Text) {
-  std::string S;
-  for (const char* C = Text; *C; ++C) S += *C == '<' ? '\xAB' : *C == '>' ? '\xBB' : *C;
-  return Str(S);
-}
-
-std::string Shown(const Str& Text) {
-  std::string S(Text.View());
-  for (char& C : S) C = C == '\xAB' ? '<' : C == '\xBB' ? '>' : C;
-  return S;
-}
-
-std::string Column(const TMainStream_Info& T, const char* Field) {
-  std::string S;
-  const int32_t F = T.Stream->FieldIndexByName(Str(Field));
-  for (int32_t R = 0; R < T.Stream->RowCount(); ++R) S += Shown(T.Stream->GetString(F, R)) + ";";
-  return S;
-}
+// Test texts write the delimiters as "<" and ">" (MainFormTestUtil.h).
+const auto P = Delimited;
+const auto Shown = ShownDelimited;
+const auto Column = DelimitedColumn;
 
 int32_t DataChanges = 0;
 void CountChange(void*, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {

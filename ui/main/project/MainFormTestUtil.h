@@ -7,6 +7,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
@@ -103,6 +108,41 @@ inline TMenuItem* MenuItemOf(TMenuItem* Parent, const char* Caption) {
     if (TMenuItem* Deeper = MenuItemOf(M, Caption)) return Deeper;
   }
   return nullptr;
+}
+
+// Test texts write the variable delimiters as "<" and ">": Delimited turns
+// them into the real ones, ShownDelimited back, for readable failures.
+inline Str Delimited(const char* Text) {
+  std::string S;
+  for (const char* C = Text; *C; ++C) S += *C == '<' ? '\xAB' : *C == '>' ? '\xBB' : *C;
+  return Str(S);
+}
+
+inline std::string ShownDelimited(const Str& Text) {
+  std::string S(Text.View());
+  for (char& C : S) C = C == '\xAB' ? '<' : C == '\xBB' ? '>' : C;
+  return S;
+}
+
+// A new row of T with the named cells (texts as Delimited takes them).
+inline int32_t AddTableRow(TMainStream_Info& T,
+                           std::initializer_list<std::pair<const char*, const char*>> Cells) {
+  const int32_t R = T.Stream->AddRecord(nullptr);
+  for (const auto& [Field, Value] : Cells) {
+    const int32_t F = T.Stream->FieldIndexByName(Str(Field));
+    EXPECT_GE(F, 0) << Field;
+    if (F >= 0) T.Stream->SetString(F, R, Delimited(Value));
+  }
+  return R;
+}
+
+// Field of every row of T joined by ";", delimiters shown as "<" ">".
+inline std::string DelimitedColumn(const TMainStream_Info& T, const char* Field) {
+  std::string S;
+  const int32_t F = T.Stream->FieldIndexByName(Str(Field));
+  for (int32_t R = 0; R < T.Stream->RowCount(); ++R)
+    S += ShownDelimited(T.Stream->GetString(F, R)) + ";";
+  return S;
 }
 
 } // namespace MainFormTest
