@@ -744,7 +744,7 @@ public:
   // Start-up: the reference records, the describers, the popup on the
   // folder trees and their handlers.
   void BindFolderTrees();
-  // 7.128: the rename log applied to the items.
+  // The rename log applied to the items.
   void ApplyFolderRenames();
   bool AddFileFolder(const Str& Path);
   bool AddRegistryKeyFolder(const Str& Path);
