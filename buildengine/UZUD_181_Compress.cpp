@@ -146,6 +146,9 @@ void WaitProgressClosed() {
 void FinishProgressWindow() {
   if (!Current) return;
   SetProgressOkButton(true);
+  // The button's repaint runs messages: a command among them may already
+  // have released the window (it enabled the main window then).
+  if (!Current) return;
   if ((Current->Mode & pwmBuilding) && ProgressStatus != ProgressCancelled) {
     Current->SaveLogShown = true;
     Current->View().ShowSaveLog();
