@@ -27,6 +27,7 @@
 #include "ui/main/items/UZUD_181_ItemDrags.h"
 
 class TFormMain;
+class TMenuItem;
 class TMMemStream;
 class TMFldStream;
 struct TInObj;
@@ -72,6 +73,11 @@ struct TMainComponentRow {
   // A tool button's picture in the menu image lists; -1 for none.
   int32_t ImageIndex = -1;
 };
+
+// A row's binder that keeps its menu item in a member of the form.
+template <TMenuItem* TFormMain::*Field> void BindMenuField(TFormMain& F, TComponent* C) {
+  F.*Field = static_cast<TMenuItem*>(C);
+}
 
 const std::vector<TMainComponentRow>& MainComponentTable();
 // The notebook's pages, one per page title of the navigation trees.
@@ -469,9 +475,8 @@ public:
   void BuilderHelpTabChange(TObject* Sender);
   void ProjectHelpTabChange(TObject* Sender);
   // ---- Languages and the uninstaller layout test (ui/main/languages/UZUD_181_Languages) ----
-  TMenuItem *MI_Languages = nullptr, *MI_Setdefaultlanguage = nullptr,
-            *MISetTestlanguage = nullptr, *MILngSet = nullptr, *MILngRemove = nullptr,
-            *MILngMakeDef = nullptr;
+  TMenuItem *MI_Languages = nullptr, *MI_Setdefaultlanguage = nullptr, *MISetTestlanguage = nullptr,
+            *MILngSet = nullptr, *MILngRemove = nullptr, *MILngMakeDef = nullptr;
   // True while the uninstaller of the layout test runs.
   bool UninstallerTestRunning = false;
   void BindLanguages();
@@ -591,13 +596,12 @@ public:
   TTreeNT* Tree_Types_Groups = nullptr;
   TDrawGrid *Grid_Types = nullptr, *Grid_Groups = nullptr;
   TPopupMenu* PUTreeTypesGroups = nullptr;
-  TMenuItem *MI_Groups_AddType = nullptr, *MI_Groups_AddGroup = nullptr,
-            *MI_Groups_Edit = nullptr, *MI_Groups_Remove = nullptr,
-            *MI_Groups_SepFixed = nullptr, *MI_Groups_MarkFIXED = nullptr,
-            *MI_Groups_UnmarkFIXED = nullptr, *MI_Groups_SwitchFIXED = nullptr,
-            *MI_Groups_Hideingrid = nullptr, *MI_Groups_Showingrid = nullptr,
-            *MI_Groups_SepMarks = nullptr, *MI_Groups_Unsel = nullptr,
-            *MI_Groups_SelSel = nullptr, *MI_Groups_SelUnsel = nullptr,
+  TMenuItem *MI_Groups_AddType = nullptr, *MI_Groups_AddGroup = nullptr, *MI_Groups_Edit = nullptr,
+            *MI_Groups_Remove = nullptr, *MI_Groups_SepFixed = nullptr,
+            *MI_Groups_MarkFIXED = nullptr, *MI_Groups_UnmarkFIXED = nullptr,
+            *MI_Groups_SwitchFIXED = nullptr, *MI_Groups_Hideingrid = nullptr,
+            *MI_Groups_Showingrid = nullptr, *MI_Groups_SepMarks = nullptr,
+            *MI_Groups_Unsel = nullptr, *MI_Groups_SelSel = nullptr, *MI_Groups_SelUnsel = nullptr,
             *MI_Groups_SepAppend = nullptr, *MI_Groups_Append = nullptr,
             *MI_Groups_SepOrder = nullptr, *MI_Groups_InstallationOrder = nullptr,
             *MI_Groups_Expandall = nullptr, *MI_Groups_Collapseall = nullptr;

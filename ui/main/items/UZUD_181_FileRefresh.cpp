@@ -365,41 +365,37 @@ TEmbeddedFontsHost SavedFontsHost;
 std::function<void(bool, bool)> SavedRefreshFileLists;
 bool FileItemsBound = false;
 
-template <TMenuItem* TFormMain::*Field> void BindMenuItem(TFormMain& F, TComponent* C) {
-  F.*Field = static_cast<TMenuItem*>(C);
-}
-
 } // namespace
 
 void AddFileItemRows(std::vector<TMainComponentRow>& Rows) {
   using F = TFormMain;
   const TMainComponentRow Items[] = {
       {"MM_Files", mkMenuItem, "MainMenu1", alNone, 0, 0, 0, 0, "F&iles", nullptr, true, true,
-       BindMenuItem<&F::MM_Files>},
+       BindMenuField<&F::MM_Files>},
       {"MM_FilesAddfiles", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0, "Add files",
-       &F::MIFilesAddfilesClick, true, true, BindMenuItem<&F::MM_FilesAddfiles>},
+       &F::MIFilesAddfilesClick, true, true, BindMenuField<&F::MM_FilesAddfiles>},
       {"MM_FilesVariablesource", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0,
        "Insert variable source file", &F::MIFilesVariablesourcefileClick, true, true,
-       BindMenuItem<&F::MM_FilesVariablesource>},
+       BindMenuField<&F::MM_FilesVariablesource>},
       {"MM_FilesUninstallref", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0,
        "Additional uninstall reference", &F::MIFilesUninstallationreferenceClick, true, true,
-       BindMenuItem<&F::MM_FilesUninstallref>},
+       BindMenuField<&F::MM_FilesUninstallref>},
       {"MM_FilesRefreshlist", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0,
        "Reread files properties from system", &F::MIFilesRefreshlistClick, true, true,
-       BindMenuItem<&F::MM_FilesRefreshlist>},
+       BindMenuField<&F::MM_FilesRefreshlist>},
       {"MM_FilesTemp", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0, "Temporary files", nullptr, true,
-       true, BindMenuItem<&F::MM_FilesTemp>},
+       true, BindMenuField<&F::MM_FilesTemp>},
       {"MM_FilesTempAddfiles", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0, "Add files",
-       &F::MIFilesTempAddfilesClick, true, true, BindMenuItem<&F::MM_FilesTempAddfiles>},
+       &F::MIFilesTempAddfilesClick, true, true, BindMenuField<&F::MM_FilesTempAddfiles>},
       {"MM_FilesTempVariablesource", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0,
        "Insert variable source file", &F::MIFilesTempVariablesourcefileClick, true, true,
-       BindMenuItem<&F::MM_FilesTempVariablesource>},
+       BindMenuField<&F::MM_FilesTempVariablesource>},
       {"MM_FilesTempUninstallref", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0,
        "Additional uninstall reference", &F::MIFilesTempUninstallationreferenceClick, true, true,
-       BindMenuItem<&F::MM_FilesTempUninstallref>},
+       BindMenuField<&F::MM_FilesTempUninstallref>},
       {"MM_FilesTempRefreshlist", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0,
        "Reread files properties from system", &F::MIFilesTempRefreshlistClick, true, true,
-       BindMenuItem<&F::MM_FilesTempRefreshlist>},
+       BindMenuField<&F::MM_FilesTempRefreshlist>},
   };
   // Before the Tools menu, after Run.
   size_t At = Rows.size();

@@ -943,31 +943,25 @@ void ImportIniEntriesFromFile(TFormMain& Form) {
 
 // ---- The menu ----
 
-namespace {
-template <TMenuItem* TFormMain::*Field> void BindImportItem(TFormMain& F, TComponent* C) {
-  F.*Field = static_cast<TMenuItem*>(C);
-}
-} // namespace
-
 void AddItemImportRows(std::vector<TMainComponentRow>& Rows) {
   using F = TFormMain;
   const TMainComponentRow Items[] = {
       {"MM_ItemImports", mkMenuItem, "MainMenu1", alNone, 0, 0, 0, 0, "I&mport", nullptr, true,
-       true, BindImportItem<&F::MM_ItemImports>},
+       true, BindMenuField<&F::MM_ItemImports>},
       {"TB_ImportRegsFromKeys", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0,
        "Import from registry", &F::TB_ImportRegsFromKeysClick, true, true,
-       BindImportItem<&F::TB_ImportRegsFromKeys>},
+       BindMenuField<&F::TB_ImportRegsFromKeys>},
       {"MITBRegImportfromRYTtext", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0,
        "Import from text", &F::MIRegRYTtextClick, true, true,
-       BindImportItem<&F::MITBRegImportfromRYTtext>},
+       BindMenuField<&F::MITBRegImportfromRYTtext>},
       {"MITBRegImportfromREGfile", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0,
        "Import from REG file", &F::MIRegREGfileClick, true, true,
-       BindImportItem<&F::MITBRegImportfromREGfile>},
+       BindMenuField<&F::MITBRegImportfromREGfile>},
       {"TBLinks_ImportFromFolder", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0,
        "Import links from folder", &F::TBLinks_ImportFromFolderClick, true, true,
-       BindImportItem<&F::TBLinks_ImportFromFolder>},
+       BindMenuField<&F::TBLinks_ImportFromFolder>},
       {"TBImportIniEntries", mkMenuItem, "MM_ItemImports", alNone, 0, 0, 0, 0, "Import INI entries",
-       &F::TBImportIniEntriesClick, true, true, BindImportItem<&F::TBImportIniEntries>},
+       &F::TBImportIniEntriesClick, true, true, BindMenuField<&F::TBImportIniEntries>},
   };
   // Before the Tools menu.
   size_t At = Rows.size();

@@ -25,10 +25,6 @@
 
 namespace {
 
-template <TMenuItem* TFormMain::*Field> void BindItem(TFormMain& F, TComponent* C) {
-  F.*Field = static_cast<TMenuItem*>(C);
-}
-
 Str CodeAt(int32_t Row) {
   TMFldStream* L = Info_ProjectLangs.Stream.get();
   return L && Row > 0 && Row < L->RowCount() ? L->GetStringByName(Str("Code"), Row) : Str();
@@ -58,11 +54,11 @@ void AddLanguageRows(std::vector<TMainComponentRow>& Rows) {
   using F = TFormMain;
   const TMainComponentRow Items[] = {
       {"MI_Languages", mkMenuItem, "Run1", alNone, 0, 0, 0, 0, "Set &languages",
-       &F::Editsetuplanguages1Click, true, true, BindItem<&F::MI_Languages>},
+       &F::Editsetuplanguages1Click, true, true, BindMenuField<&F::MI_Languages>},
       {"MI_Setdefaultlanguage", mkMenuItem, "Run1", alNone, 0, 0, 0, 0, "Set default language",
-       &F::MI_SetdefaultlanguageClick, true, true, BindItem<&F::MI_Setdefaultlanguage>},
+       &F::MI_SetdefaultlanguageClick, true, true, BindMenuField<&F::MI_Setdefaultlanguage>},
       {"MISetTestlanguage", mkMenuItem, "Run1", alNone, 0, 0, 0, 0, "Set test language [None]",
-       nullptr, true, true, BindItem<&F::MISetTestlanguage>},
+       nullptr, true, true, BindMenuField<&F::MISetTestlanguage>},
   };
   Rows.insert(Rows.end(), std::begin(Items), std::end(Items));
 }
