@@ -903,10 +903,13 @@ TEST_F(Wnd, PressMoveOutAndBackReleaseClicksOnce) {
   EXPECT_EQ(GetCapture(), b->Handle) << "the pressed button keeps its capture";
   SendMessageA(b->Handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
   SendMessageA(b->Handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  ProcessPendingMessages();
-  EXPECT_EQ(clicks.Count, 1);
+  // Counted before the queue is pumped: letting go of the capture makes the
+  // system post a move at wherever the real pointer of the display rests,
+  // which may well lie outside the button and rightly end the hover.
   EXPECT_EQ(enters, 2);
   EXPECT_EQ(leaves, 1);
+  ProcessPendingMessages();
+  EXPECT_EQ(clicks.Count, 1);
 }
 
 TEST_F(Wnd, LaterRevisionSettersEditAndImmediateRepaint) {
