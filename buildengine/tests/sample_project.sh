@@ -20,5 +20,7 @@ cat "$WORK/read.txt"
 diff "$WORK/written.txt" "$WORK/read.txt" || fail "read back differs"
 grep -q "^ini entries 1$" "$WORK/read.txt" || fail "the INI entry lost"
 grep -q "^files 4$" "$WORK/read.txt" || fail "expected the four files with sources"
+# Sizes and times stored as on adding: the builder finds nothing to refresh.
+grep -q "^current files 4$" "$WORK/read.txt" || fail "file rows without their sources' size and time"
 grep -qi "^output .*setup.exe$" "$WORK/read.txt" || fail "no single-file output"
 echo "sample project OK"

@@ -7,6 +7,7 @@
 //                                           it holds
 // Exit code 0 done, 1 failed, 2 bad arguments.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "sys/FilesUt.h"
 #include "tables/MemObj.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,26 @@ void DropMissingSources(TMainStream_Info& T) {
   }
 }
 
+// The size and time of each source as the builder stores them on adding a
+// file: without them its check after opening finds every row out of date
+// and asks to refresh a list nothing has changed in.
+void StampSourceFacts(TMainStream_Info& T) {
+  for (int32_t R = 0; R < T.Stream->RecordCount(); ++R) {
+    const Str In = T.Stream->GetStringByName(Str("@FLD@FileIn"), R);
+    if (In.Empty() || !fs::is_regular_file(fs::path(std::string(In.View())))) continue;
+    const uint32_t Size = GetFileSize32(In);
+    T.Stream->SetIntegerByName(Str("@FLD@FileSize"), R, static_cast<int32_t>(Size));
+    T.Stream->SetStringByName(Str("@FLD@FileSizeS"), R, Str(std::to_string(Size)));
+    SYSTEMTIME Time{};
+    if (GetFileSysTime(In, Time, 1)) T.Stream->SetCellByName(Str("@FLD@FileTime"), R, &Time, -1);
+    Str Date, Clock;
+    GetFileTimeText(In, 4, Date);
+    GetFileTimeText(In, 2, Clock);
+    T.Stream->SetStringByName(Str("@FLD@FileTimeS"), R,
+                              Str(std::string(Date.View()) + " " + std::string(Clock.View())));
+  }
+}
+
 Str FileOutText() {
   Str V;
   GetFileOut(V);
@@ -56,6 +78,21 @@ void Report() {
                                                               {"folders", &Info_FilesFolders}};
   for (const auto& [Name, T] : Tables)
     std::printf("%s %d\n", Name, T->Stream ? static_cast<int>(T->Stream->RecordCount()) : -1);
+  // Rows whose stored size and time are those of their source today.
+  int Current = 0;
+  if (Info_Files.Stream) {
+    TMFldStream& T = *Info_Files.Stream;
+    for (int32_t R = 0; R < T.RecordCount(); ++R) {
+      const Str In = T.GetStringByName(Str("@FLD@FileIn"), R);
+      SYSTEMTIME Now{}, Stored{};
+      if (!In.Empty() &&
+          static_cast<int32_t>(GetFileSize32(In)) == T.GetIntegerByName(Str("@FLD@FileSize"), R) &&
+          GetFileSysTime(In, Now, 1) && T.GetCellByName(Str("@FLD@FileTime"), R, &Stored, -1) &&
+          std::memcmp(&Now, &Stored, sizeof Now) == 0)
+        ++Current;
+    }
+  }
+  std::printf("current files %d\n", Current);
   std::printf("output %s\n", std::string(FileOutText().View()).c_str());
 }
 
@@ -106,6 +143,8 @@ int main(int argc, char** argv) {
   };
   DropMissingSources(F.Files);
   DropMissingSources(F.TempFiles);
+  StampSourceFacts(F.Files);
+  StampSourceFacts(F.TempFiles);
   for (const TPair& P : Pairs) {
     if (!P.Fixture->Stream || !P.Project->Stream) {
       std::fprintf(stderr, "no table: %s\n", P.Name);
