@@ -3,6 +3,7 @@
 #include "tables/MemObj.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -107,13 +108,20 @@ void TRowIndex::RemoveLeaf(int32_t Leaf) {
   RebuildTree();
 }
 
+uint64_t TRowIndex::NextStamp() {
+  static std::atomic<uint64_t> Next{1};
+  return Next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TRowIndex::Set(int32_t Row, uint32_t Value) {
+  Touch();
   int32_t leaf, off;
   Locate(Row, leaf, off);
   FLeaves[size_t(leaf)][size_t(off)] = Value;
 }
 
 void TRowIndex::Insert(int32_t Row, uint32_t Value) {
+  Touch();
   if (FCount == INT32_MAX) throw EIntOverflow();
   int32_t leaf, off;
   if (Row >= FCount) {
@@ -146,6 +154,7 @@ void TRowIndex::InsertRun(int32_t Row, uint32_t First, int32_t Count) {
 }
 
 void TRowIndex::Remove(int32_t Row) {
+  Touch();
   int32_t leaf, off;
   Locate(Row, leaf, off);
   std::vector<uint32_t>& v = FLeaves[size_t(leaf)];
@@ -169,6 +178,7 @@ void TRowIndex::Exchange(int32_t A, int32_t B) {
 }
 
 void TRowIndex::Clear() {
+  Touch();
   FLeaves.assign(1, std::vector<uint32_t>());
   FTree.assign(2, 0);
   FCount = 0;
@@ -176,6 +186,7 @@ void TRowIndex::Clear() {
 }
 
 void TRowIndex::Assign(const uint32_t* Values, int32_t Count) {
+  Touch();
   std::vector<std::vector<uint32_t>> leaves;
   for (int32_t i = 0; i < Count; i += int32_t(kLeafFill)) {
     int32_t n = std::min<int32_t>(int32_t(kLeafFill), Count - i);
@@ -200,6 +211,7 @@ void TRowIndex::CopyTo(std::vector<uint32_t>& Out) const {
 }
 
 void TRowIndex::Shift(uint32_t From, int32_t Delta) {
+  Touch();
   for (auto& leaf : FLeaves)
     for (uint32_t& v : leaf)
       if (v >= From) v += uint32_t(Delta);

@@ -161,8 +161,14 @@ public:
   void Shift(uint32_t From, int32_t Delta);
   // The row holding Value, -1 when none.
   int32_t Find(uint32_t Value) const;
+  // Changes whenever rows come, go or move; never repeats across tables,
+  // so an equal stamp means the same rows in the same places.
+  uint64_t Stamp() const { return FStamp; }
 
 private:
+  uint64_t FStamp = NextStamp();
+  static uint64_t NextStamp();
+  void Touch() { FStamp = NextStamp(); }
   // Never empty: an empty order is one empty leaf.
   std::vector<std::vector<uint32_t>> FLeaves{std::vector<uint32_t>()};
   std::vector<int32_t> FTree{0, 0}; // prefix counts over the leaves, 1-based
@@ -203,6 +209,8 @@ public:
   // N: records in the record buffer (lines in a line table).
   virtual int32_t RecordCount() const { return FRecords.Count; }
   int32_t RowCount() const { return FIndex.Count(); }
+  // See TRowIndex::Stamp: unchanged while no row came, went or moved.
+  uint64_t LayoutStamp() const { return FIndex.Stamp(); }
   // True while Clear removes every row (each row still notified as it goes).
   bool Clearing() const { return FClearing; }
   bool IsValidRecord(int32_t RecNo) const { return RecNo >= 0 && RecNo < RecordCount(); }

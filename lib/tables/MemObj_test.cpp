@@ -207,6 +207,49 @@ TEST(MemStream, RowOrderOperations) {
   }
 }
 
+// The layout stamp moves with every change of which rows stand where, and
+// only then: a caller holding row numbers may trust them while it holds.
+TEST(MemStream, LayoutStampFollowsRowChangesOnly) {
+  struct TCase {
+    const char* What;
+    bool Moves;
+    void (*Change)(TIntTable&);
+  };
+  const TCase cases[] = {
+      {"add", true, [](TIntTable& t) { t.Add(5); }},
+      {"delete", true, [](TIntTable& t) { t.DeleteRow(1); }},
+      {"delete a list", true,
+       [](TIntTable& t) {
+         t.DeleteRowList({0, 2});
+       }},
+      {"move", true, [](TIntTable& t) { t.MoveRow(0, 2); }},
+      {"exchange", true, [](TIntTable& t) { t.ExchangeRows(0, 2); }},
+      {"sort", true, [](TIntTable& t) { t.SetSorted(true); }},
+      {"clear", true, [](TIntTable& t) { t.Clear(); }},
+      {"write a record", false,
+       [](TIntTable& t) {
+         const int32_t v = 99;
+         t.WriteRecordBytes(1, 0, &v, 4);
+       }},
+      {"a move refused", false, [](TIntTable& t) { t.MoveRow(0, 7); }},
+  };
+  for (const TCase& c : cases) {
+    TIntTable t;
+    for (int v : {30, 10, 20}) t.Add(v);
+    const uint64_t before = t.LayoutStamp();
+    c.Change(t);
+    EXPECT_EQ(t.LayoutStamp() != before, c.Moves) << c.What;
+  }
+  // A table made later never shows an earlier table's stamp.
+  uint64_t first;
+  {
+    TIntTable a;
+    first = a.LayoutStamp();
+  }
+  TIntTable b;
+  EXPECT_NE(b.LayoutStamp(), first);
+}
+
 TEST(MemStream, SaveAndRestoreOrder) {
   TIntTable t;
   for (int v : {3, 1, 2}) t.Add(v);

@@ -264,6 +264,7 @@ void TLoadedRows::Remember(TMainStream_Info* Table, int32_t View) {
   Rows.clear();
   Stream = Table && Table->Stream ? Table->Stream.get() : nullptr;
   RowCount = Stream ? Stream->RowCount() : 0;
+  Stamp = Stream ? Stream->LayoutStamp() : 0;
   if (!Stream || Table == &EditTable) return;
   const int32_t Size = PrintSize(*Stream);
   Rows.reserve(size_t(std::max(Table->Views[View].SelDataRows.RowCount, 0)));
@@ -274,6 +275,7 @@ void TLoadedRows::Remember(TMainStream_Info* Table, int32_t View) {
 
 void TLoadedRows::Reprint() {
   if (!Stream) return;
+  Stamp = Stream->LayoutStamp();
   const int32_t Size = PrintSize(*Stream);
   for (auto& [Row, Print] : Rows) Print = RecordPrint(*Stream, Row, Size);
 }
@@ -287,6 +289,13 @@ std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same)
     return Out;
   }
   const int32_t N = S->RowCount();
+  if (S->LayoutStamp() == Stamp && N == RowCount) {
+    // No row came, went or moved since: the loaded rows stand where they
+    // stood, whatever was written into them.
+    Out.reserve(Rows.size());
+    for (const auto& R : Rows) Out.push_back(R.first);
+    return Out;
+  }
   const int32_t Size = PrintSize(*S);
   for (const auto& [Row, Print] : Rows)
     if (Row >= N || RecordPrint(*S, Row, Size) != Print) {

@@ -21,6 +21,7 @@ class TGrid_ComboBox_Plain_ImageSource;
 struct TLoadedRows {
   TMFldStream* Stream = nullptr;
   int32_t RowCount = 0;
+  uint64_t Stamp = 0; // the table's layout stamp when the rows were taken
   std::vector<std::pair<int32_t, uint64_t>> Rows;
   void Remember(TMainStream_Info* Table, int32_t View);
   // New prints for the same rows (after a store wrote them).
