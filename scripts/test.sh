@@ -22,57 +22,115 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 [[ -x $WINE ]] || { echo "Wine 64-bit is missing: $WINE" >&2; exit 1; }
 [[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX=$ROOT/out/win64/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINESERVER
 
-XVFB_PID=
+# The tests that drive windows take turns on a desktop. Two desktops, each
+# an Xvfb display with a Wine prefix and server of its own, let the longest
+# of them (main_test) run beside all the others instead of after them.
+PREFIX_A=$ROOT/out/win64/wineprefix
+PREFIX_B=$ROOT/out/win64/wineprefix-main
+XVFB_PIDS=()
 cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  WINEPREFIX=$PREFIX_A "$WINESERVER" -k >/dev/null 2>&1 || true
+  WINEPREFIX=$PREFIX_B "$WINESERVER" -k >/dev/null 2>&1 || true
+  for pid in "${XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells us which.
-DISPLAY_FILE=$(mktemp)
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$DISPLAY_FILE" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -s $DISPLAY_FILE ]] && break; sleep 0.1; done
-[[ -s $DISPLAY_FILE ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$DISPLAY_FILE")
-rm -f "$DISPLAY_FILE"
+# Starts an Xvfb, which picks a free display itself and tells us which;
+# sets XVFB_DISPLAY.
+start_xvfb() {
+  local file
+  file=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$file" >/dev/null 2>&1 &
+  XVFB_PIDS+=($!)
+  for _ in $(seq 100); do [[ -s $file ]] && break; sleep 0.1; done
+  [[ -s $file ]] || { echo "Xvfb did not start" >&2; exit 1; }
+  XVFB_DISPLAY=:$(head -n1 "$file")
+  rm -f "$file"
+}
 
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  mkdir -p "$WINEPREFIX"
-  "$WINE" wineboot -i >/dev/null 2>&1
+# Makes the prefix ready for the tests (its server is not kept running).
+prepare_prefix() {
+  export WINEPREFIX=$1
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    mkdir -p "$WINEPREFIX"
+    "$WINE" wineboot -i >/dev/null 2>&1
+    "$WINESERVER" -w
+  fi
+  # Wine draws the caption buttons of every window with its Marlett font,
+  # which Debian's Wine does not load from its own data folder: without a
+  # copy in the prefix the buttons show as the letters "0 1 r". The same
+  # holds for its Tahoma, the builder's dialog font: without it the dialogs
+  # get a wider stand-in and their texts wrap where they should not.
+  for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+    cp -n "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  done
+  # Without a window manager on the Xvfb display, Wine waits up to two
+  # seconds for every managed window that is hidden or destroyed; unmanaged
+  # windows need no such wait.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  # A test program that crashes must fail its test, not wait in Wine's crash
+  # dialog until the test times out.
+  "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+  # User folders as real folders inside the prefix, never links to $HOME:
+  # nothing a test or a run writes to Desktop or Documents leaves the tree.
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
+  done
   "$WINESERVER" -w
-fi
-# Keep one server up for the whole run so the parallel tests share it, and
-# start Wine's background services now with their output going nowhere:
-# started by the first test they would inherit its output pipe and CTest
-# would wait for them forever.
-# Wine draws the caption buttons of every window with its Marlett font,
-# which Debian's Wine does not load from its own data folder: without a
-# copy in the prefix the buttons show as the letters "0 1 r". The same
-# holds for its Tahoma, the builder's dialog font: without it the dialogs
-# get a wider stand-in and their texts wrap where they should not.
-for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
-  cp -n "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-done
-"$WINESERVER" -p
-# Without a window manager on the Xvfb display, Wine waits up to two
-# seconds for every managed window that is hidden or destroyed; unmanaged
-# windows need no such wait.
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
-# A test program that crashes must fail its test, not wait in Wine's crash
-# dialog until the test times out.
-"$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
-"$WINE" wineboot >/dev/null 2>&1 </dev/null
-# User folders as real folders inside the prefix, never links to $HOME:
-# nothing a test or a run writes to Desktop or Documents leaves the tree.
-for link in "$WINEPREFIX"/drive_c/users/*/*; do
-  if [[ -L $link ]]; then rm -f "$link"; mkdir -p "$link"; fi
-done
+}
 
-ctest --preset win64 -j "$JOBS"
+# Keeps one server up for the whole run so the parallel tests share it,
+# and starts Wine's background services now with their output going
+# nowhere: started by the first test they would inherit its output pipe and
+# CTest would wait for them forever.
+start_prefix() {
+  export WINEPREFIX=$1 DISPLAY=$2
+  "$WINESERVER" -p
+  "$WINE" wineboot >/dev/null 2>&1 </dev/null
+}
+
+prepare_prefix "$PREFIX_A"
+# The second prefix starts as a copy of the first, made once.
+if [[ ! -f $PREFIX_B/system.reg ]]; then
+  rm -rf "$PREFIX_B"
+  cp -a "$PREFIX_A" "$PREFIX_B"
+fi
+prepare_prefix "$PREFIX_B"
+
+start_xvfb
+DISPLAY_A=$XVFB_DISPLAY
+start_xvfb
+DISPLAY_B=$XVFB_DISPLAY
+start_prefix "$PREFIX_B" "$DISPLAY_B"
+start_prefix "$PREFIX_A" "$DISPLAY_A"
+
+# Desktop B: main_test alone, its output kept for the end.
+MAIN_LOG=$ROOT/out/win64/main_test.log
+(
+  export WINEPREFIX=$PREFIX_B DISPLAY=$DISPLAY_B
+  cd "$ROOT/out/win64/ui/main"
+  timeout 1500 "$WINE" ./main_test.exe >"$MAIN_LOG" 2>&1
+) &
+MAIN_PID=$!
+
+# Desktop A: every other test, one core left to main_test.
+export WINEPREFIX=$PREFIX_A DISPLAY=$DISPLAY_A
+OTHER_JOBS=$((JOBS > 2 ? JOBS - 1 : 1))
+status=0
+ctest --preset win64 -j "$OTHER_JOBS" -E '^main_test$' || status=$?
+
+main_status=0
+wait "$MAIN_PID" || main_status=$?
+echo "== main_test (on its own desktop)"
+if [[ $main_status -ne 0 ]]; then
+  tr -d '\r' <"$MAIN_LOG"
+  echo "main_test FAILED (exit $main_status)"
+else
+  tr -d '\r' <"$MAIN_LOG" | grep -E '^\[(==========|  PASSED  |  FAILED  )\]' || true
+  echo "main_test passed"
+fi
+[[ $status -eq 0 && $main_status -eq 0 ]]
