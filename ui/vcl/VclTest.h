@@ -37,13 +37,15 @@ inline void InitTests() {
   };
 }
 
-// Fails the test after Milliseconds instead of letting it hang: modal
+// Fails the test after Milliseconds instead of letting it hang (the
+// default leaves room for a machine busy with other builds: a test of many
+// dialogs that takes a second alone has been seen to need ten): modal
 // loops end at once; if the test still does not return, the program ends
 // with exit code 3. Any dialog box of this process that appears meanwhile
 // fails the test and is closed.
 class TWatchdog {
 public:
-  explicit TWatchdog(uint32_t Milliseconds = 10000) : FUiThread(GetCurrentThreadId()) {
+  explicit TWatchdog(uint32_t Milliseconds = 30000) : FUiThread(GetCurrentThreadId()) {
     if (Application) Application->AbortRequested = false;
     FThread = std::thread([this, Milliseconds] { Run(Milliseconds); });
   }
