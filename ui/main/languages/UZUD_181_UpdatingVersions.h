@@ -99,3 +99,30 @@ Str SpecialChangeDisplayName(int32_t Type, const Str& Value);
 Str SpecialChangeTypeText(int32_t Type);
 // 1 or 2 for a type text, 2 for any other text.
 int32_t SpecialChangeTypeOf(const Str& Text);
+
+// ---- The updating versions' and support libraries' lists on the main form ----
+// Their panels (tool bar over grid, with a popup) go into the free cell of
+// the updating page's "Products " row and of the support libraries' row;
+// the package-kind field and the list listeners are bound to the commands.
+void BindUpdatingPage(TFormMain& Form);
+// The commands on the lists' current rows: 0 add, 1 edit, 2 remove, 3 move
+// up, 4 move down.
+enum : int32_t { lcAdd, lcEdit, lcRemove, lcUp, lcDown };
+void RunExVersionCommand(int32_t Command);
+void RunSupportDLLCommand(int32_t Command);
+// The current data rows (-1: none).
+int32_t CurrentExVersionRow();
+int32_t CurrentSupportDLLRow();
+// The enabled state of each list's buttons and menu items, and of the
+// updating page's linked fields (written once: the help commands' refresh
+// routines call these).
+void UpdateExVersionCommands();
+void UpdateSupportDLLCommands();
+// The updating page's rows that depend on the actions shown or hidden, the
+// page's fields read again.
+void RefreshUpdatingRows();
+// Called as Grid shows a page: the lists' panels placed in their rows and
+// the updating page's action-dependent rows fitted to the actions; true
+// when the grid's rows were rebuilt.
+class TDrawGrid;
+bool FitListPageRows(TDrawGrid* Grid);

@@ -1,0 +1,226 @@
+// The updating versions' and support libraries' lists on the real main
+// form: their panels in the settings pages, the commands through buttons
+// and menu items, the command state, the rows that follow the actions and
+// the package-kind field, with scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "tables/MemObj.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/languages/UZUD_181_UpdatingVersions.h"
+#include "ui/main/project/MainFormTestUtil.h"
+#include "ui/vcl/ComCtrls.h"
+#include "ui/vcl/Grids.h"
+#include "ui/vcl/Menus.h"
+#include "ui/vcl/StdCtrls.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+using namespace MainFormTest;
+
+namespace {
+
+std::string S(const Str& T) {
+  return std::string(T.View());
+}
+
+struct TProduct {
+  std::string Name, Action; // empty Action: Cancel
+};
+
+class UpdatingPageTest : public ::testing::Test {
+public:
+  UpdatingPageTest() : Dog(120000) {}
+
+protected:
+  void SetUp() override {
+    InitTests();
+    F = OpenMainForm();
+    ResetUpdatingHost();
+    // The form's binding set the page's refresh; the dialogs are scripted.
+    BindUpdatingPage(*F);
+    UpdatingHost.AskProduct = [this](Str& Name, Str& Action, int32_t, const Str&, bool) {
+      ++ProductDialogs;
+      EXPECT_FALSE(Products.empty()) << "unexpected product dialog";
+      if (Products.empty()) return false;
+      const TProduct P = Products.front();
+      Products.erase(Products.begin());
+      if (P.Action.empty()) return false;
+      Name = Str(P.Name);
+      Action = Str(P.Action);
+      return true;
+    };
+    UpdatingHost.AskFixAction = [this](const Str& Product, const Str&, const Str&) {
+      Fixes.push_back(S(Product));
+      return 21;
+    };
+    UpdatingHost.AskLibraryPath = [this](Str& Path, bool) {
+      EXPECT_FALSE(Paths.empty()) << "unexpected path dialog";
+      if (Paths.empty()) return false;
+      Path = Str(Paths.front());
+      Paths.erase(Paths.begin());
+      return true;
+    };
+    UpdatingHost.Error = [this](const Str&, const Str& T) { Errors.push_back(S(T)); };
+    UpdatingHost.Warning = [this](const Str&, const Str& T) { Errors.push_back(S(T)); };
+    UpdatingHost.AskYesNo = [](const Str&, const Str&) { return true; };
+  }
+  void TearDown() override {
+    EXPECT_TRUE(Products.empty());
+    EXPECT_TRUE(Paths.empty());
+    ResetUpdatingHost();
+    CloseMainForm(F);
+    ResetPackageKind();
+  }
+
+  template <class T> T* Named(const char* Name) {
+    return dynamic_cast<T*>(F->FindComponent(Str(Name)));
+  }
+  // "add edit remove up down" as 0/1 per button, and the same per menu
+  // item.
+  std::string State(const char* const (&Buttons)[5], const char* const (&Items)[5]) {
+    std::string Out;
+    for (const char* B : Buttons) {
+      auto* T = Named<TToolButton>(B);
+      Out += T ? (T->Enabled() ? '1' : '0') : '?';
+    }
+    Out += '/';
+    for (const char* M : Items) {
+      auto* I = Named<TMenuItem>(M);
+      Out += I ? (I->Enabled() ? '1' : '0') : '?';
+    }
+    return Out;
+  }
+  std::string VersionState() {
+    static const char* const B[5] = {"TBExVersionAdd", "TBExVersionEdit", "TBExVersionRemove",
+                                     "TBExVersionUp", "TBExVersionDown"};
+    static const char* const M[5] = {"MIAddUV", "MIEditUV", "MIRemoveUV", "MIMoveupUV",
+                                     "MIMovedownUV"};
+    return State(B, M);
+  }
+  std::string Names(TMainStream_Info& T) {
+    std::string Out;
+    for (int32_t R = 0; R < T.Stream->RowCount(); ++R)
+      Out += S(T.Stream->GetStringByName(Str("Name"), R)) + ";";
+    return Out;
+  }
+  // Whether the updating page's row of that caption is hidden.
+  bool RowHidden(const char* Caption) {
+    TGrid_Info* I = GridInfoOf(F->Grid_BasicsLng);
+    if (!I || !I->Model) return false;
+    for (int32_t K = 0; K < I->Model->GroupCount; ++K) {
+      const TObjsRowGroup* G = I->Model->Groups[K];
+      for (int32_t R = 0; G && G->Rows && R < G->RowCount; ++R)
+        if (G->Rows[R].Caption.View() == Caption) return (G->Rows[R].Flags & orHidden) != 0;
+    }
+    ADD_FAILURE() << "no row " << Caption;
+    return false;
+  }
+  // The package-kind field among the grid's cell controls.
+  static TComboBox* KindFieldIn(TWinControl* Parent) {
+    for (int32_t I = 0; Parent && I < Parent->ControlCount(); ++I) {
+      TControl* C = Parent->Controls(I);
+      if (auto* B = dynamic_cast<TComboBox*>(C))
+        if (B->Items().Count() == 3 && B->Items().Get(0) == Str("Stand-alone package")) return B;
+      if (TComboBox* B = KindFieldIn(dynamic_cast<TWinControl*>(C))) return B;
+    }
+    return nullptr;
+  }
+  TComboBox* KindField() { return KindFieldIn(F->Grid_BasicsLng); }
+
+  TWatchdog Dog;
+  TFormMain* F = nullptr;
+  std::vector<TProduct> Products;
+  std::vector<std::string> Paths, Errors, Fixes;
+  int32_t ProductDialogs = 0;
+};
+
+TEST_F(UpdatingPageTest, TheUpdatingPageRunsItsCommandsFromButtonsAndMenu) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options;Updating modes")));
+  Pump();
+  auto* Panel = Named<TControl>("Pnl_GridExVersions");
+  ASSERT_NE(Panel, nullptr);
+  EXPECT_EQ(Panel->Parent(), F->Grid_BasicsLng);
+  EXPECT_TRUE(Panel->Visible());
+  EXPECT_GT(Panel->Width(), F->Grid_BasicsLng->ClientWidth() / 2);
+  EXPECT_GT(Panel->Height(), 50);
+  auto* Grid = Named<TDrawGrid>("Grid_ExVersions");
+  ASSERT_NE(Grid, nullptr);
+  // An empty list: only Add; the rows for removal and constraints hidden.
+  EXPECT_EQ(VersionState(), "10000/10000");
+  EXPECT_TRUE(RowHidden("Removable |ncomponents "));
+  EXPECT_TRUE(RowHidden("Constrained |ncomponents "));
+  // Edit and remove by shortcut without a row ask nothing.
+  RunExVersionCommand(lcEdit);
+  RunExVersionCommand(lcRemove);
+  EXPECT_EQ(ProductDialogs, 0);
+
+  Products = {{"Suite", "Uninstall and reinstall"}, {"Viewer", "Notify"}};
+  Named<TToolButton>("TBExVersionAdd")->Click();
+  EXPECT_EQ(VersionState(), "11100/11100");
+  EXPECT_FALSE(RowHidden("Removable |ncomponents "));
+  EXPECT_FALSE(RowHidden("Constrained |ncomponents "));
+  Named<TMenuItem>("MIAddUV")->Click();
+  EXPECT_EQ(Names(Info_ExVersions), "Suite;Viewer;");
+  EXPECT_EQ(Grid->RowCount(), 3);
+  EXPECT_EQ(CurrentExVersionRow(), 1);
+  EXPECT_EQ(VersionState(), "11110/11110");
+  Named<TMenuItem>("MIMoveupUV")->Click();
+  EXPECT_EQ(Names(Info_ExVersions), "Viewer;Suite;");
+  EXPECT_EQ(CurrentExVersionRow(), 0);
+  EXPECT_EQ(VersionState(), "11101/11101");
+  EXPECT_EQ(CurrentPackageKind(), pkStandAlone);
+
+  // The package-kind field: "Add-on package" conflicts with the updating
+  // row; Cancel leaves rows and field as they were.
+  GetPackageKind();
+  TComboBox* Kind = KindField();
+  ASSERT_NE(Kind, nullptr);
+  RefreshGridRows(F->Grid_BasicsLng);
+  EXPECT_EQ(Kind->ItemIndex(), pkUpdating);
+  Kind->SetItemIndex(pkAddOn);
+  if (Kind->OnChange) Kind->OnChange(Kind);
+  Pump();
+  EXPECT_EQ(Fixes, std::vector<std::string>{"Suite"});
+  EXPECT_EQ(Names(Info_ExVersions), "Viewer;Suite;");
+  EXPECT_EQ(CurrentPackageKind(), pkUpdating);
+  EXPECT_EQ(Kind->ItemIndex(), pkUpdating);
+
+  // Remove the updating row: the two rows go again.
+  Grid->SetRow(2);
+  Named<TToolButton>("TBExVersionRemove")->Click();
+  EXPECT_EQ(Names(Info_ExVersions), "Viewer;");
+  EXPECT_TRUE(RowHidden("Removable |ncomponents "));
+  EXPECT_TRUE(Screenshot(F, "updating_page"));
+}
+
+TEST_F(UpdatingPageTest, TheSupportLibrariesListRefusesADuplicate) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options;Support libraries")));
+  Pump();
+  auto* Panel = Named<TControl>("Pnl_GridSupportDLL");
+  ASSERT_NE(Panel, nullptr);
+  EXPECT_EQ(Panel->Parent(), F->Grid_Basics);
+  EXPECT_GT(Panel->Width(), F->Grid_Basics->ClientWidth() / 2);
+  EXPECT_GT(Panel->Height(), 50);
+  EXPECT_TRUE(Panel->Visible());
+  static const char* const B[5] = {"TBSupportDLLAdd", "TBSupportDLLEdit", "TBSupportDLLRemove",
+                                   "TBSupportDLLUp", "TBSupportDLLDown"};
+  static const char* const M[5] = {"MISupportDLL_Add", "MISupportDLL_Edit", "MISupportDLL_Remove",
+                                   "MISupportDLL_Moveup", "MISupportDLL_Movedown"};
+  EXPECT_EQ(State(B, M), "10000/10000");
+  Paths = {"C:\\Checks\\a.dll", "c:/checks/A.DLL", "C:\\Checks\\b.dll"};
+  for (int I = 0; I < 3; ++I) Named<TToolButton>("TBSupportDLLAdd")->Click();
+  EXPECT_EQ(Names(Info_SupportDLL), "C:\\Checks\\a.dll;C:\\Checks\\b.dll;");
+  EXPECT_EQ(Errors, std::vector<std::string>{"The specified DLL is already listed."});
+  EXPECT_EQ(CurrentSupportDLLRow(), 1);
+  EXPECT_EQ(State(B, M), "11110/11110");
+  Named<TMenuItem>("MISupportDLL_Remove")->Click();
+  EXPECT_EQ(Names(Info_SupportDLL), "C:\\Checks\\a.dll;");
+  EXPECT_EQ(State(B, M), "11100/11100");
+}
+
+} // namespace
