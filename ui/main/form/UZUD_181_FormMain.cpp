@@ -934,6 +934,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindTextPopups(*this);
   BindUserListPanels(*this);
   BindUpdatingPage(*this);
+  BindSpecialChangesPage(*this);
   BindLanguages();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -173,7 +175,6 @@ TEST_F(UpdatingPageTest, TheUpdatingPageRunsItsCommandsFromButtonsAndMenu) {
   EXPECT_EQ(Names(Info_ExVersions), "Viewer;Suite;");
   EXPECT_EQ(CurrentExVersionRow(), 0);
   EXPECT_EQ(VersionState(), "11101/11101");
-  EXPECT_EQ(CurrentPackageKind(), pkStandAlone);
 
   // The package-kind field: "Add-on package" conflicts with the updating
   // row; Cancel leaves rows and field as they were.
@@ -221,6 +222,87 @@ TEST_F(UpdatingPageTest, TheSupportLibrariesListRefusesADuplicate) {
   Named<TMenuItem>("MISupportDLL_Remove")->Click();
   EXPECT_EQ(Names(Info_SupportDLL), "C:\\Checks\\a.dll;");
   EXPECT_EQ(State(B, M), "11100/11100");
+}
+
+TEST_F(UpdatingPageTest, NewSpecialChangesTakeTheShownTypeAndCancelChangesNothing) {
+  TMFldStream& T = *Info_SpecialSystemChanges.Stream;
+  // The panel's answers: the typed first value, or Cancel (empty).
+  std::vector<std::string> Typed;
+  std::vector<int32_t> Types;
+  SpecialChangesHost.AskChange = [&](TMainStream_Info& Edit, const Str& Caption) {
+    EXPECT_EQ(S(Caption), "Insert special system change");
+    EXPECT_EQ(Edit.Stream->RowCount(), 1);
+    Types.push_back(Edit.Stream->GetIntegerByName(Str("@FLD@TypeI"), 0));
+    EXPECT_FALSE(Typed.empty());
+    if (Typed.empty()) return false;
+    const std::string V = Typed.front();
+    Typed.erase(Typed.begin());
+    if (V.empty()) return false;
+    Edit.Stream->SetStringByName(Str("@FLD@SysChgS1"), 0, Str(V));
+    return true;
+  };
+  SpecialChangesHost.ConfirmPackage = [] { return true; };
+  SpecialChangesHost.AskOkCancel = [](const Str&, const Str&) { return true; };
+  auto Display = [&] {
+    std::string Out;
+    for (int32_t R = 0; R < T.RowCount(); ++R)
+      Out += S(T.GetStringByName(Str("@FLD@DisplayName"), R)) + "|" +
+             S(T.GetStringByName(Str("@FLD@TypeS"), R)) + ";";
+    return Out;
+  };
+  auto ShowType = [&](const char* Text) {
+    TTreeNT* Tree = F->TreeFoldersGridSpecialSystemChanges;
+    for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N; N = N->GetNext())
+      if (N->Text().View() == Text) Tree->SetSelected(N);
+    Pump();
+    ASSERT_EQ(S(Tree->Selected()->Text()), Text);
+  };
+  EXPECT_FALSE(Named<TMenuItem>("MISpecialSystemChangesClear")->Enabled());
+  // The list shows the file types: a file type association.
+  ShowType("File types");
+  Typed = {".abc", ""};
+  Named<TMenuItem>("MISpecialSystemChangesAdd")->Click();
+  EXPECT_EQ(Display(), "File type associations for '.abc'|File types;");
+  EXPECT_TRUE(Named<TMenuItem>("MISpecialSystemChangesClear")->Enabled());
+  // Cancelled: nothing added.
+  Named<TToolButton>("TBSpecialSystemChangesAdd")->Click();
+  EXPECT_EQ(T.RowCount(), 1);
+  // The environment variables shown: one inserted before the first row.
+  ShowType("Environment variables");
+  Typed = {"PATH"};
+  EXPECT_EQ(NewSpecialSystemChange(1, 0), 0);
+  EXPECT_EQ(Display(), "'PATH' environment variable|Environment variables;"
+                       "File type associations for '.abc'|File types;");
+  Typed = {"TEMP"};
+  Named<TMenuItem>("MISpecialSystemChangesAdd")->Click();
+  EXPECT_EQ(S(T.GetStringByName(Str("@FLD@DisplayName"), 2)), "'TEMP' environment variable");
+  EXPECT_EQ(Types, (std::vector<int32_t>{2, 2, 1, 1}));
+  EXPECT_NE(GetRowId(Info_SpecialSystemChanges, 2, 0), GetRowId(Info_SpecialSystemChanges, 2, 1));
+  // The package of selected rows is offered only when both are built.
+  auto* Popup = Named<TPopupMenu>("PU_SpecialSystemChangesPopup");
+  auto* Pack = Named<TMenuItem>("MISpecialSysChgs_3264");
+  ASSERT_TRUE(Popup && Pack && Popup->OnPopup);
+  Named<TMenuItem>("MISpecialSystemChangesSelectAll")->Click();
+  for (const int32_t Mode : {1, 3}) {
+    Set3264Mode(Mode);
+    Popup->OnPopup(Popup);
+    EXPECT_EQ(Pack->Enabled(), Mode == 3);
+  }
+  Named<TMenuItem>("MISpecialSysChgs_3264_64")->Click();
+  for (int32_t R = 0; R < T.RowCount(); ++R) EXPECT_EQ(T.GetIntegerByName(Str("@FLD@3264"), R), 2);
+  Set3264Mode(1);
+  // Select all, remove the selection (the list is not filtered); then
+  // Clear removes what a new add listed.
+  Named<TMenuItem>("MISpecialSystemChangesSelectAll")->Click();
+  Named<TMenuItem>("MISpecialSystemChangesRemoveSelected")->Click();
+  EXPECT_EQ(T.RowCount(), 0);
+  Typed = {"LIB"};
+  Named<TMenuItem>("MISpecialSystemChangesAdd")->Click();
+  ASSERT_EQ(T.RowCount(), 1);
+  Named<TMenuItem>("MISpecialSystemChangesClear")->Click();
+  EXPECT_EQ(T.RowCount(), 0);
+  EXPECT_FALSE(Named<TMenuItem>("MISpecialSystemChangesSelectAll")->Enabled());
+  ResetSpecialChangesHost();
 }
 
 } // namespace

@@ -126,3 +126,24 @@ void RefreshUpdatingRows();
 // when the grid's rows were rebuilt.
 class TDrawGrid;
 bool FitListPageRows(TDrawGrid* Grid);
+
+// ---- The special system changes' list on the main form ----
+struct TMainStream_Info;
+struct TSpecialChangesHost {
+  // The changes' properties panel as a dialog over the edit table; true on
+  // OK (unset: the builder's panel).
+  std::function<bool(TMainStream_Info& Edit, const Str& Caption)> AskChange;
+  // The target package of new items (unset: asked when both are built).
+  std::function<bool()> ConfirmPackage;
+  std::function<bool(const Str& Caption, const Str& Text)> AskOkCancel;
+};
+extern TSpecialChangesHost SpecialChangesHost;
+void ResetSpecialChangesHost();
+// A new change of Type (1 environment variable, 2 file type association)
+// asked for and put at data row At (-1: appended); its row, -1 when
+// cancelled (the list unchanged).
+int32_t NewSpecialSystemChange(int32_t Type, int32_t At);
+// "Remove selected", "Clear" and "Select all" together.
+void EnableSpecialChangeCommands(bool On);
+// The list's grid on its page, its popup and the tool bar's add button.
+void BindSpecialChangesPage(TFormMain& Form);
