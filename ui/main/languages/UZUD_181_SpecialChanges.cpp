@@ -206,6 +206,11 @@ int32_t NewSpecialSystemChange(int32_t Type, int32_t At) {
   return Row;
 }
 
+void RefreshSpecialChangesList() {
+  ShowChangeRows(-1);
+  EnableSpecialChangeCommands(Changes() && Changes()->RowCount() > 0);
+}
+
 void EnableSpecialChangeCommands(bool On) {
   for (const char* N : kCommonItems)
     if (auto* M = Named<TMenuItem>(N)) M->SetEnabled(On);

@@ -317,6 +317,15 @@ void UpdateExVersionCommands() {
 
 void UpdateSupportDLLCommands() {
   UpdateCommands(kLibraries);
+  // The library's entry name and notes edit the current row only.
+  TFormMain* F = GForm.Get();
+  TObjsRows* M = F ? LiveModel(F->Grid_Basics, LibrariesPage()) : nullptr;
+  if (!M || M->GroupCount <= kLibraryGroup || !M->Groups[kLibraryGroup]) return;
+  const bool On = CurrentSupportDLLRow() >= 0;
+  TObjsRowGroup* G = M->Groups[kLibraryGroup];
+  for (int32_t R = 1; G->Rows && R < G->RowCount; ++R)
+    for (int32_t C = 0; C < G->Rows[R].CellCount; ++C)
+      if (TControl* Field = LiveGridControl(G->Rows[R].Cells[C].Control)) Field->SetEnabled(On);
 }
 
 bool FitListPageRows(TDrawGrid* Grid) {
@@ -347,6 +356,17 @@ void RefreshUpdatingRows() {
   if (!F) return;
   FitListPageRows(F->Grid_BasicsLng);
   RefreshFields(F->Grid_BasicsLng, VersionsPage());
+}
+
+void RefreshListPages() {
+  ShowRows(kVersions, -1);
+  ShowRows(kLibraries, -1);
+  UpdateExVersionCommands();
+  UpdateSupportDLLCommands();
+  RefreshUpdatingRows();
+  TFormMain* F = GForm.Get();
+  if (F) RefreshFields(F->Grid_Basics, LibrariesPage());
+  RefreshSpecialChangesList();
 }
 
 void BindUpdatingPage(TFormMain& Form) {

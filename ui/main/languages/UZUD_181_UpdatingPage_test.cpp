@@ -10,6 +10,8 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -213,15 +215,55 @@ TEST_F(UpdatingPageTest, TheSupportLibrariesListRefusesADuplicate) {
   static const char* const M[5] = {"MISupportDLL_Add", "MISupportDLL_Edit", "MISupportDLL_Remove",
                                    "MISupportDLL_Moveup", "MISupportDLL_Movedown"};
   EXPECT_EQ(State(B, M), "10000/10000");
+  auto EntryEnabled = [&] {
+    TGrid_Info* I = GridInfoOf(F->Grid_Basics);
+    const TObjsRowGroup* G = I && I->Model ? I->Model->Groups[1] : nullptr;
+    TControl* C = G ? LiveGridControl(G->Rows[1].Cells[0].Control) : nullptr;
+    EXPECT_NE(C, nullptr);
+    return C && C->Enabled();
+  };
+  EXPECT_FALSE(EntryEnabled());
   Paths = {"C:\\Checks\\a.dll", "c:/checks/A.DLL", "C:\\Checks\\b.dll"};
   for (int I = 0; I < 3; ++I) Named<TToolButton>("TBSupportDLLAdd")->Click();
   EXPECT_EQ(Names(Info_SupportDLL), "C:\\Checks\\a.dll;C:\\Checks\\b.dll;");
   EXPECT_EQ(Errors, std::vector<std::string>{"The specified DLL is already listed."});
   EXPECT_EQ(CurrentSupportDLLRow(), 1);
   EXPECT_EQ(State(B, M), "11110/11110");
+  EXPECT_TRUE(EntryEnabled());
   Named<TMenuItem>("MISupportDLL_Remove")->Click();
   EXPECT_EQ(Names(Info_SupportDLL), "C:\\Checks\\a.dll;");
   EXPECT_EQ(State(B, M), "11100/11100");
+}
+
+TEST_F(UpdatingPageTest, AProjectReadShowsItsVersionsAndTheirKind) {
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options;Updating modes")));
+  Pump();
+  TMFldStream& V = *Info_ExVersions.Stream;
+  for (const char* Name : {"Suite", "Tools"}) {
+    const int32_t R = V.AppendRecord(nullptr);
+    V.SetStringByName(Str("Name"), R, Str(Name));
+    V.SetStringByName(Str("Mode"), R, Str("Overwrite"));
+    V.SetIntegerByName(Str("ModeI"), R, 4);
+  }
+  const std::string Path = std::string(ZUD_BINARY_DIR) + "/bin/updating_read.zud";
+  ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  V.DeleteRows(0, V.RowCount());
+  ResetPackageKind();
+  ASSERT_TRUE(F->LoadProjectFile(Str(Path.c_str())));
+  Pump();
+  EXPECT_EQ(Names(Info_ExVersions), "Suite;Tools;");
+  EXPECT_EQ(CurrentPackageKind(), pkUpdating);
+  EXPECT_EQ(Named<TDrawGrid>("Grid_ExVersions")->RowCount(), 3);
+  EXPECT_EQ(VersionState().substr(0, 3), "111");
+  // The page shown again after the read.
+  F->NavigateToPath(Str("Global;Main;Installer options;Updating modes"));
+  Pump();
+  EXPECT_FALSE(RowHidden("Constrained |ncomponents "));
+  TComboBox* Kind = KindField();
+  ASSERT_NE(Kind, nullptr);
+  EXPECT_EQ(Kind->ItemIndex(), pkUpdating);
+  DeleteFileA(Path.c_str());
 }
 
 TEST_F(UpdatingPageTest, NewSpecialChangesTakeTheShownTypeAndCancelChangesNothing) {

@@ -121,6 +121,9 @@ void UpdateSupportDLLCommands();
 // The updating page's rows that depend on the actions shown or hidden, the
 // page's fields read again.
 void RefreshUpdatingRows();
+// The three lists show their tables again (after a project is read).
+void RefreshListPages();
+void RefreshSpecialChangesList();
 // Called as Grid shows a page: the lists' panels placed in their rows and
 // the updating page's action-dependent rows fitted to the actions; true
 // when the grid's rows were rebuilt.

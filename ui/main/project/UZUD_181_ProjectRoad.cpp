@@ -461,6 +461,7 @@ void TFormMain::AfterProjectLoaded() {
   BindItemChanges();
   // The package kind follows the updating versions just read.
   SetPackageKind(GetPackageKind());
+  RefreshListPages();
 }
 
 void TFormMain::RefreshPagesAndTexts() {
