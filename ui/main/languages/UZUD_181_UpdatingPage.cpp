@@ -10,6 +10,7 @@
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -337,6 +338,18 @@ bool FitListPageRows(TDrawGrid* Grid) {
       M->Groups[kModeGroup]->RowCount > kConstrainedRow) {
     const TUpdatingRowsShown Now = UpdatingRowsFor(GetUpdateActionsUnion(-1));
     TObjsRow* Rows = M->Groups[kModeGroup]->Rows;
+    // The package-kind field draws its pictures at their own height: its
+    // row takes at least that.
+    if (TControl* Kind =
+            Rows[0].CellCount > 0 ? LiveGridControl(Rows[0].Cells[0].Control) : nullptr) {
+      const int32_t Need = Kind->Height() + 2;
+      int32_t Value = Rows[0].Height;
+      while (ScaleByScreenFactor(Value) < Need) ++Value;
+      if (Value != Rows[0].Height) {
+        Rows[0].Height = Value;
+        Rebuild = true;
+      }
+    }
     const bool RemovableShown = (Rows[kRemovableRow].Flags & orHidden) == 0;
     const bool ConstrainedShown = (Rows[kConstrainedRow].Flags & orHidden) == 0;
     if (RemovableShown != Now.Removable || ConstrainedShown != Now.Constrained) {

@@ -35,6 +35,14 @@ TMFldStream* Libraries() {
   return Info_SupportDLL.Stream.get();
 }
 
+// After an edit or a removal: a kind whose required action went falls back
+// to the kind the rows give (the field would name a kind nothing backs).
+void KeepKindBacked() {
+  if (ScanVersionsForKind(GCurrentKind, false) & svRequired) return;
+  GetPackageKind();
+  if (UpdatingHost.ShowPackageKind) UpdatingHost.ShowPackageKind();
+}
+
 bool ValidRow(TMFldStream* T, int32_t Row) {
   return T && Row >= 0 && Row < T->RowCount();
 }
@@ -283,6 +291,7 @@ bool EditUpdatingVersion(int32_t Row) {
   if (!CheckUpdateActionAllowed(Action, Row)) return false;
   StoreVersion(T, Row, Name, Action);
   MarkProjectModified();
+  KeepKindBacked();
   return true;
 }
 
@@ -293,6 +302,7 @@ bool RemoveUpdatingVersion(int32_t Row) {
     return false;
   T->DeleteRow(Row);
   MarkProjectModified();
+  KeepKindBacked();
   return true;
 }
 

@@ -311,6 +311,28 @@ TEST_F(UpdatingVersionsTest, TheCommandsKeepTheActionsConsistent) {
   EXPECT_EQ(Questions.size(), 2u);
 }
 
+TEST_F(UpdatingVersionsTest, TheKindFallsBackWhenTheLastRowItRequiresGoes) {
+  AddVersion("Viewer", "Notify");
+  AddVersion("Suite", "Overwrite");
+  AddVersion("Tools", "Uninstall and reinstall");
+  ASSERT_EQ(GetPackageKind(), pkUpdating);
+  // Another updating row still backs the kind.
+  EXPECT_TRUE(RemoveUpdatingVersion(1));
+  EXPECT_EQ(CurrentPackageKind(), pkUpdating);
+  EXPECT_EQ(KindShown, 0);
+  // Its last updating action edited away: the field follows the rows.
+  Products = {{"Tools", "Notify (Exit)"}};
+  EXPECT_TRUE(EditUpdatingVersion(1));
+  EXPECT_EQ(CurrentPackageKind(), pkStandAlone);
+  EXPECT_EQ(KindShown, 1);
+  // The same for a removal.
+  Products = {{"Base", "Add-on"}};
+  SetPackageKind(pkAddOn);
+  ASSERT_EQ(CurrentPackageKind(), pkAddOn);
+  EXPECT_TRUE(RemoveUpdatingVersion(2));
+  EXPECT_EQ(CurrentPackageKind(), pkStandAlone);
+}
+
 TEST_F(UpdatingVersionsTest, ALibraryIsListedOnce) {
   SetProjectFolderVariable(Str("VAR_PRJPATH"), Str("C:\\Proj"));
   Str Reference;
