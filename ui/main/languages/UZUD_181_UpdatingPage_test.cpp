@@ -230,6 +230,7 @@ TEST_F(UpdatingPageTest, TheSupportLibrariesListRefusesADuplicate) {
   EXPECT_EQ(CurrentSupportDLLRow(), 1);
   EXPECT_EQ(State(B, M), "11110/11110");
   EXPECT_TRUE(EntryEnabled());
+  EXPECT_TRUE(Screenshot(F, "support_libraries_page"));
   Named<TMenuItem>("MISupportDLL_Remove")->Click();
   EXPECT_EQ(Names(Info_SupportDLL), "C:\\Checks\\a.dll;");
   EXPECT_EQ(State(B, M), "11100/11100");
