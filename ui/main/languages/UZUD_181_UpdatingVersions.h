@@ -101,9 +101,10 @@ Str SpecialChangeTypeText(int32_t Type);
 int32_t SpecialChangeTypeOf(const Str& Text);
 
 // ---- The updating versions' and support libraries' lists on the main form ----
-// Their panels (tool bar over grid, with a popup) go into the free cell of
-// the updating page's "Products " row and of the support libraries' row;
-// the package-kind field and the list listeners are bound to the commands.
+// Their panels (tool bar over grid, with a popup) take the place of the
+// painted band of the updating page's "Products " row and of the support
+// libraries' row; the package-kind field and the list listeners are bound
+// to the commands.
 void BindUpdatingPage(TFormMain& Form);
 // The commands on the lists' current rows: 0 add, 1 edit, 2 remove, 3 move
 // up, 4 move down.
