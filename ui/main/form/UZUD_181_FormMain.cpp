@@ -37,6 +37,7 @@
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
 #include "ui/main/project/UZUD_181_TextPopups.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
+#include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
 
@@ -932,6 +933,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindSearchPathCommands(*this);
   BindTextPopups(*this);
   BindUserListPanels(*this);
+  BindUpdatingPage(*this);
+  BindSpecialChangesPage(*this);
   BindLanguages();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());

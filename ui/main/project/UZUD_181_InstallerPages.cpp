@@ -21,6 +21,7 @@
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 
 const TInstallerPageName InstallerPageNames[InstallerPageCount] = {
     {"PAGE_INTR", "Introduction"},
@@ -295,6 +296,7 @@ void TFormMain::ShowPageGridTable(int32_t Kind, int32_t Index) {
   FitLastColumn(G);
   FitCaptionColumns(G);
   PlaceNamedGridPanels(G);
+  FitListPageRows(G);
   G->Invalidate();
   if (Kind == pgBasics) {
     RefreshBasicsGrid();

@@ -28,6 +28,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 
 TProjectRoadHost ProjectRoadHost;
 
@@ -458,6 +459,9 @@ void TFormMain::AfterProjectLoaded() {
   RefreshBasicsGrids();
   RefreshPagesAndTexts();
   BindItemChanges();
+  // The package kind follows the updating versions just read.
+  SetPackageKind(GetPackageKind());
+  RefreshListPages();
 }
 
 void TFormMain::RefreshPagesAndTexts() {
