@@ -325,9 +325,15 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
   bool Linked = false;
   TUpdateScope Scope(List);
   BeginEditTable(List);
+  // Ended before ids are drawn for the list: the end hands the edit
+  // table's id counters back to the list.
   struct TEditEnd {
-    bool Ok = false;
-    ~TEditEnd() { EndEditTable(Ok); }
+    bool Done = false;
+    void End(bool Ok) {
+      if (!Done) EndEditTable(Ok);
+      Done = true;
+    }
+    ~TEditEnd() { End(false); }
   } EditEnd;
   TMFldStream& e = *EditTable.Stream;
   const int32_t er = e.AddRecord(nullptr);
@@ -394,7 +400,7 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
       TRowMark M(L, Existing);
       CopyMatchingFields(e, L, 0, M.Row());
       L.SetIntegerByName(k3264(), M.Row(), Package);
-      EditEnd.Ok = true;
+      EditEnd.End(true);
       Row = M.Row();
       SelectListRow(List, Row);
       return Row;
@@ -403,6 +409,7 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
 
   Row = InsertEditRecord(List, At);
   if (Row < 0) return -1;
+  EditEnd.End(true);
   TRowMark M(L, Row);
   L.SetIntegerByName(k3264(), M.Row(), Package);
   switch (Kind) {
@@ -449,7 +456,6 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
     break;
   default: break;
   }
-  EditEnd.Ok = true;
   Row = M.Row();
   if (Linked && FilterFileId <= 0 && ItemChangeHost.RefreshExecutionTimesTree)
     ItemChangeHost.RefreshExecutionTimesTree();
