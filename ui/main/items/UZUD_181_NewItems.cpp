@@ -46,14 +46,17 @@ std::string Folded(std::string_view S) {
 bool AskNewItem(int32_t Kind, const Str& Caption, uint32_t Flags) {
   if (NewItemsHost.AskNewItem) return NewItemsHost.AskNewItem(Kind, Caption, Flags);
   // The kind's properties panel, floating and modal, with the sets the
-  // embedded panels show.
+  // embedded panels show; asked for the folder or key, it shows its
+  // destination tree too.
+  const int32_t Destination = (Flags & 0x800) ? 11 : -1;
   switch (Kind) {
   case ilLinks:
-    return ShowLinkProperties(nullptr, &EditTable, 0, Caption, Flags,
-                              TPropertySet{0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 24, 27, 28, 38, 39});
+    return ShowLinkProperties(
+        nullptr, &EditTable, 0, Caption, Flags,
+        TPropertySet{0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 24, 27, 28, 38, 39, Destination});
   case ilRegs:
     return ShowRegistryProperties(nullptr, &EditTable, 0, Caption, Flags,
-                                  TPropertySet{0, 1, 2, 3, 4, 5, 14, 17, 19, 20});
+                                  TPropertySet{0, 1, 2, 3, 4, 5, 14, 17, 19, 20, Destination});
   case ilExecutions:
     return ShowExecutionProperties(
         nullptr, &EditTable, 0, Caption, Flags,
@@ -70,10 +73,11 @@ bool ConfirmPackage() {
   return ConfirmTargetPackage();
 }
 
-bool AskFolder(Str& Path, TMainStream_Info* List, TMainStream_Info* Folders, const Str& Message,
-               const Str& Caption) {
-  if (NewItemsHost.AskFolder) return NewItemsHost.AskFolder(Path, List, Folders, Message, Caption);
-  return AskFolderPath(Path, List, Folders, Str(), Message, Caption);
+bool AskFolder(Str& Path, TMainStream_Info* List, TMainStream_Info* Folders, const Str& Popup,
+               const Str& Message, const Str& Caption) {
+  if (NewItemsHost.AskFolder)
+    return NewItemsHost.AskFolder(Path, List, Folders, Popup, Message, Caption);
+  return AskFolderPath(Path, List, Folders, Popup, Message, Caption);
 }
 
 void Warn(const Str& Caption, const Str& Text) {
@@ -365,6 +369,22 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
   if (!AskNewItem(Kind, Str(NewItemCaption(Kind)), Flags)) return -1;
   if (e.RowCount() == 0) return -1;
 
+  // A shortcut or value needs its folder or key: one the dialog left
+  // empty is asked for (Cancel makes no item).
+  if (Kind == ilLinks || Kind == ilRegs) {
+    const Str Field(Kind == ilLinks ? "@FLD@FileDir" : "@FLD@RegKey");
+    if (Folder.Empty() && e.GetStringByName(Field, 0).Empty()) {
+      if (!AskFolder(Folder, &List, GetFolderTableOf(&List),
+                     Str(Kind == ilLinks ? "PUFolders" : "PURegKeys"),
+                     Str(Kind == ilLinks ? "Select the shortcut destination folder"
+                                         : "Select the registry key"),
+                     Str()) ||
+          Folder.Empty())
+        return -1;
+      e.SetStringByName(Field, 0, Folder);
+    }
+  }
+
   // The file a linked execution runs beside.
   int32_t FileRow = -1;
   if (Kind == ilExecutions && (Time & 0x6060)) {
@@ -375,7 +395,7 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
         if (Info_Files.Stream->GetInteger(f, R) == FilterFileId) FileRow = R;
     } else {
       Str Path;
-      if (!AskFolder(Path, &Info_Files, GetFolderTableOf(&Info_Files),
+      if (!AskFolder(Path, &Info_Files, GetFolderTableOf(&Info_Files), Str(),
                      Str("Select the file to link to"), Str("Select file")))
         return -1;
       FileRow = FileRowOfOutput(Path);
@@ -467,8 +487,8 @@ int32_t CreateUninstallerShortcut(int32_t At) {
   TMainStream_Info& Links = Info_Links;
   if (!Links.Stream) return -1;
   Str Folder;
-  if (!AskFolder(Folder, &Links, GetFolderTableOf(&Links),
-                 Str("Select the shortcut destination folder"), Str("PUFolders")))
+  if (!AskFolder(Folder, &Links, GetFolderTableOf(&Links), Str("PUFolders"),
+                 Str("Select the shortcut destination folder"), Str()))
     return -1;
   TMFldStream& L = *Links.Stream;
   int32_t Row = -1;
@@ -501,8 +521,8 @@ int32_t CreateShortcutsForSelectedFiles() {
   if (!Files.Stream || !Links.Stream) return -1;
   if (Files.Grid) UpdateViewFromGrid(Files, 0);
   Str Folder;
-  if (!AskFolder(Folder, &Links, GetFolderTableOf(&Links),
-                 Str("Select the shortcut destination folder"), Str("PUFolders")))
+  if (!AskFolder(Folder, &Links, GetFolderTableOf(&Links), Str("PUFolders"),
+                 Str("Select the shortcut destination folder"), Str()))
     return -1;
   // The selection first: binding a file may notify the files list, whose
   // handlers may rebuild its view.

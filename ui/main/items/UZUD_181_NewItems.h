@@ -24,8 +24,9 @@ struct TNewItemsHost {
   // The target-package question of projects that build both packages;
   // false when cancelled.
   std::function<bool()> ConfirmTargetPackage;
-  // A folder of Folders (or a file of List) chosen in the folder dialog.
-  std::function<bool(Str& Path, TMainStream_Info* List, TMainStream_Info* Folders,
+  // A folder of Folders (or a file of List) chosen in the folder dialog
+  // (Popup: the dialog's popup menu; Caption: its title, empty: its own).
+  std::function<bool(Str& Path, TMainStream_Info* List, TMainStream_Info* Folders, const Str& Popup,
                      const Str& Message, const Str& Caption)>
       AskFolder;
   // One of several linked rows: the index into Lines, -1 when cancelled.

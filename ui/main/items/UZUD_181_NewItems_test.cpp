@@ -47,7 +47,7 @@ protected:
       ControlServices.CurrentPackageChoice = PackageAnswer;
       return PackageOk;
     };
-    NewItemsHost.AskFolder = [this](Str& Path, TMainStream_Info*, TMainStream_Info*,
+    NewItemsHost.AskFolder = [this](Str& Path, TMainStream_Info*, TMainStream_Info*, const Str&,
                                     const Str& Message, const Str&) {
       FolderMessages.push_back(S(Message));
       Path = Str(FolderAnswer.c_str());
@@ -121,6 +121,8 @@ TEST_F(NewItemsTest, EachKindIsMadeThroughItsDialogAndCancelChangesNothing) {
       {ilExecutions, "Insert new command", "@FLD@ExecPath"},
       {ilIniEntries, "Insert new 'Ini file' entry", "@FLD@INISec"},
   };
+  // No folder or key shown, none given in the dialog: it is asked for.
+  FolderAnswer = "Dest";
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Caption);
     TMainStream_Info& T = *ItemListTable(C.Kind);
@@ -136,6 +138,9 @@ TEST_F(NewItemsTest, EachKindIsMadeThroughItsDialogAndCancelChangesNothing) {
     ASSERT_EQ(T.Stream->RowCount(), 1);
     EXPECT_EQ(Text(T, C.Field, 0), "first");
     EXPECT_EQ(Int(T, "@FLD@3264", 0), 2);
+    if (C.Kind == ilLinks || C.Kind == ilRegs) {
+      EXPECT_EQ(Text(T, C.Kind == ilLinks ? "@FLD@FileDir" : "@FLD@RegKey", 0), "Dest");
+    }
 
     // Cancelled in the dialog, then in the package question: no row.
     DialogOk = false;
@@ -231,6 +236,16 @@ TEST_F(NewItemsTest, ShownFolderAndBindingToAListedFile) {
     Id = LinkId;
     EXPECT_EQ(Int(Info_Links, "@FLD@3264", Row), 2);
   }
+  // No folder shown or given, and the folder question cancelled: no link.
+  F->SetFolderFilterOn(ilLinks, false);
+  FolderAnswer.clear();
+  FolderMessages.clear();
+  const int32_t Links = Info_Links.Stream->RowCount();
+  Fill = nullptr;
+  EXPECT_EQ(CreateNewItem(ilLinks, -1), -1);
+  EXPECT_EQ(FolderMessages, std::vector<std::string>{"Select the shortcut destination folder"});
+  EXPECT_EQ(Info_Links.Stream->RowCount(), Links);
+
   // The links' counter agrees with the file's: a new link id is past it.
   EXPECT_GT(NewTableId(Info_Links, 1), Id);
 
@@ -533,6 +548,7 @@ TEST_F(NewItemsTest, MenusButtonsAndPopupsMakeTheirItems) {
       {"MIInisAddEntry", ilIniEntries},
       {"MIInisInsertEntry", ilIniEntries},
   };
+  FolderAnswer = "Dest";
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Component);
     TComponent* X = F->FindComponent(Str(C.Component));
