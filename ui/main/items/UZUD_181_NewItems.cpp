@@ -20,6 +20,8 @@
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/vcl/Forms.h"
+#include "ui/vcl/StdCtrls.h"
 
 TNewItemsHost NewItemsHost;
 
@@ -242,6 +244,77 @@ int32_t CurrentId(TMainStream_Info* T, const Str& Column) {
   return f < 0 || R < 0 ? 0 : T->Stream->GetInteger(f, R);
 }
 
+// The choice between several bound rows: a list under the two-line
+// message (executions with their "Command" and "Linked" columns); Enter or
+// a double click takes the selected line, Esc cancels. The index, -1 none.
+int32_t ChooseLinkedRowDialog(const std::vector<Str>& Lines, bool Executions) {
+  if (!Application || Lines.empty()) return -1;
+  auto* D = new TForm(Application);
+  struct TFree {
+    TForm* F;
+    ~TFree() { FreeComponent(F); }
+  } Free{D};
+  D->SetCaption(Str("Go to linked item"));
+  D->SetBorderStyle(bsDialog);
+  D->SetBorderIcons(biSystemMenu);
+  D->Position = poMainFormCenter;
+  D->KeyPreview = true;
+  D->Font().SetName(Str("Tahoma"));
+  D->Font().SetHeight(-11);
+  const int32_t W = 460, ListTop = Executions ? 56 : 40, ListH = 160;
+  auto* Message = new TLabel(D);
+  Message->SetParent(D);
+  Message->SetAutoSize(false);
+  Message->WordWrap = true;
+  Message->SetCaption(
+      Str("There are more items linked to the current one.\r\nSelect the preferred item."));
+  Message->SetBounds(8, 8, W - 16, 28);
+  if (Executions) {
+    auto* Heads = new TLabel(D);
+    Heads->SetParent(D);
+    Heads->SetCaption(Str("Command  |  Linked"));
+    Heads->SetBounds(8, 38, W - 16, 14);
+  }
+  auto* List = new TListBox(D);
+  List->Name = Str("LBLinkedItems");
+  List->SetParent(D);
+  List->SetBounds(8, ListTop, W - 16, ListH);
+  List->TabStop = true;
+  for (const Str& L : Lines) List->Items().Add(L);
+  List->SetItemIndex(0);
+  List->OnDblClick = [D, List](TObject*) {
+    if (List->ItemIndex() >= 0) D->SetModalResult(mrOk);
+  };
+  auto* Ok = new TButton(D);
+  Ok->SetParent(D);
+  Ok->SetCaption(Str("&Ok"));
+  Ok->ModalResult = mrOk;
+  Ok->SetDefault(true);
+  Ok->TabStop = true;
+  auto* Cancel = new TButton(D);
+  Cancel->SetParent(D);
+  Cancel->SetCaption(Str("&Cancel"));
+  Cancel->ModalResult = mrCancel;
+  Cancel->Cancel = true;
+  Cancel->TabStop = true;
+  D->SetClientSize(W, ListTop + ListH + 41);
+  Ok->SetBounds(W - 166, ListTop + ListH + 8, 75, 25);
+  Cancel->SetBounds(W - 83, ListTop + ListH + 8, 75, 25);
+  D->OnKeyDown = [D](TObject*, WORD& Key, TShiftState) {
+    if (Key == VK_RETURN)
+      D->SetModalResult(mrOk);
+    else if (Key == VK_ESCAPE)
+      D->SetModalResult(mrCancel);
+    else
+      return;
+    Key = 0;
+  };
+  D->SetActiveControl(List);
+  if (D->ShowModal() != mrOk) return -1;
+  const int32_t I = List->ItemIndex();
+  return I >= 0 && I < static_cast<int32_t>(Lines.size()) ? I : -1;
+}
+
 // The rows of Target holding Id in IdColumn, Excluded aside, offered and
 // gone to.
 int32_t GoToRowsWithId(TMainStream_Info& Target, const Str& IdColumn, int32_t Id,
@@ -257,31 +330,21 @@ int32_t GoToRowsWithId(TMainStream_Info& Target, const Str& IdColumn, int32_t Id
   int32_t Row = Rows.front();
   if (Rows.size() > 1) {
     std::vector<Str> Lines;
+    const bool IsExecs = &Target == &Info_Executions;
     for (int32_t R : Rows) {
+      if (IsExecs) {
+        // The command and the file it runs beside.
+        Lines.push_back(T.GetStringByName(Str("@FLD@ExecPath"), R) + "  |  " +
+                        T.GetStringByName(kLinkLinked(), R));
+        continue;
+      }
       Str Kind, Path;
       DescribeItemRow(Target, R, Kind, Path);
       Lines.push_back(Kind.Empty() ? Path : Kind + ": " + Path);
     }
     const bool Execs = &Target == &Info_Executions;
-    int32_t Pick = -1;
-    if (NewItemsHost.ChooseLinkedRow) {
-      Pick = NewItemsHost.ChooseLinkedRow(Lines, Execs);
-    } else {
-      // One line per row: its description, then its row number.
-      Str Items;
-      for (size_t I = 0; I < Rows.size(); ++I)
-        Items = Items + Lines[I] + "\t" + Str(std::to_string(Rows[I])) + "\r\n";
-      Str Chosen;
-      if (Execs ? AskLinkedCommand(Chosen, Items) : AskLinkedItem(Chosen, Items)) {
-        const std::string_view V = Chosen.View();
-        const size_t Tab = V.rfind('\t');
-        const std::string Number(V.substr(Tab == std::string_view::npos ? 0 : Tab + 1));
-        char* End = nullptr;
-        const long N = std::strtol(Number.c_str(), &End, 10);
-        for (size_t I = 0; End && End != Number.c_str() && I < Rows.size(); ++I)
-          if (Rows[I] == N) Pick = static_cast<int32_t>(I);
-      }
-    }
+    const int32_t Pick = NewItemsHost.ChooseLinkedRow ? NewItemsHost.ChooseLinkedRow(Lines, Execs)
+                                                      : ChooseLinkedRowDialog(Lines, Execs);
     if (Pick < 0 || Pick >= static_cast<int32_t>(Rows.size())) return -1;
     Row = Rows[static_cast<size_t>(Pick)];
   }

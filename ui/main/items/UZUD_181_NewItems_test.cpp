@@ -14,6 +14,8 @@
 #include "ui/main/items/UZUD_181_NewItems.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
+#include "ui/vcl/StdCtrls.h"
+#include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -598,6 +600,48 @@ TEST_F(NewItemsTest, RealDialogScreenshotAndEscape) {
   EXPECT_TRUE(Seen);
   EXPECT_EQ(Info_Links.Stream->RowCount(), 0);
   EXPECT_EQ(EditTable.Stream, nullptr);
+}
+
+// The real choice between several bound executions: the list under its
+// message (saved as linked_item_choice.bmp); Down and Enter take the
+// second, Esc takes none.
+TEST_F(NewItemsTest, RealChoiceOfLinkedItemsByKeys) {
+  const int32_t File = AddFile("C:\\App", "a.exe");
+  const int32_t Id = EnsureRowId(Info_Files, 4, File);
+  for (const char* P : {"first.exe", "second.exe"}) {
+    const int32_t R = AddRow(Info_Executions, "@FLD@ExecPath", P);
+    Info_Executions.Stream->SetIntegerByName(Str("@FLD@FileExecId"), R, Id);
+  }
+  Current(Info_Files, File);
+  struct TCase {
+    std::vector<WORD> Keys;
+    int32_t Went;
+  };
+  const TCase Cases[] = {{{VK_DOWN, VK_RETURN}, 1}, {{VK_ESCAPE}, -1}};
+  for (const TCase& C : Cases) {
+    Shown.clear();
+    bool Seen = false;
+    TIdleScript Script({[&] {
+      TForm* D = Screen->ActiveForm();
+      if (!D || D == F || !IsWindowVisible(D->Handle())) return false;
+      EXPECT_EQ(S(D->Caption()), "Go to linked item");
+      auto* List = dynamic_cast<TListBox*>(D->FindComponent(Str("LBLinkedItems")));
+      EXPECT_TRUE(List);
+      if (List) {
+        EXPECT_EQ(List->Items().Count(), 2);
+        EXPECT_NE(S(List->Items()[1]).find("second.exe"), std::string::npos);
+      }
+      if (C.Went >= 0) {
+        EXPECT_TRUE(Screenshot(D, "linked_item_choice"));
+      }
+      Seen = true;
+      for (WORD K : C.Keys) Key(K);
+      return true;
+    }});
+    EXPECT_EQ(GoToLinkedItem(Info_Executions, &Info_Files, Str("@FLD@FileExecId"), -1, -1), C.Went);
+    EXPECT_TRUE(Seen);
+    EXPECT_EQ(Shown.size(), C.Went < 0 ? 0u : 1u);
+  }
 }
 
 } // namespace
