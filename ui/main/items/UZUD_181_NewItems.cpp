@@ -388,160 +388,166 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
     }
   }
 
-  int32_t Row = -1;
-  bool Linked = false;
-  TUpdateScope Scope(List);
-  BeginEditTable(List);
-  // Ended before ids are drawn for the list: the end hands the edit
-  // table's id counters back to the list.
-  struct TEditEnd {
-    bool Done = false;
-    void End(bool Ok) {
-      if (!Done) EndEditTable(Ok);
-      Done = true;
+  // The record made (or overwritten), inside the list's bulk update; the
+  // grid goes to it once the update has ended.
+  bool RefreshTree = false;
+  const int32_t Made = [&]() -> int32_t {
+    int32_t Row = -1;
+    bool Linked = false;
+    TUpdateScope Scope(List);
+    BeginEditTable(List);
+    // Ended before ids are drawn for the list: the end hands the edit
+    // table's id counters back to the list.
+    struct TEditEnd {
+      bool Done = false;
+      void End(bool Ok) {
+        if (!Done) EndEditTable(Ok);
+        Done = true;
+      }
+      ~TEditEnd() { End(false); }
+    } EditEnd;
+    TMFldStream& e = *EditTable.Stream;
+    const int32_t er = e.AddRecord(nullptr);
+    uint32_t Flags = 0;
+    Str Folder;
+    switch (Kind) {
+    case ilLinks:
+      Folder = ShownFolder(List);
+      if (Folder.Empty())
+        Flags |= 0x800;
+      else
+        e.SetStringByName(Str("@FLD@FileDir"), er, Folder);
+      break;
+    case ilRegs:
+      Folder = ShownFolder(List);
+      if (Folder.Empty())
+        Flags |= 0x800;
+      else
+        e.SetStringByName(Str("@FLD@RegKey"), er, Folder);
+      break;
+    case ilExecutions:
+      e.SetIntegerByName(Str("@FLD@ExecTimeI"), er, Time);
+      e.SetStringByName(Str("@FLD@ExecTimeS"), er, ExecTimeToText(Time));
+      break;
+    case ilIniEntries: EnsureRowId(EditTable, 3, er); break;
+    default: break;
     }
-    ~TEditEnd() { End(false); }
-  } EditEnd;
-  TMFldStream& e = *EditTable.Stream;
-  const int32_t er = e.AddRecord(nullptr);
-  uint32_t Flags = 0;
-  Str Folder;
-  switch (Kind) {
-  case ilLinks:
-    Folder = ShownFolder(List);
-    if (Folder.Empty())
-      Flags |= 0x800;
-    else
-      e.SetStringByName(Str("@FLD@FileDir"), er, Folder);
-    break;
-  case ilRegs:
-    Folder = ShownFolder(List);
-    if (Folder.Empty())
-      Flags |= 0x800;
-    else
-      e.SetStringByName(Str("@FLD@RegKey"), er, Folder);
-    break;
-  case ilExecutions:
-    e.SetIntegerByName(Str("@FLD@ExecTimeI"), er, Time);
-    e.SetStringByName(Str("@FLD@ExecTimeS"), er, ExecTimeToText(Time));
-    break;
-  case ilIniEntries: EnsureRowId(EditTable, 3, er); break;
-  default: break;
-  }
-  SelectTableRows(EditTable, er, er, 0); // what the dialog shows
-  if (!AskNewItem(Kind, Str(NewItemCaption(Kind)), Flags)) return -1;
-  if (e.RowCount() == 0) return -1;
+    SelectTableRows(EditTable, er, er, 0); // what the dialog shows
+    if (!AskNewItem(Kind, Str(NewItemCaption(Kind)), Flags)) return -1;
+    if (e.RowCount() == 0) return -1;
 
-  // A shortcut or value needs its folder or key: one the dialog left
-  // empty is asked for (Cancel makes no item).
-  if (Kind == ilLinks || Kind == ilRegs) {
-    const Str Field(Kind == ilLinks ? "@FLD@FileDir" : "@FLD@RegKey");
-    if (Folder.Empty() && e.GetStringByName(Field, 0).Empty()) {
-      if (!AskFolder(Folder, &List, GetFolderTableOf(&List),
-                     Str(Kind == ilLinks ? "PUFolders" : "PURegKeys"),
-                     Str(Kind == ilLinks ? "Select the shortcut destination folder"
-                                         : "Select the registry key"),
-                     Str()) ||
-          Folder.Empty())
+    // A shortcut or value needs its folder or key: one the dialog left
+    // empty is asked for (Cancel makes no item).
+    if (Kind == ilLinks || Kind == ilRegs) {
+      const Str Field(Kind == ilLinks ? "@FLD@FileDir" : "@FLD@RegKey");
+      if (Folder.Empty() && e.GetStringByName(Field, 0).Empty()) {
+        if (!AskFolder(Folder, &List, GetFolderTableOf(&List),
+                       Str(Kind == ilLinks ? "PUFolders" : "PURegKeys"),
+                       Str(Kind == ilLinks ? "Select the shortcut destination folder"
+                                           : "Select the registry key"),
+                       Str()) ||
+            Folder.Empty())
+          return -1;
+        e.SetStringByName(Field, 0, Folder);
+      }
+    }
+
+    // The file a linked execution runs beside.
+    int32_t FileRow = -1;
+    if (Kind == ilExecutions && (Time & 0x6060)) {
+      Linked = true;
+      if (FilterFileId > 0) {
+        const int32_t f = Info_Files.Stream->FieldIndexByName(kFileExecId());
+        for (int32_t R = 0; f >= 0 && R < Info_Files.Stream->RowCount() && FileRow < 0; ++R)
+          if (Info_Files.Stream->GetInteger(f, R) == FilterFileId) FileRow = R;
+      } else {
+        Str Path;
+        if (!AskFolder(Path, &Info_Files, GetFolderTableOf(&Info_Files), Str(),
+                       Str("Select the file to link to"), Str("Select file")))
+          return -1;
+        FileRow = FileRowOfOutput(Path);
+      }
+      if (FileRow < 0) {
+        Warn(Str("Error creating linked execution"),
+             Str("The selection doesn't correnspond to a valid file."));
         return -1;
-      e.SetStringByName(Field, 0, Folder);
+      }
     }
-  }
+    if (!Linked && !ConfirmPackage()) return -1;
+    const int32_t Package = ControlServices.CurrentPackageChoice;
 
-  // The file a linked execution runs beside.
-  int32_t FileRow = -1;
-  if (Kind == ilExecutions && (Time & 0x6060)) {
-    Linked = true;
-    if (FilterFileId > 0) {
-      const int32_t f = Info_Files.Stream->FieldIndexByName(kFileExecId());
-      for (int32_t R = 0; f >= 0 && R < Info_Files.Stream->RowCount() && FileRow < 0; ++R)
-        if (Info_Files.Stream->GetInteger(f, R) == FilterFileId) FileRow = R;
-    } else {
-      Str Path;
-      if (!AskFolder(Path, &Info_Files, GetFolderTableOf(&Info_Files), Str(),
-                     Str("Select the file to link to"), Str("Select file")))
-        return -1;
-      FileRow = FileRowOfOutput(Path);
+    TMFldStream& L = *List.Stream;
+    if (Kind == ilRegs) {
+      // A value listed already under this key and name is overwritten.
+      const Str Key = e.GetStringByName(Str("@FLD@RegKey"), 0);
+      const int32_t Existing =
+          FindListedRegistryValue(Key, e.GetStringByName(Str("@FLD@RegValName"), 0), -1);
+      if (Existing >= 0) {
+        Warn(Str("Error!"), Str("The specified register entry is already present!|n"));
+        TRowMark M(L, Existing);
+        CopyMatchingFields(e, L, 0, M.Row());
+        L.SetIntegerByName(k3264(), M.Row(), Package);
+        EditEnd.End(true);
+        return L.RecordOfRow(M.Row());
+      }
     }
-    if (FileRow < 0) {
-      Warn(Str("Error creating linked execution"),
-           Str("The selection doesn't correnspond to a valid file."));
-      return -1;
-    }
-  }
-  if (!Linked && !ConfirmPackage()) return -1;
-  const int32_t Package = ControlServices.CurrentPackageChoice;
 
-  TMFldStream& L = *List.Stream;
-  if (Kind == ilRegs) {
-    // A value listed already under this key and name is overwritten.
-    const Str Key = e.GetStringByName(Str("@FLD@RegKey"), 0);
-    const int32_t Existing =
-        FindListedRegistryValue(Key, e.GetStringByName(Str("@FLD@RegValName"), 0), -1);
-    if (Existing >= 0) {
-      Warn(Str("Error!"), Str("The specified register entry is already present!|n"));
-      TRowMark M(L, Existing);
-      CopyMatchingFields(e, L, 0, M.Row());
-      L.SetIntegerByName(k3264(), M.Row(), Package);
-      EditEnd.End(true);
-      Row = M.Row();
-      SelectListRow(List, Row);
-      return Row;
-    }
-  }
-
-  Row = InsertEditRecord(List, At);
-  if (Row < 0) return -1;
-  EditEnd.End(true);
-  TRowMark M(L, Row);
-  L.SetIntegerByName(k3264(), M.Row(), Package);
-  switch (Kind) {
-  case ilLinks: {
-    if (!Folder.Empty()) L.SetStringByName(Str("@FLD@FileDir"), M.Row(), Folder);
-    L.SetIntegerByName(Str("@FLD@IMINT"), M.Row(), 3);
-    L.SetIntegerByName(Str("@FLD@ShowModeInt"), M.Row(), 1);
-    L.SetStringByName(Str("@FLD@ShowMode"), M.Row(), Str("Normal"));
-    EnsureRowId(List, 2, M.Row());
-    // A shortcut to a listed file is bound to it.
-    const int32_t File = FileRowOfOutput(L.GetStringByName(kLinkLinked(), M.Row()));
-    if (File >= 0) {
-      TMFldStream& F = *Info_Files.Stream;
-      const TRowMark FM(F, File);
-      const int32_t Id = FileIdFor(List, 1, FM.Row());
-      Str Groups;
-      GetGroupColumns(&F, FM.Row(), Groups);
-      const int32_t Bits = F.GetIntegerByName(k3264(), FM.Row());
-      L.SetIntegerByName(kFileLinkId(), M.Row(), Id);
-      SetGroupColumns(&L, M.Row(), Groups);
-      L.SetIntegerByName(k3264(), M.Row(), Bits);
-    }
-    break;
-  }
-  case ilRegs:
-    if (!Folder.Empty()) L.SetStringByName(Str("@FLD@RegKey"), M.Row(), Folder);
-    break;
-  case ilExecutions:
-    SetExecTime(List, M.Row(), Time);
-    if (Linked) {
-      TMFldStream& F = *Info_Files.Stream;
-      const TRowMark FM(F, FileRow);
+    Row = InsertEditRecord(List, At);
+    if (Row < 0) return -1;
+    EditEnd.End(true);
+    TRowMark M(L, Row);
+    L.SetIntegerByName(k3264(), M.Row(), Package);
+    switch (Kind) {
+    case ilLinks: {
+      if (!Folder.Empty()) L.SetStringByName(Str("@FLD@FileDir"), M.Row(), Folder);
+      L.SetIntegerByName(Str("@FLD@IMINT"), M.Row(), 3);
+      L.SetIntegerByName(Str("@FLD@ShowModeInt"), M.Row(), 1);
+      L.SetStringByName(Str("@FLD@ShowMode"), M.Row(), Str("Normal"));
       EnsureRowId(List, 2, M.Row());
-      const Str Out = F.GetStringByName(kFullOutPath(), FM.Row());
-      const int32_t Id = FileIdFor(List, 4, FM.Row());
-      Str Groups;
-      GetGroupColumns(&F, FM.Row(), Groups);
-      const int32_t Bits = F.GetIntegerByName(k3264(), FM.Row());
-      L.SetStringByName(kLinkLinked(), M.Row(), Out);
-      L.SetIntegerByName(kFileExecId(), M.Row(), Id);
-      SetGroupColumns(&L, M.Row(), Groups);
-      L.SetIntegerByName(k3264(), M.Row(), Bits);
+      // A shortcut to a listed file is bound to it.
+      const int32_t File = FileRowOfOutput(L.GetStringByName(kLinkLinked(), M.Row()));
+      if (File >= 0) {
+        TMFldStream& F = *Info_Files.Stream;
+        const TRowMark FM(F, File);
+        const int32_t Id = FileIdFor(List, 1, FM.Row());
+        Str Groups;
+        GetGroupColumns(&F, FM.Row(), Groups);
+        const int32_t Bits = F.GetIntegerByName(k3264(), FM.Row());
+        L.SetIntegerByName(kFileLinkId(), M.Row(), Id);
+        SetGroupColumns(&L, M.Row(), Groups);
+        L.SetIntegerByName(k3264(), M.Row(), Bits);
+      }
+      break;
     }
-    break;
-  default: break;
-  }
-  Row = M.Row();
-  if (Linked && FilterFileId <= 0 && ItemChangeHost.RefreshExecutionTimesTree)
+    case ilRegs:
+      if (!Folder.Empty()) L.SetStringByName(Str("@FLD@RegKey"), M.Row(), Folder);
+      break;
+    case ilExecutions:
+      SetExecTime(List, M.Row(), Time);
+      if (Linked) {
+        TMFldStream& F = *Info_Files.Stream;
+        const TRowMark FM(F, FileRow);
+        EnsureRowId(List, 2, M.Row());
+        const Str Out = F.GetStringByName(kFullOutPath(), FM.Row());
+        const int32_t Id = FileIdFor(List, 4, FM.Row());
+        Str Groups;
+        GetGroupColumns(&F, FM.Row(), Groups);
+        const int32_t Bits = F.GetIntegerByName(k3264(), FM.Row());
+        L.SetStringByName(kLinkLinked(), M.Row(), Out);
+        L.SetIntegerByName(kFileExecId(), M.Row(), Id);
+        SetGroupColumns(&L, M.Row(), Groups);
+        L.SetIntegerByName(k3264(), M.Row(), Bits);
+      }
+      break;
+    default: break;
+    }
+    RefreshTree = Linked && FilterFileId <= 0;
+    return L.RecordOfRow(M.Row());
+  }();
+  if (Made < 0) return -1;
+  if (RefreshTree && ItemChangeHost.RefreshExecutionTimesTree)
     ItemChangeHost.RefreshExecutionTimesTree();
+  const int32_t Row = List.Stream->PositionOfRecord(Made);
   SelectListRow(List, Row);
   return Row;
 }
@@ -720,15 +726,15 @@ void AddNewItemRows(std::vector<TMainComponentRow>& Rows) {
     void (TFormMain::*Handler)(TObject*);
     int32_t Image;
   } Buttons[] = {
-      {"TBLinksAdd", "ToolBar_Links", "Add link", &F::MILinksAddLinkClick, 12},
-      {"TB_LinkedGoTo", "ToolBar_Links", "Go to linked file", &F::MILinksGotolinkedfileClick, 5},
-      {"TB_RelatedLinks", "ToolBar_Links", "Go to related links", &F::TB_RelatedLinksClick, 5},
-      {"TBRegNewValue", "ToolBar_Regs", "Add registry value", &F::MIRegAddRegistryValueClick, 12},
-      {"TBExecNewValue", "ToolBar_Execs", "Add execution", &F::MIExecAddprogramexecutionClick, 12},
-      {"TB_ExecLinkedGoTo", "ToolBar_Execs", "Go to linked file", &F::TB_ExecLinkedGoToClick, 5},
+      {"TBLinksAdd", "ToolBar_Links", "Add link", &F::MILinksAddLinkClick, 25},
+      {"TB_LinkedGoTo", "ToolBar_Links", "Go to linked file", &F::MILinksGotolinkedfileClick, 26},
+      {"TB_RelatedLinks", "ToolBar_Links", "Go to related links", &F::TB_RelatedLinksClick, 27},
+      {"TBRegNewValue", "ToolBar_Regs", "Add registry value", &F::MIRegAddRegistryValueClick, 28},
+      {"TBExecNewValue", "ToolBar_Execs", "Add execution", &F::MIExecAddprogramexecutionClick, 29},
+      {"TB_ExecLinkedGoTo", "ToolBar_Execs", "Go to linked file", &F::TB_ExecLinkedGoToClick, 30},
       {"TB_ExecRelatedLinks", "ToolBar_Execs", "Go to other linked executions",
-       &F::TB_ExecRelatedLinksClick, 5},
-      {"TBInisAdd", "ToolBar_Inis", "Add ini file entry", &F::MIInisAddEntryClick, 12},
+       &F::TB_ExecRelatedLinksClick, 31},
+      {"TBInisAdd", "ToolBar_Inis", "Add ini file entry", &F::MIInisAddEntryClick, 32},
   };
   int32_t Left[4] = {};
   for (const auto& B : Buttons) {

@@ -61,6 +61,12 @@ protected:
     NewItemsHost.ShowRow = [this](int32_t Kind, int32_t Row) { Shown.push_back({Kind, Row}); };
   }
   void TearDown() override {
+    // The lists' shown folders outlive the form: the next test starts
+    // without them.
+    for (const int32_t K : {ilLinks, ilRegs, ilExecutions}) {
+      F->SetFolderFilterOn(K, false);
+      SetListFolderFilter(*ItemListTable(K), 0, Str(), 0, 0);
+    }
     CloseMainForm(F);
     ResetNewItemsHost();
     ResetItemChangeHost();
@@ -160,6 +166,14 @@ TEST_F(NewItemsTest, EachKindIsMadeThroughItsDialogAndCancelChangesNothing) {
     Current(T, 0);
     const int32_t Row = CreateNewItem(C.Kind, InsertionDataRow(T));
     EXPECT_EQ(Row, 0);
+    // The grid stands on the new row.
+    Fill = [&](TMFldStream& E) { E.SetStringByName(Str(C.Field), 0, Str("third")); };
+    Current(T, 1);
+    EXPECT_EQ(CreateNewItem(C.Kind, -1), 2);
+    UpdateViewFromGrid(T, 0);
+    EXPECT_EQ(T.Views[0].DataRow, 2);
+    EXPECT_EQ(T.Grid->Row(), 2 + T.HeaderRows);
+    T.Stream->DeleteRow(2);
     ASSERT_EQ(T.Stream->RowCount(), 2);
     EXPECT_EQ(Text(T, C.Field, 0), "second");
     EXPECT_EQ(Text(T, C.Field, 1), "first");
