@@ -799,6 +799,20 @@ void TFormMain::BindNewItems() {
       }
     PU->Items()->Add(NewItem(this, Str(C.Caption), 0, Run, Str(C.Name)));
   }
+  // The execution-times tree's "Create execution": a new execution at the
+  // chosen time (its popup made here when the tree has none).
+  if (!FindComponent(Str("MIExecTimes_Createexecution"))) {
+    auto* PU = dynamic_cast<TPopupMenu*>(FindComponent(Str("PUExecTimes")));
+    if (!PU) {
+      PU = new TPopupMenu(this);
+      PU->Name = Str("PUExecTimes");
+      if (TreeTimesFoldersGridExecs && !TreeTimesFoldersGridExecs->PopupMenu())
+        TreeTimesFoldersGridExecs->SetPopupMenu(PU);
+    }
+    PU->Items()->Add(NewItem(
+        this, Str("Create execution"), 0, [this](TObject* S) { MIExecAddprogramexecutionClick(S); },
+        Str("MIExecTimes_Createexecution")));
+  }
   if (auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Str("MILinksLinktouninstaller"))))
     Item->OnClick = [this](TObject* S) { MILinksLinktouninstallerClick(S); };
   // The go-to commands of the bound items offer the choice between several.

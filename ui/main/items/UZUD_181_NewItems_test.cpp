@@ -563,6 +563,7 @@ TEST_F(NewItemsTest, MenusButtonsAndPopupsMakeTheirItems) {
       {"TBInisAdd", ilIniEntries},
       {"MIInisAddEntry", ilIniEntries},
       {"MIInisInsertEntry", ilIniEntries},
+      {"MIExecTimes_Createexecution", ilExecutions},
   };
   FolderAnswer = "Dest";
   for (const TCase& C : Cases) {
@@ -583,7 +584,7 @@ TEST_F(NewItemsTest, MenusButtonsAndPopupsMakeTheirItems) {
     EXPECT_EQ(T.Stream->RowCount(), Before + 1);
   }
   for (const int32_t K : {ilLinks, ilRegs, ilExecutions, ilIniEntries})
-    EXPECT_EQ(ItemListTable(K)->Stream->RowCount(), 4) << K;
+    EXPECT_EQ(ItemListTable(K)->Stream->RowCount(), K == ilExecutions ? 5 : 4) << K;
 
   const int32_t Execs = Info_Executions.Stream->RowCount();
   Dialogs.clear();
