@@ -690,8 +690,6 @@ void AddNewItemRows(std::vector<TMainComponentRow>& Rows) {
        NoBind},
       {"MM_NewLink", mkMenuItem, "MM_NewItems", alNone, 0, 0, 0, 0, "New &link...",
        &F::MILinksAddLinkClick, true, true, NoBind},
-      {"MM_NewLinkUninstaller", mkMenuItem, "MM_NewItems", alNone, 0, 0, 0, 0,
-       "Link to the &uninstaller...", &F::MILinksLinktouninstallerClick, true, true, NoBind},
       {"MM_NewRegistryValue", mkMenuItem, "MM_NewItems", alNone, 0, 0, 0, 0,
        "New &registry value...", &F::MIRegAddRegistryValueClick, true, true, NoBind},
       {"MM_NewIniEntry", mkMenuItem, "MM_NewItems", alNone, 0, 0, 0, 0, "New &INI file entry...",
