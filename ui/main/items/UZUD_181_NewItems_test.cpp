@@ -617,6 +617,25 @@ TEST_F(NewItemsTest, RealDialogScreenshotAndEscape) {
   EXPECT_EQ(EditTable.Stream, nullptr);
 }
 
+// The real new-entry dialog of the INI list answered by the keyboard: Ok
+// (Enter) makes the entry with the values the dialog holds.
+TEST_F(NewItemsTest, RealDialogOkByEnter) {
+  NewItemsHost.AskNewItem = nullptr;
+  bool Seen = false;
+  TIdleScript Script({[&] {
+    TForm* D = Screen->ActiveForm();
+    if (!D || D == F || !IsWindowVisible(D->Handle())) return false;
+    EXPECT_EQ(S(D->Caption()), "Insert new 'Ini file' entry");
+    Seen = true;
+    Key(VK_RETURN);
+    return true;
+  }});
+  EXPECT_EQ(CreateNewItem(ilIniEntries, -1), 0);
+  EXPECT_TRUE(Seen);
+  EXPECT_EQ(Info_IniEntries.Stream->RowCount(), 1);
+  EXPECT_GT(GetRowId(Info_IniEntries, 3, 0), 0);
+}
+
 // The real choice between several bound executions: the list under its
 // message (saved as linked_item_choice.bmp); Down and Enter take the
 // second, Esc takes none.
