@@ -408,6 +408,13 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
     } EditEnd;
     TMFldStream& e = *EditTable.Stream;
     const int32_t er = e.AddRecord(nullptr);
+    // A normal item, the link in a normal window, unless the dialog says
+    // otherwise.
+    e.SetIntegerByName(Str("@FLD@IMINT"), er, 3);
+    if (Kind == ilLinks) {
+      e.SetIntegerByName(Str("@FLD@ShowModeInt"), er, 1);
+      e.SetStringByName(Str("@FLD@ShowMode"), er, Str("Normal"));
+    }
     uint32_t Flags = 0;
     Str Folder;
     switch (Kind) {
@@ -497,12 +504,16 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
     EditEnd.End(true);
     TRowMark M(L, Row);
     L.SetIntegerByName(k3264(), M.Row(), Package);
+    if (L.GetIntegerByName(Str("@FLD@IMINT"), M.Row()) == 0)
+      L.SetIntegerByName(Str("@FLD@IMINT"), M.Row(), 3);
     switch (Kind) {
     case ilLinks: {
       if (!Folder.Empty()) L.SetStringByName(Str("@FLD@FileDir"), M.Row(), Folder);
-      L.SetIntegerByName(Str("@FLD@IMINT"), M.Row(), 3);
-      L.SetIntegerByName(Str("@FLD@ShowModeInt"), M.Row(), 1);
-      L.SetStringByName(Str("@FLD@ShowMode"), M.Row(), Str("Normal"));
+      // What the dialog chose stays; what it left unset gets the defaults.
+      if (L.GetIntegerByName(Str("@FLD@ShowModeInt"), M.Row()) == 0) {
+        L.SetIntegerByName(Str("@FLD@ShowModeInt"), M.Row(), 1);
+        L.SetStringByName(Str("@FLD@ShowMode"), M.Row(), Str("Normal"));
+      }
       EnsureRowId(List, 2, M.Row());
       // A shortcut to a listed file is bound to it.
       const int32_t File = FileRowOfOutput(L.GetStringByName(kLinkLinked(), M.Row()));

@@ -178,8 +178,10 @@ TEST_F(NewItemsTest, EachKindIsMadeThroughItsDialogAndCancelChangesNothing) {
     EXPECT_EQ(Text(T, C.Field, 0), "second");
     EXPECT_EQ(Text(T, C.Field, 1), "first");
     EXPECT_EQ(Int(T, "@FLD@3264", 0), 1);
-    if (C.Kind == ilLinks) {
+    if (C.Kind != ilExecutions) { // executions have a time, no install mode
       EXPECT_EQ(Int(T, "@FLD@IMINT", 0), 3);
+    }
+    if (C.Kind == ilLinks) {
       EXPECT_EQ(Int(T, "@FLD@ShowModeInt", 0), 1);
       EXPECT_EQ(Text(T, "@FLD@ShowMode", 0), "Normal");
       // Each link its own caption id (the edit's end hands no id out twice).
@@ -261,6 +263,19 @@ TEST_F(NewItemsTest, ShownFolderAndBindingToAListedFile) {
   EXPECT_EQ(CreateNewItem(ilLinks, -1), -1);
   EXPECT_EQ(FolderMessages, std::vector<std::string>{"Select the shortcut destination folder"});
   EXPECT_EQ(Info_Links.Stream->RowCount(), Links);
+
+  // What the dialog chose (window mode, install mode) stays.
+  FolderAnswer = "Menu";
+  Fill = [](TMFldStream& E) {
+    E.SetIntegerByName(Str("@FLD@ShowModeInt"), 0, 3);
+    E.SetStringByName(Str("@FLD@ShowMode"), 0, Str("Maximized"));
+    E.SetIntegerByName(Str("@FLD@IMINT"), 0, 1);
+  };
+  const int32_t Chosen = CreateNewItem(ilLinks, -1);
+  ASSERT_GE(Chosen, 0);
+  EXPECT_EQ(Int(Info_Links, "@FLD@ShowModeInt", Chosen), 3);
+  EXPECT_EQ(Text(Info_Links, "@FLD@ShowMode", Chosen), "Maximized");
+  EXPECT_EQ(Int(Info_Links, "@FLD@IMINT", Chosen), 1);
 
   // The links' counter agrees with the file's: a new link id is past it.
   EXPECT_GT(NewTableId(Info_Links, 1), Id);
