@@ -59,7 +59,10 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    14 remove, 15 move up, 16 move down, 17 export text,
                    18 import text, 19 groups structure, 20 layout test with
                    files, 21 installation test, 22 uninstaller test, 23 add
-                   font file, 24 remove font file.
+                   font file, 24 remove font file, 25 new link, 26 link's
+                   file, 27 related links, 28 new registry value, 29 new
+                   execution, 30 execution's file, 31 other linked
+                   executions, 32 new INI entry.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
@@ -560,8 +563,62 @@ def letter_a(px, ox, c):
     fill(px, ox, 4, 9, 10, 10, c)
 
 
+def corner_plus(px, ox):
+    """A small green plus in the upper right corner: a new item."""
+    fill(px, ox, 12, 0, 13, 5, (0, 110, 30))
+    fill(px, ox, 10, 2, 15, 3, (0, 110, 30))
+
+
+def shortcut_box(px, ox, x0, y0, c):
+    """A shortcut: a small box with the bent arrow of a link."""
+    frame_rect(px, ox, x0, y0, x0 + 7, y0 + 7, DARK, WHITE)
+    fill(px, ox, x0 + 2, y0 + 3, x0 + 2, y0 + 5, c)
+    fill(px, ox, x0 + 2, y0 + 3, x0 + 5, y0 + 3, c)
+    plot(px, ox, [(x0 + 4, y0 + 2), (x0 + 4, y0 + 4)], c)
+
+
+def item_page_glyphs(px):
+    """25..32: the tool buttons of the links, registry, executions and INI
+    entries pages."""
+    blue, purple = (40, 90, 200), (120, 40, 160)
+    # 25 new link: a shortcut and a plus
+    shortcut_box(px, 400, 1, 6, blue)
+    corner_plus(px, 400)
+    # 26 go to the linked file of a link: a shortcut, an arrow, a page
+    shortcut_box(px, 416, 0, 4, blue)
+    side_arrow(px, 416, 8, True, (0, 130, 40))
+    fill(px, 416, 14, 2, 15, 13, DARK)
+    # 27 related links: two shortcuts
+    shortcut_box(px, 432, 0, 0, blue)
+    shortcut_box(px, 432, 7, 8, blue)
+    # 28 new registry value: three stacked blocks and a plus
+    for y0 in (3, 7, 11):
+        frame_rect(px, 448, 1, y0, 9, y0 + 3, NAVY, (110, 160, 230))
+    corner_plus(px, 448)
+    # 29 new execution: the play mark in a window and a plus
+    frame_rect(px, 464, 0, 4, 10, 15, DARK, WHITE)
+    fill(px, 464, 1, 5, 9, 6, NAVY)
+    play_mark(px, 464, 3, 8, 7, (0, 150, 40))
+    corner_plus(px, 464)
+    # 30 go to the linked file of an execution: the play mark, an arrow, a page
+    play_mark(px, 480, 0, 3, 10, (0, 150, 40))
+    side_arrow(px, 480, 7, True, purple)
+    fill(px, 480, 14, 2, 15, 13, DARK)
+    # 31 other linked executions: two play marks
+    play_mark(px, 496, 1, 0, 9, (0, 150, 40))
+    play_mark(px, 496, 8, 7, 9, purple)
+    # 32 new INI entry: a page with a [section] line and a plus
+    frame_rect(px, 512, 1, 3, 10, 15, DARK, WHITE)
+    fill(px, 512, 3, 5, 3, 8, NAVY)
+    fill(px, 512, 8, 5, 8, 8, NAVY)
+    plot(px, 512, [(4, 5), (4, 8), (7, 5), (7, 8)], NAVY)
+    for y in (10, 12):
+        fill(px, 512, 3, y, 8, y, blue)
+    corner_plus(px, 512)
+
+
 def toolbar_glyphs():
-    n = 25
+    n = 33
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -700,6 +757,7 @@ def toolbar_glyphs():
     fill(px, 368, 10, 3, 15, 4, (0, 130, 40))
     letter_a(px, 384, NAVY)
     fill(px, 384, 10, 3, 15, 4, (200, 30, 30))
+    item_page_glyphs(px)
     return px
 
 

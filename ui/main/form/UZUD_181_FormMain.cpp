@@ -34,6 +34,7 @@
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/items/UZUD_181_ItemImports.h"
+#include "ui/main/items/UZUD_181_NewItems.h"
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
 #include "ui/main/project/UZUD_181_TextPopups.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
@@ -285,6 +286,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddTypesGroupsRows(Rows);
     AddItemImportRows(Rows);
     AddLanguageRows(Rows);
+    AddNewItemRows(Rows);
     return Rows;
   }();
   return Full;

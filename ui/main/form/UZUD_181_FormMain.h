@@ -447,6 +447,23 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- New items and linked items (ui/main/items/UZUD_181_NewItems) ----
+  // Start-up: the lists' add and insert commands, the go-to choice.
+  void BindNewItems();
+  // A new item of list Kind appended, or inserted at the grid's row.
+  void NewItemCommand(int32_t Kind, bool Insert);
+  void MILinksAddLinkClick(TObject* Sender);
+  void MILinksInsertlinkClick(TObject* Sender);
+  void MILinksLinktouninstallerClick(TObject* Sender);
+  void MIRegAddRegistryValueClick(TObject* Sender);
+  void MIRegInsertregistryvalueClick(TObject* Sender);
+  void MIExecAddprogramexecutionClick(TObject* Sender);
+  void MIExecInsertprogramexecutionClick(TObject* Sender);
+  void MIExecUninstallerexecutionClick(TObject* Sender);
+  void MIInisAddEntryClick(TObject* Sender);
+  void MIInisInsertEntryClick(TObject* Sender);
+  void MIFilesCreateshortcutClick(TObject* Sender);
+  void MIFilesViewshortcutClick(TObject* Sender);
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);

@@ -207,6 +207,7 @@ void TFormMain::BindItemDrops() {
   BindItemLists();
   BindEmbeddedFonts();
   BindItemChanges();
+  BindNewItems();
   if (NBPages) NBPages->OnPageChanged = [this](TObject* S) { NBPagesPageChanged(S); };
   for (TTreeNT* T : {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
                      TreeRegsFoldersGridRegs, TreeLinksFoldersGridLinks})
