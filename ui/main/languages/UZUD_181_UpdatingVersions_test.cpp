@@ -172,6 +172,7 @@ TEST_F(UpdatingVersionsTest, TheActionsGiveThePackageKind) {
   AddVersion("P", "Notify");
   EXPECT_EQ(GetUpdateActionsUnion(-1), 0x101);
   EXPECT_EQ(GetPackageKind(), pkStandAlone);
+  EXPECT_FALSE(ProjectIsAddOn()) << "an unknown action is no add-on";
 }
 
 TEST_F(UpdatingVersionsTest, TheUpdatingRowsFollowTheActions) {

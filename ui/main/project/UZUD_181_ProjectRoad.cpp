@@ -136,8 +136,11 @@ bool ProjectIsAddOn() {
   if (!S) return false;
   const int32_t F = S->FieldIndexByName(Str("ModeI"));
   if (F < 0) return false;
-  for (int32_t R = 0; R < S->RowCount(); ++R)
-    if (S->GetInteger(F, R) & 0x10) return true;
+  // An action no one knows is stored as -1: it makes no add-on.
+  for (int32_t R = 0; R < S->RowCount(); ++R) {
+    const int32_t Action = S->GetInteger(F, R);
+    if (Action > 0 && (Action & 0x10)) return true;
+  }
   return false;
 }
 
