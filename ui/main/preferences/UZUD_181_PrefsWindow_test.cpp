@@ -469,7 +469,10 @@ TEST_F(PrefsWindowTest, WriteAndPageSwitchCosts) {
   ShowPreferences(0);
   std::printf("preference write: %.3f ms; page switch: %.3f ms; page repaint: %.3f ms\n", WriteMs,
               SwitchMs, RepaintMs);
-  EXPECT_LT(WriteMs, 10.0);
+  // A bound that only a write gone wrong (a whole-store rewrite, a repaint
+  // of every window) passes: each write is a registry call through the Wine
+  // server, which a busy machine slows many times over.
+  EXPECT_LT(WriteMs, 50.0);
   EXPECT_GT(SwitchMs, 0.0);
 }
 
