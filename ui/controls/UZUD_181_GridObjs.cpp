@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_RtfScan.h"
 
 THelpMemoHost HelpMemoHost;
@@ -397,6 +398,12 @@ void THlpHeader_Memo::LoadChapter() {
   FStrip->Invalidate();
 }
 
+void THlpHeader_Memo::SetCaption(const Str& Key) {
+  const std::string K(Key.View());
+  if (K.empty() || K == CurrentKey) return;
+  ShowTopic(K);
+}
+
 void THlpHeader_Memo::PushHistory(const std::string& Key) {
   if (FHistory->Push(Key)) {
     if (HelpMemoHost.RefreshHistoryView) HelpMemoHost.RefreshHistoryView();
@@ -676,4 +683,14 @@ void CreateHelpMemo(THlpHeader_Memo*& Memo, TWinControl* Panel, TControl* Contro
   Memo->Options |= hoMirror | hoFloatOnDblClick;
   Memo->SetSizeGrip(true);
   Memo->ShowTopic(Topic);
+}
+
+TControl* CreateHelpGridCell(TComponent* Owner) {
+  auto* M = new THlpHeader_Memo(Owner);
+  M->SetHeight(THlpHeader_Memo::MinGripHeight);
+  return M;
+}
+
+void RegisterHelpGridCells() {
+  RegisterGridControlClass(TGridControlKind::THlpHeader_Memo, &CreateHelpGridCell);
 }
