@@ -7,6 +7,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/help/UZUD_181_HelpCommands.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/project/UZUD_181_TextPopups.h"
@@ -150,8 +151,12 @@ void CreateLeftHelpPane(TFormMain* Form) {
   if (!Pane || LeftHelpPane.SourceTabs) return;
   // The chapter over the trees, its height remembered with the panels'.
   TPanel* Help = NewPanel(Form, Pane, "Pnl_LeftHelp_Help", alTop);
-  Help->SetHeight(250);
   Help->SetColor(HelpColour);
+  RestorePanelSize(Help, 42, 250, false);
+  Help->OnResize = [Form, Help](TObject*) {
+    // Sizes before the start-up's end are the designer's: not kept.
+    if (Form->StartupDone) StorePanelSize(Help, 42, false);
+  };
   auto* Split = new TSplitter(Form);
   Split->Name = "SplitterOverProcHelp";
   Split->SetParent(Pane);

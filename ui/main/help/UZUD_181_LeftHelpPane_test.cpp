@@ -116,6 +116,15 @@ TEST_F(LeftHelpPaneTest, TreesShowTheirTopicsAndTheSourceTabsFollowTheProjectHel
   F->PnlLeftHelp->SetVisible(true);
   Pump();
   Screenshot(F, "help_left_pane");
+  // The chapter's height over the trees is kept with the panel sizes.
+  auto* Over = dynamic_cast<TControl*>(F->FindComponent(Str("Pnl_LeftHelp_Help")));
+  ASSERT_NE(Over, nullptr);
+  Over->SetHeight(180);
+  Pump();
+  EXPECT_EQ(GetPanelSizeSetting(42, 0), 180);
+  Over->SetHeight(250);
+  Pump();
+  EXPECT_EQ(GetPanelSizeSetting(42, 0), 250);
 
   // A project without help (New reads none): back to the builder's source,
   // the project memo blank.
