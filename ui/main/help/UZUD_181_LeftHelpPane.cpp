@@ -1,12 +1,15 @@
 #include "ui/main/help/UZUD_181_LeftHelpPane.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/help/UZUD_181_HelpCommands.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -93,6 +96,50 @@ bool ProjectTreeHasTopics() {
          PaneForm->Tree_HelpProc_Project->Items()->Count() > 0;
 }
 
+// Every node of a tree in depth-first order.
+std::vector<TTreeNTNode*> NodesOf(TTreeNT* Tree) {
+  std::vector<TTreeNTNode*> L;
+  for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N; N = N->GetNext()) L.push_back(N);
+  return L;
+}
+
+// A link "*n": the memo's tree selection n nodes on (back when negative),
+// stopping at the last node reached.
+void StepHelpTree(THlpHeader_Memo* Memo, int32_t Step) {
+  TTreeNT* Tree = Memo ? Memo->HelpTree : nullptr;
+  if (!Tree) return;
+  const std::vector<TTreeNTNode*> L = NodesOf(Tree);
+  if (L.empty()) return;
+  int64_t I = 0;
+  for (size_t K = 0; K < L.size(); ++K)
+    if (L[K] == Tree->Selected()) I = static_cast<int64_t>(K);
+  I = std::clamp<int64_t>(I + Step, 0, static_cast<int64_t>(L.size()) - 1);
+  Tree->SetSelected(L[static_cast<size_t>(I)]);
+}
+
+// A link "*Tab*topic" (or "*topic"): the tab chosen and its tree built,
+// then the node of the topic selected.
+void SelectHelpTreeTopic(THlpHeader_Memo* Memo, const std::string& Tab, const std::string& Topic) {
+  TTreeNT* Tree = Memo ? Memo->HelpTree : nullptr;
+  TTabControl* Tabs = Memo ? Memo->HelpTabs : nullptr;
+  if (!Tree) return;
+  if (!Tab.empty() && Tabs && Memo->Store())
+    for (int32_t I = 0; I < Tabs->Tabs().Count(); ++I)
+      if (HelpSameText(HelpTabName(std::string(Tabs->Tabs()[I].View())), Tab)) {
+        Tabs->SetTabIndex(I);
+        FillHelpTree(*Memo->Store(), Tabs, Tree, Memo->TreeSlot);
+        break;
+      }
+  for (TTreeNTNode* N : NodesOf(Tree)) {
+    const TNodeRow R = NodeRow(N);
+    if (R.Table && R.Row >= 0 &&
+        HelpSameText(std::string(R.Table->GetString(tcTitle, R.Row).View()), Topic)) {
+      Tree->SetSelected(N);
+      return;
+    }
+  }
+}
+
 } // namespace
 
 void RefreshBuilderHelpTabs() {
@@ -104,9 +151,11 @@ void RefreshBuilderHelpTabs() {
 void RefreshProjectHelpTabs() {
   if (!PaneForm) return;
   FillHelpTabs(HelpStores.Project, PaneForm->ProjectHelpTabs, 0);
+  // A project without help tabs has no topics: its tree is emptied (the
+  // source tabs then show the builder's help alone).
   if (PaneForm->ProjectHelpTabs && PaneForm->ProjectHelpTabs->Tabs().Count() == 0 &&
       PaneForm->Tree_HelpProc_Project)
-    PaneForm->Tree_HelpProc_Project->Items()->Clear();
+    BuildTreeFromLines(PaneForm->Tree_HelpProc_Project, 26, Str(), Str());
   FillHelpTree(HelpStores.Project, PaneForm->ProjectHelpTabs, PaneForm->Tree_HelpProc_Project, 26);
 }
 
@@ -216,6 +265,9 @@ void CreateLeftHelpPane(TFormMain* Form) {
   HelpProceduresHost.WriteHelpState = [](const Str& Section, const Str& Key, const Str& Topic) {
     RememberHelpTab(Section == "26" ? 26 : 25, std::string(Key.View()), std::string(Topic.View()));
   };
+  // Links in the pane's chapters lead through their trees.
+  HelpMemoHost.StepTree = &StepHelpTree;
+  HelpMemoHost.SelectTreeTopic = &SelectHelpTreeTopic;
   // Every read project (and New) brings its own help.
   PreviousRefreshViews = ProjectRoadHost.RefreshViewsAfterLoad;
   ProjectRoadHost.RefreshViewsAfterLoad = [] {

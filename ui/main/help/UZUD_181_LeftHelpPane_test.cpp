@@ -85,6 +85,21 @@ TEST_F(LeftHelpPaneTest, TreesShowTheirTopicsAndTheSourceTabsFollowTheProjectHel
   EXPECT_EQ(P.BuilderMemo->CurrentKey, "C_Pages");
   EXPECT_FALSE(P.BuilderMemo->Title.empty());
   EXPECT_EQ(RememberedHelpTab(25, "General"), "C_Pages");
+  // Links of the pane's chapter lead through its tree: steps stop at the
+  // ends, a topic of another tab chooses that tab first.
+  P.BuilderMemo->FollowLink("*-5");
+  EXPECT_EQ(T->Selected(), T->Items()->GetFirstNode());
+  EXPECT_EQ(P.BuilderMemo->CurrentKey, "C_Introduction");
+  P.BuilderMemo->FollowLink("*1");
+  EXPECT_EQ(T->Selected(), Pages);
+  P.BuilderMemo->FollowLink("*pages*FOLDERSFILES");
+  EXPECT_EQ(TabText(F->BuilderHelpTabs), "General;Pages*;");
+  ASSERT_NE(T->Selected(), nullptr);
+  EXPECT_EQ(T->Selected()->Text(), Str("Folders and files"));
+  EXPECT_EQ(P.BuilderMemo->CurrentKey, "FOLDERSFILES");
+  P.BuilderMemo->FollowLink("*General*C_Pages");
+  EXPECT_EQ(P.BuilderMemo->CurrentKey, "C_Pages");
+  Pages = T->Selected();
   // Another tab and back: the remembered topic is chosen again.
   F->BuilderHelpTabs->SetTabIndex(1);
   F->BuilderHelpTabChange(F->BuilderHelpTabs);
