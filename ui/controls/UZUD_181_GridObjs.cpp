@@ -358,6 +358,7 @@ void THlpHeader_Memo::RefreshContent() {
 }
 
 void THlpHeader_Memo::LoadChapter() {
+  if (FollowBuilderStore) FStore = HelpMemoHost.BuilderStore;
   std::string K = CurrentKey;
   RequestedKey = K;
   THelpStore* St = FStore;
@@ -687,6 +688,7 @@ void CreateHelpMemo(THlpHeader_Memo*& Memo, TWinControl* Panel, TControl* Contro
 
 TControl* CreateHelpGridCell(TComponent* Owner) {
   auto* M = new THlpHeader_Memo(Owner);
+  M->FollowBuilderStore = true;
   M->SetHeight(THlpHeader_Memo::MinGripHeight);
   return M;
 }

@@ -133,6 +133,9 @@ public:
   bool AlternativeInUse = false;
   std::string ChapterName, Title, ImageName, Roads, NextLink, PreviousLink;
   std::string LinkUnderMouse;
+  // Reads whatever store the builder's help is bound to at each load (the
+  // settings grids make their cells before the help stores are bound).
+  bool FollowBuilderStore = false;
   // The control the memo explains (CreateHelpMemo).
   TControl* LinkedControl = nullptr;
   // For tree links: the memo's help tree, its tabs and its slot.

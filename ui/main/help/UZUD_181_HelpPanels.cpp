@@ -194,13 +194,9 @@ void BindHelpPanels(TFormMain* Form) {
   // The help panel mode is applied here; other settings go on as before.
   if (!NavigationHost.ShowPageHelp) NavigationHost.ShowPageHelp = &ShowPageHelp;
   CreatePageHelpPanels(Form);
-  // The settings grids' help rows as the mode has them, before any grid
-  // takes its rows.
-  {
-    const int32_t Mode = GetShowHlpPanelsSetting();
-    ApplyHelpRowHeights(
-        Mode == 1 ? std::min(GetHlpPanelsMinHSetting(), GetHlpPanelsMaxHSetting()) : -1, {});
-  }
+  // The settings grids' help rows as the mode has them (the grids built
+  // before the help was bound take theirs again).
+  ApplyHelpRows(GetShowHlpPanelsSetting());
   CreateLeftHelpPane(Form);
   // F1 on the form and its controls.
   Form->OnHelp = [Form](int32_t Context) { return Form->FormHelp(Context); };
@@ -262,7 +258,12 @@ void ApplyHelpPanelLayout(int32_t Mode) {
       M->SetVisible(H > 0);
     }
   if (Mode == 2) ShowFloatingHelpWindow();
+  ApplyHelpRows(Mode);
+}
+
+void ApplyHelpRows(int32_t Mode) {
   if (!HelpForm) return;
+  const int32_t H = Mode == 1 ? std::min(GetHlpPanelsMinHSetting(), GetHlpPanelsMaxHSetting()) : -1;
   const std::vector<TDrawGrid*> Grids{HelpForm->Grid_Pages, HelpForm->Grid_Basics,
                                       HelpForm->Grid_BasicsLng};
   ApplyHelpRowHeights(H, Grids);

@@ -32,15 +32,18 @@ protected:
     InitTests();
     F = OpenMainForm();
     BindCabinetEngine();
-    char Full[MAX_PATH] = {};
-    GetFullPathNameA(ZUD_BINARY_DIR "/bin", MAX_PATH, Full, nullptr);
-    LoadHelpStores(Str(Full));
+    LoadHelpStores(HelpFolder());
     RefreshHelpTabsAndTrees();
   }
   void TearDown() override {
     SetBufSize(ProjectHelpBuffer, 0);
     CloseMainForm(F);
     HelpStores = THelpStores{};
+  }
+  static Str HelpFolder() {
+    char Full[MAX_PATH] = {};
+    GetFullPathNameA(ZUD_BINARY_DIR "/bin", MAX_PATH, Full, nullptr);
+    return Str(Full);
   }
   static std::string TabText(TTabControl* T) {
     std::string S;
@@ -163,19 +166,31 @@ TEST_F(LeftHelpPaneTest, TreesShowTheirTopicsAndTheSourceTabsFollowTheProjectHel
 // help panel and rebuild the grid on a later turn, the cell staying alive.
 TEST_F(LeftHelpPaneTest, SettingsGridHelpRowsFollowTheModeAndTheirSizeButtons) {
   TWatchdog Dog(120000);
+  auto HelpCellOf = [](TDrawGrid* In) -> THlpHeader_Memo* {
+    for (int32_t I = 0; In && I < In->ControlCount(); ++I)
+      if (auto* M = dynamic_cast<THlpHeader_Memo*>(In->Controls(I)))
+        if (M->Visible()) return M;
+    return nullptr;
+  };
+  // The first page's grid made its help cell at start-up, before the help
+  // was bound; it reads the builder's help all the same once the page
+  // panels mode builds its grid again.
   SetHelpHeights(true, 100);
   SetHelpHeights(false, 200);
+  SetShowHlpPanelsSetting(1);
+  ApplyChangedPreferences();
+  Pump();
+  THlpHeader_Memo* First = HelpCellOf(F->Grid_BasicsLng);
+  ASSERT_NE(First, nullptr);
+  EXPECT_EQ(First->CurrentKey, "PRODUCTINFO");
+  EXPECT_EQ(First->ChapterName, "Productinfo");
+  EXPECT_GT(First->Text()->Text().Length(), 0);
   SetShowHlpPanelsSetting(0);
   ApplyChangedPreferences();
   ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
   Pump();
   TDrawGrid* G = F->Grid_Basics;
-  auto HelpCell = [G]() -> THlpHeader_Memo* {
-    for (int32_t I = 0; I < G->ControlCount(); ++I)
-      if (auto* M = dynamic_cast<THlpHeader_Memo*>(G->Controls(I)))
-        if (M->Visible()) return M;
-    return nullptr;
-  };
+  auto HelpCell = [&] { return HelpCellOf(G); };
   EXPECT_EQ(HelpCell(), nullptr) << "no help rows without the page panels";
   const int32_t RowsWithout = G->RowCount();
   F->MIHelp_headers_Page->Click();
