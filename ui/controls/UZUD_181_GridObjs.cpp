@@ -152,6 +152,9 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
         (B == THelpButton::Back || B == THelpButton::Forward) ? crHandPoint : crDefault;
   };
   FStrip->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
+    // A history step may show another page: a grid's cell is freed only
+    // after this click (TGridControlHold), never under it.
+    TGridControlHold Hold(this);
     if (Btn == mbLeft) PressButton(StripButtonAt(X, Y));
   };
   FTitle = new TPanel(this);
@@ -177,6 +180,7 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
     FTitle->Cursor = B != THelpButton::None ? crHandPoint : crDefault;
   };
   FTitle->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
+    TGridControlHold Hold(this);
     if (Btn == mbLeft) PressButton(TitleButtonAt(X, Y));
   };
   FImage = new THlpHeader_Image(this);
@@ -534,6 +538,9 @@ void THlpHeader_Memo::TextMouseMove(TObject*, TShiftState, int32_t X, int32_t Y)
 void THlpHeader_Memo::TextMouseDown(TObject* S, TMouseButton B, TShiftState Sh, int32_t X,
                                     int32_t Y) {
   if (B != mbLeft) return;
+  // A link may show another page whose grid lets this cell go: it is freed
+  // after the click, never under it.
+  TGridControlHold Hold(this);
   TextMouseMove(S, Sh, X, Y);
   if (!LinkUnderMouse.empty()) {
     const std::string Target = LinkUnderMouse;

@@ -162,11 +162,12 @@ void BindHelpPanels(TFormMain* Form) {
   // The size buttons: every help panel and help row to one height; the
   // grid of the button's cell is rebuilt on a later turn (2984), never
   // under the cell's own click.
-  HelpMemoHost.SetPanelHeights = [Form](bool Largest, THlpHeader_Memo*) {
+  HelpMemoHost.SetPanelHeights = [Form](bool Largest, THlpHeader_Memo* Memo) {
     const int32_t H = Largest ? GetHlpPanelsMaxHSetting() : GetHlpPanelsMinHSetting();
     for (THlpHeader_Memo* M : PageHelpMemos)
       if (M) M->SetHeight(H);
-    ApplyHelpRowHeights(H, {Form->Grid_Pages, Form->Grid_Basics, Form->Grid_BasicsLng});
+    ApplyHelpRowHeights(H, {Form->Grid_Pages, Form->Grid_Basics, Form->Grid_BasicsLng,
+                            Memo ? dynamic_cast<TDrawGrid*>(Memo->Parent()) : nullptr});
   };
   HelpMemoHost.RebuildGridOf = [Form](TControl* Cell) {
     auto* G = Cell ? dynamic_cast<TDrawGrid*>(Cell->Parent()) : nullptr;

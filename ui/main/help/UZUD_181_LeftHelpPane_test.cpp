@@ -1,6 +1,9 @@
 #include "ui/main/help/UZUD_181_LeftHelpPane.h"
 
 #include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <string>
 
 #include "cabinet/CabUt.h"
 #include "project/utils/UZUD_181_Const.h"
@@ -230,6 +233,41 @@ TEST_F(LeftHelpPaneTest, SettingsGridHelpRowsFollowTheModeAndTheirSizeButtons) {
   EXPECT_NE(HelpCell()->Text()->Text().View().find("Changed words."), std::string_view::npos);
   SetHelpHeights(true, 86);
   SetHelpHeights(false, 344);
+  SetShowHlpPanelsSetting(0);
+  ApplyChangedPreferences();
+}
+
+// A link in a settings grid's help cell that shows another page of the
+// grid: the new table lets the cell go, after the click, never under it.
+TEST_F(LeftHelpPaneTest, AGridHelpLinkToAnotherPageLetsItsCellGoOnlyAfterTheClick) {
+  TWatchdog Dog(120000);
+  SetShowHlpPanelsSetting(1);
+  ApplyChangedPreferences();
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Uninstaller options")));
+  const int32_t Other = F->CurrentNodeNavigationId();
+  ASSERT_GT(Other, 0);
+  HelpStores.Builder.Write("INSTPROFILE", "{\\rtf1 See the libraries\\v  \\'a7" +
+                                              std::to_string(Other) + " \\v0  now.\\par}");
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  Pump();
+  THlpHeader_Memo* Cell = nullptr;
+  for (int32_t I = 0; I < F->Grid_Basics->ControlCount(); ++I)
+    if (auto* M = dynamic_cast<THlpHeader_Memo*>(F->Grid_Basics->Controls(I)))
+      if (M->Visible() && M->CurrentKey == "INSTPROFILE") Cell = M;
+  ASSERT_NE(Cell, nullptr);
+  TWeak<THlpHeader_Memo> Alive(Cell);
+  const HWND H = Cell->Text()->Handle();
+  FINDTEXTA Find{{0, -1}, "libraries"};
+  const auto Char = static_cast<int32_t>(SendMessageA(H, EM_FINDTEXT, FR_DOWN, LPARAM(&Find)));
+  ASSERT_GE(Char, 0);
+  EXPECT_EQ(Cell->LinkAtChar(Char), std::to_string(Other));
+  POINTL P{};
+  SendMessageA(H, EM_POSFROMCHAR, WPARAM(&P), Char);
+  Click(Cell->Text(), P.x + 2, P.y + 4);
+  EXPECT_EQ(F->CurrentNodeNavigationId(), Other);
+  Pump();
+  WaitFor([&] { return !Alive.Get(); });
+  EXPECT_FALSE(Alive.Get()) << "freed once the click was over";
   SetShowHlpPanelsSetting(0);
   ApplyChangedPreferences();
 }
