@@ -15,6 +15,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
+#include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
@@ -627,6 +628,7 @@ bool BuildCell(TInObj* cell, int32_t, void* U) {
   if (cell->CellId == 0) cell->CellId = ++GCellCounter;
   TControl* ctl = LiveGridControl(cell->Control);
   if (!ctl) cell->Control = nullptr;
+  const bool kept = ctl != nullptr;
   if (!ctl && cell->ControlClass != TGridControlKind::None) {
     ctl = CreateGridControl(cell->ControlClass, C.Grid);
     PlaceRowControl(C.Grid, ctl, cell, 0);
@@ -641,6 +643,10 @@ bool BuildCell(TInObj* cell, int32_t, void* U) {
   if (!ctl) return true;
   RaiseRowToCell(C, *cell);
   if (cell->TextRef) SetControlCaption(ctl, *cell->TextRef);
+  // A help cell kept from the last build reloads its chapter: the store
+  // may have changed since (a new one loaded it with its key).
+  if (kept)
+    if (auto* help = dynamic_cast<THlpHeader_Panel*>(ctl)) help->RefreshContent();
   if (cell->Binding && ctl->Tag == reinterpret_cast<intptr_t>(cell->Binding))
     cell->Binding->Cell = cell;
   if (auto* W = dynamic_cast<TWinControl*>(ctl)) {

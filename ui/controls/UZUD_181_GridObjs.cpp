@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_RtfScan.h"
 
 THelpMemoHost HelpMemoHost;
@@ -151,6 +152,9 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
         (B == THelpButton::Back || B == THelpButton::Forward) ? crHandPoint : crDefault;
   };
   FStrip->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
+    // A history step may show another page: a grid's cell is freed only
+    // after this click (TGridControlHold), never under it.
+    TGridControlHold Hold(this);
     if (Btn == mbLeft) PressButton(StripButtonAt(X, Y));
   };
   FTitle = new TPanel(this);
@@ -176,6 +180,7 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
     FTitle->Cursor = B != THelpButton::None ? crHandPoint : crDefault;
   };
   FTitle->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
+    TGridControlHold Hold(this);
     if (Btn == mbLeft) PressButton(TitleButtonAt(X, Y));
   };
   FImage = new THlpHeader_Image(this);
@@ -357,6 +362,7 @@ void THlpHeader_Memo::RefreshContent() {
 }
 
 void THlpHeader_Memo::LoadChapter() {
+  if (FollowBuilderStore) FStore = HelpMemoHost.BuilderStore;
   std::string K = CurrentKey;
   RequestedKey = K;
   THelpStore* St = FStore;
@@ -395,6 +401,12 @@ void THlpHeader_Memo::LoadChapter() {
   if (FText->HandleAllocated()) SendMessageA(FText->Handle(), EM_LINESCROLL, 0, -10000);
   FTitle->Invalidate();
   FStrip->Invalidate();
+}
+
+void THlpHeader_Memo::SetCaption(const Str& Key) {
+  const std::string K(Key.View());
+  if (K.empty() || K == CurrentKey) return;
+  ShowTopic(K);
 }
 
 void THlpHeader_Memo::PushHistory(const std::string& Key) {
@@ -526,6 +538,9 @@ void THlpHeader_Memo::TextMouseMove(TObject*, TShiftState, int32_t X, int32_t Y)
 void THlpHeader_Memo::TextMouseDown(TObject* S, TMouseButton B, TShiftState Sh, int32_t X,
                                     int32_t Y) {
   if (B != mbLeft) return;
+  // A link may show another page whose grid lets this cell go: it is freed
+  // after the click, never under it.
+  TGridControlHold Hold(this);
   TextMouseMove(S, Sh, X, Y);
   if (!LinkUnderMouse.empty()) {
     const std::string Target = LinkUnderMouse;
@@ -676,4 +691,15 @@ void CreateHelpMemo(THlpHeader_Memo*& Memo, TWinControl* Panel, TControl* Contro
   Memo->Options |= hoMirror | hoFloatOnDblClick;
   Memo->SetSizeGrip(true);
   Memo->ShowTopic(Topic);
+}
+
+TControl* CreateHelpGridCell(TComponent* Owner) {
+  auto* M = new THlpHeader_Memo(Owner);
+  M->FollowBuilderStore = true;
+  M->SetHeight(THlpHeader_Memo::MinGripHeight);
+  return M;
+}
+
+void RegisterHelpGridCells() {
+  RegisterGridControlClass(TGridControlKind::THlpHeader_Memo, &CreateHelpGridCell);
 }

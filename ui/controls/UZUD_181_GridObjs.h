@@ -110,6 +110,10 @@ public:
   ~THlpHeader_Memo() override;
 
   void RefreshContent() override;
+  // A settings grid gives its help cell the chapter key as caption: a new
+  // key is shown (and recorded), the same key again changes nothing.
+  void SetCaption(const Str& Key) override;
+  Str Caption() const override { return Str(CurrentKey); }
   // Shows a chapter (nothing for an empty key), recording it unless the
   // memo records no history or floats.
   void ShowTopic(const std::string& Key);
@@ -129,6 +133,9 @@ public:
   bool AlternativeInUse = false;
   std::string ChapterName, Title, ImageName, Roads, NextLink, PreviousLink;
   std::string LinkUnderMouse;
+  // Reads whatever store the builder's help is bound to at each load (the
+  // settings grids make their cells before the help stores are bound).
+  bool FollowBuilderStore = false;
   // The control the memo explains (CreateHelpMemo).
   TControl* LinkedControl = nullptr;
   // For tree links: the memo's help tree, its tabs and its slot.
@@ -203,6 +210,12 @@ public:
 
 // The help memo a control belongs to: itself, its parent, or none.
 THlpHeader_Memo* HelpMemoOfControl(TControl* Control);
+
+// The settings grids' help cells: the grid engine makes a THlpHeader_Memo
+// for every help row (its own history, size buttons that resize every help
+// row and rebuild the grid later).
+TControl* CreateHelpGridCell(TComponent* Owner);
+void RegisterHelpGridCells();
 
 // A help memo for a page: owned and parented by Panel, at its top, 86
 // high, showing Topic, with its size grip, linked to Control and to the

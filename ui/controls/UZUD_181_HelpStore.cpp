@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -219,6 +220,38 @@ std::vector<std::string> ParseHelpTabs(std::string_view TabList, uint32_t Mask) 
   return Tabs;
 }
 
+namespace {
+
+// The chapter names of a store by case-folded key, gathered in one pass: a
+// block-by-block lookup for each match would make a search over n
+// chapters cost n squared.
+class TChapterNames {
+public:
+  explicit TChapterNames(const THelpStore& Store) {
+    for (const THelpBlock& B : Store.Blocks()) {
+      const std::string_view N = B.Name;
+      // The name of K is the block K + "§"; the first of equal names wins,
+      // as a lookup by name finds it.
+      if (N.empty() || N.back() != HelpSect) continue;
+      Names_.try_emplace(Folded(N.substr(0, N.size() - 1)), &B.Data);
+    }
+  }
+  std::string_view Of(std::string_view Key) const {
+    const auto It = Names_.find(Folded(Key));
+    return It == Names_.end() ? std::string_view() : std::string_view(*It->second);
+  }
+
+private:
+  static std::string Folded(std::string_view S) {
+    std::string F(S);
+    for (char& C : F) C = Lower(C);
+    return F;
+  }
+  std::unordered_map<std::string, const std::string*> Names_;
+};
+
+} // namespace
+
 void SearchHelpWords(const THelpStore& Store, std::string_view Words, bool Authoring,
                      std::string& Results) {
   bool InTexts = false;
@@ -234,6 +267,7 @@ void SearchHelpWords(const THelpStore& Store, std::string_view Words, bool Autho
     if (I > S) List.push_back(Words.substr(S, I - S));
   }
   if (List.empty()) return;
+  const TChapterNames Names(Store);
   for (const THelpBlock& B : Store.Blocks()) {
     const std::string_view Name = B.Name;
     if (Name.empty() || Name.back() == HelpSect) continue;
@@ -248,7 +282,7 @@ void SearchHelpWords(const THelpStore& Store, std::string_view Words, bool Autho
       }
     if (!All) continue;
     const std::string_view Key = IsSearch ? Name.substr(1) : Name;
-    const std::string Chapter = Store.Read(HelpNameKey(Key));
+    const std::string_view Chapter = Names.Of(Key);
     if (!Chapter.empty())
       AddResultLine(Results, Chapter, Key);
     else if (Authoring)
@@ -257,10 +291,11 @@ void SearchHelpWords(const THelpStore& Store, std::string_view Words, bool Autho
 }
 
 void ListHelpChapters(const THelpStore& Store, std::string& List) {
+  const TChapterNames Names(Store);
   for (const THelpBlock& B : Store.Blocks()) {
     const std::string_view Name = B.Name;
     if (Name.empty() || Name.front() == HelpSect || Name.back() == HelpSect) continue;
-    const std::string Chapter = Store.Read(HelpNameKey(Name));
+    const std::string_view Chapter = Names.Of(Name);
     if (!Chapter.empty()) AddResultLine(List, Chapter, Name);
   }
 }

@@ -178,6 +178,30 @@ TEST(HelpStore, ChapterListHoldsNamedChaptersOnly) {
                   "C_Files");
 }
 
+// Lists and results take each chapter's name as a lookup by name gives it:
+// letter case ignored, the first of two equal names, never the title.
+TEST(HelpStore, ListsTakeTheNameALookupGives) {
+  THelpStore St;
+  St.Write("C_Case", "{\\rtf1 cased}");
+  St.Write(S1 + "C_Case", "cased");
+  St.Blocks().push_back({"c_CASE" + S1, "Cased"});
+  St.Blocks().push_back({"C_CASE" + S1, "Second"});
+  St.Write("C_Titled", "{\\rtf1 titled}");
+  St.Write(S1 + "C_Titled", "titled");
+  St.Write("C_Titled" + S1 + S1, "Only a title");
+  ASSERT_EQ(St.Read("C_Case" + S1), "Cased");
+  std::string List, Found;
+  ListHelpChapters(St, List);
+  EXPECT_EQ(List, "Cased\x02\x02"
+                  "C_Case");
+  SearchHelpWords(St, "cased", false, Found);
+  EXPECT_EQ(Found, List);
+  Found.clear();
+  SearchHelpWords(St, "titled", true, Found);
+  EXPECT_EQ(Found, "Unknown C_Titled\x02\x02"
+                   "C_Titled");
+}
+
 TEST(HelpStore, SearchTextsAreRebuiltInFrontOfTheirChapters) {
   THelpStore St;
   St.Write(S1 + "Old", "stale");

@@ -491,6 +491,9 @@ public:
   void TBHelpHeaderClick(TObject* Sender);
   void BuilderHelpTabChange(TObject* Sender);
   void ProjectHelpTabChange(TObject* Sender);
+  // The form's help event (F1, WM_HELP): passed to the help system and
+  // always handled, so the system's default never goes on to the owner.
+  bool FormHelp(int32_t Context);
   // ---- Languages and the uninstaller layout test (ui/main/languages/UZUD_181_Languages) ----
   TMenuItem *MI_Languages = nullptr, *MI_Setdefaultlanguage = nullptr, *MISetTestlanguage = nullptr,
             *MILngSet = nullptr, *MILngRemove = nullptr, *MILngMakeDef = nullptr;

@@ -1,10 +1,12 @@
 #include "ui/main/help/UZUD_181_HeaderHelpFind.h"
 
-#include <sstream>
-
 #include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
+#include "ui/main/help/UZUD_181_HelpCommands.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/vcl/Menus.h"
+#include "ui/controls/UZUD_181_Controls.h"
 
 TForm_HelpFind* Form_HelpFind = nullptr;
 
@@ -92,15 +94,26 @@ TForm_HelpFind::TForm_HelpFind(TComponent* AOwner) : TForm(AOwner) {
   ArgumentTabs = new TTabControl(this);
   ArgumentTabs->SetParent(Pnl_Arguments);
   ArgumentTabs->OnChange = [this](TObject*) { FillArguments(); };
-  Tree_Arguments = new TListBox(this);
+  Tree_Arguments = new TTreeNT(this);
+  Tree_Arguments->Name = "Tree_Arguments";
   Tree_Arguments->SetParent(Pnl_Arguments);
-  Tree_Arguments->OnClick = [this](TObject*) {
-    const int32_t I = Tree_Arguments->ItemIndex();
-    ArgumentKey = I >= 0 && static_cast<size_t>(I) < FArgumentKeys.size()
-                      ? FArgumentKeys[static_cast<size_t>(I)]
-                      : std::string();
-  };
+  Tree_Arguments->SetBorderStyle(bsNone);
+  Tree_Arguments->SetOptions(toShowButtons | toShowLines | toShowRoot | toAutoScroll | toReadOnly);
+  Tree_Arguments->SetItemHeight(ScaleByScreenFactor(16));
+  BindTree(Tree_Arguments, &FArgumentsBinding);
+  Tree_Arguments->OnChange = [this](TObject*, TTreeNTNode* Node) { ArgumentChosen(Node); };
   Tree_Arguments->OnDblClick = [this](TObject*) { GoArguments(); };
+  PU_HlpArgumentsTree = new TPopupMenu(this);
+  PU_HlpArgumentsTree->Name = "PU_HlpArgumentsTree";
+  PU_HlpArgumentsTree->Items()->Add(NewItem(
+      this, Str("Go to"), 0, [this](TObject*) { GoArguments(); }, Str("MI_HlpGoTo")));
+  PU_HlpArgumentsTree->Items()->Add(NewItem(
+      this, Str("Expand all"), 0, [this](TObject*) { Tree_Arguments->FullExpand(); },
+      Str("MI_HlpExpandAll")));
+  PU_HlpArgumentsTree->Items()->Add(NewItem(
+      this, Str("Collapse all"), 0, [this](TObject*) { Tree_Arguments->FullCollapse(); },
+      Str("MI_HlpCollapseAll")));
+  Tree_Arguments->SetPopupMenu(PU_HlpArgumentsTree);
   BtnGoArguments = NewButton(this, Pnl_Arguments, "Go");
   BtnGoArguments->OnClick = [this](TObject*) { GoArguments(); };
   BtnClose = NewButton(this, Pnl_Arguments, "Close");
@@ -170,6 +183,7 @@ TForm_HelpFind::TForm_HelpFind(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TForm_HelpFind::~TForm_HelpFind() {
+  BindTree(Tree_Arguments, nullptr);
   // Placements belong to the first running builder.
   if (!OtherInstanceRunning) SaveFormPosition(this);
   if (Form_HelpFind == this) Form_HelpFind = nullptr;
@@ -216,31 +230,24 @@ void TForm_HelpFind::FillChapters() {
 }
 
 void TForm_HelpFind::FillArguments() {
-  Tree_Arguments->Items().Clear();
-  FArgumentKeys.clear();
   ArgumentKey.clear();
   THelpStore* St = BuilderStore();
-  const int32_t T = ArgumentTabs->TabIndex();
-  if (!St || T < 0) return;
-  const std::string Tab(HelpTabName(std::string(ArgumentTabs->Tabs()[T].View())));
-  // Tree lines: id;parent;state;caption;key. Shown indented by depth.
-  std::istringstream In(St->Read(HelpTreeKey(Tab)));
-  std::string Line;
-  std::vector<std::pair<std::string, int32_t>> Depth; // id, depth
-  while (std::getline(In, Line)) {
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    std::vector<std::string> F;
-    std::istringstream L(Line);
-    std::string Part;
-    while (std::getline(L, Part, ';')) F.push_back(Part);
-    if (F.size() < 5) continue;
-    int32_t D = 0;
-    for (const auto& [Id, Dp] : Depth)
-      if (Id == F[1]) D = Dp + 1;
-    Depth.emplace_back(F[0], D);
-    Tree_Arguments->Items().Add(Str(std::string(static_cast<size_t>(D) * 4, ' ') + F[3]));
-    FArgumentKeys.push_back(F[4]);
+  if (!St || ArgumentTabs->TabIndex() < 0) {
+    Tree_Arguments->Items()->Clear();
+    return;
   }
+  // The tree of the tab, its remembered topic chosen again.
+  FillHelpTree(*St, ArgumentTabs, Tree_Arguments, 27);
+  ArgumentChosen(Tree_Arguments->Selected());
+}
+
+void TForm_HelpFind::ArgumentChosen(TTreeNTNode* Node) {
+  const TNodeRow R = NodeRow(Node);
+  if (!R.Table || R.Row < 0) return;
+  ArgumentKey = std::string(R.Table->GetString(tcTitle, R.Row).View());
+  const int32_t T = ArgumentTabs->TabIndex();
+  if (T >= 0 && T < ArgumentTabs->Tabs().Count())
+    RememberHelpTab(27, HelpTabName(std::string(ArgumentTabs->Tabs()[T].View())), ArgumentKey);
 }
 
 void TForm_HelpFind::Find() {

@@ -11,6 +11,8 @@
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/StdCtrls.h"
+#include "ui/vcl/TreeNT.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
 
 class TForm_HelpFind : public TForm {
 public:
@@ -33,7 +35,8 @@ public:
   TTabControl* PageTabs;
   TPanel *Pnl_Arguments, *PnlChapters, *PnlMain;
   TTabControl* ArgumentTabs;
-  TListBox* Tree_Arguments;
+  TTreeNT* Tree_Arguments;
+  TPopupMenu* PU_HlpArgumentsTree;
   TButton *BtnGoArguments, *BtnClose;
   TListBox* LB_Chapters;
   TButton *BtnGo_Chapters, *BtnClose_Chapters;
@@ -45,7 +48,9 @@ public:
 
 private:
   void Layout();
-  std::vector<std::string> FArgumentKeys, FChapterKeys, FResultKeys;
+  void ArgumentChosen(TTreeNTNode* Node);
+  TTreeBinding FArgumentsBinding;
+  std::vector<std::string> FChapterKeys, FResultKeys;
 };
 
 extern TForm_HelpFind* Form_HelpFind;

@@ -77,13 +77,51 @@ TEST_F(HelpNavigatorTest, SearchChaptersAndTopicsOpenInTheSecondWindow) {
   EXPECT_STREQ(F->PageName(), "Arguments");
   ASSERT_EQ(F->ArgumentTabs->Tabs().Count(), 2);
   EXPECT_EQ(F->ArgumentTabs->Tabs()[1], Str("Dialogs"));
-  ASSERT_EQ(F->Tree_Arguments->Items().Count(), 2);
-  F->GoArguments(); // nothing chosen: nothing happens
-  EXPECT_EQ(FormHelpFloat2->Memo->CurrentKey, "C_Regs");
-  F->Tree_Arguments->SetItemIndex(1);
-  F->Tree_Arguments->OnClick(F->Tree_Arguments);
-  F->GoArguments();
+  // A tree: "Links" is the child of "Files"; the first topic is chosen.
+  TTreeNT* T = F->Tree_Arguments;
+  ASSERT_EQ(T->Items()->Count(), 2);
+  TTreeNTNode* Top = T->Items()->GetFirstNode();
+  ASSERT_NE(Top, nullptr);
+  ASSERT_EQ(Top->Count(), 1);
+  EXPECT_EQ(Top->Text(), Str("Files"));
+  EXPECT_EQ(Top->Item(0)->Text(), Str("Links"));
+  EXPECT_EQ(F->ArgumentKey, "C_Files");
+  Pump();
+  Screenshot(F, "help_navigator_arguments");
+  // Choosing the child by the keyboard: Down goes to it, Enter opens it.
+  T->SetFocus();
+  Pump();
+  Key(VK_DOWN, 0, T);
+  Pump();
+  EXPECT_EQ(T->Selected(), Top->Item(0));
+  EXPECT_EQ(F->ArgumentKey, "C_Links");
+  Key(VK_RETURN, 0, T);
+  Pump();
   EXPECT_EQ(FormHelpFloat2->Memo->CurrentKey, "C_Links");
+  // Each tab remembers its topic: another tab and back chooses it again.
+  F->ArgumentTabs->SetTabIndex(1);
+  F->FillArguments();
+  EXPECT_EQ(F->ArgumentKey, "C_Regs");
+  F->ArgumentTabs->SetTabIndex(0);
+  F->FillArguments();
+  ASSERT_NE(T->Selected(), nullptr);
+  EXPECT_EQ(T->Selected()->Text(), Str("Links"));
+  EXPECT_EQ(F->ArgumentKey, "C_Links");
+  // "Collapse all" and "Expand all" of the tree's popup.
+  ASSERT_EQ(F->PU_HlpArgumentsTree->Items()->Count(), 3);
+  F->PU_HlpArgumentsTree->Items()->Items(2)->Click();
+  EXPECT_FALSE(Top->Expanded());
+  F->PU_HlpArgumentsTree->Items()->Items(1)->Click();
+  EXPECT_TRUE(Top->Expanded());
+  // A tab without a tree leaves nothing to open.
+  Store.Write("#HELPTREE_Dialogs", "");
+  F->ArgumentTabs->SetTabIndex(1);
+  F->FillArguments();
+  EXPECT_EQ(T->Items()->Count(), 0);
+  EXPECT_EQ(F->ArgumentKey, "");
+  FormHelpFloat2->Memo->ShowTopic("C_Files");
+  F->GoArguments();
+  EXPECT_EQ(FormHelpFloat2->Memo->CurrentKey, "C_Files");
   // Esc closes it.
   F->SetFocus();
   Pump();

@@ -85,3 +85,18 @@ void TFormMain::BuilderHelpTabChange(TObject*) {
 void TFormMain::ProjectHelpTabChange(TObject*) {
   FillHelpTree(HelpStores.Project, ProjectHelpTabs, Tree_HelpProc_Project, 26);
 }
+
+void CallHelpSystem(uint32_t, int32_t) {}
+
+void ShowHelpContext(int32_t Context) {
+  CallHelpSystem(1, Context);
+}
+
+void ShowHelpPopup(int32_t Context) {
+  CallHelpSystem(8, Context);
+}
+
+bool TFormMain::FormHelp(int32_t Context) {
+  ShowHelpContext(Context);
+  return true;
+}

@@ -16,3 +16,10 @@ std::string RememberedHelpTab(int32_t Slot, const std::string& Tab);
 void FillHelpTabs(const THelpStore& Store, TTabControl* Tabs, uint32_t Mask);
 // Builds the tree of the current tab, the remembered chapter selected.
 void FillHelpTree(const THelpStore& Store, TTabControl* Tabs, TTreeNT* Tree, int32_t Slot);
+
+// The context-help entry points of the class library's help hooks. The
+// builder's help lives in its panels and windows: no outside help system
+// answers these, so they do nothing visible.
+void CallHelpSystem(uint32_t Command, int32_t Context);
+void ShowHelpContext(int32_t Context);
+void ShowHelpPopup(int32_t Context);

@@ -65,7 +65,7 @@ TEST_F(HelpCommandsTest, ContentsAndIntroductionShowThePackedHelp) {
   Pump();
   ASSERT_NE(Form_HelpFind, nullptr);
   EXPECT_STREQ(Form_HelpFind->PageName(), "Arguments");
-  EXPECT_GT(Form_HelpFind->Tree_Arguments->Items().Count(), 0);
+  EXPECT_GT(Form_HelpFind->Tree_Arguments->Items()->Count(), 0);
   EXPECT_GT(Form_HelpFind->LB_Chapters->Items().Count(), 21);
   F->Introduction2->Click();
   Pump();
@@ -84,7 +84,7 @@ TEST_F(HelpCommandsTest, ContentsAndIntroductionShowThePackedHelp) {
   EXPECT_EQ(Tabs.Tabs()[1], Str("Pages"));
   RememberHelpTab(27, "Pages", "VARCAB");
   EXPECT_EQ(RememberedHelpTab(27, "Pages"), "VARCAB");
-  EXPECT_EQ(RememberedHelpTab(25, "Pages"), "");
+  EXPECT_EQ(RememberedHelpTab(26, "Pages"), "");
 }
 
 TEST_F(HelpCommandsTest, PagePanelsShowTheirTopicAndMirrorIntoTheFloatingWindow) {

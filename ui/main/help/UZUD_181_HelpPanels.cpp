@@ -2,10 +2,18 @@
 
 #include <windows.h>
 
+#include <set>
+#include <unordered_set>
+
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/help/UZUD_181_HeaderHelpFind.h"
 #include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
+#include "ui/main/help/UZUD_181_HelpCommands.h"
+#include "ui/main/help/UZUD_181_LeftHelpPane.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -71,7 +79,65 @@ THlpHeader_Memo* CurrentPageMemo() {
   return nullptr;
 }
 
+bool IsHelpRow(const TObjsRow& R) {
+  for (int32_t I = 0; R.Cells && I < R.CellCount; ++I)
+    if (R.Cells[I].ControlClass == TGridControlKind::THlpHeader_Memo) return true;
+  return false;
+}
+
+// Every help row of a row table (and of the tables its groups link to)
+// gets the height H (hidden when H <= 0) and the size limits.
+void SetHelpRows(TObjsRows* M, int32_t H, int32_t Min, int32_t Max,
+                 std::unordered_set<const TObjsRows*>& Seen) {
+  if (!M || !Seen.insert(M).second) return;
+  for (int32_t K = 0; K < std::min(M->GroupCount, GridMaxGroups); ++K) {
+    TObjsRowGroup* G = M->Groups[K];
+    if (!G) continue;
+    for (auto [Rows, Count] : {std::pair{G->Rows, G->RowCount}, {G->AltRows, G->AltRowCount}})
+      for (int32_t R = 0; Rows && R < Count; ++R) {
+        TObjsRow& Row = Rows[R];
+        if (!IsHelpRow(Row)) continue;
+        if (H > 0) {
+          Row.Flags &= ~orHidden;
+          Row.Height = H;
+          if (Row.HeightRef) *Row.HeightRef = H;
+          Row.MinHeight = Min;
+          Row.MaxHeight = Max;
+        } else {
+          // The height stays: it is what the row shows when it comes back.
+          Row.Flags |= orHidden;
+          Row.MinHeight = Row.MaxHeight = 0;
+        }
+      }
+    SetHelpRows(G->Linked, H, Min, Max, Seen);
+  }
+}
+
+// The grids whose help cells asked for a rebuild (by component id).
+std::set<uint32_t> PendingGridRebuilds;
+std::function<void(TDrawGrid*)> PreviousToggleGridGroup;
+
+void RebuildGrid(TDrawGrid* G) {
+  TGrid_Info* I = G ? GridInfoOf(G) : nullptr;
+  if (I && I->Model) RebuildGridRows(G, I->Model, true);
+}
+
 } // namespace
+
+void ApplyHelpRowHeights(int32_t H, std::vector<TDrawGrid*> const& Grids) {
+  const int32_t Min = GetHlpPanelsMinHSetting(), Max = GetHlpPanelsMaxHSetting();
+  std::unordered_set<const TObjsRows*> Seen;
+  for (auto [Tables, Count] : {std::pair{BasicsGridRows, BasicsGridCount},
+                               {ProductGridRows, ProductGridCount},
+                               {FormGridRows, FormGridCount},
+                               {PageGridRows, PageGridCount},
+                               {UninstallerGridRows, UninstallerGridCount},
+                               {DialogGridRows, DialogGridCount}})
+    for (int32_t I = 0; I < Count; ++I) SetHelpRows(Tables[I], H, Min, Max, Seen);
+  // The grids shown hold copies of their tables.
+  for (TDrawGrid* G : Grids)
+    if (TGrid_Info* I = G ? GridInfoOf(G) : nullptr) SetHelpRows(I->Model, H, Min, Max, Seen);
+}
 
 void BindHelpPanels(TFormMain* Form) {
   HelpForm = Form;
@@ -93,6 +159,29 @@ void BindHelpPanels(TFormMain* Form) {
   HelpMemoHost.RefreshHistoryView = &ShowHelpHistory;
   HelpMemoHost.OpenNavigator = &ShowHelpNavigator;
   HelpMemoHost.PageMemo = &CurrentPageMemo;
+  // The size buttons: every help panel and help row to one height; the
+  // grid of the button's cell is rebuilt on a later turn (2984), never
+  // under the cell's own click.
+  HelpMemoHost.SetPanelHeights = [Form](bool Largest, THlpHeader_Memo* Memo) {
+    const int32_t H = Largest ? GetHlpPanelsMaxHSetting() : GetHlpPanelsMinHSetting();
+    for (THlpHeader_Memo* M : PageHelpMemos)
+      if (M) M->SetHeight(H);
+    ApplyHelpRowHeights(H, {Form->Grid_Pages, Form->Grid_Basics, Form->Grid_BasicsLng,
+                            Memo ? dynamic_cast<TDrawGrid*>(Memo->Parent()) : nullptr});
+  };
+  HelpMemoHost.RebuildGridOf = [Form](TControl* Cell) {
+    auto* G = Cell ? dynamic_cast<TDrawGrid*>(Cell->Parent()) : nullptr;
+    if (!G) return;
+    PendingGridRebuilds.insert(G->Id());
+    Form->DeferGroupToggle(G);
+  };
+  PreviousToggleGridGroup = Form->ToggleGridGroup;
+  Form->ToggleGridGroup = [](TDrawGrid* G) {
+    if (PendingGridRebuilds.erase(G->Id()))
+      RebuildGrid(G);
+    else if (PreviousToggleGridGroup)
+      PreviousToggleGridGroup(G);
+  };
   HelpWindowHost.Owner = Form;
   // The toolbar toggle's memory, as the start-up mode gives it.
   Form->RememberedHelpMode = GetShowHlpPanelsSetting() == 0 ? 1 : 0;
@@ -106,6 +195,13 @@ void BindHelpPanels(TFormMain* Form) {
   // The help panel mode is applied here; other settings go on as before.
   if (!NavigationHost.ShowPageHelp) NavigationHost.ShowPageHelp = &ShowPageHelp;
   CreatePageHelpPanels(Form);
+  // The settings grids' help rows as the mode has them (the grids built
+  // before the help was bound take theirs again).
+  ApplyHelpRows(GetShowHlpPanelsSetting());
+  CreateLeftHelpPane(Form);
+  // F1 on the form and its controls.
+  Form->OnHelp = [Form](int32_t Context) { return Form->FormHelp(Context); };
+  ControlServices.ShowHelpContext = &ShowHelpContext;
   auto Previous = PreferencesHost.ReapplyDisplayPreference;
   PreferencesHost.ReapplyDisplayPreference = [Previous](TDisplayPreference Which) {
     if (Which == dpShowHlpPanels)
@@ -147,15 +243,40 @@ void ShowPageHelp() {
 }
 
 void ApplyHelpPanelLayout(int32_t Mode) {
+  if (HelpForm) {
+    auto Check = [](TMenuItem* I, bool On) {
+      if (I) I->SetChecked(On);
+    };
+    Check(HelpForm->MIHelp_headers_Page, Mode == 1);
+    Check(HelpForm->MIHelp_headers_None, Mode == 0);
+    Check(HelpForm->MIHelp_headers_Float, Mode == 2);
+  }
+  const int32_t H = Mode == 1 ? std::min(GetHlpPanelsMinHSetting(), GetHlpPanelsMaxHSetting()) : -1;
+  if (Mode != 2) CloseFloatingHelpWindow();
   for (THlpHeader_Memo* M : PageHelpMemos)
-    if (M) M->SetVisible(Mode == 1);
-  if (Mode == 2)
-    ShowFloatingHelpWindow();
-  else
-    CloseFloatingHelpWindow();
+    if (M) {
+      if (H > 0) M->SetHeight(H);
+      M->SetVisible(H > 0);
+    }
+  if (Mode == 2) ShowFloatingHelpWindow();
+  ApplyHelpRows(Mode);
+}
+
+void ApplyHelpRows(int32_t Mode) {
+  if (!HelpForm) return;
+  const int32_t H = Mode == 1 ? std::min(GetHlpPanelsMinHSetting(), GetHlpPanelsMaxHSetting()) : -1;
+  const std::vector<TDrawGrid*> Grids{HelpForm->Grid_Pages, HelpForm->Grid_Basics,
+                                      HelpForm->Grid_BasicsLng};
+  ApplyHelpRowHeights(H, Grids);
+  for (TDrawGrid* G : Grids) RebuildGrid(G);
 }
 
 void UnbindHelpPanels() {
+  if (HelpForm) HelpForm->ToggleGridGroup = PreviousToggleGridGroup;
+  PreviousToggleGridGroup = nullptr;
+  PendingGridRebuilds.clear();
+  if (HelpForm) HelpForm->OnHelp = nullptr;
+  UnbindLeftHelpPane();
   CloseHelp();
   delete Form_HelpFind;
   ResetHelpMemoHost();

@@ -8,6 +8,7 @@
 #include "ui/controls/UZUD_181_GridObjs.h"
 
 class TFormMain;
+class TDrawGrid;
 
 // The history the page panels share with the floating window.
 extern THelpHistory SharedHelpHistory;
@@ -24,6 +25,11 @@ void UnbindHelpPanels();
 // panel mode: 0 none, 1 page panels, 2 floating window.
 extern std::vector<THlpHeader_Memo*> PageHelpMemos;
 void ApplyHelpPanelLayout(int32_t Mode);
+// Every help row of the settings row tables, and of the models of Grids,
+// to height H (H <= 0: hidden), sized between the preferences' limits.
+void ApplyHelpRowHeights(int32_t H, const std::vector<TDrawGrid*>& Grids);
+// The help rows as mode Mode shows them, the three settings grids rebuilt.
+void ApplyHelpRows(int32_t Mode);
 // The 21 list pages' help panels, each at the top of its page.
 void CreatePageHelpPanels(TFormMain* Form);
 // The page shown records and shows its help topic (and mirrors it into

@@ -19,12 +19,15 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_InstallerPages.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
@@ -289,12 +292,12 @@ TEST_F(InstallerPagesTest, TheFontIndicatorNamesTheFocusedCellsFont) {
 }
 
 TEST_F(InstallerPagesTest, TheInstallerOptionsPageShowsItsValuesAndWholeCaptions) {
-  HelpTopicSource.ReadTopic = [](const Str& Key, Str& Title, Str& Text) {
-    if (Key != "INSTPROFILE") return false;
-    Title = Str("Installer profile");
-    Text = Str("How the installer runs.");
-    return true;
-  };
+  // The page's help chapter, as the builder's help store holds it, shown
+  // in the page panels mode.
+  SetShowHlpPanelsSetting(1);
+  ApplyChangedPreferences();
+  HelpStores.Builder.Write("INSTPROFILE", "{\\rtf1 How the installer runs.\\par}");
+  HelpStores.Builder.Write(HelpTitleKey("INSTPROFILE"), "Installer profile");
   SetInfoGlobalInt(Str("3264Mode"), 2);
   SetInfoGlobalInt(Str("PerMachine"), 1);
   ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
@@ -314,13 +317,12 @@ TEST_F(InstallerPagesTest, TheInstallerOptionsPageShowsItsValuesAndWholeCaptions
     if (G->Controls(I)->Caption() == "INSTPROFILE") Help = G->Controls(I);
   ASSERT_NE(Help, nullptr);
   EXPECT_FALSE(IsGridStandIn(Help));
-  auto* HelpPanel = dynamic_cast<TWinControl*>(Help);
+  auto* HelpPanel = dynamic_cast<THlpHeader_Memo*>(Help);
   ASSERT_NE(HelpPanel, nullptr);
-  bool TextShown = false;
-  for (int32_t I = 0; I < HelpPanel->ControlCount(); ++I)
-    if (auto* M = dynamic_cast<TMemo*>(HelpPanel->Controls(I)))
-      TextShown = M->Text() == "How the installer runs.";
-  EXPECT_TRUE(TextShown);
+  EXPECT_EQ(HelpPanel->Title, "Installer profile");
+  EXPECT_TRUE(HelpPanel->TitleBar()->Visible());
+  EXPECT_NE(HelpPanel->Text()->Text().View().find("How the installer runs."),
+            std::string_view::npos);
   // The caption column holds its longest caption whole.
   HDC DC = GetDC(nullptr);
   HGDIOBJ Old = SelectObject(DC, ControlServices.GridGroupCaptionFont->Handle());
@@ -343,6 +345,9 @@ TEST_F(InstallerPagesTest, TheInstallerOptionsPageShowsItsValuesAndWholeCaptions
 }
 
 TEST_F(InstallerPagesTest, ListPanelsGoIntoTheRowsThatHoldThem) {
+  // The tables as the page panels mode shows them: help rows included.
+  SetShowHlpPanelsSetting(1);
+  ApplyChangedPreferences();
   TTreeBinding* B = TreeBinding(F->TreeMainMenu);
   ASSERT_NE(B, nullptr);
   struct {

@@ -18,11 +18,13 @@
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_HelpStore.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/help/UZUD_181_LeftHelpPane.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -362,6 +364,17 @@ TEST_F(PageChangeTest, AHelpProcedureShowsItsTopicAndTheTabRemembersIt) {
     Written.push_back(std::string(S.View()) + "/" + std::string(K.View()) + "=" +
                       std::string(T.View()));
   };
+  // The project's help tree shows the topics of the project's help.
+  {
+    THelpStore Help;
+    Help.Write(HelpTabsKey, "Mine");
+    Help.Write(HelpTreeKey("Mine"), "1;0;1;Setup;P_Setup\r\n");
+    const std::string Bytes = Help.Save();
+    SetBufSize(ProjectHelpBuffer, static_cast<int32_t>(Bytes.size()));
+    memcpy(ProjectHelpBuffer.Data, Bytes.data(), Bytes.size());
+    ProjectHelpReplaced();
+    SetBufSize(ProjectHelpBuffer, 0);
+  }
   for (TTreeNT* Tree : {F->TreeHelpProc, F->Tree_HelpProc_Project}) {
     const bool Project = Tree == F->Tree_HelpProc_Project;
     SCOPED_TRACE(Project);

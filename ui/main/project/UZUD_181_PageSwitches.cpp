@@ -12,6 +12,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
@@ -457,63 +458,8 @@ void ResetHelpTopicSource() {
   HelpTopicSource = THelpTopicSource{};
 }
 
-namespace {
-
-// A help chapter at the top of a settings page: a title bar when the
-// chapter has a title, over its read-only text. The grid gives it the
-// chapter's key as its caption.
-class THelpHeaderCell : public TPanel {
-public:
-  explicit THelpHeaderCell(TComponent* AOwner) : TPanel(AOwner) {
-    ShowCaption = false;
-    SetBevelOuter(bvNone);
-    SetColor(static_cast<TColor>(HelpPanelColour));
-    FTitle = new TPanel(this);
-    FTitle->SetParent(this);
-    FTitle->SetAlign(alTop);
-    FTitle->SetHeight(18);
-    FTitle->SetBevelOuter(bvNone);
-    FTitle->Alignment = taLeftJustify;
-    FTitle->SetColor(static_cast<TColor>(HelpPanelColour));
-    FTitle->SetVisible(false);
-    FText = new TMemo(this);
-    FText->SetParent(this);
-    FText->SetAlign(alClient);
-    FText->SetBorderStyle(bsNone);
-    FText->SetReadOnly(true);
-    FText->SetWordWrap(true);
-    FText->SetScrollBars(ssVertical);
-    FText->SetColor(static_cast<TColor>(HelpPanelColour));
-  }
-  void SetCaption(const Str& Key) override {
-    Topic = Key;
-    RefreshContent();
-  }
-  Str Caption() const override { return Topic; }
-  void RefreshContent() {
-    Str Title, Text;
-    if (!HelpTopicSource.ReadTopic || !HelpTopicSource.ReadTopic(Topic, Title, Text))
-      Title = Text = Str();
-    FTitle->SetCaption(Title);
-    FTitle->SetVisible(!Title.Empty());
-    FText->SetText(Text);
-  }
-  Str Topic;
-  static constexpr uint32_t HelpPanelColour = 0xE8FFFF;
-
-private:
-  TPanel* FTitle;
-  TMemo* FText;
-};
-
-TControl* MakeHelpHeaderCell(TComponent* Owner) {
-  return new THelpHeaderCell(Owner);
-}
-
-} // namespace
-
 void RegisterHelpHeaderCells() {
-  RegisterGridControlClass(TGridControlKind::THlpHeader_Memo, &MakeHelpHeaderCell);
+  RegisterHelpGridCells();
 }
 
 // ---- Basics grid, languages ----
