@@ -75,6 +75,7 @@ THlpHeader_Panel::THlpHeader_Panel(TComponent* AOwner) : TPanel(AOwner) {
 THlpHeader_Image::THlpHeader_Image(TComponent* AOwner) : THlpHeader_Panel(AOwner) {
   SetWidth(144);
   OnPaint = [this](TObject* S) { PaintImage(S); };
+  if (HelpMemoHost.ImagePopup) SetPopupMenu(HelpMemoHost.ImagePopup());
 }
 
 THlpHeader_Image::~THlpHeader_Image() {
@@ -201,6 +202,7 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
     if ((Options & hoFloatOnDblClick) && FText->ReadOnly() && HelpMemoHost.SetPanelMode)
       HelpMemoHost.SetPanelMode(2);
   };
+  if (HelpMemoHost.TextPopup) FText->SetPopupMenu(HelpMemoHost.TextPopup());
 }
 
 THlpHeader_Memo::~THlpHeader_Memo() = default;
