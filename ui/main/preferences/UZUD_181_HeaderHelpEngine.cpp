@@ -190,6 +190,11 @@ std::string EditSymbolPicture() {
 
 } // namespace
 
+bool HelpRtfComplete(std::string_view Rtf) {
+  const size_t End = Rtf.find_last_not_of(std::string_view(" \r\n\t\0", 5));
+  return End != std::string_view::npos && Rtf[End] == '}' && Rtf.rfind("{\\rtf", 0) == 0;
+}
+
 // ---- The dialog ----
 
 TForm_HeaderHelp::TForm_HeaderHelp(TComponent* AOwner) : TForm(AOwner) {
@@ -752,7 +757,9 @@ bool InsertHelpRtfPiece(THlpHeader_Memo* Memo, const std::string& Piece, bool Ex
   ReplaceRange(H, S, S, Placeholder);
   std::string Rtf(T->Rtf().View());
   const size_t At = Rtf.find(Placeholder);
-  if (At == std::string::npos) {
+  // A text the edit cannot write out whole (a picture it cannot stream)
+  // would come back cut short: the insertion is given up instead.
+  if (At == std::string::npos || !HelpRtfComplete(Rtf)) {
     ReplaceRange(H, S, S + static_cast<int32_t>(Placeholder.size()), std::string());
     SetSel(H, S, E);
     return false;
@@ -766,7 +773,7 @@ bool InsertHelpRtfPiece(THlpHeader_Memo* Memo, const std::string& Piece, bool Ex
 
 void InsertHelpEditPage(THlpHeader_Memo* Memo) {
   InsertHelpRtfPiece(
-      Memo, "{\\fs16 " + EditSymbolPicture() + " \\cf1 edit \\cf2 page\\cf0\\par\\par}", false);
+      Memo, "{\\fs16 " + EditSymbolPicture() + "\\cf1 edit \\cf2 page\\cf0\\par\\par}", false);
 }
 
 void InsertHelpDetailsSentence(THlpHeader_Memo* Memo) {
@@ -846,7 +853,13 @@ bool SaveHelpStore(THlpHeader_Memo* Memo, bool Compressed) {
   THelpStore* St = Memo ? Memo->Store() : nullptr;
   if (!St) return false;
   // A panel that reads shows the stored text already.
-  if (!Memo->Text()->ReadOnly()) Memo->StoreChapter();
+  if (!Memo->Text()->ReadOnly()) {
+    if (!HelpRtfComplete(std::string(Memo->Text()->Rtf().View())))
+      MsgWarning(Str("Hlp Saving error"),
+                 Str("The chapter's text cannot be written out whole (it holds a picture the "
+                     "editor cannot write): the chapter was not stored."));
+    Memo->StoreChapter();
+  }
   if (St->FileName.empty()) {
     if (HelpAuthoringHost.ProjectHelpChanged) HelpAuthoringHost.ProjectHelpChanged();
     return true;

@@ -101,6 +101,9 @@ void InsertHelpEditPage(THlpHeader_Memo* Memo);
 void InsertHelpDetailsSentence(THlpHeader_Memo* Memo);
 // Replaces the placeholder typed at the caret by an RTF piece (the method
 // of the two insertions above). Expand: picture markers expanded too.
+// Whether an edit's RTF is whole: an edit that cannot write a picture
+// stops its output there.
+bool HelpRtfComplete(std::string_view Rtf);
 bool InsertHelpRtfPiece(THlpHeader_Memo* Memo, const std::string& Piece, bool Expand);
 
 // ---- Formatting of the selection ----
