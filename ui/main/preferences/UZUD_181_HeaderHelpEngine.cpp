@@ -282,6 +282,7 @@ TForm_HeaderHelp::TForm_HeaderHelp(TComponent* AOwner) : TForm(AOwner) {
   Memo1->SetAlign(alBottom);
   Memo1->SetHeight(120);
   Memo1->SetReadOnly(true);
+  Memo1->SetParentFont(false);
   Memo1->Font().SetName(Str("Courier New"));
   Memo1->Lines().SetText(Str("Un numero > Road \r\n"
                              "Pi\xF9 roads > Num1;Num2;Num3;ec...\r\n"
@@ -309,7 +310,10 @@ TForm_HeaderHelp::TForm_HeaderHelp(TComponent* AOwner) : TForm(AOwner) {
   ENewChapter = MakeEdit(PnlNewChaptername, "ENewChapter", 64, 2, 320);
   TLabel* NewNote =
       MakeLabel(PnlNewChaptername, "Questo \xE8 il campo del nuovo nome", 64, 25, 320);
+  NewNote->SetParentFont(false);
   NewNote->Font().SetSize(7);
+  NewNote->SetAutoSize(false);
+  NewNote->SetBounds(64, 25, 330, 14);
   PnlChapter = new TPanel(this);
   PnlChapter->Name = Str("PnlChapter");
   PnlChapter->SetParent(List);
@@ -321,12 +325,16 @@ TForm_HeaderHelp::TForm_HeaderHelp(TComponent* AOwner) : TForm(AOwner) {
   EChapter = MakeEdit(PnlChapter, "EChapter", 64, 2, 320);
   TLabel* Note = MakeLabel(PnlChapter, "Si possono specificare pi\xF9 road alternative: n1;n2;nX",
                            64, 25, 320);
+  Note->SetParentFont(false);
   Note->Font().SetSize(7);
+  Note->SetAutoSize(false);
+  Note->SetBounds(64, 25, 330, 14);
   FListChapters = new TListBox(this);
   FListChapters->Name = Str("FListChapters");
   FListChapters->SetParent(List);
   FListChapters->SetAlign(alClient);
   FListChapters->SetSorted(true);
+  FListChapters->SetParentFont(false);
   FListChapters->Font().SetName(Str("Verdana"));
   FListChapters->TabStop = true;
   FListChapters->OnClick = [this](TObject*) { ChapterClicked(); };
@@ -339,6 +347,7 @@ TForm_HeaderHelp::TForm_HeaderHelp(TComponent* AOwner) : TForm(AOwner) {
   MemoRoads->Lines().SetText(HelpRoadReferenceList());
 
   Lbl_CurrentChapter = MakeLabel(Tab_ChapterNames, "", 8, 8, 380);
+  Lbl_CurrentChapter->SetParentFont(false);
   Lbl_CurrentChapter->Font().SetStyle(fsBoldStyle);
   Lbl_CurrentChapter->Font().SetColor(0x000080);
   const struct {

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "cabinet/CabUt.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -444,6 +447,134 @@ TEST_F(HeaderHelpTest, SaveWritesBesideTheStoreAndRevertReadsItBack) {
   EXPECT_EQ(Changed, 1) << "the project is marked changed";
   DeleteFileA((Kept + ".bak").c_str());
   DeleteFileA(Kept.c_str());
+}
+
+// The main window: the help panels carry the popup menus, whose authoring
+// items show in help-authoring mode only, and the commands reach the memo
+// the popup was opened on.
+class HelpAuthoringMenuTest : public ::testing::Test {
+public:
+  HelpAuthoringMenuTest() : Dog(90000) {}
+
+protected:
+  void SetUp() override {
+    InitTests();
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+    WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+    WritePrefInt(Str("Info"), Str("PRGMODE"), 0x4100);
+    WritePrefBool(Str("Info"), Str("IntroEnabled"), true);
+    ResetMainWindowHost();
+    ResetProjectRoadHost();
+    InitUZUD_181_WndPosition();
+    OtherInstanceRunning = 1;
+    InitUZUD_181_Const();
+    CreateProjectItemTables(nullptr);
+    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
+    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
+  }
+  void TearDown() override {
+    if (F) FreeComponent(F);
+    if (Intro) FreeComponent(Intro);
+    FreeProjectItemTables();
+    DoneUZUD_181_Const();
+    ResetMainWindowHost();
+    ResetProjectRoadHost();
+    ProgramDataFolder = Str();
+    DoneUZUD_181_WndPosition();
+    OtherInstanceRunning = 0;
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+  }
+  // Opens the text's popup as a right click does; Answer sees the menu.
+  void OpenPopup(THlpHeader_Memo* M, TScriptService::TPopupAnswer Answer) {
+    TScriptService Service;
+    Service.ExpectPopup(Answer);
+    SendMessageA(M->Text()->Handle(), WM_CONTEXTMENU, WPARAM(M->Text()->Handle()),
+                 MAKELPARAM(0xFFFF, 0xFFFF));
+    Pump();
+  }
+  static TMenuItem* Item(TPopupMenu& Menu, const char* Caption) {
+    return Menu.Items()->Find(Str(Caption));
+  }
+  TWatchdog Dog;
+  TFormMain* F = nullptr;
+  TFormIntro* Intro = nullptr;
+};
+
+TEST_F(HelpAuthoringMenuTest, PopupShowsAuthoringOnlyInItsModeAndWorksOnItsMemo) {
+  Intro = new TFormIntro(Application);
+  F = new TFormMain(Application);
+  F->MainWindowStartup(Str());
+  ASSERT_NE(F->PU_ShowHideHlpPanels, nullptr);
+  ASSERT_FALSE(PageHelpMemos.empty());
+  THlpHeader_Memo* M = PageHelpMemos.front();
+  EXPECT_EQ(M->Text()->PopupMenu(), F->PU_ShowHideHlpPanels);
+  EXPECT_EQ(M->Image()->PopupMenu(), F->PU_ShowHideHlpPanels_Image);
+
+  // Help-authoring mode: "Edit mode" is offered and makes the text
+  // editable; the popup shows the item checked next time.
+  ASSERT_TRUE(M->Text()->ReadOnly());
+  OpenPopup(M, [](TPopupMenu& Menu) {
+    for (const char* C : {"Next argument", "Show help panels", "Edit mode", "Link",
+                          "Tabs And Trees", "Get Project help from..."}) {
+      TMenuItem* I = Item(Menu, C);
+      EXPECT_TRUE(I && I->Visible()) << C;
+    }
+    EXPECT_FALSE(Item(Menu, "Edit mode")->Checked());
+    EXPECT_FALSE(Item(Menu, "Previous argument")->Enabled()) << "no history to go back to";
+    return static_cast<int32_t>(Item(Menu, "Edit mode")->Command());
+  });
+  EXPECT_FALSE(M->Text()->ReadOnly());
+  OpenPopup(M, [](TPopupMenu& Menu) {
+    EXPECT_TRUE(Item(Menu, "Edit mode")->Checked());
+    return 0;
+  });
+
+  // A dialog command opens the authoring dialog owned by the main form.
+  bool Saw = false;
+  {
+    TIdleScript Script({[&] {
+      TForm_HeaderHelp* D = Form_HeaderHelp.Get();
+      if (!D || !D->Visible()) return false;
+      Saw = true;
+      EXPECT_EQ(D->Owner(), F);
+      EXPECT_EQ(D->Memo, M);
+      EXPECT_EQ(std::string(D->Caption().View()), "Create Tabs And Trees");
+      Key(VK_ESCAPE, 0, D->LB_Tabs);
+      return true;
+    }});
+    OpenPopup(M, [](TPopupMenu& Menu) {
+      return static_cast<int32_t>(Item(Menu, "Tabs And Trees")->Command());
+    });
+  }
+  EXPECT_TRUE(Saw);
+  EXPECT_FALSE(Form_HeaderHelp);
+
+  // Outside the mode only the history and show/hide items remain.
+  F->ApplyProgrammerMode(0);
+  OpenPopup(M, [](TPopupMenu& Menu) {
+    for (int32_t I = 0; I < Menu.Items()->Count(); ++I) {
+      TMenuItem* It = Menu.Items()->Items(I);
+      const std::string C(It->Caption().View());
+      const bool Plain = C == "Next argument" || C == "Previous argument" || C == "-" ||
+                         C == "Show help panels" || C == "Hide help panels";
+      if (!Plain) {
+        EXPECT_FALSE(It->Visible()) << C;
+      }
+    }
+    EXPECT_TRUE(Item(Menu, "Hide help panels")->Visible());
+    return 0;
+  });
+
+  // "Introduction dialog" (shown with the preference) shows the editor.
+  ASSERT_NE(F->MIIntroductionDialog, nullptr);
+  EXPECT_TRUE(F->MIIntroductionDialog->Visible());
+  EXPECT_FALSE(Intro->Visible());
+  F->MIIntroductionDialog->Click();
+  Pump();
+  EXPECT_TRUE(Intro->Visible());
+  FreeComponent(F);
+  F = nullptr;
+  EXPECT_FALSE(HelpMemoHost.TextPopup) << "no memo reaches the freed form's menus";
 }
 
 } // namespace
