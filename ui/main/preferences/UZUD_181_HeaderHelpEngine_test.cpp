@@ -26,6 +26,7 @@
 #include "ui/main/preferences/UZUD_181_Intro.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/VclTest.h"
 
@@ -447,6 +448,21 @@ TEST_F(HeaderHelpTest, SaveWritesBesideTheStoreAndRevertReadsItBack) {
   EXPECT_EQ(Changed, 1) << "the project is marked changed";
   DeleteFileA((Kept + ".bak").c_str());
   DeleteFileA(Kept.c_str());
+
+  // The pictures: entry IMAGES of their cabinet, nothing else written.
+  const THelpStore Images = HelpStores.Images;
+  HelpStores.Images.Clear();
+  HelpStores.Images.FileName = Folder + "\\HLPHIM.ifn";
+  HelpStores.Images.Write("HLP_PIC", "BM picture bytes");
+  EXPECT_TRUE(SaveHelpImages());
+  THelpStore Back;
+  EXPECT_EQ(ReadCabinetHelpStore(Str(HelpStores.Images.FileName), Str("IMAGES"), Back),
+            THelpStoreResult::Ok);
+  EXPECT_EQ(Back.Read("HLP_PIC"), "BM picture bytes");
+  EXPECT_EQ(GetFileAttributesA((HelpStores.Images.FileName + ".bak").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+  DeleteFileA(HelpStores.Images.FileName.c_str());
+  HelpStores.Images = Images;
 }
 
 // The main window: the help panels carry the popup menus, whose authoring
@@ -513,6 +529,7 @@ TEST_F(HelpAuthoringMenuTest, PopupShowsAuthoringOnlyInItsModeAndWorksOnItsMemo)
   // Help-authoring mode: "Edit mode" is offered and makes the text
   // editable; the popup shows the item checked next time.
   ASSERT_TRUE(M->Text()->ReadOnly());
+  M->History() = THelpHistory{};
   OpenPopup(M, [](TPopupMenu& Menu) {
     for (const char* C : {"Next argument", "Show help panels", "Edit mode", "Link",
                           "Tabs And Trees", "Get Project help from..."}) {
@@ -524,12 +541,22 @@ TEST_F(HelpAuthoringMenuTest, PopupShowsAuthoringOnlyInItsModeAndWorksOnItsMemo)
     return static_cast<int32_t>(Item(Menu, "Edit mode")->Command());
   });
   EXPECT_FALSE(M->Text()->ReadOnly());
+  M->PushHistory("C_One");
+  M->PushHistory("C_Two");
   OpenPopup(M, [](TPopupMenu& Menu) {
     EXPECT_TRUE(Item(Menu, "Edit mode")->Checked());
-    return 0;
+    EXPECT_TRUE(Item(Menu, "Previous argument")->Enabled());
+    EXPECT_FALSE(Item(Menu, "Next argument")->Enabled());
+    return static_cast<int32_t>(Item(Menu, "Previous argument")->Command());
   });
+  EXPECT_EQ(M->History().Index, 0) << "one step back";
 
-  // A dialog command opens the authoring dialog owned by the main form.
+  // A dialog command opens the authoring dialog owned by the main form;
+  // the main window's help tabs follow a tab added there.
+  if (!F->BuilderHelpTabs) {
+    F->BuilderHelpTabs = new TTabControl(F);
+    F->BuilderHelpTabs->SetParent(F);
+  }
   bool Saw = false;
   {
     TIdleScript Script({[&] {
@@ -539,6 +566,9 @@ TEST_F(HelpAuthoringMenuTest, PopupShowsAuthoringOnlyInItsModeAndWorksOnItsMemo)
       EXPECT_EQ(D->Owner(), F);
       EXPECT_EQ(D->Memo, M);
       EXPECT_EQ(std::string(D->Caption().View()), "Create Tabs And Trees");
+      D->ETabName->SetCaption("AuthoredTab");
+      D->BtnAdd->Click();
+      EXPECT_GE(F->BuilderHelpTabs->Tabs().IndexOf(Str("AuthoredTab")), 0);
       Key(VK_ESCAPE, 0, D->LB_Tabs);
       return true;
     }});

@@ -12,6 +12,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/help/UZUD_181_HelpCommands.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/preferences/UZUD_181_HeaderHelpEngine.h"
 #include "ui/main/preferences/UZUD_181_Intro.h"
@@ -232,10 +233,9 @@ void AddHelpAuthoringRows(std::vector<TMainComponentRow>& Rows) {
 #undef NOBIND
 
 THlpHeader_Memo* TFormMain::PopupHelpMemo() {
-  for (TPopupMenu* P : {PU_ShowHideHlpPanels, PU_ShowHideHlpPanels_Image})
-    if (P)
-      if (THlpHeader_Memo* M = HelpMemoOfPopupControl(P->PopupComponent())) return M;
-  return nullptr;
+  // The text commands alone need a memo: the picture popup's items do not.
+  return PU_ShowHideHlpPanels ? HelpMemoOfPopupControl(PU_ShowHideHlpPanels->PopupComponent())
+                              : nullptr;
 }
 
 void TFormMain::PU_ShowHideHlpPanelsPopup(TObject* Sender) {
@@ -353,6 +353,14 @@ void TFormMain::BindHelpAuthoring() {
   Bound = true;
   HelpAuthoringHost.Owner = this;
   HelpAuthoringHost.ProjectHelpChanged = [this] { SetModified(true); };
+  // The builder's help tabs and tree (slot 25) and the project's (slot 26),
+  // once the help pane has made their tab controls.
+  HelpAuthoringHost.RefreshHelpTabsAndTrees = [this] {
+    FillHelpTabs(HelpStores.Builder, BuilderHelpTabs, 1);
+    FillHelpTree(HelpStores.Builder, BuilderHelpTabs, TreeHelpProc, 25);
+    FillHelpTabs(HelpStores.Project, ProjectHelpTabs, 0);
+    FillHelpTree(HelpStores.Project, ProjectHelpTabs, Tree_HelpProc_Project, 26);
+  };
   for (TPopupMenu* P : {PU_ShowHideHlpPanels, PU_ShowHideHlpPanels_Image})
     if (P) P->OnPopup = [this](TObject* S) { PU_ShowHideHlpPanelsPopup(S); };
   // Every help memo made from now on carries the popups.
