@@ -367,9 +367,13 @@ void TFormMain::BuildFromTable() {
       I->SetVisible(R.Visible);
       I->SetEnabled(R.Enabled);
       if (R.Handler) I->OnClick = [this, H = R.Handler](TObject* S) { (this->*H)(S); };
-      if (auto* PP = dynamic_cast<TPopupMenu*>(Parent))
+      // An item of a popup menu of the form.
+      if (auto* PP = dynamic_cast<TPopupMenu*>(Parent)) {
         PP->Items()->Add(I);
-      else if (auto* PM = dynamic_cast<TMainMenu*>(Parent))
+        C = I;
+        break;
+      }
+      if (auto* PM = dynamic_cast<TMainMenu*>(Parent))
         PM->Items()->Add(I);
       else
         static_cast<TMenuItem*>(Parent)->Add(I);
