@@ -76,6 +76,7 @@ THlpHeader_Panel::THlpHeader_Panel(TComponent* AOwner) : TPanel(AOwner) {
 THlpHeader_Image::THlpHeader_Image(TComponent* AOwner) : THlpHeader_Panel(AOwner) {
   SetWidth(144);
   OnPaint = [this](TObject* S) { PaintImage(S); };
+  if (HelpMemoHost.ImagePopup) SetPopupMenu(HelpMemoHost.ImagePopup());
 }
 
 THlpHeader_Image::~THlpHeader_Image() {
@@ -206,6 +207,7 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
     if ((Options & hoFloatOnDblClick) && FText->ReadOnly() && HelpMemoHost.SetPanelMode)
       HelpMemoHost.SetPanelMode(2);
   };
+  if (HelpMemoHost.TextPopup) FText->SetPopupMenu(HelpMemoHost.TextPopup());
 }
 
 THlpHeader_Memo::~THlpHeader_Memo() = default;
@@ -575,7 +577,12 @@ bool THlpHeader_Memo::ToggleEditMode() {
 
 void THlpHeader_Memo::StoreChapter() {
   if (!FStore) return;
-  const std::string Rtf = CollapsePressTheSentence(std::string(FText->Rtf().View()));
+  const std::string Raw(FText->Rtf().View());
+  // An edit that cannot write a picture out stops its RTF there: a text
+  // cut short is never stored over the whole chapter.
+  const size_t End = Raw.find_last_not_of(std::string_view(" \r\n\t\0", 5));
+  if (End == std::string::npos || Raw[End] != '}') return;
+  const std::string Rtf = CollapsePressTheSentence(Raw);
   std::string Key = CurrentKey;
   if (AlternativeInUse &&
       MessageBoxA(Handle(), "Do you want to store the text into the alternative name?",

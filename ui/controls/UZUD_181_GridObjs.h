@@ -16,6 +16,7 @@
 #include "ui/vcl/RichEdit.h"
 
 class THlpHeader_Memo;
+class TPopupMenu;
 class TTabControl;
 class TTreeNT;
 
@@ -52,6 +53,8 @@ struct THelpMemoHost {
   // The grid that holds a memo is rebuilt (posted, never under the
   // memo's own handler).
   std::function<void(TControl* Cell)> RebuildGridOf;
+  // The popup menus of a memo's text and of its picture (null: none).
+  std::function<TPopupMenu*()> TextPopup, ImagePopup;
 };
 extern THelpMemoHost HelpMemoHost;
 void ResetHelpMemoHost();

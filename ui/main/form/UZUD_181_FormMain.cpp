@@ -6,6 +6,7 @@
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
+#include "ui/main/preferences/UZUD_181_HelpAuthoringCommands.h"
 
 #include <map>
 #include <string>
@@ -287,6 +288,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddItemImportRows(Rows);
     AddLanguageRows(Rows);
     AddNewItemRows(Rows);
+    AddHelpAuthoringRows(Rows);
     return Rows;
   }();
   return Full;
@@ -361,12 +363,19 @@ void TFormMain::BuildFromTable() {
       C = M;
       break;
     }
+    case mkPopupMenu: C = new TPopupMenu(this); break;
     case mkMenuItem: {
       auto* I = new TMenuItem(this);
       I->SetCaption(R.Caption);
       I->SetVisible(R.Visible);
       I->SetEnabled(R.Enabled);
       if (R.Handler) I->OnClick = [this, H = R.Handler](TObject* S) { (this->*H)(S); };
+      // An item of a popup menu of the form.
+      if (auto* PP = dynamic_cast<TPopupMenu*>(Parent)) {
+        PP->Items()->Add(I);
+        C = I;
+        break;
+      }
       if (auto* PM = dynamic_cast<TMainMenu*>(Parent))
         PM->Items()->Add(I);
       else

@@ -36,6 +36,7 @@ class TMainNavigation;
 struct TTreeBinding;
 struct TObjsRows;
 class TChangesDone;
+class THlpHeader_Memo;
 struct TMainStream_Info;
 struct TMainStream_Info;
 struct TScanDirSubRec;
@@ -54,6 +55,7 @@ enum TMainComponentKind : uint8_t {
   mkMainSplitter, // the splitter right of the left panel (TMainSplitter)
   mkTree,         // a navigation tree (TTreeNT)
   mkDrawGrid,     // a settings grid (TDrawGrid)
+  mkPopupMenu,    // a popup menu of the form; its items name it as parent
 };
 
 // One row: name, class, parent (empty: the form), align, unscaled bounds,
@@ -464,6 +466,39 @@ public:
   void MIInisInsertEntryClick(TObject* Sender);
   void MIFilesCreateshortcutClick(TObject* Sender);
   void MIFilesViewshortcutClick(TObject* Sender);
+  // ---- Help authoring (ui/main/preferences/UZUD_181_HelpAuthoringCommands) ----
+  TPopupMenu *PU_ShowHideHlpPanels = nullptr, *PU_ShowHideHlpPanels_Image = nullptr;
+  TMenuItem *MI_HlpHeader_Next = nullptr, *MI_HlpHeader_Prev = nullptr,
+            *MI_HlpHeader_Editmode = nullptr, *MIIntroductionDialog = nullptr;
+  // Authoring items shown only in help-authoring mode; history items
+  // enabled as the memo's history allows.
+  void PU_ShowHideHlpPanelsPopup(TObject* Sender);
+  void MI_HlpHeader_NextClick(TObject* Sender);
+  void MI_HlpHeader_PrevClick(TObject* Sender);
+  void MI_HlpHeader_EditmodeClick(TObject* Sender);
+  void MI_HlpHeader_SelectAllClick(TObject* Sender);
+  // Style, character and paragraph items: the item chosen says which.
+  void MI_HlpHeader_FormatClick(TObject* Sender);
+  void MI_HlpHeader_SaveTextNotCompressedClick(TObject* Sender);
+  void MI_HlpHeader_SaveTextClick(TObject* Sender);
+  void MI_HlpHeader_ReverttocompressedClick(TObject* Sender);
+  void MI_HlpSaveImagesClick(TObject* Sender);
+  void MI_HlpHeader_CreatechapternameClick(TObject* Sender);
+  // Link, Remove and Insert items: the item chosen says which.
+  void MI_HlpHeader_LinkClick(TObject* Sender);
+  void MI_HlpHeader_CopyClick(TObject* Sender);
+  void MI_HlpHeader_RenameClick(TObject* Sender);
+  void MI_HlpHeader_RemoveClick(TObject* Sender);
+  void MI_HlpHeader_InsertClick(TObject* Sender);
+  void MI_HlpHeader_ViewAsTextClick(TObject* Sender);
+  void MI_HlpHeader_TabsTreesClick(TObject* Sender);
+  void MI_HlpHeader_CreateProjectTabClick(TObject* Sender);
+  void MI_HlpHeader_GetProjecthelpfromClick(TObject* Sender);
+  void MIIntroductionDialogClick(TObject* Sender);
+  // The help memo the popup was opened on (null: none).
+  THlpHeader_Memo* PopupHelpMemo();
+  void BindHelpAuthoring();
+  void UnbindHelpAuthoring();
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);

@@ -58,11 +58,13 @@ void TFormMain::BindPreferencesWindow() {
     ApplyIntroDialogFont(Face, GetEnvironmentCharset());
   };
   if (FormIntro) BuildIntroEditor(FormIntro.Get());
+  BindHelpAuthoring();
 }
 
 void TFormMain::UnbindPreferencesWindow() {
   if (!Bound) return;
   Bound = false;
+  UnbindHelpAuthoring();
   PreferencesWindowHost = {};
   IntroDialogHost = {};
   ControlServices.ShowPreferencesPage = nullptr;

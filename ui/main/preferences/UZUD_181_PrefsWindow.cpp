@@ -8,6 +8,7 @@
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/vcl/Dialogs.h"
 
 TPreferencesWindowHost PreferencesWindowHost;
@@ -167,30 +168,63 @@ TFormPreferences::TFormPreferences(TComponent* AOwner, int32_t Slot) : TForm(AOw
   // Help context 103 has no chapter of its own: the button does nothing.
   BtnHelp->OnClick = [](TObject*) {};
 
-  // The page-0 controls live for the window's life; they are shown on
-  // their page only.
-  BtnSetEnvCharset = NewButton(PnlGridPreferences, "BtnSetEnvCharset", "Set", 0, 0, 40, 20);
+  // The rows: the property-grid engine paints their captions and places
+  // their editors.
+  GridPreferences = new TDrawGrid(this);
+  GridPreferences->Name = Str("GridPreferences");
+  GridPreferences->SetParent(PnlGridPreferences);
+  GridPreferences->SetAlign(alClient);
+  InitPropertyGrid(GridPreferences, &GridInfo);
+  GridPreferences->SetColor(kRowsColour);
+  GridPreferences->SetDefaultRowHeight(kRowH);
+  GridPreferences->TabStop = true;
+  GridPreferences->OnTopLeftChanged = [this](TObject*) { LayoutGridColumns(GridPreferences); };
+  // The cells are laid out on the grid's window: once shown, and at every
+  // size.
+  auto Fit = [this](TObject*) {
+    FitLastColumn(GridPreferences);
+    LayoutGridColumns(GridPreferences);
+  };
+  PnlGridPreferences->OnResize = Fit;
+  OnShow = Fit;
+
+  // The page-0 controls live for the window's life; the engine shows them
+  // on their page only.
+  auto Holder = [this](const char* Name, int32_t W) {
+    auto* H = new TPanel(this);
+    H->Name = Str(Name);
+    H->SetParent(GridPreferences);
+    H->ShowCaption = false;
+    H->SetBevelOuter(bvNone);
+    H->SetColor(clWhite);
+    H->SetBounds(0, 0, W, 16);
+    return H;
+  };
+  BtnSetEnvCharset = NewButton(GridPreferences, "BtnSetEnvCharset", "Set", 0, 0, 40, 20);
   BtnSetEnvCharset->Font().SetColor(0x000080);
   BtnSetEnvCharset->OnClick = [this](TObject*) {
     if (PreferencesWindowHost.EnvironmentCharsetCommand)
       PreferencesWindowHost.EnvironmentCharsetCommand();
     RefreshLabels();
   };
-  LbFontName = NewLabel(PnlGridPreferences, Str(), 0, 0, 200, 14);
+  PLbFontName = Holder("PLbFontName", 220);
+  LbFontName = NewLabel(PLbFontName, Str(), 0, 1, 220, 14);
   LbFontName->Font().SetColor(0x000080);
-  LbCharset = NewLabel(PnlGridPreferences, Str(), 0, 0, 200, 14);
-  BtnVarDelimiters = NewButton(PnlGridPreferences, "BtnVarDelimiters", "Set", 0, 0, 40, 20);
+  PLbCharset = Holder("PLbCharset", 220);
+  LbCharset = NewLabel(PLbCharset, Str(), 0, 1, 220, 14);
+  BtnVarDelimiters = NewButton(GridPreferences, "BtnVarDelimiters", "Set", 0, 0, 40, 20);
   BtnVarDelimiters->OnClick = [this](TObject*) {
     if (PreferencesWindowHost.VariableDelimitersCommand)
       PreferencesWindowHost.VariableDelimitersCommand();
     RefreshLabels();
   };
-  LbVarDelimitersO = NewLabel(PnlGridPreferences, Str(), 0, 0, 30, 14);
-  LbVarDelimitersC = NewLabel(PnlGridPreferences, Str(), 0, 0, 30, 14);
+  PLbVarDelimiters = Holder("PLbVarDelimiters", 150);
+  LbVarDelimitersO = NewLabel(PLbVarDelimiters, Str(), 0, 1, 26, 14);
+  NewLabel(PLbVarDelimiters, Str(" variable name "), 28, 1, 90, 14)->Font().SetColor(clGray);
+  LbVarDelimitersC = NewLabel(PLbVarDelimiters, Str(), 120, 1, 26, 14);
   for (TLabel* L : {LbVarDelimitersO, LbVarDelimitersC}) L->Font().SetStyle(fsBoldStyle);
-  for (TControl* C :
-       std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset, BtnVarDelimiters,
-                                        LbVarDelimitersO, LbVarDelimitersC})
+  for (TControl* C : std::initializer_list<TControl*>{BtnSetEnvCharset, PLbFontName, PLbCharset,
+                                                      BtnVarDelimiters, PLbVarDelimiters})
     C->SetVisible(false);
 
   LoadFilters();
@@ -227,6 +261,10 @@ TFormPreferences::TFormPreferences(TComponent* AOwner, int32_t Slot) : TForm(AOw
 }
 
 TFormPreferences::~TFormPreferences() {
+  // The grid lets go of the rows before their copies go.
+  ClearRows();
+  for (auto& M : FModels)
+    if (M) FreeRowModel(M->Copy);
   if (FormPreferences.Get() == this) FormPreferences = nullptr;
 }
 
@@ -240,12 +278,9 @@ void TFormPreferences::CommitEdits() {
 }
 
 void TFormPreferences::ClearRows() {
-  if (FPage >= 0)
-    for (TControl* C : FPageControls[FPage]) C->SetVisible(false);
-  for (TControl* C :
-       std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset, BtnVarDelimiters,
-                                        LbVarDelimitersO, LbVarDelimitersC})
-    C->SetVisible(false);
+  // The engine hides the page's editors; they live on for the next visit.
+  if (GridInfo.Model) ReleaseGridRows(GridPreferences);
+  GridInfo.Model = nullptr;
 }
 
 void TFormPreferences::ShowPreferencePage(int32_t Page) {
@@ -260,44 +295,46 @@ void TFormPreferences::ShowPreferencePage(int32_t Page) {
 }
 
 void TFormPreferences::BuildRows(int32_t Page) {
-  if (FBuilt[Page]) {
-    for (TControl* C : FPageControls[Page]) C->SetVisible(true);
-    FLoading = true;
-    for (auto& Refresh : FPageRefresh[Page]) Refresh();
-    FLoading = false;
-    RefreshLabels();
-    return;
-  }
-  FBuilt[Page] = true;
+  if (!FModels[Page]) MakePageRows(Page);
+  TPageRows& M = *FModels[Page];
+  FLoading = true;
+  for (auto& Refresh : FPageRefresh[Page]) Refresh();
+  FLoading = false;
+  RefreshLabels();
+  GridInfo.Model = M.Copy;
+  RebuildGridRows(GridPreferences, M.Copy, false);
+  FitLastColumn(GridPreferences);
+  LayoutGridColumns(GridPreferences);
+}
+
+// One row group per preference: its caption in the first column, its
+// editors as the cells of its one row, placed and shown by the grid engine.
+void TFormPreferences::MakePageRows(int32_t Page) {
+  FModels[Page] = std::make_unique<TPageRows>();
+  TPageRows& M = *FModels[Page];
   auto& FRowControls = FPageControls[Page];
   auto& FEditors = FPageEditors[Page];
   auto& Refreshers = FPageRefresh[Page];
-  TWinControl* P = PnlGridPreferences;
-  int32_t Y = 4;
-  const int32_t EditX = kCaptionW + 8;
+  TWinControl* P = GridPreferences;
   auto Track = [&FRowControls](TControl* C) {
     FRowControls.push_back(C);
     return C;
   };
+  struct TCellSpec {
+    TControl* Control;
+    int32_t Left, Top, Layout;
+  };
+  std::vector<std::pair<const TPrefRow*, std::vector<TCellSpec>>> Rows;
   for (const TPrefRow& R : PrefRows) {
     if (R.Page != Page) continue;
     const Str Sec(R.Section), Val(R.Value);
-    const int32_t RowH = R.Kind == rkCharset ? 2 * kRowH : R.Kind == rkFilters ? 200 : kRowH;
-    if (R.Kind == rkHeading) {
-      auto* L = static_cast<TLabel*>(Track(NewLabel(P, Str(R.Caption), 6, Y + 4, 300, 16)));
-      L->Font().SetStyle(fsBoldStyle);
-      Y += kRowH;
-      continue;
-    }
-    auto* Cap =
-        static_cast<TLabel*>(Track(NewLabel(P, Str(R.Caption), 6, Y + 4, kCaptionW - 6, RowH - 6)));
-    Cap->WordWrap = true;
+    std::vector<TCellSpec> Cells;
     TControl* Editor = nullptr;
     switch (R.Kind) {
     case rkCheck: {
       auto* C = new TCheckBox(this);
       C->SetParent(P);
-      C->SetBounds(EditX, Y + 3, 18, 18);
+      C->SetBounds(0, 0, 18, 18);
       C->TabStop = true;
       const bool Default = R.Default != 0;
       C->SetChecked(ReadPrefBool(Sec, Val, Default));
@@ -315,12 +352,13 @@ void TFormPreferences::BuildRows(int32_t Page) {
           WritePrefBool(Sec, Val, C->Checked());
       };
       Editor = C;
+      Cells.push_back({C, 6, 0, 0});
       break;
     }
     case rkSpin: {
       auto* S = new TSpinEdit(this);
       S->SetParent(P);
-      S->SetBounds(EditX, Y + 3, 70, 18);
+      S->SetBounds(0, 0, 70, 18);
       S->TabStop = true;
       S->SetRange(R.Min, R.Max);
       S->SetValue(ReadPrefIntRange(Sec, Val, R.Default, R.Min, R.Max));
@@ -330,19 +368,20 @@ void TFormPreferences::BuildRows(int32_t Page) {
         if (!FLoading && S->TextIsValue()) WritePrefInt(Sec, Val, S->Value());
       };
       Editor = S;
+      Cells.push_back({S, 4, 0, 0});
       break;
     }
     case rkColour: {
       auto* B = new TPanel(this);
       B->SetParent(P);
       B->ShowCaption = false;
-      B->SetBounds(EditX, Y + 3, 40, 18);
+      B->SetBounds(0, 0, 40, 18);
       B->SetColor(static_cast<TColor>(ReadPrefInt(Sec, Val, R.Default)));
       const int32_t Default = R.Default;
       Refreshers.push_back([B, Sec, Val, Default] {
         B->SetColor(static_cast<TColor>(ReadPrefInt(Sec, Val, Default)));
       });
-      auto* Pick = NewButton(P, "", "...", EditX + 44, Y + 3, 24, 18);
+      auto* Pick = NewButton(P, "", "...", 0, 0, 24, 18);
       Track(Pick);
       Pick->OnClick = [this, B, Sec, Val](TObject*) {
         TColorDialog D(this);
@@ -352,53 +391,52 @@ void TFormPreferences::BuildRows(int32_t Page) {
         WritePrefInt(Sec, Val, static_cast<int32_t>(D.Color));
       };
       Editor = B;
+      Cells.push_back({B, 4, 0, 0});
+      Cells.push_back({Pick, 4, 0, 0});
       break;
     }
     case rkPathMode: {
       auto* C = new TComboBox(this);
       C->SetParent(P);
       C->SetStyle(csDropDownList);
-      C->SetBounds(EditX, Y + 2, 190, 20);
+      C->SetBounds(0, 0, 190, 20);
       C->TabStop = true;
-      for (const char* M : PathModes) C->Items().Add(Str(M));
+      for (const char* Mode : PathModes) C->Items().Add(Str(Mode));
       C->SetItemIndex(GetFilePathModeSetting());
       Refreshers.push_back([C] { C->SetItemIndex(GetFilePathModeSetting()); });
       C->OnChange = [this, C, Sec, Val](TObject*) {
         if (!FLoading && C->ItemIndex() >= 0) WritePrefInt(Sec, Val, C->ItemIndex());
       };
       Editor = C;
+      Cells.push_back({C, 4, 0, 0});
       break;
     }
     case rkCharset:
-      BtnSetEnvCharset->SetBounds(EditX, Y + 3, 40, 20);
-      LbFontName->SetBounds(EditX + 46, Y + 5, 200, 14);
-      LbCharset->SetBounds(EditX + 46, Y + 5 + kRowH, 200, 14);
-      Refreshers.push_back([this] {
-        for (TControl* C :
-             std::initializer_list<TControl*>{BtnSetEnvCharset, LbFontName, LbCharset})
-          C->SetVisible(true);
-      });
-      Refreshers.back()();
+      // The button, the font name beside it and the character set below.
+      Cells.push_back({BtnSetEnvCharset, 4, 3, 0x2});
+      Cells.push_back({PLbFontName, 6, 5, 0x2});
+      Cells.push_back({PLbCharset, 50, 8, 0x4 | 0x10});
       Editor = BtnSetEnvCharset;
       break;
-    case rkDelimiters: {
-      BtnVarDelimiters->SetBounds(EditX, Y + 2, 40, 20);
-      LbVarDelimitersO->SetBounds(EditX + 46, Y + 5, 24, 14);
-      Track(NewLabel(P, Str(" variable name "), EditX + 72, Y + 5, 90, 14))
-          ->Font()
-          .SetColor(clGray);
-      LbVarDelimitersC->SetBounds(EditX + 164, Y + 5, 24, 14);
-      for (TControl* C :
-           std::initializer_list<TControl*>{BtnVarDelimiters, LbVarDelimitersO, LbVarDelimitersC})
-        C->SetVisible(true);
+    case rkDelimiters:
+      Cells.push_back({BtnVarDelimiters, 4, 0, 0});
+      Cells.push_back({PLbVarDelimiters, 6, 0, 0});
       Editor = BtnVarDelimiters;
       break;
-    }
     case rkFilters: {
-      int32_t X = EditX;
+      // The filters' own tool buttons over their list, in one panel.
+      auto* F = new TPanel(this);
+      Track(F);
+      F->Name = Str("PnlGridFilters");
+      F->SetParent(P);
+      F->ShowCaption = false;
+      F->SetBevelOuter(bvNone);
+      F->SetColor(clWhite);
+      F->SetBounds(0, 0, 226, 186);
+      PnlGridFilters = F;
+      int32_t X = 0;
       auto Btn = [&](const char* Name, const char* Caption, int32_t W) {
-        auto* B = NewButton(P, Name, Caption, X, Y + 2, W, 20);
-        Track(B);
+        auto* B = NewButton(F, Name, Caption, X, 0, W, 20);
         X += W + 2;
         return B;
       };
@@ -413,23 +451,20 @@ void TFormPreferences::BuildRows(int32_t Page) {
       TBFileFilter_Down->Hint = Str("Move down");
       TBFileFilter_Up->Hint = Str("Move up");
       auto* L = new TListBox(this);
-      Track(L);
-      L->SetParent(P);
+      L->SetParent(F);
       L->SetColor(0xDFFFFF);
-      L->SetBounds(EditX, Y + 26, 200, 110);
+      L->SetBounds(0, 24, 220, 110);
       L->TabStop = true;
       GridFileFilters = L;
-      Track(NewLabel(P, Str("Name"), EditX, Y + 142, 40, 14));
+      NewLabel(F, Str("Name"), 0, 142, 40, 14);
       EFilterName = new TEdit(this);
-      Track(EFilterName);
-      EFilterName->SetParent(P);
-      EFilterName->SetBounds(EditX + 42, Y + 140, 158, 18);
+      EFilterName->SetParent(F);
+      EFilterName->SetBounds(42, 140, 178, 18);
       EFilterName->TabStop = true;
-      Track(NewLabel(P, Str("Masks"), EditX, Y + 164, 40, 14));
+      NewLabel(F, Str("Masks"), 0, 164, 40, 14);
       EFilterMasks = new TEdit(this);
-      Track(EFilterMasks);
-      EFilterMasks->SetParent(P);
-      EFilterMasks->SetBounds(EditX + 42, Y + 162, 158, 18);
+      EFilterMasks->SetParent(F);
+      EFilterMasks->SetBounds(42, 162, 178, 18);
       EFilterMasks->TabStop = true;
       L->OnClick = [this](TObject*) { SelectFilter(GridFileFilters->ItemIndex()); };
       TBFileFilter_Add->OnClick = [this](TObject*) {
@@ -444,6 +479,7 @@ void TFormPreferences::BuildRows(int32_t Page) {
       Editor = L;
       ShowFilters(FFilters.empty() ? -1 : 0);
       Refreshers.push_back([this] { ShowFilters(SelectedFilter() >= 0 ? SelectedFilter() : 0); });
+      Cells.push_back({F, 4, 4, 0x2});
       break;
     }
     case rkHeading: break;
@@ -452,10 +488,55 @@ void TFormPreferences::BuildRows(int32_t Page) {
       if (R.Kind != rkCharset && R.Kind != rkDelimiters && R.Kind != rkFilters) Track(Editor);
       FEditors.emplace_back(Str(R.Caption), Editor);
     }
-    Y += RowH;
+    Rows.emplace_back(&R, std::move(Cells));
   }
-  FRowTop = Y;
-  RefreshLabels();
+
+  // The page's definition, then the live copy whose cells hold the editors.
+  M.Cells.resize(Rows.size());
+  M.Rows.resize(Rows.size());
+  M.Groups.resize(Rows.size());
+  M.Def.ColWidths[0] = kCaptionW;
+  M.Def.ColWidths[1] = -1;
+  M.Def.ColWidths[2] = -1;
+  for (size_t I = 0; I < Rows.size() && I < size_t(GridMaxGroups); ++I) {
+    const TPrefRow& R = *Rows[I].first;
+    auto& Cells = M.Cells[I];
+    for (const TCellSpec& C : Rows[I].second) {
+      TInObj Cell;
+      Cell.Name = C.Control->Name;
+      Cell.Left = C.Left;
+      Cell.Top = C.Top;
+      Cell.Layout = C.Layout;
+      Cells.push_back(Cell);
+    }
+    TObjsRow& Row = M.Rows[I];
+    Row.Flags = R.Kind == rkFilters ? orStretch : 0;
+    Row.CellCount = static_cast<int32_t>(Cells.size());
+    Row.Cells = Cells.empty() ? nullptr : Cells.data();
+    Row.Height = R.Kind == rkCharset ? 2 * kRowH : R.Kind == rkFilters ? 194 : kRowH;
+    Row.MinHeight = Row.Height;
+    Row.Color = static_cast<int32_t>(kRowsColour);
+    Row.BottomLineColor = 0xC0C0C0;
+    TObjsRowGroup& G = M.Groups[I];
+    G.Flags = ogAlwaysShown;
+    G.Caption = Str(R.Caption);
+    G.CaptionMarginX = 4;
+    G.CaptionMarginY = 4;
+    G.CaptionFormat = 0x100;
+    G.CaptionColor = R.Kind == rkHeading ? 0x000080 : 0;
+    G.Color = static_cast<int32_t>(kRowsColour);
+    G.RowCount = 1;
+    G.Rows = &Row;
+    M.Def.Groups[I] = &G;
+    M.Def.GroupCount = static_cast<int32_t>(I + 1);
+  }
+  CloneRowModel(&M.Def, M.Copy);
+  for (size_t I = 0; I < Rows.size() && M.Copy && I < size_t(M.Copy->GroupCount); ++I) {
+    TObjsRow& Row = M.Copy->Groups[I]->Rows[0];
+    for (size_t K = 0; K < Rows[I].second.size(); ++K)
+      PlaceRowControl(GridPreferences, Rows[I].second[K].Control, Row.Cells,
+                      static_cast<int32_t>(K));
+  }
 }
 
 TControl* TFormPreferences::RowEditor(const char* Caption) const {

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "text/strings.h"
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/Spin.h"
@@ -59,6 +62,10 @@ public:
   TButton *BtnOk, *BtnHelp;
   TTreeNT* TreePreferences;
   TLabel *LbFontName, *LbCharset, *LbVarDelimitersO, *LbVarDelimitersC;
+  // The property grid of the rows; the panels of the page-0 labels and of
+  // the filters (cells of their rows).
+  TDrawGrid* GridPreferences;
+  TPanel *PLbFontName, *PLbCharset, *PLbVarDelimiters, *PnlGridFilters = nullptr;
   TButton *BtnSetEnvCharset, *BtnVarDelimiters;
   TListBox* GridFileFilters = nullptr;
   TEdit *EFilterName = nullptr, *EFilterMasks = nullptr;
@@ -68,12 +75,22 @@ public:
 private:
   void ClearRows();
   void BuildRows(int32_t Page);
+  void MakePageRows(int32_t Page);
+  // A page's row definition (one group per preference) and the live copy
+  // whose cells hold its editors.
+  struct TPageRows {
+    std::vector<std::vector<TInObj>> Cells;
+    std::vector<TObjsRow> Rows;
+    std::vector<TObjsRowGroup> Groups;
+    TObjsRows Def;
+    TObjsRows* Copy = nullptr;
+  };
+  TGrid_Info GridInfo;
   void LoadFilters();
   void SaveFilters();
   void ShowFilters(int32_t Select);
   void UpdateFilterButtons();
   int32_t FPage = -1;
-  int32_t FRowTop = 0;
   Str FPageTitle;
   std::vector<TFilter> FFilters;
   // Each page's controls are made once and shown again on later visits,
@@ -82,7 +99,7 @@ private:
   std::vector<TControl*> FPageControls[PageCount];
   std::vector<std::pair<Str, TControl*>> FPageEditors[PageCount];
   std::vector<std::function<void()>> FPageRefresh[PageCount];
-  bool FBuilt[PageCount] = {};
+  std::unique_ptr<TPageRows> FModels[PageCount];
   bool FLoading = false;
 };
 

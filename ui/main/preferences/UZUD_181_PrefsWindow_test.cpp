@@ -121,6 +121,14 @@ TEST_F(PrefsWindowTest, RowsStoreAsTheyChangeAndEnterCloses) {
     F->ShowPreferencePage(1);
     EXPECT_EQ(F->RowEditor("Horizontal lines"), Horz);
     EXPECT_TRUE(Horz && Horz->Checked() && Horz->Visible());
+    // The rows are the property grid's: captions painted in its fixed
+    // column, editors placed in its value column.
+    if (Horz) {
+      EXPECT_EQ(Horz->Parent(), F->GridPreferences);
+      EXPECT_GE(Horz->Left(), F->GridPreferences->CellRect(3, 0).left);
+      EXPECT_GE(F->GridPreferences->RowCount(), 7) << "one row per preference of the page";
+    }
+    Screenshot(F, "preferences_grids_page");
     Key(VK_RETURN, 0, F->TreePreferences);
     return true;
   }});
@@ -178,6 +186,8 @@ TEST_F(PrefsWindowTest, TheFilterPageAloneEditsTheFilterList) {
     EXPECT_EQ(F->TreePreferences->Items()->Count(), 1) << "only Import filters";
     EXPECT_EQ(F->CurrentPage(), 3);
     EXPECT_EQ(F->Filters().size(), 6u) << "the default list";
+    Pump();
+    Screenshot(F, "preferences_filters_page");
     // A name holding a line break would split the stored line: refused.
     F->AddFilter(Str("Bad\r\nname"), Str("*.x"));
     EXPECT_EQ(F->Filters().size(), 6u);
