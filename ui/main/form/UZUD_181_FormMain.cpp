@@ -6,6 +6,7 @@
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
+#include "ui/main/languages/UZUD_181_ImagesPage.h"
 
 #include <map>
 #include <string>
@@ -284,6 +285,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddTypesGroupsRows(Rows);
     AddItemImportRows(Rows);
     AddLanguageRows(Rows);
+    AddProjectImageRows(Rows);
     return Rows;
   }();
   return Full;
@@ -933,6 +935,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindTextPopups(*this);
   BindUserListPanels(*this);
   BindLanguages();
+  BindProjectImages();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.
