@@ -12,7 +12,6 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
-#include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
 
@@ -277,10 +276,8 @@ TEST_F(ProjectImages, FileTagsAreTakenNames) {
 }
 
 TEST_F(ProjectImages, ThePageCommandsFollowTheCurrentRow) {
-  TTreeBinding* B = TreeBinding(F->TreeMainMenu);
-  ASSERT_NE(B, nullptr);
-  F->NBPages->SetPageIndex(F->NBPages->Pages().IndexOf("Basics"));
-  NavigationHost.PageProcedures[5](7, *B);
+  // Where the image fields' go-to button leads.
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Images;Images")));
   VclTest::Pump();
   ASSERT_NE(F->Grid_Images, nullptr);
   EXPECT_EQ(F->PnlGridImages->Parent(), F->Grid_Basics);
