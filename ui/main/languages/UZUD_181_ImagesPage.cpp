@@ -1,6 +1,7 @@
 // The images page: the list of the project's images with its tool bar and
-// popup, the decoded pictures the image fields and previews draw, and the
-// image dialog and file-tag lookup the image commands use.
+// popup, the decoded pictures the image fields and previews draw, the
+// image dialog and file-tag lookup the image commands use, and the icon
+// rows' commands.
 #include "ui/main/languages/UZUD_181_ImagesPage.h"
 
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/languages/UZUD_181_ProjectIcons.h"
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/vcl/Menus.h"
@@ -102,6 +104,17 @@ void TFormMain::BindProjectImages() {
   ImportExportHost.UpdateProjectImages = [](const TMemBufInfo&, const TZUDProjectInfo& Info) {
     UpdateProjectImages(Info);
   };
+  // The two icons: decoded again after a read, set and cleared from their
+  // settings rows.
+  ImportExportHost.FixIconCells = [] { RefreshProjectIcons(); };
+  ProjectIconsHost.AskIcon = [](Str& Icon, Str& File, int32_t Kind) {
+    return AskIconEntry(Icon, File, Kind);
+  };
+  ProjectIconsHost.IconChanged = [Self = TWeak<TFormMain>(this)](int32_t) {
+    if (TFormMain* F = Self.Get(); F && F->Grid_Basics) F->Grid_Basics->Invalidate();
+  };
+  ControlServices.ChooseProjectInfoIcon = [](TControl*, int32_t Row) { SetProjectIcon(Row, 0); };
+  ControlServices.RemoveProjectInfoIcon = [](TControl*, int32_t Row) { RemoveProjectIcon(Row); };
 
   TMainStream_Info& T = Info_Images;
   if (PnlGridImages && !Grid_Images && T.Stream && T.Definition) {

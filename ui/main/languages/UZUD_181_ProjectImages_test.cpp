@@ -11,6 +11,7 @@
 #include "gfx/DcBmpUt_image.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
+#include "ui/main/languages/UZUD_181_ProjectIcons.h"
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
@@ -47,6 +48,36 @@ Str Bmp(int32_t W, int32_t H, int32_t ClaimedW = 0, int32_t ClaimedH = 0) {
 
 Str TinyBmp() {
   return Bmp(1, 1);
+}
+
+// The image of one icon entry: a 32-bit DIB of twice the height (colour,
+// then an all-opaque mask).
+Str IconDib(int32_t N) {
+  const int32_t MaskStride = ((N + 31) / 32) * 4;
+  std::string B(40 + static_cast<size_t>(N) * N * 4 + static_cast<size_t>(MaskStride) * N, '\0');
+  auto Put32 = [&](size_t At, uint32_t V) {
+    for (int I = 0; I < 4; ++I) B[At + I] = static_cast<char>(V >> (8 * I));
+  };
+  Put32(0, 40);
+  Put32(4, N);
+  Put32(8, 2 * N);
+  B[12] = 1;
+  B[14] = 32;
+  for (int32_t P = 0; P < N * N; ++P) {
+    B[40 + P * 4] = static_cast<char>(0x20 + P % 200);
+    B[40 + P * 4 + 3] = '\xFF';
+  }
+  return Str(B);
+}
+
+Str IconBytes(int32_t Row) {
+  TMFldStream& T = *Info_Icons.Stream;
+  const TMemBufInfo* B = T.BufferCell(T.FieldIndexByName(Str("MINFO")), Row);
+  return B && B->Data ? Str(reinterpret_cast<const char*>(B->Data), B->Size) : Str();
+}
+
+Str Bytes(const TMemBufInfo* B) {
+  return B && B->Data ? Str(reinterpret_cast<const char*>(B->Data), B->Size) : Str();
 }
 
 // Bytes of an image file that does not decode, each as a stored project
@@ -323,6 +354,79 @@ TEST_F(ProjectImages, ThePageCommandsFollowTheCurrentRow) {
   EXPECT_EQ(Info_Images.Stream->RowCount(), 2);
   EXPECT_NE(ControlServices.ImageSourceList.View().find("Banner"), std::string_view::npos);
   EXPECT_EQ(ControlServices.ImageSourceList.View().find("Tall"), std::string_view::npos);
+}
+
+TEST_F(ProjectImages, IconsAreCheckedSetAndClearedByRow) {
+  Str Offered, Answer, AnswerFile;
+  int32_t OfferedKind = -1;
+  bool Ok = false;
+  ProjectIconsHost.AskIcon = [&](Str& Icon, Str& File, int32_t Kind) {
+    Offered = Icon;
+    OfferedKind = Kind;
+    if (Ok) {
+      Icon = Answer;
+      File = AnswerFile;
+    }
+    return Ok;
+  };
+  TMFldStream& T = *Info_Icons.Stream;
+  T.Clear();
+  EXPECT_FALSE(SetProjectIcon(1, 0)) << "cancelled";
+  EXPECT_EQ(T.RowCount(), 0);
+
+  // The CD icon first: the rows up to it are made.
+  const Str Cd = IconDib(16), Setup = IconDib(32);
+  Ok = true;
+  Answer = Cd;
+  AnswerFile = Str("MZ the file it came from");
+  ASSERT_TRUE(SetProjectIcon(1, 1));
+  EXPECT_EQ(OfferedKind, 1);
+  EXPECT_TRUE(Offered.Empty());
+  ASSERT_EQ(T.RowCount(), 2);
+  EXPECT_NE(GetProjectIconFrame(1), nullptr);
+  EXPECT_EQ(GetProjectIconFrame(0), nullptr);
+  EXPECT_EQ(GetInstallerIconData(), nullptr);
+  EXPECT_EQ(Bytes(GetCdIconData()), Cd);
+  EXPECT_EQ(Bytes(T.BufferCell(T.FieldIndexByName(Str("FILEMINFO")), 1)), AnswerFile);
+
+  {
+    // A file that does not decode: refused, the row as it was.
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_NE(Text.View().find("Nothing was changed"), std::string_view::npos);
+      return 1;
+    });
+    Answer = Str(std::string("\x28\0\0\0 truncated icon", 19));
+    EXPECT_FALSE(SetProjectIcon(1, 0));
+  }
+  EXPECT_EQ(Offered, Cd) << "the dialog starts with the row's icon";
+  EXPECT_EQ(IconBytes(1), Cd);
+  EXPECT_NE(GetProjectIconFrame(1), nullptr);
+
+  Answer = Setup;
+  ASSERT_TRUE(SetProjectIcon(0, 0));
+  EXPECT_EQ(Bytes(GetInstallerIconData()), Setup);
+  EXPECT_EQ(Bytes(GetCdIconData()), Cd);
+  {
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Icon deletion", [](const Str&, const std::vector<Str>&) { return 7; });
+    EXPECT_FALSE(RemoveProjectIcon(1));
+    EXPECT_EQ(IconBytes(1), Cd);
+    S.ExpectMessageDialog("Icon deletion", [](const Str&, const std::vector<Str>&) { return 6; });
+    EXPECT_TRUE(RemoveProjectIcon(1));
+    // Without an icon nothing is asked.
+    EXPECT_FALSE(RemoveProjectIcon(1));
+  }
+  EXPECT_EQ(GetProjectIconFrame(1), nullptr);
+  EXPECT_EQ(Bytes(GetCdIconData()), Setup) << "the CD icon falls back to the installer's";
+
+  // A stored icon that no longer decodes keeps its bytes after a read.
+  const Str Damaged(Setup.View().substr(0, 60));
+  T.SetBufferCell(T.FieldIndexByName(Str("MINFO")), 0, Damaged.Length(), Damaged.Ptr());
+  RefreshProjectIcons();
+  EXPECT_EQ(GetProjectIconFrame(0), nullptr);
+  EXPECT_EQ(IconBytes(0), Damaged);
+  ResetProjectIconsHost();
 }
 
 } // namespace
