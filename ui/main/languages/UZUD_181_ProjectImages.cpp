@@ -266,6 +266,10 @@ TBmpImage* GetImageDIB(TMainStream_Info* Table, int32_t Row) {
   return static_cast<TBmpImage*>(GetRowObject(T, T.FieldIndexByName(Str("DIB")), Row).get());
 }
 
+TBmpImage* GetSectionImageBitmap(const Str& Section) {
+  return GetImageDIB(&Info_Images, GetSectionImageRow(Section));
+}
+
 TMemBufInfo* GetImageMInfo(TMainStream_Info* Table, int32_t Row) {
   if (!Table || !Table->Stream || !Table->Stream->IsValidRow(Row)) return nullptr;
   const TMFldStream& T = *Table->Stream;

@@ -46,6 +46,9 @@ bool IsImagePlaceholder(const TBmpImage* Image);
 // The picture held in the row's DIB (null when none) and the row's MINFO
 // cell (null for a row or table without one).
 TBmpImage* GetImageDIB(TMainStream_Info* Table, int32_t Row);
+// The decoded picture of the image the section's "Image" property refers
+// to; null when none.
+TBmpImage* GetSectionImageBitmap(const Str& Section);
 TMemBufInfo* GetImageMInfo(TMainStream_Info* Table, int32_t Row);
 // Row of the list of files whose tag is Tag (letters in either case); -1
 // when none.

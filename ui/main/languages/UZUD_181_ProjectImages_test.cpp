@@ -244,6 +244,9 @@ TEST_F(ProjectImages, StoredImagesThatNoLongerDecodeKeepTheirBytesBehindAPlaceho
   ASSERT_TRUE(ControlServices.FindProjectImage);
   EXPECT_TRUE(IsImagePlaceholder(ControlServices.FindProjectImage(Str("broken0"))));
   EXPECT_EQ(ControlServices.FindProjectImage(Str("Good")), Good);
+  SetRef("PAGE_INTR", "Image", "good");
+  EXPECT_EQ(GetSectionImageBitmap(Str("PAGE_INTR")), Good);
+  EXPECT_EQ(GetSectionImageBitmap(Str("PAGE_READ")), nullptr);
 }
 
 TEST_F(ProjectImages, ASavedProjectWithADamagedImageReadsBackWithItsRowAndNames) {
