@@ -137,8 +137,9 @@ namespace {
 
 // The placeholders alive: told apart from decoded pictures by address.
 std::set<const TBmpImage*>& Placeholders() {
-  static std::set<const TBmpImage*> S;
-  return S;
+  // Kept to the end: rows may free their pictures during the exit.
+  static auto* S = new std::set<const TBmpImage*>;
+  return *S;
 }
 
 void FreeImage(TBmpImage* I) {
