@@ -59,7 +59,8 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    14 remove, 15 move up, 16 move down, 17 export text,
                    18 import text, 19 groups structure, 20 layout test with
                    files, 21 installation test, 22 uninstaller test, 23 add
-                   font file, 24 remove font file.
+                   font file, 24 remove font file, 25 add image, 26 edit
+                   image, 27 remove image.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
@@ -560,8 +561,18 @@ def letter_a(px, ox, c):
     fill(px, ox, 4, 9, 10, 10, c)
 
 
+def small_picture(px, o):
+    """A framed landscape in the glyph's lower left: the project images."""
+    frame_rect(px, o, 0, 5, 11, 15, DARK, (170, 210, 250))
+    for y in range(10, 15):
+        for x in range(1, 11):
+            if y >= 13 - (x % 6) // 2:
+                px[y][o + x] = (60, 150, 60)
+    fill(px, o, 7, 7, 8, 8, (240, 200, 0))
+
+
 def toolbar_glyphs():
-    n = 25
+    n = 28
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -700,6 +711,17 @@ def toolbar_glyphs():
     fill(px, 368, 10, 3, 15, 4, (0, 130, 40))
     letter_a(px, 384, NAVY)
     fill(px, 384, 10, 3, 15, 4, (200, 30, 30))
+    # 25 add image, 26 edit image, 27 remove image: a picture and a plus,
+    # a pencil or a minus
+    small_picture(px, 400)
+    fill(px, 400, 12, 0, 13, 7, (0, 130, 40))
+    fill(px, 400, 9, 3, 15, 4, (0, 130, 40))
+    small_picture(px, 416)
+    for k in range(7):
+        fill(px, 416, 8 + k, 7 - k - 1, 9 + k, 7 - k, (230, 170, 40))
+    plot(px, 416, [(7, 7), (8, 7)], DARK)
+    small_picture(px, 432)
+    fill(px, 432, 9, 3, 15, 4, (200, 30, 30))
     return px
 
 

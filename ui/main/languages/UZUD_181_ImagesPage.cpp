@@ -77,9 +77,9 @@ void AddProjectImageRows(std::vector<TMainComponentRow>& Rows) {
        BIND(PnlGridImages, TPanel)},
       {"TBarImages", mkToolBar, "PnlGridImages", alTop, 0, 0, 500, 24, "", nullptr, true, true,
        BIND(TBarImages, TToolBar)},
-      BUTTON(TBImages_Add, "Add image", &F::MIImagesAddClick, true, 12),
-      BUTTON(TBImages_Edit, "Edit image", &F::MIImagesEditClick, false, 13),
-      BUTTON(TBImages_Remove, "Remove image", &F::MIImagesRemoveClick, false, 14),
+      BUTTON(TBImages_Add, "Add image", &F::MIImagesAddClick, true, 25),
+      BUTTON(TBImages_Edit, "Edit image", &F::MIImagesEditClick, false, 26),
+      BUTTON(TBImages_Remove, "Remove image", &F::MIImagesRemoveClick, false, 27),
       BUTTON(TBImages_Help, "Help", &F::TBImages_HelpClick, true, 8),
   };
   Rows.insert(Rows.end(), std::begin(Items), std::end(Items));
