@@ -256,6 +256,7 @@ TEST_F(ProjectImages, ASavedProjectWithADamagedImageReadsBackWithItsRowAndNames)
   const Str Broken = DamagedImages()[0].Bytes;
   StoreRawImage("Broken", Broken);
   SetRef("PAGE_INTR", "TitleImg", "Logo");
+  // Also judged from outside (tests/judge_images.py, run by ctest).
   const Str Path(ZUD_BINARY_DIR "/ui/main/images_damaged.zud");
   DeleteFileA(Path.c_str());
   ASSERT_TRUE(SaveProject(Path, 0));
