@@ -1,4 +1,5 @@
 #include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/files/UZUD_181_ImportExport.h"
 
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -84,7 +85,7 @@ void ResetImportExportHost() {
   h.SuspendFolderListeners = noneBool;
   h.SetFolderCompareModes = [](const int32_t*) {};
   h.SuspendItemListeners = noneBool;
-  h.UpdateProjectImages = [](const TMemBufInfo&) {};
+  h.UpdateProjectImages = [](const TMemBufInfo&, const TZUDProjectInfo&) {};
   h.FixIconCells = none;
   h.AfterProjectLoaded = none;
   h.RefreshPagesAndTexts = none;

@@ -69,8 +69,10 @@ struct TImportExportHost {
   // mode buttons show the two link modes.
   std::function<void(const int32_t Modes[8])> SetFolderCompareModes;
   std::function<void(bool Suspend)> SuspendItemListeners;
-  // Takes the project images from the entry IMG (inflated bytes).
-  std::function<void(const TMemBufInfo& ImgEntry)> UpdateProjectImages;
+  // After the entry IMG (inflated bytes) was read into the images table:
+  // the images brought to the current layout; Info is the read file's tag.
+  std::function<void(const TMemBufInfo& ImgEntry, const struct TZUDProjectInfo& Info)>
+      UpdateProjectImages;
   std::function<void()> FixIconCells;
   std::function<void()> AfterProjectLoaded;
   std::function<void()> RefreshPagesAndTexts;

@@ -364,7 +364,6 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   ImportExportHost.SetProjectPath(Path);
   ImportExportHost.AddToReopenList(Path);
   WriteInfoTextNeutral(Str(secGLOBAL), Str("InfoVersion"), Str("VX30_1"));
-  ImportExportHost.UpdateProjectImages(P.Img.B);
   if (Info_Images.Stream && P.Img.B.Size > 0) {
     TMFldStream* s = Info_Images.Stream.get();
     LoadEntryTables(P.Img.B.Data, P.Img.B.Size, &s, nullptr, 1, false);
@@ -373,6 +372,7 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
     Info_Images.Stream->Clear();
     Info_Images.Stream->SetSorted(false);
   }
+  ImportExportHost.UpdateProjectImages(P.Img.B, P.Info);
   if (TTableEntry* icons = FindEntry(P, "ICONS")) ApplyTableEntry(*icons, scope.Held);
   ImportExportHost.FixIconCells();
   if (P.HasStatic) ProjectStaticWord = P.StaticWord;

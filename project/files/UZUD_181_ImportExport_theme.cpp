@@ -191,7 +191,6 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
   if (!(open == VarOpenDelimiter) || !(close == VarCloseDelimiter))
     ReplaceDelimiterPairs(theme, open, close, VarOpenDelimiter, VarCloseDelimiter);
 
-  ImportExportHost.UpdateProjectImages(img.B);
   if (Info_Images.Stream) {
     if (img.B.Size > 0) {
       TMFldStream* s = Info_Images.Stream.get();
@@ -200,6 +199,7 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
       Info_Images.Stream->Clear();
     }
   }
+  ImportExportHost.UpdateProjectImages(img.B, info);
 
   // The project's looks give way to the file's.
   DeleteVisualKeys(PrjInfoText, Str());

@@ -62,7 +62,8 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    font file, 24 remove font file, 25 new link, 26 link's
                    file, 27 related links, 28 new registry value, 29 new
                    execution, 30 execution's file, 31 other linked
-                   executions, 32 new INI entry.
+                   executions, 32 new INI entry, 33 add image, 34 edit
+                   image, 35 remove image.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
@@ -617,8 +618,18 @@ def item_page_glyphs(px):
     corner_plus(px, 512)
 
 
+def small_picture(px, o):
+    """A framed landscape in the glyph's lower left: the project images."""
+    frame_rect(px, o, 0, 5, 11, 15, DARK, (170, 210, 250))
+    for y in range(10, 15):
+        for x in range(1, 11):
+            if y >= 13 - (x % 6) // 2:
+                px[y][o + x] = (60, 150, 60)
+    fill(px, o, 7, 7, 8, 8, (240, 200, 0))
+
+
 def toolbar_glyphs():
-    n = 33
+    n = 36
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -758,6 +769,17 @@ def toolbar_glyphs():
     letter_a(px, 384, NAVY)
     fill(px, 384, 10, 3, 15, 4, (200, 30, 30))
     item_page_glyphs(px)
+    # 33 add image, 34 edit image, 35 remove image: a picture and a plus,
+    # a pencil or a minus
+    small_picture(px, 528)
+    fill(px, 528, 12, 0, 13, 7, (0, 130, 40))
+    fill(px, 528, 9, 3, 15, 4, (0, 130, 40))
+    small_picture(px, 544)
+    for k in range(7):
+        fill(px, 544, 8 + k, 7 - k - 1, 9 + k, 7 - k, (230, 170, 40))
+    plot(px, 544, [(7, 7), (8, 7)], DARK)
+    small_picture(px, 560)
+    fill(px, 560, 9, 3, 15, 4, (200, 30, 30))
     return px
 
 

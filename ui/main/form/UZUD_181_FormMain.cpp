@@ -7,6 +7,7 @@
 #include "ui/main/form/UZUD_181_MainTableRows.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
 #include "ui/main/preferences/UZUD_181_HelpAuthoringCommands.h"
+#include "ui/main/languages/UZUD_181_ImagesPage.h"
 
 #include <map>
 #include <string>
@@ -289,6 +290,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddLanguageRows(Rows);
     AddNewItemRows(Rows);
     AddHelpAuthoringRows(Rows);
+    AddProjectImageRows(Rows);
     return Rows;
   }();
   return Full;
@@ -947,6 +949,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindUpdatingPage(*this);
   BindSpecialChangesPage(*this);
   BindLanguages();
+  BindProjectImages();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.

@@ -499,6 +499,23 @@ public:
   THlpHeader_Memo* PopupHelpMemo();
   void BindHelpAuthoring();
   void UnbindHelpAuthoring();
+  // ---- Project images page (ui/main/languages/UZUD_181_ImagesPage) ----
+  TPanel* PnlGridImages = nullptr;
+  TToolBar* TBarImages = nullptr;
+  TToolButton *TBImages_Add = nullptr, *TBImages_Edit = nullptr, *TBImages_Remove = nullptr,
+              *TBImages_Help = nullptr;
+  TDrawGrid* Grid_Images = nullptr;
+  TPopupMenu* PUImages = nullptr;
+  TMenuItem *MIImagesAdd = nullptr, *MIImagesEdit = nullptr, *MIImagesRemove = nullptr;
+  void BindProjectImages();
+  // The data row of the images list the grid shows as current; -1: none.
+  int32_t CurrentImageRow() const;
+  void UpdateImageCommands();
+  void MIImagesAddClick(TObject* Sender);
+  void MIImagesEditClick(TObject* Sender);
+  void MIImagesRemoveClick(TObject* Sender);
+  void TBImages_HelpClick(TObject* Sender);
+  void Grid_ImagesDblClick(TObject* Sender);
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);

@@ -1,14 +1,20 @@
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
 
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/DcBmpUt_image.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/items/UZUD_181_GridFields_schema.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_impl.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
+#include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
@@ -49,7 +55,7 @@ void StoreRow(TMFldStream& T, int32_t Row, const TImageChoice& C) {
   T.SetStringByName(Str("REFNAME"), Row, C.Name);
   T.SetIntegerByName(Str("MASKCOLOR"), Row, C.MaskColour);
   T.SetBufferCell(T.FieldIndexByName(Str("MINFO")), Row, C.Bytes.Length(), C.Bytes.Ptr());
-  RefreshImageInfo(Info_Images, Row);
+  DecodeImageRow(Info_Images, Row);
 }
 
 void Changed() {
@@ -59,7 +65,7 @@ void Changed() {
 bool RefuseUndecodable(const TImageChoice& C) {
   if (ImageBytesDecode(C.Bytes)) return false;
   MsgWarning(Str("Warning"), Str("The chosen file is not a picture the builder can read\n(BMP, "
-                                 "GIF, JPEG, PNG or icon). Nothing was changed."));
+                                 "GIF, JPEG or icon). Nothing was changed."));
   return true;
 }
 
@@ -124,15 +130,200 @@ void RenameImageReferences(const Str& OldName, const Str& NewName) {
 }
 
 bool ImageBytesDecode(const Str& B) {
-  const void* D = B.Ptr();
-  const int32_t N = B.Length();
-  if (!D || N < 8) return false;
-  if (IsPngData(D, N)) {
-    TPngPicture P;
-    return DecodePng(D, N, P);
+  return DecodeImageBytes(B.Ptr(), B.Length()) != nullptr;
+}
+
+namespace {
+
+// The placeholders alive: told apart from decoded pictures by address.
+std::set<const TBmpImage*>& Placeholders() {
+  // Kept to the end: rows may free their pictures during the exit.
+  static auto* S = new std::set<const TBmpImage*>;
+  return *S;
+}
+
+void FreeImage(TBmpImage* I) {
+  if (!I) return;
+  Placeholders().erase(I);
+  FreeBmpImage(I);
+}
+
+std::shared_ptr<TBmpImage> LoadImage(const void* Data, int32_t Size) {
+  if (!Data || Size < 8) return nullptr;
+  std::shared_ptr<TBmpImage> Image(CreateBmpImage(nullptr, nullptr), FreeImage);
+  if (!Image) return nullptr;
+  try {
+    // The first frame decodes now: damage shows here, not when drawn.
+    if (LoadBmpImageFromMemory(Data, Size, ldOnDemandLater, 0, clNone, 0, Image.get(), 0,
+                               BmpPresets[6]) < 0)
+      return nullptr;
+  } catch (const std::bad_alloc&) {
+    // Sizes beyond what memory holds: not a picture the builder can show.
+    return nullptr;
   }
-  return IsGifData(D, N) || IsBmpFileData(D, N) || IsJpegData(D, N) || IsIconDirData(D, N) ||
-         IsCursorDirData(D, N) || IsPlainDibData(D, N);
+  if (BmpImageFrameCount(Image.get()) <= 0 || !BmpImageFrame(Image.get(), 0)) return nullptr;
+  RECT R;
+  GetBmpImageRect(Image.get(), R);
+  if (R.right <= R.left || R.bottom <= R.top) return nullptr;
+  return Image;
+}
+
+// A 48 x 48 grey tile with a frame and a red cross, as bitmap file bytes.
+Str PlaceholderBytes() {
+  constexpr int32_t W = 48, H = 48, Stride = W * 3, Bits = Stride * H;
+  std::string B(54 + Bits, '\0');
+  auto Put32 = [&](size_t At, uint32_t V) {
+    for (int I = 0; I < 4; ++I) B[At + I] = static_cast<char>(V >> (8 * I));
+  };
+  B[0] = 'B';
+  B[1] = 'M';
+  Put32(2, static_cast<uint32_t>(B.size()));
+  Put32(10, 54);
+  Put32(14, 40);
+  Put32(18, W);
+  Put32(22, H);
+  B[26] = 1;
+  B[28] = 24;
+  Put32(34, Bits);
+  for (int32_t Y = 0; Y < H; ++Y)
+    for (int32_t X = 0; X < W; ++X) {
+      uint8_t R = 0xE0, G = 0xE0, Bl = 0xE0;
+      if (X < 2 || Y < 2 || X >= W - 2 || Y >= H - 2) R = G = Bl = 0x80;
+      const int32_t D1 = X - Y, D2 = X + Y - (W - 1);
+      if (X >= 8 && X < W - 8 && ((D1 >= -1 && D1 <= 1) || (D2 >= -1 && D2 <= 1))) {
+        R = 0xC0;
+        G = Bl = 0x20;
+      }
+      const size_t At = 54 + static_cast<size_t>(Y) * Stride + static_cast<size_t>(X) * 3;
+      B[At] = static_cast<char>(Bl);
+      B[At + 1] = static_cast<char>(G);
+      B[At + 2] = static_cast<char>(R);
+    }
+  return Str(B);
+}
+
+std::shared_ptr<TBmpImage> MakePlaceholder() {
+  static const Str Bytes = PlaceholderBytes();
+  std::shared_ptr<TBmpImage> P = LoadImage(Bytes.Ptr(), Bytes.Length());
+  if (P) Placeholders().insert(P.get());
+  return P;
+}
+
+// The DIB field with the routines of a run-time object cell: a table read
+// from a file has the field as the file described it (plain bytes), or an
+// older table none at all.
+int32_t ImageObjectField(TMFldStream& T) {
+  TFixField Want;
+  Want.Type = ftBytes;
+  Want.Size = 4;
+  Want.Name = Str("DIB");
+  SetItemCellRoutines(Want);
+  int32_t F = T.FieldIndexByName(Want.Name);
+  const TFixField* Have = F >= 0 ? T.FieldDef(F) : nullptr;
+  if (Have && Have->Type == ftBytes && Have->Size == 4 && Have->FreeCell == Want.FreeCell) return F;
+  std::vector<uint8_t> Extra(static_cast<size_t>(std::max(T.ExtraSize(), 0)));
+  bool HasExtra = false;
+  if (F >= 0) {
+    HasExtra = !Extra.empty() && T.GetFieldExtra(F, Extra.data());
+    T.DeleteField(F);
+  } else {
+    F = std::min<int32_t>(1, T.FieldCount());
+  }
+  return T.InsertFieldDef(F, &Want, HasExtra ? Extra.data() : nullptr);
+}
+
+} // namespace
+
+std::shared_ptr<TBmpImage> DecodeImageBytes(const void* Data, int32_t Size) {
+  return LoadImage(Data, Size);
+}
+
+bool IsImagePlaceholder(const TBmpImage* Image) {
+  return Image && Placeholders().count(Image) > 0;
+}
+
+bool DecodeImageRow(TMainStream_Info& Table, int32_t Row) {
+  if (!Table.Stream || !Table.Stream->IsValidRow(Row)) return false;
+  TMFldStream& T = *Table.Stream;
+  const int32_t F = ImageObjectField(T);
+  const TMemBufInfo* B = T.BufferCell(T.FieldIndexByName(Str("MINFO")), Row);
+  std::shared_ptr<TBmpImage> Image = B && B->Data ? LoadImage(B->Data, B->Size) : nullptr;
+  const bool Decoded = Image != nullptr;
+  // The bytes stay as they were: a later builder may read them again.
+  if (!Image) Image = MakePlaceholder();
+  if (F >= 0) SetRowObject(T, F, Row, Image);
+  RefreshImageInfo(Table, Row);
+  if (!Decoded)
+    T.SetStringByName(Str("IMGINFO"), Row,
+                      Str("The stored picture can no longer be read.\r\nIts ") +
+                          Str(std::to_string(B ? B->Size : 0).c_str()) +
+                          " bytes are kept with the project.");
+  return Decoded;
+}
+
+TBmpImage* GetImageDIB(TMainStream_Info* Table, int32_t Row) {
+  if (!Table || !Table->Stream || !Table->Stream->IsValidRow(Row)) return nullptr;
+  const TMFldStream& T = *Table->Stream;
+  return static_cast<TBmpImage*>(GetRowObject(T, T.FieldIndexByName(Str("DIB")), Row).get());
+}
+
+TBmpImage* GetSectionImageBitmap(const Str& Section) {
+  return GetImageDIB(&Info_Images, GetSectionImageRow(Section));
+}
+
+TMemBufInfo* GetImageMInfo(TMainStream_Info* Table, int32_t Row) {
+  if (!Table || !Table->Stream || !Table->Stream->IsValidRow(Row)) return nullptr;
+  const TMFldStream& T = *Table->Stream;
+  const int32_t F = T.FieldIndexByName(Str("MINFO"));
+  return F >= 0 ? T.BufferCell(F, Row) : nullptr;
+}
+
+int32_t FindFileByTag(const Str& Tag) {
+  const TMFldStream* T = Info_Files.Stream.get();
+  if (!T || Tag.Empty()) return -1;
+  const int32_t F = T->FieldIndexByName(Str("@FLD@Tag"));
+  for (int32_t R = 0; F >= 0 && R < T->RowCount(); ++R)
+    if (gridfields::SameName(T->GetString(F, R), Tag)) return R;
+  return -1;
+}
+
+void UpdateProjectImages(TMainStream_Info& Table, bool OldNames) {
+  if (!Table.Stream) return;
+  TMFldStream& T = *Table.Stream;
+  const bool HadIndex = T.FieldIndexByName(Str("INDEX")) >= 0;
+  // The fields of the current layout (an older table lacks some).
+  SyncTableSchema(Table, false, nullptr);
+  if (!HadIndex)
+    for (int32_t R = 0; R < T.RowCount(); ++R) {
+      T.SetIntegerByName(Str("INDEX"), R, R == 12 ? 0xFFFF : R);
+      T.SetIntegerByName(Str("STATE"), R, 0);
+    }
+  const int32_t MInfo = T.FieldIndexByName(Str("MINFO"));
+  for (int32_t R = T.RowCount() - 1; R >= 0; --R) {
+    const TMemBufInfo* B = MInfo >= 0 ? T.BufferCell(MInfo, R) : nullptr;
+    if (!B || !B->Data || B->Size <= 0) T.DeleteRow(R);
+  }
+  for (int32_t R = 0; R < T.RowCount(); ++R) {
+    if (OldNames) {
+      Str Name;
+      MakeImageSectionName(T.GetIntegerByName(Str("INDEX"), R), Name);
+      T.SetStringByName(Str("REFNAME"), R, Name);
+      T.SetIntegerByName(Str("MASKCOLOR"), R, 0x1FFFFFFF);
+    }
+    DecodeImageRow(Table, R);
+  }
+}
+
+void UpdateProjectImages(const TZUDProjectInfo& Info) {
+  // Files of other tags number their images. Our own files carry their
+  // names (whatever their version number): only a table that holds no
+  // name at all is numbered, so a read never renames what references use.
+  bool Named = false;
+  if (const TMFldStream* T = Info_Images.Stream.get())
+    for (int32_t R = 0; R < T->RowCount() && !Named; ++R)
+      Named = !T->GetStringByName(Str("REFNAME"), R).Empty();
+  UpdateProjectImages(Info_Images, Info.TagKind != tkZUD01 || !Named);
+  Changed();
 }
 
 Str GetImageName(int32_t Row) {

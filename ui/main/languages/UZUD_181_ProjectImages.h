@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "text/strings.h"
 
@@ -25,8 +26,41 @@ int32_t IsNameInUse(const Str& Name);
 // NewName is empty); nothing happens when both are the same name.
 void RenameImageReferences(const Str& OldName, const Str& NewName);
 // True when Bytes hold a picture the builder can show (BMP, GIF, JPEG,
-// PNG, icon).
+// icon): decoded, with at least one frame of some size.
 bool ImageBytesDecode(const Str& Bytes);
+
+struct TBmpImage;
+struct TMainStream_Info;
+struct TMemBufInfo;
+struct TZUDProjectInfo;
+
+// The decoded picture of image bytes; null when they do not decode (any
+// size, truncated or damaged data included).
+std::shared_ptr<TBmpImage> DecodeImageBytes(const void* Data, int32_t Size);
+// The row's DIB decoded again from its MINFO and its IMGINFO refreshed. A
+// row whose bytes no longer decode keeps them and shows a placeholder
+// picture (false returned); the row is never dropped for it.
+bool DecodeImageRow(TMainStream_Info& Table, int32_t Row);
+// True for the placeholder of a stored image that does not decode.
+bool IsImagePlaceholder(const TBmpImage* Image);
+// The picture held in the row's DIB (null when none) and the row's MINFO
+// cell (null for a row or table without one).
+TBmpImage* GetImageDIB(TMainStream_Info* Table, int32_t Row);
+// The decoded picture of the image the section's "Image" property refers
+// to; null when none.
+TBmpImage* GetSectionImageBitmap(const Str& Section);
+TMemBufInfo* GetImageMInfo(TMainStream_Info* Table, int32_t Row);
+// Row of the list of files whose tag is Tag (letters in either case); -1
+// when none.
+int32_t FindFileByTag(const Str& Tag);
+// After a project or theme file was read into the images table: older
+// tables get INDEX and STATE, rows without bytes go, every DIB is decoded
+// again (placeholders for what no longer decodes), and files of other
+// tags (or a table without any name) get the names "[IMAGE_" + INDEX + "]"
+// without mask colour.
+void UpdateProjectImages(const TZUDProjectInfo& Info);
+// The same for the images of Table (tests give their own).
+void UpdateProjectImages(TMainStream_Info& Table, bool OldNames);
 
 struct TImageChoice {
   Str Bytes, Name;
