@@ -13,6 +13,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/help/UZUD_181_HelpCommands.h"
+#include "ui/main/help/UZUD_181_LeftHelpPane.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/preferences/UZUD_181_HeaderHelpEngine.h"
 #include "ui/main/preferences/UZUD_181_Intro.h"
@@ -353,14 +354,10 @@ void TFormMain::BindHelpAuthoring() {
   Bound = true;
   HelpAuthoringHost.Owner = this;
   HelpAuthoringHost.ProjectHelpChanged = [this] { SetModified(true); };
-  // The builder's help tabs and tree (slot 25) and the project's (slot 26),
-  // once the help pane has made their tab controls.
-  HelpAuthoringHost.RefreshHelpTabsAndTrees = [this] {
-    FillHelpTabs(HelpStores.Builder, BuilderHelpTabs, 1);
-    FillHelpTree(HelpStores.Builder, BuilderHelpTabs, TreeHelpProc, 25);
-    FillHelpTabs(HelpStores.Project, ProjectHelpTabs, 0);
-    FillHelpTree(HelpStores.Project, ProjectHelpTabs, Tree_HelpProc_Project, 26);
-  };
+  // The left pane's help tabs, trees and source tabs follow the store.
+  HelpAuthoringHost.RefreshHelpTabsAndTrees = [] { RefreshHelpTabsAndTrees(); };
+  HelpAuthoringHost.CreateProjectHelpTab = [] { CreateProjectHelpTab(); };
+  HelpAuthoringHost.ProjectHelpImported = [] { ProjectHelpReplaced(); };
   for (TPopupMenu* P : {PU_ShowHideHlpPanels, PU_ShowHideHlpPanels_Image})
     if (P) P->OnPopup = [this](TObject* S) { PU_ShowHideHlpPanelsPopup(S); };
   // Every help memo made from now on carries the popups.
