@@ -157,6 +157,31 @@ void BindDialogServices(TFormMain& Form) {
   C.ChooseNewSourceFile = [](Str& Text, bool Dynamic, TMainStream_Info*, int32_t View) {
     return ChooseNewSourceFile(Text, Dynamic, View);
   };
+
+  // The galleries' commands reach the main window's project road.
+  C.CurrentProjectPath = [Main]() -> Str {
+    TFormMain* M = Main.Get();
+    return M ? M->ProjectPath : Str();
+  };
+  C.OpenProjectFromPath = [Main](const Str& Path) {
+    if (TFormMain* M = Main.Get()) M->OpenProjectFile(Path);
+  };
+  C.OpenProjectCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->OpenProjectCommand();
+  };
+  C.ImportThemeCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->ImportThemeFromFile();
+  };
+  C.ImportGroupsCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->ImportGroupsCommand();
+  };
+  C.ImportTextCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->ImportTextCommand();
+  };
+  C.GoToGroupsEditPage = [Main] {
+    if (TFormMain* M = Main.Get())
+      M->NavigateToPath(Str("Items to install;Components;Setup types and groups"));
+  };
 }
 
 void UnbindDialogServices() {
@@ -173,6 +198,13 @@ void UnbindDialogServices() {
   C.FilePathModePref = S.FilePathModePref;
   C.IsValidItemName = S.IsValidItemName;
   C.ImageNameUsed = S.ImageNameUsed;
+  C.CurrentProjectPath = S.CurrentProjectPath;
+  C.OpenProjectFromPath = S.OpenProjectFromPath;
+  C.OpenProjectCommand = S.OpenProjectCommand;
+  C.ImportThemeCommand = S.ImportThemeCommand;
+  C.ImportGroupsCommand = S.ImportGroupsCommand;
+  C.ImportTextCommand = S.ImportTextCommand;
+  C.GoToGroupsEditPage = S.GoToGroupsEditPage;
   C.PickVariableIntoEdit = S.PickVariableIntoEdit;
   C.PickVariableIntoControl = S.PickVariableIntoControl;
   C.PickFunctionIntoEdit = S.PickFunctionIntoEdit;

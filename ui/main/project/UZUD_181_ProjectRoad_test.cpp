@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -845,6 +847,48 @@ TEST_F(ProjectRoadTest, PredefinedSetupTypesShipAndAreAppended) {
 } // namespace
 
 namespace {
+
+// The galleries' commands (open, the three imports, the groups page, the
+// current project's path for their save dialogs) reach the main window.
+TEST_F(ProjectRoadTest, GalleryCommandsReachTheMainWindow) {
+  LoadTreeDefinitions(); // the groups page is a node of the main tree
+  StartForm();
+  ASSERT_TRUE(ControlServices.CurrentProjectPath && ControlServices.OpenProjectFromPath);
+  EXPECT_EQ(ControlServices.CurrentProjectPath(), Str());
+  ControlServices.OpenProjectFromPath(S(Stored));
+  EXPECT_EQ(F->ProjectPath, S(Stored));
+  EXPECT_EQ(Title(), "Stored");
+  EXPECT_EQ(ControlServices.CurrentProjectPath(), S(Stored));
+  struct {
+    std::function<void()>* Command;
+    const char* Title;
+  } const Cases[] = {{&ControlServices.OpenProjectCommand, "Open project"},
+                     {&ControlServices.ImportTextCommand, "Import project text"},
+                     {&ControlServices.ImportGroupsCommand, "Import project components structure"},
+                     {&ControlServices.ImportThemeCommand, "Import visual properties"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Title);
+    ASSERT_TRUE(*C.Command);
+    std::string Asked;
+    {
+      TScriptService Service;
+      Service.ExpectOpen([&](TOpenDialog& D) {
+        Asked = std::string(D.Title.View());
+        return false;
+      });
+      (*C.Command)();
+    }
+    EXPECT_EQ(Asked, C.Title);
+  }
+  EXPECT_EQ(F->ProjectPath, S(Stored)) << "cancelled: nothing else opened";
+  ASSERT_TRUE(ControlServices.GoToGroupsEditPage);
+  ControlServices.GoToGroupsEditPage();
+  const std::string Page(F->CurrentNodePath().View());
+  EXPECT_NE(Page.find(";Components;Setup types and groups"), std::string::npos) << Page;
+  FreeComponent(F);
+  F = nullptr;
+  FreeTreeDefinitions();
+}
 
 TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered) {
   StartForm();
