@@ -17,6 +17,7 @@
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_Picker.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
+#include "ui/panels/UZUD_181_Properties_Strings.h"
 #include "ui/vcl/StdCtrls.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct TSavedDialogServices {
   decltype(BuildHost.AskBuildOptions) AskBuildOptions;
   decltype(BuildHost.AskProductName) AskProductName;
   decltype(SourceFileServices.PickVariable) SourcePickVariable;
+  decltype(::PanelInputCheck) PanelInputCheck;
 };
 
 std::unique_ptr<TSavedDialogServices> Saved;
@@ -91,6 +93,7 @@ void BindDialogServices(TFormMain& Form) {
   Saved->AskBuildOptions = BuildHost.AskBuildOptions;
   Saved->AskProductName = BuildHost.AskProductName;
   Saved->SourcePickVariable = SourceFileServices.PickVariable;
+  Saved->PanelInputCheck = PanelInputCheck;
   TControlServices& C = ControlServices;
   TWeak<TFormMain> Main(&Form);
 
@@ -158,6 +161,9 @@ void BindDialogServices(TFormMain& Form) {
     return ChooseNewSourceFile(Text, Dynamic, View);
   };
 
+  // The properties panels' field checks.
+  PanelInputCheck = CheckPanelInput;
+
   // The galleries' commands reach the main window's project road.
   C.CurrentProjectPath = [Main]() -> Str {
     TFormMain* M = Main.Get();
@@ -198,6 +204,7 @@ void UnbindDialogServices() {
   C.FilePathModePref = S.FilePathModePref;
   C.IsValidItemName = S.IsValidItemName;
   C.ImageNameUsed = S.ImageNameUsed;
+  PanelInputCheck = Saved->PanelInputCheck;
   C.CurrentProjectPath = S.CurrentProjectPath;
   C.OpenProjectFromPath = S.OpenProjectFromPath;
   C.OpenProjectCommand = S.OpenProjectCommand;
