@@ -11,6 +11,7 @@
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
@@ -163,6 +164,12 @@ void BindDialogServices(TFormMain& Form) {
 
   // The properties panels' field checks.
   PanelInputCheck = CheckPanelInput;
+  // A file row's size, times, attributes and imports, read again from its
+  // new source.
+  C.RefreshFileFacts = [](TMFldStream* Stream, const Str& Source, int32_t Row) {
+    if (Stream && Row >= 0 && Row < Stream->RowCount())
+      ReadFileProperties(*Stream, Source, true, Row);
+  };
 
   // The galleries' commands reach the main window's project road.
   C.CurrentProjectPath = [Main]() -> Str {
@@ -205,6 +212,7 @@ void UnbindDialogServices() {
   C.IsValidItemName = S.IsValidItemName;
   C.ImageNameUsed = S.ImageNameUsed;
   PanelInputCheck = Saved->PanelInputCheck;
+  C.RefreshFileFacts = S.RefreshFileFacts;
   C.CurrentProjectPath = S.CurrentProjectPath;
   C.OpenProjectFromPath = S.OpenProjectFromPath;
   C.OpenProjectCommand = S.OpenProjectCommand;

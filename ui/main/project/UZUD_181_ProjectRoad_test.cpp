@@ -890,6 +890,27 @@ TEST_F(ProjectRoadTest, GalleryCommandsReachTheMainWindow) {
   FreeTreeDefinitions();
 }
 
+// The file panel's new source: the row's size, attributes and time are
+// read from that file; a row outside the table is left alone.
+TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
+  StartForm();
+  ASSERT_TRUE(ControlServices.RefreshFileFacts);
+  const std::string Path = Dir + "\\facts.txt";
+  PutFile(Path, std::string(1234, 'x'));
+  SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+  TMFldStream& T = *Info_Files.Stream;
+  const int32_t R = T.AppendRecord(nullptr);
+  ControlServices.RefreshFileFacts(&T, S(Path), R);
+  ControlServices.RefreshFileFacts(&T, S(Path), R + 5);
+  EXPECT_EQ(T.GetIntegerByName(Str("@FLD@FileSize"), R), 1234);
+  EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileSizeS"), R).View()), "1234");
+  const std::string Attr(T.GetStringByName(Str("@FLD@FileAttrS"), R).View());
+  EXPECT_NE(Attr.find('R'), std::string::npos) << Attr;
+  EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileITimeS"), R).View()),
+            "#Original file time");
+  SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered) {
   StartForm();
   ProgramDataFolder = S(Dir);
