@@ -14,6 +14,7 @@
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
+#include "ui/main/project/UZUD_181_ProjectServices.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_Picker.h"
@@ -30,6 +31,7 @@ struct TSavedDialogServices {
   decltype(BuildHost.AskProductName) AskProductName;
   decltype(SourceFileServices.PickVariable) SourcePickVariable;
   decltype(::PanelInputCheck) PanelInputCheck;
+  decltype(GroupCheckHost.AskGroups) AskGroups;
 };
 
 std::unique_ptr<TSavedDialogServices> Saved;
@@ -95,6 +97,7 @@ void BindDialogServices(TFormMain& Form) {
   Saved->AskProductName = BuildHost.AskProductName;
   Saved->SourcePickVariable = SourceFileServices.PickVariable;
   Saved->PanelInputCheck = PanelInputCheck;
+  Saved->AskGroups = GroupCheckHost.AskGroups;
   TControlServices& C = ControlServices;
   TWeak<TFormMain> Main(&Form);
 
@@ -162,6 +165,11 @@ void BindDialogServices(TFormMain& Form) {
     return ChooseNewSourceFile(Text, Dynamic, View);
   };
 
+  // The build's group check asks for the groups of a row without any.
+  GroupCheckHost.AskGroups = [](Str& Groups) {
+    return AskItemGroups(Groups, Str("Select the group(s) to assign to.")) == idrOk;
+  };
+
   // The properties panels' field checks.
   PanelInputCheck = CheckPanelInput;
   // A file row's size, times, attributes and imports, read again from its
@@ -212,6 +220,7 @@ void UnbindDialogServices() {
   C.IsValidItemName = S.IsValidItemName;
   C.ImageNameUsed = S.ImageNameUsed;
   PanelInputCheck = Saved->PanelInputCheck;
+  GroupCheckHost.AskGroups = Saved->AskGroups;
   C.RefreshFileFacts = S.RefreshFileFacts;
   C.CurrentProjectPath = S.CurrentProjectPath;
   C.OpenProjectFromPath = S.OpenProjectFromPath;

@@ -30,6 +30,7 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -888,6 +889,23 @@ TEST_F(ProjectRoadTest, GalleryCommandsReachTheMainWindow) {
   FreeComponent(F);
   F = nullptr;
   FreeTreeDefinitions();
+}
+
+// The build's group check asks through the groups dialog; closing it
+// chooses none.
+TEST_F(ProjectRoadTest, GroupCheckAsksThroughTheGroupsDialog) {
+  StartForm();
+  ASSERT_TRUE(GroupCheckHost.AskGroups);
+  std::string Message;
+  TIdleScript Script({[&] {
+    if (ItemDialogCount() != 1) return false;
+    Message = std::string(ItemDialogAt(0)->MessageText.View());
+    PostMessageA(ItemDialogAt(0)->Handle(), WM_CLOSE, 0, 0);
+    return true;
+  }});
+  Str Groups("old");
+  EXPECT_FALSE(GroupCheckHost.AskGroups(Groups));
+  EXPECT_EQ(Message, "Select the group(s) to assign to.");
 }
 
 // The file panel's new source: the row's size, attributes and time are
