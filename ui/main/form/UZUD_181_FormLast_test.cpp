@@ -593,3 +593,62 @@ TEST_F(PopupFormStartupTest, TheDataFilesAuxiliaryProgramRunsOnceAndItsFileGoes)
   FreeComponent(Owner);
   DeleteFileA(Out.c_str());
 }
+
+namespace {
+
+// What the timer saw of the open popup menu: its item count and whether
+// the picture of the edit and the menu was saved.
+struct TMenuShot {
+  HWND Host = nullptr;
+  int32_t Items = -1;
+  bool Saved = false;
+};
+TMenuShot MenuShot;
+
+// Runs inside the menu's own loop: captures the host form and the open
+// menu together, then closes the menu as Esc would.
+void CALLBACK CaptureOpenMenu(HWND, UINT, UINT_PTR Id, DWORD) {
+  HWND Menu = FindWindowA("#32768", nullptr);
+  if (!Menu || !IsWindowVisible(Menu)) return;
+  KillTimer(nullptr, Id);
+  auto* H = reinterpret_cast<HMENU>(SendMessageA(Menu, MN_GETHMENU, 0, 0));
+  MenuShot.Items = H ? GetMenuItemCount(H) : -1;
+  RECT A, B, U;
+  GetWindowRect(MenuShot.Host, &A);
+  GetWindowRect(Menu, &B);
+  UnionRect(&U, &A, &B);
+  TBitmap Shot(U.right - U.left, U.bottom - U.top);
+  if (!Shot.Empty()) {
+    CreateDirectoryA(ScreenFolder().c_str(), nullptr);
+    HDC Screen = GetDC(nullptr);
+    BitBlt(Shot.DC(), 0, 0, Shot.Width(), Shot.Height(), Screen, U.left, U.top, SRCCOPY);
+    ReleaseDC(nullptr, Screen);
+    MenuShot.Saved = Shot.SaveToFile(Str((ScreenFolder() + "/popup_menu_form.bmp").c_str()));
+  }
+  EndMenu();
+}
+
+} // namespace
+
+// A menu of the form, opened for an edit, shows each of its items on the
+// screen under the edit (screens/popup_menu_form.bmp); closing it chooses
+// nothing.
+TEST_F(PopupFormTest, AMenuOpensOverItsEditAndClosesWithoutAChoice) {
+  Edit->SetText(Str("c:\\work"));
+  TPopupMenu* M = FindPopupMenu(Str("PU_Props_WrkDir_Exec"));
+  ASSERT_NE(M, nullptr);
+  int32_t Shown = 0;
+  for (int32_t I = 0; I < M->Items()->Count(); ++I) Shown += M->Items()->Items(I)->Visible();
+  ASSERT_GT(Shown, 0);
+  MenuShot = TMenuShot();
+  MenuShot.Host = Host->Handle();
+  M->SetPopupComponent(Edit);
+  POINT Pt{0, Edit->Height()};
+  ClientToScreen(Edit->Handle(), &Pt);
+  const UINT_PTR Timer = SetTimer(nullptr, 0, 200, CaptureOpenMenu);
+  M->Popup(Pt.x, Pt.y);
+  KillTimer(nullptr, Timer);
+  EXPECT_EQ(MenuShot.Items, Shown);
+  EXPECT_TRUE(MenuShot.Saved);
+  EXPECT_EQ(S(Edit->Text()), "c:\\work") << "nothing chosen";
+}
