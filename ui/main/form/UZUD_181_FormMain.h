@@ -447,6 +447,8 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Item-bar pictures (ui/res, published to the controls' tool bars) ----
+  TImageList *ItemBarEnabledList = nullptr, *ItemBarDisabledList = nullptr;
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);
