@@ -7,8 +7,13 @@
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Controls.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/panels/UZUD_181_Picker_tables.h"
+#include "ui/panels/UZUD_181_Properties_Strings.h"
 #include "ui/vcl/Menus.h"
 
 namespace {
@@ -234,6 +239,18 @@ void TFormTreeDialog::Construct() {
   PnlGridMain->SetAlign(alClient);
   PnlGridMain->SetBevelOuter(bvNone);
   PnlGridMain->SetColor(static_cast<TColor>(0xE1FFFF));
+  FGridInfo = std::make_unique<TGrid_Info>();
+  FArgRows = std::make_unique<TObjsRows>();
+  GridMain = new TDrawGrid(this);
+  GridMain->SetParent(PnlGridMain);
+  GridMain->SetAlign(alClient);
+  InitPropertyGrid(GridMain, FGridInfo.get());
+  GridMain->Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goThumbTracking;
+  SetStandardFont(GridMain);
+  GridMain->OnTopLeftChanged = [this](TObject*) { LayoutGridColumns(GridMain); };
+  if (ControlServices.InstallStandardGridHandlers)
+    ControlServices.InstallStandardGridHandlers(GridMain);
+  GridMain->SetVisible(false);
 
   PnlVariablesList = new TPanel(this);
   PnlVariablesList->SetBevelOuter(bvNone);
@@ -296,6 +313,8 @@ void TFormTreeDialog::Construct() {
 TFormTreeDialog::~TFormTreeDialog() {
   // Also when the form dies without closing (an exception, program end).
   LeavePickerChain();
+  // The grid's rows point at the row groups, which go with this form.
+  if (GridMain) ReleaseGridRows(GridMain);
 }
 
 void TFormTreeDialog::LeavePickerChain() {
@@ -622,29 +641,56 @@ TCustomEdit* TFormTreeDialog::ArgumentEdit(int32_t Index) const {
   return Index >= 0 && Index < 7 ? FArgEdits[Index] : nullptr;
 }
 
-void TFormTreeDialog::ArgButtonClick(int32_t Index) {
-  const TPickerFunction* F = PickerFunction(FShownTable);
-  if (!F || Index >= static_cast<int32_t>(F->Args.size()) || !FArgEdits[Index]) return;
-  const TPickerArg& A = F->Args[size_t(Index)];
-  const char* MenuName = A.Kind == pakText ? "PU_F_TEXT" : A.Menu;
-  if (!MenuName || !ControlServices.PanelPopupMenu) return;
-  if (TPopupMenu* M = ControlServices.PanelPopupMenu(MenuName)) {
-    M->SetPopupComponent(FArgEdits[Index]);
-    POINT Pt{0, FArgEdits[Index]->Height()};
-    ::ClientToScreen(FArgEdits[Index]->Handle(), &Pt);
-    M->Popup(Pt.x, Pt.y);
-  }
+TControl* TFormTreeDialog::ArgumentButton(int32_t Index) const {
+  return Index >= 0 && Index < 7 ? FArgButtons[Index] : nullptr;
 }
+
+namespace {
+
+// The "..." button of an argument kind: the text button (insert a variable
+// or a function), the boolean button, or the option button of its menu.
+TGrid_BitBtn_Panel_More_PopUp* ArgumentMoreButton(TComponent* Owner, const TPickerArg& A) {
+  TGrid_BitBtn_Panel_More_PopUp* B = nullptr;
+  const char* Menu = nullptr;
+  switch (A.Kind) {
+  case pakText:
+    B = new TGrid_Btn_MP_F_Text(Owner);
+    Menu = "PU_F_TEXT";
+    break;
+  case pakBool:
+    B = new TGrid_Btn_MP_F_Boolean(Owner);
+    Menu = "PU_F_Boolean";
+    break;
+  case pakMenu:
+  case pakMemoMenu:
+    Menu = A.Menu;
+    B = new TGrid_BitBtn_Panel_More_PopUp(Owner, false, Menu ? FindPopupMenu(Str(Menu)) : nullptr,
+                                          "Set...");
+    break;
+  default: return nullptr;
+  }
+  if (!B->Menu.Get() && Menu && ControlServices.PanelPopupMenu)
+    B->Menu = ControlServices.PanelPopupMenu(Menu);
+  B->SetVisible(false);
+  return B;
+}
+
+} // namespace
 
 void TFormTreeDialog::ShowFunctionRows(int32_t Number) {
   if (Number >= 1000) Number -= 1000; // the second table set is this one
-  // The rows of the table shown before go with their controls.
+  // The rows of the table shown before go with their controls; the grid
+  // lets go of them first.
+  ReleaseGridRows(GridMain);
+  FArgGroups.clear();
   for (TCustomEdit*& E : FArgEdits) E = nullptr;
+  for (TControl*& B : FArgButtons) B = nullptr;
   for (TControl* C : FArgControls) delete C;
   FArgControls.clear();
   for (Str& A : Argument) A = Str();
   FShownTable = Number;
   PnlVariablesList->SetParent(nullptr);
+  GridMain->SetVisible(false);
   const TPickerFunction* F = PickerFunction(Number);
   if (!F) return;
   if (Number == 0) {
@@ -653,48 +699,73 @@ void TFormTreeDialog::ShowFunctionRows(int32_t Number) {
     PnlVariablesList->SetVisible(true);
     return;
   }
-  int32_t Y = 4;
   auto* Help = new TLabel(this);
   Help->SetParent(PnlGridMain);
-  Help->SetBounds(6, Y, 220, 16);
+  Help->SetAlign(alTop);
+  Help->SetHeight(20);
   Help->SetCaption(F->Help);
   FArgControls.push_back(Help);
-  Y += 20;
   if (F->Name[0] && F->Args.empty()) {
     auto* Note = new TLabel(this);
     Note->SetParent(PnlGridMain);
-    Note->SetBounds(6, Y, 220, 16);
+    Note->SetAlign(alTop);
+    Note->SetTop(Help->Top() + Help->Height());
+    Note->SetHeight(18);
     Note->Font().SetStyle(fsItalicStyle);
     Note->SetCaption("No argument");
     FArgControls.push_back(Note);
   }
   for (size_t I = 0; I < F->Args.size() && I < 7; ++I) {
     const TPickerArg& A = F->Args[I];
-    auto* L = new TLabel(this);
-    L->SetParent(PnlGridMain);
-    L->SetBounds(6, Y + 3, 80, 16);
-    L->SetCaption(A.Caption);
-    FArgControls.push_back(L);
     const bool Memo = A.Kind == pakMemo || A.Kind == pakMemoMenu;
-    TCustomEdit* E = Memo ? static_cast<TCustomEdit*>(new TMemo(this)) : new TEdit(this);
-    E->SetParent(PnlGridMain);
-    E->SetBounds(88, Y, 120, Memo ? 48 : 20);
+    TCustomEdit* E = Memo ? static_cast<TCustomEdit*>(CreateFlatMemoVScroll(this))
+                          : static_cast<TCustomEdit*>(CreateFlatEdit(this));
+    E->SetVisible(false);
     const int32_t Slot = static_cast<int32_t>(I);
     // The edit stores its text into its argument slot.
     E->OnChange = [this, E, Slot](TObject*) { Argument[Slot] = E->Caption(); };
     FArgEdits[I] = E;
     FArgControls.push_back(E);
-    if (A.Kind != pakPlain && A.Kind != pakMemo) {
-      auto* B = new TButton(this);
-      B->SetParent(PnlGridMain);
-      B->SetBounds(210, Y, 20, 20);
-      B->SetCaption("...");
-      B->TabStop = false;
-      B->OnClick = [this, Slot](TObject*) { ArgButtonClick(Slot); };
+    auto G = std::make_unique<TSingleRowGroup>();
+    G->Init(A.Caption, Memo ? 48 : 18);
+    G->Controls[0] = E;
+    if (TGrid_BitBtn_Panel_More_PopUp* B = ArgumentMoreButton(this, A)) {
+      // Before the edit: its menu acts on the next cell's control.
+      G->AddLeadingCell(B);
+      FArgButtons[I] = B;
       FArgControls.push_back(B);
     }
-    Y += Memo ? 52 : 24;
+    FArgGroups.push_back(std::move(G));
   }
+  if (!FArgGroups.empty()) AttachArgumentRows();
+}
+
+void TFormTreeDialog::AttachArgumentRows() {
+  TObjsRows& R = *FArgRows;
+  R = TObjsRows();
+  R.ColWidths[0] = 90;
+  R.ColWidths[1] = -1; // the groups' captions name the arguments
+  R.ColWidths[2] = -1;
+  for (const auto& G : FArgGroups)
+    if (R.GroupCount < GridMaxGroups) R.Groups[R.GroupCount++] = &G->Group;
+  GridMain->SetVisible(true);
+  GridMain->HandleNeeded();
+  AttachGridRows(GridMain, &R, false);
+  TObjsRows* Model = FGridInfo->Model;
+  if (!Model) return;
+  for (int32_t K = 0; K < Model->GroupCount && K < int32_t(FArgGroups.size()); ++K) {
+    TObjsRowGroup* G = Model->Groups[K];
+    if (!G || !G->Rows || !G->Rows[0].Cells) continue;
+    const TSingleRowGroup& Own = *FArgGroups[size_t(K)];
+    if (Own.Leading && G->Rows[0].CellCount == 2) {
+      PlaceRowControl(GridMain, Own.Leading, G->Rows[0].Cells, 0);
+      PlaceRowControl(GridMain, Own.Controls[0], G->Rows[0].Cells, 1);
+    } else {
+      PlaceRowControl(GridMain, Own.Controls[0], G->Rows[0].Cells, 0);
+    }
+  }
+  LayoutGridColumns(GridMain);
+  ShowGridControls(Model);
 }
 
 bool TFormTreeDialog::PickVariable(Str& Text, uint32_t Flags) {

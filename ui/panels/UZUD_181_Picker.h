@@ -18,6 +18,10 @@
 #include "ui/vcl/TreeNT.h"
 
 class TMFldStream;
+class TDrawGrid;
+struct TGrid_Info;
+struct TObjsRows;
+struct TSingleRowGroup;
 
 // Sources of the variables list (bits of a category's source set).
 enum : uint32_t {
@@ -91,6 +95,9 @@ public:
   TListBox* LBVariables;
   TScrollBar *SB_List_1, *SB_List_2;
   TSplitter* Splitter = nullptr;
+  // The function's argument rows: a property grid, one row group per
+  // argument (caption, the "..." button when it has one, the edit).
+  TDrawGrid* GridMain = nullptr;
 
   int32_t Mode() const { return FMode; }
   const Str& SelectedName() const { return FSelectedName; }
@@ -98,6 +105,8 @@ public:
   Str Argument[7];
   // The argument edits of the function shown (null past its arguments).
   TCustomEdit* ArgumentEdit(int32_t Index) const;
+  // The "..." button of an argument row (null without one).
+  TControl* ArgumentButton(int32_t Index) const;
   int32_t ShownTable() const { return FShownTable; }
 
   bool PickVariable(Str& Text, uint32_t Flags);
@@ -137,7 +146,8 @@ private:
   void AddSource(uint32_t Bit);
   void LayoutList();
   void LeavePickerChain();
-  void ArgButtonClick(int32_t Index);
+  // The argument rows attached to GridMain, their controls placed.
+  void AttachArgumentRows();
 
   int32_t FMode;
   Str FCaptionFormat, FSelectedName, FOperatorText;
@@ -152,6 +162,10 @@ private:
   int32_t FShownTable = -1;
   std::vector<TControl*> FArgControls; // labels, edits, buttons of the rows shown
   TCustomEdit* FArgEdits[7] = {};
+  TControl* FArgButtons[7] = {};
+  std::unique_ptr<TGrid_Info> FGridInfo;
+  std::unique_ptr<TObjsRows> FArgRows;
+  std::vector<std::unique_ptr<TSingleRowGroup>> FArgGroups;
   RECT FPrevRect{};
   TWeak<TFormTreeDialog> FPrevWindow;
   bool FCounted = false;

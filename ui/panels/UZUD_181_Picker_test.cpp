@@ -8,6 +8,9 @@
 
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/vcl/Menus.h"
 #include "ui/panels/UZUD_181_Picker.h"
 #include "ui/panels/UZUD_181_Picker_tables.h"
 #include "ui/vcl/VclTest.h"
@@ -176,6 +179,21 @@ TEST_F(PickerTest, BuiltCallsAreReadBackByTheEngineArgumentForArgument) {
 }
 
 TEST_F(PickerTest, FunctionTablesNameTheirChaptersAndBindTheirArguments) {
+  // The form's menus by name, two items each (so none runs directly).
+  std::vector<std::unique_ptr<TPopupMenu>> Menus;
+  ControlServices.PanelPopupMenu = [&](const char* Name) -> TPopupMenu* {
+    for (auto& M : Menus)
+      if (S(M->Name) == Name) return M.get();
+    Menus.push_back(std::make_unique<TPopupMenu>(nullptr));
+    TPopupMenu* M = Menus.back().get();
+    M->Name = Str(Name);
+    for (const char* C : {"One", "Two"}) {
+      auto* Item = new TMenuItem(M);
+      Item->SetCaption(Str(C));
+      M->Items()->Add(Item);
+    }
+    return M;
+  };
   std::unique_ptr<TFormTreeDialog> F(CreateVariablesDialog(1));
   F->Show();
   Pump();
@@ -186,6 +204,43 @@ TEST_F(PickerTest, FunctionTablesNameTheirChaptersAndBindTheirArguments) {
   EXPECT_STREQ(Fn->Help, "FUNCTION_FragSet");
   ASSERT_NE(F->ArgumentEdit(4), nullptr);
   EXPECT_EQ(F->ArgumentEdit(5), nullptr);
+  // The arguments are rows of the property grid: each group captioned by
+  // its argument, a "..." button before the edit it acts on.
+  TGrid_Info* Info = GridInfoOf(F->GridMain);
+  ASSERT_TRUE(Info && Info->Model);
+  ASSERT_EQ(Info->Model->GroupCount, 5);
+  const struct {
+    const char* Caption;
+    bool Button;
+  } Rows[] = {
+      {"Text", true}, {"Frag", true}, {"Separator", false}, {"Mode", true}, {"Set/Reset", true}};
+  for (int32_t I = 0; I < 5; ++I) {
+    SCOPED_TRACE(Rows[I].Caption);
+    EXPECT_EQ(S(Info->Model->Groups[I]->Caption), Rows[I].Caption);
+    EXPECT_EQ(FindOwnerGrid(F->ArgumentEdit(I)), F->GridMain);
+    EXPECT_TRUE(F->ArgumentEdit(I)->Visible());
+    EXPECT_EQ(F->ArgumentButton(I) != nullptr, Rows[I].Button);
+    if (Rows[I].Button) {
+      EXPECT_EQ(GetNeighbourCellControl(F->ArgumentButton(I), 1), F->ArgumentEdit(I));
+    }
+  }
+  EXPECT_TRUE(Screenshot(F.get(), "picker_function_rows"));
+  // The option button opens its menu for its edit.
+  {
+    auto* B = dynamic_cast<TGrid_BitBtn_Panel_More_PopUp*>(F->ArgumentButton(3));
+    ASSERT_TRUE(B && B->Menu.Get());
+    TPopupMenu* Shown = nullptr;
+    TScriptService Script;
+    Script.ExpectPopup([&](TPopupMenu& M) {
+      Shown = &M;
+      return 0;
+    });
+    B->Button->Click();
+    Pump();
+    ASSERT_TRUE(Shown);
+    EXPECT_EQ(S(Shown->Name), "PU_F_FragSet_Mode");
+    EXPECT_EQ(Shown->PopupComponent(), F->ArgumentEdit(3));
+  }
   F->ArgumentEdit(0)->SetCaption("a;b");
   F->ArgumentEdit(2)->SetCaption(";");
   EXPECT_EQ(S(F->Argument[0]), "a;b");

@@ -453,6 +453,12 @@ TEST_F(FilePanelTest, StartupMakesBothKindsAndTheirPages) {
   EXPECT_EQ(S(Tp->WindowCaption), "Temporary file properties");
   EXPECT_EQ(S(Tp->ArgumentsEdit->Text()), "/quiet");
   EXPECT_EQ(S(Tp->WorkingFolderEdit->Text()), "\xAB@T\xBB\\work") << "no trailing separator";
+  // The working folder's "..." is the executions' button panel, in the
+  // cell before the edit it acts on; the row keeps its help number.
+  EXPECT_TRUE(dynamic_cast<TGrid_Btn_MP_Exec_WorkingDir*>(Tp->WorkingFolderButton));
+  EXPECT_TRUE(Tp->WorkingFolderButton->Visible());
+  EXPECT_EQ(GetNeighbourCellControl(Tp->WorkingFolderButton, 1), Tp->WorkingFolderEdit);
+  EXPECT_EQ(Tp->WorkingFolderEdit->HelpContext, 534);
   EXPECT_EQ(Tp->InstallModeTabs->Tabs().Count(), 2);
   EXPECT_TRUE(Screenshot(Form, "panels_temp_file"));
   // An argument typed in: one row, stored at once after the event.

@@ -904,11 +904,15 @@ void TPropertiesPanel::PlaceControl(TControl* Control, TInObj* Cells, int32_t In
   if (RowsGrid) PlaceRowControl(RowsGrid, Control, Cells, Index);
 }
 
-void TPropertiesPanel::AddRowGroup(TObjsRowGroup* Group, int32_t) {
-  // The row model has no place for a help number: the grids take their
-  // help from the page.
+void TPropertiesPanel::AddRowGroup(TObjsRowGroup* Group, int32_t HelpNumber) {
   if (!Group || RowsBuilder.GroupCount >= GridMaxGroups) return;
   RowsBuilder.Groups[RowsBuilder.GroupCount++] = Group;
+  if (HelpNumber) GroupHelp[Group] = HelpNumber;
+}
+
+int32_t TPropertiesPanel::GroupHelpNumber(const TObjsRowGroup* Group) const {
+  auto It = GroupHelp.find(Group);
+  return It == GroupHelp.end() ? 0 : It->second;
 }
 
 void TPropertiesPanel::AddRowGroupIf(int32_t N, TObjsRowGroup* Group, int32_t HelpNumber) {

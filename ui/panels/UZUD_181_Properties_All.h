@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <initializer_list>
 
 #include "ui/controls/UZUD_181_Controls.h"
@@ -235,6 +236,8 @@ public:
   void AddRowGroup(TObjsRowGroup* Group, int32_t HelpNumber);
   void AddRowGroupIf(int32_t N, TObjsRowGroup* Group, int32_t HelpNumber);
   void AddRowGroupIfAny(const TPropertySet& Set, TObjsRowGroup* Group, int32_t HelpNumber);
+  // The help number a group was last added with (0: none).
+  int32_t GroupHelpNumber(const TObjsRowGroup* Group) const;
   int32_t AttachRows();
   TDrawGrid* CreateValueGrid(TWinControl* Host, TGrid_Info* Info);
 
@@ -292,6 +295,9 @@ public:
   Str CurrentRowCaption;
   Str WindowCaption;
   TObjsRows RowsBuilder;
+  // Help numbers of the row groups, kept by group (the row model has no
+  // field for them); F1 on a group's controls finds them there too.
+  std::unordered_map<const TObjsRowGroup*, int32_t> GroupHelp;
   TDrawGrid* RowsGrid = nullptr;
   int32_t MainPageHeight = 0;
   TColor PanelColor = EmbeddedPanelColor;

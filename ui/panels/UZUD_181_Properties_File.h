@@ -100,7 +100,7 @@ public:
   void LoadValues() override;
   void StoreValues() override;
 
-  TButton* WorkingFolderButton = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* WorkingFolderButton = nullptr;
 };
 
 // The validation of empty-folder rows: when the folder (11) changed, an

@@ -21,6 +21,7 @@
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Spin.h"
 #include "ui/vcl/TreeNT.h"
@@ -577,6 +578,7 @@ void TPropertiesPanel_ITEM::CreateControls() {
   DialogsTree->SetParent(DialogsLeftPanel);
   DialogsTree->SetAlign(alClient);
   DialogsTree->SetItemHeight(ScaleByScreenFactor(16));
+  DialogsTreeTable = CreateTreeDefinitionTable();
   DialogsSplitter = new TSplitter_DialogsTree(DialogsPanel);
   DialogsSplitter->SetParent(DialogsPanel);
   DialogsSplitter->SetLeft(DialogsLeftPanel->Width());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "ui/panels/UZUD_181_BuffLng.h"
 #include "ui/panels/UZUD_181_Properties_All.h"
@@ -256,6 +257,9 @@ public:
   TSplitter* DialogsSplitter = nullptr;
   TPanel* DialogsLeftPanel = nullptr;
   TTreeNT* DialogsTree = nullptr;
+  // The records the Dialogs tree is drawn from (a navigation-tree table):
+  // a node's Data is its row here.
+  std::unique_ptr<TMFldStream> DialogsTreeTable;
   TDrawGrid* DialogsGrid = nullptr;
   TPanel* DialogsPanel = nullptr;
   TPropTabControl* DialogsTabs = nullptr;

@@ -560,6 +560,9 @@ void TPropertiesPanel_LINK::CreateControls() {
   if (ControlServices.PanelPopupMenu)
     IconFileEdit->SetPopupMenu(ControlServices.PanelPopupMenu("PU_Props_Link_Arguments"));
   IconFileEdit->OnChange = ChangeMarker(IconFileEdit, 27);
+  LinkedFileMore = CreateRowMoreButton<TGrid_Btn_MP_Link_Linked>(Main, "PU_Props_Link_LinkedFile");
+  ArgumentsMore = CreateRowMoreButton<TGrid_Btn_MP_File_Arguments>(Main, "PU_Props_Link_Arguments");
+  IconFileMore = CreateRowMoreButton<TGrid_Btn_MP_Link_IconFile>(Main, "PU_Props_Link_IconFile");
   IconIndexSpin = new TSpinEdit(Main);
   IconIndexSpin->SetParent(Main);
   IconIndexSpin->SetRange(0, 2147483647);
@@ -639,11 +642,11 @@ void TPropertiesPanel_LINK::LoadValues() {
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 100;
   AddPlacedRows(
-      {{24, &LinkedGroup, "Linked file", EditH, LinkedFileEdit, 532},
+      {{24, &LinkedGroup, "Linked file", EditH, LinkedFileEdit, 532, true, LinkedFileMore},
        {7, &CaptionGroup, "Caption", EditH, CaptionEdit, 531},
-       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 533},
+       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 533, true, ArgumentsMore},
        {12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 534, true, WorkingFolderButton},
-       {27, &IconFileGroup, "Icon file", EditH, IconFileEdit, 535},
+       {27, &IconFileGroup, "Icon file", EditH, IconFileEdit, 535, true, IconFileMore},
        {28, &IconIndexGroup, "Icon index", ScaleByScreenFactor(16) + 2, IconIndexSpin, 536, false},
        {39, &WindowModeGroup, "Window mode", 22, WindowModeCombo, 0, false},
        {38, &HotKeyGroup, "HotKey", 22, HotKeyPanel, 0, false}});
@@ -1035,6 +1038,13 @@ void TPropertiesPanel_EXEC::CreateControls() {
     DrawChoiceItem(ModeList, I, R, 24);
   };
   PageLabelMemo = LanguageEditor<TMemo_BuffLng>(*this, Main, "PUMemo", 22);
+  SourceMore =
+      CreateRowMoreButton<TGrid_Btn_MP_File_SourceFile>(Main, "PU_Props_FileSourceVariable");
+  CommandMore = CreateRowMoreButton<TGrid_Btn_MP_Exec_Command>(Main, "Pu_Props_Exec_Path");
+  ArgumentsMore = CreateRowMoreButton<TGrid_Btn_MP_Exec_Arguments>(Main, "PU_Props_Exec_Arguments");
+  VariableMore =
+      CreateRowMoreButton<TGrid_Btn_MP_FileTemp_Variable>(Main, "PU_Props_FileTemp_Variable");
+  LabelMore = CreateRowMoreButton<TGrid_Btn_MP_Exec_Description>(Main, "PUMemo");
   TWinControl* Special = SpecialPanel ? static_cast<TWinControl*>(SpecialPanel) : this;
   ImageCombo = new TGrid_ComboBox_Plain_ImageSource(Special);
   ImageCombo->SetParent(Special);
@@ -1138,13 +1148,13 @@ void TPropertiesPanel_EXEC::BuildMainRows() {
   AddPlacedRows(
       {{29, &TimeGroup, "Execution time", 22, TimeCombo, 0, false},
        {24, &LinkedGroup, "Linked file", EditH, LinkedFileEdit},
-       {9, &SourceGroup, "Source", EditH, SourceEdit},
-       {7, &CommandGroup, "Command/Path", EditH, CommandEdit, 551},
-       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 552},
+       {9, &SourceGroup, "Source", EditH, SourceEdit, 0, true, SourceMore},
+       {7, &CommandGroup, "Command/Path", EditH, CommandEdit, 551, true, CommandMore},
+       {13, &ArgumentsGroup, "Arguments", EditH, ArgumentsEdit, 552, true, ArgumentsMore},
        {12, &WorkingGroup, "Working dir", EditH, WorkingFolderEdit, 553, true, WorkingFolderButton},
-       {30, &VariableGroup, "Linked variable", EditH, LinkedVariableEdit, 523},
+       {30, &VariableGroup, "Linked variable", EditH, LinkedVariableEdit, 523, true, VariableMore},
        {41, &ModeGroup, "Execution mode", ModePanel->Height() + 2, ModePanel, 0, false},
-       {22, &LabelGroup, "Page label", 48, PageLabelMemo, 554}});
+       {22, &LabelGroup, "Page label", 48, PageLabelMemo, 554, true, LabelMore}});
   AttachPlacedRows();
   ++MainRebuilds;
 }

@@ -120,7 +120,10 @@ public:
 
   TEdit* LinkedFileEdit = nullptr;
   TEdit* CommandEdit = nullptr;
-  TButton* WorkingFolderButton = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* WorkingFolderButton = nullptr;
+  // The "..." buttons before the linked-file and arguments edits.
+  TGrid_BitBtn_Panel_More_PopUp* LinkedFileMore = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* ArgumentsMore = nullptr;
   TLoadedRows LoadedRows;
 
 protected:
@@ -151,6 +154,7 @@ public:
   bool BelongsToFile = false;
   TEdit_BuffLng* CaptionEdit = nullptr;
   TEdit* IconFileEdit = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* IconFileMore = nullptr;
   TSpinEdit* IconIndexSpin = nullptr;
   TGrid_ComboBox_Plain* WindowModeCombo = nullptr;
   TPanel* HotKeyPanel = nullptr;
@@ -225,6 +229,12 @@ public:
 
   TGrid_ComboBox_Plain* TimeCombo = nullptr;
   TEdit* SourceEdit = nullptr;
+  // The "..." buttons before the source, command, linked-variable and page
+  // label editors.
+  TGrid_BitBtn_Panel_More_PopUp* SourceMore = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* CommandMore = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* VariableMore = nullptr;
+  TGrid_BitBtn_Panel_More_PopUp* LabelMore = nullptr;
   TPanel* ModePanel = nullptr;
   TListBox* ModeList = nullptr;
   TMemo_BuffLng* PageLabelMemo = nullptr;

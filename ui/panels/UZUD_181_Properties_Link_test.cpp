@@ -624,8 +624,11 @@ TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
   EXPECT_EQ(MenuTimes.back(), 0x200);
 }
 
-// The working folder's "..." button and edit take the kind's own menu.
-TEST_F(LinkPanelsTest, WorkingFolderMenusOfLinksAndExecutions) {
+// Every "..." button of the Main rows sits in the cell before its editor
+// and opens its kind's menu for that editor; the working folder's edit
+// takes the kind's own menu too. The rows keep their help numbers, which
+// F1 on their controls asks for.
+TEST_F(LinkPanelsTest, MoreButtonsOpenTheirMenuForTheNextCell) {
   Add(Info_Links, {{"@FLD@LinkLinked", "c:\\a.exe"}, {"@FLD@WrkDir", "c:\\work\\"}});
   Add(Info_Executions,
       {{"@FLD@ExecPath", "a.exe"}, {"@FLD@ExecTimeI", "0x4"}, {"@FLD@ExecTimeS", "After install"}});
@@ -633,26 +636,60 @@ TEST_F(LinkPanelsTest, WorkingFolderMenusOfLinksAndExecutions) {
   auto* E = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 0);
   ASSERT_TRUE(L && E);
   EXPECT_EQ(S(L->WorkingFolderEdit->Text()), "c:\\work");
+  for (auto [Panel, Menu] :
+       {std::pair<TPropertiesPanel_EXEC_LINK*, const char*>{L, "PU_Props_WrkDir_Links"},
+        {E, "PU_Props_WrkDir_Exec"}}) {
+    ASSERT_TRUE(Panel->WorkingFolderEdit->PopupMenu());
+    EXPECT_EQ(S(Panel->WorkingFolderEdit->PopupMenu()->Name), Menu);
+  }
   struct TCase {
-    TPropertiesPanel_EXEC_LINK* Panel;
+    TPropertiesPanel_ITEM_ITEM* Panel;
+    TGrid_BitBtn_Panel_More_PopUp* Button;
+    TControl* Target;
     const char* Menu;
-  } const Cases[] = {{L, "PU_Props_WrkDir_Links"}, {E, "PU_Props_WrkDir_Exec"}};
+    int32_t Help;
+  } const Cases[] = {
+      {L, L->LinkedFileMore, L->LinkedFileEdit, "PU_Props_Link_LinkedFile", 532},
+      {L, L->ArgumentsMore, L->ArgumentsEdit, "PU_Props_Link_Arguments", 533},
+      {L, L->WorkingFolderButton, L->WorkingFolderEdit, "PU_Props_WrkDir_Links", 534},
+      {L, L->IconFileMore, L->IconFileEdit, "PU_Props_Link_IconFile", 535},
+      {E, E->CommandMore, E->CommandEdit, "Pu_Props_Exec_Path", 551},
+      {E, E->ArgumentsMore, E->ArgumentsEdit, "PU_Props_Exec_Arguments", 552},
+      {E, E->WorkingFolderButton, E->WorkingFolderEdit, "PU_Props_WrkDir_Exec", 553},
+      {E, E->VariableMore, E->LinkedVariableEdit, "PU_Props_FileTemp_Variable", 523},
+  };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Menu);
-    ASSERT_TRUE(C.Panel->WorkingFolderEdit->PopupMenu());
-    EXPECT_EQ(S(C.Panel->WorkingFolderEdit->PopupMenu()->Name), C.Menu);
+    ASSERT_TRUE(C.Button);
+    EXPECT_TRUE(C.Button->Visible()) << "placed into its row";
+    EXPECT_EQ(GetNeighbourCellControl(C.Button, 1), C.Target);
+    EXPECT_EQ(C.Button->HelpContext, C.Help);
+    EXPECT_EQ(C.Target->HelpContext, C.Help);
+    // Two items, so that the kinds that run a single item directly pop up.
+    TPopupMenu* Menu = ControlServices.PanelPopupMenu(C.Menu);
+    while (Menu->Items()->Count() < 2) {
+      auto* Item = new TMenuItem(Menu);
+      Item->SetCaption(Str("Item"));
+      Menu->Items()->Add(Item);
+    }
     TPopupMenu* Shown = nullptr;
     TScriptService Script;
     Script.ExpectPopup([&](TPopupMenu& M) {
       Shown = &M;
       return 0;
     });
-    C.Panel->WorkingFolderButton->Click();
+    C.Button->Button->Click();
     Pump();
     ASSERT_TRUE(Shown);
     EXPECT_EQ(S(Shown->Name), C.Menu);
-    EXPECT_EQ(Shown->PopupComponent(), C.Panel->WorkingFolderEdit) << "the menu acts on the edit";
+    EXPECT_EQ(Shown->PopupComponent(), C.Target) << "the menu acts on the next cell's editor";
   }
+  // The rows have no captions of their own: no empty column between the
+  // group captions and the buttons.
+  for (TPropertiesPanel_EXEC_LINK* P :
+       {static_cast<TPropertiesPanel_EXEC_LINK*>(L), static_cast<TPropertiesPanel_EXEC_LINK*>(E)})
+    EXPECT_EQ(GridInfoOf(P->ValueGrid)->Model->ColWidths[1], -1);
+  EXPECT_TRUE(Screenshot(Form, "panel_link_more_buttons"));
 }
 
 // ---- Start-up and modal forms ----

@@ -1,6 +1,7 @@
 #include "ui/panels/UZUD_181_Properties_Strings.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
@@ -13,12 +14,12 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/TreeNT.h"
 
 const char* const DialogStringsColumn = "@FLD@Strings";
 const char* const SecondDialogSection = "DLG_DOWNLOADINTRO";
 
-std::function<std::unique_ptr<TMFldStream>()> MakeTreeDefinitionTable;
 std::function<bool(const Str& Text, const Str& Label)> PanelInputCheck;
 
 namespace {
@@ -135,6 +136,13 @@ void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroup(int32_t N, TSingleRowGroup& G
   FPlaced.push_back(&Group);
 }
 
+void TPropertiesPanel_ITEM_STRINGS::SetGroupHelp(TSingleRowGroup& Group, int32_t HelpNumber) {
+  if (!HelpNumber) return;
+  for (TControl* C : Group.Controls)
+    if (C) C->HelpContext = HelpNumber;
+  if (Group.Leading) Group.Leading->HelpContext = HelpNumber;
+}
+
 void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
                                                         TSingleRowGroup& Group,
                                                         int32_t HelpNumber) {
@@ -161,6 +169,19 @@ template <class T> void AddBytes(std::string& S, const T& V) {
 void AddText(std::string& S, const Str& T) {
   AddBytes(S, T.Length());
   S.append(T.c_str(), T.Length());
+}
+
+// No row of the model has a caption, and no group a button of its own
+// that would sit in the row-caption column.
+bool NoRowCaptions(const TObjsRows& Rows) {
+  for (int32_t K = 0; K < std::min(Rows.GroupCount, GridMaxGroups); ++K) {
+    const TObjsRowGroup* G = Rows.Groups[K];
+    if (!G) continue;
+    if (G->Flags) return false;
+    for (int32_t R = 0; R < G->RowCount; ++R)
+      if (G->Rows && !G->Rows[R].Caption.Empty()) return false;
+  }
+  return true;
 }
 
 // Everything of the placed groups that the grid's rows are built from.
@@ -233,6 +254,10 @@ int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
   // would leave the controls parked.
   if (RowsGrid) RowsGrid->HandleNeeded();
   TGrid_Info* Info = RowsGrid ? GridInfoOf(RowsGrid) : nullptr;
+  for (TSingleRowGroup* P : FPlaced) SetGroupHelp(*P, GroupHelpNumber(&P->Group));
+  // Rows without captions of their own leave the row-caption column
+  // empty: the group captions stand beside the editors instead.
+  if (NoRowCaptions(RowsBuilder)) RowsBuilder.ColWidths[1] = -1;
   // Rows as the grid already has them, with their controls still in it,
   // are not built again: a rebuild moves and repaints every control.
   std::string Key = PlacedRowsKey(RowsBuilder, FPlaced);
@@ -478,8 +503,7 @@ TPropertiesPanel_ITEM_ITEM::~TPropertiesPanel_ITEM_ITEM() = default;
 void TPropertiesPanel_ITEM_ITEM::CreateControls() {
   TPropertiesPanel_ITEM_STRINGS::CreateControls();
   TreeSlot = TDestinationTreeSlot();
-  TreeSlot.Definition =
-      MakeTreeDefinitionTable ? MakeTreeDefinitionTable() : std::make_unique<TMFldStream>();
+  TreeSlot.Definition = CreateTreeDefinitionTable();
   TWinControl* FolderPage = NotebookPage("Folder");
   FolderPanel = new TPanel(FolderPage);
   FolderPanel->SetParent(FolderPage);
@@ -627,20 +651,24 @@ void TPropertiesPanel_ITEM_ITEM::StoreDestination(const Str& Column) {
   EndStoreChecked(Ok);
 }
 
-TButton* TPropertiesPanel_ITEM_ITEM::CreateWorkingFolderButton(TWinControl* Parent,
-                                                               const char* Menu) {
-  auto* Button = new TButton(Parent);
-  Button->SetParent(Parent);
-  Button->SetCaption(Str("..."));
-  Button->SetBounds(0, 0, 20, 18);
-  Button->SetVisible(false);
-  Button->OnClick = [this, Button, Menu](TObject*) {
-    if (!ControlServices.PanelPopupMenu) return;
-    if (TPopupMenu* M = ControlServices.PanelPopupMenu(Menu))
-      PopupButtonMenu(Button, WorkingFolderEdit, M, false);
-  };
-  WorkingFolderControl = Button;
-  return Button;
+void TPropertiesPanel_ITEM_ITEM::PrepareRowMoreButton(TGrid_BitBtn_Panel_More_PopUp* B,
+                                                      TWinControl* Parent, const char* Menu) {
+  B->SetParent(Parent);
+  B->SetVisible(false);
+  // The kinds look their menus up by name; the panels' own menus (and a
+  // test's) come through the services.
+  if (!B->Menu.Get() && Menu && ControlServices.PanelPopupMenu)
+    B->Menu = ControlServices.PanelPopupMenu(Menu);
+}
+
+TGrid_BitBtn_Panel_More_PopUp*
+TPropertiesPanel_ITEM_ITEM::CreateWorkingFolderButton(TWinControl* Parent, const char* Menu) {
+  TGrid_BitBtn_Panel_More_PopUp* B =
+      std::string_view(Menu) == "PU_Props_WrkDir_Links"
+          ? CreateRowMoreButton<TGrid_Btn_MP_Link_WorkingDir>(Parent, Menu)
+          : CreateRowMoreButton<TGrid_Btn_MP_Exec_WorkingDir>(Parent, Menu);
+  WorkingFolderControl = B;
+  return B;
 }
 
 void TPropertiesPanel_ITEM_ITEM::PrepareArgumentEdits() {

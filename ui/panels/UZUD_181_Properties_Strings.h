@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
 
 class TMFldStream;
@@ -87,6 +88,8 @@ public:
   // of Set); AttachPlacedRows attaches them and places their controls.
   void AddPlacedGroup(int32_t N, TSingleRowGroup& Group, int32_t HelpNumber);
   void AddPlacedGroupIfAny(const TPropertySet& Set, TSingleRowGroup& Group, int32_t HelpNumber);
+  // F1 on the group's controls asks for its help number.
+  static void SetGroupHelp(TSingleRowGroup& Group, int32_t HelpNumber);
   // A one-row group of the grid being built: the property that shows it,
   // the group, its caption, height and control, the help number, whether
   // the control takes the value column's width, and a control before it.
@@ -152,10 +155,6 @@ struct TDestinationTreeSlot {
   std::function<void()> Changed;
 };
 
-// The definition table of a destination tree (the main window binds its
-// navigation-tree table maker; the default is an empty one-field table).
-extern std::function<std::unique_ptr<TMFldStream>()> MakeTreeDefinitionTable;
-
 class TPropertiesPanel_ITEM_ITEM : public TPropertiesPanel_ITEM_STRINGS {
 public:
   explicit TPropertiesPanel_ITEM_ITEM(TComponent* AOwner);
@@ -184,9 +183,20 @@ public:
   // The folder key of the tree's selected node (empty without one).
   Str SelectedDestination();
 
-  // The working folder's "..." button on Parent, made WorkingFolderControl:
-  // a click pops the panel menu named Menu for the working-folder edit.
-  TButton* CreateWorkingFolderButton(TWinControl* Parent, const char* Menu);
+  // The working folder's "..." button panel on Parent (the links' or the
+  // executions' kind by Menu), made WorkingFolderControl: placed before the
+  // working-folder edit in its row, a click pops Menu for that edit.
+  TGrid_BitBtn_Panel_More_PopUp* CreateWorkingFolderButton(TWinControl* Parent, const char* Menu);
+  // A row's "..." button panel of kind T on Parent, hidden until placed;
+  // its menu is Menu when the kind found none by name.
+  template <class T>
+  TGrid_BitBtn_Panel_More_PopUp* CreateRowMoreButton(TWinControl* Parent, const char* Menu) {
+    auto* B = new T(Parent);
+    PrepareRowMoreButton(B, Parent, Menu);
+    return B;
+  }
+  static void PrepareRowMoreButton(TGrid_BitBtn_Panel_More_PopUp* B, TWinControl* Parent,
+                                   const char* Menu);
   // The arguments and linked-variable edits flat, their changes marking 13
   // and 30.
   void PrepareArgumentEdits();

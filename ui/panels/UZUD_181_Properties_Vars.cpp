@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_PropertiesForm.h"
 #include "ui/vcl/Menus.h"
@@ -45,24 +46,6 @@ const char* const ResourceTypeNames[] = {
 
 std::string S(const Str& V) {
   return std::string(V.View());
-}
-
-// The node record's fields: caption (0) and page number (3).
-bool ParseUrlRecord(const std::string& Record, std::string& Caption, int32_t& Number) {
-  std::vector<std::string> F;
-  size_t P = 0;
-  for (;;) {
-    const size_t Q = Record.find(';', P);
-    F.push_back(Record.substr(P, Q == std::string::npos ? std::string::npos : Q - P));
-    if (Q == std::string::npos) break;
-    P = Q + 1;
-  }
-  if (F.size() < 4 || F[0].empty()) return false;
-  Caption = F[0];
-  const std::string& N = F[3];
-  Number = N.size() > 1 && N[0] == '$' ? int32_t(std::strtoul(N.c_str() + 1, nullptr, 16))
-                                       : std::atoi(N.c_str());
-  return true;
 }
 
 // Whether a variable of that name exists anywhere in the project.
@@ -1018,6 +1001,11 @@ void TPropertiesPanel_VAR_URL::CreateControls() {
   DialogsTree->OnChange = [this](TObject*, TTreeNTNode* Node) {
     if (TreeBusy || !Node) return;
     UrlSelectedNodeCaption = Node->Text();
+    TMFldStream& Tab = *DialogsTreeTable;
+    for (int32_t R = 0; R < Tab.RowCount(); ++R) {
+      const int32_t Mode = Tab.GetInteger(tcNodeMode, R) & ~nmCurrent;
+      Tab.SetInteger(tcNodeMode, R, R == int32_t(Node->Data) ? Mode | nmCurrent : Mode);
+    }
     LayoutValueGrid();
     LoadKindChange();
   };
@@ -1029,30 +1017,34 @@ Str TPropertiesPanel_VAR_URL::TreeDefinition() const {
 
 void TPropertiesPanel_VAR_URL::BuildDialogTree(const Str& Definition) {
   ++TreeBusy;
+  DialogsTree->Items()->BeginUpdate();
   DialogsTree->Items()->Clear();
-  const std::string D = S(Definition);
+  TMFldStream& Tab = *DialogsTreeTable;
+  ParseTreeDefinition(Tab, Definition);
+  int32_t Current = -1;
+  for (int32_t R = 0; R < Tab.RowCount(); ++R)
+    if (Current < 0 && SameName(Tab.GetString(tcTreeS, R), UrlSelectedNodeCaption)) Current = R;
+  if (Current < 0 && Tab.RowCount() > 0) Current = 0;
   TTreeNTNode* Select = nullptr;
-  TTreeNTNode* First = nullptr;
-  size_t P = 0;
-  while (P < D.size()) {
-    size_t Q = D.find('\x02', P);
-    if (Q == std::string::npos) Q = D.size();
-    std::string Caption;
-    int32_t Number = 0;
-    if (ParseUrlRecord(D.substr(P, Q - P), Caption, Number)) {
-      TTreeNTNode* N = DialogsTree->Items()->AddObject(nullptr, Str(Caption.c_str()), Number);
-      if (!First) First = N;
-      if (SameName(Str(Caption.c_str()), UrlSelectedNodeCaption)) Select = N;
-    }
-    P = Q + 1;
+  for (int32_t R = 0; R < Tab.RowCount(); ++R) {
+    TTreeNTNode* N = DialogsTree->Items()->AddObject(nullptr, Tab.GetString(tcTreeS, R), R);
+    // The row knows its node and which one is current, as the navigation
+    // trees' rows do.
+    Tab.SetInteger(tcNodeHandle, R, int32_t(N->Id()));
+    const int32_t Mode = Tab.GetInteger(tcNodeMode, R) & ~nmCurrent;
+    Tab.SetInteger(tcNodeMode, R, R == Current ? Mode | nmCurrent : Mode);
+    if (R == Current) Select = N;
   }
-  DialogsTree->SetSelected(Select ? Select : First);
+  DialogsTree->Items()->EndUpdate();
+  DialogsTree->SetSelected(Select);
   --TreeBusy;
 }
 
 int32_t TPropertiesPanel_VAR_URL::SelectedNodeNumber() const {
   TTreeNTNode* N = DialogsTree ? DialogsTree->Selected() : nullptr;
-  return N ? int32_t(N->Data) : 0;
+  const int32_t R = N ? int32_t(N->Data) : -1;
+  if (!DialogsTreeTable || R < 0 || R >= DialogsTreeTable->RowCount()) return 0;
+  return DialogsTreeTable->GetInteger(tcPageNumber, R);
 }
 
 void TPropertiesPanel_VAR_URL::PrepareSelection() {

@@ -24,6 +24,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
@@ -503,6 +504,22 @@ TEST_F(VarsPanelTest, UrlDialogTreeIsSharedAndStores) {
   Pump();
   EXPECT_EQ(S(UrlSelectedNodeCaption), "Progress");
   EXPECT_EQ(P->SelectedNodeNumber(), 2);
+  // The tree is drawn from its definition table: each node is its row, and
+  // the current mark follows the chosen node.
+  {
+    const TMFldStream& Tab = *P->DialogsTreeTable;
+    int32_t Nodes = 0;
+    for (TTreeNTNode* N = P->DialogsTree->Items()->GetFirstNode(); N; N = N->GetNextSibling()) {
+      const int32_t R = int32_t(N->Data);
+      ASSERT_LT(R, Tab.RowCount());
+      EXPECT_EQ(S(Tab.GetString(tcTreeS, R)), S(N->Text()));
+      EXPECT_EQ(uint32_t(Tab.GetInteger(tcNodeHandle, R)), N->Id());
+      EXPECT_EQ((Tab.GetInteger(tcNodeMode, R) & nmCurrent) != 0, N == Progress) << S(N->Text());
+      ++Nodes;
+    }
+    EXPECT_EQ(Nodes, Tab.RowCount());
+    EXPECT_EQ(Tab.GetInteger(tcPageNumber, int32_t(Progress->Data)), 2);
+  }
   EXPECT_TRUE(P->ConnectMemo->Visible());
   P->ConnectMemo->SetText(Str("Connecting"));
   EXPECT_TRUE(P->Apply());

@@ -65,6 +65,21 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    executions, 32 new INI entry, 33 add image, 34 edit
                    image, 35 remove image.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
+  ib_enabled.bmp   "ITEMBARIMAGES": the item bars' glyphs (the tool bars of the
+                   editor trees, lists and panels), 52 cells of 16 x 16 on
+                   magenta: 0 add, 1 edit, 2 remove, 3 move up, 4 move down,
+                   13 import from a project, 33 append AND, 34 AND with a new
+                   one, 35 append OR, 36 OR with a new one, 37 edit the whole
+                   condition, 38 apply NOT, 39 remove NOT, 40 ON, 41 OFF,
+                   42 ON version, 43 OFF version, 48 add a sub-item, 49 map
+                   to, 50 map from, 51 remove a language; the other cells are
+                   empty.
+  ib_disabled.bmp  "ITEMBARIMAGES_DISABLED": the same glyphs greyed.
+  galleryicons.bmp "GALLERYICONS": the galleries' default icons, 5 x 16 x 16 on
+                   magenta, transparent at (0, 0): x 0 other file, 16 theme,
+                   32 groups structure, 48 text, 64 project.
+  btn_color.bmp    "BTNCOLOR": the colour field's button, 2 x 8 x 8 (enabled,
+                   disabled), three colour bars; transparent at (0, 0).
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
                    its own, transparent at (0, 0): PCKGSCOPE and PCKGTYPE 3 x
@@ -816,6 +831,169 @@ def help_button(mark, size=14):
     return px
 
 
+# ---- The item bars, the galleries' icons, the colour button ----
+
+def letter(px, ox, x0, y0, rows, c):
+    """A small glyph from rows of '#' and '.'."""
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch == "#":
+                px[y0 + y][ox + x0 + x] = c
+
+
+def item_bar_glyphs():
+    n = 52
+    px = canvas(16 * n, 16)
+    green, dgreen = (40, 170, 60), (0, 90, 20)
+    red, dred = (220, 50, 40), (140, 20, 20)
+    blue = (40, 90, 200)
+
+    def plus(o, c=green, ring=dgreen, x0=1, y0=1, size=14):
+        m = x0 + size // 2
+        fill(px, o, m - 2, y0, m + 1, y0 + size - 1, ring)
+        fill(px, o, x0, y0 + size // 2 - 2, x0 + size - 1, y0 + size // 2 + 1, ring)
+        fill(px, o, m - 1, y0 + 1, m, y0 + size - 2, c)
+        fill(px, o, x0 + 1, y0 + size // 2 - 1, x0 + size - 2, y0 + size // 2, c)
+
+    def minus(o, x0=1, x1=14):
+        fill(px, o, x0, 6, x1, 9, dred)
+        fill(px, o, x0 + 1, 7, x1 - 1, 8, red)
+
+    def word(o, text, c):
+        glyphs = {
+            "A": [".#.", "#.#", "###", "#.#", "#.#"],
+            "N": ["#..#", "##.#", "#.##", "#..#", "#..#"],
+            "D": ["##.", "#.#", "#.#", "#.#", "##."],
+            "O": [".#.", "#.#", "#.#", "#.#", ".#."],
+            "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+            "F": ["###", "#..", "##.", "#..", "#.."],
+            "T": ["###", ".#.", ".#.", ".#.", ".#."],
+            "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+            "!": ["#", "#", "#", ".", "#"],
+        }
+        x = 0
+        for ch in text:
+            g = glyphs[ch]
+            letter(px, o, x, 0, g, c)
+            x += len(g[0]) + 1
+
+    # 0 add, 1 edit, 2 remove
+    plus(0)
+    o = 16
+    frame_rect(px, o, 1, 1, 10, 14, DARK, WHITE)
+    for k in range(10):
+        fill(px, o, 4 + k, 13 - k - 1, 5 + k, 13 - k, (230, 170, 40))
+    minus(32)
+    # 3 move up, 4 move down
+    vertical_arrow(px, 48, True)
+    vertical_arrow(px, 64, False)
+    # 13 import from a project: a parcel and an arrow into it
+    o = 13 * 16
+    frame_rect(px, o, 5, 7, 15, 15, (105, 80, 45), (210, 160, 90))
+    side_arrow(px, o, 0, True, blue)
+    # 33..39 the condition operations: the operator's word over a small page
+    for i, (text, c, mark) in enumerate([("AND", NAVY, "+"), ("AND", NAVY, "new"),
+                                         ("OR", (0, 110, 40), "+"), ("OR", (0, 110, 40), "new"),
+                                         ("", None, "edit"), ("!", (180, 0, 0), "+"),
+                                         ("!", (180, 0, 0), "-")]):
+        o = (33 + i) * 16
+        frame_rect(px, o, 0, 8, 9, 15, GREY, WHITE)
+        for y in (10, 12):
+            fill(px, o, 2, y, 7, y, SILVER)
+        if text:
+            word(o, text, c)
+        if mark == "+":
+            plus(o, x0=10, y0=9, size=6)
+        elif mark == "-":
+            fill(px, o, 10, 11, 15, 13, dred)
+            fill(px, o, 11, 12, 14, 12, red)
+        elif mark == "new":
+            frame_rect(px, o, 10, 9, 15, 15, dgreen, (200, 240, 200))
+        elif mark == "edit":
+            frame_rect(px, o, 0, 0, 15, 15, DARK, WHITE)
+            for y in (3, 6, 9, 12):
+                fill(px, o, 2, y, 13, y, blue)
+    # 40 ON, 41 OFF, 42 ON version, 43 OFF version
+    for i, (text, c) in enumerate([("ON", (0, 130, 40)), ("OFF", (180, 0, 0)),
+                                   ("ON", (0, 130, 40)), ("OFF", (180, 0, 0))]):
+        o = (40 + i) * 16
+        word(o, text, c)
+        if i >= 2:
+            frame_rect(px, o, 2, 8, 13, 15, NAVY, (200, 220, 255))
+            fill(px, o, 3, 9, 12, 10, NAVY)
+        else:
+            fill(px, o, 1, 10, 14, 12, c)
+    # 48 add a sub-item: a small plus under a branch
+    o = 48 * 16
+    fill(px, o, 2, 1, 3, 11, DARK)
+    fill(px, o, 2, 10, 7, 11, DARK)
+    plus(o, x0=8, y0=6, size=8)
+    # 49 map to, 50 map from: a flag and an arrow
+    for i, right in enumerate((True, False)):
+        o = (49 + i) * 16
+        frame_rect(px, o, 0 if right else 9, 2, 6 if right else 15, 7, NAVY, (200, 220, 255))
+        fill(px, o, 0 if right else 9, 2, 0 if right else 9, 14, DARK)
+        side_arrow(px, o, 8 if right else 1, right, (0, 130, 40))
+    # 51 remove a language: a flag and a minus
+    o = 51 * 16
+    frame_rect(px, o, 1, 1, 9, 6, NAVY, (200, 220, 255))
+    fill(px, o, 1, 1, 1, 9, DARK)
+    minus(o, 4, 15)
+    return px
+
+
+def gallery_icons():
+    px = canvas(80, 16)
+    # 0 another file: a plain page
+    text_page(px, 0, 3)
+    # 16 theme: a palette with four paints
+    o = 16
+    for y in range(16):
+        for x in range(16):
+            if (x - 7.5) ** 2 / 56 + (y - 7.5) ** 2 / 42 <= 1:
+                px[y][o + x] = (230, 200, 150)
+    for (x, y), c in zip(((4, 5), (8, 3), (11, 6), (5, 10)),
+                         ((220, 40, 40), (40, 90, 200), (40, 170, 60), (240, 190, 0))):
+        fill(px, o, x, y, x + 1, y + 1, c)
+    fill(px, o, 10, 10, 12, 12, KEY)
+    # 32 groups structure: a root box over two branches
+    o = 32
+    frame_rect(px, o, 5, 1, 10, 4, (150, 110, 20), (250, 210, 80))
+    fill(px, o, 7, 5, 8, 7, DARK)
+    fill(px, o, 3, 7, 12, 8, DARK)
+    fill(px, o, 3, 9, 4, 10, DARK)
+    fill(px, o, 11, 9, 12, 10, DARK)
+    frame_rect(px, o, 0, 10, 6, 14, (0, 90, 20), (120, 210, 120))
+    frame_rect(px, o, 9, 10, 15, 14, (140, 20, 20), (240, 140, 130))
+    # 48 text: a page with a capital A
+    o = 48
+    frame_rect(px, o, 2, 1, 13, 14, DARK, WHITE)
+    for y in range(4, 12):
+        half = (y - 4) // 2
+        plot(px, o, [(7 - half, y), (8 + half, y)], NAVY)
+    fill(px, o, 5, 9, 10, 9, NAVY)
+    # 64 project: a parcel
+    o = 64
+    tan = (210, 160, 90)
+    frame_rect(px, o, 1, 4, 14, 14, shade(tan, 0.5), tan)
+    fill(px, o, 7, 4, 8, 14, (200, 30, 30))
+    fill(px, o, 1, 8, 14, 9, (200, 30, 30))
+    plot(px, o, [(6, 2), (5, 3), (9, 2), (10, 3)], (200, 30, 30))
+    px[0][0] = KEY
+    return px
+
+
+def colour_button():
+    px = canvas(16, 8)
+    for f, colours in enumerate((((220, 40, 40), (40, 170, 60), (40, 90, 200)),
+                                 (GREY, SILVER, GREY))):
+        for i, c in enumerate(colours):
+            fill(px, f * 8, 1 + i * 2, 1, 2 + i * 2, 6, c)
+        frame_rect(px, f * 8, 0, 0, 7, 7, DARK if f == 0 else GREY)
+    px[0][0] = KEY
+    return px
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -838,6 +1016,10 @@ def main():
     pictures.update(grid_pictures())
     pictures["tb_enabled.bmp"] = toolbar_glyphs()
     pictures["tb_disabled.bmp"] = greyed(pictures["tb_enabled.bmp"])
+    pictures["ib_enabled.bmp"] = item_bar_glyphs()
+    pictures["ib_disabled.bmp"] = greyed(pictures["ib_enabled.bmp"])
+    pictures["galleryicons.bmp"] = gallery_icons()
+    pictures["btn_color.bmp"] = colour_button()
     # The buttons the help chapters show in their text (markers #.NAME.#).
     pictures["hlpimg_btnext.bmp"] = help_button(mark_dots)
     pictures["hlpimg_btnexp.bmp"] = help_button(mark_set_v)

@@ -299,6 +299,9 @@ protected:
   virtual void CreateWnd();
   // Read back into the fields what the window holds before it goes.
   virtual void SaveWindowState() {}
+  // The text the next window is made with; the live window is left alone
+  // (a window about to go needs no copy of its own text).
+  void KeepCaption(const Str& Value) { FCaption = Value; }
   void CreateHandle();
   void DestroyHandle();
   virtual void CreateChildHandles() {}

@@ -298,6 +298,9 @@ void TRichEdit::SaveWindowState() {
   Flush();
   if (KeepFormat) FSavedRtf = StreamOut(SF_RTF);
   TCustomEdit::SaveWindowState();
+  // The formatted copy fills the next window: it starts empty rather than
+  // with a plain copy that the stream-in would have to delete.
+  if (!FSavedRtf.Empty()) KeepCaption(Str());
 }
 
 void TRichEdit::WndProc(TMessage& M) {

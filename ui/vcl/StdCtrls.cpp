@@ -143,12 +143,12 @@ void TCustomEdit::CreateWnd() {
 
 void TCustomEdit::SaveWindowState() {
   // The text the user typed and the selection outlive the window.
+  // Kept for the next window only: writing it back into this one would
+  // make the control replace its whole text just before it goes (a rich
+  // edit's delete of a long text is slow), and raise a change.
   FSel = static_cast<DWORD>(SendMessageA(WindowHandle(), EM_GETSEL, 0, 0));
-  Str T = WindowText(WindowHandle());
-  TNotifyEvent Saved = OnChange;
-  OnChange = nullptr;
-  TWinControl::SetCaption(T);
-  OnChange = Saved;
+  KeepCaption(WindowText(WindowHandle()));
+  FTextWnd = nullptr;
 }
 
 bool EditTextCache = true;

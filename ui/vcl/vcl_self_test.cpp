@@ -3086,3 +3086,70 @@ TEST_F(VclSelfTest, InternalDragFromGridAndTreeDropsCancelsAndShowsItsCursors) {
   T->OnDragOver = nullptr;
   T->OnDragDrop = nullptr;
 }
+
+namespace {
+
+// Counts the messages that replace a window's whole text, sent to one
+// window (the window about to be remade).
+HWND WatchedTextWindow = nullptr;
+int32_t TextReplacements = 0;
+
+LRESULT CALLBACK CountTextReplacements(int Code, WPARAM W, LPARAM L) {
+  const auto* M = reinterpret_cast<const CWPSTRUCT*>(L);
+  if (Code >= 0 && M->hwnd == WatchedTextWindow &&
+      (M->message == WM_SETTEXT || M->message == EM_SETTEXTEX || M->message == EM_STREAMIN))
+    ++TextReplacements;
+  return CallNextHookEx(nullptr, Code, W, L);
+}
+
+} // namespace
+
+// A remade edit keeps the user's text without writing it back into the
+// window that goes (a rich edit would delete its whole text first, slowly
+// under Wine for a long one); the new window gets it once, and no change
+// event runs.
+TEST_F(VclSelfTest, RecreatedEditsKeepTheirTextWithoutRewritingTheOldWindow) {
+  struct TCase {
+    const char* Kind;
+    bool Format;
+  } const Cases[] = {{"edit", false}, {"memo", false}, {"rich", false}, {"rich", true}};
+  HHOOK Hook =
+      SetWindowsHookExA(WH_CALLWNDPROC, CountTextReplacements, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(Hook);
+  std::string Long;
+  for (int I = 0; I < 2000; ++I) Long += "line " + std::to_string(I) + "\r\n";
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Kind) + (C.Format ? " formatted" : ""));
+    TCustomEdit* E = nullptr;
+    TRichEdit* R = nullptr;
+    if (std::string(C.Kind) == "edit")
+      E = new TEdit(Form);
+    else if (std::string(C.Kind) == "memo")
+      E = new TMemo(Form);
+    else
+      E = R = new TRichEdit(Form);
+    if (R) R->KeepFormat = C.Format;
+    E->SetParent(Form);
+    E->SetBounds(300, 200, 220, 80);
+    E->HandleNeeded();
+    const std::string Text = std::string(C.Kind) == "edit" ? "typed by the user" : Long;
+    // The user's text reaches the window alone, as typing does.
+    SendMessageA(E->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+    int32_t Changes = 0;
+    E->OnChange = [&](TObject*) { ++Changes; };
+    const HWND Old = E->Handle();
+    WatchedTextWindow = Old;
+    TextReplacements = 0;
+    E->RecreateWnd();
+    WatchedTextWindow = nullptr;
+    EXPECT_NE(E->WindowHandle(), Old);
+    EXPECT_EQ(TextReplacements, 0) << "the old window's text was replaced before it went";
+    EXPECT_EQ(std::string(E->Text().View()), Text);
+    std::string Shown(GetWindowTextLengthA(E->WindowHandle()) + 1, '\0');
+    Shown.resize(GetWindowTextA(E->WindowHandle(), Shown.data(), int(Shown.size())));
+    EXPECT_EQ(Shown, Text);
+    EXPECT_EQ(Changes, 0) << "remaking is no user change";
+    FreeComponent(E);
+  }
+  UnhookWindowsHookEx(Hook);
+}

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -519,4 +520,135 @@ TEST_F(PopupFormStartupTest, TheBuilderStartsAndExitsWithZero) {
   CloseHandle(Pi.hThread);
   EXPECT_TRUE(Ended);
   EXPECT_EQ(Code, 0u);
+}
+
+namespace {
+
+std::string ReadWhole(const std::string& Path) {
+  std::string Bytes;
+  if (FILE* F = std::fopen(Path.c_str(), "rb")) {
+    char Buf[4096];
+    for (size_t N; (N = std::fread(Buf, 1, sizeof Buf, F)) > 0;) Bytes.append(Buf, N);
+    std::fclose(F);
+  }
+  return Bytes;
+}
+
+} // namespace
+
+// A data file with a "__.7" block: at the end of the start-up the program
+// is written to a new "~" file, started by that full path with the
+// builder's path and main window, and its file is gone once it has ended.
+TEST_F(PopupFormStartupTest, TheDataFilesAuxiliaryProgramRunsOnceAndItsFileGoes) {
+  const std::string Dir = ZUD_BINARY_DIR "\\ui\\main\\aux_probe_run";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Out = Dir + "\\started.txt";
+  DeleteFileA(Out.c_str());
+  const std::string Probe = ReadWhole(ZUD_AUX_PROBE);
+  ASSERT_FALSE(Probe.empty());
+  TMemBufInfo Data;
+  InitByteBuf(Data);
+  TailAddCompressed(Data, Str("__.7"), Probe.data(), int32_t(Probe.size()), 0);
+  if (FILE* F = std::fopen((Dir + "\\ZUD_Data.ifd").c_str(), "wb")) {
+    std::fwrite(Data.Data, 1, size_t(Data.Size), F);
+    std::fclose(F);
+  }
+  ClearBuf(Data);
+  SetEnvironmentVariableA("ZUD_AUX_PROBE_OUT", Out.c_str());
+  const Str PreviousData = ProgramDataFolder;
+  ProgramDataFolder = Str(Dir.c_str());
+
+  auto* Owner = new TComponent(nullptr);
+  auto* Main = new TFormMain(Owner);
+  TForm* const PreviousMain = Application->MainForm;
+  Application->MainForm = Main;
+  EXPECT_TRUE(CreateStartupForms(Owner, Main, Str()));
+  Application->MainForm = PreviousMain;
+  const HWND MainWindow = Main->WindowHandle();
+  std::string Report;
+  for (int I = 0; I < 200 && Report.empty(); ++I) {
+    Report = ReadWhole(Out);
+    if (Report.empty()) PumpFor(50);
+  }
+  ProgramDataFolder = PreviousData;
+  SetEnvironmentVariableA("ZUD_AUX_PROBE_OUT", nullptr);
+  ASSERT_FALSE(Report.empty()) << "the auxiliary program never ran";
+  const size_t Eol = Report.find('\n');
+  const std::string Ran = Report.substr(0, Eol);
+  const std::string Line = Report.substr(Eol + 1);
+  const std::string Name = Ran.substr(Ran.find_last_of('\\') + 1);
+  EXPECT_EQ(Name.rfind('~', 0), 0u) << Ran;
+  char Self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, Self, MAX_PATH);
+  const std::string Args = std::string("/B=\"") + Self +
+                           "\" /H=" + std::to_string(reinterpret_cast<uintptr_t>(MainWindow));
+  EXPECT_NE(Line.find(Args), std::string::npos) << Line;
+  // Gone once the program has ended (the worker deletes it).
+  bool Gone = false;
+  for (int I = 0; I < 200 && !Gone; ++I) {
+    Gone = GetFileAttributesA(Ran.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (!Gone) PumpFor(50);
+  }
+  EXPECT_TRUE(Gone) << Ran;
+  FreeComponent(Owner);
+  DeleteFileA(Out.c_str());
+}
+
+namespace {
+
+// What the timer saw of the open popup menu: its item count and whether
+// the picture of the edit and the menu was saved.
+struct TMenuShot {
+  HWND Host = nullptr;
+  int32_t Items = -1;
+  bool Saved = false;
+};
+TMenuShot MenuShot;
+
+// Runs inside the menu's own loop: captures the host form and the open
+// menu together, then closes the menu as Esc would.
+void CALLBACK CaptureOpenMenu(HWND, UINT, UINT_PTR Id, DWORD) {
+  HWND Menu = FindWindowA("#32768", nullptr);
+  if (!Menu || !IsWindowVisible(Menu)) return;
+  KillTimer(nullptr, Id);
+  auto* H = reinterpret_cast<HMENU>(SendMessageA(Menu, MN_GETHMENU, 0, 0));
+  MenuShot.Items = H ? GetMenuItemCount(H) : -1;
+  RECT A, B, U;
+  GetWindowRect(MenuShot.Host, &A);
+  GetWindowRect(Menu, &B);
+  UnionRect(&U, &A, &B);
+  TBitmap Shot(U.right - U.left, U.bottom - U.top);
+  if (!Shot.Empty()) {
+    CreateDirectoryA(ScreenFolder().c_str(), nullptr);
+    HDC Screen = GetDC(nullptr);
+    BitBlt(Shot.DC(), 0, 0, Shot.Width(), Shot.Height(), Screen, U.left, U.top, SRCCOPY);
+    ReleaseDC(nullptr, Screen);
+    MenuShot.Saved = Shot.SaveToFile(Str((ScreenFolder() + "/popup_menu_form.bmp").c_str()));
+  }
+  EndMenu();
+}
+
+} // namespace
+
+// A menu of the form, opened for an edit, shows each of its items on the
+// screen under the edit (screens/popup_menu_form.bmp); closing it chooses
+// nothing.
+TEST_F(PopupFormTest, AMenuOpensOverItsEditAndClosesWithoutAChoice) {
+  Edit->SetText(Str("c:\\work"));
+  TPopupMenu* M = FindPopupMenu(Str("PU_Props_WrkDir_Exec"));
+  ASSERT_NE(M, nullptr);
+  int32_t Shown = 0;
+  for (int32_t I = 0; I < M->Items()->Count(); ++I) Shown += M->Items()->Items(I)->Visible();
+  ASSERT_GT(Shown, 0);
+  MenuShot = TMenuShot();
+  MenuShot.Host = Host->Handle();
+  M->SetPopupComponent(Edit);
+  POINT Pt{0, Edit->Height()};
+  ClientToScreen(Edit->Handle(), &Pt);
+  const UINT_PTR Timer = SetTimer(nullptr, 0, 200, CaptureOpenMenu);
+  M->Popup(Pt.x, Pt.y);
+  KillTimer(nullptr, Timer);
+  EXPECT_EQ(MenuShot.Items, Shown);
+  EXPECT_TRUE(MenuShot.Saved);
+  EXPECT_EQ(S(Edit->Text()), "c:\\work") << "nothing chosen";
 }

@@ -477,6 +477,21 @@ void TFormMain::CreateSharedObjects() {
   // The menu and tool bar glyphs, 16 x 16 side by side on magenta.
   const std::pair<TImageList*, const char*> Strips[] = {{MenuBarEnabledImageList1, "MENUIMAGES"},
                                                         {MenuBarDisabled1, "MENUIMAGES_DISABLED"}};
+  // The item bars' glyphs (the tool bars of the editor trees, lists and
+  // panels), the same way.
+  ItemBarEnabledList = new TImageList(this);
+  ItemBarEnabledList->Name = "ItemBarEnabledList";
+  ItemBarDisabledList = new TImageList(this);
+  ItemBarDisabledList->Name = "ItemBarDisabledList";
+  const std::pair<TImageList*, const char*> ItemStrips[] = {
+      {ItemBarEnabledList, "ITEMBARIMAGES"}, {ItemBarDisabledList, "ITEMBARIMAGES_DISABLED"}};
+  for (const auto& [List, Resource] : ItemStrips) {
+    auto* Strip = static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), Resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!Strip) continue;
+    List->AddMasked(Strip, 0xFF00FF);
+    DeleteObject(Strip);
+  }
   for (const auto& [List, Resource] : Strips) {
     auto* Strip = static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), Resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
@@ -531,6 +546,8 @@ void TFormMain::PublishControlServices() {
   Put(S.MenuBarDisabled1, MenuBarDisabled1);
   Put(S.EditorBarEnabledList, EditorBarEnabledList);
   Put(S.EditorBarDisabledList, EditorBarDisabledList);
+  Put(S.ItemBarEnabledList, ItemBarEnabledList);
+  Put(S.ItemBarDisabledList, ItemBarDisabledList);
   Put(S.MenuImages, MenuBarEnabledImageList1);
   Put(S.MenuImagesDisabled, MenuBarDisabled1);
   Put(S.LblFontTabSelected, TabSelectedFont);

@@ -516,6 +516,8 @@ public:
   void MIImagesRemoveClick(TObject* Sender);
   void TBImages_HelpClick(TObject* Sender);
   void Grid_ImagesDblClick(TObject* Sender);
+  // ---- Item-bar pictures (ui/res, published to the controls' tool bars) ----
+  TImageList *ItemBarEnabledList = nullptr, *ItemBarDisabledList = nullptr;
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);

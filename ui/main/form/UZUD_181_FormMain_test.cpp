@@ -71,7 +71,13 @@ TEST(MainTable, NamesUniqueParentsFirstFieldsBound) {
 }
 
 TEST(MainTable, EveryPictureNameIsInBothBuilders) {
-  std::vector<std::string> Names = {"UPDOWN", "MENUIMAGES", "MENUIMAGES_DISABLED"};
+  std::vector<std::string> Names = {"UPDOWN",
+                                    "MENUIMAGES",
+                                    "MENUIMAGES_DISABLED",
+                                    "ITEMBARIMAGES",
+                                    "ITEMBARIMAGES_DISABLED",
+                                    "GALLERYICONS",
+                                    "BTNCOLOR"};
   for (const TOutlookTableTab& T : MainOutlookTable())
     for (const TOutlookTableItem& I : T.Items) Names.push_back(I.Picture);
   const std::string W64 = ZUD_BUILDER;
@@ -329,6 +335,46 @@ TEST_F(MainStartupTest, EveryToolButtonHasAPictureInTheMenuImageLists) {
   EXPECT_EQ(F->TBBuild->ImageIndex, 10);
   FreeComponent(F);
   EXPECT_EQ(ControlServices.MenuImages, nullptr);
+}
+
+// The tool bars of the editor trees, lists and panels find a picture at
+// each index they use, greyed in the disabled list; the galleries get
+// their five default icons and the colour field its button.
+TEST_F(MainStartupTest, ItemBarsGalleryIconsAndColourButtonHaveTheirPictures) {
+  ResetControlServices();
+  auto* F = new TFormMain(Application);
+  TImageList* Lists[] = {F->ItemBarEnabledList, F->ItemBarDisabledList};
+  ASSERT_TRUE(Lists[0] && Lists[1]);
+  EXPECT_EQ(ControlServices.ItemBarEnabledList, Lists[0]);
+  EXPECT_EQ(ControlServices.ItemBarDisabledList, Lists[1]);
+  for (TImageList* L : Lists) {
+    EXPECT_EQ(L->Width(), 16);
+    EXPECT_EQ(L->Count(), 52);
+  }
+  for (int32_t I :
+       {0, 1, 2, 3, 4, 13, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 48, 49, 50, 51}) {
+    SCOPED_TRACE(I);
+    const TInk On = InkOf(*Lists[0], I, true);
+    const TInk Off = InkOf(*Lists[1], I, true);
+    EXPECT_GT(On.Count, 15);
+    EXPECT_LT(On.Count, 16 * 16) << "the background is transparent";
+    EXPECT_FALSE(On.AllGrey);
+    EXPECT_TRUE(Off.AllGrey);
+  }
+  const TBmpFrame* Icons = ControlServices.GalleryIcons;
+  ASSERT_NE(Icons, nullptr);
+  EXPECT_EQ(Icons->Colour.Info.bmWidth, 80);
+  EXPECT_EQ(Icons->Colour.Info.bmHeight, 16);
+  auto* Button = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), "BTNCOLOR", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(Button, nullptr);
+  BITMAP B{};
+  GetObjectA(Button, sizeof B, &B);
+  DeleteObject(Button);
+  EXPECT_EQ(B.bmWidth, 16) << "two frames of 8";
+  EXPECT_EQ(B.bmHeight, 8);
+  FreeComponent(F);
+  EXPECT_EQ(ControlServices.ItemBarEnabledList, nullptr);
 }
 
 TEST(MainCommandLine, ProjectExtension) {

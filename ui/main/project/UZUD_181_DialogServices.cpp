@@ -11,12 +11,15 @@
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
+#include "ui/main/project/UZUD_181_ProjectServices.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_Picker.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
+#include "ui/panels/UZUD_181_Properties_Strings.h"
 #include "ui/vcl/StdCtrls.h"
 
 namespace {
@@ -27,6 +30,8 @@ struct TSavedDialogServices {
   decltype(BuildHost.AskBuildOptions) AskBuildOptions;
   decltype(BuildHost.AskProductName) AskProductName;
   decltype(SourceFileServices.PickVariable) SourcePickVariable;
+  decltype(::PanelInputCheck) PanelInputCheck;
+  decltype(GroupCheckHost.AskGroups) AskGroups;
 };
 
 std::unique_ptr<TSavedDialogServices> Saved;
@@ -91,6 +96,8 @@ void BindDialogServices(TFormMain& Form) {
   Saved->AskBuildOptions = BuildHost.AskBuildOptions;
   Saved->AskProductName = BuildHost.AskProductName;
   Saved->SourcePickVariable = SourceFileServices.PickVariable;
+  Saved->PanelInputCheck = PanelInputCheck;
+  Saved->AskGroups = GroupCheckHost.AskGroups;
   TControlServices& C = ControlServices;
   TWeak<TFormMain> Main(&Form);
 
@@ -157,6 +164,45 @@ void BindDialogServices(TFormMain& Form) {
   C.ChooseNewSourceFile = [](Str& Text, bool Dynamic, TMainStream_Info*, int32_t View) {
     return ChooseNewSourceFile(Text, Dynamic, View);
   };
+
+  // The build's group check asks for the groups of a row without any.
+  GroupCheckHost.AskGroups = [](Str& Groups) {
+    return AskItemGroups(Groups, Str("Select the group(s) to assign to.")) == idrOk;
+  };
+
+  // The properties panels' field checks.
+  PanelInputCheck = CheckPanelInput;
+  // A file row's size, times, attributes and imports, read again from its
+  // new source.
+  C.RefreshFileFacts = [](TMFldStream* Stream, const Str& Source, int32_t Row) {
+    if (Stream && Row >= 0 && Row < Stream->RowCount())
+      ReadFileProperties(*Stream, Source, true, Row);
+  };
+
+  // The galleries' commands reach the main window's project road.
+  C.CurrentProjectPath = [Main]() -> Str {
+    TFormMain* M = Main.Get();
+    return M ? M->ProjectPath : Str();
+  };
+  C.OpenProjectFromPath = [Main](const Str& Path) {
+    if (TFormMain* M = Main.Get()) M->OpenProjectFile(Path);
+  };
+  C.OpenProjectCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->OpenProjectCommand();
+  };
+  C.ImportThemeCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->ImportThemeFromFile();
+  };
+  C.ImportGroupsCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->ImportGroupsCommand();
+  };
+  C.ImportTextCommand = [Main] {
+    if (TFormMain* M = Main.Get()) M->ImportTextCommand();
+  };
+  C.GoToGroupsEditPage = [Main] {
+    if (TFormMain* M = Main.Get())
+      M->NavigateToPath(Str("Items to install;Components;Setup types and groups"));
+  };
 }
 
 void UnbindDialogServices() {
@@ -173,6 +219,16 @@ void UnbindDialogServices() {
   C.FilePathModePref = S.FilePathModePref;
   C.IsValidItemName = S.IsValidItemName;
   C.ImageNameUsed = S.ImageNameUsed;
+  PanelInputCheck = Saved->PanelInputCheck;
+  GroupCheckHost.AskGroups = Saved->AskGroups;
+  C.RefreshFileFacts = S.RefreshFileFacts;
+  C.CurrentProjectPath = S.CurrentProjectPath;
+  C.OpenProjectFromPath = S.OpenProjectFromPath;
+  C.OpenProjectCommand = S.OpenProjectCommand;
+  C.ImportThemeCommand = S.ImportThemeCommand;
+  C.ImportGroupsCommand = S.ImportGroupsCommand;
+  C.ImportTextCommand = S.ImportTextCommand;
+  C.GoToGroupsEditPage = S.GoToGroupsEditPage;
   C.PickVariableIntoEdit = S.PickVariableIntoEdit;
   C.PickVariableIntoControl = S.PickVariableIntoControl;
   C.PickFunctionIntoEdit = S.PickFunctionIntoEdit;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -110,6 +111,13 @@ bool CheckAbsolutePath(const Str& Text, const Str& Label, uint32_t Mode) {
 
 bool CheckNotEmptyText(const Str& Text, const Str& Label) {
   return CheckNotEmpty(Text, Label);
+}
+
+bool CheckPanelInput(const Str& Text, const Str& Label) {
+  const std::string_view L = Label.View();
+  if (L == "file source") return CheckNotEmpty(Text, Label) && AcceptInput(Text);
+  if (L == "output name") return CheckPathField(Text, Label, 0);
+  return CheckNoControlChars(Text, Label) && AcceptInput(Text);
 }
 
 bool CheckPathField(const Str& Text, const Str& Label, uint32_t Mode) {

@@ -34,6 +34,10 @@ bool CheckOptionalPathField(const Str& Text, const Str& Label, uint32_t Mode);
 bool AcceptInput(const Str& Text);
 bool CheckInputString(const Str& Text);
 bool CheckTextAccepted(const Str& Text, const Str& Label);
+// The properties panels' field checks by their label: "file source" must
+// not be empty, "output name" is a path field; the alias, tag, caption and
+// linked-file texts hold no control character or variable delimiter.
+bool CheckPanelInput(const Str& Text, const Str& Label);
 
 // ---- Predicates without messages ----
 // Neither of the project's current variable delimiters occurs.

@@ -326,3 +326,37 @@ TEST_F(SharedHelpersTest, ColumnsGoInAndOutWithTheirListLines) {
   EXPECT_EQ(T.Stream->GetStringByName(Str("@FLD@FileIn"), Row), "kept.txt");
   EXPECT_FALSE(InsertItemTableColumn(T, Fields + 5, Str("X")));
 }
+
+// The panels' fields by their labels: a source only needs a text, an output
+// name is a valid path, the other texts refuse control characters and the
+// variable delimiters.
+TEST_F(InputChecksTest, PanelFieldsAreCheckedByTheirLabel) {
+  VarOpenDelimiter = Str("\xAB");
+  VarCloseDelimiter = Str("\xBB");
+  const struct {
+    const char* Label;
+    const char* Text;
+    bool Passes;
+    const char* Warning;
+  } Cases[] = {
+      {"file source", "", false, "The file source is empty!"},
+      {"file source", "\xABSRC\xBB\\a.exe", true, nullptr},
+      {"output name", "", false, "The output name is empty!"},
+      {"output name", "a<b.exe", false, "The output name is not valid!"},
+      {"output name", "sub\\b.exe", true, nullptr},
+      {"alias property", "ok alias", true, nullptr},
+      {"alias property", "a\tb", false,
+       "The alias property contains\r\nthe invalid characters #0-#31\r\nor variable delimiters!"},
+      {"file tag property", "\xABX\xBB", false,
+       "The file tag property contains\r\nthe invalid characters #0-#31\r\nor variable "
+       "delimiters!"},
+      {"link caption", "My program", true, nullptr},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Label) + ": " + C.Text);
+    const TOutcome O = Run([&] { return CheckPanelInput(Str(C.Text), Str(C.Label)); });
+    EXPECT_EQ(O.Passed, C.Passes);
+    EXPECT_EQ(O.Texts,
+              C.Warning ? std::vector<std::string>{C.Warning} : std::vector<std::string>{});
+  }
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,6 +29,8 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -845,6 +848,86 @@ TEST_F(ProjectRoadTest, PredefinedSetupTypesShipAndAreAppended) {
 } // namespace
 
 namespace {
+
+// The galleries' commands (open, the three imports, the groups page, the
+// current project's path for their save dialogs) reach the main window.
+TEST_F(ProjectRoadTest, GalleryCommandsReachTheMainWindow) {
+  LoadTreeDefinitions(); // the groups page is a node of the main tree
+  StartForm();
+  ASSERT_TRUE(ControlServices.CurrentProjectPath && ControlServices.OpenProjectFromPath);
+  EXPECT_EQ(ControlServices.CurrentProjectPath(), Str());
+  ControlServices.OpenProjectFromPath(S(Stored));
+  EXPECT_EQ(F->ProjectPath, S(Stored));
+  EXPECT_EQ(Title(), "Stored");
+  EXPECT_EQ(ControlServices.CurrentProjectPath(), S(Stored));
+  struct {
+    std::function<void()>* Command;
+    const char* Title;
+  } const Cases[] = {{&ControlServices.OpenProjectCommand, "Open project"},
+                     {&ControlServices.ImportTextCommand, "Import project text"},
+                     {&ControlServices.ImportGroupsCommand, "Import project components structure"},
+                     {&ControlServices.ImportThemeCommand, "Import visual properties"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Title);
+    ASSERT_TRUE(*C.Command);
+    std::string Asked;
+    {
+      TScriptService Service;
+      Service.ExpectOpen([&](TOpenDialog& D) {
+        Asked = std::string(D.Title.View());
+        return false;
+      });
+      (*C.Command)();
+    }
+    EXPECT_EQ(Asked, C.Title);
+  }
+  EXPECT_EQ(F->ProjectPath, S(Stored)) << "cancelled: nothing else opened";
+  ASSERT_TRUE(ControlServices.GoToGroupsEditPage);
+  ControlServices.GoToGroupsEditPage();
+  const std::string Page(F->CurrentNodePath().View());
+  EXPECT_NE(Page.find(";Components;Setup types and groups"), std::string::npos) << Page;
+  FreeComponent(F);
+  F = nullptr;
+  FreeTreeDefinitions();
+}
+
+// The build's group check asks through the groups dialog; closing it
+// chooses none.
+TEST_F(ProjectRoadTest, GroupCheckAsksThroughTheGroupsDialog) {
+  StartForm();
+  ASSERT_TRUE(GroupCheckHost.AskGroups);
+  std::string Message;
+  TIdleScript Script({[&] {
+    if (ItemDialogCount() != 1) return false;
+    Message = std::string(ItemDialogAt(0)->MessageText.View());
+    PostMessageA(ItemDialogAt(0)->Handle(), WM_CLOSE, 0, 0);
+    return true;
+  }});
+  Str Groups("old");
+  EXPECT_FALSE(GroupCheckHost.AskGroups(Groups));
+  EXPECT_EQ(Message, "Select the group(s) to assign to.");
+}
+
+// The file panel's new source: the row's size, attributes and time are
+// read from that file; a row outside the table is left alone.
+TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
+  StartForm();
+  ASSERT_TRUE(ControlServices.RefreshFileFacts);
+  const std::string Path = Dir + "\\facts.txt";
+  PutFile(Path, std::string(1234, 'x'));
+  SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+  TMFldStream& T = *Info_Files.Stream;
+  const int32_t R = T.AppendRecord(nullptr);
+  ControlServices.RefreshFileFacts(&T, S(Path), R);
+  ControlServices.RefreshFileFacts(&T, S(Path), R + 5);
+  EXPECT_EQ(T.GetIntegerByName(Str("@FLD@FileSize"), R), 1234);
+  EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileSizeS"), R).View()), "1234");
+  const std::string Attr(T.GetStringByName(Str("@FLD@FileAttrS"), R).View());
+  EXPECT_NE(Attr.find('R'), std::string::npos) << Attr;
+  EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileITimeS"), R).View()),
+            "#Original file time");
+  SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
 
 TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered) {
   StartForm();
