@@ -245,13 +245,13 @@ void ExtractGroups(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& T
   const char* absent = nullptr;
   auto copy = [&](const char* Section, const char* Key) {
     if (Section == absent) return;
-    const Str sec(Section);
+    const std::string_view sec(Section);
     if (!S.HasSection(sec) && !T.HasSection(sec)) {
       absent = Section;
       return;
     }
     absent = nullptr;
-    CopyKey(S, T, sec, Key, SL, TL, Flags);
+    CopyKey(S, T, Str(Section), Key, SL, TL, Flags);
   };
   const bool visualOnly = Flags & itfVisualOnly;
   if (Flags & itgBackcloth)
