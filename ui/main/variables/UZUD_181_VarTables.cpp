@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <map>
 
 #include "lib/tables/MemObj.h"
 #include "project/items/UZUD_181_GridFields_defs.h"

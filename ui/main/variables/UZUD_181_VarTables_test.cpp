@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
@@ -133,6 +134,7 @@ TEST_F(VarTablesTest, VariableRowsFitTheirTextAndThePanelFollowsTheRows) {
   EXPECT_FALSE(Shows(Panel, Current));
   EXPECT_TRUE(
       Shows(Panel, std::string(T.Stream->GetStringByName(Str("Name"), G->Row() - 1).View())));
+  EmptyItemTable(T);
 }
 
 TEST_F(VarTablesTest, BulkSuspensionDeliversOneMergedChangePerTable) {
@@ -152,6 +154,7 @@ TEST_F(VarTablesTest, BulkSuspensionDeliversOneMergedChangePerTable) {
                {&Info_Opt3, false}};
   for (const TCase& C : Cases) {
     ASSERT_TRUE(C.Table->Stream);
+    const int32_t Kept = C.Table->Stream->RowCount();
     TCounter N;
     AddTableListener(*C.Table, {TCounter::Handler, &N});
     C.Folder ? SetFolderTablesUpdating(true) : SetAllTablesUpdating(true);
@@ -174,17 +177,20 @@ TEST_F(VarTablesTest, BulkSuspensionDeliversOneMergedChangePerTable) {
     for (int32_t L = 0; L < S->ListenerCount(); ++L)
       if (S->Listener(L)->Method == TStreamMethod{TCounter::Handler, &N})
         S->SetListener(L, TStreamMethod{});
+    while (S->RowCount() > Kept) S->DeleteRow(S->RowCount() - 1);
   }
 }
 
 TEST_F(VarTablesTest, FolderTreeRebuiltOnceWhenMarkedDirty) {
   int32_t Rebuilds = 0;
   const auto Prev = F->RebuildFoldersTree;
+  // Counted only: the form's real trees stay as the test found them.
   F->RebuildFoldersTree = [&](TMainStream_Info& Folders) {
     if (&Folders == &Info_LinksFolders) ++Rebuilds;
-    if (Prev) Prev(Folders);
   };
+
   TMainStream_Info& T = Info_LinksFolders;
+  const int32_t Kept = T.Stream->RowCount();
   EXPECT_FALSE(IsFolderTreeDirty(T));
   // Not marked: a change rebuilds nothing here.
   AddTableRow(T, {{"Value", "<@PF>\\A"}});
@@ -204,11 +210,18 @@ TEST_F(VarTablesTest, FolderTreeRebuiltOnceWhenMarkedDirty) {
   T.Stream->DeleteRow(T.Stream->RowCount() - 1);
   EXPECT_EQ(Rebuilds, 1);
   F->RebuildFoldersTree = Prev;
+  // The folder table as the test found it: later tests read it.
+  for (int32_t R = T.Stream->RowCount() - 1; R >= 0; --R)
+    if (ShownDelimited(T.Stream->GetStringByName(Str("Value"), R)).rfind("<@PF>\\", 0) == 0)
+      T.Stream->DeleteRow(R);
+  EXPECT_EQ(T.Stream->RowCount(), Kept);
 }
 
 TEST_F(VarTablesTest, SetDefaultLanguageFollowsTheLanguageCount) {
   TMFldStream& L = *Info_ProjectLangs.Stream;
   ASSERT_TRUE(F->MI_Setdefaultlanguage);
+  TMFldStream Saved;
+  Saved.Assign(&L, false);
   while (L.RowCount() > 1) L.DeleteRow(L.RowCount() - 1);
   if (L.RowCount() == 0) L.AddRecord(nullptr);
   EXPECT_FALSE(F->MI_Setdefaultlanguage->Enabled());
@@ -216,6 +229,7 @@ TEST_F(VarTablesTest, SetDefaultLanguageFollowsTheLanguageCount) {
   EXPECT_TRUE(F->MI_Setdefaultlanguage->Enabled());
   L.DeleteRow(1);
   EXPECT_FALSE(F->MI_Setdefaultlanguage->Enabled());
+  L.Assign(&Saved, false);
 }
 
 TEST_F(VarTablesTest, GridCursorByCellAndWaitState) {
@@ -239,6 +253,7 @@ TEST_F(VarTablesTest, GridCursorByCellAndWaitState) {
     EXPECT_EQ(GetVariableGridCursor(G, C.Col, C.Row), TGridCursor::Wait);
     EndWaitCursor();
   }
+  EmptyItemTable(VariableTable(0));
 }
 
 } // namespace
