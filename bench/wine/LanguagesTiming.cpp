@@ -83,7 +83,8 @@ int main() {
   Catalogue += "Lang L99x\x02L99X\r\n";
   LoadLanguageCatalogue(Str(Catalogue));
 
-  std::printf("rows     add-language  remove-language  make-default  bare-pass  (ms)\n");
+  std::printf("rows     add-language  remove-language  make-default  bare-pass  (ms)"
+              "   remove/bare  default/bare\n");
   for (int32_t Rows : {1000, 10000, 100000}) {
     Setup(Rows);
     const double Add = AddLanguage();
@@ -95,8 +96,9 @@ int main() {
     const double B = NowMs();
     MakeLanguageDefaultTexts(Str("L01"), Error);
     const double Default = NowMs() - B;
-    std::printf("%6d   %10.3f   %14.1f   %11.1f   %8.1f   %s\n", int(Rows), Add, Remove, Default,
-                Bare, Error.c_str());
+    const double B0 = Bare > 0.01 ? Bare : 0.01;
+    std::printf("%6d   %10.3f   %14.1f   %11.1f   %8.1f   %11.1fx  %11.1fx   %s\n", int(Rows), Add,
+                Remove, Default, Bare, Remove / B0, Default / B0, Error.c_str());
   }
   return 0;
 }

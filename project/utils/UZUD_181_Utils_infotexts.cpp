@@ -19,79 +19,128 @@ const char* const InfoPageSections[18] = {
 const char* const InfoTitleKeys[4] = {"Title", "Title2", "ImgTxt", "ImgTxt2"};
 const char* const InfoBodyKeys[10] = {"Text",    "BtnPrev",   "BtnNext",  "BtnCanc",    "BtnUp",
                                       "BtnMore", "BtnSelAll", "TextMemo", "TextStatus", "TextLink"};
-const char* const InfoProgressKeys[7] = {"TextFile", "TextFileTemp",   "TextLink",
-                                         "TextIniFileEntry", "TextReg", "TextExec",
+const char* const InfoProgressKeys[7] = {"TextFile",         "TextFileTemp", "TextLink",
+                                         "TextIniFileEntry", "TextReg",      "TextExec",
                                          "TextLogWriting"};
-const char* const InfoShortcutCaptions[4] = {"CPTN\x14\xA7LINKS", "CPTN\x14\xA7" "DSKTP",
+const char* const InfoShortcutCaptions[4] = {"CPTN\x14\xA7LINKS",
+                                             "CPTN\x14\xA7"
+                                             "DSKTP",
                                              "CPTN\x14\xA7QUICK", "CPTN\x14\xA7USRPM"};
 const char* const InfoDialogSections[50] = {
-    "DLG_REBOOTREQUIRED",       "DLG_INTRO",
-    "DLG_PRGPERMACHINE_ABORT",  "DLG_PERMACHINE",
-    "DLG_64BITREQUIRED",        "DLG_PRGPERMACHINE_DEACTIVATE",
-    "DLG_PAGENEXTERR",          "DLG_REGACCESS_ERROR",
-    "DLG_ADMINACCESSREQ",       "DLG_OSVERSION_ERROR",
-    "DLG_STARTCND_ERROR1",      "DLG_STARTCND_ERROR2",
-    "DLG_STARTCND_ERROR3",      "DLG_CONFIRMINSTALLATION",
-    "DLG_CONFIRMTEMPINSTALLATION", "DLG_SETUPCANCELLED",
-    "DLG_SETUPCOMPLETED",       "DLG_EXIT",
-    "DLG_FILENAMEERROR",        "DLG_NOTENOUGHSPACE",
-    "DLG_FILEUSEDBYWINDOWS",    "DLG_FILEOLDER",
-    "DLG_FILELANGUAGEDIFFERS",  "DLG_FILEWRITEPROTECTED",
-    "DLG_FILEWRITEERROR",       "DLG_DISKFULL",
-    "DLG_OUTOFMEMORY",          "DLG_UNRECOVERABLEERROR",
-    "DLG_CONFIRMSETUPCANCEL",   "DLG_UPDATE",
-    "DLG_PRGFOUND_NOUPDATE",    "DLG_PRGFOUND_UPDATE",
-    "DLG_PRGFOUND_ABORT",       "DLG_PRGFOUND_NOTIFY",
-    "DLG_PRGNOTFOUND_ABORT",    "DLG_OWNEDFOLDER",
-    "DLG_OWNEDFOLDERDIFFUSER",  "DLG_ACCESSDENIED",
-    "DLG_REQNEXTDISK",          "DLG_FILECORRUPTED",
-    "DLG_FILECORRUPTEDREQUIRED", "DLG_DOWNLOADINTRO",
-    "DLG_DOWNLOADINTROREQUIRED", "DLG_URLERROR",
-    "DLG_URLERRORREQUIRED",     "DLG_EXTINTRO",
-    "DLG_EXTINTRO_REQ",         "DLG_BADEXT",
-    "DLG_EXTINVALIDVER",        "DLG_TXTLNG",
+    "DLG_REBOOTREQUIRED",
+    "DLG_INTRO",
+    "DLG_PRGPERMACHINE_ABORT",
+    "DLG_PERMACHINE",
+    "DLG_64BITREQUIRED",
+    "DLG_PRGPERMACHINE_DEACTIVATE",
+    "DLG_PAGENEXTERR",
+    "DLG_REGACCESS_ERROR",
+    "DLG_ADMINACCESSREQ",
+    "DLG_OSVERSION_ERROR",
+    "DLG_STARTCND_ERROR1",
+    "DLG_STARTCND_ERROR2",
+    "DLG_STARTCND_ERROR3",
+    "DLG_CONFIRMINSTALLATION",
+    "DLG_CONFIRMTEMPINSTALLATION",
+    "DLG_SETUPCANCELLED",
+    "DLG_SETUPCOMPLETED",
+    "DLG_EXIT",
+    "DLG_FILENAMEERROR",
+    "DLG_NOTENOUGHSPACE",
+    "DLG_FILEUSEDBYWINDOWS",
+    "DLG_FILEOLDER",
+    "DLG_FILELANGUAGEDIFFERS",
+    "DLG_FILEWRITEPROTECTED",
+    "DLG_FILEWRITEERROR",
+    "DLG_DISKFULL",
+    "DLG_OUTOFMEMORY",
+    "DLG_UNRECOVERABLEERROR",
+    "DLG_CONFIRMSETUPCANCEL",
+    "DLG_UPDATE",
+    "DLG_PRGFOUND_NOUPDATE",
+    "DLG_PRGFOUND_UPDATE",
+    "DLG_PRGFOUND_ABORT",
+    "DLG_PRGFOUND_NOTIFY",
+    "DLG_PRGNOTFOUND_ABORT",
+    "DLG_OWNEDFOLDER",
+    "DLG_OWNEDFOLDERDIFFUSER",
+    "DLG_ACCESSDENIED",
+    "DLG_REQNEXTDISK",
+    "DLG_FILECORRUPTED",
+    "DLG_FILECORRUPTEDREQUIRED",
+    "DLG_DOWNLOADINTRO",
+    "DLG_DOWNLOADINTROREQUIRED",
+    "DLG_URLERROR",
+    "DLG_URLERRORREQUIRED",
+    "DLG_EXTINTRO",
+    "DLG_EXTINTRO_REQ",
+    "DLG_BADEXT",
+    "DLG_EXTINVALIDVER",
+    "DLG_TXTLNG",
 };
 const char* const RequiredDialogSections[44] = {
-    "DLG_REBOOTREQUIRED",        "DLG_PRGPERMACHINE_ABORT",
-    "DLG_PERMACHINE",            "DLG_64BITREQUIRED",
-    "DLG_PRGPERMACHINE_DEACTIVATE", "DLG_REGACCESS_ERROR",
-    "DLG_ADMINACCESSREQ",        "DLG_OSVERSION_ERROR",
-    "DLG_STARTCND_ERROR1",       "DLG_STARTCND_ERROR2",
-    "DLG_STARTCND_ERROR3",       "DLG_CONFIRMINSTALLATION",
-    "DLG_CONFIRMTEMPINSTALLATION", "DLG_EXIT",
-    "DLG_FILENAMEERROR",         "DLG_NOTENOUGHSPACE",
-    "DLG_FILEUSEDBYWINDOWS",     "DLG_FILEOLDER",
-    "DLG_FILELANGUAGEDIFFERS",   "DLG_FILEWRITEPROTECTED",
-    "DLG_FILEWRITEERROR",        "DLG_DISKFULL",
-    "DLG_OUTOFMEMORY",           "DLG_UNRECOVERABLEERROR",
-    "DLG_CONFIRMSETUPCANCEL",    "DLG_PRGFOUND_NOUPDATE",
-    "DLG_PRGFOUND_UPDATE",       "DLG_PRGFOUND_ABORT",
-    "DLG_PRGFOUND_NOTIFY",       "DLG_PRGNOTFOUND_ABORT",
-    "DLG_OWNEDFOLDER",           "DLG_OWNEDFOLDERDIFFUSER",
-    "DLG_ACCESSDENIED",          "DLG_REQNEXTDISK",
-    "DLG_FILECORRUPTED",         "DLG_FILECORRUPTEDREQUIRED",
-    "DLG_DOWNLOADINTRO",         "DLG_DOWNLOADINTROREQUIRED",
-    "DLG_URLERROR",              "DLG_URLERRORREQUIRED",
-    "DLG_EXTINTRO",              "DLG_EXTINTRO_REQ",
-    "DLG_BADEXT",                "DLG_EXTINVALIDVER",
+    "DLG_REBOOTREQUIRED",
+    "DLG_PRGPERMACHINE_ABORT",
+    "DLG_PERMACHINE",
+    "DLG_64BITREQUIRED",
+    "DLG_PRGPERMACHINE_DEACTIVATE",
+    "DLG_REGACCESS_ERROR",
+    "DLG_ADMINACCESSREQ",
+    "DLG_OSVERSION_ERROR",
+    "DLG_STARTCND_ERROR1",
+    "DLG_STARTCND_ERROR2",
+    "DLG_STARTCND_ERROR3",
+    "DLG_CONFIRMINSTALLATION",
+    "DLG_CONFIRMTEMPINSTALLATION",
+    "DLG_EXIT",
+    "DLG_FILENAMEERROR",
+    "DLG_NOTENOUGHSPACE",
+    "DLG_FILEUSEDBYWINDOWS",
+    "DLG_FILEOLDER",
+    "DLG_FILELANGUAGEDIFFERS",
+    "DLG_FILEWRITEPROTECTED",
+    "DLG_FILEWRITEERROR",
+    "DLG_DISKFULL",
+    "DLG_OUTOFMEMORY",
+    "DLG_UNRECOVERABLEERROR",
+    "DLG_CONFIRMSETUPCANCEL",
+    "DLG_PRGFOUND_NOUPDATE",
+    "DLG_PRGFOUND_UPDATE",
+    "DLG_PRGFOUND_ABORT",
+    "DLG_PRGFOUND_NOTIFY",
+    "DLG_PRGNOTFOUND_ABORT",
+    "DLG_OWNEDFOLDER",
+    "DLG_OWNEDFOLDERDIFFUSER",
+    "DLG_ACCESSDENIED",
+    "DLG_REQNEXTDISK",
+    "DLG_FILECORRUPTED",
+    "DLG_FILECORRUPTEDREQUIRED",
+    "DLG_DOWNLOADINTRO",
+    "DLG_DOWNLOADINTROREQUIRED",
+    "DLG_URLERROR",
+    "DLG_URLERRORREQUIRED",
+    "DLG_EXTINTRO",
+    "DLG_EXTINTRO_REQ",
+    "DLG_BADEXT",
+    "DLG_EXTINVALIDVER",
 };
-const char* const InfoDialogButtonKeys[9] = {"DlgBtnYes",  "DlgBtnNo",    "DlgBtnCancel",
-                                             "DlgBtnOk",   "DlgBtnAll",   "DlgBtnSkip",
+const char* const InfoDialogButtonKeys[9] = {"DlgBtnYes",   "DlgBtnNo",     "DlgBtnCancel",
+                                             "DlgBtnOk",    "DlgBtnAll",    "DlgBtnSkip",
                                              "DlgBtnRetry", "DlgBtnBrowse", "DlgBtnExit"};
 const char* const InfoUninstallerKeys[29] = {
-    "Title",        "PAGE1",       "PAGE2",         "PAGE3",          "DLGCANCEL",
-    "DLGSTART",     "DLGDLLREMOVE", "DLGREBOOT",    "DLGERRREMOVE",   "DLGERRREMOVEREG",
-    "DLGENDOK",     "DLGENDOKNC",  "DLGENDERRORNC", "UNBTNOK",        "UNBTNYES",
-    "UNBTNNO",      "UNBTNDLGCANC", "UNBTNSKIP",    "UNBTNNEXT",      "UNBTNPREV",
-    "UNBTNCANC",    "UNBTNSTART",  "UNBTNSELALL",   "UNBTNAUTO",      "UNBTNCUSTOM",
-    "UNPRGFILES",   "UNPRGLINKS",  "UNPRGREGISTRY", "UNPRGINIENTRIES",
+    "Title",      "PAGE1",        "PAGE2",         "PAGE3",           "DLGCANCEL",
+    "DLGSTART",   "DLGDLLREMOVE", "DLGREBOOT",     "DLGERRREMOVE",    "DLGERRREMOVEREG",
+    "DLGENDOK",   "DLGENDOKNC",   "DLGENDERRORNC", "UNBTNOK",         "UNBTNYES",
+    "UNBTNNO",    "UNBTNDLGCANC", "UNBTNSKIP",     "UNBTNNEXT",       "UNBTNPREV",
+    "UNBTNCANC",  "UNBTNSTART",   "UNBTNSELALL",   "UNBTNAUTO",       "UNBTNCUSTOM",
+    "UNPRGFILES", "UNPRGLINKS",   "UNPRGREGISTRY", "UNPRGINIENTRIES",
 };
 const char* const InfoDownloadKeys[5] = {"Title", "Text", "TextConnect", "TextDownload", "Bar"};
 
 const TFontLookRef InfoFontLooks[9] = {
-    {"GLOBAL", "FormFont"},  {"DEFAULT", "Text"},    {"DEFAULT", "Title"},
-    {"DEFAULT", "ImgTxt"},   {"DEFAULT", "ImgTxt2"}, {"BACKCLOTH", "Title"},
-    {"BACKCLOTH", "Text"},   {"BACKCLOTH", "Text2"}, {"BACKCLOTH", "Text3"},
+    {"GLOBAL", "FormFont"}, {"DEFAULT", "Text"},    {"DEFAULT", "Title"},
+    {"DEFAULT", "ImgTxt"},  {"DEFAULT", "ImgTxt2"}, {"BACKCLOTH", "Title"},
+    {"BACKCLOTH", "Text"},  {"BACKCLOTH", "Text2"}, {"BACKCLOTH", "Text3"},
 };
 const char* const InfoFontSubKeys[6] = {"FNTCHSET", "FNT", "FNTSZ", "FNTST", "FGCLR", "TXTDIR"};
 
@@ -131,8 +180,8 @@ private:
   TInfoTextDoc S_, T_;
 };
 
-void CopyKey(TInfoTextDoc& S, TInfoTextDoc& T, const Str& Section, const Str& Key,
-             const Str& SL, const Str& TL, uint32_t& Flags) {
+void CopyKey(TInfoTextDoc& S, TInfoTextDoc& T, const Str& Section, const Str& Key, const Str& SL,
+             const Str& TL, uint32_t& Flags) {
   Str v = S.ReadLang(Section, Key, SL);
   bool write = true;
   if (v.Empty() && !(Flags & itfCopyEmpty)) write = false;
@@ -160,6 +209,9 @@ void CopyKey(TInfoTextDoc& S, TInfoTextDoc& T, const Str& Section, const Str& Ke
 
 void CopyLook(TInfoTextDoc& Sd, TInfoTextDoc& Td, const Str& Section, const Str& Name,
               const Str& SL, const Str& TL, uint32_t Flags) {
+  // Neither text has the section: both values are empty and writing an
+  // empty value into a missing section writes nothing.
+  if (!Sd.HasSection(Section) && !Td.HasSection(Section)) return;
   Str key = MakeVisualKey(Name);
   Str t = Td.ReadLang(Section, key, TL);
   Str s = Sd.ReadLang(Section, key, SL);
@@ -184,10 +236,22 @@ void CopyLooks(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& TL, u
   for (const TFontLookRef& l : InfoFontLooks) CopyLook(S, T, l.Section, l.Name, SL, TL, Flags);
 }
 
-void ExtractGroups(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& TL,
-                   uint32_t Flags) {
+void ExtractGroups(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& TL, uint32_t Flags) {
+  // The keys of a section that neither text has change nothing (they read
+  // empty, and an empty value written into a missing section writes
+  // nothing): a run of keys of such a section costs one look, not one per
+  // key. A text of a few keys (an item row's strings) is walked in a
+  // fraction of the time.
+  const char* absent = nullptr;
   auto copy = [&](const char* Section, const char* Key) {
-    CopyKey(S, T, Section, Key, SL, TL, Flags);
+    if (Section == absent) return;
+    const std::string_view sec(Section);
+    if (!S.HasSection(sec) && !T.HasSection(sec)) {
+      absent = Section;
+      return;
+    }
+    absent = nullptr;
+    CopyKey(S, T, Str(Section), Key, SL, TL, Flags);
   };
   const bool visualOnly = Flags & itfVisualOnly;
   if (Flags & itgBackcloth)
@@ -253,8 +317,8 @@ struct TSlotRow {
   int32_t Row;
 };
 
-void CopyTableTexts(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& TL,
-                    uint32_t Flags, std::vector<TSlotRow>& Refresh) {
+void CopyTableTexts(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& TL, uint32_t Flags,
+                    std::vector<TSlotRow>& Refresh) {
   Flags |= itfCopyEmpty;
   // Nothing of a section that neither text has can change (an empty source
   // value only removes a target value under the overwrite flag, and there
@@ -371,8 +435,8 @@ void CopyFontLook(Str& Source, Str& Target, const Str& Section, const Str& Name,
   p.Finish();
 }
 
-void CopyFontLooks(Str& Source, Str& Target, const Str& SourceLanguage,
-                   const Str& TargetLanguage, uint32_t Flags) {
+void CopyFontLooks(Str& Source, Str& Target, const Str& SourceLanguage, const Str& TargetLanguage,
+                   uint32_t Flags) {
   TTextPair p(Source, Target);
   CopyLooks(p.S(), p.T(), SourceLanguage, TargetLanguage, Flags);
   p.Finish();
@@ -525,10 +589,9 @@ bool IsAsciiLetter(char c) {
 } // namespace
 
 void RtfToPlainTextBasic(const Str& Rtf, Str& Text) {
-  static const char* const kDestinations[] = {"fonttbl", "colortbl", "stylesheet", "info",
-                                              "pict",    "header",   "footer",     "object",
-                                              "listtable", "listoverridetable", "rsidtbl",
-                                              "generator"};
+  static const char* const kDestinations[] = {
+      "fonttbl", "colortbl",  "stylesheet",        "info",    "pict",     "header", "footer",
+      "object",  "listtable", "listoverridetable", "rsidtbl", "generator"};
   std::string out;
   std::vector<bool> stack;
   bool skipping = false;

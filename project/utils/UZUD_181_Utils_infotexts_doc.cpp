@@ -108,8 +108,8 @@ void TInfoTextDoc::Parse(const Str& Text) {
     } else if (line[fb] == '[') {
       TSection sec;
       size_t q = line.find(']', fb + 1);
-      sec.Name = std::string(line.substr(fb + 1, (q == std::string_view::npos ? line.size() : q) -
-                                                     fb - 1));
+      sec.Name = std::string(
+          line.substr(fb + 1, (q == std::string_view::npos ? line.size() : q) - fb - 1));
       sec.Findable = q != std::string_view::npos && !sec.Name.empty();
       Sections_.push_back(std::move(sec));
       cur = static_cast<int32_t>(Sections_.size()) - 1;
@@ -136,8 +136,7 @@ void TInfoTextDoc::Parse(const Str& Text) {
   }
 }
 
-int32_t TInfoTextDoc::NewNode(uint32_t Off, uint32_t Len, bool InArena, uint8_t Kind,
-                              int32_t Sec) {
+int32_t TInfoTextDoc::NewNode(uint32_t Off, uint32_t Len, bool InArena, uint8_t Kind, int32_t Sec) {
   TNode n;
   n.Off = Off;
   n.Len = Len;
@@ -258,9 +257,27 @@ void TInfoTextDoc::Rehash(size_t Buckets) {
   }
 }
 
-int32_t TInfoTextDoc::FindSection(const Str& Section) const {
-  if (Section.Empty()) return 0;
-  auto it = SectionIndex_.find(Lower(Section.View()));
+int32_t TInfoTextDoc::FindSection(std::string_view Section) const {
+  if (Section.empty()) return 0;
+  // A text of a few sections (an item row's strings) is searched in place:
+  // the first findable section of that name, as the index keeps it.
+  if (Sections_.size() <= 8) {
+    const std::string_view want = Section;
+    for (size_t i = 0; i < Sections_.size(); ++i) {
+      const TSection& sec = Sections_[i];
+      if (!sec.Findable || sec.Name.size() != want.size()) continue;
+      bool same = true;
+      for (size_t c = 0; c < want.size() && same; ++c) {
+        char a = sec.Name[c], b = want[c];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+        same = a == b;
+      }
+      if (same) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  auto it = SectionIndex_.find(Lower(Section));
   return it == SectionIndex_.end() ? -1 : it->second;
 }
 
@@ -455,8 +472,7 @@ bool TInfoTextDoc::WriteFast(const Str& Section, const Str& Key, const Str& Valu
     }
     // Every line after the first must stay a continuation line of the key.
     std::string_view line(Arena_.data() + lineOff, Arena_.size() - lineOff);
-    for (size_t e = line.find("\r\n"); e != std::string_view::npos;
-         e = line.find("\r\n", e + 2)) {
+    for (size_t e = line.find("\r\n"); e != std::string_view::npos; e = line.find("\r\n", e + 2)) {
       std::string_view next = line.substr(e + 2);
       next = next.substr(0, next.find("\r\n"));
       size_t fb = FirstNonBlank(next);
@@ -500,8 +516,8 @@ bool TInfoTextDoc::WriteFast(const Str& Section, const Str& Key, const Str& Valu
     Arena_ += '[';
     Arena_ += Section.View();
     Arena_ += ']';
-    int32_t header = NewNode(headerOff, static_cast<uint32_t>(Arena_.size()) - headerOff, true,
-                             nkHeader, ns);
+    int32_t header =
+        NewNode(headerOff, static_cast<uint32_t>(Arena_.size()) - headerOff, true, nkHeader, ns);
     Sections_[ns].Header = header;
     LinkAfter(header, blank);
     LinkAfter(key, header);

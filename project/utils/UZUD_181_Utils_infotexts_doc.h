@@ -14,6 +14,7 @@
 // through the string routines instead, and the text is indexed again.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
   void ListSectionKeys(const Str& Section, std::vector<Str>& Keys) const;
   // Whether a section of that name exists.
   bool HasSection(const Str& Section) const;
+  bool HasSection(std::string_view Section) const { return FindSection(Section) >= 0; }
+  bool HasSection(const char* Section) const { return HasSection(std::string_view(Section)); }
 
 private:
   enum : uint8_t { nkBlank, nkContent, nkKey, nkHeader };
@@ -76,7 +79,7 @@ private:
   struct TSection {
     std::string Name;
     bool Findable = false;
-    int32_t Header = -1; // node, -1 for the unsectioned part
+    int32_t Header = -1;           // node, -1 for the unsectioned part
     int32_t First = -1, Last = -1; // nodes of the section, header included
     int32_t LastContent = -1;      // last non-blank node, the header included
   };
@@ -86,7 +89,8 @@ private:
   std::string_view NodeText(int32_t Node) const;
   std::string_view KeyName(int32_t Node) const;
   static uint32_t HashKey(int32_t Sec, std::string_view Key);
-  int32_t FindSection(const Str& Section) const;
+  int32_t FindSection(const Str& Section) const { return FindSection(Section.View()); }
+  int32_t FindSection(std::string_view Section) const;
   int32_t FindKey(int32_t Sec, const Str& Key) const;
   Str ValueOf(int32_t Node, bool Raw) const;
   int32_t NewNode(uint32_t Off, uint32_t Len, bool InArena, uint8_t Kind, int32_t Sec);

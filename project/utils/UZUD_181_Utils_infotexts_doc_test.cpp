@@ -15,14 +15,14 @@ namespace {
 // unclosed, indented), keys in either case with and without language,
 // continuation lines, blank lines, lines without "=", stray quotes.
 const char* const kLines[] = {
-    "[A]",   "[a]",      "[B]",   "  [B] x", "[C",     "[]",        "K=1",  " k=2",
-    "K^IT=x", "L=",      "M=m=3", "\"c",     "  \"d",  "",          "  ",   "\t",
-    "junk",  "=x",       "\x04",  "N=v ",    "[D]",    "L^IT=lang", "\"[E]", "K=\"q",
+    "[A]",    "[a]", "[B]",   "  [B] x", "[C",    "[]",        "K=1",   " k=2",
+    "K^IT=x", "L=",  "M=m=3", "\"c",     "  \"d", "",          "  ",    "\t",
+    "junk",   "=x",  "\x04",  "N=v ",    "[D]",   "L^IT=lang", "\"[E]", "K=\"q",
 };
 const char* const kSections[] = {"", "A", "a", "B", "C", "D", "E", "New", "new"};
 const char* const kKeys[] = {"K", "k", "K^IT", "L", "L^IT", "M", "N", "Z", "\"Q", "A=B", " K"};
-const char* const kValues[] = {"",        "v",          "w x",     "a\r\nb", "a\r\n\"b",
-                               "a\r\n  \"b", "a\r\n",   "a\r\n[F]", "y\r\nK=2"};
+const char* const kValues[] = {"",           "v",     "w x",      "a\r\nb",  "a\r\n\"b",
+                               "a\r\n  \"b", "a\r\n", "a\r\n[F]", "y\r\nK=2"};
 
 Str RandomText(std::mt19937& rng) {
   std::string t;
@@ -62,7 +62,8 @@ TEST(InfoTextDoc, WritesMatchTheStringRoutines) {
       const Str other = kSections[rng() % (sizeof kSections / sizeof *kSections)];
       for (const Str& s : {sec, other})
         for (const char* k : kKeys) {
-          ASSERT_EQ(S(doc.Read(s, k)), S(ReadIniKey(text, s, k))) << trail << "\nread " << S(s) << k;
+          ASSERT_EQ(S(doc.Read(s, k)), S(ReadIniKey(text, s, k)))
+              << trail << "\nread " << S(s) << k;
           ASSERT_EQ(S(doc.ReadRaw(s, k)), S(ReadIniKeyRaw(text, s, k))) << trail;
         }
     }
@@ -101,4 +102,24 @@ TEST(InfoTextDoc, SectionKeysComeFromTheFirstSectionOfThatName) {
   EXPECT_EQ(S(doc.ReadRaw("A", "L^IT")), "2\r\n\"more");
   EXPECT_FALSE(doc.HasSection("Z"));
   EXPECT_FALSE(doc.Modified());
+}
+
+// Few sections are searched in place, many through the index: the same
+// answers either way (the first section of a name, letters in either case).
+TEST(InfoTextDoc, SectionSearchAgreesForFewAndManySections) {
+  for (int32_t Extra : {0, 12}) {
+    SCOPED_TRACE(Extra);
+    std::string t = "[Sec_A]\r\nK=1\r\n";
+    for (int32_t I = 0; I < Extra; ++I) t += "[P" + std::to_string(I) + "]\r\nX=1\r\n";
+    t += "[sec_a]\r\nM=3\r\n[LONG_SECTION_NAME_OF_MANY_LETTERS]\r\nY=2";
+    TInfoTextDoc doc{Str(t)};
+    std::vector<Str> keys;
+    doc.ListSectionKeys("SEC_a", keys);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(S(keys[0]), "K");
+    EXPECT_TRUE(doc.HasSection("long_section_name_of_many_letters"));
+    EXPECT_EQ(S(doc.Read("Long_Section_Name_Of_Many_Letters", "Y")), "2");
+    EXPECT_FALSE(doc.HasSection("Sec_"));
+    EXPECT_FALSE(doc.HasSection("Sec_AB"));
+  }
 }

@@ -10,6 +10,7 @@
 
 #include "project/utils/ProjectHost.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "text/TextTestUtil.h"
 
@@ -163,6 +164,25 @@ TEST_F(InfoTexts, GroupCopiesFollowTheFlagWord) {
     Expect(s, c.Source, c.Name);
   }
   EXPECT_EQ(questions, 0);
+}
+
+// A walk passes over the sections neither text has; a section only one of
+// them has is still walked key by key, whichever side has it.
+TEST_F(InfoTexts, SectionsEitherTextHasAreWalked) {
+  Str s, t;
+  Fill(s, {{"PAGE_INTR", "Title", "S-title"}, {"DLG_EXIT", "Title^IT", "Uscita"}});
+  Fill(t, {{"DLG_URLERROR", "Text", "T-error"},
+           {"DEFAULT", "VPS_Text",
+            "FNT=Arial\x04"
+            "FNTSZ=9"}});
+  // Copy-empty with overwrite: an empty source value removes the target's.
+  ExtractInfoTextGroups(s, t, "", "", itgAll | itfCopyEmpty | itfOverwrite);
+  Expect(t, {{"PAGE_INTR", "Title", "S-title"}, {"DLG_URLERROR", "Text", nullptr}}, "groups");
+  CopyFontLooks(s, t, "", "", itfCopyEmpty);
+  Expect(t, {{"DEFAULT", "VPS_Text", nullptr}}, "looks");
+  // A language moved inside one text: the section of the moved key only.
+  RemoveLanguageTexts(s, "it");
+  Expect(s, {{"DLG_EXIT", "Title^IT", nullptr}, {"PAGE_INTR", "Title", "S-title"}}, "removal");
 }
 
 TEST_F(InfoTexts, RichTextQuestionIsAskedOncePerWalk) {

@@ -316,6 +316,10 @@ struct TControlServices {
   // fields enable its items ProjectPath_Makeprojectrelative,
   // ProjectPath_Makeprogramrelative and MIMakePathAbs. Null: no menu.
   std::function<TPopupMenu*()> PopUpPrjPath;
+  // The output file field (the single-file build's path field) once made:
+  // the main window gives it its own popup and completes its name when it
+  // is left. Null: the path fields' shared menu only.
+  std::function<void(TControl* Field)> OutputFileFieldMade;
   // The preference Files\AutoCloseScanProgressWindow (null: false).
   std::function<bool()> GetAutoCloseScanProgressSetting;
   // A font field stored a font of a font source (0x1 the main font, 0x20

@@ -230,7 +230,9 @@ void TGrid_EditPathProjectRelative_Build::SetBuildEnabled(bool Enabled) {
 
 TGrid_EditPathProjectRelative_BuildSingle::TGrid_EditPathProjectRelative_BuildSingle(
     TComponent* AOwner)
-    : TGrid_EditPathProjectRelative_Build(AOwner, BuildSingleFile, "MI_BuildOutputSingle") {}
+    : TGrid_EditPathProjectRelative_Build(AOwner, BuildSingleFile, "MI_BuildOutputSingle") {
+  if (ControlServices.OutputFileFieldMade) ControlServices.OutputFileFieldMade(this);
+}
 TGrid_EditPathProjectRelative_BuildSplitted::TGrid_EditPathProjectRelative_BuildSplitted(
     TComponent* AOwner)
     : TGrid_EditPathProjectRelative_Build(AOwner, BuildSplitPackage, "MI_BuildOutputSplitted") {}

@@ -136,6 +136,7 @@ int32_t MoveSearchPathCommand(int32_t Row, int32_t Delta) {
 }
 
 void BindSearchPathCommands(TFormMain& Form) {
+  BindOutputFileField(Form);
   TWeak<TFormMain> F(&Form);
   auto Current = [F]() { return F ? F->GetCurrentSearchPathRow() : -1; };
   auto Redraw = [F]() {

@@ -59,3 +59,12 @@ void MakeFileOutAbsolute();
 // The text of the output file field on leaving it: ".exe" appended unless
 // it is empty or already ends so (letters in either case).
 void CompleteOutFileName(Str& Text);
+
+class TGrid_EditPathProjectRelative;
+// The output file field's popup "PopUpOutFile_Single" (browse, insert a
+// project variable, make project or program relative, make absolute) and
+// its completion on leaving, given to every output file field made from
+// now on.
+void BindOutputFileField(TFormMain& Form);
+// What leaving the output file field does: CompleteOutFileName on its text.
+void OutputFileFieldLeft(TGrid_EditPathProjectRelative* Field);

@@ -18,6 +18,7 @@
 #include "ui/main/project/UZUD_181_UserLists.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/Menus.h"
@@ -360,6 +361,84 @@ TEST_F(SearchPathsTest, OutputPathFormsCompareOnFolderBoundaries) {
     Str T(E.In);
     CompleteOutFileName(T);
     EXPECT_EQ(S(T), E.Out);
+  }
+}
+
+// The output file field made in the main window: its own popup works on the
+// stored output path (enabled by where that path lies), and leaving the
+// field completes a name without extension.
+TEST_F(SearchPathsTest, OutputFileFieldPopupAndCompletionOnLeaving) {
+  auto* Field = new TGrid_EditPathProjectRelative_BuildSingle(F);
+  ASSERT_TRUE(Field->Edit);
+  TPopupMenu* Pu = Field->Edit->PopupMenu();
+  ASSERT_TRUE(Pu);
+  EXPECT_EQ(S(Pu->Name), "PopUpOutFile_Single");
+  auto Item = [Pu](const char* Name) {
+    for (int32_t I = 0; I < Pu->Items()->Count(); ++I)
+      if (S(Pu->Items()->Items(I)->Name) == Name) return Pu->Items()->Items(I);
+    ADD_FAILURE() << Name;
+    return static_cast<TMenuItem*>(nullptr);
+  };
+  auto Open = [&] {
+    Pu->SetPopupComponent(Field->Edit);
+    Pu->OnPopup(Pu);
+  };
+  Str Prj, Prg;
+  WrapInVariableDelimiters(Str("VAR_PRJPATH"), Prj);
+  WrapInVariableDelimiters(Str("VAR_PRGPATH"), Prg);
+  const struct {
+    const char* Text; // typed into the field, not stored yet
+    const char* Command;
+    bool Prj, Prg, Abs;
+    std::string After;
+  } Cases[] = {
+      {"C:\\Proj\\out\\setup.exe", "ProjectPath_Makeprojectrelative", true, false, false,
+       S(Prj) + "\\out\\setup.exe"},
+      {"C:\\Program Files\\App\\x.exe", "ProjectPath_Makeprogramrelative", false, true, false,
+       S(Prg) + "\\x.exe"},
+      {"C:\\Project2\\a.exe", "ProjectPath_Makeprojectrelative", false, false, false,
+       "C:\\Project2\\a.exe"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    SetFileOut(Str("C:\\elsewhere.exe"));
+    Field->SetPath(Str(C.Text));
+    Open();
+    EXPECT_TRUE(Item("Browse1")->Enabled());
+    EXPECT_EQ(Item("ProjectPath_Makeprojectrelative")->Enabled(), C.Prj);
+    EXPECT_EQ(Item("ProjectPath_Makeprogramrelative")->Enabled(), C.Prg);
+    EXPECT_EQ(Item("ProjectPath_MakeAbsolute")->Enabled(), C.Abs);
+    Item(C.Command)->Click();
+    Str Out;
+    GetFileOut(Out);
+    EXPECT_EQ(S(Out), C.After);
+    EXPECT_EQ(S(Field->GetPath()), C.After);
+    if (!C.Prj && !C.Prg) continue;
+    // And absolute again: the path typed at first.
+    Open();
+    EXPECT_TRUE(Item("ProjectPath_MakeAbsolute")->Enabled());
+    EXPECT_FALSE(Item("ProjectPath_Makeprojectrelative")->Enabled());
+    Item("ProjectPath_MakeAbsolute")->Click();
+    EXPECT_EQ(_stricmp(S(Field->GetPath()).c_str(), C.Text), 0) << S(Field->GetPath());
+  }
+
+  // Leaving the field (the focus moves on) completes the name.
+  Field->SetBounds(10, 10, 300, 60);
+  Field->Show();
+  const struct {
+    const char* Typed;
+    const char* Left;
+  } Exits[] = {{"C:\\Out\\setup", "C:\\Out\\setup.exe"},
+               {"C:\\Out\\SETUP.EXE", "C:\\Out\\SETUP.EXE"},
+               {"", ""}};
+  for (const auto& E : Exits) {
+    SCOPED_TRACE(E.Typed);
+    Field->SetPath(Str(E.Typed));
+    Field->Edit->SetFocus();
+    Pump();
+    ::SetFocus(F->Handle());
+    Pump();
+    EXPECT_EQ(S(Field->GetPath()), E.Left);
   }
 }
 

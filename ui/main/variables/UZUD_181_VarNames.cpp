@@ -1,5 +1,6 @@
 // Predefined variables, variable name lists and the image-source list.
 #include "ui/main/variables/UZUD_181_VarNames.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 
 #include <windows.h>
 
@@ -236,16 +237,17 @@ TMFldStream& ProjectPathVariablesList() {
 }
 
 void FillPredefinedFolderRoots() {
-  std::vector<TMainStream_Info*> tables = FolderSources();
-  for (auto* T : tables)
-    if (T->Stream) BeginTableUpdate(*T);
+  SetFolderTablesUpdating(true);
   FillRoots(Info_FilesFolders, TargetRoots);
   FillRoots(Info_TempFilesFolders, TempRoots);
   FillRoots(Info_LinksFolders, LinkRoots);
   FillRoots(Info_RegsFolders, RegRoots);
-  for (auto* T : tables)
-    if (T->Stream) EndTableUpdate(*T);
   L().Stale = true;
+  // The trees follow once, with the merged notification.
+  for (TMainStream_Info* T :
+       {&Info_FilesFolders, &Info_TempFilesFolders, &Info_LinksFolders, &Info_RegsFolders})
+    MarkFolderTreeDirty(*T);
+  SetFolderTablesUpdating(false);
 }
 
 void FillSystemVariablesList() {

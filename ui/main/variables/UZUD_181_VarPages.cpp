@@ -17,6 +17,9 @@
 #include "ui/main/variables/UZUD_181_VarCommands.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
+#include "ui/main/project/UZUD_181_PageChange.h"
+#include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Menus.h"
@@ -57,6 +60,9 @@ void VarViewHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, i
 void VarChangeHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
   auto* L = static_cast<TVarListener*>(Object);
   TMainStream_Info& T = VariableTable(L->Kind);
+  // Rows came, went or were replaced: the panel shows the grid's current
+  // row, never the one it showed before.
+  ShowPanelOfCurrentRow(T, Flags, ilUserVariables + L->Kind);
   if (Flags & scDeleted) {
     bool active = false;
     for (int32_t S : SlotsOf(L->Kind))
@@ -93,6 +99,7 @@ void TFormMain::BindVariableLists() {
   };
   ApplyEnvironmentDelimiters();
   WatchVariableSourceTables();
+  BindTableWatchers(*this);
   for (int32_t K = 0; K < VariableKindCount; ++K) {
     const TVariableKindDef& D = VariableKinds[K];
     TMainStream_Info& T = VariableTable(K);
@@ -132,21 +139,18 @@ void TFormMain::BindVariableLists() {
     button(D.AddButton, "Add variable", 0, add);
     VariableRemoveButtons[K] = button(D.RemoveButton, "Remove variable", 96, remove);
 
-    auto* G = new TItemGrid(this);
+    TItemGrid* G = NewVariableGrid(this);
     G->Name = D.Grid;
     G->SetBounds(0, 26, 400, 400);
     G->SetAlign(alClient);
     G->SetParent(Page);
-    G->SetDefaultRowHeight(16);
     G->BindTable(&T);
     T.HeaderRows = 1;
     T.FirstDataCol = 1;
     T.DataCols = T.Definition ? T.Definition->ColumnLineCount : 0;
     T.HeaderSortEnabled = true;
     SetGridColumnCount(*G, 0);
-    SetupGridColumns(T);
-    G->SetColWidth(0, 14);
-    G->SetRowHeight(0, 20);
+    SetupGridMetrics(T, 14, 20);
     SetGridOwnerHandler(G);
     G->Options |= goRowMoving;
     G->SetRowCount(std::max(T.HeaderRows + GetViewRowCount(T, 0), T.HeaderRows + 1));

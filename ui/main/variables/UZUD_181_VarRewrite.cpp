@@ -487,6 +487,15 @@ std::vector<Str*>& EnvironmentDelimiterTexts() {
   return Texts;
 }
 
+std::vector<Str*> DefaultItemTemplates() {
+  std::vector<Str*> T = {&DefaultUninstallFileRecord};
+  for (Str& R : DefaultUninstallRegRecords) T.push_back(&R);
+  for (Str* S :
+       {&UninstallerPath, &UninstallCommandTail, &UninstallHiddenCommandTail, &UninstallCaption})
+    T.push_back(S);
+  return T;
+}
+
 bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project,
                            bool Environment) {
   if (NewOpen.Empty() || NewClose.Empty()) return false;
@@ -497,11 +506,16 @@ bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project
 
   // Everything is worked out before any store changes.
   std::vector<std::pair<Str*, Str>> envChanges;
-  if (Environment)
-    for (Str* T : EnvironmentDelimiterTexts()) {
+  if (Environment) {
+    // The popup definitions and the build's default uninstaller items are
+    // read with the environment's pair.
+    std::vector<Str*> env = EnvironmentDelimiterTexts();
+    for (Str* T : DefaultItemTemplates()) env.push_back(T);
+    for (Str* T : env) {
       Str nv;
       if (T && RewriteValue(*T, collect, nv)) envChanges.push_back({T, nv});
     }
+  }
   Str info = PrjInfoText, global = PrjGlobalText;
   std::vector<TTextFieldSet> sets;
   std::vector<TCellChange> cells;

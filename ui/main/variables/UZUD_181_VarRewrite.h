@@ -77,6 +77,10 @@ bool RemoveVariableReferences(const Str& Name);
 // Asks, then removes (nothing without a name).
 void OfferReferenceRemoval(const Str& Name);
 
-// Templates of the environment that hold references (the uninstaller's
-// default items, the folder popups); the rewrite keeps them current.
+// Texts of the environment that hold references (the folder popups); the
+// rewrite keeps them current.
 std::vector<Str*>& EnvironmentDelimiterTexts();
+// The build's default uninstaller items (its file, registry entries,
+// command lines and shortcut caption), rewritten with the environment
+// texts.
+std::vector<Str*> DefaultItemTemplates();

@@ -107,6 +107,8 @@ protected:
     PrjGlobalText = Str();
   }
   void TearDown() override {
+    // The environment's templates go back with the default pair.
+    SetVariableDelimiters(Str("\xAB"), Str("\xBB"), false, true);
     VarOpenDelimiter = Str("\xAB");
     VarCloseDelimiter = Str("\xBB");
     ResetVariablesHost();
@@ -219,6 +221,31 @@ TEST_F(VariablesTest, DelimiterChangeRewritesEveryStoreAndThePreferences) {
   Str before = PrjInfoText;
   ASSERT_TRUE(SetVariableDelimiters(Str("<%"), Str("%>"), true, true));
   EXPECT_EQ(std::string(PrjInfoText.View()), std::string(before.View()));
+}
+
+TEST_F(VariablesTest, EnvironmentChangeRewritesTheBuildsDefaultItems) {
+  std::vector<std::string> Before;
+  for (Str* T : DefaultItemTemplates()) Before.emplace_back(T->View());
+  ASSERT_EQ(Before.size(), 11u);
+  PrjInfoText = Str(P("[P]\r\nK=<a>\r\n"));
+  ASSERT_TRUE(SetVariableDelimiters(Str("[["), Str("]]"), false, true));
+  for (Str* T : DefaultItemTemplates()) {
+    const std::string V(T->View());
+    EXPECT_EQ(V.find_first_of("\xAB\xBB"), std::string::npos) << V;
+  }
+  EXPECT_EQ(std::string(UninstallerPath.View()), "[[@W]]\\zud_un10.exe");
+  EXPECT_EQ(std::string(UninstallCaption.View()), "Uninstall [[@PRODUCT]]");
+  EXPECT_NE(std::string(DefaultUninstallRegRecords[0].View())
+                .find("Data=\"[[@W]]\\zud_un10.exe\" /C=UC /N=\"[[@UNINSTKEY]]\""),
+            std::string::npos);
+  EXPECT_NE(std::string(DefaultUninstallRegRecords[5].View()).find("Data=[[@T]]\\instlog.rwq"),
+            std::string::npos);
+  // The environment alone: the project's texts keep their pair.
+  EXPECT_EQ(std::string(PrjInfoText.View()), P("[P]\r\nK=<a>\r\n"));
+  // And back: every template byte for byte as it was.
+  ASSERT_TRUE(SetVariableDelimiters(Str("\xAB"), Str("\xBB"), false, true));
+  size_t I = 0;
+  for (Str* T : DefaultItemTemplates()) EXPECT_EQ(std::string(T->View()), Before[I++]);
 }
 
 TEST_F(VariablesTest, FailedSecondPreferenceWritePutsTheFirstBackAndChangesNothing) {

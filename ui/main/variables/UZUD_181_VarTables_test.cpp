@@ -1,0 +1,259 @@
+// The main form's watch over its tables: bulk suspension, the folder
+// trees' deferred refresh, the language menu item, the variable grids'
+// rows and cursor, and the properties panel following the variable rows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "project/items/UZUD_181_GridFields_access.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_notify.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/variables/UZUD_181_VarCommands.h"
+#include "ui/main/variables/UZUD_181_VarRewrite.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
+#include "ui/vcl/ComCtrls.h"
+#include "ui/vcl/Menus.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+using namespace MainFormTest;
+
+namespace {
+
+class VarTablesTest : public ::testing::Test {
+public:
+  VarTablesTest() : Dog(120000) {}
+
+protected:
+  void SetUp() override {
+    InitTests();
+    F = OpenMainForm();
+    ResetVariableCommandsHost();
+    VariableCommandsHost.ShowDialog = [](int32_t Kind, const Str&, uint32_t) {
+      EditTable.Stream->SetStringByName(Str("Name"), 0,
+                                        Str(("Var" + std::to_string(Kind)).c_str()));
+      return true;
+    };
+    VariableCommandsHost.AskYesNo = [](const Str&, const Str&) { return true; };
+    ResetVariablesHost();
+    VariablesHost.AskYesNo = [](const Str&, const Str&) { return false; };
+  }
+  void TearDown() override {
+    ResetVariablesHost();
+    ResetVariableCommandsHost();
+    CloseMainForm(F);
+  }
+  template <class T> T* Find(const char* Name) {
+    return dynamic_cast<T*>(F->FindComponent(Str(Name)));
+  }
+  TWatchdog Dog;
+  TFormMain* F = nullptr;
+};
+
+// Every text an edit of the panel shows, in any depth.
+void CollectTexts(TWinControl* W, std::vector<std::string>& Out) {
+  if (!W) return;
+  for (int32_t I = 0; I < W->ControlCount(); ++I) {
+    TControl* C = W->Controls(I);
+    if (auto* E = dynamic_cast<TCustomEdit*>(C)) Out.emplace_back(E->Text().View());
+    CollectTexts(dynamic_cast<TWinControl*>(C), Out);
+  }
+}
+
+bool Shows(TWinControl* Panel, const std::string& Text) {
+  std::vector<std::string> T;
+  CollectTexts(Panel, T);
+  for (const std::string& S : T)
+    if (S == Text) return true;
+  return false;
+}
+
+// A count of the merged deliveries a table hands to its own listeners.
+struct TCounter {
+  int32_t Calls = 0;
+  static void Handler(void* O, TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
+    ++static_cast<TCounter*>(O)->Calls;
+  }
+};
+
+TEST_F(VarTablesTest, VariableRowsFitTheirTextAndThePanelFollowsTheRows) {
+  // Rows tall enough for a line of the grid font within the columns' insets.
+  if (!GridFontText) InitGridFonts();
+  HDC DC = GetDC(nullptr);
+  const HGDIOBJ Old = SelectObject(DC, GridFontText->Handle);
+  TEXTMETRICA M{};
+  GetTextMetricsA(DC, &M);
+  SelectObject(DC, Old);
+  ReleaseDC(nullptr, DC);
+  for (int32_t K = 0; K < VariableKindCount; ++K) {
+    SCOPED_TRACE(VariableKinds[K].Grid);
+    TMainStream_Info& T = VariableTable(K);
+    ASSERT_TRUE(T.Definition && T.Definition->Attributes);
+    int32_t Inset = 0;
+    for (int32_t I = 0; I < T.Definition->FieldCount; ++I)
+      Inset = std::max(Inset, T.Definition->Attributes[I].DataVInset);
+    auto* G = Find<TDrawGrid>(VariableKinds[K].Grid);
+    ASSERT_TRUE(G);
+    EXPECT_GE(G->DefaultRowHeight(), M.tmHeight + 2 * Inset);
+    EXPECT_GE(G->DefaultRowHeight(), 16);
+  }
+
+  // Rows added and renamed under the panel: it shows the grid's current
+  // row as it is now, not the name the row had when it was added.
+  for (int i = 0; i < 3; ++i) Find<TToolButton>("TBUserVarURLAdd")->Click();
+  Pump();
+  TMainStream_Info& T = VariableTable(7);
+  ASSERT_EQ(T.Stream->RecordCount(), 3);
+  for (int32_t R = 0; R < 3; ++R)
+    T.Stream->SetStringByName(Str("Name"), R, Str(("Download" + std::to_string(R)).c_str()));
+  RefreshItemTable(T);
+  F->NBPages->SetActivePage(Str("VARS_URL"));
+  Pump();
+  auto* G = Find<TDrawGrid>("Grid_UserVars_URL");
+  auto* Panel = PanelForPage(307);
+  ASSERT_TRUE(G && Panel);
+  const std::string Current =
+      std::string(T.Stream->GetStringByName(Str("Name"), G->Row() - 1).View());
+  EXPECT_EQ(Current.rfind("Download", 0), 0u);
+  EXPECT_TRUE(Shows(Panel, Current));
+  EXPECT_FALSE(Shows(Panel, "Var7"));
+
+  // The current row removed: the panel moves on with the grid.
+  Find<TToolButton>("TBUserVarURLRemove")->Click();
+  Pump();
+  ASSERT_EQ(T.Stream->RecordCount(), 2);
+  EXPECT_FALSE(Shows(Panel, Current));
+  EXPECT_TRUE(
+      Shows(Panel, std::string(T.Stream->GetStringByName(Str("Name"), G->Row() - 1).View())));
+  EmptyItemTable(T);
+}
+
+TEST_F(VarTablesTest, BulkSuspensionDeliversOneMergedChangePerTable) {
+  // The four folder tables, then every table of the project: while
+  // suspended nothing reaches the tables' own listeners; once resumed,
+  // one delivery each.
+  struct TCase {
+    TMainStream_Info* Table;
+    bool Folder;
+  } Cases[] = {{&Info_FilesFolders, true},
+               {&Info_RegsFolders, true},
+               {&Info_Files, false},
+               {&Info_Executions, false},
+               {&UserVariablesPool.Tables[8], false},
+               {&Info_Pages, false},
+               {&Info_ExtensionCabs, false},
+               {&Info_Opt3, false}};
+  for (const TCase& C : Cases) {
+    ASSERT_TRUE(C.Table->Stream);
+    const int32_t Kept = C.Table->Stream->RowCount();
+    TCounter N;
+    AddTableListener(*C.Table, {TCounter::Handler, &N});
+    C.Folder ? SetFolderTablesUpdating(true) : SetAllTablesUpdating(true);
+    for (int I = 0; I < 3; ++I) C.Table->Stream->AddRecord(nullptr);
+    EXPECT_EQ(N.Calls, 0);
+    C.Folder ? SetFolderTablesUpdating(false) : SetAllTablesUpdating(false);
+    EXPECT_EQ(N.Calls, 1);
+    // Nesting: an inner Off keeps the outer suspension.
+    N.Calls = 0;
+    SetAllTablesUpdating(true);
+    SetFolderTablesUpdating(true);
+    C.Table->Stream->DeleteRow(0);
+    SetFolderTablesUpdating(false);
+    // The folder tables are not among the project-wide ones: theirs came
+    // with the inner Off.
+    EXPECT_EQ(N.Calls, C.Folder ? 1 : 0);
+    SetAllTablesUpdating(false);
+    EXPECT_EQ(N.Calls, 1);
+    TMFldStream* S = C.Table->Stream.get();
+    for (int32_t L = 0; L < S->ListenerCount(); ++L)
+      if (S->Listener(L)->Method == TStreamMethod{TCounter::Handler, &N})
+        S->SetListener(L, TStreamMethod{});
+    while (S->RowCount() > Kept) S->DeleteRow(S->RowCount() - 1);
+  }
+}
+
+TEST_F(VarTablesTest, FolderTreeRebuiltOnceWhenMarkedDirty) {
+  int32_t Rebuilds = 0;
+  const auto Prev = F->RebuildFoldersTree;
+  // Counted only: the form's real trees stay as the test found them.
+  F->RebuildFoldersTree = [&](TMainStream_Info& Folders) {
+    if (&Folders == &Info_LinksFolders) ++Rebuilds;
+  };
+
+  TMainStream_Info& T = Info_LinksFolders;
+  const int32_t Kept = T.Stream->RowCount();
+  EXPECT_FALSE(IsFolderTreeDirty(T));
+  // Not marked: a change rebuilds nothing here.
+  AddTableRow(T, {{"Value", "<@PF>\\A"}});
+  EXPECT_EQ(Rebuilds, 0);
+  // Marked inside a bulk change: one rebuild when it ends, none after.
+  const int32_t Before = FolderTreeRefreshCount(T);
+  SetFolderTablesUpdating(true);
+  AddTableRow(T, {{"Value", "<@PF>\\B"}});
+  MarkFolderTreeDirty(T);
+  AddTableRow(T, {{"Value", "<@PF>\\C"}});
+  EXPECT_EQ(Rebuilds, 0);
+  EXPECT_TRUE(IsFolderTreeDirty(T));
+  SetFolderTablesUpdating(false);
+  EXPECT_EQ(Rebuilds, 1);
+  EXPECT_FALSE(IsFolderTreeDirty(T));
+  EXPECT_EQ(FolderTreeRefreshCount(T), Before + 1);
+  T.Stream->DeleteRow(T.Stream->RowCount() - 1);
+  EXPECT_EQ(Rebuilds, 1);
+  F->RebuildFoldersTree = Prev;
+  // The folder table as the test found it: later tests read it.
+  for (int32_t R = T.Stream->RowCount() - 1; R >= 0; --R)
+    if (ShownDelimited(T.Stream->GetStringByName(Str("Value"), R)).rfind("<@PF>\\", 0) == 0)
+      T.Stream->DeleteRow(R);
+  EXPECT_EQ(T.Stream->RowCount(), Kept);
+}
+
+TEST_F(VarTablesTest, SetDefaultLanguageFollowsTheLanguageCount) {
+  TMFldStream& L = *Info_ProjectLangs.Stream;
+  ASSERT_TRUE(F->MI_Setdefaultlanguage);
+  TMFldStream Saved;
+  Saved.Assign(&L, false);
+  while (L.RowCount() > 1) L.DeleteRow(L.RowCount() - 1);
+  if (L.RowCount() == 0) L.AddRecord(nullptr);
+  EXPECT_FALSE(F->MI_Setdefaultlanguage->Enabled());
+  L.AddRecord(nullptr);
+  EXPECT_TRUE(F->MI_Setdefaultlanguage->Enabled());
+  L.DeleteRow(1);
+  EXPECT_FALSE(F->MI_Setdefaultlanguage->Enabled());
+  L.Assign(&Saved, false);
+}
+
+TEST_F(VarTablesTest, GridCursorByCellAndWaitState) {
+  auto* G = Find<TDrawGrid>("Grid_UserVars");
+  ASSERT_TRUE(G);
+  Find<TToolButton>("TBUserVarAdd")->Click();
+  Pump();
+  ASSERT_GE(G->RowCount(), 2);
+  const struct {
+    int32_t Col, Row;
+    TGridCursor Want;
+  } Cases[] = {{0, 1, TGridCursor::RowMove},
+               {0, 0, TGridCursor::Default},
+               {1, 1, TGridCursor::Default},
+               {0, -1, TGridCursor::Default},
+               {0, G->RowCount(), TGridCursor::Default}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Col) + "," + std::to_string(C.Row));
+    EXPECT_EQ(GetVariableGridCursor(G, C.Col, C.Row), C.Want);
+    BeginWaitCursor();
+    EXPECT_EQ(GetVariableGridCursor(G, C.Col, C.Row), TGridCursor::Wait);
+    EndWaitCursor();
+  }
+  EmptyItemTable(VariableTable(0));
+}
+
+} // namespace
