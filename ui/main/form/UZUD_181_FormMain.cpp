@@ -29,6 +29,7 @@
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/items/UZUD_181_AdditionalCabs.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
@@ -283,6 +284,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddFileItemRows(Rows);
     AddTypesGroupsRows(Rows);
     AddItemImportRows(Rows);
+    AddAdditionalCabRows(Rows);
     AddLanguageRows(Rows);
     return Rows;
   }();
@@ -968,6 +970,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   CreatePropertiesPanels();
   // The setup types and groups page, its trackers and the listing hooks.
   BindTypesGroupsPage();
+  // The additional cabinets list and its commands.
+  BindAdditionalCabs();
   // Drags onto the trees, the lists' filters and the go-to pages.
   BindItemDragDrop();
   ApplyChangedPreferences();

@@ -447,6 +447,26 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Additional cabinets (ui/main/items/UZUD_181_AdditionalCabs) ----
+  TPanel *Pnl_GridAdditionalCabs = nullptr, *PnlTBAdditionalCabs = nullptr;
+  TToolBar* TBarAdditionalCabs = nullptr;
+  TToolButton *TB_AddAdditionalCab = nullptr, *TB_EditAdditionalCab = nullptr,
+              *TB_RemoveAdditionalCab = nullptr;
+  TDrawGrid* Grid_AdditionalCabs = nullptr;
+  TPopupMenu* PU_AdditionalCabs = nullptr;
+  TMenuItem *MI_AddAdditionalCab = nullptr, *MI_EditAdditionalCab = nullptr,
+            *MI_RemoveAdditionalCab = nullptr;
+  void TB_AddAdditionalCabClick(TObject* Sender);
+  void TB_EditAdditionalCabClick(TObject* Sender);
+  void TB_RemoveAdditionalCabClick(TObject* Sender);
+  // The row changed: the command states, then the cabinet's panel.
+  void Grid_AdditionalCabsClick();
+  void UpdateAdditionalCabCommands();
+  void BindAdditionalCabs();
+  // The list's panel into the cabinets page of Grid (other pages: nothing).
+  void PlaceAdditionalCabsPanel(TDrawGrid* Grid);
+  // The page's cell panel that holds the list, kept while the list is in it.
+  std::shared_ptr<class TGridControlHold> AdditionalCabsHostHold;
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);
