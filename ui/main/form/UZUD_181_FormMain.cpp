@@ -30,6 +30,7 @@
 #include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/items/UZUD_181_AdditionalCabs.h"
+#include "ui/main/items/UZUD_181_FolderPages.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
@@ -285,6 +286,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddTypesGroupsRows(Rows);
     AddItemImportRows(Rows);
     AddAdditionalCabRows(Rows);
+    AddFolderPageRows(Rows);
     AddLanguageRows(Rows);
     return Rows;
   }();
@@ -972,6 +974,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindTypesGroupsPage();
   // The additional cabinets list and its commands.
   BindAdditionalCabs();
+  // The folder pages' trees and tool bars.
+  BindFolderEditPages();
   // Drags onto the trees, the lists' filters and the go-to pages.
   BindItemDragDrop();
   ApplyChangedPreferences();

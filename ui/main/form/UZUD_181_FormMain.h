@@ -447,7 +447,8 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
-  // ---- Additional cabinets (ui/main/items/UZUD_181_AdditionalCabs) ----
+  // ---- Additional cabinets and folder pages (ui/main/items/UZUD_181_AdditionalCabs,
+  // UZUD_181_FolderPages) ----
   TPanel *Pnl_GridAdditionalCabs = nullptr, *PnlTBAdditionalCabs = nullptr;
   TToolBar* TBarAdditionalCabs = nullptr;
   TToolButton *TB_AddAdditionalCab = nullptr, *TB_EditAdditionalCab = nullptr,
@@ -467,6 +468,12 @@ public:
   void PlaceAdditionalCabsPanel(TDrawGrid* Grid);
   // The page's cell panel that holds the list, kept while the list is in it.
   std::shared_ptr<class TGridControlHold> AdditionalCabsHostHold;
+  // The folder pages' buttons act on their page's tree.
+  void TB_FileFolders_AddClick(TObject* Sender);
+  void TB_FileFolders_EditClick(TObject* Sender);
+  void TB_FileFolders_RemoveClick(TObject* Sender);
+  void TreeFoldersFiles_MainDblClick(TObject* Sender);
+  void BindFolderEditPages();
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);

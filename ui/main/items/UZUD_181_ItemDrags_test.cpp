@@ -463,9 +463,10 @@ TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
 }
 
 TEST_F(ItemDragsTest, TheEditingPagesAndTheWayBack) {
-  auto* Back = new TToolButton(F);
-  Back->Name = "TB_Folders_Files_GoFromEdit";
-  Back->SetEnabled(false);
+  // The files folder page's own back button.
+  auto* Back = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_Folders_Files_GoFromEdit")));
+  ASSERT_NE(Back, nullptr);
+  EXPECT_FALSE(Back->Enabled());
   ASSERT_NE(F->TreeMainMenu->Selected(), nullptr);
   const Str From = F->GetNodePath(F->TreeMainMenu->Selected());
   ASSERT_TRUE(F->GoToEditPage(gePageFileFolders));
