@@ -473,6 +473,7 @@ public:
   void TB_FileFolders_EditClick(TObject* Sender);
   void TB_FileFolders_RemoveClick(TObject* Sender);
   void TreeFoldersFiles_MainDblClick(TObject* Sender);
+  void TB_FoldersCommon_LinksMainClick(TObject* Sender);
   void BindFolderEditPages();
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;

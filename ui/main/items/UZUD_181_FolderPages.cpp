@@ -3,6 +3,8 @@
 
 // keys): each page's tree of the project's folders and its tool bar, whose
 // buttons run the folder popup's commands on that page's tree.
+#include <windows.h>
+
 #include <cstring>
 #include <vector>
 
@@ -73,7 +75,7 @@ void AddFolderPageRows(std::vector<TMainComponentRow>& Rows) {
     const char* Bar = Keep("TB_Folders_" + S);
     Rows.push_back(
         {Panel, mkPanel, P.Page, alTop, 0, 22, 770, 27, "", nullptr, true, true, NoBind});
-    Rows.push_back({Bar, mkToolBar, Panel, alLeft, 0, 2, 96, 22, "", nullptr, true, true, NoBind});
+    Rows.push_back({Bar, mkToolBar, Panel, alLeft, 0, 2, 120, 22, "", nullptr, true, true, NoBind});
     struct {
       std::string Name;
       const char* Hint;
@@ -96,6 +98,12 @@ void AddFolderPageRows(std::vector<TMainComponentRow>& Rows) {
                       true, true, KindTag(P.Kind), B.Image});
       Left += 23;
     }
+    // The links' folders page chooses which start menu and desktop
+    // folders its tree shows.
+    if (std::strcmp(P.Suffix, "Links") == 0)
+      Rows.push_back({"TB_FoldersCommon_LinksMain", mkToolButton, Bar, alNone, Left, 0, 23, 22,
+                      "Single User / Common folders", &F::TB_FoldersCommon_LinksMainClick, true,
+                      true, NoBind, 44});
     Rows.push_back({P.Tree, mkTree, P.Page, alClient, 0, 49, 770, 375, "", nullptr, true, true,
                     Binds[P.TreeIndex]});
   }
@@ -141,4 +149,13 @@ void TFormMain::TreeFoldersFiles_MainDblClick(TObject* Sender) {
   for (const TFolderPage& P : FolderPages)
     if (Sender && Sender == FolderEditPageTrees[P.TreeIndex]) FileFolderTreeKind = P.Kind;
   MIFoldersEdititemClick(Sender);
+}
+
+void TFormMain::TB_FoldersCommon_LinksMainClick(TObject*) {
+  // The modes' popup under the pointer, as a drop-down of the button.
+  auto* Menu = dynamic_cast<TPopupMenu*>(FindComponent(Str("PU_CommonView_LinksMain")));
+  if (!Menu) return;
+  POINT At{};
+  GetCursorPos(&At);
+  Menu->Popup(At.x, At.y);
 }

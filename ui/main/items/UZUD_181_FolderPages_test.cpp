@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -22,6 +23,7 @@ namespace {
 const auto P = Delimited;
 const auto Shown = ShownDelimited;
 const auto AddRow = AddTableRow;
+const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\folder_pages_test";
 
 class FolderPagesTest : public ::testing::Test {
 public:
@@ -123,6 +125,44 @@ TEST_F(FolderPagesTest, AddAsksUnderThePagesSelectedFolder) {
   Button("TB_Folders_Files_Add")->Click();
   EXPECT_GE(FindFolderRowByPath(Info_FilesFolders, P("<@PF>\\Old\\Tools")), 0);
   EXPECT_EQ(Info_RegsFolders.Stream->RowCount(), 2);
+}
+
+// A new project puts both link folder modes back to single-user folders; a
+// project read shows the modes it stores.
+TEST_F(FolderPagesTest, LinkFolderModesFollowNewProjectAndTheProjectRead) {
+  auto Item = [&](const char* Name) {
+    return dynamic_cast<TMenuItem*>(F->FindComponent(Str(Name)));
+  };
+  // The links page's button stands in here; the folder page's is its own.
+  TToolButton* Links = Button("TB_FoldersCommon_Links");
+  if (!Links) {
+    Links = new TToolButton(F);
+    Links->Name = "TB_FoldersCommon_Links";
+  }
+  TToolButton* Main = Button("TB_FoldersCommon_LinksMain");
+  ASSERT_TRUE(Links && Main && Item("PUFoldersLinks_Common"));
+  Item("PUFoldersLinks_Common")->Click();
+  Item("PUFoldersLinksMain_Commonfolders")->Click();
+  ASSERT_EQ(Links->ImageIndex, 9);
+  ASSERT_EQ(Main->ImageIndex, 45);
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Path = Dir + "\\modes.zud";
+  ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  F->ResetProject();
+  EXPECT_EQ(Links->ImageIndex, 8);
+  EXPECT_EQ(Main->ImageIndex, 44);
+  EXPECT_TRUE(Item("PUFoldersLinks_Currentuser")->Checked());
+  EXPECT_FALSE(Item("PUFoldersLinks_Common")->Checked());
+  EXPECT_TRUE(Item("PUFoldersLinksMain_SingleUserfolders")->Checked());
+  EXPECT_FALSE(Item("PUFoldersLinksMain_Commonfolders")->Checked());
+  EXPECT_EQ(F->FolderTreeFilterOf(F->TreeLinksFoldersGridLinks), 1);
+  ASSERT_TRUE(F->LoadProjectFile(Str(Path.c_str())));
+  EXPECT_TRUE(Item("PUFoldersLinksMain_Commonfolders")->Checked());
+  EXPECT_EQ(Main->ImageIndex, 45);
+  EXPECT_TRUE(Item("PUFoldersLinks_Common")->Checked());
+  EXPECT_EQ(Links->ImageIndex, 9);
+  EXPECT_EQ(F->FolderTreeFilterOf(F->TreeLinksFoldersGridLinks), 2);
+  DeleteFileA(Path.c_str());
 }
 
 } // namespace

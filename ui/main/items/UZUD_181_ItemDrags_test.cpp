@@ -420,8 +420,9 @@ TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
   EXPECT_EQ(ListedDataRows(Info_Files).size(), 6u);
 
   // Link folder modes after a read: the entry and image of the value.
-  auto* Main = new TToolButton(F);
-  Main->Name = "TB_FoldersCommon_LinksMain";
+  // The links folder page's own button.
+  auto* Main = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_FoldersCommon_LinksMain")));
+  ASSERT_NE(Main, nullptr);
   auto* Links = new TToolButton(F);
   Links->Name = "TB_FoldersCommon_Links";
   struct TMode {
