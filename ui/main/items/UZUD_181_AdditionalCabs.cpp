@@ -187,13 +187,13 @@ void AddAdditionalCabRows(std::vector<TMainComponentRow>& Rows) {
                   nullptr, true, true, CAB_BIND(TBarAdditionalCabs, TToolBar)});
   Rows.push_back({"TB_AddAdditionalCab", mkToolButton, "TBarAdditionalCabs", alNone, 0, 0, 23, 22,
                   "Add cabinet", &F::TB_AddAdditionalCabClick, true, true,
-                  CAB_BIND(TB_AddAdditionalCab, TToolButton), 12});
+                  CAB_BIND(TB_AddAdditionalCab, TToolButton), 25});
   Rows.push_back({"TB_EditAdditionalCab", mkToolButton, "TBarAdditionalCabs", alNone, 23, 0, 23, 22,
                   "Edit cabinet name", &F::TB_EditAdditionalCabClick, true, false,
-                  CAB_BIND(TB_EditAdditionalCab, TToolButton), 13});
+                  CAB_BIND(TB_EditAdditionalCab, TToolButton), 26});
   Rows.push_back({"TB_RemoveAdditionalCab", mkToolButton, "TBarAdditionalCabs", alNone, 46, 0, 23,
                   22, "Remove cabinet", &F::TB_RemoveAdditionalCabClick, true, false,
-                  CAB_BIND(TB_RemoveAdditionalCab, TToolButton), 14});
+                  CAB_BIND(TB_RemoveAdditionalCab, TToolButton), 27});
 }
 
 void TFormMain::BindAdditionalCabs() {

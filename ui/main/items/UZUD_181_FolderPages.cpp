@@ -69,6 +69,8 @@ void AddFolderPageRows(std::vector<TMainComponentRow>& Rows) {
   RowNames().reserve(64);
   using TBind = void (*)(TFormMain&, TComponent*);
   const TBind Binds[4] = {BindPageTree<0>, BindPageTree<1>, BindPageTree<2>, BindPageTree<3>};
+  // Each page's four pictures follow the cabinets' in the menu images.
+  int32_t Pictures = 28;
   for (const TFolderPage& P : FolderPages) {
     const std::string S = P.Suffix;
     const char* Panel = Keep("Pnl_Folders_" + S + "_TB");
@@ -83,14 +85,14 @@ void AddFolderPageRows(std::vector<TMainComponentRow>& Rows) {
       int32_t Image;
     } const Buttons[] = {
         {"TB_Folders_" + S + "_Add", P.Keys ? "Add new key" : "Add new folder",
-         &F::TB_FileFolders_AddClick, 12},
+         &F::TB_FileFolders_AddClick, Pictures},
         {"TB_Folders_" + S + "_Edit", P.Keys ? "Edit key" : "Edit folder",
-         &F::TB_FileFolders_EditClick, 13},
+         &F::TB_FileFolders_EditClick, Pictures + 1},
         {"TB_Folders_" + S + "_Remove", P.Keys ? "Remove key" : "Remove folder",
-         &F::TB_FileFolders_RemoveClick, 14},
+         &F::TB_FileFolders_RemoveClick, Pictures + 2},
         // Back to the list the page was opened from (bound with the go-to
         // commands).
-        {"TB_Folders_" + S + "_GoFromEdit", "Back", nullptr, 4},
+        {"TB_Folders_" + S + "_GoFromEdit", "Back", nullptr, Pictures + 3},
     };
     int32_t Left = 0;
     for (const auto& B : Buttons) {
@@ -104,6 +106,7 @@ void AddFolderPageRows(std::vector<TMainComponentRow>& Rows) {
       Rows.push_back({"TB_FoldersCommon_LinksMain", mkToolButton, Bar, alNone, Left, 0, 23, 22,
                       "Single User / Common folders", &F::TB_FoldersCommon_LinksMainClick, true,
                       true, NoBind, 44});
+    Pictures += 4;
     Rows.push_back({P.Tree, mkTree, P.Page, alClient, 0, 49, 770, 375, "", nullptr, true, true,
                     Binds[P.TreeIndex]});
   }
