@@ -294,6 +294,9 @@ void TFormMain::PlaceAdditionalCabsPanel(TDrawGrid* Grid) {
     TObjsRowGroup* Gr = M->Groups[K];
     for (int32_t R = 0; Gr && Gr->Rows && R < Gr->RowCount; ++R)
       for (int32_t C = 0; C < Gr->Rows[R].CellCount; ++C) {
+        // The list's own cell, not the page header's controls.
+        if (Gr->Rows[R].Cells[C].ControlClass != TGridControlKind::TGrid_PlainPanel_Yellow)
+          continue;
         auto* Host = dynamic_cast<TWinControl*>(LiveGridControl(Gr->Rows[R].Cells[C].Control));
         if (!Host) continue;
         if (Pnl_GridAdditionalCabs->Parent() != Host) {

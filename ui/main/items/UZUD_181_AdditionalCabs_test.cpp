@@ -11,6 +11,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_AdditionalCabs.h"
+#include "ui/controls/UZUD_181_GridDecor.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_InstallerPages.h"
 #include "ui/vcl/VclTest.h"
@@ -189,14 +190,17 @@ TEST_F(AdditionalCabsTest, EditStoresNameAndAddressRemoveAsksFirst) {
 // In the builder: the list fills the cabinets settings page, its popup holds
 // the three commands and a double click edits the current cabinet.
 TEST_F(AdditionalCabsTest, ListShowsOnItsPageWithPopupAndDoubleClick) {
-  F->NBPages->SetActivePage(Str("Basics"));
-  F->ShowPageGridTable(pgBasics, 22);
+  ASSERT_TRUE(
+      F->NavigateToPath(Str("Global;Output files;Package type [Full];Additional cabinets")));
   Pump();
   ASSERT_TRUE(F->Grid_AdditionalCabs);
-  bool InBasics = false;
-  for (TWinControl* P = F->Grid_AdditionalCabs->Parent(); P; P = P->Parent())
-    InBasics = InBasics || P == F->Grid_Basics;
-  EXPECT_TRUE(InBasics);
+  // In the page's cabinets row, filling it.
+  TWinControl* Host = F->Pnl_GridAdditionalCabs->Parent();
+  ASSERT_TRUE(Host);
+  EXPECT_EQ(Host->Parent(), F->Grid_Basics);
+  EXPECT_TRUE(dynamic_cast<TGrid_PlainPanel_Yellow*>(Host));
+  EXPECT_EQ(F->Pnl_GridAdditionalCabs->Width(), Host->ClientWidth());
+  EXPECT_GT(F->Grid_AdditionalCabs->Height(), 40);
   EXPECT_TRUE(F->Grid_AdditionalCabs->Visible());
   EXPECT_TRUE(IsWindowVisible(F->Grid_AdditionalCabs->Handle()));
   ASSERT_TRUE(F->PU_AdditionalCabs);
