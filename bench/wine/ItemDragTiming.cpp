@@ -43,8 +43,8 @@ void Pump() {
 
 void Row(const char* Name, double A, double B, double Goal, const char* AName, const char* BName) {
   const double R = B > 0 ? A / B : 0;
-  std::printf("%-24s %s %9.4f   %s %9.4f   ratio %.2f (goal %.2f) %s\n", Name, AName, A, BName,
-              B, R, Goal, R <= Goal ? "ok" : "OVER");
+  std::printf("%-24s %s %9.4f   %s %9.4f   ratio %.2f (goal %.2f) %s\n", Name, AName, A, BName, B,
+              R, Goal, R <= Goal ? "ok" : "OVER");
 }
 
 TTreeNTNode* NodeOf(TFormMain* F, const char* Path) {
@@ -64,11 +64,17 @@ POINT Mid(const RECT& R) {
   return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
 }
 
+// One bulk change: row by row, every listener (grid, status sums, trees)
+// would run once per row, and 100,000 rows never finished under Wine.
 void FillList(TFormMain* F, int32_t Rows) {
+  const double T0 = WineClock::NowMs();
+  BeginTableUpdate(Info_Files);
   Info_Files.Stream->Clear();
   BenchProject::AddFileRows(Rows, BenchProject::PlainSource, true);
+  EndTableUpdate(Info_Files);
   F->RefreshFilesFolderTrees();
   Pump();
+  std::fprintf(stderr, "list of %d rows ready in %.0f ms\n", int(Rows), WineClock::NowMs() - T0);
 }
 
 // Per move, ms: a drag of 5 rows held over the tree, moved between two
@@ -134,8 +140,8 @@ int main(int argc, char** argv) {
   Pump();
   const std::string Open = "\xAB@PF\xBB";
   for (const std::string& V : {Open, Open + "\\A", Open + "\\B"})
-    Info_FilesFolders.Stream->SetStringByName(
-        "Value", Info_FilesFolders.Stream->AddRecord(nullptr), Str(V.c_str()));
+    Info_FilesFolders.Stream->SetStringByName("Value", Info_FilesFolders.Stream->AddRecord(nullptr),
+                                              Str(V.c_str()));
   NavigationState.CurrentPageNumber = 100;
   F->NBPages->SetActivePage(Str("Items_FILES"));
   Pump();
@@ -153,7 +159,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       (Big ? Large : Small).push_back(TimeMoves(F, A, B));
-      std::fprintf(stderr, "moves at %s: %.4f ms\n", Big ? "100,000" : "1,000", (Big ? Large : Small).back());
+      std::fprintf(stderr, "moves at %s: %.4f ms\n", Big ? "100,000" : "1,000",
+                   (Big ? Large : Small).back());
     }
     FillList(F, 100000);
     for (int K = 0; K < 2; ++K) {

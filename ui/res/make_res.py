@@ -63,7 +63,11 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    file, 27 related links, 28 new registry value, 29 new
                    execution, 30 execution's file, 31 other linked
                    executions, 32 new INI entry, 33 add image, 34 edit
-                   image, 35 remove image.
+                   image, 35 remove image, 36-38 add,
+                   edit, remove cabinet, 39-54 the folder pages' add, edit,
+                   remove and back (files, temporary files, shortcuts,
+                   registry keys), 55-57 the shortcuts' folder modes (one
+                   user, everybody, both).
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   ib_enabled.bmp   "ITEMBARIMAGES": the item bars' glyphs (the tool bars of the
                    editor trees, lists and panels), 52 cells of 16 x 16 on
@@ -644,7 +648,7 @@ def small_picture(px, o):
 
 
 def toolbar_glyphs():
-    n = 36
+    n = 58
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -795,7 +799,86 @@ def toolbar_glyphs():
     plot(px, 544, [(7, 7), (8, 7)], DARK)
     small_picture(px, 560)
     fill(px, 560, 9, 3, 15, 4, (200, 30, 30))
+    # 36-38 add, edit, remove cabinet: a parcel with the command's mark
+    for k, what in enumerate(("add", "edit", "remove")):
+        o = 16 * (36 + k)
+        cabinet_base(px, o)
+        command_mark(px, o, what)
+    # 39-54 the four folder pages' add, edit, remove and back: the page's
+    # own folder (files yellow, temporary files grey, shortcuts blue,
+    # registry keys a key) with the command's mark
+    bases = (lambda o: folder_base(px, o, (250, 210, 80)),
+             lambda o: folder_base(px, o, (200, 200, 200)),
+             lambda o: folder_base(px, o, (120, 170, 240)),
+             lambda o: key_base(px, o))
+    for p_, base in enumerate(bases):
+        for k, what in enumerate(("add", "edit", "remove", "back")):
+            o = 16 * (39 + 4 * p_ + k)
+            base(o)
+            command_mark(px, o, what)
+    # 55-57 the shortcuts' folder modes: one user, everybody, both
+    person(px, 16 * 55, 5, (40, 90, 200))
+    person(px, 16 * 56, 1, (0, 130, 40))
+    person(px, 16 * 56, 9, (0, 130, 40))
+    person(px, 16 * 57, 1, (40, 90, 200))
+    person(px, 16 * 57, 9, (0, 130, 40))
     return px
+
+
+def cabinet_base(px, ox):
+    tan = (210, 160, 90)
+    frame_rect(px, ox, 0, 2, 10, 11, shade(tan, 0.5), tan)
+    fill(px, ox, 5, 2, 5, 11, (200, 30, 30))
+    fill(px, ox, 0, 6, 10, 6, (200, 30, 30))
+
+
+def folder_base(px, ox, body):
+    ring = shade(body, 0.55)
+    frame_rect(px, ox, 0, 2, 5, 4, ring, body)
+    frame_rect(px, ox, 0, 4, 11, 12, ring, shade(body, 0.9))
+
+
+def key_base(px, ox):
+    gold, ring = (230, 180, 40), (130, 90, 10)
+    for y in range(1, 8):
+        for x in range(0, 7):
+            d = (x - 3) ** 2 + (y - 4) ** 2
+            if d <= 10:
+                px[y][ox + x] = ring if d >= 6 else gold
+    px[4][ox + 3] = KEY
+    fill(px, ox, 4, 7, 5, 13, gold)
+    fill(px, ox, 6, 10, 7, 10, gold)
+    fill(px, ox, 6, 12, 7, 12, gold)
+
+
+def command_mark(px, ox, what):
+    """The command's small mark at the lower right: plus, pencil, minus or
+    a back arrow."""
+    if what == "add":
+        fill(px, ox, 11, 8, 12, 15, (0, 130, 40))
+        fill(px, ox, 8, 11, 15, 12, (0, 130, 40))
+    elif what == "edit":
+        for k in range(6):
+            fill(px, ox, 9 + k, 14 - k - 1, 10 + k if k < 5 else 15, 14 - k, (230, 140, 20))
+        plot(px, ox, [(8, 15), (9, 15)], DARK)
+    elif what == "remove":
+        fill(px, ox, 8, 11, 15, 12, (200, 40, 30))
+    else:
+        for k in range(7):
+            fill(px, ox, 9 + k, 11, 9 + k, 12, (0, 130, 40))
+        for d in range(1, 4):
+            plot(px, ox, [(9 + d, 11 - d), (9 + d, 12 + d)], (0, 130, 40))
+
+
+def person(px, ox, x0, c):
+    """A head and shoulders six pixels wide from x0."""
+    for y in range(1, 6):
+        for x in range(6):
+            if (x - 2.5) ** 2 + (y - 3) ** 2 <= 5:
+                px[y][ox + x0 + x] = c
+    for y in range(7, 15):
+        half = min(3, (y - 6) // 2 + 1)
+        fill(px, ox, x0 + 3 - half, y, x0 + 2 + half, y, c)
 
 
 def greyed(px):

@@ -31,6 +31,8 @@
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/items/UZUD_181_AdditionalCabs.h"
+#include "ui/main/items/UZUD_181_FolderPages.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
@@ -287,6 +289,8 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddFileItemRows(Rows);
     AddTypesGroupsRows(Rows);
     AddItemImportRows(Rows);
+    AddAdditionalCabRows(Rows);
+    AddFolderPageRows(Rows);
     AddLanguageRows(Rows);
     AddNewItemRows(Rows);
     AddHelpAuthoringRows(Rows);
@@ -1002,6 +1006,10 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   CreatePropertiesPanels();
   // The setup types and groups page, its trackers and the listing hooks.
   BindTypesGroupsPage();
+  // The additional cabinets list and its commands.
+  BindAdditionalCabs();
+  // The folder pages' trees and tool bars.
+  BindFolderEditPages();
   // Drags onto the trees, the lists' filters and the go-to pages.
   BindItemDragDrop();
   ApplyChangedPreferences();

@@ -518,6 +518,34 @@ public:
   void Grid_ImagesDblClick(TObject* Sender);
   // ---- Item-bar pictures (ui/res, published to the controls' tool bars) ----
   TImageList *ItemBarEnabledList = nullptr, *ItemBarDisabledList = nullptr;
+  // ---- Additional cabinets and folder pages (ui/main/items/UZUD_181_AdditionalCabs,
+  // UZUD_181_FolderPages) ----
+  TPanel *Pnl_GridAdditionalCabs = nullptr, *PnlTBAdditionalCabs = nullptr;
+  TToolBar* TBarAdditionalCabs = nullptr;
+  TToolButton *TB_AddAdditionalCab = nullptr, *TB_EditAdditionalCab = nullptr,
+              *TB_RemoveAdditionalCab = nullptr;
+  TDrawGrid* Grid_AdditionalCabs = nullptr;
+  TPopupMenu* PU_AdditionalCabs = nullptr;
+  TMenuItem *MI_AddAdditionalCab = nullptr, *MI_EditAdditionalCab = nullptr,
+            *MI_RemoveAdditionalCab = nullptr;
+  void TB_AddAdditionalCabClick(TObject* Sender);
+  void TB_EditAdditionalCabClick(TObject* Sender);
+  void TB_RemoveAdditionalCabClick(TObject* Sender);
+  // The row changed: the command states, then the cabinet's panel.
+  void Grid_AdditionalCabsClick();
+  void UpdateAdditionalCabCommands();
+  void BindAdditionalCabs();
+  // The list's panel into the cabinets page of Grid (other pages: nothing).
+  void PlaceAdditionalCabsPanel(TDrawGrid* Grid);
+  // The page's cell panel that holds the list, kept while the list is in it.
+  std::shared_ptr<class TGridControlHold> AdditionalCabsHostHold;
+  // The folder pages' buttons act on their page's tree.
+  void TB_FileFolders_AddClick(TObject* Sender);
+  void TB_FileFolders_EditClick(TObject* Sender);
+  void TB_FileFolders_RemoveClick(TObject* Sender);
+  void TreeFoldersFiles_MainDblClick(TObject* Sender);
+  void TB_FoldersCommon_LinksMainClick(TObject* Sender);
+  void BindFolderEditPages();
   // ---- Preferences and introduction (ui/main/preferences/UZUD_181_PrefsCommands) ----
   TMenuItem* MIEnvironmentcharset = nullptr;
   void Preferences1Click(TObject* Sender);

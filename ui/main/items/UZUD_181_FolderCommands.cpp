@@ -49,9 +49,10 @@ bool HasRelativeChild(const TMainStream_Info& T, int32_t Row, int32_t Kind) {
 
 // ---- The popup ----
 
-void TFormMain::PUFoldersPopup(TObject*) {
-  // The tree the popup opens on decides the context.
-  if (PUFolders)
+void TFormMain::PUFoldersPopup(TObject* Sender) {
+  // The tree the popup opens on decides the context; a command run from a
+  // tool button or a double click keeps the context it set.
+  if (PUFolders && Sender)
     if (auto* Tree = dynamic_cast<TTreeNT*>(PUFolders->PopupComponent())) {
       const struct {
         TTreeNT* Tree;

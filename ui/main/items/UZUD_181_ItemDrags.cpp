@@ -168,9 +168,9 @@ const TLinkModeEntry kLinkModes[2][3] = {
     {{"PUFoldersLinks_Currentuser", "Single User folders", 8, 1},
      {"PUFoldersLinks_Common", "Common folders", 9, 2},
      {"PUFoldersLinks_All", "Single User + Common folders", 10, 0}},
-    {{"PUFoldersLinksMain_SingleUserfolders", "Single User folders", 44, 1},
-     {"PUFoldersLinksMain_Commonfolders", "Common folders", 45, 2},
-     {"PUFoldersLinksMain_SingleUsersCommonfolders", "Single Users + Common folders", 46, 0}}};
+    {{"PUFoldersLinksMain_SingleUserfolders", "Single User folders", 55, 1},
+     {"PUFoldersLinksMain_Commonfolders", "Common folders", 56, 2},
+     {"PUFoldersLinksMain_SingleUsersCommonfolders", "Single Users + Common folders", 57, 0}}};
 const char* const kLinkModePopup[2] = {"PU_CommonView_Links", "PU_CommonView_LinksMain"};
 const char* const kLinkModeButton[2] = {"TB_FoldersCommon_Links", "TB_FoldersCommon_LinksMain"};
 const char* const kLinkModeSetting[2] = {"FLDCMMODE_Links", "FLDCMMODE_LinksMain"};

@@ -420,18 +420,19 @@ TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
   EXPECT_EQ(ListedDataRows(Info_Files).size(), 6u);
 
   // Link folder modes after a read: the entry and image of the value.
-  auto* Main = new TToolButton(F);
-  Main->Name = "TB_FoldersCommon_LinksMain";
+  // The links folder page's own button.
+  auto* Main = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_FoldersCommon_LinksMain")));
+  ASSERT_NE(Main, nullptr);
   auto* Links = new TToolButton(F);
   Links->Name = "TB_FoldersCommon_Links";
   struct TMode {
     int32_t Value;
     const char* Checked;
     int32_t Image;
-  } const Modes[] = {{2, "PUFoldersLinksMain_Commonfolders", 45},
-                     {0, "PUFoldersLinksMain_SingleUsersCommonfolders", 46},
-                     {1, "PUFoldersLinksMain_SingleUserfolders", 44},
-                     {7, "PUFoldersLinksMain_SingleUserfolders", 44}};
+  } const Modes[] = {{2, "PUFoldersLinksMain_Commonfolders", 56},
+                     {0, "PUFoldersLinksMain_SingleUsersCommonfolders", 57},
+                     {1, "PUFoldersLinksMain_SingleUserfolders", 55},
+                     {7, "PUFoldersLinksMain_SingleUserfolders", 55}};
   for (const TMode& M : Modes) {
     SCOPED_TRACE(M.Value);
     F->ApplyLinksMainFolderMode(M.Value);
@@ -450,7 +451,7 @@ TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
   EXPECT_EQ(F->FolderTreeFilterOf(F->TreeLinksFoldersGridLinks), 2);
   F->ResetLinkFolderModes();
   EXPECT_EQ(Links->ImageIndex, 8);
-  EXPECT_EQ(Main->ImageIndex, 44);
+  EXPECT_EQ(Main->ImageIndex, 55);
   EXPECT_EQ(F->FolderTreeFilterOf(F->TreeLinksFoldersGridLinks), 1);
   // Per user: both buttons off; per machine: on.
   for (bool PerMachine : {false, true}) {
@@ -463,9 +464,10 @@ TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
 }
 
 TEST_F(ItemDragsTest, TheEditingPagesAndTheWayBack) {
-  auto* Back = new TToolButton(F);
-  Back->Name = "TB_Folders_Files_GoFromEdit";
-  Back->SetEnabled(false);
+  // The files folder page's own back button.
+  auto* Back = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_Folders_Files_GoFromEdit")));
+  ASSERT_NE(Back, nullptr);
+  EXPECT_FALSE(Back->Enabled());
   ASSERT_NE(F->TreeMainMenu->Selected(), nullptr);
   const Str From = F->GetNodePath(F->TreeMainMenu->Selected());
   ASSERT_TRUE(F->GoToEditPage(gePageFileFolders));

@@ -14,7 +14,11 @@
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "ui/main/items/UZUD_181_ItemImport.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
+#include "project/utils/UZUD_181_Utils_changes.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 
@@ -522,6 +526,96 @@ TEST_F(ItemImportTest, ProjectFilledByADropIsSavedFromTheMenu) {
   }
   EXPECT_NE(GetFileAttributesA(Saved.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(F->ProjectModified);
+}
+
+} // namespace
+
+namespace {
+
+// A project with setup groups (one renamed after its members were ticked)
+// and a shortcut bound to a file, saved for the outside judge
+// (items/e2e/run_groups_e2e.sh): built headless and checked by the runtime
+// stand-in, whose size rows must carry the group words ticked here.
+TEST_F(ItemImportTest, ProjectWithGroupsAndABoundShortcutIsSaved) {
+  const std::string Dir = Root + "_groups_e2e";
+  RemoveTree(Wide(Dir));
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  CreateDirectoryA((Dir + "\\src").c_str(), nullptr);
+  // Sizes differ: the judge tells the files apart by them.
+  WriteText(Dir + "\\src\\guide.txt", std::string(1111, 'g'));
+  WriteText(Dir + "\\src\\tool.bin", std::string("\x01\x02\x00\xFF", 4) + std::string(2218, 't'));
+  WriteText(Dir + "\\src\\extra.txt", std::string(3333, 'x'));
+  Answer(0x100, 0);
+  ItemImportHost.AskGroups = [](Str& Groups) {
+    Groups = "BASE";
+    return 1;
+  };
+  {
+    TScriptService Service;
+    Handle = PostDropFiles(Grid, {Wide(Dir + "\\src")});
+    Pump();
+  }
+  ASSERT_EQ(Outs(), (Names{"extra.txt", "guide.txt", "tool.bin"}));
+  TMFldStream& Files = *Info_Files.Stream;
+  auto RowOf = [&](const char* Name) {
+    for (int32_t R = 0; R < Files.RowCount(); ++R)
+      if (Files.GetStringByName(Str("@FLD@FileOut"), R) == Str(Name)) return R;
+    return -1;
+  };
+  // Two groups beside BASE (a new project's first group); "Docs" becomes
+  // "Manuals" once it has members.
+  InitBaseGroup();
+  for (const char* G : {"Docs", "Tools"})
+    Info_Groups.Stream->SetStringByName(Str("Name"), Info_Groups.Stream->AppendRecord(nullptr),
+                                        Str(G));
+  SyncGroupColumns();
+  const struct {
+    const char* File;
+    bool Base, Docs, Tools;
+  } Members[] = {{"guide.txt", true, true, false},
+                 {"tool.bin", false, false, true},
+                 {"extra.txt", true, true, true}};
+  for (const auto& M : Members) {
+    const int32_t R = RowOf(M.File);
+    ASSERT_GE(R, 0) << M.File;
+    Files.SetBooleanByName(Str("BASE"), R, M.Base);
+    Files.SetBooleanByName(Str("Docs"), R, M.Docs);
+    Files.SetBooleanByName(Str("Tools"), R, M.Tools);
+  }
+  for (const auto& M : Members)
+    ASSERT_EQ(Files.GetBooleanByName(Str("Docs"), RowOf(M.File)), M.Docs) << M.File;
+  ResetTypesGroupsHost();
+  TypesGroupsHost.AskItem = [](uint32_t, Str& Name, Str&, Str&) {
+    Name = Str("Manuals");
+    return true;
+  };
+  TTypesGroupsPageNode Docs;
+  Docs.Table = &Info_Groups;
+  for (int32_t R = 0; R < Info_Groups.Stream->RowCount(); ++R)
+    if (Info_Groups.Stream->GetStringByName(Str("Name"), R) == Str("Docs")) Docs.Row = R;
+  ASSERT_GE(Docs.Row, 0);
+  Docs.Kind = tgnUnlisted;
+  Docs.Name = Str("Docs");
+  ASSERT_TRUE(EditTypeOrGroup(Docs));
+  ResetTypesGroupsHost();
+  // The renamed group keeps its members and leaves no column behind.
+  for (const auto& M : Members)
+    EXPECT_EQ(Files.GetBooleanByName(Str("Manuals"), RowOf(M.File)), M.Docs) << M.File;
+  EXPECT_LT(Files.FieldIndexByName(Str("Docs")), 0);
+  // A shortcut bound to the tool: it shares the file's link id and output.
+  const int32_t Tool = RowOf("tool.bin");
+  const int32_t Id = EnsureRowId(Info_Files, 1, Tool);
+  ASSERT_GT(Id, 0);
+  TMFldStream& Links = *Info_Links.Stream;
+  const int32_t L = Links.AppendRecord(nullptr);
+  Links.SetStringByName(Str("@FLD@FileDir"), L, Str("\xAB@SM\xBB"));
+  Links.SetStringByName(Str("@FLD@FileOut"), L, Str("Tool"));
+  Links.SetStringByName(Str("@FLD@LinkLinked"), L,
+                        Files.GetStringByName(Str("@FLD@FullOutPath"), Tool));
+  SetRowId(Info_Links, 1, L, Id);
+  const std::string Saved = Dir + "\\groups.zud";
+  ASSERT_TRUE(SaveProject(Str(Saved.c_str()), 0));
+  EXPECT_NE(GetFileAttributesA(Saved.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace

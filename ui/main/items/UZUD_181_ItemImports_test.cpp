@@ -30,7 +30,10 @@
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_ItemImports.h"
+#include "ui/main/items/UZUD_181_ItemLists.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/vcl/VclTest.h"
 
@@ -641,6 +644,50 @@ TEST_F(ItemImportsTest, RegExeValuesReachTheBuiltScript) {
   RunProgram("reg.exe delete HKCU\\Software\\ZudTest /f");
   EXPECT_EQ(Info_Regs.Stream->RowCount(), 6); // Text, Expand, Small, Negative, Bin, default
   BuildRegistryRows(Dir / "live", (Dir / "live.exe").string());
+}
+
+} // namespace
+
+namespace {
+
+// The registry page after a REG file came in: the keys' tree beside the
+// values of the chosen key.
+TEST_F(ItemImportsTest, ScreenshotOfTheRegistryPageAfterAnImport) {
+  const std::wstring Reg = RegHead + L"[HKEY_CURRENT_USER\\Software\\ZudTest\\Settings]\r\n"
+                                     L"\"Path\"=\"C:\\\\Program Files\\\\ZudTest\"\r\n"
+                                     L"\"Count\"=dword:00000010\r\n"
+                                     L"\"Key\"=hex:01,ab,ff\r\n"
+                                     L"@=\"default\"\r\n"
+                                     L"[HKEY_CURRENT_USER\\Software\\ZudTest\\Window]\r\n"
+                                     L"\"Left\"=dword:00000064\r\n";
+  F->SetBounds(0, 0, 1000, 700);
+  // A new project's key roots.
+  F->ResetProject();
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Registry entries")));
+  Pump();
+  ImportFile("screen.reg", Utf16(Reg), true);
+  ASSERT_EQ(Regs().RowCount(), 5);
+  // The project's keys down to the imported ones.
+  const std::string Base = Ref("@HKCUSW") + "\\ZudTest";
+  for (const std::string& K :
+       {Ref("@HKLMSW"), Ref("@HKCUSW"), Base, Base + "\\Settings", Base + "\\Window"}) {
+    const int32_t R = Info_RegsFolders.Stream->AppendRecord(nullptr);
+    Info_RegsFolders.Stream->SetStringByName(Str("Value"), R, Str(K));
+  }
+  F->RefreshRegsFolderTrees();
+  Pump();
+  TTreeNT* Tree = F->TreeRegsFoldersGridRegs;
+  ASSERT_TRUE(Tree && F->Grid_Regs && F->Grid_Regs->Showing() && Tree->Showing());
+  Tree->FullExpand();
+  TTreeNTNode* Settings = FindNodeByFolderKey(Str(Base + "\\Settings"), TTreeRef(31));
+  ASSERT_NE(Settings, nullptr);
+  Tree->SetSelected(Settings);
+  F->Tree_FileFolders_GridFilesChange(Tree, Settings);
+  Pump();
+  // The chosen key is the list's folder; every value stays listed.
+  EXPECT_EQ(S(ListCurrentFolder(Info_Regs, 0)), Base + "\\Settings");
+  EXPECT_EQ(ListedDataRows(Info_Regs).size(), 5u);
+  EXPECT_TRUE(Screenshot(F, "items_regs"));
 }
 
 } // namespace

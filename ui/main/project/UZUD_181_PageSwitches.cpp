@@ -538,4 +538,5 @@ void TFormMain::PlaceNamedGridPanels(TDrawGrid* Grid) {
     RebuildGridRows(Grid, I->Model, false);
     FitLastColumn(Grid);
   }
+  PlaceAdditionalCabsPanel(Grid);
 }

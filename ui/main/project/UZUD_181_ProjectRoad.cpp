@@ -312,6 +312,11 @@ bool TFormMain::LoadProjectFile(const Str& Path) {
   if (!LoadApplied) return false;
   // What the reader leaves to the main window once the project is in.
   ProjectOpen = true;
+  // The links' folder modes the project stores, on their popups, buttons
+  // and trees.
+  ApplyLinkFolderMode(GetProjectSettingInt(Str("FLDCMMODE_Links"), 1));
+  ApplyLinksMainFolderMode(GetProjectSettingInt(Str("FLDCMMODE_LinksMain"), 0));
+  RefreshLinksFolderTrees();
   if (ProjectRoadHost.ResetListFilters) ProjectRoadHost.ResetListFilters();
   ListBitness = GetProjectSettingInt(Str("32_64_List"), 1);
   if (ListBitness < 1 || ListBitness > 3) ListBitness = 1;
@@ -415,6 +420,8 @@ void TFormMain::ResetProject() {
   PrjInfoText = Str();
   ProjectNotes = Str();
   SetNewProjectDefaults();
+  // The links' folder modes back to single-user folders, popups and buttons.
+  ResetLinkFolderModes();
   ResetExtensionRows();
   if (ProjectRoadHost.ResetProjectViews) ProjectRoadHost.ResetProjectViews();
   AfterProjectLoaded();
