@@ -107,7 +107,7 @@ int32_t NewVariable(int32_t Kind) {
   if (editRow >= 0 && Kind == pvURL) {
     // The download introduction starts disabled (bit 0 of its form mode).
     Str strings;
-    SetWindowModeBits(strings, Str("DLG_DOWNLOADINTRO"), Str("VPS_Form"), 1, true);
+    SetFormEnabled(strings, Str("DLG_DOWNLOADINTRO"), false);
     EditTable.Stream->SetStringByName(Str("@FLD@Strings"), editRow, strings);
   }
   if (editRow >= 0 && Kind == pvCond) {

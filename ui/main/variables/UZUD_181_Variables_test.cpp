@@ -433,7 +433,9 @@ TEST_F(VariablesTest, NewUrlVariableStartsWithDownloadIntroductionOff) {
     return true;
   };
   ASSERT_EQ(NewVariable(7), 0);
-  EXPECT_NE(std::string(strings.View()).find("DLG_DOWNLOADINTRO"), std::string::npos);
+  // Bit 0 of the form's mode, under the key the installer reads.
+  const Str Form = ReadVisualKey(strings, Str("DLG_DOWNLOADINTRO"), Str("Form"), Str());
+  EXPECT_EQ(ReadIniTopKeyInt(Form, Str("WNDMODE"), 0) & 1, 1) << strings.c_str();
   EXPECT_EQ(Cell(VariableTable(7), "@FLD@Strings", 0), std::string(strings.View()));
 }
 
