@@ -449,6 +449,11 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
+  // ---- Image edit item (ui/main/languages/UZUD_181_ImagesPage) ----
+  // "Edit image" outside the images popup: runs the images page's edit
+  // command on its current row; enabled with it.
+  TMenuItem* Editimage1 = nullptr;
+  void BtnImageClick(TObject* Sender);
   // ---- New items and linked items (ui/main/items/UZUD_181_NewItems) ----
   // Start-up: the lists' add and insert commands, the go-to choice.
   void BindNewItems();

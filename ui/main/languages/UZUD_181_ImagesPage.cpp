@@ -172,6 +172,9 @@ void TFormMain::BindProjectImages() {
     PUImages->OnPopup = [this](TObject*) { UpdateImageCommands(); };
     if (Grid_Images) Grid_Images->SetPopupMenu(PUImages);
   }
+  if (!Editimage1)
+    Editimage1 = NewItem(
+        this, Str("Edit image"), 0, [this](TObject* S) { BtnImageClick(S); }, Str("Editimage1"));
   ImagesForm = this;
   AddTableListener(T, TStreamMethod{ImagesListChanged, nullptr});
   UpdateImageCommands();
@@ -188,8 +191,12 @@ void TFormMain::UpdateImageCommands() {
   const bool On = CurrentImageRow() >= 0;
   for (TToolButton* B : {TBImages_Edit, TBImages_Remove})
     if (B) B->SetEnabled(On);
-  for (TMenuItem* I : {MIImagesEdit, MIImagesRemove})
+  for (TMenuItem* I : {MIImagesEdit, MIImagesRemove, Editimage1})
     if (I) I->SetEnabled(On);
+}
+
+void TFormMain::BtnImageClick(TObject* Sender) {
+  MIImagesEditClick(Sender);
 }
 
 void TFormMain::MIImagesAddClick(TObject*) {

@@ -321,11 +321,17 @@ TEST_F(ProjectImages, ThePageCommandsFollowTheCurrentRow) {
   EXPECT_EQ(F->Grid_Images->PopupMenu(), F->PUImages);
   EXPECT_FALSE(F->TBImages_Edit->Enabled());
   EXPECT_FALSE(F->TBImages_Remove->Enabled());
+  ASSERT_NE(F->Editimage1, nullptr);
+  EXPECT_FALSE(F->Editimage1->Enabled());
   {
     // Reached by shortcut without a row: nothing is asked or removed.
     VclTest::TScriptService S;
+    Answers.push_back({Bmp(8, 8), Str("Unasked")});
     F->MIImagesRemoveClick(nullptr);
     F->MIImagesEditClick(nullptr);
+    F->BtnImageClick(nullptr);
+    EXPECT_EQ(Answers.size(), 1u);
+    Answers.clear();
   }
 
   Answers.push_back({Bmp(64, 48), Str("Banner")});
@@ -349,12 +355,19 @@ TEST_F(ProjectImages, ThePageCommandsFollowTheCurrentRow) {
   F->TBImages_Edit->Click();
   EXPECT_EQ(GetImageName(1), "Tall");
   EXPECT_EQ(GetImageName(0), "Banner");
+  // The "Edit image" item outside the popup runs the same edit.
+  EXPECT_TRUE(F->Editimage1->Enabled());
+  Answers.push_back({Bmp(40, 60), Str("Taller")});
+  F->Editimage1->Click();
+  EXPECT_TRUE(Answers.empty());
+  EXPECT_EQ(GetImageName(1), "Taller");
+  EXPECT_EQ(GetImageName(0), "Banner");
   {
     VclTest::TScriptService S;
     S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
     F->TBImages_Remove->Click();
   }
-  EXPECT_EQ(FindImageByRefName(Str("Tall")), -1);
+  EXPECT_EQ(FindImageByRefName(Str("Taller")), -1);
   EXPECT_EQ(Info_Images.Stream->RowCount(), 2);
   EXPECT_NE(ControlServices.ImageSourceList.View().find("Banner"), std::string_view::npos);
   EXPECT_EQ(ControlServices.ImageSourceList.View().find("Tall"), std::string_view::npos);
