@@ -21,6 +21,14 @@ void ResetItemChangeHost() {
   ItemChangeHost = TItemChangeHost{};
 }
 
+void RowChangeCommon(TMainStream_Info& T, uint32_t Flags, bool Refilter) {
+  TMainStream_Info_Selection& V = T.Views[0];
+  if ((Flags & 0x1c4) || Refilter) V.Filter.FilterDirty = true;
+  if (V.Filter.FilterDirty || ((Flags & scDeleted) && IsViewFilterActive(T, 0)))
+    RebuildViewIfNeeded(T, 0, Flags | scViewChanged);
+  // The grid handler (the last listener) follows with the row count.
+}
+
 namespace {
 
 ZSTR_CONST(kFileOut, "@FLD@FileOut")
@@ -387,12 +395,9 @@ void RecordChanged(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Fi
 // ---- Table-change handlers ----
 
 void RowChangeCommon(TListState& S, TMainStream_Info& T, uint32_t Flags) {
-  TMainStream_Info_Selection& V = T.Views[0];
-  if ((Flags & 0x1c4) || S.Refilter) V.Filter.FilterDirty = true;
+  const bool Refilter = S.Refilter;
   S.Refilter = false;
-  if (V.Filter.FilterDirty || ((Flags & scDeleted) && IsViewFilterActive(T, 0)))
-    RebuildViewIfNeeded(T, 0, Flags | scViewChanged);
-  // The grid handler (the last listener) follows with the row count.
+  ::RowChangeCommon(T, Flags, Refilter);
 }
 
 void AfterListChange(TListState& S, TMainStream_Info& T, uint32_t Flags) {

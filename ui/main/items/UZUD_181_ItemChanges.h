@@ -67,6 +67,11 @@ struct TItemChangeHost {
 extern TItemChangeHost ItemChangeHost;
 void ResetItemChangeHost();
 
+// The common first step of a table's change handler: inserted, reordered,
+// moved or exchanged rows (or Refilter) mark view 0 for re-filtering; a
+// marked view, or rows deleted under an active filter, rebuild its rows.
+void RowChangeCommon(TMainStream_Info& T, uint32_t Flags, bool Refilter = false);
+
 // Installs the record and table handlers of the seven lists (idempotent;
 // tables not created yet are skipped).
 void InstallItemChangeHandlers();

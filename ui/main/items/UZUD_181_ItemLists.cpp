@@ -21,6 +21,7 @@
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 
 TItemListsHost ItemListsHost;
 
@@ -440,9 +441,7 @@ void TFormMain::BindItemLists() {
     T->HeaderSortEnabled = true;
     T->CellFrameEdges = 3;
     SetGridColumnCount(*G, 0);
-    SetupGridColumns(*T);
-    G->SetColWidth(0, 14);
-    G->SetRowHeight(0, 40);
+    SetupItemGridMetrics(*T);
     SetGridOwnerHandler(G);
     G->Options |= goRowMoving;
     G->SetRowCount(std::max(T->HeaderRows + GetViewRowCount(*T, 0), T->HeaderRows + 1));

@@ -20,6 +20,7 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
 #include "ui/main/languages/UZUD_181_UpdatingVersions.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_Properties_SysChgs.h"
 #include "ui/vcl/ComCtrls.h"
@@ -291,8 +292,7 @@ void BindSpecialChangesPage(TFormMain& Form) {
       ++T.DataCols;
     }
     SetGridColumnCount(*G, 0);
-    SetupGridColumns(T);
-    G->SetColWidth(0, 14);
+    SetupItemGridMetrics(T);
     SetGridOwnerHandler(G);
   }
   G->SetPopupMenu(Popup);

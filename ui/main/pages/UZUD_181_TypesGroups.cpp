@@ -17,6 +17,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 
 TTypesGroupsHost TypesGroupsHost;
 TTypesGroupsFlags TypesGroupsFlags;
@@ -860,8 +861,9 @@ void StoreItemGridColumnWidths() {
 void LayoutItemGridGroupColumns() {
   UpdateGroupCount();
   LayoutGroupColumns();
+  // The header rows follow the group names' lengths.
   for (TMainStream_Info* T : GroupColumnTables)
-    if (T->Stream && T->Grid) SetupGridColumns(*T);
+    if (T->Stream && T->Grid) SetupItemGridMetrics(*T);
 }
 
 // ---- Change trackers ----

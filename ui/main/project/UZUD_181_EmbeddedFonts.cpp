@@ -17,6 +17,7 @@
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 
 TEmbeddedFontsHost EmbeddedFontsHost;
 THelpProceduresHost HelpProceduresHost;
@@ -91,8 +92,7 @@ void TFormMain::BindEmbeddedFonts() {
       T.DataCols = T.Definition->ColumnLineCount;
       T.CellFrameEdges = 3;
       SetGridColumnCount(*G, 0);
-      SetupGridColumns(T);
-      G->SetColWidth(0, 14);
+      SetupItemGridMetrics(T);
       SetGridOwnerHandler(G);
     }
   }

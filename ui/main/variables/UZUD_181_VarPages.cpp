@@ -11,6 +11,8 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -34,6 +36,8 @@ std::vector<int32_t> SlotsOf(int32_t Kind) {
   if (Kind == 2) return {3, 6};
   return {6};
 }
+
+constexpr int32_t ConditionalKind = 1;
 
 struct TVarListener {
   TFormMain* Form;
@@ -60,6 +64,9 @@ void VarViewHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, i
 void VarChangeHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
   auto* L = static_cast<TVarListener*>(Object);
   TMainStream_Info& T = VariableTable(L->Kind);
+  // The conditional list filters like the item lists: its view is brought
+  // in line before anything reads it.
+  if (L->Kind == ConditionalKind) RowChangeCommon(T, Flags & ~scMerged);
   // Rows came, went or were replaced: the panel shows the grid's current
   // row, never the one it showed before.
   ShowPanelOfCurrentRow(T, Flags, ilUserVariables + L->Kind);
@@ -72,6 +79,9 @@ void VarChangeHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t, int32
       }
     if (active) ClearTableIdMarks(T);
   }
+  // Only the rows shown changed: nothing of the project did.
+  if (L->Kind == ConditionalKind && (Flags & scViewChanged)) return;
+  if (Flags & ~(scViewChanged | scMerged)) MarkProjectModified();
   InvalidateVariableNameLists();
   if (L->Form) L->Form->UpdateVariableRemoveControls(L->Kind);
   // Conditional, expression, file, resource, URL and cabinet variables

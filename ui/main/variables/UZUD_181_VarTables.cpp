@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "lib/tables/MemObj.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/UZUD_181_PanelHosts.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
@@ -243,6 +245,10 @@ void BindTableWatchers(TFormMain& Form) {
   if (Info_ExVersions.Stream)
     SetListener0(Info_ExVersions, {MarkingViewHandler<VersionTextSlot>, &Info_ExVersions});
   if (!RowMoveCursor) RowMoveCursor = TWeak<TRowMoveCursor>(new TRowMoveCursor(&Form));
+  // A project read fills every table with its listeners held back; each
+  // table gets one merged notification when the read is done.
+  ImportExportHost.SuspendFolderListeners = [](bool On) { SetFolderTablesUpdating(On); };
+  ImportExportHost.SuspendItemListeners = [](bool On) { SetAllTablesUpdating(On); };
 }
 
 int32_t ItemGridRowHeight(const TMainStream_Info& Table) {
@@ -274,6 +280,54 @@ void SetupGridMetrics(TMainStream_Info& Table, int32_t FirstColWidth, int32_t Fi
 
 void SetupSmallGridMetrics(TMainStream_Info& Table) {
   SetupGridMetrics(Table, 8, 16);
+}
+
+int32_t ItemGridHeaderHeight(const TMainStream_Info& Table) {
+  const int32_t Least = ScaleByScreenFactor(64), Most = ScaleByScreenFactor(160);
+  if (!Table.ColumnOrder || !Table.Captions) return Least;
+  if (!GridFontHeader) InitGridFonts();
+  if (!GridFontHeader || !GridFontHeader->Handle) return Least;
+  HDC DC = GetDC(nullptr);
+  if (!DC) return Least;
+  // The vertical font is the header font turned: a caption's run along the
+  // baseline, measured upright, is its height in the header.
+  const HGDIOBJ Old = SelectObject(DC, GridFontHeader->Handle);
+  int32_t Need = 0;
+  const int32_t Shown = std::min(Table.ColumnOrder->LineCount(), Table.DataCols);
+  for (int32_t C = 0; C < Shown; ++C) {
+    Str Name;
+    Table.ColumnOrder->GetLine(C, Name);
+    const int32_t Field = Table.Stream ? Table.Stream->FieldIndexByName(Name) : -1;
+    if (Field < 0 || !Table.Captions->IsValidRow(Field)) continue;
+    const ColumnAttributes A = FieldAttributes(Table, Field);
+    if ((A.ColumnFlags & cafHidden) || !(A.HeaderTextFlags & 0x80000000u)) continue;
+    Str Caption;
+    Table.Captions->GetLine(Field, Caption);
+    // A caption of several lines stands as several columns of text: its
+    // longest line counts.
+    const std::string_view V = Caption.View();
+    for (size_t At = 0; At <= V.size();) {
+      size_t End = V.find_first_of("\r\n", At);
+      if (End == std::string_view::npos) End = V.size();
+      SIZE Sz{};
+      if (End > At && GetTextExtentPoint32A(DC, V.data() + At, int(End - At), &Sz))
+        Need = std::max<int32_t>(Need, Sz.cx + 2 * A.HeaderVInset + 4);
+      At = End + 1;
+    }
+  }
+  SelectObject(DC, Old);
+  ReleaseDC(nullptr, DC);
+  return std::clamp(Need, Least, Most);
+}
+
+void SetupItemGridMetrics(TMainStream_Info& Table) {
+  auto* G = dynamic_cast<TDrawGrid*>(Table.Grid);
+  if (!G) return;
+  G->SetDefaultRowHeight(ItemGridRowHeight(Table));
+  G->SetColWidth(0, ScaleByScreenFactor(GetIDEPlus64Setting() ? 24 : 14));
+  SetupGridColumns(Table);
+  // After the columns: hidden group columns give no caption to fit.
+  G->SetRowHeight(0, ItemGridHeaderHeight(Table));
 }
 
 TGridCursor GetVariableGridCursor(TDrawGrid* Grid, int32_t Col, int32_t Row) {

@@ -43,6 +43,15 @@ int32_t ItemGridRowHeight(const TMainStream_Info& Table);
 // arguments scaled to the screen, then the columns from the table.
 void SetupGridMetrics(TMainStream_Info& Table, int32_t FirstColWidth, int32_t FirstRowHeight);
 void SetupSmallGridMetrics(TMainStream_Info& Table);
+// The header row of an item grid: 64 scaled to the screen, raised so that
+// the longest vertical caption of its shown columns (group names included)
+// is not clipped, up to 160 scaled.
+int32_t ItemGridHeaderHeight(const TMainStream_Info& Table);
+// The item grids (files, temporary files, links, registry, INI entries,
+// executions, special system changes, embedded fonts): the first column 24
+// wide with the 32/64-bit marks (IDEPlus64), else 14; the header row as
+// above; then the columns from the table.
+void SetupItemGridMetrics(TMainStream_Info& Table);
 
 // The cursor of a variable grid over a cell.
 enum class TGridCursor { Default, Wait, RowMove };

@@ -11,9 +11,15 @@
 
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/variables/UZUD_181_VarCommands.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
@@ -254,6 +260,192 @@ TEST_F(VarTablesTest, GridCursorByCellAndWaitState) {
     EndWaitCursor();
   }
   EmptyItemTable(VariableTable(0));
+}
+
+// The longest vertical caption of a grid's shown columns, with its insets.
+int32_t LongestVerticalCaption(const TMainStream_Info& T) {
+  if (!GridFontHeader) InitGridFonts();
+  HDC DC = GetDC(nullptr);
+  const HGDIOBJ Old = SelectObject(DC, GridFontHeader->Handle);
+  int32_t Most = 0;
+  for (int32_t C = 0; C < std::min(T.ColumnOrder->LineCount(), T.DataCols); ++C) {
+    Str Name, Caption;
+    T.ColumnOrder->GetLine(C, Name);
+    const int32_t Field = T.Stream->FieldIndexByName(Name);
+    if (Field < 0) continue;
+    const ColumnAttributes A = FieldAttributes(T, Field);
+    if ((A.ColumnFlags & cafHidden) || !(A.HeaderTextFlags & 0x80000000u)) continue;
+    T.Captions->GetLine(Field, Caption);
+    std::string Line;
+    for (const char Ch : std::string(Caption.View()) + "\n") {
+      if (Ch != '\r' && Ch != '\n') {
+        Line += Ch;
+        continue;
+      }
+      SIZE Sz{};
+      GetTextExtentPoint32A(DC, Line.data(), int(Line.size()), &Sz);
+      Most = std::max<int32_t>(Most, Sz.cx + 2 * A.HeaderVInset);
+      Line.clear();
+    }
+  }
+  SelectObject(DC, Old);
+  ReleaseDC(nullptr, DC);
+  return Most;
+}
+
+TEST_F(VarTablesTest, ItemGridHeadersHoldTheirVerticalCaptions) {
+  TMainStream_Info* const Tables[] = {
+      &Info_Files,      &Info_TempFiles,           &Info_Links, &Info_Regs, &Info_Executions,
+      &Info_IniEntries, &Info_SpecialSystemChanges};
+  auto Check = [](TMainStream_Info& T, int32_t FirstCol) {
+    auto* G = dynamic_cast<TDrawGrid*>(T.Grid);
+    ASSERT_TRUE(G);
+    EXPECT_EQ(G->ColWidths(0), ScaleByScreenFactor(FirstCol));
+    EXPECT_GE(G->RowHeights(0), ScaleByScreenFactor(64));
+    EXPECT_LE(G->RowHeights(0), ScaleByScreenFactor(160));
+    EXPECT_GE(G->RowHeights(0), std::min(LongestVerticalCaption(T), ScaleByScreenFactor(160)));
+  };
+  auto HeaderOf = [](TMainStream_Info& T) {
+    return dynamic_cast<TDrawGrid*>(T.Grid)->RowHeights(0);
+  };
+  for (TMainStream_Info* T : Tables) {
+    SCOPED_TRACE(T - Tables[0]);
+    Check(*T, 14);
+  }
+  // The files list's vertical captions ("Languages", "Conditions") are
+  // longer than the old 40-pixel header.
+  EXPECT_GT(LongestVerticalCaption(Info_Files), 40);
+
+  // Group columns follow the groups: a long name raises the headers, one
+  // beyond reason stops at the limit, and its removal lowers them again.
+  TMFldStream& Groups = *Info_Groups.Stream;
+  // The base group leads the groups as in every project.
+  const bool AddBase = Groups.RowCount() == 0;
+  if (AddBase) {
+    SetListenersUpdating(Info_Groups, true);
+    Groups.SetStringByName(Str("Name"), Groups.AppendRecord(nullptr), Str("BASE"));
+    SetListenersUpdating(Info_Groups, false);
+  }
+  const int32_t Before = HeaderOf(Info_Files);
+  const struct {
+    std::string Name;
+    bool Capped;
+  } Cases[] = {{"Documentation and samples", false}, {std::string(120, 'W'), true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // Named before the groups' trackers hear of it, as the group dialog
+    // does.
+    SetListenersUpdating(Info_Groups, true);
+    const int32_t R = Groups.AppendRecord(nullptr);
+    Groups.SetStringByName(Str("Name"), R, Str(C.Name.c_str()));
+    SetListenersUpdating(Info_Groups, false);
+    Pump();
+    for (TMainStream_Info* T : Tables) {
+      ASSERT_GE(T->Stream->FieldIndexByName(Str(C.Name.c_str())), 0);
+      Check(*T, 14);
+      if (C.Capped) {
+        EXPECT_EQ(HeaderOf(*T), ScaleByScreenFactor(160));
+      } else {
+        EXPECT_GT(HeaderOf(*T), Before);
+      }
+    }
+    Groups.DeleteRow(R);
+    Pump();
+    EXPECT_EQ(HeaderOf(Info_Files), Before);
+  }
+
+  if (AddBase) Groups.DeleteRow(0);
+
+  // The 32/64-bit marks widen the first column.
+  WritePrefBool(Str("Info"), Str("IDEPlus64"), true);
+  SetupItemGridMetrics(Info_Files);
+  Check(Info_Files, 24);
+  WritePrefBool(Str("Info"), Str("IDEPlus64"), false);
+  SetupItemGridMetrics(Info_Files);
+  Check(Info_Files, 14);
+}
+
+TEST_F(VarTablesTest, ConditionalFilterChangeTouchesNeitherProjectNorImageSources) {
+  const Str Sentinel("Sentinel\x02\x02");
+  for (int32_t K = 0; K < VariableKindCount; ++K) {
+    SCOPED_TRACE(VariableKinds[K].Grid);
+    TMainStream_Info& T = VariableTable(K);
+    F->SetModified(false);
+    ControlServices.ImageSourceList = Sentinel;
+    // Only the rows shown changed: the project stays as it was.
+    T.Stream->Notify(scViewChanged);
+    EXPECT_FALSE(F->ProjectModified);
+    if (K == 1) {
+      EXPECT_EQ(ControlServices.ImageSourceList, Sentinel);
+    }
+    // A new row is a change of the project.
+    AddTableRow(T, {{"Name", ("Cond" + std::to_string(K)).c_str()}});
+    EXPECT_TRUE(F->ProjectModified);
+    if (K != 0 && K != 4 && K != 5) {
+      EXPECT_NE(ControlServices.ImageSourceList, Sentinel);
+    }
+    EmptyItemTable(T);
+  }
+  F->SetModified(false);
+}
+
+// A project read fills the tables with their listeners held back: nothing
+// reaches a table's own listener until the read is done, then one merged
+// delivery; the project is not marked modified by it.
+TEST_F(VarTablesTest, ProjectReadHoldsTheTableListenersBack) {
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\vartables_test";
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Path = Dir + "\\held.zud";
+  TMainStream_Info& Cond = VariableTable(1);
+  for (const char* N : {"CondA", "CondB", "CondC"}) AddTableRow(Cond, {{"Name", N}});
+  AddTableRow(VariableTable(0), {{"Name", "GenA"}});
+  ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  EmptyItemTable(Cond);
+  EmptyItemTable(VariableTable(0));
+
+  struct TWatch {
+    int32_t During = 0, After = 0, Merged = 0;
+    bool Held = false;
+    static void Handler(void* O, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
+      auto* W = static_cast<TWatch*>(O);
+      ++(W->Held ? W->During : W->After);
+      if (Flags & scMerged) ++W->Merged;
+    }
+  };
+  TWatch Watches[2];
+  TMainStream_Info* Watched[2] = {&Cond, &Info_Groups};
+  for (int I = 0; I < 2; ++I) AddTableListener(*Watched[I], {TWatch::Handler, &Watches[I]});
+  const auto Bound = ImportExportHost.SuspendItemListeners;
+  int32_t Suspensions = 0;
+  ImportExportHost.SuspendItemListeners = [&](bool On) {
+    if (On) ++Suspensions;
+    // Counted as held while the read is inside the suspension.
+    if (!On)
+      for (TWatch& W : Watches) W.Held = false;
+    Bound(On);
+    if (On)
+      for (TWatch& W : Watches) W.Held = true;
+  };
+  F->OpenProject(Str(Path.c_str()));
+  ImportExportHost.SuspendItemListeners = Bound;
+  EXPECT_EQ(Suspensions, 1);
+  EXPECT_EQ(Cond.Stream->RowCount(), 3);
+  for (int I = 0; I < 2; ++I) {
+    SCOPED_TRACE(I);
+    EXPECT_EQ(Watches[I].During, 0);
+    EXPECT_GE(Watches[I].Merged, 1);
+  }
+  EXPECT_FALSE(F->ProjectModified);
+  for (int I = 0; I < 2; ++I) {
+    TMFldStream* S = Watched[I]->Stream.get();
+    for (int32_t L = 0; L < S->ListenerCount(); ++L)
+      if (S->Listener(L)->Method == TStreamMethod{TWatch::Handler, &Watches[I]})
+        S->SetListener(L, TStreamMethod{});
+  }
+  EmptyItemTable(Cond);
+  EmptyItemTable(VariableTable(0));
+  DeleteFileA(Path.c_str());
 }
 
 } // namespace
