@@ -9,6 +9,7 @@
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
@@ -1269,7 +1270,11 @@ void TPropertiesPanel_EXEC::StoreTime() {
     return;
   }
   const int32_t Bits = ExecTimeFromText(Text);
+  // An execution's time is its place in the installation order, and the
+  // folder tree marks the times that have executions.
+  WriteInstallOrderFirstWord(Bits);
   WriteNumberAndText(Table, View, "@FLD@ExecTimeI", "@FLD@ExecTimeS", Bits, Text);
+  RefreshFolderTreeMarks(*Table, 0);
   EndStoreChecked(true);
 }
 

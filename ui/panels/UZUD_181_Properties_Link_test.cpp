@@ -16,8 +16,10 @@
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_schema.h"
 #include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/UZUD_181_Utils_enums.h"
 #include "runtime/RuntimeCore.h"
 #include "tables/UTail.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -622,6 +624,66 @@ TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
   EXPECT_FALSE(P->Applicable.Contains(9));
   EXPECT_FALSE(P->Applicable.Contains(22));
   EXPECT_EQ(MenuTimes.back(), 0x200);
+}
+
+// A new time moves the rows it was chosen for in the installation order
+// (the order cell's first word is the time) and the folder tree marks the
+// times that still have executions.
+TEST_F(LinkPanelsTest, NewTimeReplacesOrderAndTreeMarks) {
+  const int32_t Times[] = {0x1, 0x1, 0x200};
+  for (int32_t T : Times) {
+    const std::string Bits = std::to_string(T);
+    const int32_t R =
+        Add(Info_Executions,
+            {{"@FLD@ExecPath", "x.exe"}, {"@FLD@ExecTimeI", Bits.c_str()}, {"@FLD@ExecTimeS", ""}});
+    Info_Executions.Stream->SetStringByName(Str("@FLD@ExecTimeS"), R, ExecTimeToText(T));
+  }
+  const int32_t After = ExecTimeFromText(Str("After install"));
+  ASSERT_GT(After, 0);
+  // A tree of three time nodes, its marks as the lists leave them.
+  TMFldStream Tree;
+  for (int32_t C = 0; C <= tcTextKey; ++C)
+    Tree.AddField(Str(("c" + std::to_string(C)).c_str()), C == tcTextKey    ? ftString
+                                                          : C == tcChildren ? ftBuffer
+                                                                            : ftInteger);
+  const int32_t NodeTimes[] = {0x1, After, 0x200};
+  for (int32_t T : NodeTimes) Tree.SetInteger(tcValue, Tree.AppendRecord(nullptr), T);
+  std::vector<int32_t> Repainted;
+  TFolderTreeBinding Bind{&Tree, [&](int32_t R) { Repainted.push_back(R); },
+                          [&](int32_t Value, int32_t) {
+                            for (int32_t R = 0; R < Tree.RowCount(); ++R)
+                              if (Tree.GetInteger(tcValue, R) == Value) return R;
+                            return -1;
+                          }};
+  const Str OldField = Info_Executions.Views[0].Filter.FolderField;
+  Info_Executions.Views[0].Filter.FolderField = Str("@FLD@ExecTimeI");
+  Info_Executions.FolderTree = &Bind;
+  RefreshFolderTreeMarks(Info_Executions, 0);
+  Repainted.clear();
+
+  auto* P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 1);
+  ASSERT_TRUE(P);
+  PickComboText(P->TimeCombo, "After install");
+  EXPECT_TRUE(P->Apply());
+  const int32_t Ix = Info_Executions.Stream->FieldIndexByName(Str("@FLD@InstIx"));
+  ASSERT_GE(Ix, 0);
+  const int32_t Want[] = {After, After, 0x200};
+  for (int32_t R = 0; R < 3; ++R) {
+    SCOPED_TRACE(R);
+    EXPECT_EQ(Int(Info_Executions, "@FLD@ExecTimeI", R), Want[R]);
+    const int32_t Order = GetInstallOrderWord(Info_Executions.Stream->CellAddress(Ix, R), 0);
+    // The third row kept the order word it was added with.
+    if (R < 2)
+      EXPECT_EQ(Order, After);
+    else
+      EXPECT_NE(Order, After);
+  }
+  EXPECT_EQ(Tree.GetInteger(tcMark, 0), 0) << "no execution left at start-up";
+  EXPECT_EQ(Tree.GetInteger(tcMark, 1), 1);
+  EXPECT_EQ(Tree.GetInteger(tcMark, 2), 1);
+  EXPECT_EQ(Repainted, (std::vector<int32_t>{0, 1})) << "only the nodes whose mark changed";
+  Info_Executions.FolderTree = nullptr;
+  Info_Executions.Views[0].Filter.FolderField = OldField;
 }
 
 // Every "..." button of the Main rows sits in the cell before its editor
