@@ -8,6 +8,7 @@
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Ini.h"
@@ -234,11 +235,13 @@ void TPropertiesPanel_TYPE_GROUP::CreateControls() {
   VersionEdit = CreateFlatEdit(Special);
   VersionEdit->SetVisible(false);
   VersionEdit->OnChange = ChangeMarker(VersionEdit, 55);
-  ImageSource = new TGrid_ComboBox_Plain_ImageSource(Special);
-  ImageSource->SetParent(Special);
-  ImageSource->SetVisible(false);
-  ImageSource->OnChange = ChangeMarker(ImageSource, 56);
-  ImageSource->OnClick = ChangeMarker(ImageSource, 56);
+  ImageField = new TGrid_ImageSource(Special);
+  ImageField->SetParent(Special);
+  ImageField->SetVisible(false);
+  ImageField->SetHeight(ImageFieldHeight - 2);
+  ImageSource = ImageField->Combo;
+  // The field reports the combo's changes after its preview follows them.
+  ImageField->OnChange = ChangeMarker(ImageSource, 56);
 }
 
 void TPropertiesPanel_TYPE_GROUP::FillLists() {
@@ -250,8 +253,8 @@ void TPropertiesPanel_TYPE_GROUP::RefreshImageList() {
   if (!ImageSource) return;
   const Str Chosen = ImageSource->SelectedValue();
   ++LoadLock; // the refill is no change of the user's
-  ImageSource->SetSourceItems(ControlServices.ImageSourceList);
-  ImageSource->SelectValue(Chosen);
+  ImageField->SetSourceItems(ControlServices.ImageSourceList);
+  ImageField->SetSourceText(Chosen);
   --LoadLock;
 }
 
@@ -303,7 +306,7 @@ void TPropertiesPanel_TYPE_GROUP::LoadValues() {
   AddPlacedRows({{4, &OrderGroup, "Installation order", PositiveSpin->Height(), PositiveSpin},
                  {52, &SizeGroup, "Extra size (Kb)", ExtraSizeSpin->Height(), ExtraSizeSpin},
                  {55, &VersionGroup, "Version", 18, VersionEdit},
-                 {56, &ImageGroup, "Image", 20, ImageSource}});
+                 {56, &ImageGroup, "Image", ImageFieldHeight, ImageField}});
   AttachPlacedRows();
 
   CurrentName = CurrentRow >= 0 ? ReadString(Str("Name")) : Str();
@@ -314,7 +317,7 @@ void TPropertiesPanel_TYPE_GROUP::LoadValues() {
   if (Applicable.Contains(52)) LoadNumberSpin(ExtraSizeSpin, Str("ESize"));
   if (Applicable.Contains(55)) LoadEdit(VersionEdit, Str("@FLD@VersionS"));
   if (Applicable.Contains(56))
-    ImageSource->SelectValue(
+    ImageField->SetSourceText(
         GetInfoVisualSubKey(Str(TypesGroupsSection), MakeImageKey(CurrentName), Str("IMGNAME")));
   --LoadLock;
   LoadGroupNames();

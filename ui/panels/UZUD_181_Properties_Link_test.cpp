@@ -24,6 +24,7 @@
 #include "tables/UTail.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
@@ -777,6 +778,46 @@ TEST_F(LinkPanelsTest, StartupMakesTheThreeKinds) {
   RefreshExecutionPanelImages();
   EXPECT_EQ(S(E->ImageCombo->SelectedValue()), "\xAB.EI.Name:Logo\xBB");
   EXPECT_FALSE(E->HasPendingChanges()) << "a refill is no change";
+}
+
+// The execution's image (an installer form end page's) is chosen in the
+// image field: its preview follows the combo, a load marks nothing, and a
+// choice is stored by Apply into every selected row.
+TEST_F(LinkPanelsTest, ExecutionImageFieldPreviewAndStore) {
+  ControlServices.ImageSourceList = Str("None\x02\x02Logo\x02\x02");
+  const char* const Logo = "\xAB.EI.Name:Logo\xBB";
+  Add(Info_Executions,
+      {{"@FLD@ExecPath", "a.exe"}, {"@FLD@ExecTimeI", "0x10"}, {"@FLD@ExecImage", Logo}});
+  Add(Info_Executions, {{"@FLD@ExecPath", "b.exe"}, {"@FLD@ExecTimeI", "0x10"}});
+  auto* P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 0);
+  ASSERT_TRUE(P && P->ImageField);
+  P->RefreshImageList();
+  P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 0);
+  ASSERT_EQ(P->ImageCombo, P->ImageField->Combo);
+  EXPECT_TRUE(P->ImageField->Visible()) << "placed in its row";
+  EXPECT_GT(P->ImageField->Height(), P->ImageCombo->Height()) << "room for the preview";
+  EXPECT_EQ(S(P->ImageCombo->SelectedValue()), Logo);
+  EXPECT_EQ(S(P->ImageField->SourceText), "Logo") << "the preview shows the loaded image";
+  EXPECT_TRUE(P->ImageField->SourceKind & iskProjectImage);
+  EXPECT_FALSE(P->HasPendingChanges()) << "a load is no change";
+
+  P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 1);
+  int32_t NoneIx = -1;
+  for (int32_t I = 0; I < P->ImageCombo->Items().Count(); ++I) {
+    Str Text;
+    uint32_t Kind = 0;
+    P->ImageCombo->ItemTextAndKind(I, Text, Kind);
+    if (Kind == 1) NoneIx = I;
+  }
+  ASSERT_GE(NoneIx, 0);
+  PickCombo(P->ImageCombo, NoneIx);
+  EXPECT_EQ(P->ImageField->SourceKind, 1u) << "the preview follows the choice";
+  EXPECT_TRUE(P->Changed.Contains(56));
+  const std::string None = S(P->ImageCombo->SelectedValue());
+  EXPECT_NE(None, Logo);
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Cell(Info_Executions, "@FLD@ExecImage", 0), None);
+  EXPECT_EQ(Cell(Info_Executions, "@FLD@ExecImage", 1), None);
 }
 
 // The modal form over the shared edit table: Ok checks and stores into the

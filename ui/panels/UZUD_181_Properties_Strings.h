@@ -27,6 +27,10 @@ extern const char* const SecondDialogSection;
 
 // A group of up to MaxRows rows of a value grid, one control each (the
 // kinds' row groups are per panel: a cell keeps the panel's own control).
+// The row of an image field: its combo, and the preview with the
+// picture's description under it.
+inline constexpr int32_t ImageFieldHeight = 52;
+
 struct TSingleRowGroup {
   // Rows a group can hold (the conditional variable's list takes five).
   static constexpr int32_t MaxRows = 6;
