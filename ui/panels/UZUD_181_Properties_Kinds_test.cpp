@@ -24,6 +24,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/PanelFixture.h"
@@ -34,6 +35,7 @@
 #include "ui/panels/UZUD_181_Properties_Kinds.h"
 #include "ui/panels/UZUD_181_Properties_SysChgs.h"
 #include "ui/panels/UZUD_181_PropertiesForm.h"
+#include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/VclTest.h"
 
@@ -504,6 +506,73 @@ TEST_F(SysChgPanelTest, ApplicableByType) {
   // A row without a type offers only the common properties.
   Info_SpecialSystemChanges.Stream->SetIntegerByName(Str("@FLD@TypeI"), 1, 0);
   EXPECT_EQ(ShowEmbedded(1, 1)->Applicable, TPropertySet{3});
+}
+
+// The four verbs of a file type are one "Verbs" group with a tab each:
+// a tab shows its verb's name, command and caption rows, each edit behind
+// its label, in the same place for every verb; a click on another tab
+// shows that verb's edits and what is typed there is stored in its columns.
+TEST_F(SysChgPanelTest, VerbsAreOneGroupWithATabEach) {
+  TPropertiesPanel_SpecialSysChgs* P = ShowEmbedded(0, 0);
+  ASSERT_TRUE(P);
+  TCellLocation L;
+  ASSERT_TRUE(LocateControlCell(P->VerbNameEdits[0], L));
+  ASSERT_TRUE(L.Group);
+  EXPECT_EQ(S(L.Group->Caption), "Verbs");
+  auto* Tabs = dynamic_cast<TTabControl*>(L.TabStrip);
+  ASSERT_TRUE(Tabs);
+  ASSERT_EQ(Tabs->Tabs().Count(), 4);
+  for (int32_t V = 0; V < 4; ++V) EXPECT_EQ(S(Tabs->Tabs()[V]), "Verb " + std::to_string(V + 1));
+  EXPECT_EQ(S(P->VerbNameEdits[0]->Text()), "open");
+  EXPECT_EQ(S(P->VerbCommandEdits[0]->Text()), "cmd");
+  auto Shown = [&](int32_t V) {
+    for (TControl* C :
+         {static_cast<TControl*>(P->VerbNameEdits[V]),
+          static_cast<TControl*>(P->VerbCommandEdits[V]),
+          static_cast<TControl*>(P->VerbCaptionEdits[V]),
+          static_cast<TControl*>(P->VerbLabels[V][0]), static_cast<TControl*>(P->VerbLabels[V][1]),
+          static_cast<TControl*>(P->VerbLabels[V][2])})
+      if (!C->Visible()) return false;
+    return true;
+  };
+  auto Hidden = [&](int32_t V) {
+    return !P->VerbNameEdits[V]->Visible() && !P->VerbCommandEdits[V]->Visible() &&
+           !P->VerbCaptionEdits[V]->Visible();
+  };
+  EXPECT_TRUE(Shown(0));
+  for (int32_t V : {1, 2, 3}) EXPECT_TRUE(Hidden(V)) << V;
+  EXPECT_TRUE(Screenshot(Form, "panel_special_changes_verbs"));
+  const int32_t Top = P->VerbNameEdits[0]->Top(), Left = P->VerbNameEdits[0]->Left();
+  for (int32_t I = 0; I < 3; ++I) {
+    TControl* Label = P->VerbLabels[0][I];
+    EXPECT_LT(Label->Left() + Label->Width(), Left + 1) << "the label stands before its edit";
+  }
+  EXPECT_EQ(S(P->VerbLabels[0][0]->Caption()), "Name ");
+  EXPECT_EQ(S(P->VerbLabels[0][2]->Caption()), "Caption ");
+  EXPECT_GT(P->VerbCommandEdits[0]->Top(), Top);
+  EXPECT_GT(P->VerbCaptionEdits[0]->Top(), P->VerbCommandEdits[0]->Top());
+
+  // The user clicks the third tab.
+  RECT R{};
+  SendMessageA(Tabs->Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&R));
+  const LPARAM At = MAKELPARAM((R.left + R.right) / 2, (R.top + R.bottom) / 2);
+  PostMessageA(Tabs->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At);
+  PostMessageA(Tabs->Handle(), WM_LBUTTONUP, 0, At);
+  Pump();
+  EXPECT_EQ(Tabs->TabIndex(), 2);
+  EXPECT_TRUE(Shown(2));
+  for (int32_t V : {0, 1, 3}) EXPECT_TRUE(Hidden(V)) << V;
+  EXPECT_EQ(P->VerbNameEdits[2]->Top(), Top) << "every verb in the same place";
+  EXPECT_EQ(P->VerbNameEdits[2]->Left(), Left);
+  Retype(P->VerbNameEdits[2], "print");
+  Retype(P->VerbCommandEdits[2], "print.exe");
+  if (P->HasPendingChanges()) {
+    EXPECT_TRUE(P->Apply());
+  }
+  const TMainStream_Info& T = Info_SpecialSystemChanges;
+  EXPECT_EQ(S(T.Stream->GetStringByName(Str("@FLD@SysChgS11"), 0)), "print");
+  EXPECT_EQ(S(T.Stream->GetStringByName(Str("@FLD@SysChgS13"), 0)), "print.exe");
+  EXPECT_EQ(S(T.Stream->GetStringByName(Str("@FLD@SysChgS5"), 0)), "open") << "verb 1 kept";
 }
 
 // Three file types changed into environment variables in the floating
