@@ -9,6 +9,7 @@
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Ini.h"
@@ -21,6 +22,13 @@ namespace {
 const char* const InstallAlwaysOptions = "Install on demand (default)|nInstall always\x02"
                                          "FI";
 const char* const TypesGroupsSection = "FILES_GROUPS";
+
+// Where the folder panel's project-wide values live.
+const Str SectionFiles("FILES");
+const Str SectionLinks("LINKS");
+const Str KeyDefaultPath("DefaultPath");
+const Str KeyDefaultDir("DefaultDir");
+const Str KeyLocalSource("@T_LocalSource");
 
 bool HasColumn(TMainStream_Info* Table, const char* Column) {
   return Table && Table->Stream && Table->Stream->FieldIndexByName(Str(Column)) >= 0;
@@ -89,30 +97,33 @@ void TPropertiesPanel_FOLDER::CreateControls() {
   AltPathEdit->SetPopupMenu(PanelMenu("PUEditVars"));
   AltPathEdit->OnChange = ChangeMarker(AltPathEdit, 44);
 
-  // The project-wide values: stored as they change, not by Apply.
+  // The project-wide values: grid edits bound to the project through their
+  // cells, stored as they change, not by Apply.
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
-  InitialValueEdit = CreateFlatEdit(Main);
-  DefaultDirEdit = CreateFlatEdit(Main);
-  LocalImageEdit = CreateFlatEdit(Main);
+  InitialValueEdit = new TGrid_Edit(Main);
+  DefaultDirEdit = new TGrid_Edit(Main);
+  LocalImageEdit = new TGrid_Edit(Main);
   // Its menu acts on the edit of the next cell.
   LocalImageButton = new TGrid_Btn_MP_TSource(Main);
   LocalImageButton->SetParent(Main);
   LocalImageButton->SetVisible(false);
-  for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) E->SetVisible(false);
-  InitialValueEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    SetInfoText(Str("FILES"), Str("DefaultPath"), TabLanguage(LanguageTabs),
-                InitialValueEdit->Text());
-  };
-  DefaultDirEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    SetInfoText(Str(LinkFolders() ? "LINKS" : "FILES"), Str("DefaultDir"),
-                TabLanguage(LanguageTabs), DefaultDirEdit->Text());
-  };
-  LocalImageEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    SetProjectSetting(Str("@T_LocalSource"), LocalImageEdit->Text());
-  };
+  for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) {
+    E->SetParent(Main);
+    E->SetVisible(false);
+  }
+  for (TCellKeyBinding* B : {&InitialBinding, &DefaultDirBinding}) {
+    B->OnLoad = TGridLoadRoutine::LoadLanguageCaption;
+    B->OnStore = TGridStoreRoutine::StoreLanguageCaption;
+    B->SectionRef = &SectionFiles;
+  }
+  InitialBinding.KeyRef = TGridKeyRef(&KeyDefaultPath);
+  DefaultDirBinding.KeyRef = TGridKeyRef(&KeyDefaultDir);
+  LocalImageBinding.OnLoad = TGridLoadRoutine::LoadProjectSettingText;
+  LocalImageBinding.OnStore = TGridStoreRoutine::StoreProjectSettingText;
+  LocalImageBinding.KeyRef = TGridKeyRef(&KeyLocalSource);
+  // A load puts the values into the edits: no store meanwhile.
+  for (TCellKeyBinding* B : {&InitialBinding, &DefaultDirBinding, &LocalImageBinding})
+    B->StoreLock = &GridChangeLock;
 }
 
 void TPropertiesPanel_FOLDER::FillLists() {
@@ -131,12 +142,18 @@ void TPropertiesPanel_FOLDER::ApplyColors() {
 }
 
 void TPropertiesPanel_FOLDER::LoadProjectTexts() {
+  // The texts follow the Main tab's language; the link folders keep their
+  // default subfolder in their own section. The grid works on its own
+  // copies of the bindings: those are the ones told.
+  const Str* DirSection = LinkFolders() ? &SectionLinks : &SectionFiles;
   ++LoadLock;
-  const Str Lang = TabLanguage(LanguageTabs);
-  InitialValueEdit->SetText(ReadInfoTextOrNeutral(Str("FILES"), Str("DefaultPath"), Lang));
-  DefaultDirEdit->SetText(
-      ReadInfoTextOrNeutral(Str(LinkFolders() ? "LINKS" : "FILES"), Str("DefaultDir"), Lang));
-  LocalImageEdit->SetText(GetProjectSetting(Str("@T_LocalSource")));
+  for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) {
+    TCellKeyBinding* B = ControlKeyBinding(E);
+    if (!B) continue;
+    if (E != LocalImageEdit) B->LanguageTabs = LanguageTabs;
+    if (E == DefaultDirEdit) B->SectionRef = DirSection;
+    FieldRefresh(E);
+  }
   --LoadLock;
 }
 
@@ -148,13 +165,19 @@ void TPropertiesPanel_FOLDER::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 120;
+  InitialBinding.LanguageTabs = LanguageTabs;
+  DefaultDirBinding.LanguageTabs = LanguageTabs;
+  DefaultDirBinding.SectionRef = LinkFolders() ? &SectionLinks : &SectionFiles;
   InitialGroup.Init("Initial value", EditH);
   InitialGroup.Controls[0] = InitialValueEdit;
+  InitialGroup.Cells[0].Binding = &InitialBinding;
   DefaultDirGroup.Init("Default subfolder", EditH);
   DefaultDirGroup.Controls[0] = DefaultDirEdit;
+  DefaultDirGroup.Cells[0].Binding = &DefaultDirBinding;
   LocalImageGroup.Init("Local image path", EditH);
   LocalImageGroup.Controls[0] = LocalImageEdit;
   LocalImageGroup.AddLeadingCell(LocalImageButton);
+  LocalImageGroup.Cells[1].Binding = &LocalImageBinding;
   if (FileFolders()) {
     AddPlacedGroup(42, InitialGroup, 0);
     AddPlacedGroup(43, DefaultDirGroup, 0);

@@ -41,6 +41,9 @@ protected:
   bool FileFolders() const;
   bool LinkFolders() const;
   TSingleRowGroup InitialGroup, DefaultDirGroup, LocalImageGroup;
+  // The cells' bindings of the project-wide values: each edit stores its
+  // value as it changes (the texts in the Main tab's language).
+  TCellKeyBinding InitialBinding, DefaultDirBinding, LocalImageBinding;
   TSingleRowGroup OrderGroup, AltPathGroup, InstallGroup;
 };
 

@@ -25,6 +25,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/PanelFixture.h"
@@ -263,6 +264,10 @@ TEST_F(IniPanelTest, ModalFormOkStoresCancelDoesNot) {
 
 class FolderPanelTest : public KindPanelTest {
 protected:
+  void SetUp() override {
+    KindPanelTest::SetUp();
+    RegisterKeyObjsRoutines(); // the cells' load and store routines, as at start-up
+  }
   TPropertiesPanel_FOLDER* Show(int32_t Page, TMainStream_Info& T, int32_t Row) {
     auto* P = dynamic_cast<TPropertiesPanel_FOLDER*>(CreatePanelForPage(Page));
     SelectTableRows(T, Row, Row, 1);
@@ -335,6 +340,24 @@ TEST_F(FolderPanelTest, ProjectWideValuesStoreAsTyped) {
   EXPECT_EQ(S(P->InitialValueEdit->Text()), "") << "no German value yet";
   Retype(P->DefaultDirEdit, "Unterordner");
   EXPECT_EQ(S(ReadInfoText(Str("FILES"), Str("DefaultDir"), Str("DE"))), "Unterordner");
+
+  // Shown again: the values are read back through the cells.
+  P = Show(205, T, Root);
+  struct {
+    int32_t Tab;
+    const char *Initial, *Dir;
+  } const Tabs[] = {{0, "C:\\Init", ""}, {1, "", "Unterordner"}};
+  for (const auto& C : Tabs) {
+    P->LanguageTabs->SetTabIndex(C.Tab);
+    P->LanguageTabs->OnChange(P->LanguageTabs);
+    EXPECT_EQ(S(P->InitialValueEdit->Text()), C.Initial) << C.Tab;
+    EXPECT_EQ(S(P->DefaultDirEdit->Text()), C.Dir) << C.Tab;
+    EXPECT_EQ(S(P->LocalImageEdit->Text()), "D:\\Image") << "one value for all languages";
+  }
+  EXPECT_TRUE(Screenshot(Form, "panel_folder_main"));
+  EXPECT_TRUE(P->Changed.IsEmpty());
+  EXPECT_EQ(S(ReadInfoText(Str("FILES"), Str("DefaultPath"), Str("EN"))), "C:\\Init")
+      << "a load stores nothing";
 }
 
 // The registry-key view offers only the installation order; the
