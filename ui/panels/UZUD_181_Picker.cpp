@@ -757,8 +757,8 @@ void TFormTreeDialog::AttachArgumentRows() {
     TObjsRowGroup* G = Model->Groups[K];
     if (!G || !G->Rows || !G->Rows[0].Cells) continue;
     const TSingleRowGroup& Own = *FArgGroups[size_t(K)];
-    if (Own.Leading && G->Rows[0].CellCount == 2) {
-      PlaceRowControl(GridMain, Own.Leading, G->Rows[0].Cells, 0);
+    if (Own.Leadings[0] && G->Rows[0].CellCount == 2) {
+      PlaceRowControl(GridMain, Own.Leadings[0], G->Rows[0].Cells, 0);
       PlaceRowControl(GridMain, Own.Controls[0], G->Rows[0].Cells, 1);
     } else {
       PlaceRowControl(GridMain, Own.Controls[0], G->Rows[0].Cells, 0);

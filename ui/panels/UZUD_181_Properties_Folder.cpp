@@ -8,6 +8,8 @@
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Ini.h"
@@ -20,6 +22,13 @@ namespace {
 const char* const InstallAlwaysOptions = "Install on demand (default)|nInstall always\x02"
                                          "FI";
 const char* const TypesGroupsSection = "FILES_GROUPS";
+
+// Where the folder panel's project-wide values live.
+const Str SectionFiles("FILES");
+const Str SectionLinks("LINKS");
+const Str KeyDefaultPath("DefaultPath");
+const Str KeyDefaultDir("DefaultDir");
+const Str KeyLocalSource("@T_LocalSource");
 
 bool HasColumn(TMainStream_Info* Table, const char* Column) {
   return Table && Table->Stream && Table->Stream->FieldIndexByName(Str(Column)) >= 0;
@@ -88,30 +97,33 @@ void TPropertiesPanel_FOLDER::CreateControls() {
   AltPathEdit->SetPopupMenu(PanelMenu("PUEditVars"));
   AltPathEdit->OnChange = ChangeMarker(AltPathEdit, 44);
 
-  // The project-wide values: stored as they change, not by Apply.
+  // The project-wide values: grid edits bound to the project through their
+  // cells, stored as they change, not by Apply.
   TWinControl* Main = MainPagePanel ? static_cast<TWinControl*>(MainPagePanel) : this;
-  InitialValueEdit = CreateFlatEdit(Main);
-  DefaultDirEdit = CreateFlatEdit(Main);
-  LocalImageEdit = CreateFlatEdit(Main);
+  InitialValueEdit = new TGrid_Edit(Main);
+  DefaultDirEdit = new TGrid_Edit(Main);
+  LocalImageEdit = new TGrid_Edit(Main);
   // Its menu acts on the edit of the next cell.
   LocalImageButton = new TGrid_Btn_MP_TSource(Main);
   LocalImageButton->SetParent(Main);
   LocalImageButton->SetVisible(false);
-  for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) E->SetVisible(false);
-  InitialValueEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    SetInfoText(Str("FILES"), Str("DefaultPath"), TabLanguage(LanguageTabs),
-                InitialValueEdit->Text());
-  };
-  DefaultDirEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    SetInfoText(Str(LinkFolders() ? "LINKS" : "FILES"), Str("DefaultDir"),
-                TabLanguage(LanguageTabs), DefaultDirEdit->Text());
-  };
-  LocalImageEdit->OnChange = [this](TObject*) {
-    if (LoadLock) return;
-    SetProjectSetting(Str("@T_LocalSource"), LocalImageEdit->Text());
-  };
+  for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) {
+    E->SetParent(Main);
+    E->SetVisible(false);
+  }
+  for (TCellKeyBinding* B : {&InitialBinding, &DefaultDirBinding}) {
+    B->OnLoad = TGridLoadRoutine::LoadLanguageCaption;
+    B->OnStore = TGridStoreRoutine::StoreLanguageCaption;
+    B->SectionRef = &SectionFiles;
+  }
+  InitialBinding.KeyRef = TGridKeyRef(&KeyDefaultPath);
+  DefaultDirBinding.KeyRef = TGridKeyRef(&KeyDefaultDir);
+  LocalImageBinding.OnLoad = TGridLoadRoutine::LoadProjectSettingText;
+  LocalImageBinding.OnStore = TGridStoreRoutine::StoreProjectSettingText;
+  LocalImageBinding.KeyRef = TGridKeyRef(&KeyLocalSource);
+  // A load puts the values into the edits: no store meanwhile.
+  for (TCellKeyBinding* B : {&InitialBinding, &DefaultDirBinding, &LocalImageBinding})
+    B->StoreLock = &GridChangeLock;
 }
 
 void TPropertiesPanel_FOLDER::FillLists() {
@@ -130,12 +142,18 @@ void TPropertiesPanel_FOLDER::ApplyColors() {
 }
 
 void TPropertiesPanel_FOLDER::LoadProjectTexts() {
+  // The texts follow the Main tab's language; the link folders keep their
+  // default subfolder in their own section. The grid works on its own
+  // copies of the bindings: those are the ones told.
+  const Str* DirSection = LinkFolders() ? &SectionLinks : &SectionFiles;
   ++LoadLock;
-  const Str Lang = TabLanguage(LanguageTabs);
-  InitialValueEdit->SetText(ReadInfoTextOrNeutral(Str("FILES"), Str("DefaultPath"), Lang));
-  DefaultDirEdit->SetText(
-      ReadInfoTextOrNeutral(Str(LinkFolders() ? "LINKS" : "FILES"), Str("DefaultDir"), Lang));
-  LocalImageEdit->SetText(GetProjectSetting(Str("@T_LocalSource")));
+  for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) {
+    TCellKeyBinding* B = ControlKeyBinding(E);
+    if (!B) continue;
+    if (E != LocalImageEdit) B->LanguageTabs = LanguageTabs;
+    if (E == DefaultDirEdit) B->SectionRef = DirSection;
+    FieldRefresh(E);
+  }
   --LoadLock;
 }
 
@@ -147,13 +165,19 @@ void TPropertiesPanel_FOLDER::LoadValues() {
   const int32_t EditH = 18;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 120;
+  InitialBinding.LanguageTabs = LanguageTabs;
+  DefaultDirBinding.LanguageTabs = LanguageTabs;
+  DefaultDirBinding.SectionRef = LinkFolders() ? &SectionLinks : &SectionFiles;
   InitialGroup.Init("Initial value", EditH);
   InitialGroup.Controls[0] = InitialValueEdit;
+  InitialGroup.Cells[0].Binding = &InitialBinding;
   DefaultDirGroup.Init("Default subfolder", EditH);
   DefaultDirGroup.Controls[0] = DefaultDirEdit;
+  DefaultDirGroup.Cells[0].Binding = &DefaultDirBinding;
   LocalImageGroup.Init("Local image path", EditH);
   LocalImageGroup.Controls[0] = LocalImageEdit;
   LocalImageGroup.AddLeadingCell(LocalImageButton);
+  LocalImageGroup.Cells[1].Binding = &LocalImageBinding;
   if (FileFolders()) {
     AddPlacedGroup(42, InitialGroup, 0);
     AddPlacedGroup(43, DefaultDirGroup, 0);
@@ -234,11 +258,13 @@ void TPropertiesPanel_TYPE_GROUP::CreateControls() {
   VersionEdit = CreateFlatEdit(Special);
   VersionEdit->SetVisible(false);
   VersionEdit->OnChange = ChangeMarker(VersionEdit, 55);
-  ImageSource = new TGrid_ComboBox_Plain_ImageSource(Special);
-  ImageSource->SetParent(Special);
-  ImageSource->SetVisible(false);
-  ImageSource->OnChange = ChangeMarker(ImageSource, 56);
-  ImageSource->OnClick = ChangeMarker(ImageSource, 56);
+  ImageField = new TGrid_ImageSource(Special);
+  ImageField->SetParent(Special);
+  ImageField->SetVisible(false);
+  ImageField->SetHeight(ImageFieldHeight - 2);
+  ImageSource = ImageField->Combo;
+  // The field reports the combo's changes after its preview follows them.
+  ImageField->OnChange = ChangeMarker(ImageSource, 56);
 }
 
 void TPropertiesPanel_TYPE_GROUP::FillLists() {
@@ -250,8 +276,8 @@ void TPropertiesPanel_TYPE_GROUP::RefreshImageList() {
   if (!ImageSource) return;
   const Str Chosen = ImageSource->SelectedValue();
   ++LoadLock; // the refill is no change of the user's
-  ImageSource->SetSourceItems(ControlServices.ImageSourceList);
-  ImageSource->SelectValue(Chosen);
+  ImageField->SetSourceItems(ControlServices.ImageSourceList);
+  ImageField->SetSourceText(Chosen);
   --LoadLock;
 }
 
@@ -303,7 +329,7 @@ void TPropertiesPanel_TYPE_GROUP::LoadValues() {
   AddPlacedRows({{4, &OrderGroup, "Installation order", PositiveSpin->Height(), PositiveSpin},
                  {52, &SizeGroup, "Extra size (Kb)", ExtraSizeSpin->Height(), ExtraSizeSpin},
                  {55, &VersionGroup, "Version", 18, VersionEdit},
-                 {56, &ImageGroup, "Image", 20, ImageSource}});
+                 {56, &ImageGroup, "Image", ImageFieldHeight, ImageField}});
   AttachPlacedRows();
 
   CurrentName = CurrentRow >= 0 ? ReadString(Str("Name")) : Str();
@@ -314,7 +340,7 @@ void TPropertiesPanel_TYPE_GROUP::LoadValues() {
   if (Applicable.Contains(52)) LoadNumberSpin(ExtraSizeSpin, Str("ESize"));
   if (Applicable.Contains(55)) LoadEdit(VersionEdit, Str("@FLD@VersionS"));
   if (Applicable.Contains(56))
-    ImageSource->SelectValue(
+    ImageField->SetSourceText(
         GetInfoVisualSubKey(Str(TypesGroupsSection), MakeImageKey(CurrentName), Str("IMGNAME")));
   --LoadLock;
   LoadGroupNames();

@@ -9,6 +9,7 @@
 
 class TGrid_BitBtn_Panel_More_PopUp;
 class TGrid_ComboBox_Plain_ImageSource;
+class TGrid_ImageSource;
 class TGrid_SpinEdit_JustPositive;
 
 class TPropertiesPanel_FOLDER : public TPropertiesPanel_ITEM_STRINGS {
@@ -40,6 +41,9 @@ protected:
   bool FileFolders() const;
   bool LinkFolders() const;
   TSingleRowGroup InitialGroup, DefaultDirGroup, LocalImageGroup;
+  // The cells' bindings of the project-wide values: each edit stores its
+  // value as it changes (the texts in the Main tab's language).
+  TCellKeyBinding InitialBinding, DefaultDirBinding, LocalImageBinding;
   TSingleRowGroup OrderGroup, AltPathGroup, InstallGroup;
 };
 
@@ -67,6 +71,8 @@ public:
   TMemo* FootnotesMemo = nullptr;
   TGrid_SpinEdit_JustPositive* ExtraSizeSpin = nullptr;
   TEdit* VersionEdit = nullptr;
+  // The image field (combo and preview); ImageSource is its combo.
+  TGrid_ImageSource* ImageField = nullptr;
   TGrid_ComboBox_Plain_ImageSource* ImageSource = nullptr;
   // The name of the row the texts were loaded for (they are stored under it).
   Str CurrentName;

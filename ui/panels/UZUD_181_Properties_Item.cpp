@@ -1098,6 +1098,12 @@ void TPropertiesPanel_ITEM::StoreInstallOrder() {
 
 void TPropertiesPanel_ITEM::StoreInstallOrderFirstWord(int32_t Value) {
   if (!WantStore({4}) || !Table || !Table->Stream) return;
+  WriteInstallOrderFirstWord(Value);
+  EndStoreChecked(true);
+}
+
+void TPropertiesPanel_ITEM::WriteInstallOrderFirstWord(int32_t Value) {
+  if (!Table || !Table->Stream) return;
   TMFldStream* S = Table->Stream.get();
   const int32_t Field = S->FieldIndexByName(Str("@FLD@InstIx"));
   if (Field >= 0)
@@ -1105,7 +1111,6 @@ void TPropertiesPanel_ITEM::StoreInstallOrderFirstWord(int32_t Value) {
       SetInstallOrderWord(S->CellAddress(Field, Row), 0, Value);
       S->NotifyEx(512, Field, Row, 0);
     });
-  EndStoreChecked(true);
 }
 
 void TPropertiesPanel_ITEM::StoreInstallIndex() {

@@ -205,6 +205,8 @@ public:
   void StoreInstallOrder();
   void StoreInstallIndex();
   void StoreInstallOrderFirstWord(int32_t Value);
+  // The first word of every selected row's order cell, whatever was changed.
+  void WriteInstallOrderFirstWord(int32_t Value);
   void StoreCabinet();
   void StoreGroups();
   void StoreGroupNames();

@@ -24,6 +24,8 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/PanelFixture.h"
@@ -34,6 +36,7 @@
 #include "ui/panels/UZUD_181_Properties_Kinds.h"
 #include "ui/panels/UZUD_181_Properties_SysChgs.h"
 #include "ui/panels/UZUD_181_PropertiesForm.h"
+#include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/VclTest.h"
 
@@ -261,6 +264,10 @@ TEST_F(IniPanelTest, ModalFormOkStoresCancelDoesNot) {
 
 class FolderPanelTest : public KindPanelTest {
 protected:
+  void SetUp() override {
+    KindPanelTest::SetUp();
+    RegisterKeyObjsRoutines(); // the cells' load and store routines, as at start-up
+  }
   TPropertiesPanel_FOLDER* Show(int32_t Page, TMainStream_Info& T, int32_t Row) {
     auto* P = dynamic_cast<TPropertiesPanel_FOLDER*>(CreatePanelForPage(Page));
     SelectTableRows(T, Row, Row, 1);
@@ -333,6 +340,24 @@ TEST_F(FolderPanelTest, ProjectWideValuesStoreAsTyped) {
   EXPECT_EQ(S(P->InitialValueEdit->Text()), "") << "no German value yet";
   Retype(P->DefaultDirEdit, "Unterordner");
   EXPECT_EQ(S(ReadInfoText(Str("FILES"), Str("DefaultDir"), Str("DE"))), "Unterordner");
+
+  // Shown again: the values are read back through the cells.
+  P = Show(205, T, Root);
+  struct {
+    int32_t Tab;
+    const char *Initial, *Dir;
+  } const Tabs[] = {{0, "C:\\Init", ""}, {1, "", "Unterordner"}};
+  for (const auto& C : Tabs) {
+    P->LanguageTabs->SetTabIndex(C.Tab);
+    P->LanguageTabs->OnChange(P->LanguageTabs);
+    EXPECT_EQ(S(P->InitialValueEdit->Text()), C.Initial) << C.Tab;
+    EXPECT_EQ(S(P->DefaultDirEdit->Text()), C.Dir) << C.Tab;
+    EXPECT_EQ(S(P->LocalImageEdit->Text()), "D:\\Image") << "one value for all languages";
+  }
+  EXPECT_TRUE(Screenshot(Form, "panel_folder_main"));
+  EXPECT_TRUE(P->Changed.IsEmpty());
+  EXPECT_EQ(S(ReadInfoText(Str("FILES"), Str("DefaultPath"), Str("EN"))), "C:\\Init")
+      << "a load stores nothing";
 }
 
 // The registry-key view offers only the installation order; the
@@ -504,6 +529,73 @@ TEST_F(SysChgPanelTest, ApplicableByType) {
   // A row without a type offers only the common properties.
   Info_SpecialSystemChanges.Stream->SetIntegerByName(Str("@FLD@TypeI"), 1, 0);
   EXPECT_EQ(ShowEmbedded(1, 1)->Applicable, TPropertySet{3});
+}
+
+// The four verbs of a file type are one "Verbs" group with a tab each:
+// a tab shows its verb's name, command and caption rows, each edit behind
+// its label, in the same place for every verb; a click on another tab
+// shows that verb's edits and what is typed there is stored in its columns.
+TEST_F(SysChgPanelTest, VerbsAreOneGroupWithATabEach) {
+  TPropertiesPanel_SpecialSysChgs* P = ShowEmbedded(0, 0);
+  ASSERT_TRUE(P);
+  TCellLocation L;
+  ASSERT_TRUE(LocateControlCell(P->VerbNameEdits[0], L));
+  ASSERT_TRUE(L.Group);
+  EXPECT_EQ(S(L.Group->Caption), "Verbs");
+  auto* Tabs = dynamic_cast<TTabControl*>(L.TabStrip);
+  ASSERT_TRUE(Tabs);
+  ASSERT_EQ(Tabs->Tabs().Count(), 4);
+  for (int32_t V = 0; V < 4; ++V) EXPECT_EQ(S(Tabs->Tabs()[V]), "Verb " + std::to_string(V + 1));
+  EXPECT_EQ(S(P->VerbNameEdits[0]->Text()), "open");
+  EXPECT_EQ(S(P->VerbCommandEdits[0]->Text()), "cmd");
+  auto Shown = [&](int32_t V) {
+    for (TControl* C :
+         {static_cast<TControl*>(P->VerbNameEdits[V]),
+          static_cast<TControl*>(P->VerbCommandEdits[V]),
+          static_cast<TControl*>(P->VerbCaptionEdits[V]),
+          static_cast<TControl*>(P->VerbLabels[V][0]), static_cast<TControl*>(P->VerbLabels[V][1]),
+          static_cast<TControl*>(P->VerbLabels[V][2])})
+      if (!C->Visible()) return false;
+    return true;
+  };
+  auto Hidden = [&](int32_t V) {
+    return !P->VerbNameEdits[V]->Visible() && !P->VerbCommandEdits[V]->Visible() &&
+           !P->VerbCaptionEdits[V]->Visible();
+  };
+  EXPECT_TRUE(Shown(0));
+  for (int32_t V : {1, 2, 3}) EXPECT_TRUE(Hidden(V)) << V;
+  EXPECT_TRUE(Screenshot(Form, "panel_special_changes_verbs"));
+  const int32_t Top = P->VerbNameEdits[0]->Top(), Left = P->VerbNameEdits[0]->Left();
+  for (int32_t I = 0; I < 3; ++I) {
+    TControl* Label = P->VerbLabels[0][I];
+    EXPECT_LT(Label->Left() + Label->Width(), Left + 1) << "the label stands before its edit";
+  }
+  EXPECT_EQ(S(P->VerbLabels[0][0]->Caption()), "Name ");
+  EXPECT_EQ(S(P->VerbLabels[0][2]->Caption()), "Caption ");
+  EXPECT_GT(P->VerbCommandEdits[0]->Top(), Top);
+  EXPECT_GT(P->VerbCaptionEdits[0]->Top(), P->VerbCommandEdits[0]->Top());
+
+  // The user clicks the third tab.
+  RECT R{};
+  SendMessageA(Tabs->Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&R));
+  const LPARAM At = MAKELPARAM((R.left + R.right) / 2, (R.top + R.bottom) / 2);
+  PostMessageA(Tabs->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At);
+  PostMessageA(Tabs->Handle(), WM_LBUTTONUP, 0, At);
+  Pump();
+  EXPECT_EQ(Tabs->TabIndex(), 2);
+  EXPECT_TRUE(Shown(2));
+  for (int32_t V : {0, 1, 3}) EXPECT_TRUE(Hidden(V)) << V;
+  EXPECT_EQ(P->VerbNameEdits[2]->Top(), Top) << "every verb in the same place";
+  EXPECT_EQ(P->VerbNameEdits[2]->Left(), Left);
+  Retype(P->VerbNameEdits[2], "print");
+  Retype(P->VerbCommandEdits[2], "print.exe");
+  if (P->HasPendingChanges()) {
+    EXPECT_TRUE(P->Apply());
+  }
+  const TMainStream_Info& T = Info_SpecialSystemChanges;
+  EXPECT_EQ(S(T.Stream->GetStringByName(Str("@FLD@SysChgS11"), 0)), "print");
+  EXPECT_EQ(S(T.Stream->GetStringByName(Str("@FLD@SysChgS13"), 0)), "print.exe");
+  EXPECT_EQ(S(T.Stream->GetStringByName(Str("@FLD@SysChgS5"), 0)), "open") << "verb 1 kept";
 }
 
 // Three file types changed into environment variables in the floating

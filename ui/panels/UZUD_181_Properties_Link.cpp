@@ -9,6 +9,7 @@
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
@@ -1046,11 +1048,13 @@ void TPropertiesPanel_EXEC::CreateControls() {
       CreateRowMoreButton<TGrid_Btn_MP_FileTemp_Variable>(Main, "PU_Props_FileTemp_Variable");
   LabelMore = CreateRowMoreButton<TGrid_Btn_MP_Exec_Description>(Main, "PUMemo");
   TWinControl* Special = SpecialPanel ? static_cast<TWinControl*>(SpecialPanel) : this;
-  ImageCombo = new TGrid_ComboBox_Plain_ImageSource(Special);
-  ImageCombo->SetParent(Special);
-  ImageCombo->SetWidth(155);
-  ImageCombo->SetVisible(false);
-  ImageCombo->OnChange = [this](TObject*) {
+  ImageField = new TGrid_ImageSource(Special);
+  ImageField->SetParent(Special);
+  ImageField->SetVisible(false);
+  ImageField->SetHeight(ImageFieldHeight - 2);
+  ImageCombo = ImageField->Combo;
+  // The field reports the combo's changes after its preview follows them.
+  ImageField->OnChange = [this](TObject*) {
     if (LoadLock) return;
     ClearMixedMark(ImageCombo);
     MarkChanged(56);
@@ -1083,8 +1087,8 @@ void TPropertiesPanel_EXEC::RefreshImageList() {
     P = E + 2;
     while (P < L.size() && (L[P] == '\r' || L[P] == '\n')) ++P;
   }
-  ImageCombo->SetSourceItems(Str(Out.c_str()));
-  if (!Keep.Empty()) ImageCombo->SelectValue(Keep);
+  ImageField->SetSourceItems(Str(Out.c_str()));
+  if (!Keep.Empty()) ImageField->SetSourceText(Keep);
   --LoadLock;
 }
 
@@ -1165,7 +1169,7 @@ void TPropertiesPanel_EXEC::BuildSpecialRows() {
       {{5, &AliasGroup, "Alias", 18, AliasEdit},
        {6, &OldNamesGroup, "Old names", 48, OldNamesMemo},
        {4, &OrderGroup, "Installation order", InstallOrderControl->Height(), InstallOrderControl},
-       {56, &ImageGroup, "Image", 22, ImageCombo, 0, false}});
+       {56, &ImageGroup, "Image", ImageFieldHeight, ImageField}});
   AttachPlacedRows();
 }
 
@@ -1248,7 +1252,7 @@ void TPropertiesPanel_EXEC::LoadValues() {
   if (Applicable.Contains(41))
     LoadBitList(ModeList, Str("@FLD@ExecModeI"), ModeBits.data(), ModeList->Items().Count());
   if (Applicable.Contains(56)) {
-    ImageCombo->SelectValue(ReadString(Str("@FLD@ExecImage")));
+    ImageField->SetSourceText(ReadString(Str("@FLD@ExecImage")));
     ImageCombo->Font().SetColor(MixedColour(Str("@FLD@ExecImage")));
   }
   --LoadLock;
@@ -1269,7 +1273,11 @@ void TPropertiesPanel_EXEC::StoreTime() {
     return;
   }
   const int32_t Bits = ExecTimeFromText(Text);
+  // An execution's time is its place in the installation order, and the
+  // folder tree marks the times that have executions.
+  WriteInstallOrderFirstWord(Bits);
   WriteNumberAndText(Table, View, "@FLD@ExecTimeI", "@FLD@ExecTimeS", Bits, Text);
+  RefreshFolderTreeMarks(*Table, 0);
   EndStoreChecked(true);
 }
 

@@ -14,6 +14,7 @@
 class TSpinEdit;
 class TGrid_ComboBox_Plain;
 class TGrid_ComboBox_Plain_ImageSource;
+class TGrid_ImageSource;
 
 // The rows a panel loaded, each with a fingerprint of its record. Apply
 // writes only to those that still exist (found again where they stand now),
@@ -238,6 +239,8 @@ public:
   TPanel* ModePanel = nullptr;
   TListBox* ModeList = nullptr;
   TMemo_BuffLng* PageLabelMemo = nullptr;
+  // The image field (combo and preview); ImageCombo is its combo.
+  TGrid_ImageSource* ImageField = nullptr;
   TGrid_ComboBox_Plain_ImageSource* ImageCombo = nullptr;
   // The mode bit of each item of ModeList.
   std::vector<int32_t> ModeBits;

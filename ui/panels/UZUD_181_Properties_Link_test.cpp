@@ -16,12 +16,15 @@
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_schema.h"
 #include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/UZUD_181_Utils_enums.h"
 #include "runtime/RuntimeCore.h"
 #include "tables/UTail.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
@@ -624,6 +627,66 @@ TEST_F(LinkPanelsTest, ExecutionModeRowsAndPageLabelByTime) {
   EXPECT_EQ(MenuTimes.back(), 0x200);
 }
 
+// A new time moves the rows it was chosen for in the installation order
+// (the order cell's first word is the time) and the folder tree marks the
+// times that still have executions.
+TEST_F(LinkPanelsTest, NewTimeReplacesOrderAndTreeMarks) {
+  const int32_t Times[] = {0x1, 0x1, 0x200};
+  for (int32_t T : Times) {
+    const std::string Bits = std::to_string(T);
+    const int32_t R =
+        Add(Info_Executions,
+            {{"@FLD@ExecPath", "x.exe"}, {"@FLD@ExecTimeI", Bits.c_str()}, {"@FLD@ExecTimeS", ""}});
+    Info_Executions.Stream->SetStringByName(Str("@FLD@ExecTimeS"), R, ExecTimeToText(T));
+  }
+  const int32_t After = ExecTimeFromText(Str("After install"));
+  ASSERT_GT(After, 0);
+  // A tree of three time nodes, its marks as the lists leave them.
+  TMFldStream Tree;
+  for (int32_t C = 0; C <= tcTextKey; ++C)
+    Tree.AddField(Str(("c" + std::to_string(C)).c_str()), C == tcTextKey    ? ftString
+                                                          : C == tcChildren ? ftBuffer
+                                                                            : ftInteger);
+  const int32_t NodeTimes[] = {0x1, After, 0x200};
+  for (int32_t T : NodeTimes) Tree.SetInteger(tcValue, Tree.AppendRecord(nullptr), T);
+  std::vector<int32_t> Repainted;
+  TFolderTreeBinding Bind{&Tree, [&](int32_t R) { Repainted.push_back(R); },
+                          [&](int32_t Value, int32_t) {
+                            for (int32_t R = 0; R < Tree.RowCount(); ++R)
+                              if (Tree.GetInteger(tcValue, R) == Value) return R;
+                            return -1;
+                          }};
+  const Str OldField = Info_Executions.Views[0].Filter.FolderField;
+  Info_Executions.Views[0].Filter.FolderField = Str("@FLD@ExecTimeI");
+  Info_Executions.FolderTree = &Bind;
+  RefreshFolderTreeMarks(Info_Executions, 0);
+  Repainted.clear();
+
+  auto* P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 1);
+  ASSERT_TRUE(P);
+  PickComboText(P->TimeCombo, "After install");
+  EXPECT_TRUE(P->Apply());
+  const int32_t Ix = Info_Executions.Stream->FieldIndexByName(Str("@FLD@InstIx"));
+  ASSERT_GE(Ix, 0);
+  const int32_t Want[] = {After, After, 0x200};
+  for (int32_t R = 0; R < 3; ++R) {
+    SCOPED_TRACE(R);
+    EXPECT_EQ(Int(Info_Executions, "@FLD@ExecTimeI", R), Want[R]);
+    const int32_t Order = GetInstallOrderWord(Info_Executions.Stream->CellAddress(Ix, R), 0);
+    // The third row kept the order word it was added with.
+    if (R < 2)
+      EXPECT_EQ(Order, After);
+    else
+      EXPECT_NE(Order, After);
+  }
+  EXPECT_EQ(Tree.GetInteger(tcMark, 0), 0) << "no execution left at start-up";
+  EXPECT_EQ(Tree.GetInteger(tcMark, 1), 1);
+  EXPECT_EQ(Tree.GetInteger(tcMark, 2), 1);
+  EXPECT_EQ(Repainted, (std::vector<int32_t>{0, 1})) << "only the nodes whose mark changed";
+  Info_Executions.FolderTree = nullptr;
+  Info_Executions.Views[0].Filter.FolderField = OldField;
+}
+
 // Every "..." button of the Main rows sits in the cell before its editor
 // and opens its kind's menu for that editor; the working folder's edit
 // takes the kind's own menu too. The rows keep their help numbers, which
@@ -715,6 +778,46 @@ TEST_F(LinkPanelsTest, StartupMakesTheThreeKinds) {
   RefreshExecutionPanelImages();
   EXPECT_EQ(S(E->ImageCombo->SelectedValue()), "\xAB.EI.Name:Logo\xBB");
   EXPECT_FALSE(E->HasPendingChanges()) << "a refill is no change";
+}
+
+// The execution's image (an installer form end page's) is chosen in the
+// image field: its preview follows the combo, a load marks nothing, and a
+// choice is stored by Apply into every selected row.
+TEST_F(LinkPanelsTest, ExecutionImageFieldPreviewAndStore) {
+  ControlServices.ImageSourceList = Str("None\x02\x02Logo\x02\x02");
+  const char* const Logo = "\xAB.EI.Name:Logo\xBB";
+  Add(Info_Executions,
+      {{"@FLD@ExecPath", "a.exe"}, {"@FLD@ExecTimeI", "0x10"}, {"@FLD@ExecImage", Logo}});
+  Add(Info_Executions, {{"@FLD@ExecPath", "b.exe"}, {"@FLD@ExecTimeI", "0x10"}});
+  auto* P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 0);
+  ASSERT_TRUE(P && P->ImageField);
+  P->RefreshImageList();
+  P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 0);
+  ASSERT_EQ(P->ImageCombo, P->ImageField->Combo);
+  EXPECT_TRUE(P->ImageField->Visible()) << "placed in its row";
+  EXPECT_GT(P->ImageField->Height(), P->ImageCombo->Height()) << "room for the preview";
+  EXPECT_EQ(S(P->ImageCombo->SelectedValue()), Logo);
+  EXPECT_EQ(S(P->ImageField->SourceText), "Logo") << "the preview shows the loaded image";
+  EXPECT_TRUE(P->ImageField->SourceKind & iskProjectImage);
+  EXPECT_FALSE(P->HasPendingChanges()) << "a load is no change";
+
+  P = Embedded<TPropertiesPanel_EXEC>(104, Info_Executions, 0, 1);
+  int32_t NoneIx = -1;
+  for (int32_t I = 0; I < P->ImageCombo->Items().Count(); ++I) {
+    Str Text;
+    uint32_t Kind = 0;
+    P->ImageCombo->ItemTextAndKind(I, Text, Kind);
+    if (Kind == 1) NoneIx = I;
+  }
+  ASSERT_GE(NoneIx, 0);
+  PickCombo(P->ImageCombo, NoneIx);
+  EXPECT_EQ(P->ImageField->SourceKind, 1u) << "the preview follows the choice";
+  EXPECT_TRUE(P->Changed.Contains(56));
+  const std::string None = S(P->ImageCombo->SelectedValue());
+  EXPECT_NE(None, Logo);
+  EXPECT_TRUE(P->Apply());
+  EXPECT_EQ(Cell(Info_Executions, "@FLD@ExecImage", 0), None);
+  EXPECT_EQ(Cell(Info_Executions, "@FLD@ExecImage", 1), None);
 }
 
 // The modal form over the shared edit table: Ok checks and stores into the

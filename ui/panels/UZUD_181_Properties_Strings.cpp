@@ -92,20 +92,21 @@ void TSingleRowGroup::Init(const char* Caption, int32_t Height, bool Stretch) {
   Group.Color = 0xDEFFFF;
   Group.RowCount = 0;
   Group.Rows = Rows;
-  Leading = nullptr;
+  for (TControl*& C : Leadings) C = nullptr;
   for (TControl*& C : Controls) C = nullptr;
   AddRow("", Height, Stretch);
 }
 
 void TSingleRowGroup::AddRow(const char* Caption, int32_t Height, bool Stretch) {
   if (Group.RowCount >= MaxRows) return;
-  TInObj& C = Cells[Group.RowCount];
+  TInObj& C = Cells[2 * Group.RowCount];
+  C = TInObj();
   C.Layout = Stretch ? 0x102 : 0x2;
   C.Top = 1;
   C.Left = 1;
   C.WidthAdjust = -2;
   TObjsRow& R = Rows[Group.RowCount];
-  R.Cells = &Cells[Group.RowCount];
+  R.Cells = &Cells[2 * Group.RowCount];
   R.CellCount = 1;
   R.Caption = Str(Caption);
   R.CaptionFormat = 0x100;
@@ -117,14 +118,16 @@ void TSingleRowGroup::AddRow(const char* Caption, int32_t Height, bool Stretch) 
 }
 
 void TSingleRowGroup::AddLeadingCell(TControl* Control) {
-  if (Group.RowCount != 1) return;
-  // Cells[0] the leading control, Cells[1] the row's own (stretched).
-  Leading = Control;
-  Cells[1] = Cells[0];
-  Cells[0] = TInObj();
-  Cells[0].Layout = 0x2;
-  Cells[0].Top = 1;
-  Rows[0].CellCount = 2;
+  const int32_t R = Group.RowCount - 1;
+  if (R < 0 || Rows[R].CellCount != 1) return;
+  // The leading control's cell first, then the row's own (stretched).
+  Leadings[R] = Control;
+  TInObj* C = &Cells[2 * R];
+  C[1] = C[0];
+  C[0] = TInObj();
+  C[0].Layout = 0x2;
+  C[0].Top = 1;
+  Rows[R].CellCount = 2;
 }
 
 // ---- Placed row groups ----
@@ -140,7 +143,8 @@ void TPropertiesPanel_ITEM_STRINGS::SetGroupHelp(TSingleRowGroup& Group, int32_t
   if (!HelpNumber) return;
   for (TControl* C : Group.Controls)
     if (C) C->HelpContext = HelpNumber;
-  if (Group.Leading) Group.Leading->HelpContext = HelpNumber;
+  for (TControl* C : Group.Leadings)
+    if (C) C->HelpContext = HelpNumber;
 }
 
 void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
@@ -194,7 +198,7 @@ std::string PlacedRowsKey(const TObjsRows& Rows, const std::vector<TSingleRowGro
   for (const TSingleRowGroup* P : Placed) {
     const TObjsRowGroup& G = P->Group;
     AddBytes(S, P);
-    AddBytes(S, P->Leading);
+    for (const TControl* C : P->Leadings) AddBytes(S, C);
     for (const TControl* C : P->Controls) AddBytes(S, C);
     AddText(S, G.Caption);
     for (int32_t V : {G.Flags, G.TabIndex, G.CaptionMarginX, G.CaptionMarginY, G.CaptionFormat,
@@ -204,7 +208,7 @@ std::string PlacedRowsKey(const TObjsRows& Rows, const std::vector<TSingleRowGro
       const TObjsRow& Row = P->Rows[R];
       AddText(S, Row.Caption);
       for (int32_t V : {Row.Flags, Row.CaptionFormat, Row.CellCount, Row.Height, Row.MinHeight,
-                        Row.MaxHeight, Row.Color, Row.BottomLineColor})
+                        Row.MaxHeight, Row.Color, Row.BottomLineColor, Row.TabKey})
         AddBytes(S, V);
       for (int32_t C = 0; C < std::min(Row.CellCount, 2); ++C) {
         const TInObj& Cell = Row.Cells[C];
@@ -268,7 +272,8 @@ int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
     for (const TSingleRowGroup* P : FPlaced) {
       for (const TControl* C : P->Controls)
         if (C && C->Parent() != RowsGrid) InPlace = false;
-      if (P->Leading && P->Leading->Parent() != RowsGrid) InPlace = false;
+      for (const TControl* C : P->Leadings)
+        if (C && C->Parent() != RowsGrid) InPlace = false;
     }
     if (InPlace) {
       FPlaced.clear();
@@ -289,14 +294,16 @@ int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
       if (!G) continue;
       TSingleRowGroup& Own = *FPlaced[K];
       if (!G->Rows) continue;
-      if (Own.Leading && G->Rows[0].Cells && G->Rows[0].CellCount == 2) {
-        PlaceRowControl(RowsGrid, Own.Leading, G->Rows[0].Cells, 0);
-        if (Own.Controls[0]) PlaceRowControl(RowsGrid, Own.Controls[0], G->Rows[0].Cells, 1);
-        continue;
+      for (int32_t R = 0; R < G->RowCount && R < TSingleRowGroup::MaxRows; ++R) {
+        TInObj* Cells = G->Rows[R].Cells;
+        if (!Cells) continue;
+        int32_t Own0 = 0;
+        if (Own.Leadings[R] && G->Rows[R].CellCount == 2) {
+          PlaceRowControl(RowsGrid, Own.Leadings[R], Cells, 0);
+          Own0 = 1;
+        }
+        if (TControl* C = Own.Controls[R]) PlaceRowControl(RowsGrid, C, Cells, Own0);
       }
-      for (int32_t R = 0; R < G->RowCount && R < TSingleRowGroup::MaxRows; ++R)
-        if (TControl* C = Own.Controls[R])
-          if (G->Rows[R].Cells) PlaceRowControl(RowsGrid, C, G->Rows[R].Cells, 0);
     }
     LayoutGridColumns(RowsGrid);
     ShowGridControls(Model);

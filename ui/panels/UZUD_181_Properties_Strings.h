@@ -25,12 +25,19 @@ class TTreeNT;
 extern const char* const DialogStringsColumn;
 extern const char* const SecondDialogSection;
 
+// The row of an image field: its combo, and the preview with the
+// picture's description under it.
+inline constexpr int32_t ImageFieldHeight = 52;
+
 // A group of up to MaxRows rows of a value grid, one control each (the
 // kinds' row groups are per panel: a cell keeps the panel's own control).
+// A row may have a leading control before its own (a label, a button).
 struct TSingleRowGroup {
-  // Rows a group can hold (the conditional variable's list takes five).
-  static constexpr int32_t MaxRows = 6;
-  TInObj Cells[MaxRows];
+  // Rows a group can hold (the special change's four verbs take twelve).
+  static constexpr int32_t MaxRows = 12;
+  // Row R's cells start at Cells[2 * R]: the leading control's cell when
+  // it has one, then its own.
+  TInObj Cells[2 * MaxRows];
   TObjsRow Rows[MaxRows];
   TObjsRowGroup Group;
   // The control of each row, put into the grid's copy of the rows when
@@ -41,9 +48,9 @@ struct TSingleRowGroup {
   void Init(const char* Caption, int32_t Height, bool Stretch = true);
   // One more row with a caption of its own.
   void AddRow(const char* Caption, int32_t Height, bool Stretch = true);
-  // A one-row group only: Control goes before the row's own control.
+  // Control goes before the own control of the row added last.
   void AddLeadingCell(TControl* Control);
-  TControl* Leading = nullptr;
+  TControl* Leadings[MaxRows] = {};
 };
 
 class TPropertiesPanel_ITEM_STRINGS : public TPropertiesPanel_ITEM {

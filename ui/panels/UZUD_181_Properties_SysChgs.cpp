@@ -18,6 +18,7 @@
 namespace {
 
 constexpr TColor MixedGrey = 0x808080;
+constexpr int32_t VerbLabelWidth = 64;
 constexpr int32_t DisplayNameSlot = 2;
 constexpr int32_t VerbCaptionSlots[4] = {7, 8, 9, 10};
 const char* const VerbNameColumns[4] = {"@FLD@SysChgS5", "@FLD@SysChgS8", "@FLD@SysChgS11",
@@ -89,6 +90,16 @@ void TPropertiesPanel_SpecialSysChgs::CreateControls() {
     VerbNameEdits[V] = Edit(71 + 3 * V, nullptr);
     VerbCommandEdits[V] = Edit(72 + 3 * V, Commands);
     VerbCaptionEdits[V] = LangEdit(73 + 3 * V);
+    static const char* const Labels[3] = {"Name ", "Command ", "Caption "};
+    for (int32_t I = 0; I < 3; ++I) {
+      // The caption's label shows it is a text of the installer's.
+      TGrid_Label* L = I == 2 ? new TGrid_Label_TextColorInst(Main) : new TGrid_Label(Main);
+      L->SetParent(Main);
+      L->SetVisible(false);
+      L->SetWidth(VerbLabelWidth);
+      L->SetCaption(Str(Labels[I]));
+      VerbLabels[V][I] = L;
+    }
   }
   EnvNameEdit = Edit(83, nullptr);
   EnvNameButton = new TGrid_Btn_MP_SysChg_EnvName(Main);
@@ -149,18 +160,29 @@ void TPropertiesPanel_SpecialSysChgs::BuildMainRows() {
                  {69, &DisplayGroup, "Displayed name", EditH, DisplayNameEdit},
                  {70, &IconGroup, "Default icon", EditH, IconEdit},
                  {68, &RegNameGroup, "Registry name", EditH, RegistryNameEdit}});
+  // One tab per verb: the rows of a tab share its key, and the tab takes
+  // the caption of its first row.
   static const char* const VerbCaptions[4] = {"Verb 1", "Verb 2", "Verb 3", "Verb 4"};
+  TSingleRowGroup& G = VerbsGroup;
+  // A tab's first row holds the tab strip above its cells.
+  const int32_t TabRowH = EditH + 22;
+  G.Init("Verbs", TabRowH);
+  G.Group.Flags = ogTabbed;
+  G.Group.TabIndex = 0;
   for (int32_t V = 0; V < 4; ++V) {
-    TSingleRowGroup& G = VerbGroups[V];
-    G.Init(VerbCaptions[V], EditH);
-    G.Rows[0].Caption = Str("Name ");
-    G.AddRow("Command ", EditH);
-    G.AddRow("Caption ", EditH);
-    G.Controls[0] = VerbNameEdits[V];
-    G.Controls[1] = VerbCommandEdits[V];
-    G.Controls[2] = VerbCaptionEdits[V];
-    AddPlacedGroupIfAny(VerbProperties, G, 0);
+    TEdit* const Edits[3] = {VerbNameEdits[V], VerbCommandEdits[V], VerbCaptionEdits[V]};
+    static const char* const RowCaptions[3] = {nullptr, "Command", "Caption"};
+    for (int32_t I = 0; I < 3; ++I) {
+      if (V > 0 || I > 0)
+        G.AddRow(I == 0 ? VerbCaptions[V] : RowCaptions[I], I == 0 ? TabRowH : EditH);
+      const int32_t R = G.Group.RowCount - 1;
+      if (R == 0) G.Rows[0].Caption = Str(VerbCaptions[0]);
+      G.Rows[R].TabKey = V + 1;
+      G.Controls[R] = Edits[I];
+      G.AddLeadingCell(VerbLabels[V][I]);
+    }
   }
+  AddPlacedGroupIfAny(VerbProperties, G, 0);
   AddPlacedRows({{83, &EnvNameGroup, "Name", EditH, EnvNameEdit, 0, true, EnvNameButton},
                  {84, &EnvValueGroup, "Value", 60, EnvValueMemo}});
   AttachPlacedRows();

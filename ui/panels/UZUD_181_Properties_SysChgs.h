@@ -9,6 +9,7 @@
 
 class TGrid_BitBtn_Panel_More_PopUp;
 class TGrid_ComboBox_Plain;
+class TGrid_Label;
 
 class TPropertiesPanel_SpecialSysChgs : public TPropertiesPanel_ITEM_STRINGS {
 public:
@@ -42,6 +43,8 @@ public:
   TEdit* VerbNameEdits[4] = {};
   TEdit* VerbCommandEdits[4] = {};
   TEdit_BuffLng* VerbCaptionEdits[4] = {};
+  // The labels before each verb's name, command and caption edits.
+  TGrid_Label* VerbLabels[4][3] = {};
   TEdit* EnvNameEdit = nullptr;
   TGrid_BitBtn_Panel_More_PopUp* EnvNameButton = nullptr;
   TMemo* EnvValueMemo = nullptr;
@@ -52,7 +55,8 @@ protected:
   void LoadTextFields(const TPropertySet& Which);
   void LoadLanguageFields(bool FromProject);
   TSingleRowGroup TypeGroup, ExtensionGroup, CommandGroup, DisplayGroup, IconGroup, RegNameGroup;
-  TSingleRowGroup VerbGroups[4];
+  // The four verbs: one group, a tab of three rows each.
+  TSingleRowGroup VerbsGroup;
   TSingleRowGroup EnvNameGroup, EnvValueGroup;
 };
 

@@ -422,23 +422,14 @@ void TPropertiesPanel_VAR_CONDITIONAL::CreateControls() {
   ToolBar->SetBounds(0, 0, 130, 24);
   ToolBar->SetVisible(false);
   TToolBar_Bar* Bar = ToolBar->ToolBar;
-  // The item bar's pictures (add 0, remove 2, then the two moves); without
-  // them the buttons say what they do.
-  Bar->Images = ControlServices.ItemBarEnabledList;
-  Bar->DisabledImages = ControlServices.ItemBarDisabledList;
-  Bar->ShowCaptions = !Bar->Images;
+  // The item bar's pictures: add 0, remove 2, then the two moves.
   AddButton = Bar->AddButton(0, Str("Add condition"), [this](TObject*) { AddCondition(); });
   RemoveButton =
       Bar->AddButton(2, Str("Remove condition"), [this](TObject*) { RemoveCondition(); });
   Bar->AddSeparator();
   DownButton = Bar->AddButton(4, Str("Move down"), [this](TObject*) { MoveCondition(1); });
   UpButton = Bar->AddButton(3, Str("Move up"), [this](TObject*) { MoveCondition(-1); });
-  if (Bar->ShowCaptions) {
-    AddButton->SetCaption(Str("+"));
-    RemoveButton->SetCaption(Str("-"));
-    DownButton->SetCaption(Str("v"));
-    UpButton->SetCaption(Str("^"));
-  }
+  UseItemBarPictures();
 
   ItemTabs = new TPropTabControl(Main);
   ItemTabs->SetParent(Main);
@@ -497,8 +488,25 @@ Str TPropertiesPanel_VAR_CONDITIONAL::TreeText() {
                                               : ConditionTree->Caption();
 }
 
+void TPropertiesPanel_VAR_CONDITIONAL::UseItemBarPictures() {
+  // The panel lives for the whole run and may be made before the main
+  // window's lists exist or outlive them: it takes the lists there are
+  // now, and without them the buttons say what they do.
+  TToolBar_Bar* Bar = ToolBar->ToolBar;
+  Bar->Images = ControlServices.ItemBarEnabledList;
+  Bar->DisabledImages = ControlServices.ItemBarDisabledList;
+  Bar->ShowCaptions = !Bar->Images;
+  static const char* const Letters[4] = {"+", "-", "v", "^"};
+  TToolButton_Bar* const Buttons[4] = {AddButton, RemoveButton, DownButton, UpButton};
+  for (int32_t I = 0; I < 4; ++I) {
+    Buttons[I]->SetCaption(Str(Bar->ShowCaptions ? Letters[I] : ""));
+    Buttons[I]->Invalidate();
+  }
+}
+
 void TPropertiesPanel_VAR_CONDITIONAL::PlaceNameEditor() {
   TPropertiesPanel_VARIABLEITEM::PlaceNameEditor();
+  UseItemBarPictures();
   RowsBuilder.ColWidths[0] = 90;
   RowsBuilder.ColWidths[1] = 10;
   const bool List = CondType == 2;

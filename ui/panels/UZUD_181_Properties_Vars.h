@@ -147,6 +147,9 @@ public:
   int32_t CondType = 2;
   int32_t Selected() const;
 
+  // The tool bar's pictures from the main window's item-bar lists as they
+  // are now (letters without them).
+  void UseItemBarPictures();
   TGrid_PanelToolBar* ToolBar = nullptr;
   TToolButton_Bar* AddButton = nullptr;
   TToolButton_Bar* RemoveButton = nullptr;

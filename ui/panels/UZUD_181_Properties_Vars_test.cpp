@@ -23,13 +23,16 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/PanelFixture.h"
 #include "ui/panels/PanelTestUtil.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Vars.h"
 #include "ui/panels/UZUD_181_PropertiesForm.h"
+#include "ui/vcl/ImgList.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/TreeNT.h"
 #include "ui/vcl/VclTest.h"
@@ -170,6 +173,37 @@ TEST_F(VarsPanelTest, ConditionalCommandsOnOneAndThreeItems) {
       EXPECT_EQ(P->UpButton->Enabled(), I > 0);
       EXPECT_EQ(P->DownButton->Enabled(), I < N - 1);
     }
+}
+
+// The tool bar takes the main window's item-bar pictures that exist when
+// the panel shows, whenever the one panel was made: made without them it
+// says what the buttons do in letters, and it never keeps lists that are
+// gone.
+TEST_F(VarsPanelTest, ConditionalToolBarTakesTheItemBarPictures) {
+  RegisterVarsPanelKinds();
+  TMainStream_Info& T = Vars(301);
+  const int32_t R = AddVar(301, "COND");
+  T.Stream->SetIntegerByName(Str("@FLD@CondType"), R, 2);
+  auto* Enabled = new TImageList(Form);
+  auto* Disabled = new TImageList(Form);
+  struct TCase {
+    TImageList *On, *Off;
+    const char* Add; // the add button's caption
+  } const Cases[] = {{nullptr, nullptr, "+"}, {Enabled, Disabled, ""}, {nullptr, nullptr, "+"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Add);
+    ControlServices.ItemBarEnabledList = C.On;
+    ControlServices.ItemBarDisabledList = C.Off;
+    auto* P = Show<TPropertiesPanel_VAR_CONDITIONAL>(301, T, R, R, CondSet);
+    ASSERT_TRUE(P);
+    TToolBar_Bar* Bar = P->ToolBar->ToolBar;
+    EXPECT_EQ(Bar->Images, C.On);
+    EXPECT_EQ(Bar->DisabledImages, C.Off);
+    EXPECT_EQ(Bar->ShowCaptions, C.On == nullptr);
+    EXPECT_EQ(S(P->AddButton->Caption()), C.Add);
+    EXPECT_EQ(P->UpButton->ImageIndex, 3);
+    EXPECT_EQ(P->DownButton->ImageIndex, 4);
+  }
 }
 
 // The editors show the selected item (the condition in the tree for
