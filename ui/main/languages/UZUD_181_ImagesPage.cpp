@@ -94,6 +94,9 @@ void TFormMain::BindProjectImages() {
   ControlServices.GetImageDIB = [](TMainStream_Info* T, int32_t Row) {
     return ::GetImageDIB(T, Row);
   };
+  // The image fields' "Import image" and project-image buttons.
+  ControlServices.ImportImageDialog = [](TMemBufInfo& Image) { return ImportImageBytes(Image); };
+  ControlServices.ProjectImageDialog = [](Str& Name) { return ChooseProjectImage(Name); };
   ControlServices.FindProjectImage = [](const Str& Name) {
     return ::GetImageDIB(&Info_Images, FindImageByRefName(Name));
   };

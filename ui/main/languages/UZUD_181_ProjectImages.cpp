@@ -371,6 +371,27 @@ bool EditProjectImage(int32_t Row) {
   return true;
 }
 
+bool ImportImageBytes(TMemBufInfo& Image) {
+  TImageChoice C;
+  if (Image.Data && Image.Size > 0) C.Bytes = Str(Image.Data, Image.Size);
+  if (!ProjectImagesHost.ImageDialog || !ProjectImagesHost.ImageDialog(C) || RefuseUndecodable(C))
+    return false;
+  ClearBuf(Image);
+  InsertBytes(C.Bytes.Length(), 1, 0, C.Bytes.Ptr(), Image);
+  return true;
+}
+
+bool ChooseProjectImage(Str& Name) {
+  int32_t Row = Name.Empty() ? -1 : FindImageByRefName(Name);
+  if (Row < 0)
+    Row = AddProjectImage();
+  else if (!EditProjectImage(Row))
+    return false;
+  if (Row < 0) return false;
+  Name = GetImageName(Row);
+  return true;
+}
+
 bool RemoveProjectImage(int32_t Row) {
   TMFldStream* T = Images();
   if (!T || Row < 0 || Row >= T->RowCount()) return false;

@@ -11,6 +11,8 @@
 #include "gfx/DcBmpUt_image.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
+#include "text/Memory.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/languages/UZUD_181_ProjectIcons.h"
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -173,6 +175,47 @@ TEST_F(ProjectImages, AddRefusesUndecodableFilesAndNamesInUse) {
   Answers.push_back({TinyBmp(), Str("logo")});
   EXPECT_EQ(AddProjectImage(), -1);
   EXPECT_EQ(Info_Images.Stream->RowCount(), Before + 1);
+}
+
+// The image fields' two buttons: the field's bytes change only on Ok with
+// a picture; a project image is edited by name or, unknown, added.
+TEST_F(ProjectImages, ImageFieldButtonsReachTheImageDialog) {
+  TMemBufInfo Field;
+  InitByteBuf(Field);
+  const Str Old = TinyBmp();
+  InsertBytes(Old.Length(), 1, 0, Old.Ptr(), Field);
+  const auto FieldBytes = [&] { return Str(Field.Data, Field.Size); };
+  ASSERT_TRUE(ControlServices.ImportImageDialog) << "bound by the main window";
+  EXPECT_FALSE(ControlServices.ImportImageDialog(Field)) << "Cancel";
+  EXPECT_EQ(FieldBytes(), Old);
+  {
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
+    Answers.push_back({Str("BM no picture"), Str()});
+    EXPECT_FALSE(ControlServices.ImportImageDialog(Field));
+    EXPECT_EQ(FieldBytes(), Old);
+  }
+  Str Wider = TinyBmp();
+  Wider = Str(std::string(Wider.View()) + "trailing");
+  Answers.push_back({Wider, Str()});
+  EXPECT_TRUE(ControlServices.ImportImageDialog(Field));
+  EXPECT_EQ(FieldBytes(), Wider);
+  ClearBuf(Field);
+
+  ASSERT_TRUE(ControlServices.ProjectImageDialog);
+  const int32_t Before = Info_Images.Stream->RowCount();
+  Str Name;
+  Answers.push_back({TinyBmp(), Str("Banner")});
+  ASSERT_TRUE(ControlServices.ProjectImageDialog(Name));
+  EXPECT_EQ(Name, "Banner");
+  EXPECT_EQ(Info_Images.Stream->RowCount(), Before + 1);
+  Name = Str("BANNER");
+  Answers.push_back({TinyBmp(), Str("Header")});
+  ASSERT_TRUE(ControlServices.ProjectImageDialog(Name));
+  EXPECT_EQ(Name, "Header") << "the edited image's new name";
+  EXPECT_EQ(Info_Images.Stream->RowCount(), Before + 1);
+  EXPECT_FALSE(ControlServices.ProjectImageDialog(Name)) << "Cancel";
+  EXPECT_EQ(Name, "Header");
 }
 
 TEST_F(ProjectImages, RenameAndRemoveFollowTheReferences) {
