@@ -166,6 +166,9 @@ public:
   virtual void BindFolderTree() {}
 
   void BindFolderTreeTo(TMainStream_Info* Folders);
+  // What the destination tree shows for a relative root folder; empty:
+  // the tree's own caption.
+  Str RootFolderCaption;
   void SelectDestination(const Str& Key);
 
   void LoadDestination();

@@ -18,7 +18,10 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FileIcons.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
+#include "ui/main/navigation/UZUD_181_FolderTrees.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/vcl/VclTest.h"
 
@@ -170,6 +173,41 @@ TEST_F(FileIconsTest, ItemPagesHaveFolderTreeSplittersAndTheGalleryNotesHeightIs
   ControlServices.StoreGalleryInfoPanelHeight(0); // nothing to keep
   EXPECT_EQ(ControlServices.GalleryInfoPanelHeight(), 77);
   SetPanelSizeSetting(43, Before);
+}
+
+TEST_F(FileIconsTest, APanelsRelativeRootFoldersShowItsCaptionAfterTheRebuild) {
+  TMFldStream& Folders = *Info_LinksFolders.Stream;
+  if (Folders.RowCount() > 0) Folders.DeleteRows(0, Folders.RowCount());
+  for (const char* V : {"<@PF>", "<@PF>\\...", "<@PF>\\..", "<@PF>\\App"})
+    AddTableRow(Info_LinksFolders, {{"Value", V}});
+  auto* Tree = new TTreeNT(F);
+  Tree->SetParent(F);
+  int Binding = 0; // the panel's slot: only its address matters
+  ASSERT_TRUE(ControlServices.RebuildFoldersTree && ControlServices.CaptionRelativeRootFolders);
+  // Each rebuild brings the tree's own texts back; the caption follows it.
+  for (int32_t Pass = 0; Pass < 2; ++Pass) {
+    ControlServices.RebuildFoldersTree(Tree, &Info_LinksFolders, &Binding, false, Str("PUTreeView"),
+                                       Str());
+    ControlServices.CaptionRelativeRootFolders(Tree, Str("Linked program folder"));
+    int32_t Roots = 0, Uppers = 0;
+    for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N; N = N->GetNext()) {
+      const TNodeRow NR = NodeRow(N);
+      ASSERT_NE(NR.Table, nullptr);
+      const int32_t Type = NR.Table->GetInteger(tcType, NR.Row);
+      const std::string Right(NR.Table->GetString(tcTitleR, NR.Row).View());
+      if ((Type & ftRelativeRoot) == ftRelativeRoot) {
+        ++Roots;
+        EXPECT_EQ(Right, "Linked program folder");
+      } else if (Type & ftRelativeUpper) {
+        ++Uppers;
+        EXPECT_EQ(Right, "Relative upper folder");
+      } else {
+        EXPECT_EQ(Right, "");
+      }
+    }
+    EXPECT_EQ(Roots, 1) << Pass;
+    EXPECT_EQ(Uppers, 1) << Pass;
+  }
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FileIcons.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
+#include "ui/main/navigation/UZUD_181_FolderTrees.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 
 namespace {
@@ -75,9 +78,9 @@ void TFormMain::BindPanelHooks() {
   }
 
   TControlServices& S = ControlServices;
-  const auto Old =
-      std::make_tuple(S.UpdateFileItemIcon, S.RealignFolderSplitter, S.FolderLanguageTabCallback,
-                      S.GalleryInfoPanelHeight, S.StoreGalleryInfoPanelHeight);
+  const auto Old = std::make_tuple(S.UpdateFileItemIcon, S.RealignFolderSplitter,
+                                   S.FolderLanguageTabCallback, S.GalleryInfoPanelHeight,
+                                   S.StoreGalleryInfoPanelHeight, S.CaptionRelativeRootFolders);
   const auto OldLists =
       std::make_tuple(ItemListsHost.UpdateFileItemIcon, ItemListsHost.ImageListOfId);
 
@@ -109,10 +112,25 @@ void TFormMain::BindPanelHooks() {
     if (Height > 0) SetPanelSizeSetting(GalleryNotesSlot, Height);
   };
 
+  // The rebuilt rows keep the tree's own texts; a panel names the
+  // relative root folder after its kind.
+  S.CaptionRelativeRootFolders = [](TControl* Control, const Str& Caption) {
+    auto* Tree = dynamic_cast<TTreeNT*>(Control);
+    if (!Tree) return;
+    for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N; N = N->GetNext()) {
+      const TNodeRow NR = NodeRow(N);
+      if (NR.Table && NR.Row >= 0 &&
+          (NR.Table->GetInteger(tcType, NR.Row) & ftRelativeRoot) == ftRelativeRoot)
+        NR.Table->SetString(tcTitleR, NR.Row, Caption);
+    }
+    Tree->Invalidate();
+  };
+
   FRestore.push_back([Old, OldLists] {
     TControlServices& R = ControlServices;
     std::tie(R.UpdateFileItemIcon, R.RealignFolderSplitter, R.FolderLanguageTabCallback,
-             R.GalleryInfoPanelHeight, R.StoreGalleryInfoPanelHeight) = Old;
+             R.GalleryInfoPanelHeight, R.StoreGalleryInfoPanelHeight,
+             R.CaptionRelativeRootFolders) = Old;
     std::tie(ItemListsHost.UpdateFileItemIcon, ItemListsHost.ImageListOfId) = OldLists;
   });
 }
