@@ -449,10 +449,11 @@ public:
   // nothing). Table-changing commands, sorts, row drags, drops and New/Open
   // ask this first.
   bool RefuseDuringItemCommand();
-  // ---- Panel hooks: file icons, folder splitters, gallery notes (ui/main/project/UZUD_181_PanelHooks) ----
-  // Binds the services the panels and lists call back into: the file rows'
-  // display icons, the folder-tree splitters of the item pages (made here),
-  // the folder panels' language-tab callback and the gallery notes height.
+  // ---- Panel hooks (ui/main/project/UZUD_181_PanelHooks) ----
+  // Binds the services the panels and lists call back into: the file
+  // rows' display icons, the folder-tree splitters of the item pages (made
+  // here), the folder panels' language-tab callback, the relative root
+  // folders' caption and the gallery notes height.
   void BindPanelHooks();
   // The folder-tree splitter of an item page (100..105, 501); null: none.
   TSplitter_FolderTree* FolderTreeSplitterOfPage(int32_t PageNumber);
