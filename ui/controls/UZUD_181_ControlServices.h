@@ -383,6 +383,9 @@ struct TControlServices {
       RebuildFoldersTree;
   std::function<bool(const Str& Key, void* Binding)> SelectFolderNodeByKey;
   std::function<void(TControl* Tree, Str& Key)> GetSelectedFolderKey;
+  // After a rebuild: the relative root folders of a folder tree (the linked
+  // or executed program's own folder) show Caption (null: the tree's own).
+  std::function<void(TControl* Tree, const Str& Caption)> CaptionRelativeRootFolders;
   // A file row's size, time, attribute and import columns from its source.
   std::function<void(TMFldStream* Stream, const Str& Source, int32_t Row)> RefreshFileFacts;
   // The list icon of file rows First..Last.

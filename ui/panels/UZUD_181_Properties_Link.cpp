@@ -615,6 +615,8 @@ void TPropertiesPanel_LINK::PrepareSelection() {
   if (WindowCaption.Empty()) WindowCaption = Str("Link properties");
   if (Embedded && !SeveralSelected) Applicable.Exclude(14);
   ShowMainTab({7, 12, 13, 24, 27, 28});
+  // A link's relative root folder is the linked program's folder.
+  RootFolderCaption = Str("Linked program folder");
 }
 
 void TPropertiesPanel_LINK::ApplyColors() {
@@ -1113,6 +1115,7 @@ void TPropertiesPanel_EXEC::FillModeList(const Str& Items) {
 
 void TPropertiesPanel_EXEC::PrepareSelection() {
   TPropertiesPanel_EXEC_LINK::PrepareSelection();
+  RootFolderCaption = Str("Executing program folder");
   const int32_t Current = ReadInteger(Str("@FLD@ExecTimeI"));
   bool AnyItem = false, AnyOther = false;
   const int32_t F =

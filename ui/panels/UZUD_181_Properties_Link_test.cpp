@@ -292,6 +292,43 @@ TEST_F(LinkPanelsTest, LinkOfAFileItemAndTwoLinks) {
 // Window mode 4 leaves the combo empty; Apply with nothing chosen writes
 // Hidden. The hot key is the modifier byte over the key. Two links: only
 // the changed property is written, into both.
+// The destination tree names its relative root folder after the kind: a
+// link's is the linked program's folder; the registry keys have none.
+TEST_F(LinkPanelsTest, DestinationTreeCaptionsTheRelativeRootFolder) {
+  int32_t Rebuilds = 0;
+  std::vector<std::pair<TControl*, std::string>> Captioned;
+  ControlServices.RebuildFoldersTree = [&](TControl*, TMainStream_Info*, void*, bool, const Str&,
+                                           const Str&) { ++Rebuilds; };
+  ControlServices.CaptionRelativeRootFolders = [&](TControl* Tree, const Str& Caption) {
+    Captioned.emplace_back(Tree, S(Caption));
+  };
+  Add(Info_Links, {{"@FLD@LinkLinked", "c:\\app\\a.exe"}, {"@FLD@FileDir", "x"}});
+  Add(Info_Regs, {{"@FLD@RegKey", "x"}});
+  // As the item dialogs show them: the destination among the properties.
+  const TPropertySet WithDestination{7, 11};
+  SelectTableRows(Info_Links, 0, 0, 0);
+  ShowPage(102);
+  ShowLinkProperties(Hosts[0], &Info_Links, 0, Str(), 0, WithDestination);
+  Pump();
+  ASSERT_GT(Rebuilds, 0);
+  ASSERT_FALSE(Captioned.empty());
+  for (const auto& [Tree, Caption] : Captioned) {
+    EXPECT_NE(Tree, nullptr);
+    EXPECT_EQ(Caption, "Linked program folder");
+  }
+  const size_t AfterLink = Captioned.size();
+  const int32_t LinkRebuilds = Rebuilds;
+  SelectTableRows(Info_Regs, 0, 0, 0);
+  ShowPage(103);
+  ShowRegistryProperties(Hosts[1], &Info_Regs, 0, Str(), 0, WithDestination);
+  Pump();
+  ASSERT_GT(Rebuilds, LinkRebuilds);
+  EXPECT_EQ(Captioned.size(), AfterLink);
+  // The doubles hold this test's locals: gone before the panels are freed.
+  ControlServices.RebuildFoldersTree = nullptr;
+  ControlServices.CaptionRelativeRootFolders = nullptr;
+}
+
 TEST_F(LinkPanelsTest, WindowModeAndHotKeyAreWrittenAsTheyWereChosen) {
   ControlServices.PrefAlwaysUseApply = [] { return true; };
   for (const char* Icon : {"one.ico", "two.ico"})

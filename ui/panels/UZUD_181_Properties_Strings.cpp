@@ -570,6 +570,8 @@ void TPropertiesPanel_ITEM_ITEM::BindFolderTreeTo(TMainStream_Info* Folders) {
   if (ControlServices.RebuildFoldersTree)
     ControlServices.RebuildFoldersTree(DestinationTree, Folders, &TreeSlot, false,
                                        Str("PUTreeView"), Str());
+  if (!RootFolderCaption.Empty() && ControlServices.CaptionRelativeRootFolders)
+    ControlServices.CaptionRelativeRootFolders(DestinationTree, RootFolderCaption);
   --LoadLock;
 }
 

@@ -173,6 +173,9 @@ public:
   virtual void BindFolderTree() {}
 
   void BindFolderTreeTo(TMainStream_Info* Folders);
+  // What the destination tree shows for a relative root folder; empty:
+  // the tree's own caption.
+  Str RootFolderCaption;
   void SelectDestination(const Str& Key);
 
   void LoadDestination();

@@ -598,6 +598,7 @@ void TFormMain::PublishControlServices() {
     ControlServices.TabMouseUp = OldTab;
   });
   PublishPanelServices();
+  BindPanelHooks();
 }
 
 void TFormMain::WithdrawControlServices() {

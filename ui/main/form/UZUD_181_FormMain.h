@@ -454,6 +454,15 @@ public:
   // command on its current row; enabled with it.
   TMenuItem* Editimage1 = nullptr;
   void BtnImageClick(TObject* Sender);
+  // ---- Panel hooks (ui/main/project/UZUD_181_PanelHooks) ----
+  // Binds the services the panels and lists call back into: the file
+  // rows' display icons, the folder-tree splitters of the item pages (made
+  // here), the folder panels' language-tab callback, the relative root
+  // folders' caption and the gallery notes height.
+  void BindPanelHooks();
+  // The folder-tree splitter of an item page (100..105, 501); null: none.
+  TSplitter_FolderTree* FolderTreeSplitterOfPage(int32_t PageNumber);
+  TWeak<TSplitter_FolderTree> FolderTreeSplitters[7];
   // ---- New items and linked items (ui/main/items/UZUD_181_NewItems) ----
   // Start-up: the lists' add and insert commands, the go-to choice.
   void BindNewItems();
