@@ -6,7 +6,8 @@
 //      storing PropWndH beside the same drag with the chapter panel's size
 //      handler off (goal: within 1.5x);
 //   3. a preferences page switch beside a bare repaint of its grid with
-//      every editor (goal: within 3x), with the switch's parts.
+//      every editor (goal: within 3x), with the switch's parts and the
+//      same switch after a preference write (its editors read again).
 // Each figure is a median of alternating runs, so a busy machine slows
 // both sides alike. Run by hand under Wine:
 //   out/win64/bench/wine/zud_helpprefs_timing.exe [runs]
@@ -104,6 +105,9 @@ void Drag(TFormMain* F, TSplitter* S) {
 
 int main(int argc, char** argv) {
   const int Runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+  // Every run from the defaults: what a run stores (panel sizes, help
+  // mode) would shape the next one's windows.
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   InitScreenFactor();
   InitGridsGlobal();
   RegisterGridCellClasses();
@@ -203,6 +207,17 @@ int main(int argc, char** argv) {
         P->Update();
       },
       [&] { RepaintAll(P->GridPreferences); });
+  // The same switch when a preference was written before it (untimed; the
+  // value written is the one stored): the page's editors read the registry
+  // again, as every switch did before writes were counted.
+  std::vector<double> Reading;
+  for (int I = 0; I < Runs * 2; ++I) {
+    WritePrefInt(Str("Files"), Str("ReopenNum"), GetReopenNumSetting());
+    const double T = NowMs();
+    P->ShowPreferencePage(Page++ & 1 ? 1 : 8);
+    P->Update();
+    Reading.push_back(NowMs() - T);
+  }
   // The switch's parts: the edits stored, the grid rebuilt from its kept
   // model, and the repaint that follows.
   std::vector<double> Commit, Rebuild, Paint;
@@ -227,10 +242,12 @@ int main(int argc, char** argv) {
   Row("help mode switch", Median(Modes.A), "bare page switch", Median(Modes.B), 5.0);
   Row("drag storing PropWndH", Median(Drags.A), "drag, no size handler", Median(Drags.B), 1.5);
   Row("preferences page switch", Median(Prefs.A), "grid + editors repaint", Median(Prefs.B), 3.0);
+  std::printf("  the same switch reading its editors again: %.2f ms\n", Median(Reading));
   std::printf("  parts: commit %.3f ms, grid rebuild %.3f ms, update %.3f ms; grid alone "
               "repaint %.3f ms\n",
               Median(Commit), Median(Rebuild), Median(Paint), BareGrid);
   P->Release();
   Pump();
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   return 0;
 }
