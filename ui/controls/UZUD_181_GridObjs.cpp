@@ -2,8 +2,14 @@
 
 #include <richedit.h>
 
-#include <algorithm>
+#include <windowsx.h>
 
+#include <algorithm>
+#include <new>
+
+#include "gfx/DcBmpUt_bitmap.h"
+#include "gfx/DcBmpUt_image.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_RtfScan.h"
 
@@ -133,24 +139,23 @@ void THlpHeader_Image::PaintImage(TObject*) {
 
 THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) {
   FStore = HelpMemoHost.BuilderStore;
-  FClient = new TPanel(this);
-  FClient->ShowCaption = false;
-  FClient->SetBevelOuter(bvNone);
+  FClient = new TPanelSub(this);
   FClient->SetParent(this);
   FClient->SetAlign(alClient);
   FClient->SetColor(HelpColour);
-  FStrip = new TPanel(this);
-  FStrip->ShowCaption = false;
-  FStrip->SetBevelOuter(bvNone);
+  FStrip = new TPanelSub(this);
   FStrip->SetParent(this);
   FStrip->SetAlign(alLeft);
   FStrip->SetWidth(13);
   FStrip->SetColor(HelpColour);
   FStrip->OnPaint = [this](TObject* S) { PaintStrip(S); };
-  FStrip->OnMouseMove = [this](TObject*, TShiftState, int32_t X, int32_t Y) {
+  // The hand over the arrows only: the size buttons keep the arrow.
+  FStrip->CursorOwner = this;
+  FStrip->OnCursor = [this](TObject*, TPanelSub*, int32_t X, int32_t Y) {
     const THelpButton B = StripButtonAt(X, Y);
-    FStrip->Cursor =
-        (B == THelpButton::Back || B == THelpButton::Forward) ? crHandPoint : crDefault;
+    if (B != THelpButton::Back && B != THelpButton::Forward) return false;
+    ::SetCursor(CursorHandle(crHandPoint));
+    return true;
   };
   FStrip->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
     // A history step may show another page: a grid's cell is freed only
@@ -158,9 +163,7 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
     TGridControlHold Hold(this);
     if (Btn == mbLeft) PressButton(StripButtonAt(X, Y));
   };
-  FTitle = new TPanel(this);
-  FTitle->ShowCaption = false;
-  FTitle->SetBevelOuter(bvNone);
+  FTitle = new TPanelSub(this);
   FTitle->SetParent(FClient);
   FTitle->SetAlign(alTop);
   FTitle->SetHeight(18);
@@ -178,7 +181,12 @@ THlpHeader_Memo::THlpHeader_Memo(TComponent* AOwner) : THlpHeader_Panel(AOwner) 
     const int I = static_cast<int>(B);
     FTitle->Hint = I >= 1 && I <= 5 ? Hints[I] : "HLPTOOL";
     FTitle->ShowHint = B != THelpButton::None;
-    FTitle->Cursor = B != THelpButton::None ? crHandPoint : crDefault;
+  };
+  FTitle->CursorOwner = this;
+  FTitle->OnCursor = [this](TObject*, TPanelSub*, int32_t X, int32_t Y) {
+    if (TitleButtonAt(X, Y) == THelpButton::None) return false;
+    ::SetCursor(CursorHandle(crHandPoint));
+    return true;
   };
   FTitle->OnMouseDown = [this](TObject*, TMouseButton Btn, TShiftState, int32_t X, int32_t Y) {
     TGridControlHold Hold(this);
@@ -681,6 +689,179 @@ THlpHeader_Memo_Project::THlpHeader_Memo_Project(TComponent* AOwner)
   FStore = nullptr;
 }
 
+// ---- TPanelSub ----
+
+TPanelSub::TPanelSub(TComponent* AOwner) : TPanel(AOwner) {
+  ShowCaption = false;
+  SetBevelOuter(bvNone);
+}
+
+void TPanelSub::WndProc(TMessage& M) {
+  if (M.Msg == WM_NCHITTEST) {
+    TPanel::WndProc(M);
+    LastHit = ScreenToClient(POINT{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)});
+    return;
+  }
+  if (M.Msg == WM_SETCURSOR && reinterpret_cast<HWND>(M.WParam) == WindowHandle() &&
+      LOWORD(M.LParam) == HTCLIENT && OnCursor) {
+    // A copy: the callback may replace the handler.
+    TCursorCallback C = OnCursor;
+    if (C(CursorOwner, this, LastHit.x, LastHit.y)) {
+      M.Result = 1;
+      return;
+    }
+  }
+  TPanel::WndProc(M);
+}
+
+// ---- picture cells ----
+
+namespace {
+
+void FillPlain(HDC DC, const RECT& R, COLORREF C) {
+  HBRUSH B = CreateSolidBrush(C);
+  FillRect(DC, &R, B);
+  DeleteObject(B);
+}
+
+void FramePlain(HDC DC, const RECT& R, COLORREF C) {
+  HBRUSH B = CreateSolidBrush(C);
+  FrameRect(DC, &R, B);
+  DeleteObject(B);
+}
+
+// The frame's colour stretched into Dest, its transparent pixels (mask
+// bits set) left as they were.
+void StretchFrame(HDC DC, const RECT& Dest, const TBmpFrame& F) {
+  const int32_t W = F.Colour.Info.bmWidth, H = F.Colour.Info.bmHeight;
+  const int32_t DW = Dest.right - Dest.left, DH = Dest.bottom - Dest.top;
+  const int OldMode = SetStretchBltMode(DC, COLORONCOLOR);
+  if (!F.Mask.DC) {
+    StretchBlt(DC, Dest.left, Dest.top, DW, DH, F.Colour.DC, 0, 0, W, H, SRCCOPY);
+  } else {
+    // Colour with its transparent pixels black, so OR puts it over the
+    // hole the mask cut.
+    HDC Mem = CreateCompatibleDC(DC);
+    HBITMAP Bmp = CreateCompatibleBitmap(DC, W, H);
+    HGDIOBJ Old = SelectObject(Mem, Bmp);
+    BitBlt(Mem, 0, 0, W, H, F.Colour.DC, 0, 0, SRCCOPY);
+    BitBlt(Mem, 0, 0, W, H, F.Mask.DC, 0, 0, 0x00220326); // dest AND NOT mask
+    StretchBlt(DC, Dest.left, Dest.top, DW, DH, F.Mask.DC, 0, 0, W, H, SRCAND);
+    StretchBlt(DC, Dest.left, Dest.top, DW, DH, Mem, 0, 0, W, H, SRCPAINT);
+    SelectObject(Mem, Old);
+    DeleteObject(Bmp);
+    DeleteDC(Mem);
+  }
+  SetStretchBltMode(DC, OldMode);
+}
+
+} // namespace
+
+TGrid_Icon::TGrid_Icon(TComponent* AOwner) : TPaintBox(AOwner) {
+  SetBounds(0, 0, ScaleByScreenFactor(100), ScaleByScreenFactor(32));
+  SetVisible(false);
+}
+
+TGrid_Icon::~TGrid_Icon() {
+  if (FIcon) DestroyIcon(FIcon);
+}
+
+void TGrid_Icon::SetIcon(HICON Icon) {
+  if (Icon == FIcon) return;
+  if (FIcon) DestroyIcon(FIcon);
+  FIcon = Icon;
+  Invalidate();
+}
+
+void TGrid_Icon::PaintTo(HDC DC, const RECT& R) {
+  const int32_t X = (R.left + R.right - 32) / 2, Y = (R.top + R.bottom - 32) / 2;
+  if (FIcon) DrawIconEx(DC, X, Y, FIcon, 32, 32, 0, nullptr, DI_NORMAL);
+  if (Framed) FramePlain(DC, RECT{X - 1, Y - 1, X + 33, Y + 33}, 0x808080);
+}
+
+void TGrid_Icon::Paint() {
+  PaintTo(Canvas().Handle, ClientRect());
+}
+
+TGrid_IconPreview::TGrid_IconPreview(TComponent* AOwner) : TPanel(AOwner) {
+  ShowCaption = false;
+  SetBevelOuter(bvNone);
+  SetBounds(0, 0, ScaleByScreenFactor(100), ScaleByScreenFactor(32));
+  SetVisible(false);
+}
+
+TGrid_IconPreview::~TGrid_IconPreview() {
+  if (FFrame) {
+    FreeBmpFrame(*FFrame);
+    delete FFrame;
+  }
+}
+
+bool TGrid_IconPreview::SetImage(const void* Data, int32_t Size) {
+  if (FFrame) {
+    FreeBmpFrame(*FFrame);
+    delete FFrame;
+    FFrame = nullptr;
+  }
+  // The bytes come from a project file: a bare icon image (as the icon
+  // table keeps it), an icon file or a bitmap file; anything else, or
+  // bytes that claim more than they hold, shows nothing.
+  if (Data && Size >= 8) {
+    auto* F = new (std::nothrow) TBmpFrame();
+    bool Ok = false;
+    if (F) {
+      try {
+        Ok = LoadImageFileFrame(Data, Size, ldBareDib, 0, BmpPresets[4], *F) ||
+             LoadImageFileFrame(Data, Size, 0, 0, BmpPresets[4], *F) ||
+             LoadFrameFromDIB(Data, Size, 0, 0, clNone, nullptr, *F, BmpPresets[4]) > 0;
+        if (Ok && !F->Colour.DC) Ok = RenderFrameOnDemand(*F) && F->Colour.DC;
+      } catch (const std::bad_alloc&) {
+        Ok = false;
+      }
+      if (Ok && (F->Colour.Info.bmWidth <= 0 || F->Colour.Info.bmHeight <= 0)) Ok = false;
+      if (Ok) {
+        FFrame = F;
+      } else {
+        FreeBmpFrame(*F);
+        delete F;
+      }
+    }
+  }
+  Invalidate();
+  return FFrame != nullptr;
+}
+
+void TGrid_IconPreview::PaintTo(HDC DC, const RECT& R) {
+  FillPlain(DC, R, static_cast<COLORREF>(ColorToRGB(Color())));
+  if (!FFrame) {
+    // The empty place of a picture: a grey square of the small size.
+    const int32_t S = std::min<int32_t>(32, std::min(R.right - R.left, R.bottom - R.top) - 2);
+    if (S > 0) {
+      const int32_t X = R.left + 1, Y = (R.top + R.bottom - S) / 2;
+      FramePlain(DC, RECT{X, Y, X + S, Y + S}, 0xC0C0C0);
+    }
+    return;
+  }
+  const int32_t W = FFrame->Colour.Info.bmWidth, H = FFrame->Colour.Info.bmHeight;
+  if (W <= 32) {
+    const int32_t X = R.left + 1, Y = R.top + 1;
+    RECT Clip = R;
+    DrawFrameMaskedAt(*FFrame, DC, &Clip, X, Y);
+    FramePlain(DC, RECT{X - 1, Y - 1, X + W + 1, Y + H + 1}, 0x808080);
+  } else {
+    StretchFrame(DC, RECT{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1}, *FFrame);
+    FramePlain(DC, R, 0x000080);
+  }
+}
+
+void TGrid_IconPreview::Paint() {
+  PaintTo(Canvas().Handle, ClientRect());
+}
+
+bool SetIconPreviewImage(TGrid_IconPreview* Cell, const void* Data, int32_t Size) {
+  return Cell && Cell->SetImage(Data, Size);
+}
+
 THlpHeader_Memo* HelpMemoOfControl(TControl* Control) {
   if (!Control) return nullptr;
   if (auto* M = dynamic_cast<THlpHeader_Memo*>(Control)) return M;
@@ -709,4 +890,7 @@ TControl* CreateHelpGridCell(TComponent* Owner) {
 
 void RegisterHelpGridCells() {
   RegisterGridControlClass(TGridControlKind::THlpHeader_Memo, &CreateHelpGridCell);
+  RegisterGridControlClass(TGridControlKind::TGrid_IconPreview, [](TComponent* Owner) -> TControl* {
+    return new TGrid_IconPreview(Owner);
+  });
 }

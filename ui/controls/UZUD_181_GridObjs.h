@@ -17,6 +17,7 @@
 
 class THlpHeader_Memo;
 class TPopupMenu;
+struct TBmpFrame;
 class TTabControl;
 class TTreeNT;
 
@@ -58,6 +59,22 @@ struct THelpMemoHost {
 };
 extern THelpMemoHost HelpMemoHost;
 void ResetHelpMemoHost();
+
+// A panel that keeps where the last hit test found the mouse (client
+// coordinates) and lets its owner choose the cursor there: the callback
+// sets a cursor and returns true, or returns false for the default one.
+class TPanelSub : public TPanel {
+public:
+  using TCursorCallback =
+      std::function<bool(TObject* Owner, TPanelSub* Panel, int32_t X, int32_t Y)>;
+  explicit TPanelSub(TComponent* AOwner);
+  TCursorCallback OnCursor;
+  TObject* CursorOwner = nullptr;
+  POINT LastHit{-1, -1};
+
+protected:
+  void WndProc(TMessage& Message) override;
+};
 
 class THlpHeader_Panel : public TPanel {
 public:
@@ -147,8 +164,8 @@ public:
   int32_t TreeSlot = 0;
 
   TRichEdit* Text() const { return FText; }
-  TPanel* TitleBar() const { return FTitle; }
-  TPanel* Strip() const { return FStrip; }
+  TPanelSub* TitleBar() const { return FTitle; }
+  TPanelSub* Strip() const { return FStrip; }
   THlpHeader_Image* Image() const { return FImage; }
   TPanel* Grip() const { return FGrip; }
   // Layout of the title bar and strip (client coordinates of each).
@@ -180,9 +197,9 @@ private:
   void GripMouseMove(TObject*, TShiftState, int32_t X, int32_t Y);
   void FollowRoads(const THelpLinkTarget& T);
   void LoadChapter();
-  TPanel* FClient;
-  TPanel* FTitle;
-  TPanel* FStrip;
+  TPanelSub* FClient;
+  TPanelSub* FTitle;
+  TPanelSub* FStrip;
   THlpHeader_Image* FImage;
   TRichEdit* FText;
   TPanel* FGrip = nullptr;
@@ -211,6 +228,48 @@ public:
   explicit THlpHeader_Memo_Project(TComponent* AOwner);
 };
 
+// A settings-grid cell that draws an icon centred (32 x 32), framed when
+// asked; the icon handed over is the cell's and is destroyed with it.
+class TGrid_Icon : public TPaintBox {
+public:
+  explicit TGrid_Icon(TComponent* AOwner);
+  ~TGrid_Icon() override;
+  // Takes ownership of Icon (null: none); the old one is destroyed.
+  void SetIcon(HICON Icon);
+  HICON Icon() const { return FIcon; }
+  bool Framed = false;
+  void PaintTo(HDC DC, const RECT& R);
+
+protected:
+  void Paint() override;
+
+private:
+  HICON FIcon = nullptr;
+};
+
+// A settings-grid cell showing the first frame of a picture file held in
+// memory (the project's icons): small pictures at their size in a grey
+// frame, larger ones stretched into the cell in a maroon frame, an empty
+// placeholder without one.
+class TGrid_IconPreview : public TPanel {
+public:
+  explicit TGrid_IconPreview(TComponent* AOwner);
+  ~TGrid_IconPreview() override;
+  const TBmpFrame* Frame() const { return FFrame; }
+  // Frees the current picture and takes the first frame of the bytes;
+  // false (and no picture) when they do not decode.
+  bool SetImage(const void* Data, int32_t Size);
+  void PaintTo(HDC DC, const RECT& R);
+
+protected:
+  void Paint() override;
+
+private:
+  TBmpFrame* FFrame = nullptr;
+};
+// The picture file's first frame into the cell, which repaints.
+bool SetIconPreviewImage(TGrid_IconPreview* Cell, const void* Data, int32_t Size);
+
 // The help memo a control belongs to: itself, its parent, or none.
 THlpHeader_Memo* HelpMemoOfControl(TControl* Control);
 
@@ -218,6 +277,7 @@ THlpHeader_Memo* HelpMemoOfControl(TControl* Control);
 // for every help row (its own history, size buttons that resize every help
 // row and rebuild the grid later).
 TControl* CreateHelpGridCell(TComponent* Owner);
+// Registers the help cells and the icon preview cell with the grid engine.
 void RegisterHelpGridCells();
 
 // A help memo for a page: owned and parented by Panel, at its top, 86

@@ -5,6 +5,7 @@
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
+#include "ui/main/languages/UZUD_181_IconPreviews.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
 #include "ui/main/preferences/UZUD_181_HelpAuthoringCommands.h"
 #include "ui/main/languages/UZUD_181_ImagesPage.h"
@@ -972,6 +973,7 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindSpecialChangesPage(*this);
   BindLanguages();
   BindProjectImages();
+  BindProjectIconPreviews();
   // 1. The seven 32/64-bit bars follow IDEPlus64.
   ApplyIDEPlus64(GetIDEPlus64Setting());
   // 2. The last-used folders of the file dialogs.

@@ -92,11 +92,20 @@ std::vector<int32_t> ReadPanelSizes() {
 
 // ---- Typed primitives ----
 
+namespace {
+uint32_t WriteCount = 0;
+} // namespace
+
+uint32_t PreferenceWriteCount() {
+  return WriteCount;
+}
+
 void ReadPrefString(const Str& Section, const Str& Name, Str& Value) {
   if (!RegReadString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, 0, View32)) Value = Str();
 }
 
 void WritePrefString(const Str& Section, const Str& Name, const Str& Value) {
+  ++WriteCount;
   RegWriteString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate | RegTypeSz, View32);
   ApplyChangedPreferences();
 }
@@ -109,6 +118,7 @@ bool ReadPrefBool(const Str& Section, const Str& Name, bool Default) {
 }
 
 void WritePrefBool(const Str& Section, const Str& Name, bool Value) {
+  ++WriteCount;
   RegWriteInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, Value ? 1 : 0, RegFlagCreate, View32);
   ApplyChangedPreferences();
 }
@@ -125,6 +135,7 @@ int32_t ReadPrefIntRange(const Str& Section, const Str& Name, int32_t Default, i
 }
 
 void WritePrefInt(const Str& Section, const Str& Name, int32_t Value) {
+  ++WriteCount;
   RegWriteInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate, View32);
   ApplyChangedPreferences();
 }

@@ -26,6 +26,9 @@ int32_t ReadPrefInt(const Str& Section, const Str& Name, int32_t Default);
 int32_t ReadPrefIntRange(const Str& Section, const Str& Name, int32_t Default, int32_t Min,
                          int32_t Max);
 void WritePrefInt(const Str& Section, const Str& Name, int32_t Value);
+// How many preference writes this process made: a reader that kept what it
+// read can tell that nothing was written since.
+uint32_t PreferenceWriteCount();
 
 // ---- Settings (section, value name, default) ----
 // Info

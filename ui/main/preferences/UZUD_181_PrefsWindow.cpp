@@ -289,18 +289,34 @@ void TFormPreferences::ShowPreferencePage(int32_t Page) {
   for (const TPageNode& N : PageNodes)
     if (N.Page == Page) FPageTitle = Str(N.Title);
   SetCaption(Str(("Preferences - " + std::string(FPageTitle.View())).c_str()));
+  // The old page's editors hidden without a repaint each: the rebuild
+  // repaints the grid once.
+  HWND Grid = GridPreferences->HandleAllocated() && IsWindowVisible(GridPreferences->WindowHandle())
+                  ? GridPreferences->WindowHandle()
+                  : nullptr;
+  if (Grid) SendMessageA(Grid, WM_SETREDRAW, FALSE, 0);
   ClearRows();
+  if (Grid) SendMessageA(Grid, WM_SETREDRAW, TRUE, 0);
   FPage = Page;
   BuildRows(Page);
+  if (Grid)
+    RedrawWindow(Grid, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void TFormPreferences::BuildRows(int32_t Page) {
-  if (!FModels[Page]) MakePageRows(Page);
+  const bool Made = !FModels[Page];
+  if (Made) MakePageRows(Page);
   TPageRows& M = *FModels[Page];
-  FLoading = true;
-  for (auto& Refresh : FPageRefresh[Page]) Refresh();
-  FLoading = false;
-  RefreshLabels();
+  // Each registry read is a trip to the system: a page's editors read
+  // again only when a preference was written since they last read.
+  if (!Made && FReadAt[Page] != PreferenceWriteCount()) {
+    FLoading = true;
+    for (auto& Refresh : FPageRefresh[Page]) Refresh();
+    FLoading = false;
+  }
+  FReadAt[Page] = PreferenceWriteCount();
+  // The labels are cells of the first page only.
+  if (Page == 0) RefreshLabels();
   GridInfo.Model = M.Copy;
   RebuildGridRows(GridPreferences, M.Copy, false);
   FitLastColumn(GridPreferences);

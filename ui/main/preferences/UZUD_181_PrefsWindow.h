@@ -100,6 +100,8 @@ private:
   std::vector<std::pair<Str, TControl*>> FPageEditors[PageCount];
   std::vector<std::function<void()>> FPageRefresh[PageCount];
   std::unique_ptr<TPageRows> FModels[PageCount];
+  // The preference write count when each page's editors last read.
+  uint32_t FReadAt[PageCount] = {};
   bool FLoading = false;
 };
 

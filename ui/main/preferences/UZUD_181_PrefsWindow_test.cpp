@@ -172,6 +172,50 @@ TEST_F(PrefsWindowTest, EscClosesAndTheCharsetButtonRunsTheCommand) {
   EXPECT_FALSE(FormPreferences);
 }
 
+// A page shown again reads only when a preference was written meanwhile:
+// a write by a command while another page shows must reach its editor,
+// and the page must be on screen after the switch.
+TEST_F(PrefsWindowTest, APageShownAgainShowsWhatWasWrittenMeanwhile) {
+  TWatchdog Dog;
+  bool Seen = false;
+  TIdleScript Script({[&] {
+    TFormPreferences* F = FormPreferences.Get();
+    if (!F || !F->Visible()) return false;
+    Seen = true;
+    F->ShowPreferencePage(1);
+    auto* Horz = dynamic_cast<TCheckBox*>(F->RowEditor("Horizontal lines"));
+    F->ShowPreferencePage(8);
+    auto* Reopen = dynamic_cast<TSpinEdit*>(F->RowEditor("Reopen count"));
+    if (!Horz || !Reopen) {
+      ADD_FAILURE() << "rows missing";
+      Key(VK_ESCAPE, 0, F->TreePreferences);
+      return true;
+    }
+    const bool WasHorz = Horz->Checked();
+    WritePrefBool(Str("Grids"), Str("HorzLines"), !WasHorz);
+    F->ShowPreferencePage(1);
+    EXPECT_EQ(Horz->Checked(), !WasHorz);
+    EXPECT_TRUE(IsWindowVisible(Horz->Handle()));
+    EXPECT_TRUE(IsWindowVisible(F->GridPreferences->Handle()));
+    WritePrefInt(Str("Files"), Str("ReopenNum"), 100);
+    F->ShowPreferencePage(8);
+    EXPECT_EQ(Reopen->Value(), 100);
+    EXPECT_FALSE(IsWindowVisible(Horz->Handle()));
+    SetEnvironmentFont(Str("Courier New"));
+    F->ShowPreferencePage(0);
+    EXPECT_EQ(S(F->LbFontName->Caption()), "Font name: Courier New");
+    // Nothing written: the page shows what it showed.
+    F->ShowPreferencePage(1);
+    F->ShowPreferencePage(8);
+    EXPECT_EQ(Reopen->Value(), 100);
+    EXPECT_TRUE(IsWindowVisible(Reopen->Handle()));
+    Key(VK_ESCAPE, 0, F->TreePreferences);
+    return true;
+  }});
+  ShowPreferences(0);
+  EXPECT_TRUE(Seen);
+}
+
 TEST_F(PrefsWindowTest, TheFilterPageAloneEditsTheFilterList) {
   TWatchdog Dog(30000);
   TScriptService Service;
