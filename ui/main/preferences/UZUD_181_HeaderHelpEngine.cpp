@@ -794,56 +794,60 @@ void InsertHelpDetailsSentence(THlpHeader_Memo* Memo) {
 
 // ---- Formatting ----
 
-void SetHelpSelectionStyle(THlpHeader_Memo* Memo, THelpStyle Style) {
+namespace {
+
+// The selection of the memo's text takes the fields Fill sets (mask and
+// values); nothing happens without a text window.
+template <class TFill> void FormatHelpSelection(THlpHeader_Memo* Memo, TFill Fill) {
   const HWND H = Memo ? EditOf(Memo) : nullptr;
   if (!H) return;
   CHARFORMAT2A F{};
   F.cbSize = sizeof(F);
-  switch (Style) {
-  case THelpStyle::Hidden:
-  case THelpStyle::Visible:
-    F.dwMask = CFM_HIDDEN;
-    F.dwEffects = Style == THelpStyle::Hidden ? CFE_HIDDEN : 0;
-    break;
-  default:
-    F.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-    F.dwEffects = Style == THelpStyle::Bold         ? CFE_BOLD
-                  : Style == THelpStyle::Italic     ? CFE_ITALIC
-                  : Style == THelpStyle::BoldItalic ? CFE_BOLD | CFE_ITALIC
-                  : Style == THelpStyle::Underlined ? CFE_UNDERLINE
-                                                    : 0;
-  }
+  Fill(F);
   SendMessageA(H, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&F));
+}
+
+} // namespace
+
+void SetHelpSelectionStyle(THlpHeader_Memo* Memo, THelpStyle Style) {
+  FormatHelpSelection(Memo, [Style](CHARFORMAT2A& F) {
+    switch (Style) {
+    case THelpStyle::Hidden:
+    case THelpStyle::Visible:
+      F.dwMask = CFM_HIDDEN;
+      F.dwEffects = Style == THelpStyle::Hidden ? CFE_HIDDEN : 0;
+      break;
+    default:
+      F.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+      F.dwEffects = Style == THelpStyle::Bold         ? CFE_BOLD
+                    : Style == THelpStyle::Italic     ? CFE_ITALIC
+                    : Style == THelpStyle::BoldItalic ? CFE_BOLD | CFE_ITALIC
+                    : Style == THelpStyle::Underlined ? CFE_UNDERLINE
+                                                      : 0;
+    }
+  });
 }
 
 void SetHelpSelectionSize(THlpHeader_Memo* Memo, int32_t Points) {
-  const HWND H = Memo ? EditOf(Memo) : nullptr;
-  if (!H) return;
-  CHARFORMAT2A F{};
-  F.cbSize = sizeof(F);
-  F.dwMask = CFM_SIZE;
-  F.yHeight = Points * 20;
-  SendMessageA(H, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&F));
+  FormatHelpSelection(Memo, [Points](CHARFORMAT2A& F) {
+    F.dwMask = CFM_SIZE;
+    F.yHeight = Points * 20;
+  });
 }
 
 void SetHelpSelectionColour(THlpHeader_Memo* Memo, uint32_t Colour) {
-  const HWND H = Memo ? EditOf(Memo) : nullptr;
-  if (!H) return;
-  CHARFORMAT2A F{};
-  F.cbSize = sizeof(F);
-  F.dwMask = CFM_COLOR;
-  F.crTextColor = Colour;
-  SendMessageA(H, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&F));
+  FormatHelpSelection(Memo, [Colour](CHARFORMAT2A& F) {
+    F.dwMask = CFM_COLOR;
+    F.crTextColor = Colour;
+  });
 }
 
 void SetHelpSelectionFont(THlpHeader_Memo* Memo, const char* Face) {
-  const HWND H = Memo ? EditOf(Memo) : nullptr;
-  if (!H || !Face) return;
-  CHARFORMAT2A F{};
-  F.cbSize = sizeof(F);
-  F.dwMask = CFM_FACE;
-  lstrcpynA(F.szFaceName, Face, LF_FACESIZE);
-  SendMessageA(H, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&F));
+  if (!Face) return;
+  FormatHelpSelection(Memo, [Face](CHARFORMAT2A& F) {
+    F.dwMask = CFM_FACE;
+    lstrcpynA(F.szFaceName, Face, LF_FACESIZE);
+  });
 }
 
 void SetHelpParagraphAlignment(THlpHeader_Memo* Memo, int32_t Alignment) {

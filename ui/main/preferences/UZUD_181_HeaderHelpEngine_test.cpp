@@ -24,6 +24,7 @@
 #include "ui/main/help/UZUD_181_HelpPanels.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/preferences/UZUD_181_Intro.h"
+#include "ui/main/preferences/PrefsFormTestUtil.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/ComCtrls.h"
@@ -468,37 +469,16 @@ TEST_F(HeaderHelpTest, SaveWritesBesideTheStoreAndRevertReadsItBack) {
 // The main window: the help panels carry the popup menus, whose authoring
 // items show in help-authoring mode only, and the commands reach the memo
 // the popup was opened on.
-class HelpAuthoringMenuTest : public ::testing::Test {
+class HelpAuthoringMenuTest : public TPrefsFormTest {
 public:
-  HelpAuthoringMenuTest() : Dog(90000) {}
+  HelpAuthoringMenuTest() : TPrefsFormTest(90000) {}
 
 protected:
   void SetUp() override {
-    InitTests();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+    TPrefsFormTest::SetUp();
     WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
     WritePrefInt(Str("Info"), Str("PRGMODE"), 0x4100);
     WritePrefBool(Str("Info"), Str("IntroEnabled"), true);
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
-  }
-  void TearDown() override {
-    if (F) FreeComponent(F);
-    if (Intro) FreeComponent(Intro);
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ProgramDataFolder = Str();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
   // Opens the text's popup as a right click does; Answer sees the menu.
   void OpenPopup(THlpHeader_Memo* M, TScriptService::TPopupAnswer Answer) {
@@ -511,9 +491,6 @@ protected:
   static TMenuItem* Item(TPopupMenu& Menu, const char* Caption) {
     return Menu.Items()->Find(Str(Caption));
   }
-  TWatchdog Dog;
-  TFormMain* F = nullptr;
-  TFormIntro* Intro = nullptr;
 };
 
 TEST_F(HelpAuthoringMenuTest, PopupShowsAuthoringOnlyInItsModeAndWorksOnItsMemo) {

@@ -18,6 +18,7 @@
 #include "ui/main/preferences/UZUD_181_Intro.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
+#include "ui/main/preferences/PrefsFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/VclTest.h"
 
@@ -25,38 +26,9 @@ using namespace VclTest;
 
 namespace {
 
-class PrefsCommandsTest : public ::testing::Test {
+class PrefsCommandsTest : public TPrefsFormTest {
 public:
-  PrefsCommandsTest() : Dog(60000) {}
-
-protected:
-  void SetUp() override {
-    InitTests();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
-  }
-  void TearDown() override {
-    if (F) FreeComponent(F);
-    if (Intro) FreeComponent(Intro);
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ProgramDataFolder = Str();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-  }
-  TWatchdog Dog;
-  TFormMain* F = nullptr;
-  TFormIntro* Intro = nullptr;
+  PrefsCommandsTest() : TPrefsFormTest(60000) {}
 };
 
 TEST_F(PrefsCommandsTest, ToolsMenuAndNewProjectReachTheWindows) {
