@@ -4,8 +4,10 @@
 // go into string variables passed by reference.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "text/Memory.h"
@@ -92,6 +94,16 @@ bool CompareBufs(const void* Buf1, const void* Buf2, int32_t Len1, int32_t Len2,
 bool SameStrEx(const Str& S1, const Str& S2, uint32_t Flags);
 bool SameStr(const Str& S1, const Str& S2);
 bool SameZStrEx(const char* Text1, const char* Text2, uint32_t Flags);
+// Whether A and B hold the same bytes, ASCII letters in either case: names
+// of components, menu keys, chapters and paths compared as Windows does.
+inline bool SameTextAscii(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (std::tolower(static_cast<unsigned char>(A[I])) !=
+        std::tolower(static_cast<unsigned char>(B[I])))
+      return false;
+  return true;
+}
 bool StartsWithStr(const Str& S, const Str& Prefix);
 bool StartsWithStrTrim(const Str& S, const Str& Prefix);
 bool EndsWithStr(const Str& S, const Str& Suffix);

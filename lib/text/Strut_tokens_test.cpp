@@ -344,3 +344,22 @@ TEST(TokenList, NextListElement) {
   NextListElement(Str("abc"), ',', pos, 0, 0, 0, e);
   EXPECT_EQ(pos, -1);
 }
+
+TEST(SameTextAscii, LettersInEitherCaseOtherBytesExactly) {
+  struct {
+    const char *A, *B;
+    bool Same;
+  } const Cases[] = {
+      {"", "", true},
+      {"Shift+", "SHIFT+", true},
+      {"C:\\Proj\\a.zud", "c:\\proj\\A.ZUD", true},
+      {"App", "Apple", false},
+      {"a", "", false},
+      {"\xC4", "\xE4", false}, // not an ASCII letter: compared as it is
+      {"x1", "x2", false},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(SameTextAscii(C.A, C.B), C.Same) << C.A << " / " << C.B;
+    EXPECT_EQ(SameTextAscii(C.B, C.A), C.Same) << C.B << " / " << C.A;
+  }
+}

@@ -14,6 +14,7 @@
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
@@ -55,20 +56,11 @@ const int32_t ShowModeValues[4] = {1, 2, 3, 0};
 const char* const ModifierNames[] = {
     "-", "Alt", "Ctrl", "Shift", "Alt + Ctrl", "Alt + Shift", "Ctrl + Shift", "Alt + Ctrl + Shift"};
 
-bool SameCI(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (std::tolower(static_cast<unsigned char>(A[I])) !=
-        std::tolower(static_cast<unsigned char>(B[I])))
-      return false;
-  return true;
-}
-
 // The item of a combo whose text equals Text (letter case aside); -1.
 int32_t ComboIndexCI(TComboBox* Box, const Str& Text) {
   if (!Box || Text.Empty()) return -1;
   for (int32_t I = 0; I < Box->Items().Count(); ++I)
-    if (SameCI(Box->Items()[I].View(), Text.View())) return I;
+    if (SameTextAscii(Box->Items()[I].View(), Text.View())) return I;
   return -1;
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "text/Strut.h"
+
 namespace {
 
 std::unordered_map<uint32_t, TComponent*>& IdTable() {
@@ -11,15 +13,6 @@ std::unordered_map<uint32_t, TComponent*>& IdTable() {
   return Table;
 }
 uint32_t NextId = 0;
-
-bool SameTextView(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (std::tolower(static_cast<unsigned char>(A[I])) !=
-        std::tolower(static_cast<unsigned char>(B[I])))
-      return false;
-  return true;
-}
 
 } // namespace
 
@@ -61,7 +54,7 @@ void TComponent::DestroyComponents() {
 TComponent* TComponent::FindComponent(const Str& AName) const {
   if (AName.Empty()) return nullptr;
   for (TComponent* C : FComponents)
-    if (SameTextView(C->Name.View(), AName.View())) return C;
+    if (SameTextAscii(C->Name.View(), AName.View())) return C;
   return nullptr;
 }
 
@@ -89,7 +82,7 @@ int32_t LiveComponentCount() {
 
 int32_t TStrings::IndexOf(const Str& S) const {
   for (int32_t I = 0, N = Count(); I < N; ++I)
-    if (SameTextView(Get(I).View(), S.View())) return I;
+    if (SameTextAscii(Get(I).View(), S.View())) return I;
   return -1;
 }
 
@@ -334,7 +327,7 @@ void TReader::DefineProperty(const Str& Name, const TReaderProc& ReadData,
                              const TWriterProc& WriteData, bool HasData) {
   (void)WriteData;
   (void)HasData;
-  if (FFound || !ReadData || !SameTextView((FPropPath + Name).View(), FName.View())) return;
+  if (FFound || !ReadData || !SameTextAscii((FPropPath + Name).View(), FName.View())) return;
   FFound = true;
   ReadData(*this);
 }
@@ -343,7 +336,7 @@ void TReader::DefineBinaryProperty(const Str& Name, const TBinaryReadProc& ReadD
                                    const TBinaryWriteProc& WriteData, bool HasData) {
   (void)WriteData;
   (void)HasData;
-  if (FFound || !ReadData || !SameTextView((FPropPath + Name).View(), FName.View())) return;
+  if (FFound || !ReadData || !SameTextAscii((FPropPath + Name).View(), FName.View())) return;
   FFound = true;
   if (ReadByte() != vaBinary) throw EReadError("Invalid property value");
   ReadData(ReadBytes(ReadLength()));

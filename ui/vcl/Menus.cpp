@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "text/Strut.h"
 #include "ui/vcl/Dialogs.h"
 #include "ui/vcl/Forms.h"
 
@@ -40,10 +41,10 @@ struct TKeyName {
   const char* Name;
 };
 const TKeyName KeyNames[] = {
-    {VK_BACK, "BkSp"}, {VK_TAB, "Tab"},     {VK_ESCAPE, "Esc"},    {VK_RETURN, "Enter"},
-    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},     {VK_END, "End"},
-    {VK_HOME, "Home"},  {VK_LEFT, "Left"},   {VK_UP, "Up"},         {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},   {VK_TAB, "Tab"},    {VK_ESCAPE, "Esc"}, {VK_RETURN, "Enter"},
+    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},  {VK_END, "End"},
+    {VK_HOME, "Home"},   {VK_LEFT, "Left"},  {VK_UP, "Up"},      {VK_RIGHT, "Right"},
+    {VK_DOWN, "Down"},   {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
 };
 
 Str StripAmpersands(const Str& S) {
@@ -51,14 +52,6 @@ Str StripAmpersands(const Str& S) {
   for (char C : S.View())
     if (C != '&') R += C;
   return Str(R.c_str());
-}
-
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (std::tolower(static_cast<unsigned char>(A[I])) != std::tolower(static_cast<unsigned char>(B[I])))
-      return false;
-  return true;
 }
 
 } // namespace
@@ -104,13 +97,13 @@ TShortCut TextToShortCut(const Str& Text) {
   std::string_view V = Text.View();
   TShortCut Mods = 0;
   for (;;) {
-    if (V.size() > 6 && SameText(V.substr(0, 6), "Shift+")) {
+    if (V.size() > 6 && SameTextAscii(V.substr(0, 6), "Shift+")) {
       Mods |= scShift;
       V.remove_prefix(6);
-    } else if (V.size() > 5 && SameText(V.substr(0, 5), "Ctrl+")) {
+    } else if (V.size() > 5 && SameTextAscii(V.substr(0, 5), "Ctrl+")) {
       Mods |= scCtrl;
       V.remove_prefix(5);
-    } else if (V.size() > 4 && SameText(V.substr(0, 4), "Alt+")) {
+    } else if (V.size() > 4 && SameTextAscii(V.substr(0, 4), "Alt+")) {
       Mods |= scAlt;
       V.remove_prefix(4);
     } else {
@@ -119,7 +112,7 @@ TShortCut TextToShortCut(const Str& Text) {
   }
   for (WORD K = 1; K < 0x100; ++K) {
     Str N = KeyText(K);
-    if (!N.Empty() && SameText(N.View(), V)) return static_cast<TShortCut>(Mods | K);
+    if (!N.Empty() && SameTextAscii(N.View(), V)) return static_cast<TShortCut>(Mods | K);
   }
   return 0;
 }
@@ -209,7 +202,7 @@ int32_t TMenuItem::IndexOf(const TMenuItem* Item) const {
 TMenuItem* TMenuItem::Find(const Str& ACaption) const {
   const Str Want = StripAmpersands(ACaption);
   for (TMenuItem* I : FItems)
-    if (SameText(StripAmpersands(I->FCaption).View(), Want.View())) return I;
+    if (SameTextAscii(StripAmpersands(I->FCaption).View(), Want.View())) return I;
   return nullptr;
 }
 
@@ -326,7 +319,8 @@ void TPopupMenu::Popup(int32_t X, int32_t Y) {
   if (auto* C = dynamic_cast<TControl*>(FPopupComponent.Get())) Owner = C->WindowHandle();
   if (!Owner && Application) Owner = Application->UtilityWindow();
   HMENU H = BuildHandle(true);
-  const int32_t Command = Application ? Application->UiService().TrackPopup(*this, H, X, Y, Owner) : 0;
+  const int32_t Command =
+      Application ? Application->UiService().TrackPopup(*this, H, X, Y, Owner) : 0;
   DestroyMenu(H);
   if (Self && Command > 0) DispatchMenuCommand(static_cast<uint16_t>(Command));
 }

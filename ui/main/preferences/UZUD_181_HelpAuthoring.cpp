@@ -4,18 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "text/Strut.h"
+
 namespace {
 
 constexpr char kSect = '\xA7';
-
-bool SameNoCase(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (std::tolower(static_cast<unsigned char>(A[I])) !=
-        std::tolower(static_cast<unsigned char>(B[I])))
-      return false;
-  return true;
-}
 
 bool ReadBlock(THelpBlockStore& S, const Str& Name, Str& Data) {
   Data = Str();
@@ -193,7 +186,7 @@ bool CopyHelpChapterBlocks(THelpBlockStore& Store, const Str& Old, const Str& Ne
     Error = Str("There is no chapter of that name.");
     return false;
   }
-  const bool SameChapter = SameNoCase(Old.View(), New.View());
+  const bool SameChapter = SameTextAscii(Old.View(), New.View());
   if (SameChapter && (!RemoveOld || Old.View() == New.View())) {
     Error = Str("The new name is the chapter's own.");
     return false;
@@ -278,7 +271,7 @@ Str JoinHelpTabs(const std::vector<Str>& Tabs) {
   std::vector<std::string_view> Seen;
   for (const Str& E : Tabs) {
     bool Repeated = false;
-    for (std::string_view S : Seen) Repeated = Repeated || SameNoCase(S, E.View());
+    for (std::string_view S : Seen) Repeated = Repeated || SameTextAscii(S, E.View());
     if (Repeated || E.Empty()) continue;
     Seen.push_back(E.View());
     if (!T.empty()) T += ';';

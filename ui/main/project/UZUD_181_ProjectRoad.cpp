@@ -20,6 +20,7 @@
 #include "fonts/FontUtEx.h"
 #include "sys/FilesUt.h"
 #include "sys/RegUt.h"
+#include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
@@ -52,15 +53,6 @@ TMainComponentRow Item(const char* Name, const char* Parent, const char* Caption
                        void (*Bind)(TFormMain&, TComponent*)) {
   return TMainComponentRow{Name, mkMenuItem, Parent,  alNone,  0,       0,    0,
                            0,    Caption,    Handler, Visible, Enabled, Bind, -1};
-}
-
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (std::tolower(static_cast<unsigned char>(A[I])) !=
-        std::tolower(static_cast<unsigned char>(B[I])))
-      return false;
-  return true;
 }
 
 // Runs while a project is read or written: commands wait, a close is
@@ -183,7 +175,7 @@ void WriteReopenList(const std::vector<Str>& Paths) {
 
 void PushReopenPath(std::vector<Str>& Paths, const Str& Path, int32_t Limit) {
   Paths.erase(std::remove_if(Paths.begin(), Paths.end(),
-                             [&](const Str& P) { return SameText(P.View(), Path.View()); }),
+                             [&](const Str& P) { return SameTextAscii(P.View(), Path.View()); }),
               Paths.end());
   Paths.insert(Paths.begin(), Path);
   if (Limit < 1) Limit = 1;
@@ -554,7 +546,7 @@ void CheckProjectCharset() {
   const int32_t Set = CharsetNumber(ProjectSet, 1);
   Str PrefFont;
   GetEnvironmentFont(PrefFont);
-  if (ProjectFont.Empty() || (Set == Current && SameText(ProjectFont.View(), PrefFont.View())))
+  if (ProjectFont.Empty() || (Set == Current && SameTextAscii(ProjectFont.View(), PrefFont.View())))
     return;
   const std::string Text = "The loading project has been written using the|n'" +
                            std::string(CharsetText(Set).View()) +
