@@ -121,7 +121,7 @@ MAIN_PID=$!
 export WINEPREFIX=$PREFIX_A DISPLAY=$DISPLAY_A
 OTHER_JOBS=$((JOBS > 2 ? JOBS - 1 : 1))
 status=0
-ctest --preset win64 -j "$OTHER_JOBS" -E '^main_test$' || status=$?
+ctest --preset win64 -j "$OTHER_JOBS" -E '^main_test$' -LE after_main_test || status=$?
 
 main_status=0
 wait "$MAIN_PID" || main_status=$?
@@ -133,4 +133,7 @@ else
   tr -d '\r' <"$MAIN_LOG" | grep -E '^\[(==========|  PASSED  |  FAILED  )\]' || true
   echo "main_test passed"
 fi
+# The judges of what main_test leaves behind run once it is done.
+echo "== judges of main_test's output"
+ctest --preset win64 -L after_main_test || status=$?
 [[ $status -eq 0 && $main_status -eq 0 ]]
