@@ -571,7 +571,19 @@ TEST_F(SysChgPanelTest, VerbsAreOneGroupWithATabEach) {
     EXPECT_LT(Label->Left() + Label->Width(), Left + 1) << "the label stands before its edit";
   }
   EXPECT_EQ(S(P->VerbLabels[0][0]->Caption()), "Name ");
+  EXPECT_EQ(S(P->VerbLabels[0][1]->Caption()), "Command ");
   EXPECT_EQ(S(P->VerbLabels[0][2]->Caption()), "Caption ");
+  // Each row is named once, by its label: the command and caption rows
+  // carry no row caption besides (the first row's names the tab).
+  auto NamedOnce = [&](int32_t V) {
+    for (int32_t I = 1; I < 3; ++I) {
+      TCellLocation At;
+      ASSERT_TRUE(LocateControlCell(P->VerbLabels[V][I], At)) << V << "/" << I;
+      ASSERT_TRUE(At.Row);
+      EXPECT_EQ(S(At.Row->Caption), "") << V << "/" << I;
+    }
+  };
+  NamedOnce(0);
   EXPECT_GT(P->VerbCommandEdits[0]->Top(), Top);
   EXPECT_GT(P->VerbCaptionEdits[0]->Top(), P->VerbCommandEdits[0]->Top());
 
@@ -585,6 +597,7 @@ TEST_F(SysChgPanelTest, VerbsAreOneGroupWithATabEach) {
   EXPECT_EQ(Tabs->TabIndex(), 2);
   EXPECT_TRUE(Shown(2));
   for (int32_t V : {0, 1, 3}) EXPECT_TRUE(Hidden(V)) << V;
+  NamedOnce(2);
   EXPECT_EQ(P->VerbNameEdits[2]->Top(), Top) << "every verb in the same place";
   EXPECT_EQ(P->VerbNameEdits[2]->Left(), Left);
   Retype(P->VerbNameEdits[2], "print");

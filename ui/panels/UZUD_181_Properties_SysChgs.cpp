@@ -171,10 +171,10 @@ void TPropertiesPanel_SpecialSysChgs::BuildMainRows() {
   G.Group.TabIndex = 0;
   for (int32_t V = 0; V < 4; ++V) {
     TEdit* const Edits[3] = {VerbNameEdits[V], VerbCommandEdits[V], VerbCaptionEdits[V]};
-    static const char* const RowCaptions[3] = {nullptr, "Command", "Caption"};
     for (int32_t I = 0; I < 3; ++I) {
-      if (V > 0 || I > 0)
-        G.AddRow(I == 0 ? VerbCaptions[V] : RowCaptions[I], I == 0 ? TabRowH : EditH);
+      // The labels before the edits name the rows: a row caption would say
+      // it twice.
+      if (V > 0 || I > 0) G.AddRow(I == 0 ? VerbCaptions[V] : "", I == 0 ? TabRowH : EditH);
       const int32_t R = G.Group.RowCount - 1;
       if (R == 0) G.Rows[0].Caption = Str(VerbCaptions[0]);
       G.Rows[R].TabKey = V + 1;
