@@ -704,6 +704,8 @@ void TFormMain::ToggleInstallOrderColumn(int32_t Kind, bool Show) {
   TMainStream_Info* T = ListTable(Kind);
   if (!T) return;
   ShowTableColumn(*T, Str("@FLD@InstIx"), Show);
+  // Its two-line caption widens the column and may raise the header.
+  SetupItemGridMetrics(*T);
   if (T->Grid) T->Grid->InvalidateAll();
 }
 

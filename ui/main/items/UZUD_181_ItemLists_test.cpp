@@ -454,6 +454,11 @@ TEST_F(ItemListsTest, ScreenshotsOfTheFileLists) {
   F->NBPages->SetActivePage(Str("Items_FILESTEMP"));
   Pump();
   EXPECT_TRUE(Screenshot(F, "items_tempfiles"));
+  // With the install order shown: its two-line vertical caption.
+  F->ToggleInstallOrderColumn(ilTempFiles, true);
+  Pump();
+  EXPECT_TRUE(Screenshot(F, "items_tempfiles_order"));
+  F->ToggleInstallOrderColumn(ilTempFiles, false);
 }
 
 } // namespace

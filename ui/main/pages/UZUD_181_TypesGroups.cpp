@@ -855,7 +855,7 @@ void StoreItemGridColumnWidths() {
                                 &Info_SpecialSystemChanges,
                                 &Info_EmbeddedFonts};
   for (TMainStream_Info* T : Tables)
-    if (T->Stream && T->Grid) StoreGridColumnWidths(*T);
+    if (T->Stream && T->Grid) StoreItemGridWidths(*T);
 }
 
 void LayoutItemGridGroupColumns() {

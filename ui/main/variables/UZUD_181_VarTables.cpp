@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gfx/Dcout.h"
 #include "lib/tables/MemObj.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -320,12 +321,87 @@ int32_t ItemGridHeaderHeight(const TMainStream_Info& Table) {
   return std::clamp(Need, Least, Most);
 }
 
+int32_t RotatedCaptionWidth(const TMainStream_Info& Table, int32_t Field) {
+  if (!Table.Stream || !Table.Captions || !Table.Captions->IsValidRow(Field)) return 0;
+  const ColumnAttributes A = FieldAttributes(Table, Field);
+  if (!(A.HeaderTextFlags & 0x80000000u)) return 0;
+  Str Caption;
+  Table.Captions->GetLine(Field, Caption);
+  // Each line of a caption stands beside the last, one font height apart
+  // (a CR LF pair is one break).
+  int32_t Lines = 0;
+  const std::string_view V = Caption.View();
+  for (size_t At = 0; At < V.size(); ++Lines) {
+    const size_t End = V.find('\n', At);
+    At = End == std::string_view::npos ? V.size() : End + 1;
+  }
+  if (Lines == 0) return 0;
+  if (!GridFontHeaderVertical) InitGridFonts();
+  int32_t FontHeight = ScaleByScreenFactor(13);
+  if (GridFontHeaderVertical && GridFontHeaderVertical->Handle)
+    if (HDC DC = GetDC(nullptr)) {
+      const HGDIOBJ Old = SelectObject(DC, GridFontHeaderVertical->Handle);
+      TEXTMETRICA M{};
+      if (GetTextMetricsA(DC, &M)) FontHeight = M.tmHeight;
+      SelectObject(DC, Old);
+      ReleaseDC(nullptr, DC);
+    }
+  // The cell is drawn one pixel wider than the column; the header frame
+  // and the insets take their share of it before the text.
+  RECT Box{0, 0, 1000, 1000};
+  Frame3DLayers(nullptr, Box, HeaderFrameOf(A.ColumnFlags)[0]);
+  const int32_t Frame = 1000 - (Box.right - Box.left);
+  return Lines * FontHeight + 2 * A.HeaderHInset + Frame - 1;
+}
+
+int32_t ShownColumnWidth(const TMainStream_Info& Table, int32_t Field) {
+  const ColumnAttributes A = FieldAttributes(Table, Field);
+  if (A.ColumnFlags & cafHidden) return -1;
+  return std::max(A.Width, RotatedCaptionWidth(Table, Field));
+}
+
+namespace {
+
+// The grid column of each shown field of the table, with its field.
+template <typename F> void ForEachFieldColumn(const TMainStream_Info& Table, F&& Visit) {
+  if (!Table.Grid || !Table.Stream || !Table.ColumnOrder) return;
+  for (int32_t Col = Table.FirstDataCol; Col < Table.Grid->ColCount(); ++Col) {
+    Str Name;
+    if (!Table.ColumnOrder->IsValidRow(Col - Table.FirstDataCol)) continue;
+    Table.ColumnOrder->GetLine(Col - Table.FirstDataCol, Name);
+    const int32_t Field = Table.Stream->FieldIndexByName(Name);
+    if (Field >= 0) Visit(Col, Field);
+  }
+}
+
+} // namespace
+
+void StoreItemGridWidths(TMainStream_Info& Table) {
+  TMFldStream* S = Table.Stream.get();
+  if (!S || S->ExtraSize() < int32_t(sizeof(ColumnAttributes))) return;
+  ForEachFieldColumn(Table, [&](int32_t Col, int32_t Field) {
+    ColumnAttributes A = FieldAttributes(Table, Field);
+    if (A.ColumnFlags & cafHidden) return;
+    const int32_t Width = Table.Grid->ColWidth(Col);
+    // A column shown wider for its caption alone keeps the width stored.
+    if (Width == A.Width || Width == ShownColumnWidth(Table, Field)) return;
+    A.Width = Width;
+    S->SetFieldExtra(Field, &A);
+  });
+}
+
 void SetupItemGridMetrics(TMainStream_Info& Table) {
   auto* G = dynamic_cast<TDrawGrid*>(Table.Grid);
   if (!G) return;
   G->SetDefaultRowHeight(ItemGridRowHeight(Table));
   G->SetColWidth(0, ScaleByScreenFactor(GetIDEPlus64Setting() ? 24 : 14));
   SetupGridColumns(Table);
+  // A vertical caption needs a font height per line: the column is shown
+  // that wide, its stored width stays as it is.
+  ForEachFieldColumn(Table, [&](int32_t Col, int32_t Field) {
+    const int32_t Width = ShownColumnWidth(Table, Field);
+    if (Width > G->ColWidths(Col)) G->SetColWidth(Col, Width);
+  });
   // After the columns: hidden group columns give no caption to fit.
   G->SetRowHeight(0, ItemGridHeaderHeight(Table));
 }

@@ -52,6 +52,16 @@ int32_t ItemGridHeaderHeight(const TMainStream_Info& Table);
 // wide with the 32/64-bit marks (IDEPlus64), else 14; the header row as
 // above; then the columns from the table.
 void SetupItemGridMetrics(TMainStream_Info& Table);
+// The width a field's vertical header caption needs inside its frame and
+// insets, one font height per line; 0 for a caption drawn level.
+int32_t RotatedCaptionWidth(const TMainStream_Info& Table, int32_t Field);
+// The width an item grid shows a field at: the stored width, widened to
+// its vertical caption (group columns too); -1 for a hidden field.
+int32_t ShownColumnWidth(const TMainStream_Info& Table, int32_t Field);
+// Stores the widths of the grid's columns in the table, as
+// StoreGridColumnWidths does, except that a column shown wider only for its
+// caption keeps the width it had (the project's bytes stay as they were).
+void StoreItemGridWidths(TMainStream_Info& Table);
 
 // The cursor of a variable grid over a cell.
 enum class TGridCursor { Default, Wait, RowMove };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/variables/UZUD_181_VarCommands.h"
@@ -363,6 +366,100 @@ TEST_F(VarTablesTest, ItemGridHeadersHoldTheirVerticalCaptions) {
   WritePrefBool(Str("Info"), Str("IDEPlus64"), false);
   SetupItemGridMetrics(Info_Files);
   Check(Info_Files, 14);
+}
+
+// Vertical captions stand one font height per line across their column
+// (the base column's, "Language" with its descenders, "Check" beside
+// "Inst. order"): the grid shows each column wide enough for its lines,
+// while the width the project stores (the table's, or one the author
+// saved) is read and written back as it was.
+TEST_F(VarTablesTest, VerticalCaptionsGetTheirWidthWithoutTouchingStoredWidths) {
+  TMainStream_Info* const Tables[] = {
+      &Info_Files,      &Info_TempFiles,           &Info_Links, &Info_Regs, &Info_Executions,
+      &Info_IniEntries, &Info_SpecialSystemChanges};
+  if (!GridFontHeaderVertical) InitGridFonts();
+  HDC DC = GetDC(nullptr);
+  const HGDIOBJ Old = SelectObject(DC, GridFontHeaderVertical->Handle);
+  TEXTMETRICA M{};
+  GetTextMetricsA(DC, &M);
+  SelectObject(DC, Old);
+  ReleaseDC(nullptr, DC);
+  auto Extras = [](const TMainStream_Info& T) {
+    std::vector<ColumnAttributes> L(size_t(T.Stream->FieldCount()));
+    for (int32_t F = 0; F < T.Stream->FieldCount(); ++F) T.Stream->GetFieldExtra(F, &L[size_t(F)]);
+    return std::string(reinterpret_cast<const char*>(L.data()), L.size() * sizeof(L[0]));
+  };
+  // The files list's base column is narrower than one line of its caption.
+  {
+    const ColumnAttributes A = FieldAttributes(Info_Files, 0);
+    ASSERT_LT(A.Width, M.tmHeight + 2 * A.HeaderHInset);
+  }
+  int32_t TwoLines = 0;
+  for (size_t Ix = 0; Ix < std::size(Tables); ++Ix) {
+    TMainStream_Info* T = Tables[Ix];
+    SCOPED_TRACE(Ix);
+    auto* G = dynamic_cast<TDrawGrid*>(T->Grid);
+    ASSERT_TRUE(G);
+    // With the install order shown ("Check", "Inst. order").
+    ShowTableColumn(*T, Str("@FLD@InstIx"), true);
+    const std::string Before = Extras(*T);
+    SetupItemGridMetrics(*T);
+    for (int32_t C = 0; C < std::min(T->ColumnOrder->LineCount(), T->DataCols); ++C) {
+      Str Name, Caption;
+      T->ColumnOrder->GetLine(C, Name);
+      const int32_t Field = T->Stream->FieldIndexByName(Name);
+      if (Field < 0) continue;
+      const ColumnAttributes A = FieldAttributes(*T, Field);
+      if (A.ColumnFlags & cafHidden) continue;
+      T->Captions->GetLine(Field, Caption);
+      SCOPED_TRACE(std::string(Caption.View()));
+      const int32_t Col = C + T->FirstDataCol;
+      if (!(A.HeaderTextFlags & 0x80000000u)) {
+        EXPECT_EQ(G->ColWidths(Col), A.Width) << "a level caption keeps the table's width";
+        continue;
+      }
+      const int32_t Lines =
+          1 + int32_t(std::count(Caption.View().begin(), Caption.View().end(), '\n'));
+      TwoLines += Lines == 2;
+      // The cell's box is one pixel wider than its column.
+      EXPECT_GE(G->ColWidths(Col) + 1, Lines * M.tmHeight + 2 * A.HeaderHInset);
+      EXPECT_GE(G->ColWidths(Col), A.Width);
+    }
+    StoreItemGridColumnWidths();
+    EXPECT_EQ(Extras(*T), Before) << "nothing stored changes";
+
+    // A width the author saved: shown when wide enough, stored as read;
+    // a narrower one is shown widened and still stored as read.
+    const int32_t Col = FindFieldColumn(*T, Str("@FLD@Lng"));
+    const int32_t Field = T->Stream->FieldIndexByName(Str("@FLD@Lng"));
+    ASSERT_GE(Col, 0);
+    ASSERT_GE(Field, 0);
+    const ColumnAttributes A = FieldAttributes(*T, Field);
+    for (const int32_t Saved : {80, 5}) {
+      ColumnAttributes B = A;
+      B.Width = Saved;
+      T->Stream->SetFieldExtra(Field, &B);
+      SetupItemGridMetrics(*T);
+      if (Saved == 80) {
+        EXPECT_EQ(G->ColWidths(Col), 80);
+      } else {
+        EXPECT_GE(G->ColWidths(Col) + 1, M.tmHeight + 2 * A.HeaderHInset);
+      }
+      StoreItemGridColumnWidths();
+      EXPECT_EQ(FieldAttributes(*T, Field).Width, Saved);
+    }
+    // A width the grid was given otherwise is stored.
+    G->SetColWidth(Col, 70);
+    StoreItemGridColumnWidths();
+    EXPECT_EQ(FieldAttributes(*T, Field).Width, 70);
+    T->Stream->SetFieldExtra(Field, &A);
+    SetupItemGridMetrics(*T);
+    EXPECT_EQ(Extras(*T), Before);
+    ShowTableColumn(*T, Str("@FLD@InstIx"), false);
+    SetupItemGridMetrics(*T);
+  }
+  // "Check" and "Inst. order" are shown in some list.
+  EXPECT_GT(TwoLines, 0);
 }
 
 TEST_F(VarTablesTest, ConditionalFilterChangeTouchesNeitherProjectNorImageSources) {
