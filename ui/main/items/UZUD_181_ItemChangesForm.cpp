@@ -133,6 +133,8 @@ void TFormMain::BindItemChanges() {
       const auto Handler = B.Handler;
       T->OnClick = [this, Handler](TObject* S) { (this->*Handler)(S); };
     }
+  // The items made here start as the files' selection allows.
+  UpdateFileLinkCommands();
 }
 
 void TFormMain::EnableLinkedExecutionGoTo() {

@@ -320,6 +320,26 @@ void EnableNamed(TFormMain& F, const char* Name, bool On) {
     K->SetEnabled(On);
 }
 
+// Another row of T than Row has the same non-zero id in IdField.
+bool IdSharedElsewhere(const TMainStream_Info& T, const char* IdField, int32_t Row);
+
+// The go-to commands of the links or executions list follow its current
+// row: "Go to linked file" needs the row bound to a file, the related
+// rows' command another row bound to the same file. Nothing to go to
+// (no row, an unbound one) greys them.
+void UpdateLinkedGoToCommands(TFormMain& F, int32_t Kind) {
+  if (Kind != ilLinks && Kind != ilExecutions) return;
+  const TMainStream_Info& T = Kind == ilLinks ? Info_Links : Info_Executions;
+  const char* Id = Kind == ilLinks ? "@FLD@FileLinkId" : "@FLD@FileExecId";
+  const int32_t Row = T.Grid && T.Stream && T.Stream->RowCount() > 0
+                          ? ViewRowToDataRow(T, 0, T.Grid->Row() - T.HeaderRows)
+                          : -1;
+  EnableNamed(F, Kind == ilLinks ? "TB_LinkedGoTo" : "TB_ExecLinkedGoTo",
+              IntField(T, Id, Row) != 0);
+  EnableNamed(F, Kind == ilLinks ? "TB_RelatedLinks" : "TB_ExecRelatedLinks",
+              IdSharedElsewhere(T, Id, Row));
+}
+
 // The view handler (listener 0): view 0 follows the table's changes.
 void ViewHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, int32_t, intptr_t) {
   auto* T = static_cast<TMainStream_Info*>(Object);
@@ -331,7 +351,7 @@ void ViewHandler(void* Object, TMMemStream*, uint32_t Flags, int32_t Field, int3
   UpdateViewFieldFlag(*T, 0, Flags, Field);
 }
 
-void StatusListener(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t,
+void StatusListener(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
                     intptr_t) {
   auto* State = static_cast<TItemListsState*>(Object);
   if (!State || State != StateOfForm || !State->Form) return;
@@ -346,6 +366,20 @@ void StatusListener(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t F
       // The rows listed changed, the records did not.
       State->Form->UpdateItemStatusListed(K);
       return;
+    }
+    // A binding given or taken (a file's deletion answered "No" unbinds its
+    // shortcuts) changes what the go-to commands of the current row reach.
+    if (Own & scModified) {
+      const int32_t Link = T->Stream->FieldIndexByName(Str("@FLD@FileLinkId"));
+      const int32_t Exec = T->Stream->FieldIndexByName(Str("@FLD@FileExecId"));
+      // One row's change matters when it is the current row (the related
+      // rows' test walks the list).
+      const bool Current =
+          Row < 0 || !T->Grid || Row == ViewRowToDataRow(*T, 0, T->Grid->Row() - T->HeaderRows);
+      if (Current && (Field < 0 || Field == Link || Field == Exec)) {
+        if (K == ilFiles) State->Form->UpdateFileLinkCommands();
+        UpdateLinkedGoToCommands(*State->Form, K);
+      }
     }
     const bool Counts = (Own & (scReplaced | scInserted | scDeleted | scCleared)) ||
                         ((Own & scModified) &&
@@ -831,6 +865,7 @@ void TFormMain::EnableItemListCommands(int32_t Kind, bool Rows) {
   };
   if (Kind < 0 || Kind >= ListCount) return;
   for (const char* N : Names[Kind]) EnableNamed(*this, N, Rows);
+  UpdateLinkedGoToCommands(*this, Kind);
   if (Kind == ilFiles) {
     if (ItemListsState) ItemListsState->FilesHaveRows = Rows;
     UpdateFileLinkCommands();
@@ -918,13 +953,5 @@ void TFormMain::ItemListRowChanged(int32_t Kind) {
   if (Kind == ilTempFiles)
     EnableNamed(*this, "MIFilesTempShell",
                 ItemListsState->TempFilesHaveRows && SelectedDataRows(Info_TempFiles).size() == 1);
-  if (Kind == ilLinks || Kind == ilExecutions) {
-    TMainStream_Info& T = Kind == ilLinks ? Info_Links : Info_Executions;
-    const char* Id = Kind == ilLinks ? "@FLD@FileLinkId" : "@FLD@FileExecId";
-    const int32_t Row = T.Grid ? ViewRowToDataRow(T, 0, T.Grid->Row() - T.HeaderRows) : -1;
-    EnableNamed(*this, Kind == ilLinks ? "TB_LinkedGoTo" : "TB_ExecLinkedGoTo",
-                IntField(T, Id, Row) != 0);
-    EnableNamed(*this, Kind == ilLinks ? "TB_RelatedLinks" : "TB_ExecRelatedLinks",
-                IdSharedElsewhere(T, Id, Row));
-  }
+  UpdateLinkedGoToCommands(*this, Kind);
 }

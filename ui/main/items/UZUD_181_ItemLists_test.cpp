@@ -425,6 +425,68 @@ TEST_F(ItemListsTest, HeaderSortRefusedWhileAnItemCommandRuns) {
     EXPECT_EQ((Time = T, ExecTimesDeleteAllowed()), T != 0 && T != 1) << T;
 }
 
+// The go-to commands of the links and executions lists are grey while
+// there is nothing to go to: before any row exists, on a row bound to no
+// file, and once a file's deletion answered "No" unbinds the current
+// shortcut; bound rows enable them.
+TEST_F(ItemListsTest, GoToCommandsGreyWithNothingToGoTo) {
+  auto On = [&](const char* N) {
+    TComponent* C = F->FindComponent(Str(N));
+    if (auto* M = dynamic_cast<TMenuItem*>(C)) return M->Enabled();
+    auto* B = dynamic_cast<TControl*>(C);
+    EXPECT_NE(B, nullptr) << N;
+    return B && B->Enabled();
+  };
+  const char* const All[] = {"TB_LinkedGoTo", "TB_RelatedLinks", "TB_ExecLinkedGoTo",
+                             "TB_ExecRelatedLinks", "MI_FileGoToLinked_linkedexecution"};
+  for (const char* N : All) EXPECT_FALSE(On(N)) << "empty lists: " << N;
+
+  Fill(Info_Files, {{"a.exe", nullptr, 1, 5, 7}, {"b.exe", nullptr, 1, 6, 0}}, "@FLD@FileOut");
+  Fill(Info_Links,
+       {{"to a", nullptr, 1, 5, 0},
+        {"free", nullptr, 1, 0, 0},
+        {"to b", nullptr, 1, 6, 0},
+        {"to b too", nullptr, 1, 6, 0}},
+       "@FLD@Caption");
+  Fill(Info_Executions, {{"a.exe", nullptr, 1, 0, 7}, {"c.exe", nullptr, 1, 0, 0}},
+       "@FLD@ExecPath");
+  const struct {
+    TMainStream_Info* T;
+    int32_t Row;
+    const char *GoTo, *Related;
+    bool WantGoTo, WantRelated;
+  } Cases[] = {
+      {&Info_Links, 0, "TB_LinkedGoTo", "TB_RelatedLinks", true, false},
+      {&Info_Links, 1, "TB_LinkedGoTo", "TB_RelatedLinks", false, false},
+      {&Info_Links, 2, "TB_LinkedGoTo", "TB_RelatedLinks", true, true},
+      {&Info_Executions, 0, "TB_ExecLinkedGoTo", "TB_ExecRelatedLinks", true, false},
+      {&Info_Executions, 1, "TB_ExecLinkedGoTo", "TB_ExecRelatedLinks", false, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.GoTo) + " row " + std::to_string(C.Row));
+    Select(*C.T, C.Row, C.Row);
+    EXPECT_EQ(On(C.GoTo), C.WantGoTo);
+    EXPECT_EQ(On(C.Related), C.WantRelated);
+  }
+
+  // a.exe goes; its shortcut, the current row, is kept unbound.
+  Select(Info_Links, 0, 0);
+  ASSERT_TRUE(On("TB_LinkedGoTo"));
+  {
+    TScriptService Script;
+    Script.ExpectMessageDialog("Confirm shortcut deleting",
+                               [](const Str&, const std::vector<Str>&) { return 13; });
+    Script.ExpectMessageDialog("Confirm execution deleting",
+                               [](const Str&, const std::vector<Str>&) { return 12; });
+    BeginTableUpdate(Info_Files);
+    Info_Files.Stream->DeleteRowList({0});
+    EndTableUpdate(Info_Files);
+    Pump();
+  }
+  ASSERT_EQ(Info_Links.Stream->GetIntegerByName("@FLD@FileLinkId", 0), 0);
+  EXPECT_FALSE(On("TB_LinkedGoTo"));
+}
+
 // The two file lists as an author sees them, with bound items, special
 // entries and package marks; saved for review.
 TEST_F(ItemListsTest, ScreenshotsOfTheFileLists) {
