@@ -14,10 +14,12 @@
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
 #include "ui/main/items/UZUD_181_ItemRun.h"
+#include "ui/main/navigation/UZUD_181_MainNavigation.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
@@ -504,23 +506,34 @@ TEST_F(ItemListsTest, ScreenshotsOfTheFileLists) {
   for (int32_t R = 0; R < 2; ++R)
     Info_TempFiles.Stream->SetStringByName(
         "@FLD@FileOut", R, Info_TempFiles.Stream->GetStringByName("@FLD@FileIn", R));
-  NavigationState.CurrentPageNumber = 100;
-  F->NBPages->SetActivePage(Str("Items_FILES"));
-  Pump();
+  // With the builder's pictures (the page title's bands), put back after.
+  const TControlServices Saved = ControlServices;
+  BindDrawingServices();
+  // Shown as the author reaches them: through the navigation, which sets
+  // the page and its header.
+  auto Reach = [&](int32_t Id, const char* Page, const char* Right) {
+    ASSERT_TRUE(F->NavigateToNavigationId(Id));
+    Pump();
+    ASSERT_TRUE(F->NBPages->ActivePage() == Str(Page));
+    ASSERT_TRUE(F->Navigation);
+    EXPECT_EQ(S(F->Navigation->TitleLeft), "Items to install -");
+    EXPECT_EQ(S(F->Navigation->TitleRight), Right);
+    EXPECT_EQ(NavigationState.CurrentPageNumber, Id == 1 ? 100 : 101);
+  };
+  Reach(1, "Items_FILES", "FILES");
   Select(Info_Files, 1, 1);
   F->ItemListRowChanged(ilFiles);
   Pump();
   EXPECT_TRUE(F->Grid_Files->Visible());
   EXPECT_TRUE(Screenshot(F, "items_files"));
-  NavigationState.CurrentPageNumber = 101;
-  F->NBPages->SetActivePage(Str("Items_FILESTEMP"));
-  Pump();
+  Reach(2, "Items_FILESTEMP", "TEMPORARY FILES");
   EXPECT_TRUE(Screenshot(F, "items_tempfiles"));
   // With the install order shown: its two-line vertical caption.
   F->ToggleInstallOrderColumn(ilTempFiles, true);
   Pump();
   EXPECT_TRUE(Screenshot(F, "items_tempfiles_order"));
   F->ToggleInstallOrderColumn(ilTempFiles, false);
+  ControlServices = Saved;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -63,6 +64,14 @@ void PaintTreeTitle(HDC DC, const RECT& Rect, const Str& Caption, TPicture* Icon
   DeleteObject(F);
 }
 
+bool IsPageTitleBand(int32_t Band) {
+  const TBmpFrame* F = ControlServices.BandStrip;
+  if (Band <= 0 || !F || !F->Colour.DC) return false;
+  int32_t W = 0, H = 0;
+  GetFrameSize(*F, W, H);
+  return Band <= (W - 15) / 15;
+}
+
 void PaintPageTitle(HDC DC, const RECT& Rect, const TMainNavigation& Nav) {
   // Drawn off-screen and copied in one piece.
   const int32_t W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
@@ -73,25 +82,45 @@ void PaintPageTitle(HDC DC, const RECT& Rect, const TMainNavigation& Nav) {
   Fill(M, RECT{0, 0, W, H}, RGB(0xFF, 0xFF, 0xFF));
   Fill(M, RECT{0, H - 2, W, H}, GetSysColor(COLOR_BTNSHADOW));
   SetBkMode(M, TRANSPARENT);
-  int32_t X = 8;
   const struct {
     const Str* Text;
     int32_t Colour;
     bool Bold;
   } Parts[] = {{&Nav.TitleLeft, Nav.LeftColour, true}, {&Nav.TitleRight, Nav.RightColour, false}};
-  for (const auto& P : Parts) {
+  // Each part stands on its header band (a band number of the strip; 0 or
+  // a value beyond the strip is none); a right part without a band of its
+  // own continues the left one. The item pages' white texts need theirs.
+  int32_t Width[2] = {}, X = 8;
+  for (int32_t I = 0; I < 2; ++I) {
+    if (Parts[I].Text->Empty()) continue;
+    HFONT F = TitleFont(Parts[I].Bold);
+    HGDIOBJ Old = SelectObject(M, F);
+    SIZE S{0, 0};
+    GetTextExtentPoint32A(M, Parts[I].Text->c_str(), Parts[I].Text->Length(), &S);
+    Width[I] = S.cx;
+    SelectObject(M, Old);
+    DeleteObject(F);
+  }
+  const int32_t Levels[2] = {IsPageTitleBand(Nav.Band) ? Nav.Band : 0,
+                             IsPageTitleBand(Nav.SecondBand) ? Nav.SecondBand : 0};
+  const int32_t LeftEnd = 8 + Width[0] + 2, RightEnd = LeftEnd + Width[1];
+  if (Levels[0])
+    DrawListHeaderBand(M, Levels[0], clNone,
+                       RECT{0, 0, (Levels[1] ? LeftEnd : RightEnd) + 8, H - 2});
+  if (Levels[1] && Width[1] > 0)
+    DrawListHeaderBand(M, Levels[1], clNone, RECT{LeftEnd - 4, 0, RightEnd + 8, H - 2});
+  for (int32_t I = 0; I < 2; ++I) {
+    const auto& P = Parts[I];
     if (P.Text->Empty()) continue;
     HFONT F = TitleFont(P.Bold);
     HGDIOBJ Old = SelectObject(M, F);
-    SIZE S{0, 0};
-    GetTextExtentPoint32A(M, P.Text->c_str(), P.Text->Length(), &S);
     SetTextColor(M, static_cast<COLORREF>(P.Colour) & 0xFFFFFF);
-    RECT T{X, 0, X + S.cx + 1, H - 2};
+    RECT T{X, 0, X + Width[I] + 1, H - 2};
     DrawTextA(M, P.Text->c_str(), P.Text->Length(), &T,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(M, Old);
     DeleteObject(F);
-    X += S.cx + 2;
+    X += Width[I] + 2;
   }
   BitBlt(DC, Rect.left, Rect.top, W, H, M, 0, 0, SRCCOPY);
   SelectObject(M, OldB);

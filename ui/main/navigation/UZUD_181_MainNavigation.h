@@ -29,3 +29,6 @@ public:
 // painters of PnlTitleTreeView and PnlMDITitle).
 void PaintTreeTitle(HDC DC, const RECT& Rect, const Str& Caption, TPicture* Icon);
 void PaintPageTitle(HDC DC, const RECT& Rect, const TMainNavigation& Nav);
+// A page title's band value names a band of the header-band strip (0 and
+// values beyond the strip, such as colours, name none).
+bool IsPageTitleBand(int32_t Band);

@@ -8,6 +8,7 @@
 
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
+#include "ui/controls/UZUD_181_Utils_testutil.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_MainNavigation.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
@@ -88,6 +89,62 @@ protected:
   TWatchdog Dog;
   TFormMain* F = nullptr;
 };
+
+// The page title stands on its header band: the item pages' white texts
+// (band 39) show on it, a page without a band (0; a colour in the second
+// band value is none) keeps its dark texts on white.
+TEST_F(MainNavigationTest, PageTitlesStandOnTheirHeaderBands) {
+  auto Level = [](int32_t X) { return RGB(20 + X / 15, 140, 60); };
+  TBmpFrame Strip{};
+  DrawTest::MakeStrip(Strip, 75 * 15, 60, [&](int32_t X, int32_t) { return Level(X); });
+  ControlServices.BandStrip = &Strip;
+  TMainNavigation& N = *F->Navigation;
+  const struct {
+    const char *Left, *Right;
+    int32_t Band, Second, LeftColour, RightColour;
+    bool OnBand;
+  } Cases[] = {
+      {"Items to install -", "FILES", 39, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, true},
+      {"Product informations", " - Product", 0, 0x800000, 0x800000, 0, false},
+  };
+  const int32_t W = 500, H = 30;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Left);
+    N.TitleLeft = Str(C.Left);
+    N.TitleRight = Str(C.Right);
+    N.Band = C.Band;
+    N.SecondBand = C.Second;
+    N.LeftColour = C.LeftColour;
+    N.RightColour = C.RightColour;
+    HDC Screen = GetDC(nullptr);
+    HDC M = CreateCompatibleDC(Screen);
+    HBITMAP B = CreateCompatibleBitmap(Screen, W, H);
+    HGDIOBJ Old = SelectObject(M, B);
+    PaintPageTitle(M, RECT{0, 0, W, H}, N);
+    // Over the first letters of the title.
+    int32_t Band = 0, Left = 0;
+    for (int32_t Y = 0; Y < H - 2; ++Y)
+      for (int32_t X = 0; X < 60; ++X) {
+        const COLORREF P = GetPixel(M, X, Y);
+        Band += P == Level(C.Band * 15);
+        Left += P == COLORREF(C.LeftColour);
+      }
+    SelectObject(M, Old);
+    DeleteObject(B);
+    DeleteDC(M);
+    ReleaseDC(nullptr, Screen);
+    if (C.OnBand) {
+      EXPECT_GT(Band, 0) << "the band shows";
+      EXPECT_GT(Left, 0) << "the white texts show on it";
+      EXPECT_GT(Band, Left) << "the band stands behind them";
+    } else {
+      EXPECT_EQ(Band, 0) << "no band";
+      EXPECT_GT(Left, 0) << "navy title";
+    }
+  }
+  ControlServices.BandStrip = nullptr;
+  FreeBmpFrame(Strip);
+}
 
 TEST_F(MainNavigationTest, TheMainTreeStartsOnTableZeroWithItsFirstPage) {
   EXPECT_EQ(NavigationState.ShownSlot, 0);
