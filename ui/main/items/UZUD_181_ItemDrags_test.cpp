@@ -500,7 +500,9 @@ TEST_F(ItemDragsTest, ScreenshotOfTheLinksPageMidDrag) {
                                        P((std::string("<@PF>\\") + Name + ".exe").c_str()));
   }
   EndTableUpdate(Info_Links);
-  F->NBPages->SetActivePage(Str("Items_LINKS"));
+  // Reached as the author reaches it, with its page title.
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Links")));
+  ASSERT_TRUE(F->NBPages->ActivePage() == Str("Items_LINKS"));
   F->RefreshLinksFolderTrees();
   Pump();
   TTreeNT* Tree = F->TreeLinksFoldersGridLinks;
