@@ -753,14 +753,31 @@ bool KeepsEveryControl(TObjsRows* M) {
   return All;
 }
 
+// Whether a build of the model shows a control that is hidden now (a page
+// or group coming back): each show on a visible grid would erase that
+// control at once, through several trips to the window system.
+bool ShowsHiddenControl(TObjsRows* M) {
+  bool Shows = false;
+  WalkRowModel(M, nullptr, nullptr, 0, &Shows, nullptr, [](TInObj* c, int32_t, void* P) {
+    TControl* ctl = LiveGridControl(c->Control);
+    if (ctl && !(c->State & csHidden) && !ctl->Visible()) {
+      *static_cast<bool*>(P) = true;
+      return false;
+    }
+    return true;
+  });
+  return Shows;
+}
+
 int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool RefreshKept,
                       int32_t NewTab) {
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info) return 0;
   TLockRaise Building(&GBuilding);
-  // One repaint for the whole build instead of one per control made or
-  // freed. A rebuild that keeps every control needs none: what it moves or
-  // changes repaints itself, and the other controls keep their pixels.
+  // One repaint for the whole build instead of one per control made,
+  // freed or shown. A rebuild that keeps every control shown needs none:
+  // what it moves or changes repaints itself, and the other controls keep
+  // their pixels.
   struct TRedrawOff {
     HWND W;
     TRedrawOff(TDrawGrid* G, bool Needed)
@@ -773,7 +790,8 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
       RedrawWindow(W, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     }
   } RedrawOff(Grid, !GridEngineTuning.KeepPixelsOfKeptControls || TabGroup >= 0 ||
-                        Model != Info->Model || !KeepsEveryControl(Model));
+                        Model != Info->Model || !KeepsEveryControl(Model) ||
+                        (GridEngineTuning.OnePaintForShownControls && ShowsHiddenControl(Model)));
   ClearDrawInfo(*Info);
   TBuildCtx C{Grid, Info, TabGroup, RefreshKept};
   if (Model) {

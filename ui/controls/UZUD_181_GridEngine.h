@@ -204,7 +204,8 @@ void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask);
 struct TGridEngineTuning {
   bool LayoutBeforeShow = true;         // controls get their window where they belong
   bool KeepPixelsOfKeptControls = true; // a rebuild keeping them repaints no control
-  static TGridEngineTuning Off() { return {false, false}; }
+  bool OnePaintForShownControls = true; // hidden controls shown come with one repaint
+  static TGridEngineTuning Off() { return {false, false, false}; }
 };
 extern TGridEngineTuning GridEngineTuning;
 
