@@ -216,15 +216,17 @@ int main(int argc, char** argv) {
       },
       [&] { RepaintAll(P->GridPreferences); });
   // The same switch as it was: the page's editors shown one by one on the
-  // visible grid, each erased at once.
+  // visible grid, each erased at once, and the grid's frame (its themed
+  // scroll bars) painted again after every switch.
   std::vector<double> OneByOne;
   for (int I = 0; I < Runs * 2; ++I) {
     GridEngineTuning.OnePaintForShownControls = false;
+    GridEngineTuning.FrameOnlyWhenChanged = false;
     const double T = NowMs();
     P->ShowPreferencePage(Page++ & 1 ? 1 : 8);
     P->Update();
     OneByOne.push_back(NowMs() - T);
-    GridEngineTuning.OnePaintForShownControls = true;
+    GridEngineTuning = TGridEngineTuning{};
   }
   // The same switch when a preference was written before it (untimed; the
   // value written is the one stored): the page's editors read the registry

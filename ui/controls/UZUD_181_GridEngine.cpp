@@ -780,14 +780,17 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
   // their pixels.
   struct TRedrawOff {
     HWND W;
+    TGridFrameState Frame;
     TRedrawOff(TDrawGrid* G, bool Needed)
         : W(Needed && G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
-      if (W) SendMessageA(W, WM_SETREDRAW, FALSE, 0);
+      if (!W) return;
+      Frame = GridFrameState(W);
+      SendMessageA(W, WM_SETREDRAW, FALSE, 0);
     }
     ~TRedrawOff() {
       if (!W) return;
       SendMessageA(W, WM_SETREDRAW, TRUE, 0);
-      RedrawWindow(W, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      RepaintGridAfterRedrawOff(W, Frame);
     }
   } RedrawOff(Grid, !GridEngineTuning.KeepPixelsOfKeptControls || TabGroup >= 0 ||
                         Model != Info->Model || !KeepsEveryControl(Model) ||
@@ -1619,6 +1622,38 @@ void ShowGridControls(TObjsRows* Model) {
       if (!(c->State & csHidden)) ctl->Show();
     return true;
   });
+}
+
+bool TGridFrameState::operator==(const TGridFrameState& O) const {
+  auto SameBar = [](const SCROLLINFO& A, const SCROLLINFO& B) {
+    return A.nMin == B.nMin && A.nMax == B.nMax && A.nPage == B.nPage && A.nPos == B.nPos;
+  };
+  return Valid && O.Valid && Style == O.Style && EqualRect(&Window, &O.Window) &&
+         SameBar(Bars[0], O.Bars[0]) && SameBar(Bars[1], O.Bars[1]);
+}
+
+TGridFrameState GridFrameState(HWND Grid) {
+  TGridFrameState F;
+  if (!Grid || !IsWindow(Grid)) return F;
+  F.Valid = true;
+  // Redraw off and on toggles the visible bit: it is no part of the look.
+  F.Style = GetWindowLongA(Grid, GWL_STYLE) & ~WS_VISIBLE;
+  GetWindowRect(Grid, &F.Window);
+  const int Bars[2] = {SB_VERT, SB_HORZ};
+  for (int I = 0; I < 2; ++I) {
+    F.Bars[I].cbSize = sizeof(SCROLLINFO);
+    F.Bars[I].fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (!GetScrollInfo(Grid, Bars[I], &F.Bars[I])) F.Bars[I] = SCROLLINFO{};
+  }
+  return F;
+}
+
+void RepaintGridAfterRedrawOff(HWND Grid, const TGridFrameState& Before) {
+  if (!Grid) return;
+  UINT Flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN;
+  if (!GridEngineTuning.FrameOnlyWhenChanged || !(GridFrameState(Grid) == Before))
+    Flags |= RDW_FRAME;
+  RedrawWindow(Grid, nullptr, nullptr, Flags);
 }
 
 void SetControlCaption(TControl* Control, const Str& Text) {
