@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <typeinfo>
@@ -1096,4 +1097,38 @@ TEST_F(GridEngineTest, ShownEditorsEndAsWhenShownOneByOne) {
   RecordProperty("EditorsShown", Shown);
   ReleaseGridRows(Grid);
   FreeDeferredGridControls();
+}
+
+// After redraw was off, the grid's frame (border, scroll bars) is painted
+// again only when it changed meanwhile; its client area and editors always.
+TEST_F(GridEngineTest, FrameIsRepaintedOnlyWhenItChanged) {
+  TObjsRows* Defs[256];
+  ASSERT_GT(GetAllGridDefinitions(Defs, 256), 0);
+  AttachGridRows(Grid, Defs[0], false);
+  Pump();
+  const HWND W = Grid->WindowHandle();
+  auto Round = [&](const std::function<void()>& Change) {
+    Pump();
+    const TGridFrameState Before = GridFrameState(W);
+    SendMessageA(W, WM_SETREDRAW, FALSE, 0);
+    Change();
+    SendMessageA(W, WM_SETREDRAW, TRUE, 0);
+    const bool Same = GridFrameState(W) == Before;
+    RepaintGridAfterRedrawOff(W, Before);
+    RECT U{};
+    EXPECT_NE(GetUpdateRect(W, &U, FALSE), 0) << "the client area is always repainted";
+    EXPECT_TRUE(IsWindowVisible(W));
+    Pump();
+    return Same;
+  };
+  // Editors hidden and shown again: the frame is as it was.
+  EXPECT_TRUE(Round([&] {
+    HideGridControls(Grid);
+    RebuildGridRows(Grid, Info.Model, false);
+  }));
+  // The grid made narrower while it drew nothing: its frame is repainted.
+  EXPECT_FALSE(Round(
+      [&] { Grid->SetBounds(Grid->Left(), Grid->Top(), Grid->Width() - 40, Grid->Height()); }));
+  // A frame not known before (no window then) is always repainted.
+  EXPECT_FALSE(GridFrameState(W) == TGridFrameState{});
 }

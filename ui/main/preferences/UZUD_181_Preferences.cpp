@@ -16,6 +16,7 @@
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "sys/RegUt.h"
 #include "sys/SysUt.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/vcl/Controls.h"
 
 int32_t DisplayPreferenceCache[dpDisplayPreferenceCount] = {};
@@ -262,24 +263,41 @@ bool WriteValue(const Str& Section, const Str& Name, uint32_t Type, const void* 
   return false;
 }
 
-void StoreString(const Str& Section, const Str& Name, const Str& Value) {
-  if (!PlainSection(Section)) {
-    RegWriteString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate | RegTypeSz,
-                   View32);
+// A failed write is said once per setting: a setting written on every
+// splitter move must not bring up a message on every move.
+void ReportFailedWrite(const Str& Section, const Str& Name) {
+  static std::set<std::string> Reported;
+  if (!Reported.insert(std::string(Section.View()) + "\\" + std::string(Name.View())).second)
+    return;
+  if (PreferencesHost.WriteFailed) {
+    auto H = PreferencesHost.WriteFailed;
+    H(Section, Name);
     return;
   }
-  Str Data;
-  uint32_t Size = 0;
-  RegTextToData(RegTypeSz, Value, Data, Size);
-  WriteValue(Section, Name, RegTypeSz, Data.Ptr(), Size);
+  MsgError(Str("Preferences"), Str("The setting \"") + QuoteMessageArg(Name) +
+                                   Str("\" could not be stored in the registry (") +
+                                   QuoteMessageArg(KeyOf(Section)) + Str(")."));
+}
+
+void StoreString(const Str& Section, const Str& Name, const Str& Value) {
+  bool Ok;
+  if (!PlainSection(Section)) {
+    Ok = RegWriteString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate | RegTypeSz,
+                        View32);
+  } else {
+    Str Data;
+    uint32_t Size = 0;
+    RegTextToData(RegTypeSz, Value, Data, Size);
+    Ok = WriteValue(Section, Name, RegTypeSz, Data.Ptr(), Size);
+  }
+  if (!Ok) ReportFailedWrite(Section, Name);
 }
 
 void StoreInteger(const Str& Section, const Str& Name, int32_t Value) {
-  if (!PlainSection(Section)) {
-    RegWriteInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate, View32);
-    return;
-  }
-  WriteValue(Section, Name, RegTypeDword, &Value, 4);
+  const bool Ok = PlainSection(Section) ? WriteValue(Section, Name, RegTypeDword, &Value, 4)
+                                        : RegWriteInteger(HKEY_CURRENT_USER, KeyOf(Section), Name,
+                                                          Value, RegFlagCreate, View32);
+  if (!Ok) ReportFailedWrite(Section, Name);
 }
 
 // RegReadInteger's answer: a DWORD of at most four bytes.

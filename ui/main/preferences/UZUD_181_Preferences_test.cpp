@@ -283,6 +283,23 @@ TEST_F(PreferencesTest, KeptKeysReadAndWriteAsTheRegistryUtilities) {
   }
 }
 
+// A write the registry refuses (a text where a number goes) changes
+// nothing and is reported once, with the setting's name.
+TEST_F(PreferencesTest, AFailedWriteIsReportedOnceWithItsName) {
+  std::vector<std::string> Reported;
+  PreferencesHost.WriteFailed = [&](const Str& Section, const Str& Name) {
+    Reported.push_back(std::string(Section.View()) + "/" + std::string(Name.View()));
+  };
+  SetRaw("Grids", "SelRowFG", TRaw{true, true, REG_SZ, std::string("red", 4)});
+  const TRaw Text = RawValue("Grids", "SelRowFG");
+  WritePrefInt(Str("Grids"), Str("SelRowFG"), 5);
+  WritePrefInt(Str("Grids"), Str("SelRowFG"), 6);
+  EXPECT_TRUE(RawValue("Grids", "SelRowFG") == Text) << "the text stays";
+  WritePrefInt(Str("Grids"), Str("SelRowBG"), 7);
+  EXPECT_EQ(ReadPrefInt(Str("Grids"), Str("SelRowBG"), 0), 7);
+  EXPECT_EQ(Reported, std::vector<std::string>{"Grids/SelRowFG"});
+}
+
 TEST_F(PreferencesTest, PanelSizesKeepTheirSlots) {
   EXPECT_EQ(GetPanelSizeSetting(5, 120), 120);
   SetPanelSizeSetting(5, 200);
