@@ -315,8 +315,14 @@ bool LoadInteger(const Str& Section, const Str& Name, int32_t& Value) {
 
 // A re-apply pass: sections found missing are not asked again within it.
 struct TPass {
-  TPass() { SectionKeys().BeginPass(); }
-  ~TPass() { SectionKeys().EndPass(); }
+  TPass() {
+    std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+    SectionKeys().BeginPass();
+  }
+  ~TPass() {
+    std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+    SectionKeys().EndPass();
+  }
 };
 
 } // namespace

@@ -51,6 +51,8 @@ protected:
   void SetUp() override {
     ClearBuilderKey();
     ResetPreferencesHost();
+    // A refused write is reported through the host, not by a message box.
+    PreferencesHost.WriteFailed = [this](const Str&, const Str&) { ++Refused; };
     for (int32_t& C : DisplayPreferenceCache) C = 0;
     InitUZUD_181_Preferences();
   }
@@ -59,6 +61,7 @@ protected:
     ResetPreferencesHost();
     ClearBuilderKey();
   }
+  int32_t Refused = 0;
 };
 
 TEST_F(PreferencesTest, AnEmptyRegistryGivesTheDefaults) {
