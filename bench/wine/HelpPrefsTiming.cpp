@@ -298,8 +298,9 @@ int main(int argc, char** argv) {
   std::printf("  parts: commit %.3f ms, grid rebuild %.3f ms, update %.3f ms; grid alone "
               "repaint %.3f ms\n",
               Median(Commit), Median(Rebuild), Median(Paint), BareGrid);
-  Row("preference write", Median(Writes.A), "as before (keys by path)", Median(Writes.B), 1.0);
-  std::printf("  (goal: the write under 1 ms)\n");
+  const double Write = Median(Writes.A);
+  std::printf("%-28s %8.2f ms   %-24s %8.2f ms   (goal: under 1 ms) %s\n", "preference write",
+              Write, "as before (keys by path)", Median(Writes.B), Write < 1.0 ? "ok" : "OVER");
   P->Release();
   Pump();
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
