@@ -16,13 +16,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "bench/wine/WineClock.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_fonts.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "sys/RegUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
@@ -105,6 +108,8 @@ void Drag(TFormMain* F, TSplitter* S) {
 
 int main(int argc, char** argv) {
   const int Runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+  // "prefs" as the second argument: the preferences figures only.
+  const bool PrefsOnly = argc > 2 && std::strcmp(argv[2], "prefs") == 0;
   // Every run from the defaults: what a run stores (panel sizes, help
   // mode) would shape the next one's windows.
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
@@ -132,66 +137,69 @@ int main(int argc, char** argv) {
   F->Show();
   Pump();
 
-  // 1. Help modes.
-  const char* PageA = "Global;Main;Installer options";
-  const char* PageB = "Global;Output files;Package type [Full];Single file installer";
-  if (!F->MIHelp_headers_Page || !F->MIHelp_headers_None) {
-    std::printf("the help mode commands are missing\n");
-    return 1;
-  }
-  int Flip = 0;
-  const TPair Modes = Alternate(
-      Runs,
-      [&] {
-        (Flip++ & 1 ? F->MIHelp_headers_None : F->MIHelp_headers_Page)->Click();
-        F->Update();
-        Pump();
-      },
-      [&] {
-        F->NavigateToPath(Str(Flip & 1 ? PageA : PageB));
-        F->Update();
-        Pump();
-      });
-
-  // 2. The splitter under the left pane's help chapter (its height is a
-  // PropWndH slot), the pane shown.
-  F->PnlLeftHelp->SetVisible(true);
-  Pump();
-  auto* Trees = dynamic_cast<TControl*>(F->FindComponent(Str("Pnl_LeftHelp_Help")));
-  auto* S = dynamic_cast<TSplitter*>(F->FindComponent(Str("SplitterOverProcHelp")));
-  if (!Trees || !S || !IsWindowVisible(S->Handle())) {
-    std::printf("the left help pane's splitter is missing\n");
-    return 1;
-  }
-  // Room to move both ways.
-  Trees->SetHeight(std::min(300, Trees->Parent()->ClientHeight() / 2));
-  Pump();
-  {
-    // The drag must move the panel: a drag that moves nothing times nothing.
-    const int32_t Before = Trees->Height(), Y0 = S->Top() + 1;
-    MouseAt(S, WM_LBUTTONDOWN, Y0);
-    MouseAt(S, WM_MOUSEMOVE, Y0 + 30);
-    const int32_t During = Trees->Height();
-    MouseAt(S, WM_LBUTTONUP, Y0);
-    Pump();
-    if (During != Before + 30 || Trees->Height() != Before) {
-      std::printf("the splitter does not move the panel (%d, %d, %d)\n", Before, During,
-                  Trees->Height());
+  TPair Modes, Drags;
+  if (!PrefsOnly) {
+    // 1. Help modes.
+    const char* PageA = "Global;Main;Installer options";
+    const char* PageB = "Global;Output files;Package type [Full];Single file installer";
+    if (!F->MIHelp_headers_Page || !F->MIHelp_headers_None) {
+      std::printf("the help mode commands are missing\n");
       return 1;
     }
+    int Flip = 0;
+    Modes = Alternate(
+        Runs,
+        [&] {
+          (Flip++ & 1 ? F->MIHelp_headers_None : F->MIHelp_headers_Page)->Click();
+          F->Update();
+          Pump();
+        },
+        [&] {
+          F->NavigateToPath(Str(Flip & 1 ? PageA : PageB));
+          F->Update();
+          Pump();
+        });
+
+    // 2. The splitter under the left pane's help chapter (its height is a
+    // PropWndH slot), the pane shown.
+    F->PnlLeftHelp->SetVisible(true);
+    Pump();
+    auto* Trees = dynamic_cast<TControl*>(F->FindComponent(Str("Pnl_LeftHelp_Help")));
+    auto* S = dynamic_cast<TSplitter*>(F->FindComponent(Str("SplitterOverProcHelp")));
+    if (!Trees || !S || !IsWindowVisible(S->Handle())) {
+      std::printf("the left help pane's splitter is missing\n");
+      return 1;
+    }
+    // Room to move both ways.
+    Trees->SetHeight(std::min(300, Trees->Parent()->ClientHeight() / 2));
+    Pump();
+    {
+      // The drag must move the panel: a drag that moves nothing times nothing.
+      const int32_t Before = Trees->Height(), Y0 = S->Top() + 1;
+      MouseAt(S, WM_LBUTTONDOWN, Y0);
+      MouseAt(S, WM_MOUSEMOVE, Y0 + 30);
+      const int32_t During = Trees->Height();
+      MouseAt(S, WM_LBUTTONUP, Y0);
+      Pump();
+      if (During != Before + 30 || Trees->Height() != Before) {
+        std::printf("the splitter does not move the panel (%d, %d, %d)\n", Before, During,
+                    Trees->Height());
+        return 1;
+      }
+    }
+    const TNotifyEvent Stored = Trees->OnResize;
+    Drags = Alternate(
+        Runs,
+        [&] {
+          Trees->OnResize = Stored;
+          Drag(F, S);
+        },
+        [&] {
+          Trees->OnResize = nullptr;
+          Drag(F, S);
+        });
+    Trees->OnResize = Stored;
   }
-  const TNotifyEvent Stored = Trees->OnResize;
-  const TPair Drags = Alternate(
-      Runs,
-      [&] {
-        Trees->OnResize = Stored;
-        Drag(F, S);
-      },
-      [&] {
-        Trees->OnResize = nullptr;
-        Drag(F, S);
-      });
-  Trees->OnResize = Stored;
 
   // 3. The preferences window.
   auto* P = new TFormPreferences(Application, 20);
@@ -207,6 +215,19 @@ int main(int argc, char** argv) {
         P->Update();
       },
       [&] { RepaintAll(P->GridPreferences); });
+  // The same switch as it was: the page's editors shown one by one on the
+  // visible grid, each erased at once, and the grid's frame (its themed
+  // scroll bars) painted again after every switch.
+  std::vector<double> OneByOne;
+  for (int I = 0; I < Runs * 2; ++I) {
+    GridEngineTuning.OnePaintForShownControls = false;
+    GridEngineTuning.FrameOnlyWhenChanged = false;
+    const double T = NowMs();
+    P->ShowPreferencePage(Page++ & 1 ? 1 : 8);
+    P->Update();
+    OneByOne.push_back(NowMs() - T);
+    GridEngineTuning = TGridEngineTuning{};
+  }
   // The same switch when a preference was written before it (untimed; the
   // value written is the one stored): the page's editors read the registry
   // again, as every switch did before writes were counted.
@@ -238,14 +259,48 @@ int main(int argc, char** argv) {
     P->GridPreferences->Update();
   });
 
+  // 4. One preference write with its re-apply of the display settings,
+  // beside the same write as it was: every transfer opening its key by
+  // path, the twelve display settings read through the registry utilities.
+  const Str Files("Files"), Reopen("ReopenNum");
+  int Value = 0;
+  const TPair Writes = Alternate(
+      Runs * 4, [&] { WritePrefInt(Files, Reopen, 100 + (Value++ & 1)); },
+      [&] {
+        Str Path;
+        GetRegistryKeyPath(Files, Path);
+        RegWriteInteger(HKEY_CURRENT_USER, Path, Reopen, 100 + (Value++ & 1), RegFlagCreate, 1);
+        static const char* const Display[][2] = {
+            {"Grids", "ExecFileOnDblClick"}, {"Grids", "AlwaysUseApply"},
+            {"Grids", "ShowHlpPanels"},      {"Grids", "ShowPrcPanels"},
+            {"Grids", "LockItemsPanelsW"},   {"Grids", "ShowFileIcons"},
+            {"Grids", "HideCondCols"},       {"Grids", "HorzLines"},
+            {"Grids", "VertLines"},          {"Grids", "SelRowFG"},
+            {"Grids", "SelRowBG"},           {"Info", "ShortcutBarBG"},
+            {"Info", "ItemsGridBG"}};
+        for (const auto& D : Display) {
+          Str Key;
+          GetRegistryKeyPath(Str(D[0]), Key);
+          int32_t V = 0;
+          RegReadInteger(HKEY_CURRENT_USER, Key, Str(D[1]), V, 0, 1);
+        }
+      });
+
   std::printf("help modes, panel sizes and preferences (medians of %d runs)\n", Runs);
-  Row("help mode switch", Median(Modes.A), "bare page switch", Median(Modes.B), 5.0);
-  Row("drag storing PropWndH", Median(Drags.A), "drag, no size handler", Median(Drags.B), 1.5);
+  if (!PrefsOnly) {
+    Row("help mode switch", Median(Modes.A), "bare page switch", Median(Modes.B), 5.0);
+    Row("drag storing PropWndH", Median(Drags.A), "drag, no size handler", Median(Drags.B), 1.5);
+  }
   Row("preferences page switch", Median(Prefs.A), "grid + editors repaint", Median(Prefs.B), 3.0);
+  Row("  before: shown one by one", Median(OneByOne), "grid + editors repaint", Median(Prefs.B),
+      3.0);
   std::printf("  the same switch reading its editors again: %.2f ms\n", Median(Reading));
   std::printf("  parts: commit %.3f ms, grid rebuild %.3f ms, update %.3f ms; grid alone "
               "repaint %.3f ms\n",
               Median(Commit), Median(Rebuild), Median(Paint), BareGrid);
+  const double Write = Median(Writes.A);
+  std::printf("%-28s %8.2f ms   %-24s %8.2f ms   (goal: under 1 ms) %s\n", "preference write",
+              Write, "as before (keys by path)", Median(Writes.B), Write < 1.0 ? "ok" : "OVER");
   P->Release();
   Pump();
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");

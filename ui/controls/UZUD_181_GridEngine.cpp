@@ -753,27 +753,48 @@ bool KeepsEveryControl(TObjsRows* M) {
   return All;
 }
 
+// Whether a build of the model shows a control that is hidden now (a page
+// or group coming back): each show on a visible grid would erase that
+// control at once, through several trips to the window system.
+bool ShowsHiddenControl(TObjsRows* M) {
+  bool Shows = false;
+  WalkRowModel(M, nullptr, nullptr, 0, &Shows, nullptr, [](TInObj* c, int32_t, void* P) {
+    TControl* ctl = LiveGridControl(c->Control);
+    if (ctl && !(c->State & csHidden) && !ctl->Visible()) {
+      *static_cast<bool*>(P) = true;
+      return false;
+    }
+    return true;
+  });
+  return Shows;
+}
+
 int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool RefreshKept,
                       int32_t NewTab) {
   TGrid_Info* Info = GridInfoOf(Grid);
   if (!Info) return 0;
   TLockRaise Building(&GBuilding);
-  // One repaint for the whole build instead of one per control made or
-  // freed. A rebuild that keeps every control needs none: what it moves or
-  // changes repaints itself, and the other controls keep their pixels.
+  // One repaint for the whole build instead of one per control made,
+  // freed or shown. A rebuild that keeps every control shown needs none:
+  // what it moves or changes repaints itself, and the other controls keep
+  // their pixels.
   struct TRedrawOff {
     HWND W;
+    TGridFrameState Frame;
     TRedrawOff(TDrawGrid* G, bool Needed)
         : W(Needed && G->HandleAllocated() && GBuilding == 1 ? G->WindowHandle() : nullptr) {
-      if (W) SendMessageA(W, WM_SETREDRAW, FALSE, 0);
+      if (!W) return;
+      Frame = GridFrameState(W);
+      SendMessageA(W, WM_SETREDRAW, FALSE, 0);
     }
     ~TRedrawOff() {
       if (!W) return;
       SendMessageA(W, WM_SETREDRAW, TRUE, 0);
-      RedrawWindow(W, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      RepaintGridAfterRedrawOff(W, Frame);
     }
   } RedrawOff(Grid, !GridEngineTuning.KeepPixelsOfKeptControls || TabGroup >= 0 ||
-                        Model != Info->Model || !KeepsEveryControl(Model));
+                        Model != Info->Model || !KeepsEveryControl(Model) ||
+                        (GridEngineTuning.OnePaintForShownControls && ShowsHiddenControl(Model)));
   ClearDrawInfo(*Info);
   TBuildCtx C{Grid, Info, TabGroup, RefreshKept};
   if (Model) {
@@ -1601,6 +1622,38 @@ void ShowGridControls(TObjsRows* Model) {
       if (!(c->State & csHidden)) ctl->Show();
     return true;
   });
+}
+
+bool TGridFrameState::operator==(const TGridFrameState& O) const {
+  auto SameBar = [](const SCROLLINFO& A, const SCROLLINFO& B) {
+    return A.nMin == B.nMin && A.nMax == B.nMax && A.nPage == B.nPage && A.nPos == B.nPos;
+  };
+  return Valid && O.Valid && Style == O.Style && EqualRect(&Window, &O.Window) &&
+         SameBar(Bars[0], O.Bars[0]) && SameBar(Bars[1], O.Bars[1]);
+}
+
+TGridFrameState GridFrameState(HWND Grid) {
+  TGridFrameState F;
+  if (!Grid || !IsWindow(Grid)) return F;
+  F.Valid = true;
+  // Redraw off and on toggles the visible bit: it is no part of the look.
+  F.Style = GetWindowLongA(Grid, GWL_STYLE) & ~WS_VISIBLE;
+  GetWindowRect(Grid, &F.Window);
+  const int Bars[2] = {SB_VERT, SB_HORZ};
+  for (int I = 0; I < 2; ++I) {
+    F.Bars[I].cbSize = sizeof(SCROLLINFO);
+    F.Bars[I].fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (!GetScrollInfo(Grid, Bars[I], &F.Bars[I])) F.Bars[I] = SCROLLINFO{};
+  }
+  return F;
+}
+
+void RepaintGridAfterRedrawOff(HWND Grid, const TGridFrameState& Before) {
+  if (!Grid) return;
+  UINT Flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN;
+  if (!GridEngineTuning.FrameOnlyWhenChanged || !(GridFrameState(Grid) == Before))
+    Flags |= RDW_FRAME;
+  RedrawWindow(Grid, nullptr, nullptr, Flags);
 }
 
 void SetControlCaption(TControl* Control, const Str& Text) {

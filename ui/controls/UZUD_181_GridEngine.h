@@ -198,13 +198,31 @@ bool GroupControlGroup(TControl* Control, TObjsRowGroup** Group, int32_t* Index)
 void ApplyGridFontCharset(TDrawGrid* Grid, const Str& Language, int32_t SourceMask);
 void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask);
 
+// ---- Repaint after the grid's redraw was off ----
+// What the grid's frame (border and scroll bars) shows. The frame is
+// painted again only when it changed while redraw was off: painting the
+// themed scroll bars is most of a repaint's trips to the window system.
+struct TGridFrameState {
+  bool Valid = false;
+  LONG Style = 0;
+  RECT Window{};
+  SCROLLINFO Bars[2]{};
+  bool operator==(const TGridFrameState& O) const;
+};
+TGridFrameState GridFrameState(HWND Grid);
+// Invalidates the grid with its children (erased), its frame only when it
+// differs from Before.
+void RepaintGridAfterRedrawOff(HWND Grid, const TGridFrameState& Before);
+
 // ---- Program-wide ----
 // The engine's shortcuts (all on; the grid bench turns them off to show
 // what they save).
 struct TGridEngineTuning {
   bool LayoutBeforeShow = true;         // controls get their window where they belong
   bool KeepPixelsOfKeptControls = true; // a rebuild keeping them repaints no control
-  static TGridEngineTuning Off() { return {false, false}; }
+  bool OnePaintForShownControls = true; // hidden controls shown come with one repaint
+  bool FrameOnlyWhenChanged = true;     // a repaint after a build keeps an unchanged frame
+  static TGridEngineTuning Off() { return {false, false, false, false}; }
 };
 extern TGridEngineTuning GridEngineTuning;
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <typeinfo>
@@ -1026,4 +1027,108 @@ TEST_F(GridEngineTest, TypedProductNameReachesTheProjectText) {
   ResetImportExportHost();
   FreeProjectItemTables();
   DoneUZUD_181_Const();
+}
+
+// A rebuild that shows hidden editors (a page coming back) paints the grid
+// once instead of erasing each editor as it shows. Against the editors
+// shown one by one, on every ninth declared grid: each editor ends in the same
+// place, shown or hidden alike, in the same tab order, the grid visible
+// and the focus where it was.
+TEST_F(GridEngineTest, ShownEditorsEndAsWhenShownOneByOne) {
+  struct TState {
+    std::vector<std::vector<int32_t>> Controls;
+    bool GridVisible = false;
+    HWND Focus = nullptr;
+    bool operator==(const TState& O) const {
+      return Controls == O.Controls && GridVisible == O.GridVisible && Focus == O.Focus;
+    }
+  };
+  auto State = [&] {
+    TState S;
+    for (const TShown& Sh : ShownCells()) {
+      TControl* C = LiveGridControl(Sh.Cell->Control);
+      if (!C) continue;
+      auto* W = dynamic_cast<TWinControl*>(C);
+      RECT R{};
+      if (C->HandleAllocated()) {
+        GetWindowRect(C->WindowHandle(), &R);
+        MapWindowPoints(nullptr, Grid->WindowHandle(), reinterpret_cast<POINT*>(&R), 2);
+      }
+      S.Controls.push_back({C->Left(), C->Top(), C->Width(), C->Height(), C->Visible(),
+                            C->HandleAllocated() && IsWindowVisible(C->WindowHandle()),
+                            int32_t(R.left), int32_t(R.top), int32_t(R.right), int32_t(R.bottom),
+                            W ? W->TabOrder() : -1});
+    }
+    S.GridVisible = IsWindowVisible(Grid->WindowHandle()) != 0;
+    S.Focus = GetFocus();
+    return S;
+  };
+  auto ShowAgain = [&](bool OnePaint) {
+    HideGridControls(Grid);
+    GridEngineTuning.OnePaintForShownControls = OnePaint;
+    RebuildGridRows(Grid, Info.Model, false);
+    GridEngineTuning.OnePaintForShownControls = true;
+    Pump();
+    return State();
+  };
+  TObjsRows* Defs[256];
+  const int32_t N = GetAllGridDefinitions(Defs, 256);
+  int32_t Shown = 0;
+  for (int32_t i = 0; i < N; i += 9) {
+    SCOPED_TRACE(testing::Message() << "definition " << i << " " << Defs[i]->Text.c_str());
+    AttachGridRows(Grid, Defs[i], false);
+    Pump();
+    // The focus in the grid's first editor that takes it.
+    for (const TShown& Sh : ShownCells())
+      if (auto* W = dynamic_cast<TWinControl*>(LiveGridControl(Sh.Cell->Control)))
+        if (W->HandleAllocated() && IsWindowEnabled(W->WindowHandle())) {
+          SetFocus(W->WindowHandle());
+          break;
+        }
+    const TState Built = State();
+    const TState OneByOne = ShowAgain(false);
+    const TState Once = ShowAgain(true);
+    EXPECT_TRUE(Once == OneByOne);
+    EXPECT_TRUE(Once.Controls == Built.Controls) << "placed as built";
+    EXPECT_TRUE(Once.GridVisible);
+    for (const auto& C : Once.Controls) Shown += C[5];
+  }
+  EXPECT_GT(Shown, 50) << "the grids' editors were shown";
+  RecordProperty("EditorsShown", Shown);
+  ReleaseGridRows(Grid);
+  FreeDeferredGridControls();
+}
+
+// After redraw was off, the grid's frame (border, scroll bars) is painted
+// again only when it changed meanwhile; its client area and editors always.
+TEST_F(GridEngineTest, FrameIsRepaintedOnlyWhenItChanged) {
+  TObjsRows* Defs[256];
+  ASSERT_GT(GetAllGridDefinitions(Defs, 256), 0);
+  AttachGridRows(Grid, Defs[0], false);
+  Pump();
+  const HWND W = Grid->WindowHandle();
+  auto Round = [&](const std::function<void()>& Change) {
+    Pump();
+    const TGridFrameState Before = GridFrameState(W);
+    SendMessageA(W, WM_SETREDRAW, FALSE, 0);
+    Change();
+    SendMessageA(W, WM_SETREDRAW, TRUE, 0);
+    const bool Same = GridFrameState(W) == Before;
+    RepaintGridAfterRedrawOff(W, Before);
+    RECT U{};
+    EXPECT_NE(GetUpdateRect(W, &U, FALSE), 0) << "the client area is always repainted";
+    EXPECT_TRUE(IsWindowVisible(W));
+    Pump();
+    return Same;
+  };
+  // Editors hidden and shown again: the frame is as it was.
+  EXPECT_TRUE(Round([&] {
+    HideGridControls(Grid);
+    RebuildGridRows(Grid, Info.Model, false);
+  }));
+  // The grid made narrower while it drew nothing: its frame is repainted.
+  EXPECT_FALSE(Round(
+      [&] { Grid->SetBounds(Grid->Left(), Grid->Top(), Grid->Width() - 40, Grid->Height()); }));
+  // A frame not known before (no window then) is always repainted.
+  EXPECT_FALSE(GridFrameState(W) == TGridFrameState{});
 }

@@ -3,12 +3,20 @@
 #include <windows.h>
 #include <algorithm>
 
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "fonts/FontUtEx.h"
 #include "project/utils/UZUD_181_Utils_fonts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "sys/RegUt.h"
+#include "sys/SysUt.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/vcl/Controls.h"
 
 int32_t DisplayPreferenceCache[dpDisplayPreferenceCount] = {};
@@ -94,6 +102,229 @@ std::vector<int32_t> ReadPanelSizes() {
 
 namespace {
 uint32_t WriteCount = 0;
+
+// The store's section keys, opened once and kept: every open of a path in
+// the 32-bit view is a trip to the system per path part (more under Wine),
+// while a kept key costs one trip per value. What is read and written, and
+// the rules for it, are those of the registry utilities (RegUt): a read
+// takes a value of a compatible type only, a write is refused over a
+// value of an incompatible type and creates the key when it is missing.
+// A key deleted meanwhile (by another program) is opened again.
+class TSectionKeys {
+public:
+  // The section's key, or null when it does not exist (Create: made when
+  // missing). Writable: whether the key takes writes.
+  HKEY Get(const Str& Section, bool Create, bool* Writable = nullptr) {
+    const std::string Name(Section.View());
+    auto It = FKeys.find(Name);
+    if (It != FKeys.end() && (It->second.Writable || !Create)) {
+      if (Writable) *Writable = It->second.Writable;
+      return It->second.Key;
+    }
+    // A section missing at the start of a re-apply pass stays missing for
+    // the pass: its settings read their defaults without a trip each.
+    if (!Create && FPassDepth > 0 && FMissingInPass.count(Name)) return nullptr;
+    const Str Path = KeyOf(Section);
+    const REGSAM View = ViewBits();
+    HKEY K = nullptr;
+    bool CanWrite = true;
+    LONG R;
+    if (Create)
+      R = RegCreateKeyExA(HKEY_CURRENT_USER, Path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_WRITE | KEY_QUERY_VALUE | View, nullptr, &K, nullptr);
+    else
+      R = RegOpenKeyExA(HKEY_CURRENT_USER, Path.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE | View,
+                        &K);
+    if (R == ERROR_ACCESS_DENIED && !Create) {
+      CanWrite = false;
+      R = RegOpenKeyExA(HKEY_CURRENT_USER, Path.c_str(), 0, KEY_QUERY_VALUE | View, &K);
+    }
+    if (R != ERROR_SUCCESS) {
+      if (!Create && FPassDepth > 0) FMissingInPass.insert(Name);
+      return nullptr;
+    }
+    if (It != FKeys.end()) RegCloseKey(It->second.Key);
+    FKeys[Name] = {K, CanWrite};
+    FMissingInPass.erase(Name);
+    if (Writable) *Writable = CanWrite;
+    return K;
+  }
+  // Forgets a key that no longer answers (deleted behind the store's back).
+  void Drop(const Str& Section) {
+    const auto It = FKeys.find(std::string(Section.View()));
+    if (It == FKeys.end()) return;
+    RegCloseKey(It->second.Key);
+    FKeys.erase(It);
+  }
+  void CloseAll() {
+    for (auto& K : FKeys) RegCloseKey(K.second.Key);
+    FKeys.clear();
+    FMissingInPass.clear();
+  }
+  void BeginPass() { ++FPassDepth; }
+  void EndPass() {
+    if (--FPassDepth == 0) FMissingInPass.clear();
+  }
+
+private:
+  static REGSAM ViewBits() {
+    // As RegUt: only one view on 32-bit Windows, where older systems
+    // refuse the bit.
+    if (sizeof(void*) == 4 && !IsWow64()) return 0;
+    return KEY_WOW64_32KEY;
+  }
+  struct TKey {
+    HKEY Key;
+    bool Writable;
+  };
+  std::map<std::string, TKey> FKeys;
+  std::set<std::string> FMissingInPass;
+  int32_t FPassDepth = 0;
+};
+
+TSectionKeys& SectionKeys() {
+  static TSectionKeys K;
+  return K;
+}
+
+// The kept keys are shared: one transfer at a time.
+std::recursive_mutex& KeysLock() {
+  static std::recursive_mutex M;
+  return M;
+}
+
+// Section names holding the option separator go the utilities' own way.
+bool PlainSection(const Str& Section) {
+  return !std::memchr(Section.c_str(), 30, static_cast<size_t>(Section.Length()));
+}
+
+enum class TQuery { Found, Missing, Failed };
+
+// One value's type and bytes from a kept key (Bytes sized by what is
+// stored). A key that answers with anything but the value or its absence
+// is opened once again.
+TQuery QueryValue(const Str& Section, const Str& Name, bool Create, uint32_t& Type,
+                  std::vector<uint8_t>& Bytes, bool* Writable = nullptr) {
+  std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+  for (int Attempt = 0; Attempt < 2; ++Attempt) {
+    HKEY K = SectionKeys().Get(Section, Create, Writable);
+    if (!K) return TQuery::Failed;
+    Bytes.resize(64);
+    LONG R = ERROR_MORE_DATA;
+    // The value may grow between the size answer and the read.
+    for (int Grow = 0; Grow < 4 && R == ERROR_MORE_DATA; ++Grow) {
+      DWORD T = 0, Size = static_cast<DWORD>(Bytes.size() - 1);
+      R = RegQueryValueExA(K, Name.c_str(), nullptr, &T, Bytes.data(), &Size);
+      if (R == ERROR_SUCCESS) {
+        Bytes.resize(Size);
+        Type = T;
+        return TQuery::Found;
+      }
+      if (R == ERROR_MORE_DATA) Bytes.assign(static_cast<size_t>(Size) + 1, 0);
+    }
+    if (R == ERROR_FILE_NOT_FOUND) return TQuery::Missing;
+    SectionKeys().Drop(Section);
+  }
+  return TQuery::Failed;
+}
+
+// A stored value of a type compatible with Wanted, or false.
+bool ReadValue(const Str& Section, const Str& Name, uint32_t Wanted, uint32_t& Type,
+               std::vector<uint8_t>& Bytes) {
+  return QueryValue(Section, Name, false, Type, Bytes) == TQuery::Found &&
+         RegTypesCompatible(Type, Wanted);
+}
+
+// Writes Type and the Size bytes at Data; a value stored with the same type
+// and bytes is left as it is. False when the key cannot be made or the
+// stored value has an incompatible type.
+bool WriteValue(const Str& Section, const Str& Name, uint32_t Type, const void* Data,
+                uint32_t Size) {
+  std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+  for (int Attempt = 0; Attempt < 2; ++Attempt) {
+    uint32_t Stored = 0;
+    std::vector<uint8_t> Bytes;
+    bool Writable = false;
+    const TQuery Q = QueryValue(Section, Name, true, Stored, Bytes, &Writable);
+    if (Q == TQuery::Failed) return false;
+    if (Q == TQuery::Found) {
+      if (!RegTypesCompatible(Stored, Type)) return false;
+      if (Stored == Type && Bytes.size() == Size &&
+          (Size == 0 || !std::memcmp(Bytes.data(), Data, Size)))
+        return true;
+    }
+    if (!Writable) return false;
+    static const char Zero = 0; // the data of an empty value
+    const LONG R = RegSetValueExA(SectionKeys().Get(Section, true), Name.c_str(), 0, Type,
+                                  static_cast<const BYTE*>(Data ? Data : &Zero), Size);
+    if (R == ERROR_SUCCESS) return true;
+    SectionKeys().Drop(Section);
+  }
+  return false;
+}
+
+// A failed write is said once per setting: a setting written on every
+// splitter move must not bring up a message on every move.
+void ReportFailedWrite(const Str& Section, const Str& Name) {
+  static std::set<std::string> Reported;
+  if (!Reported.insert(std::string(Section.View()) + "\\" + std::string(Name.View())).second)
+    return;
+  if (PreferencesHost.WriteFailed) {
+    auto H = PreferencesHost.WriteFailed;
+    H(Section, Name);
+    return;
+  }
+  MsgError(Str("Preferences"), Str("The setting \"") + QuoteMessageArg(Name) +
+                                   Str("\" could not be stored in the registry (") +
+                                   QuoteMessageArg(KeyOf(Section)) + Str(")."));
+}
+
+void StoreString(const Str& Section, const Str& Name, const Str& Value) {
+  bool Ok;
+  if (!PlainSection(Section)) {
+    Ok = RegWriteString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate | RegTypeSz,
+                        View32);
+  } else {
+    Str Data;
+    uint32_t Size = 0;
+    RegTextToData(RegTypeSz, Value, Data, Size);
+    Ok = WriteValue(Section, Name, RegTypeSz, Data.Ptr(), Size);
+  }
+  if (!Ok) ReportFailedWrite(Section, Name);
+}
+
+void StoreInteger(const Str& Section, const Str& Name, int32_t Value) {
+  const bool Ok = PlainSection(Section) ? WriteValue(Section, Name, RegTypeDword, &Value, 4)
+                                        : RegWriteInteger(HKEY_CURRENT_USER, KeyOf(Section), Name,
+                                                          Value, RegFlagCreate, View32);
+  if (!Ok) ReportFailedWrite(Section, Name);
+}
+
+// RegReadInteger's answer: a DWORD of at most four bytes.
+bool LoadInteger(const Str& Section, const Str& Name, int32_t& Value) {
+  if (!PlainSection(Section))
+    return RegReadInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, 0, View32);
+  uint32_t Type = 0;
+  std::vector<uint8_t> Bytes;
+  if (!ReadValue(Section, Name, RegTypeDword, Type, Bytes) || Bytes.size() > 4) return false;
+  int32_t V = 0;
+  if (!Bytes.empty()) std::memcpy(&V, Bytes.data(), Bytes.size());
+  Value = V;
+  return true;
+}
+
+// A re-apply pass: sections found missing are not asked again within it.
+struct TPass {
+  TPass() {
+    std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+    SectionKeys().BeginPass();
+  }
+  ~TPass() {
+    std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+    SectionKeys().EndPass();
+  }
+};
+
 } // namespace
 
 uint32_t PreferenceWriteCount() {
@@ -101,31 +332,46 @@ uint32_t PreferenceWriteCount() {
 }
 
 void ReadPrefString(const Str& Section, const Str& Name, Str& Value) {
-  if (!RegReadString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, 0, View32)) Value = Str();
+  if (!PlainSection(Section)) {
+    if (!RegReadString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, 0, View32)) Value = Str();
+    return;
+  }
+  uint32_t Type = 0;
+  std::vector<uint8_t> Bytes;
+  if (!ReadValue(Section, Name, RegTypeSz, Type, Bytes)) {
+    Value = Str();
+    return;
+  }
+  RegDataToText(Type, Bytes.data(), static_cast<uint32_t>(Bytes.size()), Value);
+  if (Type == RegTypeExpandSz) {
+    Str Expanded;
+    ExpandEnvText(Value, Expanded);
+    Value = Expanded;
+  }
 }
 
 void WritePrefString(const Str& Section, const Str& Name, const Str& Value) {
   ++WriteCount;
-  RegWriteString(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate | RegTypeSz, View32);
+  StoreString(Section, Name, Value);
   ApplyChangedPreferences();
 }
 
 bool ReadPrefBool(const Str& Section, const Str& Name, bool Default) {
   int32_t V = 0;
-  if (!RegReadInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, V, 0, View32)) return Default;
+  if (!LoadInteger(Section, Name, V)) return Default;
   // As the builder always has: the low byte decides.
   return (V & 0xFF) != 0;
 }
 
 void WritePrefBool(const Str& Section, const Str& Name, bool Value) {
   ++WriteCount;
-  RegWriteInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, Value ? 1 : 0, RegFlagCreate, View32);
+  StoreInteger(Section, Name, Value ? 1 : 0);
   ApplyChangedPreferences();
 }
 
 int32_t ReadPrefInt(const Str& Section, const Str& Name, int32_t Default) {
   int32_t V = 0;
-  return RegReadInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, V, 0, View32) ? V : Default;
+  return LoadInteger(Section, Name, V) ? V : Default;
 }
 
 int32_t ReadPrefIntRange(const Str& Section, const Str& Name, int32_t Default, int32_t Min,
@@ -136,7 +382,7 @@ int32_t ReadPrefIntRange(const Str& Section, const Str& Name, int32_t Default, i
 
 void WritePrefInt(const Str& Section, const Str& Name, int32_t Value) {
   ++WriteCount;
-  RegWriteInteger(HKEY_CURRENT_USER, KeyOf(Section), Name, Value, RegFlagCreate, View32);
+  StoreInteger(Section, Name, Value);
   ApplyChangedPreferences();
 }
 
@@ -348,11 +594,14 @@ void ApplyChangedPreferences() {
   // pass; a few passes end even a re-apply that writes every time.
   for (int Pass = 0; Pass < 4; ++Pass) {
     ApplyAgain = false;
+    std::unique_ptr<TPass> Reading(new TPass);
     for (int32_t I = 0; I < dpDisplayPreferenceCount; ++I) {
       const auto Which = static_cast<TDisplayPreference>(I);
       const int32_t V = ReadDisplayPreference(Which);
       if (V == DisplayPreferenceCache[I]) continue;
       DisplayPreferenceCache[I] = V;
+      // A re-apply may write: what it reads comes fresh.
+      Reading.reset();
       if (PreferencesHost.ReapplyDisplayPreference) {
         auto H = PreferencesHost.ReapplyDisplayPreference;
         H(Which);
@@ -375,7 +624,10 @@ void InitUZUD_181_Preferences() {
 }
 
 void DoneUZUD_181_Preferences() {
-  if (InitCount > 0) --InitCount;
+  if (InitCount > 0 && --InitCount == 0) {
+    std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+    SectionKeys().CloseAll();
+  }
 }
 
 // ---- Panel sizes ----

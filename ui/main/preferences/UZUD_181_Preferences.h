@@ -127,6 +127,10 @@ extern int32_t DisplayPreferenceCache[dpDisplayPreferenceCount];
 // it at start-up and resets it at shutdown.
 struct TPreferencesHost {
   std::function<void(TDisplayPreference Which)> ReapplyDisplayPreference;
+  // A setting that could not be stored (the key cannot be made, or a value
+  // of another type is in the way), once per setting for the program's
+  // life. Unset: an error message naming the setting.
+  std::function<void(const Str& Section, const Str& Name)> WriteFailed;
 };
 extern TPreferencesHost PreferencesHost;
 void ResetPreferencesHost();

@@ -4,9 +4,12 @@
 // program.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "project/utils/UZUD_181_Utils_fonts.h"
+#include "sys/RegUt.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/vcl/VclTest.h"
 
@@ -48,6 +51,8 @@ protected:
   void SetUp() override {
     ClearBuilderKey();
     ResetPreferencesHost();
+    // A refused write is reported through the host, not by a message box.
+    PreferencesHost.WriteFailed = [this](const Str&, const Str&) { ++Refused; };
     for (int32_t& C : DisplayPreferenceCache) C = 0;
     InitUZUD_181_Preferences();
   }
@@ -56,6 +61,7 @@ protected:
     ResetPreferencesHost();
     ClearBuilderKey();
   }
+  int32_t Refused = 0;
 };
 
 TEST_F(PreferencesTest, AnEmptyRegistryGivesTheDefaults) {
@@ -146,6 +152,155 @@ TEST_F(PreferencesTest, AnyWriteReappliesDisplaySettingsChangedBehindTheBuilders
   EXPECT_EQ(MaxDepth, 1);
   EXPECT_EQ(Applied, (std::vector<TDisplayPreference>{dpShowHlpPanels, dpShowPrcPanels}));
   EXPECT_TRUE(GetShowPrcPanelsSetting());
+}
+
+// A stored value as the raw API sees it.
+struct TRaw {
+  bool Key = false, Exists = false;
+  DWORD Type = 0;
+  std::string Bytes;
+  bool operator==(const TRaw& O) const {
+    return Key == O.Key && Exists == O.Exists && Type == O.Type && Bytes == O.Bytes;
+  }
+};
+
+std::string SectionPath(const char* Section) {
+  return std::string("Software\\KERO\\ZUD\\") + Section;
+}
+
+TRaw RawValue(const char* Section, const char* Name) {
+  TRaw R;
+  HKEY K = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, SectionPath(Section).c_str(), 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_32KEY, &K) != ERROR_SUCCESS)
+    return R;
+  R.Key = true;
+  DWORD Size = 0;
+  if (RegQueryValueExA(K, Name, nullptr, &R.Type, nullptr, &Size) == ERROR_SUCCESS) {
+    R.Exists = true;
+    R.Bytes.resize(Size);
+    RegQueryValueExA(K, Name, nullptr, &R.Type, reinterpret_cast<BYTE*>(R.Bytes.data()), &Size);
+    R.Bytes.resize(Size);
+  }
+  RegCloseKey(K);
+  return R;
+}
+
+// Puts back a state RawValue saw (another program's writes, for the store).
+void SetRaw(const char* Section, const char* Name, const TRaw& R) {
+  if (!R.Key) {
+    RegDeleteTreeA(HKEY_CURRENT_USER, SectionPath(Section).c_str());
+    RegDeleteKeyExA(HKEY_CURRENT_USER, SectionPath(Section).c_str(), KEY_WOW64_32KEY, 0);
+    return;
+  }
+  HKEY K = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SectionPath(Section).c_str(), 0, nullptr, 0,
+                            KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &K, nullptr),
+            ERROR_SUCCESS);
+  if (R.Exists)
+    RegSetValueExA(K, Name, 0, R.Type, reinterpret_cast<const BYTE*>(R.Bytes.data()),
+                   static_cast<DWORD>(R.Bytes.size()));
+  else
+    RegDeleteValueA(K, Name);
+  RegCloseKey(K);
+}
+
+// The store keeps its keys open; the registry utilities open theirs by
+// path for every transfer, as the store did. On a seeded run of stored
+// values (types, sizes, absent values and keys, keys deleted and made
+// again behind the store's back), both read the same, and a write through
+// the store leaves the type and bytes the utilities' write leaves.
+TEST_F(PreferencesTest, KeptKeysReadAndWriteAsTheRegistryUtilities) {
+  std::mt19937 Rng(47);
+  const char* const Sections[] = {"Grids", "Files"};
+  const char* const Names[] = {"A", "B", "C"};
+  const DWORD Types[] = {REG_DWORD, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_MULTI_SZ, REG_QWORD};
+  auto RandomText = [&](size_t Max) {
+    std::string T;
+    const size_t N = Rng() % (Max + 1);
+    for (size_t I = 0; I < N; ++I)
+      T += static_cast<char>(Rng() % 3 ? 'a' + Rng() % 26 : Rng() % 256);
+    if (Rng() % 4 == 0) T = "%WINDIR%\\" + T;
+    return T;
+  };
+  auto RandomRaw = [&] {
+    TRaw R;
+    R.Key = true;
+    R.Exists = true;
+    R.Type = Types[Rng() % 6];
+    const size_t Sizes[] = {0, 1, 2, 4, 5, 8};
+    R.Bytes = Rng() % 2 ? RandomText(Rng() % 3 ? 8 : 400) : std::string(Sizes[Rng() % 6], '\0');
+    for (char& C : R.Bytes)
+      if (!C && Rng() % 2) C = static_cast<char>(Rng());
+    return R;
+  };
+  auto ReadsAgree = [&](const char* Section, const char* Name) {
+    Str Path;
+    GetRegistryKeyPath(Str(Section), Path);
+    int32_t Want = 0;
+    if (!RegReadInteger(HKEY_CURRENT_USER, Path, Str(Name), Want, 0, 1)) Want = -7;
+    EXPECT_EQ(ReadPrefInt(Str(Section), Str(Name), -7), Want);
+    Str WantText, Text;
+    if (!RegReadString(HKEY_CURRENT_USER, Path, Str(Name), WantText, 0, 1)) WantText = Str();
+    ReadPrefString(Str(Section), Str(Name), Text);
+    EXPECT_EQ(std::string(Text.View()), std::string(WantText.View()));
+  };
+  for (int Step = 0; Step < 150; ++Step) {
+    const char* Section = Sections[Rng() % 2];
+    const char* Name = Names[Rng() % 3];
+    SCOPED_TRACE("step " + std::to_string(Step) + " " + Section + "\\" + Name);
+    switch (Rng() % 6) {
+    case 0:
+    case 1: SetRaw(Section, Name, RandomRaw()); break;
+    case 2: {
+      TRaw Gone = RawValue(Section, Name);
+      Gone.Exists = false;
+      SetRaw(Section, Name, Rng() % 3 ? Gone : TRaw());
+      break;
+    }
+    default: {
+      // The same write both ways, from the same stored state.
+      const TRaw Before = RawValue(Section, Name);
+      Str Path;
+      GetRegistryKeyPath(Str(Section), Path);
+      const bool Text = Rng() % 2;
+      const std::string T = RandomText(Rng() % 2 ? 6 : 300);
+      const int32_t V = Rng() % 2 ? static_cast<int32_t>(Rng()) : static_cast<int32_t>(Rng() % 3);
+      if (Text)
+        RegWriteString(HKEY_CURRENT_USER, Path, Str(Name), Str(T), RegFlagCreate | RegTypeSz, 1);
+      else
+        RegWriteInteger(HKEY_CURRENT_USER, Path, Str(Name), V, RegFlagCreate, 1);
+      const TRaw Want = RawValue(Section, Name);
+      SetRaw(Section, Name, Before);
+      if (Text)
+        WritePrefString(Str(Section), Str(Name), Str(T));
+      else
+        WritePrefInt(Str(Section), Str(Name), V);
+      EXPECT_TRUE(RawValue(Section, Name) == Want);
+      break;
+    }
+    }
+    for (const char* S : Sections)
+      for (const char* N : Names) ReadsAgree(S, N);
+    if (HasFailure()) break;
+  }
+}
+
+// A write the registry refuses (a text where a number goes) changes
+// nothing and is reported once, with the setting's name.
+TEST_F(PreferencesTest, AFailedWriteIsReportedOnceWithItsName) {
+  std::vector<std::string> Reported;
+  PreferencesHost.WriteFailed = [&](const Str& Section, const Str& Name) {
+    Reported.push_back(std::string(Section.View()) + "/" + std::string(Name.View()));
+  };
+  SetRaw("Grids", "SelRowFG", TRaw{true, true, REG_SZ, std::string("red", 4)});
+  const TRaw Text = RawValue("Grids", "SelRowFG");
+  WritePrefInt(Str("Grids"), Str("SelRowFG"), 5);
+  WritePrefInt(Str("Grids"), Str("SelRowFG"), 6);
+  EXPECT_TRUE(RawValue("Grids", "SelRowFG") == Text) << "the text stays";
+  WritePrefInt(Str("Grids"), Str("SelRowBG"), 7);
+  EXPECT_EQ(ReadPrefInt(Str("Grids"), Str("SelRowBG"), 0), 7);
+  EXPECT_EQ(Reported, std::vector<std::string>{"Grids/SelRowFG"});
 }
 
 TEST_F(PreferencesTest, PanelSizesKeepTheirSlots) {

@@ -294,13 +294,13 @@ void TFormPreferences::ShowPreferencePage(int32_t Page) {
   HWND Grid = GridPreferences->HandleAllocated() && IsWindowVisible(GridPreferences->WindowHandle())
                   ? GridPreferences->WindowHandle()
                   : nullptr;
+  const TGridFrameState Frame = GridFrameState(Grid);
   if (Grid) SendMessageA(Grid, WM_SETREDRAW, FALSE, 0);
   ClearRows();
   if (Grid) SendMessageA(Grid, WM_SETREDRAW, TRUE, 0);
   FPage = Page;
   BuildRows(Page);
-  if (Grid)
-    RedrawWindow(Grid, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  if (Grid) RepaintGridAfterRedrawOff(Grid, Frame);
 }
 
 void TFormPreferences::BuildRows(int32_t Page) {
