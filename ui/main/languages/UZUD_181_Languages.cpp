@@ -10,6 +10,7 @@
 #include "project/items/UZUD_181_GridFields_impl.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
+#include "project/utils/UZUD_181_Utils_langscan.h"
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -230,20 +231,28 @@ int32_t RefreshProjectLanguages() {
   return Skipped;
 }
 
-void RemoveLanguageTextsEverywhere(const Str& Code) {
+void RemoveLanguageTextsEverywhere(const Str& Code, TLanguageWalk Walk) {
   if (!ValidLanguageCode(Code)) return;
   Str Texts = PrjInfoText;
+  // The rows whose texts live in the project text follow it here, once:
+  // the rows' own strings hold none of those sections.
   RemoveLanguageTexts(Texts, Code);
   // A cell without "^" and the code holds no text of it: left alone.
   const std::string Marker = "^" + Upper(Code.View());
+  std::string Out;
   std::vector<TCellChange> Cells = ComputeCells([&](Str& C) {
+    if (Walk == lwScan) switch (ScanRemoveLanguage(C.View(), Code, Out)) {
+      case lsUnchanged: return;
+      case lsChanged: C = Str(std::string_view(Out)); return;
+      case lsNotHandled: break;
+      }
     if (Upper(C.View()).find(Marker) != std::string::npos) RemoveLanguageTexts(C, Code);
   });
   PrjInfoText = Texts;
   Apply(Cells);
 }
 
-bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error) {
+bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error, TLanguageWalk Walk) {
   Str OldCode, NewName;
   GetDefaultLanguageCode(OldCode);
   GetLanguageNameByCode(NewCode, NewName);
@@ -297,9 +306,17 @@ bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error) {
     }
   }
   ++LanguageChangeNesting;
-  std::vector<TCellChange> Cells =
-      ComputeCells([&](Str& C) { SwapMainLanguage(C, OldCode, NewCode); });
-  // Everything computed: now stored, texts first (their rows follow them).
+  std::string Out;
+  std::vector<TCellChange> Cells = ComputeCells([&](Str& C) {
+    if (Walk == lwScan) switch (ScanSwapMainLanguage(C.View(), OldCode, NewCode, Out)) {
+      case lsUnchanged: return;
+      case lsChanged: C = Str(std::string_view(Out)); return;
+      case lsNotHandled: break;
+      }
+    SwapMainLanguage(C, OldCode, NewCode);
+  });
+  // Everything computed: now stored, texts first (the rows whose texts
+  // live in the project text follow it then).
   SwapMainLanguage(PrjInfoText, OldCode, NewCode);
   Apply(Cells);
   for (const auto& [Row, To] : Renames) V->SetString(NameField, Row, To);
