@@ -1,9 +1,9 @@
 #include "project/utils/UZUD_181_Utils_langscan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,20 +34,52 @@ bool PlainCode(const Str& Code) {
   return true;
 }
 
-struct TViewHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using TNameMap = std::unordered_map<std::string, int32_t, TViewHash, std::equal_to<>>;
+// Names in lower case under a 64-bit hash, found by open addressing: a
+// row's strings look up each of their keys, so a look-up must cost little.
+class TNameTable {
+public:
+  explicit TNameTable(size_t Capacity) : Slots_(Capacity), Mask_(Capacity - 1) {}
+  // FNV-1a of Name in lower case (written into Buf, at most 96 bytes),
+  // begun with Seed; false for a longer name (no walk knows one).
+  static bool Hash(std::string_view Name, uint64_t Seed, char (&Buf)[96], std::string_view& Lower,
+                   uint64_t& H) {
+    if (Name.size() > sizeof Buf) return false;
+    H = 14695981039346656037ull ^ (Seed * 1099511628211ull);
+    for (size_t i = 0; i < Name.size(); ++i) {
+      Buf[i] = Lo(Name[i]);
+      H = (H ^ static_cast<uint8_t>(Buf[i])) * 1099511628211ull;
+    }
+    Lower = std::string_view(Buf, Name.size());
+    return true;
+  }
+  int32_t Find(uint64_t Seed, uint64_t H, std::string_view Lower) const {
+    for (size_t i = H & Mask_;; i = (i + 1) & Mask_) {
+      const TSlot& s = Slots_[i];
+      if (s.Id < 0) return -1;
+      if (s.H == H && s.Seed == Seed && s.Name == Lower) return s.Id;
+    }
+  }
+  // The id the name has, or Id given to it.
+  int32_t Add(uint64_t Seed, uint64_t H, std::string_view Lower, int32_t Id) {
+    size_t i = H & Mask_;
+    for (; Slots_[i].Id >= 0; i = (i + 1) & Mask_)
+      if (Slots_[i].H == H && Slots_[i].Seed == Seed && Slots_[i].Name == Lower)
+        return Slots_[i].Id;
+    if (++Count_ * 2 > Slots_.size()) std::abort(); // the catalogue is fixed and small
+    Slots_[i] = {H, Seed, Id, std::string(Lower)};
+    return Id;
+  }
 
-// Lower-case copy into Buf; false when the name is longer than any the
-// walks know.
-bool LowerInto(std::string_view s, char (&Buf)[96], std::string_view& Out) {
-  if (s.size() > sizeof Buf) return false;
-  for (size_t i = 0; i < s.size(); ++i) Buf[i] = Lo(s[i]);
-  Out = std::string_view(Buf, s.size());
-  return true;
-}
+private:
+  struct TSlot {
+    uint64_t H = 0, Seed = 0;
+    int32_t Id = -1;
+    std::string Name;
+  };
+  std::vector<TSlot> Slots_;
+  size_t Mask_;
+  size_t Count_ = 0;
+};
 
 // The keys the walks visit, in their order: GLOBAL FormTitle, then the
 // groups (the same enumeration the document walk uses).
@@ -55,28 +87,45 @@ struct TCatalogue {
   struct TSection {
     bool Looks = false;    // holds font looks ("VPS_" keys)
     bool NotModel = false; // the item-table walk may touch it
-    TNameMap Keys;         // lower-case base key -> base
   };
-  TNameMap SectionIds; // lower-case name -> section
+  TNameTable SectionIds{256}; // lower-case name -> section
+  TNameTable Keys{2048};      // (section, lower-case base key) -> base
   std::vector<TSection> Sections;
   std::vector<const char*> BaseKey;         // base -> key as the walks write it
   std::vector<std::vector<int32_t>> Visits; // base -> visit numbers, ascending
 
+  int32_t FindSection(std::string_view Name) const {
+    char buf[96];
+    std::string_view low;
+    uint64_t h;
+    return TNameTable::Hash(Name, 0, buf, low, h) ? SectionIds.Find(0, h, low) : -1;
+  }
+  int32_t FindKey(int32_t Section, std::string_view Key) const {
+    char buf[96];
+    std::string_view low;
+    uint64_t h;
+    return TNameTable::Hash(Key, static_cast<uint64_t>(Section) + 1, buf, low, h)
+               ? Keys.Find(static_cast<uint64_t>(Section) + 1, h, low)
+               : -1;
+  }
+
   TCatalogue() {
     int32_t visit = 0;
     auto add = [&](const char* Section, const char* Key) {
-      std::string sec(Section), key(Key);
-      for (char& c : sec) c = Lo(c);
-      for (char& c : key) c = Lo(c);
-      auto s = SectionIds.emplace(sec, static_cast<int32_t>(Sections.size()));
-      if (s.second) Sections.emplace_back();
-      TSection& S = Sections[static_cast<size_t>(s.first->second)];
-      auto k = S.Keys.emplace(key, static_cast<int32_t>(BaseKey.size()));
-      if (k.second) {
+      char buf[96];
+      std::string_view low;
+      uint64_t h;
+      if (!TNameTable::Hash(Section, 0, buf, low, h)) std::abort();
+      const int32_t sec = SectionIds.Add(0, h, low, static_cast<int32_t>(Sections.size()));
+      if (sec == static_cast<int32_t>(Sections.size())) Sections.emplace_back();
+      if (!TNameTable::Hash(Key, static_cast<uint64_t>(sec) + 1, buf, low, h)) std::abort();
+      const int32_t base =
+          Keys.Add(static_cast<uint64_t>(sec) + 1, h, low, static_cast<int32_t>(BaseKey.size()));
+      if (base == static_cast<int32_t>(BaseKey.size())) {
         BaseKey.push_back(Key);
         Visits.emplace_back();
       }
-      Visits[static_cast<size_t>(k.first->second)].push_back(visit++);
+      Visits[static_cast<size_t>(base)].push_back(visit++);
     };
     add("GLOBAL", "FormTitle");
     ForEachInfoGroupKey(itgAll, add);
@@ -88,11 +137,9 @@ struct TCatalogue {
       Mark(s, false, true);
   }
   void Mark(const char* Section, bool Looks, bool NotModel) {
-    std::string sec(Section);
-    for (char& c : sec) c = Lo(c);
-    auto it = SectionIds.find(std::string_view(sec));
-    if (it == SectionIds.end()) return;
-    TSection& S = Sections[static_cast<size_t>(it->second)];
+    const int32_t sec = FindSection(Section);
+    if (sec < 0) return;
+    TSection& S = Sections[static_cast<size_t>(sec)];
     S.Looks = S.Looks || Looks;
     S.NotModel = S.NotModel || NotModel;
   }
@@ -269,7 +316,6 @@ bool TLineScan::Read(std::string_view Text, bool Neutral, std::string_view First
   Bases_.clear();
   Head_ = Tail_ = -1;
   int32_t cur = 0, extend = -1;
-  char buf[96];
   for (size_t p = 0, more = 1; more;) {
     const size_t e = Text.find("\r\n", p);
     const bool last = e == std::string_view::npos;
@@ -288,16 +334,13 @@ bool TLineScan::Read(std::string_view Text, bool Neutral, std::string_view First
       return false; // indented or loose lines: the document walk
     } else if (line[0] == '[') {
       const size_t q = line.find(']', 1);
-      std::string_view low;
-      if (q == std::string_view::npos || q == 1 || !LowerInto(line.substr(1, q - 1), buf, low))
-        return false;
-      auto it = cat.SectionIds.find(low);
-      if (it == cat.SectionIds.end() || cat.Sections[static_cast<size_t>(it->second)].NotModel)
-        return false;
+      if (q == std::string_view::npos || q == 1) return false;
+      const int32_t id = cat.FindSection(line.substr(1, q - 1));
+      if (id < 0 || cat.Sections[static_cast<size_t>(id)].NotModel) return false;
       for (const TSec& s : Secs_)
-        if (s.Cat == it->second) return false; // a repeated section
+        if (s.Cat == id) return false; // a repeated section
       TSec s;
-      s.Cat = it->second;
+      s.Cat = id;
       Secs_.push_back(s);
       cur = static_cast<int32_t>(Secs_.size()) - 1;
       LinkAfter(NewNode(off, len, nkHeader, cur, false), Tail_);
@@ -315,10 +358,8 @@ bool TLineScan::Read(std::string_view Text, bool Neutral, std::string_view First
       const std::string_view name = line.substr(0, eq);
       if (cs.Looks && name.size() >= 4 && SameCI(name.substr(0, 4), "VPS_")) return false;
       const size_t caret = name.find('^');
-      std::string_view low;
-      if (!LowerInto(name.substr(0, caret), buf, low)) continue;
-      auto k = cs.Keys.find(low);
-      if (k == cs.Keys.end()) continue;
+      const int32_t base = cat.FindKey(secCat, name.substr(0, caret));
+      if (base < 0) continue;
       int32_t form = -1;
       if (caret == std::string_view::npos) {
         if (Neutral) form = vNeutral;
@@ -332,9 +373,9 @@ bool TLineScan::Read(std::string_view Text, bool Neutral, std::string_view First
       if (form < 0) continue;
       TBase* b = nullptr;
       for (TBase& x : Bases_)
-        if (x.Sec == cur && x.Cat == k->second) b = &x;
+        if (x.Sec == cur && x.Cat == base) b = &x;
       if (!b) {
-        Bases_.push_back({cur, k->second, {-1, -1, -1}});
+        Bases_.push_back({cur, base, {-1, -1, -1}});
         b = &Bases_.back();
       }
       if (b->Node[form] >= 0) return false; // a repeated key
