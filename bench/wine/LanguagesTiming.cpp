@@ -16,6 +16,7 @@
 #include "bench/BenchProject.h"
 #include "bench/wine/WineClock.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_infotexts_doc.h"
@@ -34,6 +35,23 @@ std::string Code(int32_t L) {
   char B[16];
   std::snprintf(B, sizeof B, "L%02d", int(L));
   return B;
+}
+
+// Registry rows whose values live in the installer texts (their texts
+// follow the project text after a language change).
+int32_t RegistryRows = 0;
+
+void AddRegistryRows() {
+  TMFldStream& R = *Info_Regs.Stream;
+  R.Clear();
+  for (int32_t I = 0; I < RegistryRows; ++I) {
+    const int32_t Row = R.AppendRecord(nullptr);
+    SetRowId(Info_Regs, 3, Row, I + 1);
+    Str Key;
+    GetRowTextKey(Info_Regs, 3, Row, Key);
+    WriteIniKey(PrjInfoText, Str("REGISTRY"), Key, Str("value"));
+    WriteIniLangKey(PrjInfoText, Str("REGISTRY"), Key, Str("Wert"), Str("L01"));
+  }
 }
 
 void Setup(int32_t Rows) {
@@ -57,6 +75,7 @@ void Setup(int32_t Rows) {
     P.SetStringByName(Str("Code"), N, Str(L == 0 ? "" : Code(L).c_str()));
   }
   SetProjectSetting(Str("DefaultLanguage"), Str("Lang L00"));
+  AddRegistryRows();
 }
 
 double AddLanguage() {
@@ -90,6 +109,12 @@ std::string Snapshot() {
   for (int32_t R = 0; R < T.RowCount(); ++R) {
     All += '\x01';
     All += T.GetString(F, R).View();
+  }
+  TMFldStream& G = *Info_Regs.Stream;
+  const int32_t V = G.FieldIndexByName(Str("@FLD@RegValData"));
+  for (int32_t R = 0; R < G.RowCount(); ++R) {
+    All += '\x01';
+    All += G.GetString(V, R).View();
   }
   return All;
 }
@@ -210,6 +235,17 @@ int main() {
     Last[0] = New.Remove;
     Last[1] = New.Default;
   }
+  // Rows whose texts live in the project text: the document walk of each
+  // row's strings refreshed them all, reading the project text again.
+  RegistryRows = 200;
+  {
+    const TRun Old = Run(1000, lwPerText), New = Run(1000, lwScan);
+    std::printf("1000 rows and %d registry rows: remove %.1f -> %.1f, default %.1f -> %.1f, same "
+                "bytes %s\n",
+                int(RegistryRows), Old.Remove, New.Remove, Old.Default, New.Default,
+                Old.After == New.After ? "yes" : "NO");
+  }
+  RegistryRows = 0;
   Setup(1000);
   Breakdown();
   return 0;

@@ -495,6 +495,23 @@ void SwapMainLanguage(Str& Text, const Str& OldCode, const Str& NewCode) {
   RefreshRows(refresh);
 }
 
+void RemoveLanguageTextsInRow(Str& Text, const Str& Code) {
+  if (Code.Empty()) return;
+  Str scratch;
+  std::vector<TSlotRow> none;
+  TTextPair p(Text, scratch);
+  CopyAll(p.S(), p.T(), Code, Code, itfRemoveLanguage, none);
+  CopyLooks(p.S(), p.T(), Code, Code, itfRemoveLanguage);
+  p.Finish();
+}
+
+void SwapMainLanguageInRow(Str& Text, const Str& OldCode, const Str& NewCode) {
+  std::vector<TSlotRow> none;
+  TInfoTextDoc d(Text);
+  SwapInDoc(d, OldCode, NewCode, none);
+  if (d.Modified()) Text = d.Text();
+}
+
 void SwapMainLanguageInTable(TMainStream_Info& Table, const Str& OldCode, const Str& NewCode) {
   if (!Table.Stream) return;
   int32_t f = Table.Stream->FieldIndexByName("@FLD@Strings");

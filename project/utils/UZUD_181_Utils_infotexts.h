@@ -118,6 +118,11 @@ void CopyAllInfoTextsAndLooks(Str& Source, Str& Target, const Str& SourceLanguag
 // Inside one text: the neutral texts move to OldCode, then the NewCode
 // texts become the neutral ones (flag word 0xFF000B both times).
 void SwapMainLanguage(Str& Text, const Str& OldCode, const Str& NewCode);
+// RemoveLanguageTexts and SwapMainLanguage on one item row's strings: the
+// rows whose texts live in the project text are left to the walk of the
+// project text (done once, not once per row).
+void RemoveLanguageTextsInRow(Str& Text, const Str& Code);
+void SwapMainLanguageInRow(Str& Text, const Str& OldCode, const Str& NewCode);
 // SwapMainLanguage on the @FLD@Strings cell of every row (tables without
 // the field are left alone).
 void SwapMainLanguageInTable(TMainStream_Info& Table, const Str& OldCode, const Str& NewCode);

@@ -20,8 +20,11 @@ struct TOutcome {
 };
 
 TOutcome Remove(const std::string& Text, const char* Code) {
-  Str ref(Text);
+  Str ref(Text), row(Text);
   RemoveLanguageTexts(ref, Code);
+  // The row's own walk (the scan's stand-in) gives the same text.
+  RemoveLanguageTextsInRow(row, Code);
+  EXPECT_EQ(row, ref);
   std::string out = "untouched";
   TLangScanResult r = ScanRemoveLanguage(Text, Str(Code), out);
   if (r == lsUnchanged) out = Text;
@@ -30,8 +33,10 @@ TOutcome Remove(const std::string& Text, const char* Code) {
 }
 
 TOutcome Swap(const std::string& Text, const char* Old, const char* New) {
-  Str ref(Text);
+  Str ref(Text), row(Text);
   SwapMainLanguage(ref, Old, New);
+  SwapMainLanguageInRow(row, Old, New);
+  EXPECT_EQ(row, ref);
   std::string out = "untouched";
   TLangScanResult r = ScanSwapMainLanguage(Text, Str(Old), Str(New), out);
   if (r == lsUnchanged) out = Text;
@@ -134,8 +139,7 @@ TEST(LanguageScan, TrickyTextsGiveTheReferenceBytes) {
       {"a row as the timings make it",
        "[DEFAULT]\r\nTitle=Component\r\nTitle^L01=Komponente\r\nTitle^L02=Composant\r\n", 6},
       {"continuation lines, quoted and indented",
-       "[DLG_URLERROR]\r\nText=one\r\n\"two\r\n   \"three\r\nText^L01=uno\r\n\"due\r\nTitle=T",
-       6},
+       "[DLG_URLERROR]\r\nText=one\r\n\"two\r\n   \"three\r\nText^L01=uno\r\n\"due\r\nTitle=T", 6},
       {"an empty continuation line", "[DLG_URLERROR]\r\nText=one\r\n\"\r\nText^L01=x", 6},
       {"keys in other letter cases", "[default]\r\ntitle=a\r\nTITLE^l01=b\r\ntitle^L00=c", 6},
       {"no text of the languages", "[DEFAULT]\r\nTitle^L05=x\r\nOther=y\r\n", 6},

@@ -246,7 +246,11 @@ void RemoveLanguageTextsEverywhere(const Str& Code, TLanguageWalk Walk) {
       case lsChanged: C = Str(std::string_view(Out)); return;
       case lsNotHandled: break;
       }
-    if (Upper(C.View()).find(Marker) != std::string::npos) RemoveLanguageTexts(C, Code);
+    if (Upper(C.View()).find(Marker) == std::string::npos) return;
+    if (Walk == lwScan)
+      RemoveLanguageTextsInRow(C, Code);
+    else
+      RemoveLanguageTexts(C, Code);
   });
   PrjInfoText = Texts;
   Apply(Cells);
@@ -313,7 +317,10 @@ bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error, TLanguageWalk Walk
       case lsChanged: C = Str(std::string_view(Out)); return;
       case lsNotHandled: break;
       }
-    SwapMainLanguage(C, OldCode, NewCode);
+    if (Walk == lwScan)
+      SwapMainLanguageInRow(C, OldCode, NewCode);
+    else
+      SwapMainLanguage(C, OldCode, NewCode);
   });
   // Everything computed: now stored, texts first (the rows whose texts
   // live in the project text follow it then).
