@@ -89,7 +89,7 @@ double AddLanguage() {
 }
 
 double BarePass() {
-  return Median(3, [] {
+  return Median(5, [] {
     TMFldStream& T = *Info_Files.Stream;
     const int32_t F = T.FieldIndexByName(Str("@FLD@Strings"));
     for (int32_t R = 0; R < T.RowCount(); ++R) {
@@ -213,10 +213,10 @@ int main() {
     const double Add = AddLanguage();
     const double Bare = BarePass();
     const TRun Old = Run(Rows, lwPerText);
-    // The scan is short: the median of three runs (the walk runs once).
+    // The scan is short: the median of five runs (the walk runs once).
     TRun New = Run(Rows, lwScan);
     std::vector<double> Rm{New.Remove}, Df{New.Default};
-    for (int I = 0; I < 2; ++I) {
+    for (int I = 0; I < 4; ++I) {
       const TRun Again = Run(Rows, lwScan);
       Rm.push_back(Again.Remove);
       Df.push_back(Again.Default);

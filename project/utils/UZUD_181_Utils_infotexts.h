@@ -19,13 +19,13 @@ struct TMainStream_Info;
 
 // ---- Flag word of the group operations ----
 
-constexpr uint32_t itfMove = 0x1;         // remove each source value once handled
-constexpr uint32_t itfCopyEmpty = 0x2;    // copy an empty source value too (removes the target)
-constexpr uint32_t itfOverwrite = 0x4;    // replace a target that has a value
-constexpr uint32_t itfFontLooks = 0x8;    // font looks: keep the neutral side in place
-constexpr uint32_t itfAskRtf = 0x100;     // ask once what to do with rich text
+constexpr uint32_t itfMove = 0x1;        // remove each source value once handled
+constexpr uint32_t itfCopyEmpty = 0x2;   // copy an empty source value too (removes the target)
+constexpr uint32_t itfOverwrite = 0x4;   // replace a target that has a value
+constexpr uint32_t itfFontLooks = 0x8;   // font looks: keep the neutral side in place
+constexpr uint32_t itfAskRtf = 0x100;    // ask once what to do with rich text
 constexpr uint32_t itfRtfToPlain = 0x200; // rich text becomes plain text
-constexpr uint32_t itfSkipRtf = 0x400;    // rich text is neither copied nor removed
+constexpr uint32_t itfSkipRtf = 0x400;   // rich text is neither copied nor removed
 
 constexpr uint32_t itgPages = 0x10000;
 constexpr uint32_t itgDefault = 0x20000;
@@ -49,9 +49,9 @@ constexpr uint32_t itfDialogGroups = 0x1C0000; // dialogs, buttons, progress and
 
 // The 18 pages in the order of the walks.
 extern const char* const InfoPageSections[18];
-extern const char* const InfoTitleKeys[4];        // Title, Title2, ImgTxt, ImgTxt2
-extern const char* const InfoBodyKeys[10];        // Text, buttons, memo, status, link
-extern const char* const InfoProgressKeys[7];     // progress texts of PAGE_PRGR
+extern const char* const InfoTitleKeys[4];  // Title, Title2, ImgTxt, ImgTxt2
+extern const char* const InfoBodyKeys[10];  // Text, buttons, memo, status, link
+extern const char* const InfoProgressKeys[7]; // progress texts of PAGE_PRGR
 extern const char* const InfoShortcutCaptions[4]; // tagged keys of PAGE_LNKO
 // The 50 dialog sections in their order, and the 44 that need texts.
 extern const char* const InfoDialogSections[50];
@@ -99,8 +99,8 @@ void CopyInfoTextKey(Str& Source, Str& Target, const Str& Section, const Str& Ke
 void CopyFontLook(Str& Source, Str& Target, const Str& Section, const Str& Name,
                   const Str& SourceLanguage, const Str& TargetLanguage, uint32_t Flags);
 // The nine font looks, after the adjustment of flag 0x8.
-void CopyFontLooks(Str& Source, Str& Target, const Str& SourceLanguage, const Str& TargetLanguage,
-                   uint32_t Flags);
+void CopyFontLooks(Str& Source, Str& Target, const Str& SourceLanguage,
+                   const Str& TargetLanguage, uint32_t Flags);
 // Every key of the groups the flags select, in catalogue order, with one
 // flag word for the whole walk.
 void ExtractInfoTextGroups(Str& Source, Str& Target, const Str& SourceLanguage,
@@ -138,8 +138,8 @@ inline void SwapDefaultLanguageInTable(TMainStream_Info& Table, const Str& OldCo
 // Every key of every section of a copy of Text: Callback(Section, BaseKey,
 // LanguageCode, User), BaseKey without its "^" suffix, LanguageCode the
 // suffix (empty for a neutral key).
-using TInfoKeyCallback = void (*)(const Str& Section, const Str& BaseKey, const Str& LanguageCode,
-                                  void* User);
+using TInfoKeyCallback = void (*)(const Str& Section, const Str& BaseKey,
+                                  const Str& LanguageCode, void* User);
 void ForEachInfoKey(const Str& Text, TInfoKeyCallback Callback, void* User);
 
 // ---- Required texts ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -20,6 +21,18 @@ bool SameCI(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Lo(a[i]) != Lo(b[i])) return false;
   return true;
+}
+
+// The next CR LF at or behind P (npos for none).
+size_t FindLineBreak(std::string_view t, size_t p) {
+  while (p < t.size()) {
+    const void* r = std::memchr(t.data() + p, '\r', t.size() - p);
+    if (!r) break;
+    const size_t i = static_cast<size_t>(static_cast<const char*>(r) - t.data());
+    if (i + 1 < t.size() && t[i + 1] == '\n') return i;
+    p = i + 1;
+  }
+  return std::string_view::npos;
 }
 
 bool IsBlank(char c) {
@@ -317,7 +330,7 @@ bool TLineScan::Read(std::string_view Text, bool Neutral, std::string_view First
   Head_ = Tail_ = -1;
   int32_t cur = 0, extend = -1;
   for (size_t p = 0, more = 1; more;) {
-    const size_t e = Text.find("\r\n", p);
+    const size_t e = FindLineBreak(Text, p);
     const bool last = e == std::string_view::npos;
     more = !last;
     const std::string_view line = Text.substr(p, last ? std::string_view::npos : e - p);

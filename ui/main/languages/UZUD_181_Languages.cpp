@@ -74,7 +74,13 @@ struct TCellChange {
 // The new @FLD@Strings cells of every text table, computed apart.
 template <class Op> std::vector<TCellChange> ComputeCells(Op Change) {
   std::vector<TCellChange> Out;
-  for (TMainStream_Info* T : TextTables()) {
+  const std::vector<TMainStream_Info*> Tables = TextTables();
+  // Room for a change of every row: the list is not copied as it grows.
+  size_t Rows = 0;
+  for (TMainStream_Info* T : Tables)
+    if (T->Stream) Rows += static_cast<size_t>(T->Stream->RowCount());
+  Out.reserve(Rows);
+  for (TMainStream_Info* T : Tables) {
     TMFldStream* S = T->Stream.get();
     if (!S) continue;
     const int32_t F = S->FieldIndexByName(Str("@FLD@Strings"));
