@@ -1,5 +1,6 @@
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 
+#include <functional>
 #include <vector>
 
 #include "project/utils/ProjectHost.h"
@@ -154,6 +155,58 @@ const char ExportRtfQuestion[] =
 const char* const ExportRtfButtons[3] = {"&Convert", "&RTF", "&Skip"};
 
 // ======================================================================
+// The order of the group walks
+// ======================================================================
+
+void ForEachInfoGroupKey(uint32_t Flags,
+                         const std::function<void(const char* Section, const char* Key)>& Visit) {
+  auto copy = [&](const char* Section, const char* Key) { Visit(Section, Key); };
+  const bool visualOnly = Flags & itfVisualOnly;
+  if (Flags & itgBackcloth)
+    for (const char* k : {"Title", "Text", "Text2", "Text3"}) copy("BACKCLOTH", k);
+  if (Flags & itgPages) {
+    for (const char* page : InfoPageSections) {
+      for (const char* k : InfoTitleKeys) copy(page, k);
+      Str p = page;
+      if (p == "PAGE_LNKO")
+        for (const char* k : InfoShortcutCaptions) copy(page, k);
+      if (p == "PAGE_PRGR") copy(page, "Bar");
+    }
+    if (!visualOnly) {
+      for (const char* page : InfoPageSections)
+        for (const char* k : InfoBodyKeys) copy(page, k);
+      for (const char* k : InfoProgressKeys) copy("PAGE_PRGR", k);
+    }
+  }
+  if (Flags & itgDefault) {
+    for (const char* k : InfoTitleKeys) copy("DEFAULT", k);
+    if (!visualOnly)
+      for (const char* k : InfoBodyKeys) copy("DEFAULT", k);
+  }
+  if (visualOnly) return;
+  if (Flags & itgSummary) {
+    copy("SUMMARY", "Title");
+    copy("SUMMARY", "Text");
+  }
+  if (Flags & itgProgress) {
+    copy("PAGE_PRGR", "Title");
+    copy("PAGE_PRGR", "Text");
+    for (const char* k : InfoProgressKeys) copy("PAGE_PRGR", k);
+    copy("PAGE_PRGR", "Bar");
+    for (const char* k : InfoDownloadKeys) copy("DLG_DOWNLOAD", k);
+  }
+  if (Flags & itgDialogs)
+    for (const char* d : InfoDialogSections) {
+      copy(d, "Title");
+      copy(d, "Text");
+    }
+  if (Flags & itgDialogButtons)
+    for (const char* k : InfoDialogButtonKeys) copy("DIALOGS", k);
+  if (Flags & itgUninstaller)
+    for (const char* k : InfoUninstallerKeys) copy("UNINSTALLCMD", k);
+}
+
+// ======================================================================
 // Walks over documents
 // ======================================================================
 
@@ -243,7 +296,7 @@ void ExtractGroups(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& T
   // key. A text of a few keys (an item row's strings) is walked in a
   // fraction of the time.
   const char* absent = nullptr;
-  auto copy = [&](const char* Section, const char* Key) {
+  ForEachInfoGroupKey(Flags, [&](const char* Section, const char* Key) {
     if (Section == absent) return;
     const std::string_view sec(Section);
     if (!S.HasSection(sec) && !T.HasSection(sec)) {
@@ -252,50 +305,7 @@ void ExtractGroups(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& T
     }
     absent = nullptr;
     CopyKey(S, T, Str(Section), Key, SL, TL, Flags);
-  };
-  const bool visualOnly = Flags & itfVisualOnly;
-  if (Flags & itgBackcloth)
-    for (const char* k : {"Title", "Text", "Text2", "Text3"}) copy("BACKCLOTH", k);
-  if (Flags & itgPages) {
-    for (const char* page : InfoPageSections) {
-      for (const char* k : InfoTitleKeys) copy(page, k);
-      Str p = page;
-      if (p == "PAGE_LNKO")
-        for (const char* k : InfoShortcutCaptions) copy(page, k);
-      if (p == "PAGE_PRGR") copy(page, "Bar");
-    }
-    if (!visualOnly) {
-      for (const char* page : InfoPageSections)
-        for (const char* k : InfoBodyKeys) copy(page, k);
-      for (const char* k : InfoProgressKeys) copy("PAGE_PRGR", k);
-    }
-  }
-  if (Flags & itgDefault) {
-    for (const char* k : InfoTitleKeys) copy("DEFAULT", k);
-    if (!visualOnly)
-      for (const char* k : InfoBodyKeys) copy("DEFAULT", k);
-  }
-  if (visualOnly) return;
-  if (Flags & itgSummary) {
-    copy("SUMMARY", "Title");
-    copy("SUMMARY", "Text");
-  }
-  if (Flags & itgProgress) {
-    copy("PAGE_PRGR", "Title");
-    copy("PAGE_PRGR", "Text");
-    for (const char* k : InfoProgressKeys) copy("PAGE_PRGR", k);
-    copy("PAGE_PRGR", "Bar");
-    for (const char* k : InfoDownloadKeys) copy("DLG_DOWNLOAD", k);
-  }
-  if (Flags & itgDialogs)
-    for (const char* d : InfoDialogSections) {
-      copy(d, "Title");
-      copy(d, "Text");
-    }
-  if (Flags & itgDialogButtons)
-    for (const char* k : InfoDialogButtonKeys) copy("DIALOGS", k);
-  if (Flags & itgUninstaller)
-    for (const char* k : InfoUninstallerKeys) copy("UNINSTALLCMD", k);
+  });
 }
 
 // The tables of the user-variable pool, by their place in it.
@@ -483,6 +493,23 @@ void SwapMainLanguage(Str& Text, const Str& OldCode, const Str& NewCode) {
   SwapInDoc(d, OldCode, NewCode, refresh);
   if (d.Modified()) Text = d.Text();
   RefreshRows(refresh);
+}
+
+void RemoveLanguageTextsInRow(Str& Text, const Str& Code) {
+  if (Code.Empty()) return;
+  Str scratch;
+  std::vector<TSlotRow> none;
+  TTextPair p(Text, scratch);
+  CopyAll(p.S(), p.T(), Code, Code, itfRemoveLanguage, none);
+  CopyLooks(p.S(), p.T(), Code, Code, itfRemoveLanguage);
+  p.Finish();
+}
+
+void SwapMainLanguageInRow(Str& Text, const Str& OldCode, const Str& NewCode) {
+  std::vector<TSlotRow> none;
+  TInfoTextDoc d(Text);
+  SwapInDoc(d, OldCode, NewCode, none);
+  if (d.Modified()) Text = d.Text();
 }
 
 void SwapMainLanguageInTable(TMainStream_Info& Table, const Str& OldCode, const Str& NewCode) {

@@ -11,6 +11,7 @@
 // code, empty for the neutral keys (which hold the default language).
 // Source and Target may be the same variable.
 #include <cstdint>
+#include <functional>
 
 #include "text/strings.h"
 
@@ -84,6 +85,12 @@ extern const char* const ExportRtfButtons[3];
 
 // ---- Copies ----
 
+// The (section, key) pairs of the groups Flags selects, in the order the
+// group walks visit them (a few keys come twice: the progress page's keys
+// belong to the pages and to the progress group).
+void ForEachInfoGroupKey(uint32_t Flags,
+                         const std::function<void(const char* Section, const char* Key)>& Visit);
+
 // One language variant of one key (Flags by reference: the answer to the
 // rich-text question holds for the rest of a walk).
 void CopyInfoTextKey(Str& Source, Str& Target, const Str& Section, const Str& Key,
@@ -111,6 +118,11 @@ void CopyAllInfoTextsAndLooks(Str& Source, Str& Target, const Str& SourceLanguag
 // Inside one text: the neutral texts move to OldCode, then the NewCode
 // texts become the neutral ones (flag word 0xFF000B both times).
 void SwapMainLanguage(Str& Text, const Str& OldCode, const Str& NewCode);
+// RemoveLanguageTexts and SwapMainLanguage on one item row's strings: the
+// rows whose texts live in the project text are left to the walk of the
+// project text (done once, not once per row).
+void RemoveLanguageTextsInRow(Str& Text, const Str& Code);
+void SwapMainLanguageInRow(Str& Text, const Str& OldCode, const Str& NewCode);
 // SwapMainLanguage on the @FLD@Strings cell of every row (tables without
 // the field are left alone).
 void SwapMainLanguageInTable(TMainStream_Info& Table, const Str& OldCode, const Str& NewCode);

@@ -10,6 +10,7 @@
 #include "project/items/UZUD_181_GridFields_impl.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
+#include "project/utils/UZUD_181_Utils_langscan.h"
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -73,7 +74,13 @@ struct TCellChange {
 // The new @FLD@Strings cells of every text table, computed apart.
 template <class Op> std::vector<TCellChange> ComputeCells(Op Change) {
   std::vector<TCellChange> Out;
-  for (TMainStream_Info* T : TextTables()) {
+  const std::vector<TMainStream_Info*> Tables = TextTables();
+  // Room for a change of every row: the list is not copied as it grows.
+  size_t Rows = 0;
+  for (TMainStream_Info* T : Tables)
+    if (T->Stream) Rows += static_cast<size_t>(T->Stream->RowCount());
+  Out.reserve(Rows);
+  for (TMainStream_Info* T : Tables) {
     TMFldStream* S = T->Stream.get();
     if (!S) continue;
     const int32_t F = S->FieldIndexByName(Str("@FLD@Strings"));
@@ -230,20 +237,32 @@ int32_t RefreshProjectLanguages() {
   return Skipped;
 }
 
-void RemoveLanguageTextsEverywhere(const Str& Code) {
+void RemoveLanguageTextsEverywhere(const Str& Code, TLanguageWalk Walk) {
   if (!ValidLanguageCode(Code)) return;
   Str Texts = PrjInfoText;
+  // The rows whose texts live in the project text follow it here, once:
+  // the rows' own strings hold none of those sections.
   RemoveLanguageTexts(Texts, Code);
   // A cell without "^" and the code holds no text of it: left alone.
   const std::string Marker = "^" + Upper(Code.View());
+  std::string Out;
   std::vector<TCellChange> Cells = ComputeCells([&](Str& C) {
-    if (Upper(C.View()).find(Marker) != std::string::npos) RemoveLanguageTexts(C, Code);
+    if (Walk == lwScan) switch (ScanRemoveLanguage(C.View(), Code, Out)) {
+      case lsUnchanged: return;
+      case lsChanged: C = Str(std::string_view(Out)); return;
+      case lsNotHandled: break;
+      }
+    if (Upper(C.View()).find(Marker) == std::string::npos) return;
+    if (Walk == lwScan)
+      RemoveLanguageTextsInRow(C, Code);
+    else
+      RemoveLanguageTexts(C, Code);
   });
   PrjInfoText = Texts;
   Apply(Cells);
 }
 
-bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error) {
+bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error, TLanguageWalk Walk) {
   Str OldCode, NewName;
   GetDefaultLanguageCode(OldCode);
   GetLanguageNameByCode(NewCode, NewName);
@@ -297,9 +316,20 @@ bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error) {
     }
   }
   ++LanguageChangeNesting;
-  std::vector<TCellChange> Cells =
-      ComputeCells([&](Str& C) { SwapMainLanguage(C, OldCode, NewCode); });
-  // Everything computed: now stored, texts first (their rows follow them).
+  std::string Out;
+  std::vector<TCellChange> Cells = ComputeCells([&](Str& C) {
+    if (Walk == lwScan) switch (ScanSwapMainLanguage(C.View(), OldCode, NewCode, Out)) {
+      case lsUnchanged: return;
+      case lsChanged: C = Str(std::string_view(Out)); return;
+      case lsNotHandled: break;
+      }
+    if (Walk == lwScan)
+      SwapMainLanguageInRow(C, OldCode, NewCode);
+    else
+      SwapMainLanguage(C, OldCode, NewCode);
+  });
+  // Everything computed: now stored, texts first (the rows whose texts
+  // live in the project text follow it then).
   SwapMainLanguage(PrjInfoText, OldCode, NewCode);
   Apply(Cells);
   for (const auto& [Row, To] : Renames) V->SetString(NameField, Row, To);

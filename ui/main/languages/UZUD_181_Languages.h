@@ -37,12 +37,16 @@ void LoadProjectLanguages(const Str& Text);
 // number returned).
 int32_t RefreshProjectLanguages();
 
+// How the rows' strings are walked: by the line scan (texts it does not
+// model take the document walk), or each by the document walk alone (the
+// reference the tests and timings compare with).
+enum TLanguageWalk { lwScan, lwPerText };
 // Every text of language Code leaves the installer texts and the rows'
 // texts; computed on copies, stored only when all are done.
-void RemoveLanguageTextsEverywhere(const Str& Code);
+void RemoveLanguageTextsEverywhere(const Str& Code, TLanguageWalk Walk = lwScan);
 // The default language becomes NewCode: checked first (Error set, nothing
 // changed, false); then texts, rows' texts and general variables swap.
-bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error);
+bool MakeLanguageDefaultTexts(const Str& NewCode, Str& Error, TLanguageWalk Walk = lwScan);
 // Raised while a default-language change runs.
 extern int32_t LanguageChangeNesting;
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
@@ -394,6 +398,98 @@ TEST_F(LanguagesForm, UnknownCurrentDefaultRefusesTheChange) {
   EXPECT_FALSE(F->MakeLanguageDefault(Str("DE")));
   EXPECT_EQ(PrjInfoText, Before);
   EXPECT_EQ(GetProjectSetting(Str("DefaultLanguage")), "Atlantean");
+}
+
+// Both walks of the rows' strings leave the same project: the installer
+// texts, the strings of file and registry rows (layouts the scan takes and
+// layouts it leaves to the document walk), the registry values whose texts
+// live in the project text, the general variables' names.
+TEST_F(LanguagesForm, LineScanLeavesTheProjectAsTheDocumentWalkDoes) {
+  Choose({"EN", "DE", "FR", "IT"});
+  F->Editsetuplanguages1Click(nullptr);
+  const char* const Cells[] = {
+      "[DEFAULT]\r\nTitle=Component\r\nTitle^DE=Komponente\r\nTitle^IT=Componente\r\n",
+      "[DLG_URLERROR]\r\nText=one\r\n\"two\r\nText^DE=eins\r\n  \"zwei\r\nTitle^IT=x",
+      "[DLG_EXIT]\r\nTitle^it=Uscita\r\n\r\n[DIALOGS]\r\nDlgBtnNo=No\r\nDlgBtnNo^EN=Nope",
+      "[PAGE_PRGR]\r\nTitle=P\r\nTextLink=L\r\nTextLink^DE=V\r\nBar^IT=B",
+      "[DEFAULT]\r\nTitle=x\r\nVPS_Title=FNT=Arial\x04"
+      "FNTSZ=9\r\nVPS_Title^DE=FNT=Tahoma",
+      "[DEFAULT]\r\nTitle=x\r\n[default]\r\nTitle^DE=y\r\nTitle^IT=z",
+      "[PAGE_SEL1]\r\nTitle=s\r\nTitle^DE=t",
+      "[DEFAULT]\r\nOther=1\r\n",
+      "[DEFAULT]\r\n\"stray\r\nTitle^IT=x",
+  };
+  const int32_t N = 40;
+  TMFldStream& Files = *Info_Files.Stream;
+  TMFldStream& Regs = *Info_Regs.Stream;
+  const int32_t FS = Files.FieldIndexByName(Str("@FLD@Strings"));
+  const int32_t RS = Regs.FieldIndexByName(Str("@FLD@Strings"));
+  const int32_t RV = Regs.FieldIndexByName(Str("@FLD@RegValData"));
+  ASSERT_TRUE(FS >= 0 && RS >= 0 && RV >= 0);
+  for (int32_t I = 0; I < N; ++I) {
+    const Str Cell(Cells[I % (sizeof Cells / sizeof Cells[0])]);
+    Files.SetString(FS, Files.AppendRecord(nullptr), Cell);
+    const int32_t R = Regs.AppendRecord(nullptr);
+    Regs.SetString(RS, R, Cell);
+    SetRowId(Info_Regs, 3, R, I + 1);
+    Str Key;
+    GetRowTextKey(Info_Regs, 3, R, Key);
+    WriteIniKey(PrjInfoText, Str("REGISTRY"), Key, Str("value ") + Str(std::to_string(I).c_str()));
+    WriteIniLangKey(PrjInfoText, Str("REGISTRY"), Key, Str("Wert"), Str("DE"));
+  }
+  WriteIniKey(PrjInfoText, Str("DEFAULT"), Str("Title"), Str("Setup"));
+  WriteIniLangKey(PrjInfoText, Str("DEFAULT"), Str("Title"), Str("Installation"), Str("DE"));
+  WriteIniLangKey(PrjInfoText, Str("DEFAULT"), Str("Title"), Str("Installazione"), Str("IT"));
+  TMFldStream& V = *UserVariablesPool.Tables[0].Stream;
+  for (const char* Name : {"GREET", "GREET^DE", "PLAIN"})
+    V.SetStringByName(Str("Name"), V.AppendRecord(nullptr), Str(Name));
+
+  auto Snapshot = [&] {
+    std::string All(PrjInfoText.View());
+    for (int32_t R = 0; R < N; ++R) {
+      All += "\x01";
+      All += Files.GetString(FS, R).View();
+      All += "\x01";
+      All += Regs.GetString(RS, R).View();
+      All += "\x01";
+      All += Regs.GetString(RV, R).View();
+    }
+    for (int32_t R = 0; R < V.RowCount(); ++R) {
+      All += "\x01";
+      All += V.GetStringByName(Str("Name"), R).View();
+    }
+    return All + "\x01" + std::string(GetProjectSetting(Str("DefaultLanguage")).View());
+  };
+  const Str Texts = PrjInfoText;
+  std::vector<Str> FileCells, RegCells, RegValues, Names;
+  for (int32_t R = 0; R < N; ++R) {
+    FileCells.push_back(Files.GetString(FS, R));
+    RegCells.push_back(Regs.GetString(RS, R));
+    RegValues.push_back(Regs.GetString(RV, R));
+  }
+  for (int32_t R = 0; R < V.RowCount(); ++R) Names.push_back(V.GetStringByName(Str("Name"), R));
+  const std::string Before = Snapshot();
+
+  std::string After[2];
+  for (TLanguageWalk Walk : {lwPerText, lwScan}) {
+    PrjInfoText = Texts;
+    for (int32_t R = 0; R < N; ++R) {
+      Files.SetString(FS, R, FileCells[R]);
+      Regs.SetString(RS, R, RegCells[R]);
+      Regs.SetString(RV, R, RegValues[R]);
+    }
+    for (int32_t R = 0; R < V.RowCount(); ++R) V.SetStringByName(Str("Name"), R, Names[R]);
+    SetProjectSetting(Str("DefaultLanguage"), Str("English"));
+    ASSERT_EQ(Snapshot(), Before);
+    RemoveLanguageTextsEverywhere(Str("IT"), Walk);
+    Str Error;
+    EXPECT_TRUE(MakeLanguageDefaultTexts(Str("DE"), Error, Walk)) << Error.c_str();
+    After[Walk] = Snapshot();
+  }
+  EXPECT_NE(After[lwScan], Before);
+  EXPECT_EQ(After[lwScan], After[lwPerText]);
+  EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")), "Installation");
+  EXPECT_EQ(Files.GetString(FS, 0), "[DEFAULT]\r\nTitle^EN=Component\r\nTitle=Komponente\r\n");
 }
 
 // The language tabs' popup: removal and default only off the first tab;
