@@ -906,15 +906,18 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
   const int32_t Id = RegValueTypeId(Type);
   const bool NameDecided = Changed.Contains(17);
   const bool DataDecided = Changed.Contains(20);
-  std::vector<Str> Codes = TabLanguages(LanguageTabs);
-  Codes.insert(Codes.begin(), Str()); // the neutral text
   bool DataOk = true, DefaultOk = true;
   Str Bad;
   TMFldStream& S = *Table->Stream;
   const int32_t NameField = S.FieldIndexByName(Str("@FLD@RegValName"));
-  const Str Name = ValueNameEdit->Text();
   // Only an integer needs its data looked at, and only a type other than
-  // text its value's name: the one being stored, else each row's own.
+  // text its value's name: the one being stored, else each row's own. The
+  // editors are read only then (each read is a window message).
+  std::vector<Str> Codes;
+  if (Id == 1) {
+    Codes = TabLanguages(LanguageTabs);
+    Codes.insert(Codes.begin(), Str()); // the neutral text
+  }
   if (Id == 1)
     EachSelected(Table, View, [&](int32_t R) {
       if (!DataOk) return;
@@ -933,7 +936,7 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
       }
     });
   if (Id > 0 && AnySelected(Table, View))
-    DefaultOk = NameDecided ? !Name.Empty()
+    DefaultOk = NameDecided ? !ValueNameEdit->Text().Empty()
                             : NameField >= 0 && !SomeSelectedTextEmpty(Table, View, NameField);
   if (!DataOk) {
     CheckRegistryData(Type, Bad);
