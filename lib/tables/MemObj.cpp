@@ -15,6 +15,12 @@
 namespace {
 constexpr size_t kLeafMax = 1024; // a leaf splits beyond this
 constexpr size_t kLeafFill = 512; // entries per leaf when built whole
+
+// Record identities never repeat, across tables too.
+uint64_t NewRecordId() {
+  static std::atomic<uint64_t> Next{1};
+  return Next.fetch_add(1, std::memory_order_relaxed);
+}
 } // namespace
 
 uint32_t TRowIndex::GetSlow(int32_t Row) const {
@@ -429,6 +435,8 @@ TMMemStream::~TMMemStream() {
 
 void TMMemStream::SetRecordSize(int32_t Size) {
   if (Size <= 0) return;
+  // The bytes read as records of another size are other records.
+  DropRecordIds();
   FRecords.ItemSize = Size;
   // A trailing part of a record would make the buffer refuse every resize.
   SetBufSize(FRecords, FRecords.Size / Size * Size);
@@ -438,6 +446,7 @@ void TMMemStream::SetRecordSize(int32_t Size) {
 void TMMemStream::UpdateRecordCount() {
   int32_t s = FRecords.ItemSize;
   FRecords.Count = s > 0 ? FRecords.Size / s : FRecords.Size;
+  if (FIdsTracked && FRecordIds.size() != size_t(FRecords.Count)) DropRecordIds();
   // The order must stay a permutation of the records.
   if (FIndex.Count() != FRecords.Count) ResetIndexQuiet();
 }
@@ -500,6 +509,11 @@ int32_t TMMemStream::InsertPhysical(int32_t RecNo, int32_t Count, const void* Da
   }
   if (Data) AdoptRecordCells(RecNo, Count);
   if (RecNo < n) FIndex.Shift(uint32_t(RecNo), Count);
+  if (FIdsTracked) {
+    auto at = FRecordIds.insert(
+        FRecordIds.begin() + std::min<size_t>(size_t(RecNo), FRecordIds.size()), size_t(Count), 0);
+    for (int32_t i = 0; i < Count; ++i) *at++ = NewRecordId();
+  }
   return RecNo;
 }
 
@@ -516,6 +530,24 @@ void TMMemStream::RemovePhysical(int32_t RecNo) {
     DeleteBufItem(FRecords, RecNo);
   }
   if (RecNo < n - 1) FIndex.Shift(uint32_t(RecNo) + 1, -1);
+  if (FIdsTracked && size_t(RecNo) < FRecordIds.size())
+    FRecordIds.erase(FRecordIds.begin() + RecNo);
+}
+
+bool TMMemStream::TrackRecordIds() {
+  if (RecordIdsTracked()) return true;
+  FRecordIds.clear();
+  FIdsTracked = CanTrackRecordIds();
+  if (!FIdsTracked) return false;
+  FRecordIds.resize(size_t(RecordCount()));
+  for (uint64_t& id : FRecordIds) id = NewRecordId();
+  return true;
+}
+
+void TMMemStream::DropRecordIds() {
+  FIdsTracked = false;
+  FRecordIds.clear();
+  FRecordIds.shrink_to_fit();
 }
 
 void TMMemStream::ResetIndexQuiet() {
@@ -634,6 +666,12 @@ int32_t TMMemStream::DeleteRowList(const std::vector<int32_t>& Rows) {
     SetBufSize(FRecords, kept * size);
   else
     FRecords.Count = kept;
+  if (FIdsTracked && FRecordIds.size() == size_t(records)) {
+    size_t k = 0;
+    for (int32_t rec = 0; rec < records; ++rec)
+      if (!gone[size_t(rec)]) FRecordIds[k++] = FRecordIds[size_t(rec)];
+    FRecordIds.resize(k);
+  }
 
   std::vector<uint32_t> order;
   FIndex.CopyTo(order);
@@ -667,6 +705,7 @@ bool TMMemStream::ExchangeRows(int32_t A, int32_t B) {
 void TMMemStream::Clear() {
   ClearBuf(FRecords);
   FRecords.Count = 0;
+  FRecordIds.clear();
   FIndex.Clear();
   FSavedIndex.clear();
   Notify(scCleared);
@@ -1143,6 +1182,7 @@ int32_t TMMemStream::LoadFromBufferCount(const void* Data, int32_t Size, int32_t
 
 void TMMemStream::TakeRecords(int32_t RecordBytes, int32_t Count, const uint8_t* Data,
                               const std::vector<uint32_t>& Order) {
+  DropRecordIds();
   ClearBuf(FRecords);
   FRecords.Count = 0;
   FRecords.ItemSize = RecordBytes;

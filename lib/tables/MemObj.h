@@ -213,6 +213,21 @@ public:
   uint64_t LayoutStamp() const { return FIndex.Stamp(); }
   // True while Clear removes every row (each row still notified as it goes).
   bool Clearing() const { return FClearing; }
+  // Record identities, kept once asked for: each record carries one that
+  // stays with it while rows come, go and move and while its cells are
+  // written, and no record ever takes one given before. Replacing the
+  // records (a load, an assignment, a new record size) ends the keeping:
+  // the old identities are then found nowhere. TrackRecordIds starts it
+  // (true while kept); line tables keep none.
+  bool TrackRecordIds();
+  bool RecordIdsTracked() const {
+    return FIdsTracked && int64_t(FRecordIds.size()) == RecordCount();
+  }
+  // The identity of the record a row shows; 0 for an invalid row or while
+  // none are kept.
+  uint64_t RecordIdOfRow(int32_t Row) const {
+    return RecordIdsTracked() && IsValidRow(Row) ? FRecordIds[size_t(FIndex.Get(Row))] : 0;
+  }
   bool IsValidRecord(int32_t RecNo) const { return RecNo >= 0 && RecNo < RecordCount(); }
   bool IsValidRow(int32_t Row) const { return Row >= 0 && Row < FIndex.Count(); }
   // The record number a valid row shows; any other value comes back unchanged.
@@ -339,6 +354,8 @@ protected:
   uint32_t FSortFlags = 0;
   bool FSavedSorted = false;
   uint32_t FSavedSortFlags = 0, FSavedSortKey = 0;
+  bool FIdsTracked = false;
+  std::vector<uint64_t> FRecordIds; // by record number, while tracked
 
   // Hooks.
   virtual void Deleted(int32_t Row, int32_t RecNo);
@@ -353,6 +370,10 @@ protected:
   // take their own share of whatever the cells own.
   virtual void AdoptRecordCells(int32_t RecNo, int32_t Count);
 
+  // Whether the records' identities can follow every record change.
+  virtual bool CanTrackRecordIds() const { return true; }
+  // The records were replaced as a whole: their identities are no more.
+  void DropRecordIds();
   // Physical insertion of Count records before RecNo (N: append); no order
   // change, no notification. Returns the record number used.
   int32_t InsertPhysical(int32_t RecNo, int32_t Count, const void* Data);
@@ -642,6 +663,9 @@ public:
   void SaveToBuffer(TMemBufInfo& Buffer) const override;
   bool LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Position) override;
   using TMMemStream::LoadFromBufferAt;
+
+protected:
+  bool CanTrackRecordIds() const override { return false; }
 
 private:
   std::vector<uint32_t> FOffsets;

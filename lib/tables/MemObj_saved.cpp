@@ -340,6 +340,7 @@ bool TMFldStream::LoadFromBufferAt(const void* Data, int32_t Size, int32_t& Posi
 
   // Nothing can fail from here on but memory: the table is replaced.
   FreeAllCells();
+  DropRecordIds();
   ClearBuf(FRecords);
   FRecords.Count = 0;
   FRecords.ItemSize = memSize;

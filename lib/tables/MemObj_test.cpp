@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <set>
+#include <string>
 
 #include "tables/MemObj_testutil.h"
 
@@ -666,4 +669,135 @@ TEST(MemStreamListeners, AssignDeliversOneMergedCall) {
   dst.Assign(&dst, false);
   dst.Assign(nullptr, false);
   EXPECT_TRUE(log.empty());
+}
+
+// Record identities follow their records through every row change against
+// a model that knows which record stands where (each record's value is its
+// own mark); a record inserted later never takes an identity seen before.
+TEST(MemStream, RecordIdsFollowTheirRecords) {
+  std::mt19937 rng(11);
+  TIntTable t;
+  for (int32_t v = 0; v < 40; ++v) t.Add(v);
+  ASSERT_TRUE(t.TrackRecordIds());
+  std::map<int32_t, uint64_t> idOf; // record mark -> identity
+  std::set<uint64_t> seen;
+  int32_t next = 1000;
+  auto check = [&](const std::string& after) {
+    ASSERT_TRUE(t.RecordIdsTracked()) << after;
+    std::set<uint64_t> now;
+    for (int32_t r = 0; r < t.RowCount(); ++r) {
+      const uint64_t id = t.RecordIdOfRow(r);
+      ASSERT_NE(id, 0u) << after;
+      auto [it, fresh] = idOf.emplace(t.At(r), id);
+      if (fresh) {
+        EXPECT_TRUE(seen.insert(id).second) << after << ": an identity came back";
+      } else {
+        EXPECT_EQ(it->second, id) << after << ": record " << t.At(r);
+      }
+      now.insert(id);
+    }
+    EXPECT_EQ(int32_t(now.size()), t.RowCount()) << after;
+  };
+  check("start");
+  for (int step = 0; step < 600; ++step) {
+    const int32_t n = t.RowCount();
+    auto pick = [&] { return n ? int32_t(rng() % uint32_t(n)) : 0; };
+    std::string what;
+    switch (rng() % 8) {
+    case 0:
+      what = "add";
+      t.Add(next++);
+      break;
+    case 1: {
+      what = "insert a record in the middle";
+      const int32_t v = next++;
+      t.InsertRecord(pick(), &v);
+      break;
+    }
+    case 2: {
+      what = "insert at a row";
+      const int32_t v = next++;
+      t.InsertRecordAt(pick(), &v);
+      break;
+    }
+    case 3:
+      what = "delete";
+      t.DeleteRow(pick());
+      break;
+    case 4:
+      what = "delete a list";
+      t.DeleteRowList({pick(), pick(), pick()});
+      break;
+    case 5:
+      what = "move";
+      t.MoveRow(pick(), pick());
+      break;
+    case 6:
+      what = "exchange";
+      t.ExchangeRows(pick(), pick());
+      break;
+    default:
+      what = "sort";
+      t.SetSorted(true);
+      t.SetSorted(false);
+      break;
+    }
+    check(what + " at step " + std::to_string(step));
+    if (HasFailure()) return;
+  }
+  // A write leaves the record its identity.
+  const uint64_t id = t.RecordIdOfRow(0);
+  const int32_t v = -5;
+  t.WriteRecordBytes(0, 0, &v, 4);
+  EXPECT_EQ(t.RecordIdOfRow(0), id);
+  EXPECT_EQ(t.RecordIdOfRow(t.RowCount()), 0u) << "no row there";
+}
+
+// Records replaced as a whole take no identity of the old ones: the
+// keeping ends (and starts again when asked, with new identities).
+TEST(MemStream, RecordIdsEndWhenTheRecordsAreReplaced) {
+  struct TCase {
+    const char* What;
+    void (*Replace)(TIntTable&);
+    bool Kept;
+  };
+  const TCase cases[] = {
+      {"load",
+       [](TIntTable& t) {
+         TBuf saved;
+         t.SaveToBuffer(saved.b);
+         int32_t pos = 0;
+         t.LoadFromBuffer(saved.b.Data, saved.b.Size, pos);
+       },
+       false},
+      {"assignment",
+       [](TIntTable& t) {
+         TIntTable other;
+         for (int v : {1, 2, 3}) other.Add(v);
+         t.Assign(&other, false);
+       },
+       false},
+      {"another record size", [](TIntTable& t) { t.SetRecordSize(2); }, false},
+      {"refresh", [](TIntTable& t) { t.Refresh(); }, true},
+      {"clear", [](TIntTable& t) { t.Clear(); }, true},
+  };
+  for (const TCase& c : cases) {
+    TIntTable t;
+    for (int v : {30, 10, 20}) t.Add(v);
+    ASSERT_TRUE(t.TrackRecordIds());
+    const uint64_t first = t.RecordIdOfRow(0);
+    c.Replace(t);
+    EXPECT_EQ(t.RecordIdsTracked(), c.Kept) << c.What;
+    if (!c.Kept) {
+      EXPECT_EQ(t.RecordIdOfRow(0), 0u) << c.What;
+      ASSERT_TRUE(t.TrackRecordIds()) << c.What;
+      for (int32_t r = 0; r < t.RowCount(); ++r) EXPECT_NE(t.RecordIdOfRow(r), first) << c.What;
+    } else if (t.RowCount() > 0) {
+      EXPECT_EQ(t.RecordIdOfRow(0), first) << c.What;
+    }
+  }
+  TMLineStream lines;
+  lines.AddLine(Str("a"));
+  EXPECT_FALSE(lines.TrackRecordIds()) << "lines keep none";
+  EXPECT_EQ(lines.RecordIdOfRow(0), 0u);
 }

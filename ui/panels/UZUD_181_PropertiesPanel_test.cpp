@@ -4,6 +4,8 @@
 // read the table's cells and the panel's sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,85 @@ TEST_F(PropertiesPanelTest, ImmediateApplyRunsAfterTheChangeEvent) {
   EXPECT_EQ(Notifications, 1) << "one merged notification for the one property";
   EXPECT_FALSE(Running) << "the store rebuilt the editors";
   EXPECT_EQ(P->OutEdit->Text().View(), "z");
+}
+
+// The store of one value into the selected rows against the selection scan
+// it stood on before (one bulk update, a callback per row): on seeded
+// random selections of several ranges, a text and a number column end the
+// same and the listeners hear the same merged calls.
+TEST_F(PropertiesPanelTest, ColumnStoreMatchesTheSelectionScan) {
+  struct TCall {
+    uint32_t Flags;
+    int32_t Field, Row;
+    intptr_t Extra;
+    bool operator==(const TCall&) const = default;
+  };
+  static std::vector<TCall>* Log = nullptr;
+  std::vector<TCall> Calls;
+  Log = &Calls;
+  SetItemTableChangeHandler(
+      *T,
+      [](void*, TMMemStream*, uint32_t Flags, int32_t Field, int32_t Row, intptr_t Extra) {
+        Log->push_back({Flags, Field, Row, Extra});
+      },
+      nullptr);
+  TMFldStream& Tb = *T->Stream;
+  for (int32_t I = 0; I < 60; ++I) AddRow(("f" + std::to_string(I)).c_str(), "", "");
+  TTestKind* P = ShowEmbedded(0, 0);
+  ASSERT_TRUE(P);
+  int32_t Number = -1;
+  for (int32_t F = 0; F < Tb.FieldCount() && Number < 0; ++F)
+    if (Tb.FieldDef(F)->Type == ftInteger) Number = F;
+  ASSERT_GE(Number, 0);
+  const int32_t Text = F("@FLD@Tag");
+  std::mt19937 Rng(43);
+  for (int32_t Round = 0; Round < 30; ++Round) {
+    TRangeSet Ranges;
+    NewRangeSet(Ranges);
+    ExtendRangeSet(Ranges, Tb.RowCount());
+    for (int32_t K = int32_t(Rng() % 4); K >= 0; --K) {
+      const int32_t A = int32_t(Rng() % uint32_t(Tb.RowCount()));
+      AddRange(Ranges, A, std::min(Tb.RowCount() - 1, A + int32_t(Rng() % 9)));
+    }
+    TViewRowList& Sel = T->Views[0].SelDataRows;
+    Sel.Ranges = Ranges;
+    Sel.RangeCount = RangeSetCount(Ranges);
+    const bool Texts = Round % 2 == 0;
+    const Str Value(("v" + std::to_string(Round)).c_str());
+    auto Column = [&] {
+      std::vector<std::string> V;
+      for (int32_t R = 0; R < Tb.RowCount(); ++R)
+        V.push_back(Texts ? S(Tb.GetString(Text, R)) : std::to_string(Tb.GetInteger(Number, R)));
+      return V;
+    };
+    auto Reset = [&] {
+      for (int32_t R = 0; R < Tb.RowCount(); ++R)
+        Texts ? Tb.SetString(Text, R, Str("-")) : Tb.SetInteger(Number, R, -1);
+      Calls.clear();
+    };
+    Reset();
+    ScanSelectedRows(
+        *T, 0,
+        [](TMFldStream* St, TGridSelScanInfo& I, int32_t Row) {
+          if (I.Data)
+            St->SetString(I.FieldIndex, Row, I.Text1);
+          else
+            St->SetInteger(I.FieldIndex, Row, I.Value1);
+          return true;
+        },
+        0, 1, Texts ? const_cast<Str*>(&Value) : nullptr, Round, 0, Texts ? Value : Str(), Str(),
+        Str(), Str(), Tb.FieldName(Texts ? Text : Number));
+    const std::vector<std::string> Want = Column();
+    const std::vector<TCall> WantCalls = Calls;
+    Reset();
+    if (Texts)
+      P->StoreString(Tb.FieldName(Text), Value);
+    else
+      P->StoreInteger(Tb.FieldName(Number), Round);
+    EXPECT_EQ(Column(), Want) << "round " << Round;
+    EXPECT_EQ(Calls, WantCalls) << "round " << Round;
+  }
+  Log = nullptr;
 }
 
 // Two rows: the bar shows, nothing is stored until Apply; a differing

@@ -838,21 +838,32 @@ void StoreIntoSelection(TMainStream_Info* Table, int32_t View, const Str& Column
     EndTableUpdate(*Table);
     return;
   }
+  if (View < 0 || View > 2) return;
   // A filter on this very column must rebuild the view.
   uint32_t Notify = 0;
   const TFilterInfo& Filter = Table->Views[View].Filter;
   if (ViewFilterOn(Table, View) && SameTextCI(Filter.FolderField, Column)) Notify = scViewChanged;
-  ScanSelectedRows(
-      *Table, View,
-      [](TMFldStream* S, TGridSelScanInfo& I, int32_t Row) {
-        if (I.Data)
-          S->SetString(I.FieldIndex, Row, I.Text1);
-        else
-          S->SetInteger(I.FieldIndex, Row, I.Value1);
-        return true;
-      },
-      Notify, 1, Text ? const_cast<Str*>(Text) : nullptr, Value, 0, Text ? *Text : Str(), Str(),
-      Str(), Str(), Column);
+  // The selection scan's steps (one bulk update, the notification first,
+  // then every selected data row in order) written out: a call through a
+  // function object per row cost a tenth of the store.
+  TMFldStream* S = Table->Stream.get();
+  const int32_t F = Column.Empty() ? -1 : S->FieldIndexByName(Column);
+  struct TUpdate {
+    TMainStream_Info& T;
+    explicit TUpdate(TMainStream_Info& X) : T(X) { BeginTableUpdate(T); }
+    ~TUpdate() noexcept(false) { EndTableUpdate(T); }
+  } Update(*Table);
+  if (Notify) S->Notify(Notify);
+  const TRangeSet Set = Table->Views[View].SelDataRows.Ranges;
+  const int32_t N = RangeSetCount(Set);
+  for (int32_t I = 0; I < N; ++I) {
+    const TRangeItem* Range = GetRangeItem(Set, I);
+    for (int64_t Row = Range->First; Row <= Range->Last; ++Row)
+      if (Text)
+        S->SetString(F, int32_t(Row), *Text);
+      else
+        S->SetInteger(F, int32_t(Row), Value);
+  }
 }
 
 } // namespace

@@ -189,41 +189,6 @@ std::vector<Str> TabLanguages(TTabControl* Tabs) {
   return Codes;
 }
 
-uint64_t RecordPrint(const TMFldStream& S, int32_t Row, int32_t Size) {
-  // A mix of the record's words: a string cell holds its own text's
-  // reference, so two rows never print alike and a row keeps its print
-  // when others come and go around it. Four independent lanes: one chain
-  // of multiplies through every word made the prints of a large selection
-  // cost more than the store they guard.
-  const uint8_t* P = S.RowAddress(Row);
-  const int32_t N = P ? Size : 0;
-  constexpr uint64_t M = 0xFF51AFD7ED558CCDull;
-  uint64_t L0 = 0x9E3779B97F4A7C15ull ^ uint64_t(N), L1 = 0xC2B2AE3D27D4EB4Full,
-           L2 = 0x165667B19E3779F9ull, L3 = 0x27D4EB2F165667C5ull;
-  int32_t I = 0;
-  for (; I + 32 <= N; I += 32) {
-    uint64_t W[4];
-    std::memcpy(W, P + I, 32);
-    L0 = (L0 ^ W[0]) * M;
-    L1 = (L1 ^ W[1]) * M;
-    L2 = (L2 ^ W[2]) * M;
-    L3 = (L3 ^ W[3]) * M;
-  }
-  for (; I + 8 <= N; I += 8) {
-    uint64_t W;
-    std::memcpy(&W, P + I, 8);
-    L0 = (L0 ^ W) * M;
-    L0 ^= L0 >> 32;
-  }
-  for (; I < N; ++I) L1 = (L1 ^ P[I]) * 0x100000001B3ull;
-  uint64_t H = L0;
-  for (uint64_t L : {L1, L2, L3}) {
-    H = (H ^ (L ^ (L >> 29))) * M;
-    H ^= H >> 32;
-  }
-  return H;
-}
-
 // Whether the view's selection is exactly Rows (ascending), walked side by
 // side with its ranges.
 template <class V, class RowOf>
@@ -239,15 +204,30 @@ bool SelectionIsRows(const TViewRowList& Sel, const V& Rows, RowOf Row) {
   return I == Rows.size();
 }
 
-// A text cell's emptiness, read in place (no copy of the text per row).
-bool NameEmpty(const TMFldStream& S, int32_t Field, int32_t Row) {
-  const uint8_t* Cell = S.CellAddressOfType(Field, Row, ftString);
-  return !Cell || reinterpret_cast<const Str*>(Cell)->Empty();
+// Whether some selected row's text cell of Field is empty (a field that is
+// no text field counts empty): read in place from each record, the field's
+// place in a record looked up once.
+bool SomeSelectedTextEmpty(TMainStream_Info* Table, int32_t View, int32_t Field) {
+  const TMFldStream& S = *Table->Stream;
+  const TFixField* D = S.FieldDef(Field);
+  bool Empty = false;
+  EachSelected(Table, View, [&](int32_t R) {
+    if (Empty) return;
+    const uint8_t* Record = D && D->Type == ftString && S.IsValidRow(R) ? S.RowAddress(R) : nullptr;
+    Empty = !Record || reinterpret_cast<const Str*>(Record + D->Offset)->Empty();
+  });
+  return Empty;
 }
 
-// Every record of a field table has the size its schema gives.
-int32_t PrintSize(const TMFldStream& S) {
-  return S.RowCount() > 0 ? S.RecordSize(S.RecordOfRow(0)) : 0;
+// Whether the panel's view has a selected row (the edit table: any row).
+bool AnySelected(TMainStream_Info* Table, int32_t View) {
+  if (Table == &EditTable) return Table->Stream->RowCount() > 0;
+  const TRangeSet& Set = Table->Views[View].SelDataRows.Ranges;
+  for (int32_t I = 0, N = RangeSetCount(Set); I < N; ++I) {
+    const TRangeItem* Range = GetRangeItem(Set, I);
+    if (Range->First <= Range->Last) return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -260,18 +240,21 @@ void TLoadedRows::Remember(TMainStream_Info* Table, int32_t View) {
   RowCount = Stream ? Stream->RowCount() : 0;
   Stamp = Stream ? Stream->LayoutStamp() : 0;
   if (!Stream || Table == &EditTable) return;
-  const int32_t Size = PrintSize(*Stream);
+  Stream->TrackRecordIds();
   Rows.reserve(size_t(std::max(Table->Views[View].SelDataRows.RowCount, 0)));
   EachSelected(Table, View, [&](int32_t R) {
-    if (R >= 0 && R < RowCount) Rows.emplace_back(R, RecordPrint(*Stream, R, Size));
+    if (R >= 0 && R < RowCount) Rows.emplace_back(R, Stream->RecordIdOfRow(R));
   });
 }
 
-void TLoadedRows::Reprint() {
+void TLoadedRows::Refresh() {
   if (!Stream) return;
+  // While no row came, went or moved, the rows show the records they did:
+  // what a store wrote into them leaves them their identities.
+  if (Stream->LayoutStamp() == Stamp && Stream->RecordIdsTracked()) return;
   Stamp = Stream->LayoutStamp();
-  const int32_t Size = PrintSize(*Stream);
-  for (auto& [Row, Print] : Rows) Print = RecordPrint(*Stream, Row, Size);
+  Stream->TrackRecordIds();
+  for (auto& [Row, Id] : Rows) Id = Stream->RecordIdOfRow(Row);
 }
 
 std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same) const {
@@ -290,9 +273,8 @@ std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same)
     for (const auto& R : Rows) Out.push_back(R.first);
     return Out;
   }
-  const int32_t Size = PrintSize(*S);
-  for (const auto& [Row, Print] : Rows)
-    if (Row >= N || RecordPrint(*S, Row, Size) != Print) {
+  for (const auto& [Row, Id] : Rows)
+    if (Row >= N || S->RecordIdOfRow(Row) != Id) {
       Same = false;
       break;
     }
@@ -301,16 +283,17 @@ std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same)
     return Out;
   }
   Same = false;
-  // Rows came or went: each loaded row where its record stands now.
+  // Rows came or went: each loaded record where it stands now.
   std::unordered_map<uint64_t, int32_t> Where;
   Where.reserve(size_t(N));
-  for (int32_t R = 0; R < N; ++R) Where.emplace(RecordPrint(*S, R, Size), R);
-  for (const auto& [Row, Print] : Rows) {
-    auto It = Where.find(Print);
+  for (int32_t R = 0; R < N; ++R)
+    if (const uint64_t Id = S->RecordIdOfRow(R)) Where.emplace(Id, R);
+  for (const auto& [Row, Id] : Rows) {
+    auto It = Id ? Where.find(Id) : Where.end();
     if (It != Where.end())
       Out.push_back(It->second);
     else if (N == RowCount && Row < N)
-      Out.push_back(Row); // changed in place by someone else: still that row
+      Out.push_back(Row); // the records were replaced under equal rows: still that row
   }
   std::sort(Out.begin(), Out.end());
   Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
@@ -320,9 +303,20 @@ std::vector<int32_t> TLoadedRows::Surviving(TMainStream_Info* Table, bool& Same)
 TLoadedRowsScope::TLoadedRowsScope(TLoadedRows& Rows, TMainStream_Info* Table, int32_t View)
     : FRows(Rows), FTable(Table), FView(View) {
   if (!Table || !Table->Stream || Table == &EditTable || View < 0 || View > 2) return;
+  TViewRowList& Sel = Table->Views[View].SelDataRows;
+  TMFldStream* S = Table->Stream.get();
+  if (Rows.Stream == S && S->LayoutStamp() == Rows.Stamp && S->RowCount() == Rows.RowCount &&
+      SelectionIsRows(Sel, Rows.Rows,
+                      [](const std::pair<int32_t, uint64_t>& R) { return R.first; })) {
+    // No row came, went or moved, and the view's selection is the loaded
+    // rows: nothing to find again.
+    FHeld = true;
+    FHeldRanges = Sel.Ranges;
+    FHeldCount = Sel.RowCount;
+    return;
+  }
   bool Same = false;
   const std::vector<int32_t> Keep = Rows.Surviving(Table, Same);
-  TViewRowList& Sel = Table->Views[View].SelDataRows;
   if (Same) {
     // The loaded rows still stand where they were: the view's selection is
     // theirs unless it moved without a new show.
@@ -356,12 +350,18 @@ TLoadedRowsScope::~TLoadedRowsScope() {
     Sel.RangeCount = FSavedRangeCount;
   }
   // The rows as this store left them are the ones loaded now. When they
-  // are still the view's selection only their prints are new.
+  // are still the view's selection they keep their records.
+  if (FHeld && FTable->Stream.get() == FRows.Stream && FRows.Stream->RecordIdsTracked() &&
+      FRows.Stream->LayoutStamp() == FRows.Stamp && FRows.Stream->RowCount() == FRows.RowCount) {
+    // The selection the store left as it found it is still the rows.
+    const TViewRowList& Sel = FTable->Views[FView].SelDataRows;
+    if (Sel.RowCount == FHeldCount && Sel.Ranges.View() == FHeldRanges.View()) return;
+  }
   if (FTable && FTable->Stream && FTable != &EditTable && FView >= 0 && FView <= 2 &&
       FTable->Stream.get() == FRows.Stream && FTable->Stream->RowCount() == FRows.RowCount &&
       SelectionIsRows(FTable->Views[FView].SelDataRows, FRows.Rows,
                       [](const std::pair<int32_t, uint64_t>& R) { return R.first; }))
-    FRows.Reprint();
+    FRows.Refresh();
   else
     FRows.Remember(FTable, FView);
 }
@@ -906,34 +906,38 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
   const int32_t Id = RegValueTypeId(Type);
   const bool NameDecided = Changed.Contains(17);
   const bool DataDecided = Changed.Contains(20);
-  std::vector<Str> Codes = TabLanguages(LanguageTabs);
-  Codes.insert(Codes.begin(), Str()); // the neutral text
   bool DataOk = true, DefaultOk = true;
   Str Bad;
   TMFldStream& S = *Table->Stream;
   const int32_t NameField = S.FieldIndexByName(Str("@FLD@RegValName"));
-  const Str Name = ValueNameEdit->Text();
   // Only an integer needs its data looked at, and only a type other than
-  // text its value's name.
-  if (Id == 1 || Id > 0)
+  // text its value's name: the one being stored, else each row's own. The
+  // editors are read only then (each read is a window message).
+  std::vector<Str> Codes;
+  if (Id == 1) {
+    Codes = TabLanguages(LanguageTabs);
+    Codes.insert(Codes.begin(), Str()); // the neutral text
+  }
+  if (Id == 1)
     EachSelected(Table, View, [&](int32_t R) {
-      if (Id == 1 && DataOk)
-        // Every text of the row as the store would leave it.
-        for (const Str& Code : Codes) {
-          Str Data;
-          if (DataDecided && WasChanged(ValueDataMemo, Code))
-            Data = GetText(ValueDataMemo, Code);
-          else
-            GetRowLinkedText(*Table, 3, R, Data, Code);
-          if (!RegistryDataValid(Type, Data)) {
-            DataOk = false;
-            Bad = Data;
-            break;
-          }
+      if (!DataOk) return;
+      // Every text of the row as the store would leave it.
+      for (const Str& Code : Codes) {
+        Str Data;
+        if (DataDecided && WasChanged(ValueDataMemo, Code))
+          Data = GetText(ValueDataMemo, Code);
+        else
+          GetRowLinkedText(*Table, 3, R, Data, Code);
+        if (!RegistryDataValid(Type, Data)) {
+          DataOk = false;
+          Bad = Data;
+          break;
         }
-      if (DefaultOk && (NameDecided ? Name.Empty() : NameField < 0 || NameEmpty(S, NameField, R)))
-        DefaultOk = false;
+      }
     });
+  if (Id > 0 && AnySelected(Table, View))
+    DefaultOk = NameDecided ? !ValueNameEdit->Text().Empty()
+                            : NameField >= 0 && !SomeSelectedTextEmpty(Table, View, NameField);
   if (!DataOk) {
     CheckRegistryData(Type, Bad);
     EndStore(false, 0);

@@ -16,7 +16,7 @@ class TGrid_ComboBox_Plain;
 class TGrid_ComboBox_Plain_ImageSource;
 class TGrid_ImageSource;
 
-// The rows a panel loaded, each with a fingerprint of its record. Apply
+// The rows a panel loaded, each with the identity of its record. Apply
 // writes only to those that still exist (found again where they stand now),
 // never to a row that merely took the index of one deleted under the panel.
 struct TLoadedRows {
@@ -25,8 +25,8 @@ struct TLoadedRows {
   uint64_t Stamp = 0; // the table's layout stamp when the rows were taken
   std::vector<std::pair<int32_t, uint64_t>> Rows;
   void Remember(TMainStream_Info* Table, int32_t View);
-  // New prints for the same rows (after a store wrote them).
-  void Reprint();
+  // The same rows after a store wrote them: the records standing there now.
+  void Refresh();
   // The rows to write now (ascending); Same: exactly the loaded rows at
   // their loaded places.
   std::vector<int32_t> Surviving(TMainStream_Info* Table, bool& Same) const;
@@ -49,6 +49,10 @@ private:
   int32_t FView;
   bool FSwapped = false;
   bool FEmpty = false;
+  // The view's selection was the loaded rows, unmoved, when the scope began.
+  bool FHeld = false;
+  Str FHeldRanges;
+  int32_t FHeldCount = 0;
   Str FSavedRanges;
   int32_t FSavedCount = 0, FSavedFirst = -1, FSavedLast = -1, FSavedRangeCount = 0;
 };

@@ -4,8 +4,11 @@
 // the tables' cells and the panels' sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -575,6 +578,129 @@ TEST_F(LinkPanelsTest, RowsMovedBetweenTwoApplies) {
     EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 1), Expand);
     EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 2), Expand);
     EXPECT_EQ(Cell(Info_Regs, "@FLD@RegValType", 0), "TEXT") << "b took c's old index";
+  }
+}
+
+// The loaded rows found again by their records' identities against the
+// former reference, which found them by a print of each record's bytes and
+// printed them anew after every store of the panel: on seeded random
+// histories of stores into the loaded rows and rows added, deleted, moved
+// and exchanged elsewhere (with edits of rows the panel did not load), both
+// give the same rows to write at every Apply.
+TEST_F(LinkPanelsTest, LoadedRowsMatchThePrintedReference) {
+  struct TPrinted {
+    TMFldStream* Stream = nullptr;
+    int32_t RowCount = 0;
+    std::vector<std::pair<int32_t, uint64_t>> Rows;
+    static uint64_t Print(const TMFldStream& S, int32_t Row) {
+      const uint8_t* P = S.RowAddress(Row);
+      const int32_t N = P ? S.RecordSize(S.RecordOfRow(0)) : 0;
+      uint64_t H = 0xCBF29CE484222325ull;
+      for (int32_t I = 0; I < N; ++I) H = (H ^ P[I]) * 0x100000001B3ull;
+      return H;
+    }
+    void Remember(const std::vector<int32_t>& Selected) {
+      Rows.clear();
+      RowCount = Stream->RowCount();
+      for (int32_t R : Selected) Rows.emplace_back(R, Print(*Stream, R));
+    }
+    void Reprint() {
+      for (auto& [Row, P] : Rows) P = Print(*Stream, Row);
+    }
+    std::vector<int32_t> Surviving(bool& Same) const {
+      std::vector<int32_t> Out;
+      const int32_t N = Stream->RowCount();
+      Same = true;
+      for (const auto& [Row, P] : Rows)
+        if (Row >= N || Print(*Stream, Row) != P) Same = false;
+      if (Same && N == RowCount) {
+        for (const auto& R : Rows) Out.push_back(R.first);
+        return Out;
+      }
+      Same = false;
+      std::map<uint64_t, int32_t> Where;
+      for (int32_t R = 0; R < N; ++R) Where.emplace(Print(*Stream, R), R);
+      for (const auto& [Row, P] : Rows) {
+        auto It = Where.find(P);
+        if (It != Where.end())
+          Out.push_back(It->second);
+        else if (N == RowCount && Row < N)
+          Out.push_back(Row);
+      }
+      std::sort(Out.begin(), Out.end());
+      Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
+      return Out;
+    }
+  };
+  TMFldStream& S = *Info_Regs.Stream;
+  const int32_t Name = S.FieldIndexByName(Str("@FLD@RegValName"));
+  const int32_t Type = S.FieldIndexByName(Str("@FLD@RegValType"));
+  std::mt19937 Rng(43);
+  // Every name stays referenced here: a deleted row's text is never freed
+  // for a new row's, which would give the new row the deleted one's print.
+  std::vector<Str> Names;
+  auto AddRow = [&](int32_t At) {
+    const int32_t Row = At < 0 ? S.AppendRecord(nullptr) : S.InsertRecordAt(At, nullptr);
+    Names.push_back(Str(("v" + std::to_string(Names.size())).c_str()));
+    S.SetString(Name, Row, Names.back());
+  };
+  for (int32_t History = 0; History < 40; ++History) {
+    SCOPED_TRACE("history " + std::to_string(History));
+    S.Clear();
+    for (int32_t I = 0; I < 30; ++I) AddRow(-1);
+    const int32_t From = int32_t(Rng() % 20), To = From + int32_t(Rng() % 10);
+    SelectTableRows(Info_Regs, From, To, 0);
+    TLoadedRows Loaded;
+    Loaded.Remember(&Info_Regs, 0);
+    TPrinted Reference;
+    Reference.Stream = &S;
+    std::vector<int32_t> Selected;
+    for (int32_t R = From; R <= To; ++R) Selected.push_back(R);
+    Reference.Remember(Selected);
+    bool Ended = false;
+    for (int32_t Step = 0; Step < 25 && !Ended; ++Step) {
+      const int32_t N = S.RowCount();
+      const int32_t Pick = N ? int32_t(Rng() % uint32_t(N)) : 0;
+      switch (Rng() % 7) {
+      case 0: AddRow(-1); break;
+      case 1: AddRow(Pick); break;
+      case 2: S.DeleteRow(Pick); break;
+      case 3: S.MoveRow(Pick, N ? int32_t(Rng() % uint32_t(N)) : 0); break;
+      case 4: S.ExchangeRows(Pick, N ? int32_t(Rng() % uint32_t(N)) : 0); break;
+      case 5: {
+        // Someone else edits a row the panel did not load.
+        bool Mine = false;
+        for (const auto& R : Loaded.Rows) Mine |= R.second == S.RecordIdOfRow(Pick);
+        if (!Mine && Pick < N) S.SetString(Type, Pick, Str("TEXTEXP"));
+        break;
+      }
+      default: {
+        // An Apply: both give the rows to write; the store writes them.
+        bool Same = false, RefSame = false;
+        const std::vector<int32_t> Rows = Loaded.Surviving(&Info_Regs, Same);
+        const std::vector<int32_t> RefRows = Reference.Surviving(RefSame);
+        ASSERT_EQ(Rows, RefRows) << "step " << Step;
+        EXPECT_EQ(Same, RefSame) << "step " << Step;
+        if (Rows.empty()) {
+          Ended = true; // nothing left to write: the history ends here
+          break;
+        }
+        const Str Code(Step % 2 ? "BINARY" : "TEXT");
+        for (int32_t R : Rows) S.SetString(Type, R, Code);
+        if (Same) {
+          Loaded.Refresh();
+          Reference.Reprint();
+        } else {
+          SelectTableRows(Info_Regs, Rows.front(), Rows.back(), 0);
+          Loaded.Remember(&Info_Regs, 0);
+          std::vector<int32_t> Now;
+          for (int32_t R = Rows.front(); R <= Rows.back(); ++R) Now.push_back(R);
+          Reference.Remember(Now);
+        }
+        break;
+      }
+      }
+    }
   }
 }
 
