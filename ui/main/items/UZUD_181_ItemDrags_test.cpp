@@ -13,6 +13,8 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/items/UZUD_181_ItemDrags.h"
@@ -500,6 +502,12 @@ TEST_F(ItemDragsTest, ScreenshotOfTheLinksPageMidDrag) {
                                        P((std::string("<@PF>\\") + Name + ".exe").c_str()));
   }
   EndTableUpdate(Info_Links);
+  // With the builder's pictures (the page title's bands), put back after.
+  struct TServicesBack {
+    TControlServices Saved = ControlServices;
+    ~TServicesBack() { ControlServices = Saved; }
+  } Back;
+  BindDrawingServices();
   // Reached as the author reaches it, with its page title.
   ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Links")));
   ASSERT_TRUE(F->NBPages->ActivePage() == Str("Items_LINKS"));
