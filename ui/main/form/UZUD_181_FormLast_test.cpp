@@ -506,7 +506,10 @@ TEST_F(PopupFormStartupTest, TheBuilderStartsAndExitsWithZero) {
   }
   ASSERT_NE(F.Found, nullptr) << "the main window never showed";
   DWORD_PTR R = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(F.Found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &R));
+  // Waits for the builder to answer: on a loaded machine its start-up can
+  // keep it from its message loop for more than the five seconds after which
+  // an "abort if hung" send gives up at once, though it answers soon after.
+  EXPECT_TRUE(SendMessageTimeoutA(F.Found, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &R));
   PostMessageA(F.Found, WM_CLOSE, 0, 0);
   bool Ended = false;
   for (int I = 0; I < 300 && !Ended; ++I) {

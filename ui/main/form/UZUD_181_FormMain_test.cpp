@@ -834,9 +834,10 @@ bool StartBuilder(TBuilder& B) {
     B.Window = MainWindowOf(B.Pi.dwProcessId);
     if (!B.Window) PumpFor(100); // our own windows keep answering
   }
-  // Its start-up is over once it answers.
+  // Its start-up is over once it answers (waited for: a busy start-up is
+  // not a hung one).
   DWORD_PTR R = 0;
-  return B.Window && SendMessageTimeoutA(B.Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &R);
+  return B.Window && SendMessageTimeoutA(B.Window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &R);
 }
 
 bool CloseBuilder(TBuilder& B) {

@@ -249,7 +249,7 @@ TEST(SplashOfTheBuilder, ShowsThePictureItCarries) {
   }
   EXPECT_NE(Main.Found, nullptr);
   DWORD_PTR Answer = 0;
-  if (Main.Found) SendMessageTimeoutA(Main.Found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &Answer);
+  if (Main.Found) SendMessageTimeoutA(Main.Found, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &Answer);
   // Ready, with the splash still up its least time, above the main form:
   // the screen shows the picture, its top row the picture's deep blue.
   EXPECT_TRUE(IsWindowVisible(Splash.Found));
