@@ -31,7 +31,8 @@ fi
 rm -rf "$WORK"
 mkdir -p "$WORK"
 if [[ -f $BUILD/wineprefix/system.reg ]]; then
-  cp -a "$BUILD/wineprefix" "$WINEPREFIX"
+  source "$(dirname "${BASH_SOURCE[0]}")/../scripts/wine_prefix_copy.sh"
+  zud_copy_prefix "$BUILD/wineprefix" "$WINEPREFIX"
 else
   "$WINE" wineboot -i >/dev/null 2>&1 </dev/null
 fi

@@ -241,12 +241,18 @@ TEST_F(FixtureBuild, NamesOfContentsNeverCollide) {
 TEST_F(FixtureBuild, ASourceOfTwoGigabytesIsAnErrorNamingIt) {
   fs::path big = Dir / "src" / "big.bin";
   { std::ofstream(big, std::ios::binary); }
-  fs::resize_file(big, (uint64_t(1) << 31) + 10); // sparse
+  // Sparse on the disks we know, but the Windows runtime refuses to grow a
+  // file past the volume's free space: on a nearly full disk only the case
+  // of a given size (FaultyBuild) runs.
+  std::error_code ec;
+  fs::resize_file(big, (uint64_t(1) << 31) + 10, ec);
+  if (ec) GTEST_SKIP() << "no room for a sparse 2 GB file: " << ec.message();
   F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@FileIn", big.string()}, {"@FLD@FileOut", "big.bin"},
                        {"@FLD@FileDir", "«@APPFOLDER»"}});
   EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
   EXPECT_TRUE(Host.HasMessage("big.bin|nis 2 GB or larger"));
   EXPECT_FALSE(fs::exists(Dir / "setup.exe"));
+  fs::remove(big, ec);
 }
 
 TEST_F(FixtureBuild, CancelAtAnItemStopsTheBuildAndWritesNothing) {
@@ -664,6 +670,17 @@ TEST_F(FaultyBuild, AStreamPassingTwoGigabytesIsAnErrorNamingTheFileUnread) {
   EXPECT_TRUE(Host.HasMessage("The setup stream would pass 2 GB with: " + V(huge)));
   EXPECT_EQ(Faulty->Reads["huge.bin"], 0); // refused before reading it
   EXPECT_EQ(Faulty->Reads["a.txt"], 1);
+  EXPECT_FALSE(fs::exists(Dir / "setup.exe"));
+}
+
+TEST_F(FaultyBuild, ASourceTooLargeToReadIsAnErrorNamingIt) {
+  Str big = F->WriteSource("big.bin", "small on this disk");
+  Faulty->Sizes["big.bin"] = (int64_t(1) << 31) + 10;
+  Faulty->Results["big.bin"] = rrTooLarge;
+  F->AddRow(F->Files, {{"BASE", "1"}, {"@FLD@FileIn", V(big)}, {"@FLD@FileOut", "big.bin"},
+                       {"@FLD@FileDir", "«@APPFOLDER»"}});
+  EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
+  EXPECT_TRUE(Host.HasMessage("big.bin|nis 2 GB or larger"));
   EXPECT_FALSE(fs::exists(Dir / "setup.exe"));
 }
 

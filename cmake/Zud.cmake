@@ -17,6 +17,26 @@
 
 set(ZUD_WARNINGS -Wall -Wextra)
 
+# zud_test_pch(<test>): the test programs share one precompiled GoogleTest
+# header per build instead of each making its own (some 90 MB apiece). The
+# donor is compiled as the tests are: same level, warnings and definitions,
+# so the compiler takes its header for every test (-Winvalid-pch says when
+# it does not).
+function(zud_test_pch target)
+  if(NOT TARGET zud_test_pch)
+    add_library(zud_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_compile_options(zud_test_pch PRIVATE ${ZUD_WARNINGS})
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_compile_options(zud_test_pch PRIVATE -O0)
+    endif()
+    target_link_libraries(zud_test_pch PRIVATE GTest::gtest)
+    target_compile_definitions(zud_test_pch PRIVATE ZUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               ZUD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_precompile_headers(zud_test_pch PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zud_test_pch)
+endfunction()
+
 function(zud_folder)
   cmake_parse_arguments(Z "DESKTOP" "LIBRARY;TEST" "WINDOWS_SOURCES;WINDOWS_TESTS;TEST_LIBS;ONLY;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -58,7 +78,7 @@ function(zud_folder)
     if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
       target_compile_options(${Z_TEST} PRIVATE -O0)
     endif()
-    target_precompile_headers(${Z_TEST} PRIVATE <gtest/gtest.h>)
+    zud_test_pch(${Z_TEST})
     target_link_libraries(${Z_TEST} PRIVATE ${Z_LIBRARY} ${Z_TEST_LIBS} GTest::gtest_main)
     target_compile_definitions(${Z_TEST} PRIVATE ZUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                ZUD_BINARY_DIR="${CMAKE_BINARY_DIR}")

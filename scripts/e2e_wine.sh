@@ -3,6 +3,7 @@
 # The runner sets WORK (its work folder; the prefix goes to $WORK/prefix)
 # and SHARED (a prefix to copy, when there is one) before calling
 # e2e_prepare_prefix. A passing run removes its prefix at the end.
+source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix_copy.sh"
 WINE=/usr/lib/wine/wine64
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
 [[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
@@ -31,8 +32,7 @@ fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 # links to $HOME; the fonts the dialogs and caption buttons need.
 e2e_prepare_prefix() {
   if [[ -n ${SHARED:-} && -f $SHARED/system.reg ]]; then
-    cp -a "$SHARED" "$WINEPREFIX"
-    rm -f "$WINEPREFIX"/.update-timestamp 2>/dev/null || true
+    zud_copy_prefix "$SHARED" "$WINEPREFIX"
   else
     "$WINE" wineboot -i >/dev/null 2>&1
   fi

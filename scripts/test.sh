@@ -18,6 +18,7 @@ echo "== host tests"
 ctest --preset host -j "$JOBS"
 
 echo "== win64 tests under Wine"
+source scripts/wine_prefix_copy.sh
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 [[ -x $WINE ]] || { echo "Wine 64-bit is missing: $WINE" >&2; exit 1; }
@@ -53,12 +54,20 @@ start_xvfb() {
 }
 
 # Makes the prefix ready for the tests (its server is not kept running).
+# A prefix made from scratch, or from a copy of <from> when that is a made
+# prefix (its server ended first).
 prepare_prefix() {
   export WINEPREFIX=$1
+  local from=${2:-}
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    mkdir -p "$WINEPREFIX"
-    "$WINE" wineboot -i >/dev/null 2>&1
-    "$WINESERVER" -w
+    if [[ -n $from && -f $from/system.reg ]]; then
+      WINEPREFIX=$from "$WINESERVER" -w
+      zud_copy_prefix "$from" "$WINEPREFIX"
+    else
+      mkdir -p "$WINEPREFIX"
+      "$WINE" wineboot -i >/dev/null 2>&1
+      "$WINESERVER" -w
+    fi
   fi
   # Wine draws the caption buttons of every window with its Marlett font,
   # which Debian's Wine does not load from its own data folder: without a
@@ -93,13 +102,10 @@ start_prefix() {
   "$WINE" wineboot >/dev/null 2>&1 </dev/null
 }
 
-prepare_prefix "$PREFIX_A"
-# The second prefix starts as a copy of the first, made once.
-if [[ ! -f $PREFIX_B/system.reg ]]; then
-  rm -rf "$PREFIX_B"
-  cp -a "$PREFIX_A" "$PREFIX_B"
-fi
-prepare_prefix "$PREFIX_B"
+# The build made a prefix for its tools; the tests' prefixes start as
+# copies of it that share its programs and libraries.
+prepare_prefix "$PREFIX_A" "$ROOT/out/win64/tools-wineprefix"
+prepare_prefix "$PREFIX_B" "$PREFIX_A"
 
 start_xvfb
 DISPLAY_A=$XVFB_DISPLAY
