@@ -396,9 +396,14 @@ TEST(BmpImage, AnimatedGifComposesOnItsWorkerAndAsksForRepaints) {
 
 TEST(BmpImage, FreeingWhilePlayingJoinsTheWorkerAndLeavesNoObjects) {
   GetHalftonePalette(); // made once, on first use
-  const int32_t Objects = GdiObjectCount(), Images = BmpImageCount();
-  ASSERT_GT(Objects, 0);
-  for (int Round = 0; Round < 3; ++Round) {
+  // The first round is not counted: what the system makes once, on the
+  // first use of a thing, is not a leak. A leak of each round still shows.
+  int32_t Objects = 0, Images = 0;
+  for (int Round = -1; Round < 3; ++Round) {
+    if (Round == 0) {
+      Objects = GdiObjectCount(), Images = BmpImageCount();
+      ASSERT_GT(Objects, 0);
+    }
     TBmpImage* I = LoadFixture("img_forever.gif", ldOnDemandAll);
     ASSERT_NE(AnimateBmpImage(I, BmpImageRepaintProc, nullptr, 0, false), nullptr);
     TCanvas C(20, 12, Grey);

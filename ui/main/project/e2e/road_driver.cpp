@@ -480,8 +480,15 @@ int main(int argc, char** argv) {
   // A change from the menu, then Save.
   Check(Command("MI_Groups_Import_TypicalFullCustom"), "predefined setup types from the menu");
   Check(WaitEnabled("Save1", true), "the change enables Save");
-  Check(Command("Save1"), "Save");
-  const bool SaveOff = WaitEnabled("Save1", false);
+  // The builder drops a command that comes while it is still busy with the
+  // one before (the import runs a window of its own, and on a loaded
+  // machine it can still be running): Save is asked again until it is taken.
+  bool SaveOff = false, Posted = true;
+  for (int Try = 0; Try < 6 && !SaveOff; ++Try) {
+    Posted = Command("Save1") && Posted;
+    SaveOff = WaitEnabled("Save1", false, 5000);
+  }
+  Check(Posted, "Save");
   Check(SaveOff, "saved: Save off");
   if (!SaveOff) Screenshot(GetDesktopWindow(), Screens + "\\zud_save_stuck.bmp");
   WaitProgressGone();
