@@ -548,10 +548,17 @@ TEST_F(Wnd, AutoRepeatButtonClicksAtPressThenRepeats) {
   // through yet (the timer's messages wait for the thread).
   PumpFor(1000);
   for (int i = 0; i < 40 && times.size() < 6; ++i) PumpFor(100);
+  // A button stops repeating when it loses the capture, as when another
+  // program's window comes to the front: on a desktop shared with other
+  // tests that is no fault of the button.
+  const bool stillPushed = (SendMessageA(b->Handle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  const bool ownCapture = GetCapture() == b->Handle;
   SendMessageA(b->Handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   const DWORD released = GetTickCount();
   const size_t held = times.size();
   PumpFor(250);
+  if (!stillPushed && !ownCapture && times.size() < 6)
+    GTEST_SKIP() << "another window took the capture while the button was held";
   ASSERT_GE(times.size(), 3u);
   EXPECT_LT(times[0] - start, 50u) << "the press clicks at once";
   EXPECT_GE(times[1] - start, 180u) << "the first repeat after 200 ms";
