@@ -33,8 +33,19 @@ function(zud_test_pch target)
     target_compile_definitions(zud_test_pch PRIVATE ZUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                ZUD_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_precompile_headers(zud_test_pch PRIVATE <gtest/gtest.h>)
+    zud_test_only(zud_test_pch)
   endif()
   target_precompile_headers(${target} REUSE_FROM zud_test_pch)
+  zud_test_only(${target})
+endfunction()
+
+# zud_test_only(<target>): a build that registers no tests (win32) makes its
+# test programs only when asked for them by name: half of that build's time
+# went to programs nobody runs there.
+function(zud_test_only target)
+  if(NOT ZUD_REGISTER_TESTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 function(zud_folder)
