@@ -467,8 +467,10 @@ TEST_F(Wnd, ChildOfADestroyedParentIsFreedOnceAfterTheMessage) {
   FreeDeferredObjects();
   EXPECT_EQ(Counted::Freed, 2);
 
-  for (int i = 0; i < 1000; ++i) NewChild<Counted>(host, 5, 5)->Destroy();
-  EXPECT_EQ(Counted::Freed, 1002);
+  // Each window costs a round trip to the window server: a few hundred show
+  // the count without holding a loaded machine for seconds.
+  for (int i = 0; i < 200; ++i) NewChild<Counted>(host, 5, 5)->Destroy();
+  EXPECT_EQ(Counted::Freed, 202);
   EXPECT_EQ(DeferredFreeList.Count(), 0);
 }
 
