@@ -913,12 +913,9 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
   // Only an integer needs its data looked at, and only a type other than
   // text its value's name: the one being stored, else each row's own. The
   // editors are read only then (each read is a window message).
-  std::vector<Str> Codes;
   if (Id == 1) {
-    Codes = TabLanguages(LanguageTabs);
+    std::vector<Str> Codes = TabLanguages(LanguageTabs);
     Codes.insert(Codes.begin(), Str()); // the neutral text
-  }
-  if (Id == 1)
     EachSelected(Table, View, [&](int32_t R) {
       if (!DataOk) return;
       // Every text of the row as the store would leave it.
@@ -935,6 +932,7 @@ void TPropertiesPanel_REG::StoreValueTypeStep() {
         }
       }
     });
+  }
   if (Id > 0 && AnySelected(Table, View))
     DefaultOk = NameDecided ? !ValueNameEdit->Text().Empty()
                             : NameField >= 0 && !SomeSelectedTextEmpty(Table, View, NameField);

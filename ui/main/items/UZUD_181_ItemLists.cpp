@@ -369,14 +369,12 @@ void StatusListener(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t F
     }
     // A binding given or taken (a file's deletion answered "No" unbinds its
     // shortcuts) changes what the go-to commands of the current row reach.
-    if (Own & scModified) {
-      const int32_t Link = T->Stream->FieldIndexByName(Str("@FLD@FileLinkId"));
-      const int32_t Exec = T->Stream->FieldIndexByName(Str("@FLD@FileExecId"));
+    if ((Own & scModified) &&
+        (Field < 0 || Field == T->Stream->FieldIndexByName(Str("@FLD@FileLinkId")) ||
+         Field == T->Stream->FieldIndexByName(Str("@FLD@FileExecId")))) {
       // One row's change matters when it is the current row (the related
       // rows' test walks the list).
-      const bool Current =
-          Row < 0 || !T->Grid || Row == ViewRowToDataRow(*T, 0, T->Grid->Row() - T->HeaderRows);
-      if (Current && (Field < 0 || Field == Link || Field == Exec)) {
+      if (Row < 0 || !T->Grid || Row == ViewRowToDataRow(*T, 0, T->Grid->Row() - T->HeaderRows)) {
         if (K == ilFiles) State->Form->UpdateFileLinkCommands();
         UpdateLinkedGoToCommands(*State->Form, K);
       }

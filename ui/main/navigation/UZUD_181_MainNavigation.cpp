@@ -91,15 +91,15 @@ void PaintPageTitle(HDC DC, const RECT& Rect, const TMainNavigation& Nav) {
   // a value beyond the strip is none); a right part without a band of its
   // own continues the left one. The item pages' white texts need theirs.
   int32_t Width[2] = {}, X = 8;
+  HFONT Fonts[2] = {};
   for (int32_t I = 0; I < 2; ++I) {
     if (Parts[I].Text->Empty()) continue;
-    HFONT F = TitleFont(Parts[I].Bold);
-    HGDIOBJ Old = SelectObject(M, F);
+    Fonts[I] = TitleFont(Parts[I].Bold);
+    HGDIOBJ Old = SelectObject(M, Fonts[I]);
     SIZE S{0, 0};
     GetTextExtentPoint32A(M, Parts[I].Text->c_str(), Parts[I].Text->Length(), &S);
     Width[I] = S.cx;
     SelectObject(M, Old);
-    DeleteObject(F);
   }
   const int32_t Levels[2] = {IsPageTitleBand(Nav.Band) ? Nav.Band : 0,
                              IsPageTitleBand(Nav.SecondBand) ? Nav.SecondBand : 0};
@@ -112,14 +112,13 @@ void PaintPageTitle(HDC DC, const RECT& Rect, const TMainNavigation& Nav) {
   for (int32_t I = 0; I < 2; ++I) {
     const auto& P = Parts[I];
     if (P.Text->Empty()) continue;
-    HFONT F = TitleFont(P.Bold);
-    HGDIOBJ Old = SelectObject(M, F);
+    HGDIOBJ Old = SelectObject(M, Fonts[I]);
     SetTextColor(M, static_cast<COLORREF>(P.Colour) & 0xFFFFFF);
     RECT T{X, 0, X + Width[I] + 1, H - 2};
     DrawTextA(M, P.Text->c_str(), P.Text->Length(), &T,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(M, Old);
-    DeleteObject(F);
+    DeleteObject(Fonts[I]);
     X += Width[I] + 2;
   }
   BitBlt(DC, Rect.left, Rect.top, W, H, M, 0, 0, SRCCOPY);

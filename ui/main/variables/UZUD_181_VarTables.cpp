@@ -252,21 +252,34 @@ void BindTableWatchers(TFormMain& Form) {
   ImportExportHost.SuspendItemListeners = [](bool On) { SetAllTablesUpdating(On); };
 }
 
+namespace {
+
+// The height of a line of one of the grid fonts (made on first use);
+// 0 when the font or the screen cannot tell.
+int32_t GridFontHeight(TTxt_Font* const& Font) {
+  if (!Font) InitGridFonts();
+  int32_t Height = 0;
+  if (Font && Font->Handle)
+    if (HDC DC = GetDC(nullptr)) {
+      const HGDIOBJ Old = SelectObject(DC, Font->Handle);
+      TEXTMETRICA M{};
+      if (GetTextMetricsA(DC, &M)) Height = M.tmHeight;
+      SelectObject(DC, Old);
+      ReleaseDC(nullptr, DC);
+    }
+  return Height;
+}
+
+} // namespace
+
 int32_t ItemGridRowHeight(const TMainStream_Info& Table) {
-  int32_t Height = ScaleByScreenFactor(16);
-  if (!GridFontText) InitGridFonts();
   int32_t Inset = 0;
   if (Table.Definition && Table.Definition->Attributes)
     for (int32_t I = 0; I < Table.Definition->FieldCount; ++I)
       Inset = std::max(Inset, Table.Definition->Attributes[I].DataVInset);
-  if (GridFontText && GridFontText->Handle)
-    if (HDC DC = GetDC(nullptr)) {
-      const HGDIOBJ Old = SelectObject(DC, GridFontText->Handle);
-      TEXTMETRICA M{};
-      if (GetTextMetricsA(DC, &M)) Height = std::max<int32_t>(Height, M.tmHeight + 2 * Inset + 1);
-      SelectObject(DC, Old);
-      ReleaseDC(nullptr, DC);
-    }
+  int32_t Height = ScaleByScreenFactor(16);
+  if (const int32_t Font = GridFontHeight(GridFontText))
+    Height = std::max<int32_t>(Height, Font + 2 * Inset + 1);
   return Height;
 }
 
@@ -336,16 +349,8 @@ int32_t RotatedCaptionWidth(const TMainStream_Info& Table, int32_t Field) {
     At = End == std::string_view::npos ? V.size() : End + 1;
   }
   if (Lines == 0) return 0;
-  if (!GridFontHeaderVertical) InitGridFonts();
-  int32_t FontHeight = ScaleByScreenFactor(13);
-  if (GridFontHeaderVertical && GridFontHeaderVertical->Handle)
-    if (HDC DC = GetDC(nullptr)) {
-      const HGDIOBJ Old = SelectObject(DC, GridFontHeaderVertical->Handle);
-      TEXTMETRICA M{};
-      if (GetTextMetricsA(DC, &M)) FontHeight = M.tmHeight;
-      SelectObject(DC, Old);
-      ReleaseDC(nullptr, DC);
-    }
+  int32_t FontHeight = GridFontHeight(GridFontHeaderVertical);
+  if (!FontHeight) FontHeight = ScaleByScreenFactor(13);
   // The cell is drawn one pixel wider than the column; the header frame
   // and the insets take their share of it before the text.
   RECT Box{0, 0, 1000, 1000};

@@ -38,6 +38,18 @@ using namespace MainFormTest;
 
 namespace {
 
+// The screen's metrics of a grid font, asked of the system here.
+TEXTMETRICA MetricsOf(TTxt_Font* const& Font) {
+  if (!Font) InitGridFonts();
+  HDC DC = GetDC(nullptr);
+  const HGDIOBJ Old = SelectObject(DC, Font->Handle);
+  TEXTMETRICA M{};
+  GetTextMetricsA(DC, &M);
+  SelectObject(DC, Old);
+  ReleaseDC(nullptr, DC);
+  return M;
+}
+
 class VarTablesTest : public ::testing::Test {
 public:
   VarTablesTest() : Dog(120000) {}
@@ -96,13 +108,7 @@ struct TCounter {
 
 TEST_F(VarTablesTest, VariableRowsFitTheirTextAndThePanelFollowsTheRows) {
   // Rows tall enough for a line of the grid font within the columns' insets.
-  if (!GridFontText) InitGridFonts();
-  HDC DC = GetDC(nullptr);
-  const HGDIOBJ Old = SelectObject(DC, GridFontText->Handle);
-  TEXTMETRICA M{};
-  GetTextMetricsA(DC, &M);
-  SelectObject(DC, Old);
-  ReleaseDC(nullptr, DC);
+  const TEXTMETRICA M = MetricsOf(GridFontText);
   for (int32_t K = 0; K < VariableKindCount; ++K) {
     SCOPED_TRACE(VariableKinds[K].Grid);
     TMainStream_Info& T = VariableTable(K);
@@ -377,13 +383,7 @@ TEST_F(VarTablesTest, VerticalCaptionsGetTheirWidthWithoutTouchingStoredWidths) 
   TMainStream_Info* const Tables[] = {
       &Info_Files,      &Info_TempFiles,           &Info_Links, &Info_Regs, &Info_Executions,
       &Info_IniEntries, &Info_SpecialSystemChanges};
-  if (!GridFontHeaderVertical) InitGridFonts();
-  HDC DC = GetDC(nullptr);
-  const HGDIOBJ Old = SelectObject(DC, GridFontHeaderVertical->Handle);
-  TEXTMETRICA M{};
-  GetTextMetricsA(DC, &M);
-  SelectObject(DC, Old);
-  ReleaseDC(nullptr, DC);
+  const TEXTMETRICA M = MetricsOf(GridFontHeaderVertical);
   auto Extras = [](const TMainStream_Info& T) {
     std::vector<ColumnAttributes> L(size_t(T.Stream->FieldCount()));
     for (int32_t F = 0; F < T.Stream->FieldCount(); ++F) T.Stream->GetFieldExtra(F, &L[size_t(F)]);
