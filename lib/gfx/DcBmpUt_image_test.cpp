@@ -396,6 +396,7 @@ TEST(BmpImage, AnimatedGifComposesOnItsWorkerAndAsksForRepaints) {
 
 TEST(BmpImage, FreeingWhilePlayingJoinsTheWorkerAndLeavesNoObjects) {
   GetHalftonePalette(); // made once, on first use
+  FillScreenDCCache();
   // The first round is not counted: what the system makes once, on the
   // first use of a thing, is not a leak. A leak of each round still shows.
   int32_t Objects = 0, Images = 0;

@@ -137,6 +137,16 @@ inline std::vector<uint32_t> ReadDCPixels(HDC DC) {
   return P;
 }
 
+// The window system keeps a cache of screen DCs (GetDC(nullptr)) that grows
+// when two threads hold one at the same moment and does not shrink. Taking a
+// few at once first lets a worker draw beside this thread without growing
+// the cache while objects are counted.
+inline void FillScreenDCCache() {
+  HDC DCs[4];
+  for (HDC& DC : DCs) DC = GetDC(nullptr);
+  for (HDC DC : DCs) ReleaseDC(nullptr, DC);
+}
+
 // Live GDI objects of this process. Wine's GetGuiResources is a stub that
 // answers 0; there the shared GDI handle table (PEB) is counted instead.
 inline int32_t GdiObjectCount() {
