@@ -535,6 +535,17 @@ TEST_F(Wnd, CommandHandledByTheButtonNeverReachesTheParent) {
   EXPECT_EQ(parent->Commands, 1);
 }
 
+// Set when the system cancels a press on this thread's windows or another
+// program is activated over them.
+bool PressCancelled = false;
+LRESULT CALLBACK WatchPressCancel(int Code, WPARAM W, LPARAM L) {
+  const auto* M = reinterpret_cast<const CWPSTRUCT*>(L);
+  if (Code == HC_ACTION &&
+      (M->message == WM_CANCELMODE || (M->message == WM_ACTIVATEAPP && !M->wParam)))
+    PressCancelled = true;
+  return CallNextHookEx(nullptr, Code, W, L);
+}
+
 TEST_F(Wnd, AutoRepeatButtonClicksAtPressThenRepeats) {
   TWnd_Main* host = NewHost();
   auto* b = NewButton(host, "repeat", 10);
@@ -544,23 +555,26 @@ TEST_F(Wnd, AutoRepeatButtonClicksAtPressThenRepeats) {
   b->ClickProc = [](void* Data, TWnd&) {
     static_cast<std::vector<DWORD>*>(Data)->push_back(GetTickCount());
   };
+  // A button stops repeating when the system cancels the press, as when
+  // another program's window comes to the front: on a desktop shared with
+  // other tests that is no fault of the button. The thread's messages tell.
+  PressCancelled = false;
+  const HHOOK Hook =
+      SetWindowsHookExA(WH_CALLWNDPROC, WatchPressCancel, nullptr, GetCurrentThreadId());
+  ASSERT_NE(Hook, nullptr);
   const DWORD start = GetTickCount();
   SendMessageA(b->Handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   // Held a second, longer while a loaded machine has not let six clicks
   // through yet (the timer's messages wait for the thread).
   PumpFor(1000);
   for (int i = 0; i < 40 && times.size() < 6; ++i) PumpFor(100);
-  // A button stops repeating when it loses the capture, as when another
-  // program's window comes to the front: on a desktop shared with other
-  // tests that is no fault of the button.
-  const bool stillPushed = (SendMessageA(b->Handle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-  const bool ownCapture = GetCapture() == b->Handle;
   SendMessageA(b->Handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   const DWORD released = GetTickCount();
   const size_t held = times.size();
   PumpFor(250);
-  if (!stillPushed && !ownCapture && times.size() < 6)
-    GTEST_SKIP() << "another window took the capture while the button was held";
+  UnhookWindowsHookEx(Hook);
+  if (PressCancelled && held < 6)
+    GTEST_SKIP() << "the system cancelled the press (another window came to the front)";
   ASSERT_GE(times.size(), 3u);
   EXPECT_LT(times[0] - start, 50u) << "the press clicks at once";
   EXPECT_GE(times[1] - start, 180u) << "the first repeat after 200 ms";
