@@ -81,6 +81,8 @@ struct TBuildTables {
   TMainStream_Info* UserFieldsIntro = nullptr; // [PAGE_INTR]
   TMainStream_Info* SelectionPages[3] = {};
   TMainStream_Info* OptionPages[3] = {};
+  // The project's languages, the default one first (Code, Desc).
+  TMainStream_Info* Languages = nullptr;
   // Destination folders of the Files, Temporary files and Links pages and
   // the key table of the Registry page, with their predefined rows.
   TMainStream_Info* FolderTables[4] = {};
@@ -186,8 +188,15 @@ struct TBuildHost {
   std::function<bool(const Str& Url)> IsValidUrl;
 };
 extern TBuildHost BuildHost;
-// Puts the headless defaults back.
+// Puts the defaults back: the engine's own routines where it has them
+// (the project's languages from BuildTables.Languages, the project model's
+// default texts), none for what only the program can answer.
 void ResetBuildHost();
+// The codes of BuildTables.Languages, the default language first.
+std::vector<Str> ProjectLanguageCodes();
+// The caption (Desc) of the project language with that code; empty when
+// the project has none.
+Str ProjectLanguageCaption(const Str& Code);
 
 // ======================================================================
 // Build state

@@ -35,6 +35,10 @@ inline std::filesystem::path P(const Str& S) {
 Str WorkFolder();
 // True once the running build was cancelled.
 bool Cancelled();
+// The project is an add-on and the builder's debug word, as the host says
+// (without a host: no add-on, no debug).
+bool ProjectIsAddOnBuild();
+int32_t BuildDebugWord();
 bool HasRows(TMainStream_Info* T);
 // Name inside the variable delimiters.
 Str Wrapped(const Str& Name);

@@ -145,7 +145,7 @@ bool BuildOutput(const Str& Path, const Str& CabinetBase, uint32_t Flags) {
       ProgressLogLine(Str("Writing output: ") + Path);
       RegisterCreatedFile(Path);
       written = WriteExecutable(Path, MainSetupStream.Bytes());
-      Str exeAdd = BuildHost.ExeAddPath();
+      Str exeAdd = BuildHost.ExeAddPath ? BuildHost.ExeAddPath() : Str();
       if (written && !exeAdd.Empty() && !SamePath(exeAdd, Path, 0)) {
         RegisterCreatedFile(exeAdd);
         written = WriteExecutable(exeAdd, MainSetupStream.Bytes());
@@ -176,7 +176,7 @@ bool BuildSingleFile() {
 }
 
 bool BuildExeAddTestFile() {
-  Str path = BuildHost.ExeAddPath();
+  Str path = BuildHost.ExeAddPath ? BuildHost.ExeAddPath() : Str();
   if (path.Empty()) return false;
   return BuildOutput(path, Str(), GetCompression() == 0 ? 0x4010801u : 0x801u);
 }

@@ -120,7 +120,7 @@ bool WriteRegistrySection(uint32_t Flags) {
     r.Field("Alias", Cell(*T, "@FLD@Alias", row));
     AppendRecord(list, r.Text());
   });
-  if (!BuildHost.IsAddOn()) {
+  if (!ProjectIsAddOnBuild()) {
     Str guid = ReadInfoTextNeutral(Str("GLOBAL"), Str("ProductGUID"));
     if (guid.Empty()) guid = ReadInfoTextNeutral(Str("GLOBAL"), Str("Product"));
     WriteIniKey(SetupScript, Str("GLOBAL"), Str("UninstallKey"), guid);
@@ -130,7 +130,7 @@ bool WriteRegistrySection(uint32_t Flags) {
     if (ReadInfoGlobalInt(Str("AdminReq"), 0) != 0) Pass.InstallWord |= 0x10;
     for (const Str& def : DefaultUninstallRegRecords) {
       Str rec = DefaultRecordText(def);
-      if (BuildHost.IsAddOn()) {
+      if (ProjectIsAddOnBuild()) {
         ReplaceAllText(rec, Str("@UNINSTKEY"), Str("@OLDUNINSTKEY"), 1);
         ReplaceAllText(rec, Str("@PRODUCTCAPTION"), Str("@OLDPRDCPTN"), 1);
       }

@@ -13,6 +13,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
+#include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/DumpUt.h"
 #include "sys/FilesUt.h"
@@ -53,15 +54,23 @@ bool Cancelled() {
   return ProgressStatus == ProgressCancelled;
 }
 
+bool ProjectIsAddOnBuild() {
+  return BuildHost.IsAddOn && BuildHost.IsAddOn();
+}
+
+int32_t BuildDebugWord() {
+  return BuildHost.GetDebugWord ? BuildHost.GetDebugWord() : 0;
+}
+
 bool HasRows(TMainStream_Info* T) {
   return T && T->Stream && T->Stream->RowCount() > 0;
 }
 
 void ResetBuildHost() {
+  // What only the program can answer (its questions, messages, dialogs,
+  // preferences and main window) stays none until it binds it; the rest
+  // is the engine's or the project model's own routine.
   BuildHost = TBuildHost();
-  BuildHost.Ask = [](TBuildQuestion, const Str&, const Str&) { return false; };
-  BuildHost.Message = [](const Str&, const Str&) {};
-  BuildHost.AskProductName = [](Str&) { return false; };
   BuildHost.ExpandProjectVariables = [](Str& Text) { ProjectHost.ExpandProjectVariables(Text); };
   // A source that resolves to no file keeps its expanded path, so that the
   // question and the log can name it.
@@ -73,26 +82,13 @@ void ResetBuildHost() {
     Resolved = Path;
     BuildHost.ExpandProjectVariables(Resolved);
   };
-  BuildHost.IsAddOn = [] { return false; };
-  BuildHost.GetUninstallSupport = [] { return false; };
-  BuildHost.SetUninstallSupport = [] {};
   BuildHost.HasItemsToInstall = [] {
     for (TMainStream_Info* t : {BuildTables.Files, BuildTables.Links, BuildTables.Registry})
       if (t && t->Stream && t->Stream->RowCount() > 0) return true;
     return false;
   };
-  BuildHost.CheckItemTables = [] { return true; };
-  BuildHost.GetDebugWord = [] { return 0; };
-  BuildHost.BuildFolderVariablesSection = [] {};
-  BuildHost.RefreshProductInfo = [] {};
-  BuildHost.RefreshTextViews = [] {};
-  BuildHost.RefreshPagesGrid = [] {};
-  BuildHost.AssignMissingGroups = [](uint32_t) { return true; };
-  BuildHost.ReadDebugLibrary = [](Str& Bytes) { Bytes = Str(); };
-  BuildHost.GetProjectIconData = [](Str& Data) { Data = Str(); };
-  BuildHost.ProjectLanguages = [] { return std::vector<Str>(); };
-  BuildHost.LanguageCaption = [](const Str&) { return Str(); };
-  BuildHost.ExeAddPath = [] { return Str(); };
+  BuildHost.ProjectLanguages = ProjectLanguageCodes;
+  BuildHost.LanguageCaption = ProjectLanguageCaption;
   // The project model's default texts and the inheritance of the looks.
   BuildHost.HasDialogTexts = [](const Str& Text) { return HasDialogTexts(Text); };
   BuildHost.CopyDefaultDialogTexts = [](Str& Text) { CopyDefaultDialogTexts(Text); };
@@ -101,6 +97,34 @@ void ResetBuildHost() {
   BuildHost.ResolveInheritedVisualProperties = [](Str& Text) {
     ResolveInheritedVisualProperties(Text);
   };
+}
+
+std::vector<Str> ProjectLanguageCodes() {
+  std::vector<Str> codes;
+  const TMainStream_Info* t = BuildTables.Languages;
+  if (!t || !t->Stream) return codes;
+  const int32_t code = t->Stream->FieldIndexByName(Str("Code"));
+  if (code < 0) return codes;
+  for (int32_t r = 0; r < t->Stream->RowCount(); ++r)
+    codes.push_back(t->Stream->GetString(code, r));
+  return codes;
+}
+
+Str ProjectLanguageCaption(const Str& Code) {
+  const TMainStream_Info* t = BuildTables.Languages;
+  if (!t || !t->Stream) return Str();
+  const int32_t code = t->Stream->FieldIndexByName(Str("Code"));
+  const int32_t desc = t->Stream->FieldIndexByName(Str("Desc"));
+  if (code < 0 || desc < 0) return Str();
+  for (int32_t r = 0; r < t->Stream->RowCount(); ++r)
+    if (SameStr(t->Stream->GetString(code, r), Code)) return t->Stream->GetString(desc, r);
+  // The default language stands in the table without a code: its caption
+  // is the language's name.
+  Str defaultCode;
+  GetDefaultLanguageName(defaultCode);
+  if (!defaultCode.Empty() && SameStr(defaultCode, Code))
+    return GetProjectSetting(Str("DefaultLanguage"));
+  return Str();
 }
 
 namespace {
@@ -336,7 +360,16 @@ void BuildItemMap(uint32_t Flags) {
       if (r.IxRef > 0) r.IdS = ItemMap[size_t(r.IxRef - 1)].IdS;
       if (r.IdS.Empty()) NewPackName(r.IdS);
     }
-  // Every item learns its map row (-1 for items with state bits).
+  // Every item learns its map row (-1 for items with state bits). The
+  // reference is the build's own bookkeeping: the tables take it without
+  // telling their listeners, so an unchanged project stays unmodified.
+  std::vector<TMFldStream*> silenced;
+  for (const TItemMapRow& r : ItemMap) {
+    TMFldStream* s = MappedTable(r.Info)->Stream.get();
+    if (std::find(silenced.begin(), silenced.end(), s) != silenced.end()) continue;
+    s->SetUpdatingSilent(true);
+    silenced.push_back(s);
+  }
   for (size_t i = 0; i < ItemMap.size(); ++i) {
     std::vector<int32_t>& index = ItemMapIndex[ItemMap[i].Info];
     if (index.size() <= size_t(ItemMap[i].Ix)) index.resize(size_t(ItemMap[i].Ix) + 1, -1);
@@ -347,6 +380,7 @@ void BuildItemMap(uint32_t Flags) {
     if (f < 0) continue;
     s.SetInteger(f, ItemMap[i].Ix, ItemMap[i].Path.Empty() ? -1 : int32_t(i));
   }
+  for (TMFldStream* s : silenced) s->SetUpdatingSilent(false);
 }
 
 int32_t ItemMapRowOf(int32_t Info, int32_t Ix) {
@@ -392,7 +426,7 @@ bool PatchIconData(Str& Image, const Str& Data) {
 
 void PatchIcon(Str& Image) {
   Str data;
-  BuildHost.GetProjectIconData(data);
+  if (BuildHost.GetProjectIconData) BuildHost.GetProjectIconData(data);
   PatchIconData(Image, data);
 }
 

@@ -14,6 +14,7 @@
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "text/Strut.h"
@@ -249,9 +250,14 @@ void WriteLanguageDialog() {
     SetWindowModeBits(SetupScript, sec, Str("Form"), 1, true);
     return;
   }
+  // The default language's texts are the neutral ones: its row names no
+  // code, and the list names it by the project's default language.
+  Str defaultName;
+  GetDefaultLanguageName(defaultName);
   Str list;
   for (const Str& l : langs) {
-    Str name = l.Empty() ? langs[0] : l;
+    Str name = l.Empty() ? defaultName : l;
+    if (name.Empty()) continue;
     TRecordText r;
     r.Field("Name", name);
     AppendRecord(list, r.Text());
@@ -445,9 +451,9 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback);
 
 // The debug library travels when the builder's debug option is on.
 void WriteDebugLibrary() {
-  if (BuildHost.GetDebugWord() == 0) return;
+  if (BuildDebugWord() == 0) return;
   Str dll, error;
-  BuildHost.ReadDebugLibrary(dll);
+  if (BuildHost.ReadDebugLibrary) BuildHost.ReadDebugLibrary(dll);
   if (!dll.Empty() && !MainSetupStream.AddBlock(Str("#DEBUGDLL#"), dll, true, Str(), error))
     BuildError(Str("Building error"), error);
 }
@@ -521,7 +527,7 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
       (BuildTables.TempFiles && BuildTables.TempFiles->Stream
            ? BuildTables.TempFiles->Stream->RowCount()
            : 0);
-  BuildHost.RefreshPagesGrid();
+  if (BuildHost.RefreshPagesGrid) BuildHost.RefreshPagesGrid();
   // The variables the engine expands against during the pass: those of
   // the installer texts, the folder tables and the variable pools.
   {
@@ -532,8 +538,8 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
     VariablesContextText = vars;
   }
   // 2. Project facts.
-  bool addOn = BuildHost.IsAddOn();
-  bool uninstall = BuildHost.GetUninstallSupport();
+  bool addOn = ProjectIsAddOnBuild();
+  bool uninstall = BuildHost.GetUninstallSupport && BuildHost.GetUninstallSupport();
   Pass.InstallWord = 0;
   if (HasRows(BuildTables.Files) || HasRows(BuildTables.Registry) || HasRows(BuildTables.Links) ||
       HasRows(BuildTables.IniEntries))
@@ -544,7 +550,7 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   // them, once per build.
   if ((Flags & bfBuild) && !Pass.GroupsAssigned) {
     Pass.GroupsAssigned = true;
-    if (!BuildHost.AssignMissingGroups(Flags & bfBuild)) {
+    if (BuildHost.AssignMissingGroups && !BuildHost.AssignMissingGroups(Flags & bfBuild)) {
       ProgressStatus = ProgressCancelled;
       return false;
     }
@@ -564,19 +570,19 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
         BuildHost.Message(Str("Error!"), Str("Building cancelled!"));
         return false;
       }
-      BuildHost.SetUninstallSupport();
+      if (BuildHost.SetUninstallSupport) BuildHost.SetUninstallSupport();
       uninstall = true;
     }
     if (!(Flags & bfNoProductQuestion) && uninstall && BuildHost.HasItemsToInstall() &&
         product.Empty() && guid.Empty()) {
       Str name;
-      if (!BuildHost.AskProductName(name) || name.Empty()) {
+      if (!BuildHost.AskProductName || !BuildHost.AskProductName(name) || name.Empty()) {
         BuildHost.Message(Str("Error!"), Str("The building process can't continue!"));
         return false;
       }
       SetInfoTextNeutral(Str("GLOBAL"), Str("Product"), name);
       product = name;
-      BuildHost.RefreshProductInfo();
+      if (BuildHost.RefreshProductInfo) BuildHost.RefreshProductInfo();
     }
   }
   bool needUninstaller =
@@ -608,7 +614,7 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
     MainSetupStream.SetGrowth(int32_t(std::min<int64_t>(grow, 1 << 30)));
   }
   // 6. Folder variables.
-  BuildHost.BuildFolderVariablesSection();
+  if (BuildHost.BuildFolderVariablesSection) BuildHost.BuildFolderVariablesSection();
   // 8. The script starts as the installer texts, [DISKS] kept.
   Str disks = ReadIniKeyRaw(SetupScript, Str("DISKS"), Str());
   SetupScript = PrjInfoText;
@@ -639,11 +645,11 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
     }
   }
   if (kept) {
-    BuildHost.RefreshTextViews();
+    if (BuildHost.RefreshTextViews) BuildHost.RefreshTextViews();
     MarkProjectModified();
   }
   // 10, 11.
-  WriteIniKeyHex(SetupScript, Str("GLOBAL"), Str("DebugWord"), uint32_t(BuildHost.GetDebugWord()));
+  WriteIniKeyHex(SetupScript, Str("GLOBAL"), Str("DebugWord"), uint32_t(BuildDebugWord()));
   if (BuildHost.ResolveInheritedVisualProperties)
     BuildHost.ResolveInheritedVisualProperties(SetupScript);
   // 12. Item placeholders of the download and URL dialogs.
@@ -690,7 +696,7 @@ bool BuildPass(uint32_t Flags, const TItemProgress& Callback) {
   WritePageConditions();
   if (Cancelled()) return false;
   // 21. Item checks.
-  if ((Flags & bfBuild) && !BuildHost.CheckItemTables()) {
+  if ((Flags & bfBuild) && BuildHost.CheckItemTables && !BuildHost.CheckItemTables()) {
     BuildHost.Message(Str("Error!"), Str("Building cancelled!"));
     return false;
   }

@@ -225,7 +225,7 @@ TEST_F(ProgressLog, ProjectModelReachesTheWindowThroughItsHost) {
   EXPECT_EQ(V.Lines, (Lines{"Version: checked"}));
   EXPECT_EQ(V.Gauge[pgTotal][0], 40);
   ResetProjectHost();
-  EXPECT_FALSE(ProjectHost.ProgressLogLine(Str("x")));
+  EXPECT_FALSE(ProjectHost.ProgressLogLine) << "the window unbound again";
 }
 
 } // namespace

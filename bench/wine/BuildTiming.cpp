@@ -21,6 +21,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
@@ -102,27 +103,28 @@ int main(int argc, char** argv) {
   CreateDirectoryA((Work + "\\src").c_str(), nullptr);
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  InitUZUD_181_WndPosition();
-  OtherInstanceRunning = 1; // nothing stored in the registry
-  BindCabinetEngine();
-  CreateProjectItemTables(nullptr);
-  double T0 = Now();
-  if (!MakeProject(Work, Rows)) {
+  // The builder as the program starts it, the project made once its
+  // tables exist and before its main form binds them.
+  bool Made = false;
+  double MakeMs = 0;
+  TBuilderStart Start;
+  Start.DataFolder = Str(Program.c_str());
+  Start.Tables = [&] {
+    const double T0 = Now();
+    Made = MakeProject(Work, Rows);
+    MakeMs = Now() - T0;
+  };
+  auto* F = StartBuilder(Start);
+  if (!Made || !F) {
     std::fprintf(stderr, "the sources could not be written\n");
     return 1;
   }
   std::printf("project: %d file rows with their sources, 20 languages (%.0f ms to make)\n",
-              int(Rows), Now() - T0);
+              int(Rows), MakeMs);
   const std::string Output = Work + "\\out\\setup.exe";
   CreateDirectoryA((Work + "\\out").c_str(), nullptr);
   SetFileOut(Str(Output.c_str()));
   TFileBuildSystem System(Str(Program.c_str()), Str((Program + "\\Init").c_str()));
-
-  // The main form first: its binding gives the build its tables; the
-  // headless build then runs on the same ones, outside any window.
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
   BuildSystem = &System;
   AnswerQuestions();
   // Each way twice, the order swapped in the second round (whichever
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
               MenuSize > 0 ? "built" : "FAILED", MenuMs, (long long)MenuSize);
   const double Ratio = HeadlessMs > 0 ? MenuMs / HeadlessMs : 0;
   std::printf("menu / headless: %.3f (goal within 1.1)\n", Ratio);
-  FreeComponent(F);
+  BuildSystem = nullptr;
+  EndBuilderUnits();
   return Headless && MenuSize > 0 && MenuSize == HeadlessSize ? 0 : 1;
 }

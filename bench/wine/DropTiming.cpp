@@ -24,6 +24,7 @@
 #include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_ItemImport.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -112,16 +113,14 @@ int main(int argc, char** argv) {
   }
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  InitUZUD_181_Preferences();
-  ResetControlServices();
-  BindProjectHosts();
-  CreateProjectItemTables(nullptr);
-  ImportExportHost.MsgError = [](const Str& T, const Str& M) {
-    std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
+  // The builder as the program starts it.
+  TBuilderStart Start;
+  Start.Answers = [&] {
+    ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+      std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
+    };
   };
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  auto* F = StartBuilder(Start);
   F->Show();
   Application->ProcessMessages();
   ControlServices.GetAutoCloseScanProgressSetting = [] { return true; };
@@ -163,7 +162,6 @@ int main(int argc, char** argv) {
       "100,000 rows", "empty");
   Row("whole drop, ms", WineClock::Median(Empty), WineClock::Median(Bare), 2.0, "drop",
       "bare walk");
-  FreeComponent(F);
-  FreeProjectItemTables();
+  EndBuilderUnits();
   return 0;
 }

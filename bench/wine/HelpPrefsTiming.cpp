@@ -37,6 +37,7 @@
 #include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_RichEditField.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
@@ -113,26 +114,11 @@ int main(int argc, char** argv) {
   // Every run from the defaults: what a run stores (panel sizes, help
   // mode) would shape the next one's windows.
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-  InitScreenFactor();
-  InitGridsGlobal();
-  RegisterGridCellClasses();
-  RegisterKeyObjsRoutines();
-  RegisterRowCallbacks();
-  RegisterFieldClasses();
-  RegisterHeaderListClasses();
-  RegisterListBoxClasses();
-  RegisterImageFieldClasses();
-  RegisterRichEditClasses();
-  InitUZUD_181_Preferences();
-  LoadTreeDefinitions();
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  ResetControlServices();
-  BindProjectHosts();
-  CreateProjectItemTables(nullptr);
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  // The builder as the program starts it.
+  TBuilderStart Start;
+  auto* F = StartBuilder(Start);
   F->SetBounds(0, 0, 1100, 760);
   F->Show();
   Pump();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "bench/wine/WineClock.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/utils/UZUD_181_Const.h"
@@ -74,15 +75,10 @@ int main(int argc, char** argv) {
   const int32_t Count = argc > 1 ? std::max(20, atoi(argv[1])) : 200;
   InitVcl();
   Application->Initialize();
-  ResetControlServices();
-  InitUZUD_181_Const();
-  InitGridsGlobal();
-  RegisterGridCellClasses();
-  RegisterKeyObjsRoutines();
-  RegisterRowCallbacks();
-  RegisterFieldClasses();
-  RegisterHeaderListClasses();
-  RegisterListBoxClasses();
+  // The builder's services as the program binds them, without its forms.
+  TBuilderStart Start;
+  Start.Forms = false;
+  StartBuilder(Start);
   InitItemDialogs();
   // One round first: classes registered, fonts and icons loaded once.
   for (int32_t I = 0; I < 5; ++I) OpenAndRelease(I);

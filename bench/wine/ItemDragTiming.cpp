@@ -23,6 +23,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
@@ -128,13 +129,9 @@ int main(int argc, char** argv) {
   const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  InitUZUD_181_Preferences();
-  ResetControlServices();
-  BindProjectHosts();
-  CreateProjectItemTables(nullptr);
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  // The builder as the program starts it.
+  TBuilderStart Start;
+  auto* F = StartBuilder(Start);
   F->SetBounds(0, 0, 1000, 700);
   F->Show();
   Pump();
@@ -177,7 +174,6 @@ int main(int argc, char** argv) {
       "1,000 rows");
   Row("drop, ms", WineClock::Median(Twenty), WineClock::Median(Ten), 2.2, "20,000 rows",
       "10,000 rows");
-  FreeComponent(F);
-  FreeProjectItemTables();
+  EndBuilderUnits();
   return 0;
 }

@@ -26,6 +26,7 @@
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/vcl/Dialogs.h"
@@ -107,15 +108,11 @@ int main(int argc, char** argv) {
   const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  InitUZUD_181_Preferences();
-  ResetControlServices();
-  BindProjectHosts();
-  CreateProjectItemTables(nullptr);
   TOkService Ok;
   Application->SetUiService(&Ok);
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  // The builder as the program starts it.
+  TBuilderStart Start;
+  auto* F = StartBuilder(Start);
   F->SetBounds(0, 0, 1100, 800);
   F->Show();
   F->NBPages->SetActivePage(Str("Items_FILES"));
@@ -241,7 +238,6 @@ int main(int argc, char** argv) {
   Application->SetUiService(nullptr);
   DeleteDC(P.Mem);
   DeleteObject(P.Bmp);
-  FreeComponent(F);
-  FreeProjectItemTables();
+  EndBuilderUnits();
   return 0;
 }

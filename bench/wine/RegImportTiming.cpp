@@ -24,6 +24,7 @@
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_ItemImports.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -127,13 +128,9 @@ int main(int argc, char** argv) {
   }
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  InitUZUD_181_Preferences();
-  ResetControlServices();
-  BindProjectHosts();
-  CreateProjectItemTables(nullptr);
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  // The builder as the program starts it.
+  TBuilderStart Start;
+  auto* F = StartBuilder(Start);
   ItemImportsHost.AskTargetPackage = [] { return true; };
   ItemImportsHost.AskGroups = [](Str&, const Str&) { return 3; };
   int32_t Questions = 0;
@@ -166,8 +163,7 @@ int main(int argc, char** argv) {
               Right ? "" : "   WRONG ROW COUNT OR QUESTIONS");
   Row("import", Median(Ui), Median(Peer), 2.0);
   Row("again/All", Median(UiAll), Median(PeerAll), 2.0);
-  FreeComponent(F);
-  FreeProjectItemTables();
+  EndBuilderUnits();
   DeleteFileA(Path.c_str());
   return Right ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -92,16 +93,14 @@ int main(int argc, char** argv) {
   const Str Path((Work + "\\bench.zud").c_str()), Copy((Work + "\\headless.zud").c_str());
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  InitUZUD_181_Preferences();
-  ResetControlServices();
-  BindProjectHosts();
-  CreateProjectItemTables(nullptr);
-  ImportExportHost.MsgError = [](const Str& T, const Str& M) {
-    std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
+  // The builder as the program starts it.
+  TBuilderStart Start;
+  Start.Answers = [&] {
+    ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+      std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
+    };
   };
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  auto* F = StartBuilder(Start);
   BuildProject();
   if (!SaveProject(Path, 0)) {
     std::printf("the bench project cannot be written\n");
@@ -125,8 +124,7 @@ int main(int argc, char** argv) {
   Row("save", Median(SaveUi), Median(SavePeer), 1.2, 0);
   std::printf("%-8s ui %8.1f ms   limit 500 ms %s\n", "new", Median(New),
               Median(New) <= 500 ? "ok" : "OVER");
-  FreeComponent(F);
-  FreeProjectItemTables();
+  EndBuilderUnits();
   DeleteFileA(Path.c_str());
   DeleteFileA(Copy.c_str());
   return 0;

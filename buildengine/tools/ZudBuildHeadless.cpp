@@ -1,7 +1,19 @@
-// Test entry of the build engine, never shipped: builds a fixture project
-// without any window and writes the log and the messages to files.
+// Test entry of the build engine, never shipped.
+//
+//   ZudBuildHeadless <project.zud> <kind> <folder>
+//
+// builds a project file the way the builder's Build menu does (the builder
+// started as the program starts it, the project opened and the menu's
+// command run): kind single, split, cd or remote; the packages go into
+// folder (single and split: folder\setup.exe, cd: folder\cd\setup.exe,
+// remote: folder\header.bin and folder\body.bin), with folder\build.log,
+// folder\script.txt and folder\messages.txt; exit code 0 built, 1 not
+// built, 2 bad arguments.
 //
 //   ZudBuildHeadless <fixture> <kind> <folder> <program folder> [options]
+//
+// builds a fixture project without any window and writes the log and the
+// messages to files.
 //
 // fixture: rich, outputs (rich with a file larger than a disk, output
 // cabinets, a CD icon), or project: the rich fixture's setting with the
@@ -41,7 +53,16 @@
 
 namespace fs = std::filesystem;
 
+int BuildProjectHeadless(const char* Project, const char* Kind, const char* Folder);
+
 int main(int argc, char** argv) {
+  if (argc == 4) {
+    const std::string project = argv[1];
+    const bool zud =
+        project.size() > 4 && _stricmp(project.substr(project.size() - 4).c_str(), ".zud") == 0;
+    if (!zud || !fs::exists(project)) return 2;
+    return BuildProjectHeadless(argv[1], argv[2], argv[3]);
+  }
   if (argc < 5) {
     std::fprintf(stderr, "usage: ZudBuildHeadless fixture kind folder programfolder [options]\n");
     return 2;

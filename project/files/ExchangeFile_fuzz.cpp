@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t how = data[0];
   ++data;
   --size;
-  ImportExportHost.YesNoAnswer = (how & 2) != 0;
-  ImportExportHost.GroupsImportAnswer = (how & 4) ? 29 : 28;
+  ImportExportHost.MsgAskYesNo = [how](const Str&, const Str&) { return (how & 2) != 0; };
+  ImportExportHost.AskGroupsImportMode = [how] { return (how & 4) ? 29 : 28; };
   ResetProject();
   bool imported = (how & 1) ? ImportGroupsFileData(data, int32_t(size), -2)
                             : ImportThemeFileData(data, int32_t(size));

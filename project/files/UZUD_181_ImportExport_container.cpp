@@ -3,6 +3,7 @@
 // stream and item-table layouts.
 #include <cstring>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -276,8 +277,8 @@ bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool
 namespace {
 
 bool GaugeProgress(int32_t, int32_t Done, int32_t Total, void*) {
-  ProjectHost.SetCompressionGauge(Done, Total);
-  ImportExportHost.ProcessMessages();
+  HostNotify(ProjectHost.SetCompressionGauge, Done, Total);
+  HostNotify(ImportExportHost.ProcessMessages);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The conversions of a file being read, stage by stage, in the order the
 // reader meets them; which ones run depends on the file's tag and version.
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -31,7 +32,7 @@ void ConvertInfoText(TConversionContext& C) {
   Str& t = PrjInfoText;
   if (i.TagKind == tkVX10) {
     if (C.DefaultText.Empty() && ProjectHost.LoadDefaultProjectText)
-      ProjectHost.LoadDefaultProjectText(C.DefaultText);
+      HostNotify(ProjectHost.LoadDefaultProjectText, C.DefaultText);
     ConvertOldSubKeySeparators(t, C.DefaultText);
   }
   if (IsVeryOldFile(i)) {

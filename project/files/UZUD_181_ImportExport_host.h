@@ -1,8 +1,8 @@
 #pragma once
 // What the project and exchange files ask of the main window, its
-// preferences and its dialogs. The builder fills these in; headless (tests,
-// tools) every refresh does nothing, preferences take their defaults and
-// questions are answered from the settable answers below.
+// preferences and its dialogs. The builder fills these in; unbound (tools,
+// tests) a refresh does nothing, a preference takes its default and a
+// question gets the cautious answer (HostCalls.h).
 #include <cstdint>
 #include <functional>
 
@@ -97,12 +97,8 @@ struct TImportExportHost {
   // Group and type name tests of the groups import (Warn: say why not).
   std::function<bool(const Str& Name, int32_t Row, bool Warn)> CheckTypeName;
   std::function<bool(const Str& Name, int32_t Row, bool Warn)> CheckGroupName;
-
-  // Headless answers.
-  bool YesNoAnswer = true;
-  int32_t GroupsImportAnswer = 28;
 };
 
 extern TImportExportHost ImportExportHost;
-// Puts the headless defaults back (tests call it between cases).
+// Puts the defaults back (tests call it between cases).
 void ResetImportExportHost();

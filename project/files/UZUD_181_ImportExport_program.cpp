@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_access.h"
@@ -87,5 +88,5 @@ void ResetExtensionRows() {
     if (strings >= 0) t->SetString(strings, row, text);
   }
   RefreshItemTable(Info_ExtensionCabs);
-  ImportExportHost.ShowExtensionPanel();
+  HostNotify(ImportExportHost.ShowExtensionPanel);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_access.h"
@@ -274,8 +275,8 @@ struct TLoadScope {
   ~TLoadScope() {
     Held.Release();
     if (Suspended) {
-      ImportExportHost.SuspendFolderListeners(false);
-      ImportExportHost.SuspendItemListeners(false);
+      HostNotify(ImportExportHost.SuspendFolderListeners, false);
+      HostNotify(ImportExportHost.SuspendItemListeners, false);
     }
     ProjectLoading = false;
   }
@@ -308,10 +309,10 @@ void ApplyLinesBlock(TParsedProject& P, const TTempBuf& Lines, THeldOrders& Held
   fill(Info_TempFilesFolders, LineListText(*l[0]));
   fill(Info_LinksFolders, LineListText(*l[1]));
   fill(Info_RegsFolders, LineListText(*l[2]));
-  ProjectHost.ProgressLogMessage(Str("Loading streams: User fields"));
+  HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: User fields"));
   fill(UserVariablesPool.Tables[0], veryOld ? Str() : LineListText(*l[3]));
   fill(Info_UserFlds, LineListText(*l[4]));
-  ProjectHost.ProgressLogMessage(Str("Loading streams: Groups"));
+  HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: Groups"));
   ConvertGroupsFromText(Info_Groups, LineListText(*l[5]));
   WriteIniKey(PrjInfoText, Str(secFILES_GROUPS), MakeGroupsKey(Str("Fix")), Str());
   ConvertTypesFromText(Info_Types, LineListText(*l[6]));
@@ -335,7 +336,8 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   ProjectLoading = true;
   TConversionContext conversion;
   conversion.Info = P.Info;
-  if (ImportExportHost.PrepareConversions) ImportExportHost.PrepareConversions(conversion);
+  if (ImportExportHost.PrepareConversions)
+    HostNotify(ImportExportHost.PrepareConversions, conversion);
   TMemBufInfo* thumbs[3] = {&ProjectThumbnail, &ThemeThumbnail, &GroupsThumbnail};
   Str* notes[3] = {&ProjectNotes, &ThemeNotes, &GroupsNotes};
   for (int i = 0; i < 3; ++i) {
@@ -360,9 +362,9 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   int32_t compare[8];
   for (int i = 0; i < 8; ++i)
     compare[i] = GetProjectSettingInt(Str(modes[i].Key), modes[i].Default);
-  ImportExportHost.SetFolderCompareModes(compare);
-  ImportExportHost.SetProjectPath(Path);
-  ImportExportHost.AddToReopenList(Path);
+  HostNotify(ImportExportHost.SetFolderCompareModes, compare);
+  HostNotify(ImportExportHost.SetProjectPath, Path);
+  HostNotify(ImportExportHost.AddToReopenList, Path);
   WriteInfoTextNeutral(Str(secGLOBAL), Str("InfoVersion"), Str("VX30_1"));
   if (Info_Images.Stream && P.Img.B.Size > 0) {
     TMFldStream* s = Info_Images.Stream.get();
@@ -372,17 +374,17 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
     Info_Images.Stream->Clear();
     Info_Images.Stream->SetSorted(false);
   }
-  ImportExportHost.UpdateProjectImages(P.Img.B, P.Info);
+  HostNotify(ImportExportHost.UpdateProjectImages, P.Img.B, P.Info);
   if (TTableEntry* icons = FindEntry(P, "ICONS")) ApplyTableEntry(*icons, scope.Held);
-  ImportExportHost.FixIconCells();
+  HostNotify(ImportExportHost.FixIconCells);
   if (P.HasStatic) ProjectStaticWord = P.StaticWord;
 
-  ImportExportHost.SuspendFolderListeners(true);
-  ImportExportHost.SuspendItemListeners(true);
+  HostNotify(ImportExportHost.SuspendFolderListeners, true);
+  HostNotify(ImportExportHost.SuspendItemListeners, true);
   scope.Suspended = true;
 
-  ProjectHost.ProgressLogMessage(Str("Loading streams: Folders"));
-  ProjectHost.SetTotalProgress(10);
+  HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: Folders"));
+  HostAnswer(ProjectHost.SetTotalProgress, true, 10);
   for (int i = 0; i < 3; ++i) {
     TakeBuffer(P.Thumbs[i].B, *thumbs[i]);
     *notes[i] = P.Notes[i];
@@ -402,8 +404,8 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
         scope.Held.Hold(Info_TempFilesFolders.Stream.get(),
                         scope.Held.HeldSorted(Info_FilesFolders.Stream.get()));
       }
-      ProjectHost.ProgressLogMessage(Str("Loading streams: Check update"));
-      ProjectHost.SetTotalProgress(40);
+      HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: Check update"));
+      HostAnswer(ProjectHost.SetTotalProgress, true, 40);
       conversion.PagesListSaved = P.PagesPresent;
       RunConversionStage(TConversionStage::Tables, conversion);
       tablesConverted = true;
@@ -412,18 +414,21 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
       P.PagesPresent = e.Found;
       if (!e.Found) continue; // optional: the pages list is rebuilt instead
     }
-    if (name == "USERVARS") ProjectHost.ProgressLogMessage(Str("Loading streams: Variables"));
-    if (name == "USERFLDS") ProjectHost.ProgressLogMessage(Str("Loading streams: User fields"));
-    if (name == "TYPES") ProjectHost.ProgressLogMessage(Str("Loading streams: Groups"));
-    if (name == "VERSIONS") ProjectHost.ProgressLogMessage(Str("Loading streams: Support"));
+    if (name == "USERVARS")
+      HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: Variables"));
+    if (name == "USERFLDS")
+      HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: User fields"));
+    if (name == "TYPES") HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: Groups"));
+    if (name == "VERSIONS")
+      HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: Support"));
     if (name == "GRIDS") {
-      ProjectHost.ProgressLogMessage(Str("Loading streams: Files"));
-      ProjectHost.SetTotalProgress(30);
+      HostNotify(ProjectHost.ProgressLogMessage, Str("Loading streams: Files"));
+      HostAnswer(ProjectHost.SetTotalProgress, true, 30);
     }
     ApplyTableEntry(e, scope.Held);
     if (name == "LANGS" && Info_LangCatalogue.Stream &&
         Info_LangCatalogue.Stream->RecordCount() == 0)
-      ImportExportHost.LoadDefaultLanguages();
+      HostNotify(ImportExportHost.LoadDefaultLanguages);
   }
   // The older field names first (also of the items just read), then every
   // table takes the fields of its definition and the items' tables one
@@ -438,17 +443,17 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
                               &Info_RegsFolders, &Info_Paths})
     ObserveAllRowIds(*t);
   UpdateGroupCount();
-  ProjectHost.MarkLogLineCompleted();
+  HostNotify(ProjectHost.MarkLogLineCompleted);
 
-  ProjectHost.ProgressLogLine(Str("Checking streams: Files"));
-  ProjectHost.SetTotalProgress(40);
+  HostAnswer(ProjectHost.ProgressLogLine, false, Str("Checking streams: Files"));
+  HostAnswer(ProjectHost.SetTotalProgress, true, 40);
   RunConversionStage(TConversionStage::TableChecks, conversion);
   for (TMainStream_Info* t : CreatedItemTables()) RefreshItemTable(*t);
   scope.Suspended = false;
-  ImportExportHost.SuspendFolderListeners(false);
-  ImportExportHost.SuspendItemListeners(false);
+  HostNotify(ImportExportHost.SuspendFolderListeners, false);
+  HostNotify(ImportExportHost.SuspendItemListeners, false);
   LayoutGroupColumns();
-  ImportExportHost.LayoutItemGridGroupColumns();
+  HostNotify(ImportExportHost.LayoutItemGridGroupColumns);
   // A header click sorts ascending first, then turns the order round.
   std::vector<TMainStream_Info*> sorted = {
       &Info_Files,      &Info_TempFiles,  &Info_Links,         &Info_Regs,
@@ -459,28 +464,28 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
     if (t->Stream) t->Stream->SetSortFlags(sfToggleAfterSort);
   if (Info_ProjectLangs.Stream) Info_ProjectLangs.Stream->SetSortFlags(0);
 
-  ProjectHost.ProgressLogLine(Str("Adjusting environment: Files"));
-  ProjectHost.SetTotalProgress(50);
-  ProjectHost.ProgressLogLine(Str("Adjusting environment: Charset"));
-  ProjectHost.SetTotalProgress(60);
-  ImportExportHost.ApplyProjectCharset();
-  ProjectHost.ProgressLogLine(Str("Adjusting environment: Variables"));
-  ImportExportHost.ApplyVariableDelimiters();
-  ProjectHost.ProgressLogLine(
-      Str(P.Own ? "Adjusting environment: fields" : "Adjusting environment: old fields"));
+  HostAnswer(ProjectHost.ProgressLogLine, false, Str("Adjusting environment: Files"));
+  HostAnswer(ProjectHost.SetTotalProgress, true, 50);
+  HostAnswer(ProjectHost.ProgressLogLine, false, Str("Adjusting environment: Charset"));
+  HostAnswer(ProjectHost.SetTotalProgress, true, 60);
+  HostNotify(ImportExportHost.ApplyProjectCharset);
+  HostAnswer(ProjectHost.ProgressLogLine, false, Str("Adjusting environment: Variables"));
+  HostNotify(ImportExportHost.ApplyVariableDelimiters);
+  HostAnswer(ProjectHost.ProgressLogLine, false,
+             Str(P.Own ? "Adjusting environment: fields" : "Adjusting environment: old fields"));
   RunConversionStage(TConversionStage::Environment, conversion);
   RunConversionStage(TConversionStage::ImageFolders, conversion);
   scope.Held.Release();
-  ProjectHost.ProgressLogLine(Str("Adjusting environment: Properties"));
-  ProjectHost.SetTotalProgress(70);
-  ImportExportHost.AfterProjectLoaded();
-  ProjectHost.SetTotalProgress(80);
+  HostAnswer(ProjectHost.ProgressLogLine, false, Str("Adjusting environment: Properties"));
+  HostAnswer(ProjectHost.SetTotalProgress, true, 70);
+  HostNotify(ImportExportHost.AfterProjectLoaded);
+  HostAnswer(ProjectHost.SetTotalProgress, true, 80);
   TakeBuffer(P.Help.B, ProjectHelpBuffer);
-  ImportExportHost.UpdateCaption();
+  HostNotify(ImportExportHost.UpdateCaption);
 
   Str local;
   GetLocalSourceFolder(local);
-  if (!local.Empty() && !ImportExportHost.FolderExists(local)) {
+  if (!local.Empty() && !HostAnswer(ImportExportHost.FolderExists, true, local)) {
     Str text("The loading project is assuming that the folder:|n'");
     text += local;
     text += "'|nhas to be considered the local image of the main|noutput application folder "
@@ -489,32 +494,32 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
             "unsure press 'No'. You will be able to change it|nat any time by editing the '@T' "
             "folder properties.)";
     Str folder;
-    if (ImportExportHost.MsgAskYesNo(Str("Warning"), text) &&
-        ImportExportHost.AskLocalSourceFolder(folder))
+    if (HostAnswer(ImportExportHost.MsgAskYesNo, false, Str("Warning"), text) &&
+        HostAnswer(ImportExportHost.AskLocalSourceFolder, false, folder))
       WriteProjectSetting(Str(keyLocalSource), folder);
   }
 
   ProjectLoading = false;
   MarkProjectUnmodified();
-  ProjectHost.SetTotalProgress(90);
-  ProjectHost.MarkLogLineCompleted();
-  if (!P.Own || ImportExportHost.AutoRefresh()) ImportExportHost.RefreshFileLists(!P.Own, false);
+  HostAnswer(ProjectHost.SetTotalProgress, true, 90);
+  HostNotify(ProjectHost.MarkLogLineCompleted);
+  if (!P.Own || HostAnswer(ImportExportHost.AutoRefresh, true))
+    HostNotify(ImportExportHost.RefreshFileLists, !P.Own, false);
 }
 
 } // namespace
 
 TLoadResult LoadProjectData(const void* Data, int32_t Size, const Str& Path) {
-  ProjectHost.ShowLoadProgress();
-  ProjectHost.SetProgressTitleFitted(Path);
-  ProjectHost.ProgressLogLine(Str("Checking version"));
-  ProjectHost.SetTotalProgress(5);
+  HostNotify(ProjectHost.ShowLoadProgress);
+  HostNotify(ProjectHost.SetProgressTitleFitted, Path);
+  HostAnswer(ProjectHost.ProgressLogLine, false, Str("Checking version"));
+  HostAnswer(ProjectHost.SetTotalProgress, true, 5);
   TParsedProject p;
   ReadProjectFileTag(Data, Size, p.Info);
   p.State = ReadFileStateEntry(Data, Size);
   if (p.Info.ThemeMajor != 0) {
-    if (ImportExportHost.MsgAskYesNo(
-            Str("Warning"),
-            Str("This is a visual properties file.|nDo you want to import its contents?")))
+    if (HostAnswer(ImportExportHost.MsgAskYesNo, false, Str("Warning"),
+                   Str("This is a visual properties file.|nDo you want to import its contents?")))
       ImportThemeFileData(Data, Size);
     return lrThemeFile;
   }
@@ -537,12 +542,12 @@ TLoadResult LoadProjectData(const void* Data, int32_t Size, const Str& Path) {
       p.Info.TagKind < tkVX20 || (p.Info.TagKind == tkVX20 && ProjectVersionBelow(p.Info, 2, 3));
   TTempBuf lines;
   if (!refused) {
-    ProjectHost.ProgressLogMessage(Str(message));
+    HostNotify(ProjectHost.ProgressLogMessage, Str(message));
     refused = !ParseProject(Data, Size, p, lines);
   }
   if (refused) {
-    ProjectHost.ProgressLogLine(Str("Error: ") + Str(MsgNotValidProject));
-    ImportExportHost.MsgError(Str("Error!"), Str(MsgNotValidProject));
+    HostAnswer(ProjectHost.ProgressLogLine, false, Str("Error: ") + Str(MsgNotValidProject));
+    HostNotify(ImportExportHost.MsgError, Str("Error!"), Str(MsgNotValidProject));
     return lrInvalid;
   }
   ApplyProject(p, lines, Path);

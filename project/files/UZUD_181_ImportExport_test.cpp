@@ -317,6 +317,8 @@ TEST_F(ProjectFileTest, LoadedItemTablesFollowTheGroupsAndTheirDefinition) {
 }
 
 TEST_F(ProjectFileTest, ThemeAndGroupsFilesHoldTheirEntries) {
+  // The user answers Yes to taking the titles along with the looks.
+  ImportExportHost.MsgAskYesNo = [](const Str&, const Str&) { return true; };
   TTempBuf theme, groups;
   Save(theme.B, wmTheme);
   std::vector<std::string> n = Names(theme.B);

@@ -2,6 +2,7 @@
 // their notes and thumbnail in section INFOS.
 #include <vector>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -201,7 +202,7 @@ void FindNeutralLanguageItem(const Str& List, Str& Name) {
 namespace {
 
 void Warn(const char* Text) {
-  if (ProjectHost.MsgWarning) ProjectHost.MsgWarning(Str("Warning"), Str(Text));
+  if (ProjectHost.MsgWarning) HostNotify(ProjectHost.MsgWarning, Str("Warning"), Str(Text));
 }
 
 // The character set of DEFAULT's text look in Language, empty when none.
@@ -212,7 +213,7 @@ Str TextLookCharset(const Str& Text, const Str& Language) {
 } // namespace
 
 bool ExportProjectText(Str& Text) {
-  ImportExportHost.RefreshPagesGrid();
+  HostNotify(ImportExportHost.RefreshPagesGrid);
   Text = Str();
   Str label;
   GetDefaultLanguageLabel(label);
@@ -221,8 +222,8 @@ bool ExportProjectText(Str& Text) {
   if (found.empty()) return false;
   Str items, chosen;
   LanguageItemsToText(found, items);
-  if (!ImportExportHost.SelectLanguages(
-          Str("Export text"),
+  if (!HostAnswer(
+          ImportExportHost.SelectLanguages, false, Str("Export text"),
           Str("The current project contains text for all the languages listed above.|n|nYou "
               "can select the languages you want to export or press Cancel to exit."),
           items, chosen))
@@ -240,7 +241,7 @@ bool ExportProjectText(Str& Text) {
   if (FindNeutralLanguageItem(selected, neutral))
     WriteIniKey(Text, global, Str("DefaultLanguage"), GetProjectSetting(Str("DefaultLanguage")));
   Str open, close;
-  ImportExportHost.VariableDelimiterPrefs(open, close);
+  HostNotify(ImportExportHost.VariableDelimiterPrefs, open, close);
   if (!open.Empty()) WriteIniKey(Text, global, Str("VarO"), open);
   if (!close.Empty()) WriteIniKey(Text, global, Str("VarC"), close);
   Str source = PrjInfoText;
@@ -298,7 +299,7 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
   if (Interactive) {
     Str intro;
     CopyIniSection(Text, intro, Str("TEXT_INTRO"));
-    if (!ImportExportHost.ShowIntroMessage(intro, introMode)) return false;
+    if (!HostAnswer(ImportExportHost.ShowIntroMessage, false, intro, introMode)) return false;
   }
   // The text's own identity and default language.
   const bool own = ProjectTagKind(ReadIniKey(Text, global, Str("PrjTag"))) == tkZUD01;
@@ -319,8 +320,8 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
     }
     Str items, chosen;
     LanguageItemsToText(found, items);
-    if (!ImportExportHost.SelectLanguages(
-            Str("Import text"),
+    if (!HostAnswer(
+            ImportExportHost.SelectLanguages, false, Str("Import text"),
             Str("The loaded text contains the languages listed above.|n|nYou can select the "
                 "languages to import or press Cancel to abort the operation."),
             items, chosen))
@@ -352,7 +353,8 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
         message += "' that has no language identifier associated.|n|nIn order to load it "
                    "correctly you should indicate the related language.";
         Str chosen;
-        if (!ImportExportHost.SelectOneLanguage(Str("Import text"), message, marked, chosen)) {
+        if (!HostAnswer(ImportExportHost.SelectOneLanguage, false, Str("Import text"), message,
+                        marked, chosen)) {
           Warn("The text import operation has been cancelled.");
           return false;
         }
@@ -394,7 +396,7 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
   if (ContainsCode(selected, projectCode)) {
     if (!Interactive) return false;
     int32_t mode = 0;
-    if (!ImportExportHost.AskTextImportMode(introMode, mode)) return false;
+    if (!HostAnswer(ImportExportHost.AskTextImportMode, false, introMode, mode)) return false;
     replace = uint32_t(mode) + itfFontLooks;
   }
   const bool allLanguages = found.size() == selCount && (replace & (itfCopyEmpty | itfOverwrite)) ==
@@ -412,7 +414,7 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
         Str look = ReadVisualKey(PrjInfoText, Str("DEFAULT"), Str("Text"), target);
         WriteIniTopKeyInt(look, Str("FNTCHSET"), cs);
         WriteVisualKey(PrjInfoText, Str("DEFAULT"), Str("Text"), look, target);
-        ImportExportHost.SetLanguageCharset(target, cs);
+        HostNotify(ImportExportHost.SetLanguageCharset, target, cs);
       }
     }
     TTextLanguage s = item;
@@ -425,18 +427,18 @@ bool ImportProjectText(Str Text, uint32_t Mode, bool Interactive) {
     RenameInfoSection(PrjInfoText, Str("DLG_PRGNOTFOUND_NOTIFY"), Str("DLG_PRGFOUND_NOTIFY"));
   if (Interactive) {
     FillTextLangs(shown);
-    ImportExportHost.RefreshLanguageTabs();
+    HostNotify(ImportExportHost.RefreshLanguageTabs);
   }
   if (allLanguages)
     ReadTextNotes(Text, Str("TEXTNOTES"), Str("TEXTTHUMBNAIL"), TextNotes, TextThumbnail);
-  ImportExportHost.RefreshPagesAndTexts();
+  HostNotify(ImportExportHost.RefreshPagesAndTexts);
   MarkProjectModified();
   return true;
 }
 
 bool AskImportTextFile(const Str& Path) {
   if (Path.Empty()) return false;
-  return ImportExportHost.MsgAskYesNo(Str("Importing Text"),
-                                      Str("Do you want to import the selected:|n'") +
-                                          FileTitle(Path) + Str("'|ntext file?|n"));
+  return HostAnswer(ImportExportHost.MsgAskYesNo, false, Str("Importing Text"),
+                    Str("Do you want to import the selected:|n'") + FileTitle(Path) +
+                        Str("'|ntext file?|n"));
 }

@@ -48,7 +48,30 @@ struct TextExchangeTest : ::testing::Test {
     ProjectHost.MsgWarning = [this](const Str&, const Str& Text) {
       Warnings.push_back(S(Text));
     };
+    AnswerAsUser();
     TextNotes = Str();
+  }
+  // What the user answers unless a case says otherwise: every language
+  // offered, the marked one of a single choice, the introduction read,
+  // "Replace all" as the import mode and Yes.
+  void AnswerAsUser() {
+    ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
+      Selected = Items;
+      return true;
+    };
+    ImportExportHost.SelectOneLanguage = [](const Str&, const Str&, const Str& Marked, Str& Item) {
+      Item = Marked;
+      return !Marked.Empty();
+    };
+    ImportExportHost.ShowIntroMessage = [](const Str&, int32_t& Mode) {
+      Mode = 0;
+      return true;
+    };
+    ImportExportHost.AskTextImportMode = [](int32_t, int32_t& Mode) {
+      Mode = 6;
+      return true;
+    };
+    ImportExportHost.MsgAskYesNo = [](const Str&, const Str&) { return true; };
   }
   void TearDown() override {
     FreeProjectItemTables();
@@ -244,10 +267,10 @@ TEST_F(TextExchangeTest, RefusalsLeaveTheProjectAlone) {
   // The introduction declined, the mode dialog cancelled, no languages.
   ImportExportHost.ShowIntroMessage = [](const Str&, int32_t&) { return false; };
   EXPECT_FALSE(ImportProjectText(t, itgAll, true));
-  ResetImportExportHost();
+  AnswerAsUser();
   ImportExportHost.AskTextImportMode = [](int32_t, int32_t&) { return false; };
   EXPECT_FALSE(ImportProjectText(t, itgAll, true));
-  ResetImportExportHost();
+  AnswerAsUser();
   EXPECT_FALSE(ImportProjectText(Str("[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n"), itgAll, true));
   EXPECT_EQ(Warnings.back(), "The loaded text has no languages defined.");
   EXPECT_EQ(S(PrjInfoText), before);

@@ -2,6 +2,7 @@
 // check the whole file before anything of the project changes.
 #include <vector>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_access.h"
@@ -54,8 +55,8 @@ const char kNoValidData[] = "The file doesn't contain valid data.";
 // The wait cursor around an import, turned off also when an exception
 // passes.
 struct TWaitScope {
-  TWaitScope() { ImportExportHost.BeginWaitCursor(); }
-  ~TWaitScope() { ImportExportHost.EndWaitCursor(); }
+  TWaitScope() { HostNotify(ImportExportHost.BeginWaitCursor); }
+  ~TWaitScope() { HostNotify(ImportExportHost.EndWaitCursor); }
 };
 
 // The listeners of a table (all but the first) held, one notification at
@@ -69,7 +70,7 @@ struct TTableUpdateScope {
 };
 
 void WarnNoValidData() {
-  if (ProjectHost.MsgWarning) ProjectHost.MsgWarning(Str(kWarning), Str(kNoValidData));
+  if (ProjectHost.MsgWarning) HostNotify(ProjectHost.MsgWarning, Str(kWarning), Str(kNoValidData));
 }
 
 // The catalogue code of the language a settings text names as default.
@@ -199,7 +200,7 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
       Info_Images.Stream->Clear();
     }
   }
-  ImportExportHost.UpdateProjectImages(img.B, info);
+  HostNotify(ImportExportHost.UpdateProjectImages, img.B, info);
 
   // The project's looks give way to the file's.
   DeleteVisualKeys(PrjInfoText, Str());
@@ -215,8 +216,8 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
   ExtractInfoTextGroups(theme, texts, Str(), Str(), itfThemeWrite | itfMove);
   Str kept;
   if (!texts.Empty() &&
-      ImportExportHost.MsgAskYesNo(
-          Str("Importing visual properties"),
+      HostAnswer(
+          ImportExportHost.MsgAskYesNo, false, Str("Importing visual properties"),
           Str("The file contains texts that could be useful|nfor a correct reproduction of the "
               "importing theme.|nDo you want to load them too?"))) {
     ExtractInfoTextGroups(texts, PrjInfoText, Str(), Str(),
@@ -231,7 +232,7 @@ bool ImportThemeFileData(const void* Data, int32_t Size) {
       MergeThemeVariables(pool.Pool.Tables[p], UserVariablesPool.Tables[p], names, theme,
                           hasThemeNum);
 
-  ImportExportHost.RefreshPagesAndTexts();
+  HostNotify(ImportExportHost.RefreshPagesAndTexts);
   MarkProjectModified();
   return true;
 }
@@ -340,13 +341,13 @@ bool ImportGroupsFileData(const void* Data, int32_t Size, int32_t Mode) {
   const bool hasGroups = (Info_Types.Stream && Info_Types.Stream->RecordCount() > 0) ||
                          (Info_Groups.Stream && Info_Groups.Stream->RecordCount() > 1);
   if (Mode == -2) {
-    if (!hasGroups &&
-        !ImportExportHost.MsgAskYesNo(Str("Importing groups"),
-                                      Str("Do you want to import the selected groups structure?")))
+    if (!hasGroups && !HostAnswer(ImportExportHost.MsgAskYesNo, false, Str("Importing groups"),
+                                  Str("Do you want to import the selected groups structure?")))
       return false;
     Mode = -1;
   }
-  if (Mode == -1) Mode = hasGroups ? ImportExportHost.AskGroupsImportMode() : 28;
+  if (Mode == -1)
+    Mode = hasGroups ? HostAnswer(ImportExportHost.AskGroupsImportMode, int32_t(21)) : 28;
   if (Mode != 28 && Mode != 29) return false;
 
   Str texts;
@@ -380,30 +381,30 @@ bool ImportGroupsFileData(const void* Data, int32_t Size, int32_t Mode) {
       RefreshItemTable(Info_Groups);
     }
   }
-  ImportExportHost.StoreItemGridColumnWidths();
+  HostNotify(ImportExportHost.StoreItemGridColumnWidths);
   // Every table of items gets the membership columns of the groups now.
   for (TMainStream_Info* t : CreatedItemTables())
     if (t->Stream && t->Stream->FieldIndexByName(Str("BASE")) >= 0)
       BringTableToDefinition(*t, true);
   UpdateGroupCount();
   LayoutGroupColumns();
-  ImportExportHost.LayoutItemGridGroupColumns();
-  ImportExportHost.RebuildGroupViews();
+  HostNotify(ImportExportHost.LayoutItemGridGroupColumns);
+  HostNotify(ImportExportHost.RebuildGroupViews);
   MarkProjectModified();
   return true;
 }
 
 bool AskImportTheme(const Str& Path) {
   if (Path.Empty()) return false;
-  return ImportExportHost.MsgAskYesNo(
-      Str("Importing Theme"), Str("Do you want to import the selected:|n'") + FileTitle(Path) +
-                                  Str("'|nvisual properties combination?|nThe current visual "
-                                      "settings will be|nreplaced by the new ones."));
+  return HostAnswer(ImportExportHost.MsgAskYesNo, false, Str("Importing Theme"),
+                    Str("Do you want to import the selected:|n'") + FileTitle(Path) +
+                        Str("'|nvisual properties combination?|nThe current visual "
+                            "settings will be|nreplaced by the new ones."));
 }
 
 bool AskRemoveTheme(const Str& Path) {
   if (Path.Empty()) return false;
-  return ImportExportHost.MsgAskYesNo(Str("Removing Theme"),
-                                      Str("Do you really want to remove the file theme:|n") +
-                                          FileTitle(Path) + Str("|nfrom your system?"));
+  return HostAnswer(ImportExportHost.MsgAskYesNo, false, Str("Removing Theme"),
+                    Str("Do you really want to remove the file theme:|n") + FileTitle(Path) +
+                        Str("|nfrom your system?"));
 }

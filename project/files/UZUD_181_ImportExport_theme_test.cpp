@@ -61,6 +61,7 @@ std::string WithEntry(const TMemBufInfo& File, const char* Name, const std::stri
 
 struct ExchangeTest : ::testing::Test {
   std::vector<std::string> Warnings, Questions;
+  bool YesNoAnswer = true;
   void SetUp() override {
     ResetProjectHost();
     ResetImportExportHost();
@@ -81,7 +82,7 @@ struct ExchangeTest : ::testing::Test {
     ProjectHost.MsgWarning = [this](const Str&, const Str& Text) { Warnings.push_back(S(Text)); };
     ImportExportHost.MsgAskYesNo = [this](const Str&, const Str& Text) {
       Questions.push_back(S(Text));
-      return ImportExportHost.YesNoAnswer;
+      return YesNoAnswer;
     };
   }
   void TearDown() override {
@@ -193,7 +194,7 @@ TEST_F(ExchangeTest, ThemeTextsStayOutWhenDeclinedAndPlainLooksBringNoVariables)
   TTailBlockInfo vars;
   EXPECT_FALSE(TailFindBlock(theme.B.Data, theme.B.Size, Str("USERVARS"), vars, 0));
   TargetProject();
-  ImportExportHost.YesNoAnswer = false;
+  YesNoAnswer = false;
   ASSERT_TRUE(ImportThemeFileData(theme.B.Data, theme.B.Size));
   EXPECT_TRUE(Key(PrjInfoText, "DEFAULT", "Title").Empty());
   EXPECT_EQ(VarList(), "LOGO=old.bmp;MINE=kept;");
@@ -373,7 +374,7 @@ TEST_F(ExchangeTest, GroupsReplaceOrAppend) {
     SetRows(Info_Types, c.Types);
     PrjInfoText = Str("[FILES_GROUPS]\r\nCPTN\x14" "Full=Mine\r\nVPS_Title=FNT=B\r\n");
     Questions.clear();
-    ImportExportHost.GroupsImportAnswer = c.Answer;
+    ImportExportHost.AskGroupsImportMode = [&c] { return c.Answer; };
     bool done = ImportGroupsFileData(groups.B.Data, groups.B.Size, c.Mode);
     EXPECT_EQ(done, c.Answer != 21);
     EXPECT_EQ(Questions.size(), c.Questions);

@@ -3,6 +3,7 @@
 // it), deleting and renaming, and the data file's payloads.
 #include <windows.h>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/files/UZUD_181_ImportExport.h"
@@ -116,15 +117,15 @@ struct TFileOpScope {
   bool ProgressOpen = false;
   bool CloseNow = false;
   bool Loading = false;
-  TFileOpScope() { ImportExportHost.BeginWaitCursor(); }
+  TFileOpScope() { HostNotify(ImportExportHost.BeginWaitCursor); }
   ~TFileOpScope() {
-    if (ProgressOpen) ProjectHost.CloseProgressWindow(CloseNow);
+    if (ProgressOpen) HostNotify(ProjectHost.CloseProgressWindow, CloseNow);
     if (Loading) {
-      ImportExportHost.EnableBuildCommands(true);
-      ImportExportHost.EnableItemToolButtons(true);
-      ImportExportHost.SetInterfaceReady(true);
+      HostNotify(ImportExportHost.EnableBuildCommands, true);
+      HostNotify(ImportExportHost.EnableItemToolButtons, true);
+      HostNotify(ImportExportHost.SetInterfaceReady, true);
     }
-    ImportExportHost.EndWaitCursor();
+    HostNotify(ImportExportHost.EndWaitCursor);
   }
 };
 
@@ -133,8 +134,8 @@ void ReportWriteError(const Str& Path, const Str& Reason) {
   text += Path;
   text += "'|ncould not be written: ";
   text += Reason;
-  ProjectHost.ProgressLogLine(Str("Error: ") + Reason);
-  ImportExportHost.MsgError(Str("Error!"), text);
+  HostAnswer(ProjectHost.ProgressLogLine, false, Str("Error: ") + Reason);
+  HostNotify(ImportExportHost.MsgError, Str("Error!"), text);
 }
 
 } // namespace
@@ -145,12 +146,12 @@ bool WriteProjectContainer(const Str& Path, uint32_t Mode, const Str* Text, cons
   if (Path.Empty()) return false;
   const bool full = !(Mode & (wmTheme | wmGroups));
   TFileOpScope scope;
-  ImportExportHost.RefreshPagesGrid();
-  if (full && ImportExportHost.SaveCompressed()) {
-    ProjectHost.ShowSaveProgress();
-    ProjectHost.SetProgressTitleFitted(Path);
+  HostNotify(ImportExportHost.RefreshPagesGrid);
+  if (full && HostAnswer(ImportExportHost.SaveCompressed, false)) {
+    HostNotify(ProjectHost.ShowSaveProgress);
+    HostNotify(ProjectHost.SetProgressTitleFitted, Path);
     scope.ProgressOpen = true;
-    scope.CloseNow = ImportExportHost.AutoCloseSavePrjWnd();
+    scope.CloseNow = HostAnswer(ImportExportHost.AutoCloseSavePrjWnd, false);
   }
   TContainerWrite w;
   w.Mode = Mode;
@@ -167,16 +168,16 @@ bool WriteProjectContainer(const Str& Path, uint32_t Mode, const Str* Text, cons
   } catch (const std::bad_alloc&) {
     error = Str("out of memory");
   }
-  ProjectHost.SetTotalProgress(100);
+  HostAnswer(ProjectHost.SetTotalProgress, true, 100);
   if (!ok) {
     // The old file is still there and the project stays modified.
     ReportWriteError(Path, error);
     return false;
   }
   if (full) {
-    ImportExportHost.SetProjectPath(Path);
-    ImportExportHost.UpdateCaption();
-    ImportExportHost.AddToReopenList(Path);
+    HostNotify(ImportExportHost.SetProjectPath, Path);
+    HostNotify(ImportExportHost.UpdateCaption);
+    HostNotify(ImportExportHost.AddToReopenList, Path);
     MarkProjectUnmodified();
   }
   return true;
@@ -187,22 +188,22 @@ bool SaveProject(const Str& Path, uint32_t Mode) {
 }
 
 void LoadProject(const Str& Path) {
-  ImportExportHost.SetInterfaceReady(false);
-  ImportExportHost.EnableBuildCommands(false);
-  ImportExportHost.EnableItemToolButtons(false);
+  HostNotify(ImportExportHost.SetInterfaceReady, false);
+  HostNotify(ImportExportHost.EnableBuildCommands, false);
+  HostNotify(ImportExportHost.EnableItemToolButtons, false);
   TFileOpScope scope;
   scope.Loading = true;
   if (Path.Empty()) return;
-  ImportExportHost.ProcessMessages();
+  HostNotify(ImportExportHost.ProcessMessages);
   TTempBuf file;
   if (!ReadWholeFileBuf(Path, file.B)) {
-    ImportExportHost.MsgError(Str("Error!"), Str(MsgProjectNotFound));
+    HostNotify(ImportExportHost.MsgError, Str("Error!"), Str(MsgProjectNotFound));
     return;
   }
   scope.ProgressOpen = true;
-  scope.CloseNow = ImportExportHost.AutoCloseOpenPrjWnd();
+  scope.CloseNow = HostAnswer(ImportExportHost.AutoCloseOpenPrjWnd, false);
   LoadProjectData(file.B.Data, file.B.Size, Path);
-  ProjectHost.SetTotalProgress(100);
+  HostAnswer(ProjectHost.SetTotalProgress, true, 100);
 }
 
 void ReadFileNotes(const Str& Path, Str& Notes) {
@@ -224,10 +225,10 @@ bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,
   Str path = Path;
   if (path.Empty()) {
     Str folder;
-    ImportExportHost.GetImpExpTextFolder(folder);
+    HostNotify(ImportExportHost.GetImpExpTextFolder, folder);
     path = folder;
-    if (!ImportExportHost.AskSaveFileName(Str("Export project text"),
-                                          Str("ZUD text file (*.rtq)|*.rtq"), Str(".rtq"), path))
+    if (!HostAnswer(ImportExportHost.AskSaveFileName, false, Str("Export project text"),
+                    Str("ZUD text file (*.rtq)|*.rtq"), Str(".rtq"), path))
       return false;
   }
   Str error;
@@ -237,7 +238,7 @@ bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,
   }
   Str folder;
   GetFolderPart(path, folder);
-  ImportExportHost.SaveImpExpTextFolder(folder);
+  HostNotify(ImportExportHost.SaveImpExpTextFolder, folder);
   return true;
 }
 
@@ -274,7 +275,8 @@ bool RemoveThemeFile(const Str& Path) {
 
 bool RenameThemeFile(const Str& Path) {
   if (Path.Empty()) return false;
-  Str target = ImportExportHost.AskNewFileName(Str("Renaming theme file"), Path, 0);
+  Str target =
+      HostAnswer(ImportExportHost.AskNewFileName, Str(), Str("Renaming theme file"), Path, 0);
   if (target.Empty() || SamePath(target, Path, 0)) return false;
   // Never over another file: the user's themes stay as they are.
   return MoveFileExA(Path.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED) != 0;

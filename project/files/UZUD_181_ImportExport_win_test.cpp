@@ -257,10 +257,10 @@ TEST_F(ProjectFilesWinTest, TextFileOfTheGallery) {
   int32_t row = Info_LangCatalogue.Stream->AppendRecord(nullptr);
   Info_LangCatalogue.Stream->SetString(0, row, Str("Deutsch"));
   Info_LangCatalogue.Stream->SetString(code < 0 ? 1 : code, row, Str("de"));
-  ImportExportHost.YesNoAnswer = false;
+  ImportExportHost.MsgAskYesNo = [](const Str&, const Str&) { return false; };
   EXPECT_FALSE(ConfirmImportTextFile(Str(path.c_str())));
   EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title^de")).Empty());
-  ImportExportHost.YesNoAnswer = true;
+  ImportExportHost.MsgAskYesNo = [](const Str&, const Str&) { return true; };
   EXPECT_TRUE(ConfirmImportText(Str(path.c_str())));
   EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title^de")), Str("Willkommen"));
   DeleteFileA(path.c_str());

@@ -1,5 +1,6 @@
 // The writer of project, visual-properties and groups-structure files:
 // every entry in its file order, built into one byte buffer.
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -167,13 +168,13 @@ struct TWriter {
     Groups = (W.Mode & wmGroups) != 0;
     Theme = !Groups && (W.Mode & wmTheme) != 0;
     Full = !(W.Mode & (wmTheme | wmGroups | wmText));
-    Compressed = Theme || Groups || ImportExportHost.SaveCompressed();
+    Compressed = Theme || Groups || HostAnswer(ImportExportHost.SaveCompressed, false);
   }
 
   uint32_t TableFlags() const { return Compressed ? pcCompress : 0; }
 
-  void Log(const char* Line) { ProjectHost.ProgressLogLine(Str(Line)); }
-  void LogDone(const char* Line) { ProjectHost.ProgressLogMessage(Str(Line)); }
+  void Log(const char* Line) { HostAnswer(ProjectHost.ProgressLogLine, false, Str(Line)); }
+  void LogDone(const char* Line) { HostNotify(ProjectHost.ProgressLogMessage, Str(Line)); }
 
   void NotesPair(const char* NotesEntry, const Str& Own, const char* ThumbEntry,
                  const TMemBufInfo& OwnThumb) {
@@ -230,7 +231,7 @@ void TWriter::Run() {
   Str info;
   if (Groups) {
     Log("Saving groups structure file");
-    ProjectHost.SetTotalProgress(5);
+    HostAnswer(ProjectHost.SetTotalProgress, true, 5);
     Decimal("GRPNUM", GroupsFileNum);
     CopyIniSection(PrjInfoText, info, Str(secFILES_GROUPS));
     std::vector<TKeyRef> keys;
@@ -240,17 +241,16 @@ void TWriter::Run() {
       if (StartsWithStr(k.Key, vps)) WriteIniKey(info, k.Section, k.Key, Str());
   } else if (Theme) {
     Log("Saving visual properties file");
-    ProjectHost.SetTotalProgress(5);
+    HostAnswer(ProjectHost.SetTotalProgress, true, 5);
     Decimal("THEMENUM", ThemeFileNum);
     BuildThemeLooks(PrjInfoText, info);
     Str texts;
     ExtractLookTexts(PrjInfoText, texts);
     if (!texts.Empty() &&
-        ImportExportHost.MsgAskYesNo(
-            Str("Exporting visual properties"),
-            Str("Some controls are containing texts that could be useful|nfor a correct "
-                "reproduction of the exporting theme.|nDo you want to include them into the "
-                "exported file?")))
+        HostAnswer(ImportExportHost.MsgAskYesNo, false, Str("Exporting visual properties"),
+                   Str("Some controls are containing texts that could be useful|nfor a correct "
+                       "reproduction of the exporting theme.|nDo you want to include them into the "
+                       "exported file?")))
       MergeIniTexts(texts, info);
     UsedVariables = Str();
     CollectUsedVariables(info, UsedVariables, UserVariablesPool);
@@ -260,7 +260,7 @@ void TWriter::Run() {
                           Str(UserVarEntryNames[i]));
   } else {
     Log("Saving project file [ZUD v1]");
-    ProjectHost.SetTotalProgress(5);
+    HostAnswer(ProjectHost.SetTotalProgress, true, 5);
     info = PrjInfoText;
   }
 
@@ -280,24 +280,24 @@ void TWriter::Run() {
     Log("Storing images");
     PutContainerTable(Out, &Info_Images, Str("IMG"), pcStream | pcCompress);
     LogDone("Storing images: Done");
-    ProjectHost.SetTotalProgress(15);
+    HostAnswer(ProjectHost.SetTotalProgress, true, 15);
   }
 
   if (Full) {
     PutContainerBuffer(Out, ProjectHelpBuffer.Data, ProjectHelpBuffer.Size, pcCompress,
                        Str("PRJHELP"));
     PutContainerTable(Out, &Info_Icons, Str("ICONS"), pcStream | pcCompress);
-    ImportExportHost.StoreItemGridColumnWidths();
+    HostNotify(ImportExportHost.StoreItemGridColumnWidths);
     Log("Storing main streams");
-    ProjectHost.SetTotalProgress(20);
-    ImportExportHost.ProcessMessages();
+    HostAnswer(ProjectHost.SetTotalProgress, true, 20);
+    HostNotify(ImportExportHost.ProcessMessages);
     const uint32_t item = pcItemTables | TableFlags(), stream = pcStream | TableFlags();
     PutContainerTables(Out, &Info_Files, &Info_Links, item, Str("GRIDS"), &Info_Regs,
                        &Info_Executions);
     LogDone("Storing main streams: Done");
-    ProjectHost.SetTotalProgress(75);
+    HostAnswer(ProjectHost.SetTotalProgress, true, 75);
     Log("Storing additional streams");
-    ImportExportHost.ProcessMessages();
+    HostNotify(ImportExportHost.ProcessMessages);
     PutContainerTable(Out, &Info_TempFiles, Str("TEMPFILES"), item);
     PutContainerTable(Out, &Info_IniEntries, Str("INIENTRIES"), item);
     PutContainerTable(Out, &Info_EmbeddedFonts, Str("EMBEDDEDFONTS"), item);
@@ -322,8 +322,8 @@ void TWriter::Run() {
     PutContainerTable(Out, &Info_AdditionalCabs, Str("OUTCABINETS"), stream);
     PutContainerTable(Out, &Info_ExtensionCabs, Str("EXTENSIONCABS"), stream);
     LogDone("Storing additional streams: Done");
-    ImportExportHost.ProcessMessages();
-    ProjectHost.SetTotalProgress(100);
+    HostNotify(ImportExportHost.ProcessMessages);
+    HostAnswer(ProjectHost.SetTotalProgress, true, 100);
   }
 
   if (Groups) {
@@ -331,18 +331,20 @@ void TWriter::Run() {
     PutContainerTable(Out, &Info_Groups, Str("GROUPS"), stream);
     PutContainerTable(Out, &Info_Types, Str("TYPES"), stream);
     Log("Storing groups structure: Done");
-    ProjectHost.SetTotalProgress(100);
+    HostAnswer(ProjectHost.SetTotalProgress, true, 100);
   }
 }
 
 } // namespace
 
 void WriteProjectIdentitySettings() {
-  WriteProjectSettingInt(Str("EnvironmentChSet"), ImportExportHost.EnvironmentChSet() & 0xFF);
+  WriteProjectSettingInt(Str("EnvironmentChSet"),
+                         HostAnswer(ImportExportHost.EnvironmentChSet, int32_t(1)) & 0xFF);
   Str font;
-  ImportExportHost.EnvironmentFont(font);
+  HostNotify(ImportExportHost.EnvironmentFont, font);
   WriteProjectSetting(Str("EnvironmentFont"), font);
-  WriteProjectSettingInt(Str("32_64_List"), ImportExportHost.ListBitnessSetting());
+  WriteProjectSettingInt(Str("32_64_List"),
+                         HostAnswer(ImportExportHost.ListBitnessSetting, int32_t(1)));
 }
 
 void BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out) {

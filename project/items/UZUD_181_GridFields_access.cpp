@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/items/UZUD_181_GridFields.h"
 #include "project/items/UZUD_181_GridFields_impl.h"
@@ -94,7 +95,7 @@ void SetupGridColumns(TMainStream_Info& Table) {
     if (f < 0) {
       char buf[48];
       std::snprintf(buf, sizeof buf, "Error loading column n.%d", int(col));
-      if (ProjectHost.MsgWarning) ProjectHost.MsgWarning(Str("Error"), Str(buf));
+      if (ProjectHost.MsgWarning) HostNotify(ProjectHost.MsgWarning, Str("Error"), Str(buf));
       return;
     }
     ColumnAttributes a = FieldAttributes(Table, f);

@@ -174,7 +174,7 @@ TEST(RowTexts, BulkDeleteRemovesTheTextsOfTheDeletedRows) {
   SetListener0(links, StreamMethod<&THandlers::Row>(&h));
   SetItemTableChangeHandler(links, StreamMethod<&THandlers::List>(&h).Code, &h);
   TFilesFixture files; // resets the host: the answer comes after
-  ProjectHost.QuestionAnswer = qaYesToAll;
+  ProjectHost.ConfirmShortcutDelete = [](const Str&) { return int32_t(qaYesToAll); };
   files.Files.IdSlots[1].IdField = Str("@FLD@FileLinkId");
   files.T().SetInteger(files.F("@FLD@FileLinkId"), files.Add("f"), 5);
   MarkTableId(files.Files, 1, 0);

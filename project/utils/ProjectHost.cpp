@@ -9,21 +9,13 @@
 TProjectHost ProjectHost;
 
 void ResetProjectHost() {
+  // The model's own routines; what only the program can answer (messages,
+  // questions, the registry, the progress window, the main window's
+  // panels) stays none until it binds it.
   ProjectHost = TProjectHost();
-  ProjectHost.SetModified = [](bool) {};
   ProjectHost.ExpandProjectVariables = [](Str& Text) { ExpandProjectVariables(Text); };
-  ProjectHost.ShowFolderFilesPanel = [] {};
-  ProjectHost.RegReadUserString = [](const Str&, const Str&, Str& Value) {
-    Value = Str();
-    return false;
-  };
-  ProjectHost.RegWriteUserString = [](const Str&, const Str&, const Str&) { return false; };
-  ProjectHost.ResolveSysColor = [](int32_t Colour) { return Colour; };
   ProjectHost.GetItemGroups = GetGroupColumns;
   ProjectHost.SetItemGroups = SetGroupColumns;
-  ProjectHost.ConfirmShortcutDelete = [](const Str&) { return ProjectHost.QuestionAnswer; };
-  ProjectHost.ConfirmExecutionDelete = [](const Str&) { return ProjectHost.QuestionAnswer; };
-  ProjectHost.MsgWarning = [](const Str&, const Str&) {};
   ProjectHost.ExpandVariablesInContext = [](const Str& Context, Str& Text) {
     ExpandVariablesInContext(Context, Text);
   };
@@ -35,17 +27,6 @@ void ResetProjectHost() {
     ClearStr(Context);
     CopyIniSection(PrjInfoText, Context, Str("VARIABLES"));
   };
-  ProjectHost.ShowSaveProgress = [] {};
-  ProjectHost.ShowLoadProgress = [] {};
-  ProjectHost.SetProgressTitleFitted = [](const Str&) {};
-  ProjectHost.ProgressLogLine = [](const Str&) { return false; };
-  ProjectHost.ProgressLogMessage = [](const Str&) {};
-  ProjectHost.MarkLogLineCompleted = [] {};
-  ProjectHost.SetTotalProgress = [](int32_t) { return true; };
-  ProjectHost.SetCompressionGauge = [](int32_t, int32_t) {};
-  ProjectHost.CloseProgressWindow = [](bool) {};
-  ProjectHost.LoadDefaultProjectText = [](Str& Text) { ClearStr(Text); };
-  ProjectHost.AskExportRtfMode = [] { return ProjectHost.RtfExportAnswer; };
   ProjectHost.RtfToPlainText = [](const Str& Rtf, Str& Text) { RtfToPlainTextBasic(Rtf, Text); };
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the project model asks of the program around it: the main form's
 // modified mark, the progress window, message boxes and questions, and the
-// main window's project-wide helpers. The builder fills these in; without
-// it (tests, tools) the headless defaults apply: progress does nothing and
-// questions are answered from a settable policy.
+// main window's project-wide helpers. The builder fills these in; the
+// defaults are the model's own routines where it has them and none where
+// only the program can answer (HostCalls.h says what an unbound call does).
 #include <functional>
 
 #include "text/strings.h"
@@ -41,11 +41,10 @@ struct TProjectHost {
   std::function<void(TMFldStream* Stream, int32_t Row, Str& Groups)> GetItemGroups;
   std::function<void(TMFldStream* Stream, int32_t Row, const Str& Groups)> SetItemGroups;
   // The questions about shortcuts and executions of a deleted file; the
-  // answer is 11 yes, 12 yes to all, 14 no to all or 15 cancel. Headless:
-  // QuestionAnswer.
+  // answer is 11 yes, 12 yes to all, 14 no to all or 15 cancel; unbound,
+  // the rows are unlinked and kept.
   std::function<int32_t(const Str& Name)> ConfirmShortcutDelete;
   std::function<int32_t(const Str& Name)> ConfirmExecutionDelete;
-  int32_t QuestionAnswer = 14;
   // A warning box with an OK button. Headless: nothing shown.
   std::function<void(const Str& Title, const Str& Text)> MsgWarning;
 
@@ -82,16 +81,15 @@ struct TProjectHost {
   std::function<void(Str& Text)> LoadDefaultProjectText;
   // The rich-text question of a group copy (ExportRtfCaption and
   // ExportRtfQuestion with ExportRtfButtons); the answer is a
-  // TRtfExportAnswer. Headless: RtfExportAnswer.
+  // TRtfExportAnswer; unbound, 0.
   std::function<int32_t()> AskExportRtfMode;
-  int32_t RtfExportAnswer = 0;
   // The plain text of a rich text (the builder: a hidden rich-edit control;
   // headless: RtfToPlainTextBasic).
   std::function<void(const Str& Rtf, Str& Text)> RtfToPlainText;
 };
 
-// The host of this process; starts with the headless defaults.
+// The host of this process; starts with the defaults.
 extern TProjectHost ProjectHost;
 
-// Puts the headless defaults back (tests call it between cases).
+// Puts the defaults back (tests call it between cases).
 void ResetProjectHost();

@@ -1,6 +1,7 @@
 #include "project/utils/UZUD_181_Utils_fonts.h"
 
 #include "fonts/FontUtEx.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -77,7 +78,8 @@ void ReadFontSpec(const Str& Section, const Str& Key, const Str& Language, Str& 
   } else if (Flags & fsRegistry) {
     Str path, value;
     GetRegistryKeyPath(Section, path);
-    if (!ProjectHost.RegReadUserString || !ProjectHost.RegReadUserString(path, Key, value))
+    if (!ProjectHost.RegReadUserString ||
+        !HostAnswer(ProjectHost.RegReadUserString, false, path, Key, value))
       value = Str();
     Spec = value;
   } else {
@@ -92,7 +94,8 @@ void WriteFontSpec(const Str& Section, const Str& Key, const Str& Language, uint
   } else if (Flags & fsRegistry) {
     Str path;
     GetRegistryKeyPath(Section, path);
-    if (ProjectHost.RegWriteUserString) ProjectHost.RegWriteUserString(path, Key, Spec);
+    if (ProjectHost.RegWriteUserString)
+      HostAnswer(ProjectHost.RegWriteUserString, false, path, Key, Spec);
   } else {
     SetInfoText(Section, Key, Language, Spec);
   }

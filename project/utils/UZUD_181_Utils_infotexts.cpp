@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Utils_infotexts_doc.h"
@@ -243,7 +244,9 @@ void CopyKey(TInfoTextDoc& S, TInfoTextDoc& T, const Str& Section, const Str& Ke
     if (Flags & itfSkipRtf) return;
     if (Flags & itfAskRtf) {
       Flags &= ~itfAskRtf;
-      int32_t answer = ProjectHost.AskExportRtfMode ? ProjectHost.AskExportRtfMode() : rtfConvert;
+      int32_t answer = ProjectHost.AskExportRtfMode
+                           ? HostAnswer(ProjectHost.AskExportRtfMode, int32_t(0))
+                           : rtfConvert;
       if (answer == rtfSkip) {
         Flags |= itfSkipRtf;
         return;
@@ -587,7 +590,7 @@ bool HasDialogTexts(const Str& Text) {
 
 void CopyDefaultInfoTexts(Str& Target, uint32_t Flags) {
   Str def;
-  if (ProjectHost.LoadDefaultProjectText) ProjectHost.LoadDefaultProjectText(def);
+  if (ProjectHost.LoadDefaultProjectText) HostNotify(ProjectHost.LoadDefaultProjectText, def);
   ExtractInfoTextGroups(def, Target, Str(), Str(), Flags);
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 
@@ -458,11 +459,11 @@ void SetNamedListEncoded(const Str& Name, const Str& Value) {
 // ---- Modified mark ----
 
 void MarkProjectModified() {
-  if (ProjectHost.SetModified) ProjectHost.SetModified(true);
+  if (ProjectHost.SetModified) HostNotify(ProjectHost.SetModified, true);
 }
 
 void MarkProjectUnmodified() {
-  if (ProjectHost.SetModified) ProjectHost.SetModified(false);
+  if (ProjectHost.SetModified) HostNotify(ProjectHost.SetModified, false);
 }
 
 // ---- Line and list helpers ----
@@ -590,7 +591,7 @@ void GetLocalSourceFolder(Str& Path) {
 
 void SetLocalSourceFolder(const Str& Path) {
   SetProjectSetting(keyLocalSource, Path);
-  if (ProjectHost.ShowFolderFilesPanel) ProjectHost.ShowFolderFilesPanel();
+  if (ProjectHost.ShowFolderFilesPanel) HostNotify(ProjectHost.ShowFolderFilesPanel);
 }
 
 int32_t Get3264Mode() {

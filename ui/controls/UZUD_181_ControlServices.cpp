@@ -169,7 +169,6 @@ void ResetControlServices() {
   S.SaveImpThemesFolder = [](const Str&) {};
   S.SaveImpGroupsFolder = [](const Str&) {};
   S.SaveImpExpTextFolder = [](const Str&) {};
-  S.InnerEdit = [](TControl*) -> TWinControl* { return nullptr; };
   S.InstallGridOwnerHandler = [](TDrawGrid*) {};
   S.LoadNamedPicture = [](const char* Name, TPicture& Picture) {
     const std::string_view N = Name ? Name : "";

@@ -934,9 +934,9 @@ void RegisterRichEditClasses() {
   RegisterGridControlClass(TGridControlKind::TGrid_RichEdit, MakeRichEdit);
   RegisterGridLoadRoutine(TGridLoadRoutine::LoadRichEdit, LoadRichEdit);
   RegisterGridStoreRoutine(TGridStoreRoutine::StoreRichEdit, StoreRichEdit);
-  if (!ControlServices.InnerEdit)
-    ControlServices.InnerEdit = [](TControl* C) -> TWinControl* {
-      if (auto* F = dynamic_cast<TGrid_RichEdit*>(C)) return F->RichEdit;
-      return nullptr;
-    };
+  // The edit inside a rich-text field is the one its menus act on.
+  ControlServices.InnerEdit = [](TControl* C) -> TWinControl* {
+    if (auto* F = dynamic_cast<TGrid_RichEdit*>(C)) return F->RichEdit;
+    return nullptr;
+  };
 }

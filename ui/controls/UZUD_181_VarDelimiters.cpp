@@ -1,6 +1,7 @@
 #include "ui/controls/UZUD_181_VarDelimiters.h"
 
 #include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "ui/controls/UZUD_181_Controls.h"
 
@@ -33,7 +34,8 @@ TEdit* NewEdit(TWinControl* Parent, const char* Name, int32_t X, int32_t Y) {
   E->TabStop = true;
   // The builder's environment character set, so that any delimiter shows.
   if (ImportExportHost.EnvironmentChSet)
-    E->Font().SetCharset(static_cast<uint8_t>(ImportExportHost.EnvironmentChSet()));
+    E->Font().SetCharset(
+        static_cast<uint8_t>(HostAnswer(ImportExportHost.EnvironmentChSet, int32_t(1))));
   return E;
 }
 

@@ -43,6 +43,7 @@
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
 #include "ui/main/project/UZUD_181_TextPopups.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
+#include "ui/main/project/UZUD_181_ModelHosts.h"
 #include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
@@ -964,6 +965,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   Application->ProcessMessages();
   // The project's modified mark drives the save commands from here on.
   BindProjectRoad();
+  // The form's part of reading an older project.
+  BindModelHostsToForm(*this);
   BindTestRuns();
   BindFileItems();
   BindSearchPathCommands(*this);
@@ -1056,6 +1059,7 @@ void TFormMain::MainWindowShutdown() {
   UnbindFileItems();
   UnbindTypesGroupsPage();
   UnbindProjectRoad();
+  UnbindModelHostsFromForm();
   ResetPreferencesHost();
   if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();
   FolderRefsHost.RowsDeleted = nullptr;

@@ -29,6 +29,10 @@ bool RemoveProjectIcon(int32_t Row);
 // the CD's or, without one, the installer's.
 const TMemBufInfo* GetInstallerIconData();
 const TMemBufInfo* GetCdIconData();
+// The installer's icon as the setup stub's icon resource holds it (a 32 x
+// 32 icon image of 16 colours without file header): its own image of that
+// kind, else its picture drawn so; false without an icon.
+bool GetProjectIconResourceData(Str& Data);
 
 struct TProjectIconsHost {
   // The icon dialog: Icon holds the row's icon bytes (empty: a new one);

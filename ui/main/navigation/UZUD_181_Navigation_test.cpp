@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_Utils_testutil.h"
@@ -69,18 +70,11 @@ public:
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices(); // the outlook bar's pictures
-    LoadTreeDefinitions();
-    ResetNavigationHost();
     NavigationState = TNavigationState();
-    F = new TFormMain(Application);
-    F->Show();
-    Pump();
+    F = MainFormTest::OpenMainForm();
   }
   void TearDown() override {
-    FreeComponent(F);
-    FreeTreeDefinitions();
-    ResetNavigationHost();
+    MainFormTest::CloseMainForm(F);
     NavigationState = TNavigationState();
   }
   Str SelectedText() {

@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Intro.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/VclTest.h"
 
@@ -24,25 +29,23 @@ protected:
   void SetUp() override {
     VclTest::InitTests();
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-    MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
+  }
+  // The builder started as the program starts it, with its introduction
+  // dialog (Intro); Hosts runs before the forms are made.
+  void StartMain(const std::function<void()>& Hosts = {}) {
+    WritePrefBool(Str("Info"), Str("ShowIntro"), false);
+    WritePrefBool(Str("Info"), Str("AutoCloseOpenPrjWnd"), true);
+    WritePrefBool(Str("Info"), Str("AutoCloseSavePrjWnd"), true);
+    TBuilderStart Start;
+    Start.DataFolder = Str(ZUD_BINARY_DIR "/bin");
+    Start.Answers = Hosts;
+    F = StartBuilder(Start);
+    Intro = FormIntro.Get();
   }
   void TearDown() override {
-    if (F) FreeComponent(F);
-    if (Intro) FreeComponent(Intro);
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetMainWindowHost();
-    ResetProjectRoadHost();
-    ProgramDataFolder = Str();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
+    F = nullptr;
+    Intro = nullptr;
+    StopBuilder();
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
   VclTest::TWatchdog Dog;

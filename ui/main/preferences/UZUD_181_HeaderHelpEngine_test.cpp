@@ -494,9 +494,7 @@ protected:
 };
 
 TEST_F(HelpAuthoringMenuTest, PopupShowsAuthoringOnlyInItsModeAndWorksOnItsMemo) {
-  Intro = new TFormIntro(Application);
-  F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  StartMain();
   ASSERT_NE(F->PU_ShowHideHlpPanels, nullptr);
   ASSERT_FALSE(PageHelpMemos.empty());
   THlpHeader_Memo* M = PageHelpMemos.front();

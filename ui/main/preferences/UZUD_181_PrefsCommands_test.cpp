@@ -32,11 +32,8 @@ public:
 };
 
 TEST_F(PrefsCommandsTest, ToolsMenuAndNewProjectReachTheWindows) {
-  Intro = new TFormIntro(Application);
   int FontsApplied = 0;
-  ProjectRoadHost.ApplyEnvironmentFont = [&] { ++FontsApplied; };
-  F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  StartMain([&] { ProjectRoadHost.ApplyEnvironmentFont = [&] { ++FontsApplied; }; });
   ASSERT_NE(F->MIPreferences, nullptr);
   ASSERT_NE(F->MIEnvironmentcharset, nullptr);
   TIntroEditor* E = IntroEditor();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buildengine/ui/UZUD_181_CompressWnd.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/items/UZUD_181_GridFields_access.h"
@@ -24,8 +25,10 @@
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/Menus.h"
@@ -38,54 +41,57 @@ inline void DeleteSettingsKey() {
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
 }
 
-// Everything the main form needs, then the form started and on show.
-// Hosts runs once the common hosts are reset (for the test's own hosts and
-// panel kinds); Tables once the item tables exist (for rows the form's
-// start-up must see). Nothing is written to the settings: the form takes
-// itself for a second instance.
+// The builder started as the program starts it (StartBuilder), without
+// the splash and as a second instance, so that nothing is written to the
+// settings; its data files are the build's. Hosts runs once every service
+// is bound and before any form is made (what a person or the system would
+// answer, or a unit test's own fake); Tables once the item tables exist
+// (for rows the form's start-up must see). The form is on show.
 inline TFormMain* OpenMainForm(const std::function<void()>& Hosts = {},
                                const std::function<void()>& Tables = {}) {
   DeleteSettingsKey();
-  ResetControlServices();
-  InitGridsGlobal();
-  RegisterGridCellClasses();
-  RegisterKeyObjsRoutines();
-  RegisterRowCallbacks();
-  ResetMainWindowHost();
-  ResetProjectRoadHost();
-  ResetNavigationHost();
-  if (Hosts) Hosts();
-  InitUZUD_181_WndPosition();
-  OtherInstanceRunning = 1;
-  InitUZUD_181_Const();
-  CreateProjectItemTables(nullptr);
-  if (Tables) Tables();
-  LoadTreeDefinitions();
-  ProgramDataFolder = Str(ZUD_BINARY_DIR "/bin");
-  MainWindowHost.SetNewProjectDefaults = [] { SetNewProjectDefaults(); };
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
-  F->Show();
+  // A user who has turned the introduction off: it would open over every
+  // test's window.
+  WritePrefBool(Str("Info"), Str("ShowIntro"), false);
+  // The progress windows of a load or save close by themselves, as the
+  // user can choose: otherwise each waits for its Ok.
+  WritePrefBool(Str("Info"), Str("AutoCloseOpenPrjWnd"), true);
+  WritePrefBool(Str("Info"), Str("AutoCloseSavePrjWnd"), true);
+  TBuilderStart Start;
+  Start.DataFolder = Str(ZUD_BINARY_DIR "/bin");
+  Start.Answers = Hosts;
+  Start.Tables = Tables;
+  TFormMain* F = StartBuilder(Start);
   VclTest::Pump();
   return F;
 }
 
-// Frees F if it is still there and undoes OpenMainForm; the test resets
-// its own hosts after.
+// Undoes OpenMainForm: the forms freed as the program frees them and every
+// service reset. F is cleared.
 inline void CloseMainForm(TFormMain*& F) {
-  if (F) FreeComponent(F);
   F = nullptr;
-  FreeTreeDefinitions();
-  FreeProjectItemTables();
-  DoneUZUD_181_Const();
-  ResetMainWindowHost();
-  ResetProjectRoadHost();
-  ResetNavigationHost();
-  ProgramDataFolder = Str();
-  DoneUZUD_181_WndPosition();
-  OtherInstanceRunning = 0;
+  StopBuilder();
   DeleteSettingsKey();
 }
+
+// While it lives, the user presses Ok in every progress window that has
+// finished (a build's window waits for it to be read).
+class TPressProgressOk {
+public:
+  TPressProgressOk()
+      : FScript({[this] {
+          TFormInOutProgressWnd* W = ProgressWindowForm();
+          if (W && W->Visible() && W->Btn_Main->Enabled() && W->Btn_Main->Caption() == "Ok") {
+            W->Btn_Main->Click();
+            ++Pressed;
+          }
+          return false;
+        }}) {}
+  int32_t Pressed = 0;
+
+private:
+  VclTest::TIdleScript FScript;
+};
 
 // Grid showing Table with one header row and the definition's columns,
 // handled by the main window as the item lists' grids are.

@@ -157,6 +157,13 @@ Str OutputSettingsPath(int32_t Kind, TPackageType Type) {
 }
 
 Str BuilderProgramFolder() {
+  // Where the start-up found the data files (the program's own folder
+  // unless it was started with another).
+  if (!ProgramDataFolder.Empty()) {
+    Str Folder = ProgramDataFolder;
+    RemoveTrailingSeparator(Folder, 0);
+    return Folder;
+  }
   char Path[MAX_PATH + 1] = {};
   const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
   if (N == 0 || N >= MAX_PATH) return Str();
@@ -168,7 +175,9 @@ Str BuilderProgramFolder() {
 
 TBuildSystem* BuilderBuildSystem() {
   static std::unique_ptr<TBuilderBuildSystem> System;
-  if (!System) {
+  static Str Folder;
+  if (!System || !(Folder == BuilderProgramFolder())) {
+    Folder = BuilderProgramFolder();
     const Str Program = BuilderProgramFolder();
     Str Init;
     CombinePath(Program, Str("Init"), 0, Init);
@@ -230,6 +239,7 @@ void TFormMain::BindBuildCommands() {
     BuildTables.FolderTables[2] = &Info_LinksFolders;
     BuildTables.FolderTables[3] = &Info_RegsFolders;
     BuildTables.Variables = &UserVariablesPool;
+    BuildTables.Languages = &Info_ProjectLangs;
   }
   // Item sources resolve through the project's search paths.
   ProjectHost.ResolveItemPath = [](const Str& Path, Str& Result) {

@@ -28,6 +28,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
@@ -91,33 +92,15 @@ public:
 protected:
   void SetUp() override {
     InitTests();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
-    ResetMainWindowHost();
-    InitUZUD_181_WndPosition();
-    OtherInstanceRunning = 1;
-    InitUZUD_181_Const();
-    CreateProjectItemTables(nullptr);
-    F = new TFormMain(Application);
-    F->MainWindowStartup(Str());
+    F = MainFormTest::OpenMainForm();
     BuildCommandsHost.NavigateToPath = [this](const Str& Path) {
       Navigated.emplace_back(Path.View());
     };
   }
   void TearDown() override {
-    FreeComponent(F);
-    ResetBuildCommandsHost();
-    ResetProjectReportsHost();
-    ResetImportExportHost();
-    ResetBuildHost();
-    ResetProjectHost();
+    MainFormTest::CloseMainForm(F);
     BuildSystem = nullptr;
     ProjectLoading = false;
-    FreeProjectItemTables();
-    DoneUZUD_181_Const();
-    ResetMainWindowHost();
-    DoneUZUD_181_WndPosition();
-    OtherInstanceRunning = 0;
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
   static void ClearOutputPaths() {
     SetFileOut(Str());

@@ -1,4 +1,5 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 
@@ -405,6 +406,8 @@ void TFormMain::ResetProject() {
   for (TMainStream_Info& T : UserVariablesPool.Tables)
     if (T.Stream) T.Stream->Clear();
   InitBaseGroup();
+  // The folder tables start again from the predefined folders.
+  FillPredefinedFolderRoots();
   // The lists show the 32-bit package only.
   ListBitness = 1;
   if (ProjectRoadHost.SetListBitnessMode) ProjectRoadHost.SetListBitnessMode(1);

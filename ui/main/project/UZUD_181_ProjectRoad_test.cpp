@@ -25,6 +25,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -93,6 +94,7 @@ protected:
   void TearDown() override {
     if (F) FreeComponent(F);
     F = nullptr;
+    StopBuilder();
     ProjectLoading = false;
     FreeProjectItemTables();
     DoneUZUD_181_Const();
@@ -104,9 +106,20 @@ protected:
     OtherInstanceRunning = 0;
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
   }
+  // The builder as the program starts it; the error boxes of the reader
+  // are recorded.
   TFormMain* StartForm() {
-    F = new TFormMain(Application);
-    F->MainWindowStartup(Str());
+    WritePrefBool(Str("Info"), Str("ShowIntro"), false);
+    WritePrefBool(Str("Info"), Str("AutoCloseOpenPrjWnd"), true);
+    WritePrefBool(Str("Info"), Str("AutoCloseSavePrjWnd"), true);
+    TBuilderStart Start;
+    Start.DataFolder = Str(ZUD_BINARY_DIR "/bin");
+    Start.Answers = [this] {
+      ImportExportHost.MsgError = [this](const Str& T, const Str& M) {
+        Errors.push_back(std::string(T.View()) + ": " + std::string(M.View()));
+      };
+    };
+    F = StartBuilder(Start);
     return F;
   }
   void Edit(const char* T) {

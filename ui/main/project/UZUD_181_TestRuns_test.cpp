@@ -17,6 +17,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_TestRuns.h"
 #include "ui/vcl/VclTest.h"
 
@@ -40,8 +41,6 @@ protected:
   void SetUp() override {
     InitTests();
     Service = std::make_unique<TScriptService>();
-    InitUZUD_181_WndPosition();
-    InitUZUD_181_Const();
     Folder = fs::absolute(fs::path(ZUD_BINARY_DIR) / "ui" / "main" / "testruns" /
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
@@ -66,8 +65,8 @@ protected:
     // test installer) until the watchdog ends the case. The questions and
     // messages go back to the headless answers, which record them.
     const TBuildHost Headless = BuildHost;
-    Main = new TFormMain(Application);
-    Main->MainWindowStartup(Str());
+    Main = MainFormTest::OpenMainForm();
+    ASSERT_NE(Main, nullptr);
     BuildHost.Ask = Headless.Ask;
     BuildHost.Message = Headless.Message;
     BuildHost.AskProductName = Headless.AskProductName;
@@ -103,11 +102,10 @@ protected:
     CloseProgressWindow(true);
     ProgressViewFactory = nullptr;
     ProgressMainWindow = nullptr;
-    FreeComponent(Main);
+    MainFormTest::CloseMainForm(Main);
     Pump();
     BuildSystem = nullptr;
     Host.reset();
-    DoneUZUD_181_WndPosition();
     if (OwnCatalogue) FreeItemTable(Info_LangCatalogue);
     Service.reset();
   }

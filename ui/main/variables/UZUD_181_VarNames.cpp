@@ -236,6 +236,16 @@ TMFldStream& ProjectPathVariablesList() {
   return *L().ProjectPath;
 }
 
+void FillDefaultFolderList(int32_t Kind, TMainStream_Info& Table) {
+  switch (Kind) {
+  case 0: FillRoots(Table, TargetRoots); break;
+  case 1: FillRoots(Table, TempRoots); break;
+  case 2: FillRoots(Table, LinkRoots); break;
+  case 3: FillRoots(Table, RegRoots); break;
+  default: break;
+  }
+}
+
 void FillPredefinedFolderRoots() {
   SetFolderTablesUpdating(true);
   FillRoots(Info_FilesFolders, TargetRoots);

@@ -8,6 +8,7 @@
 #include "text/strings.h"
 
 class TMFldStream;
+struct TMainStream_Info;
 
 // Name, Value, Desc streams owned here (created on first use).
 TMFldStream& SystemVariablesList();
@@ -18,6 +19,10 @@ TMFldStream& ProjectPathVariablesList();
 
 // The four folder tables emptied and given their predefined rows.
 void FillPredefinedFolderRoots();
+// Table (with a folder table's fields) emptied and given the predefined
+// rows of folder table Kind (0 files, 1 temporary files, 2 links, 3
+// registry keys).
+void FillDefaultFolderList(int32_t Kind, TMainStream_Info& Table);
 void FillSystemVariablesList();
 void FillProjectPathVariablesList();
 // Rebuilds the three derived lists now.
