@@ -282,7 +282,10 @@ void StopBuilder() {
   CloseProgressWindow(true);
   ProgressViewFactory = nullptr;
   ProgressMainWindow = nullptr;
+  // The build's tables and system are this start's: the next start binds
+  // its own.
   BuildSystem = nullptr;
+  BuildTables = TBuildTables();
   FreeTreeDefinitions();
   FreeProjectItemTables();
   DoneUZUD_181_Const();
