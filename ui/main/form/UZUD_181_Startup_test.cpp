@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/UZUD_181_TestRuns.h"
 #include "ui/main/project/UZUD_181_ModelHosts.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/vcl/VclTest.h"
@@ -278,6 +280,147 @@ TEST_F(StartupTest, TheBuildChecksAddressesWithTheProgramsUrlCheck) {
   EXPECT_TRUE(IsValidBuildUrl(Str("www.example.com/pkg/body.bin")));
   for (const char* A : {"http://example.com/pkg/body.bin", "ftp://example.com/a", "", "http://"})
     EXPECT_EQ(IsValidBuildUrl(Str(A)), IsValidUrl(Str(A))) << A;
+}
+
+// Run > Test layout and Run > Test installation build the test installer
+// and start it (the runtime stand-in writes what it was started with);
+// the file goes when it ends.
+TEST_F(StartupTest, TheTestCommandsBuildAndStartTheTestInstaller) {
+  const std::string Dir = TestDir("tests");
+  const std::string Report = Dir + "\\report.txt";
+  SetEnvironmentVariableA("ZUD_RUNTIME_REPORT", Report.c_str());
+  SetInfoTextNeutral(Str("GLOBAL"), Str("Product"), Str("Tests"));
+  // The texts the build completes are not kept (Discard): the project
+  // stays as it was.
+  WriteIniKey(PrjInfoText, Str("DLG_EXIT"), Str("Text"), Str());
+  F->SetModified(false);
+  ASSERT_FALSE(F->ProjectModified);
+  const struct {
+    TMenuItem* Item;
+    const char* State;
+  } Cases[] = {{F->MITestlayout, "STATE 1"}, {F->MITestinstallation, "STATE 0"}};
+  for (const auto& C : Cases) {
+    ASSERT_NE(C.Item, nullptr);
+    SCOPED_TRACE(S(C.Item->Caption()));
+    DeleteFileA(Report.c_str());
+    AnswerTheBuild();
+    ASSERT_TRUE(C.Item->Enabled());
+    C.Item->Click();
+    EXPECT_TRUE(WaitFor([] { return !TestRunning(); }, 30000)) << "the test installer ended";
+    Pump();
+    std::string Got;
+    if (FILE* R = std::fopen(Report.c_str(), "rb")) {
+      char B[4096];
+      size_t N = 0;
+      while ((N = std::fread(B, 1, sizeof B, R)) > 0) Got.append(B, N);
+      std::fclose(R);
+    }
+    std::string Log;
+    for (const std::string& M : Said) Log += M + "\n";
+    EXPECT_NE(Got.find(C.State), std::string::npos) << "report: " << Got << "\nsaid: " << Log;
+    EXPECT_EQ(GetFileAttributesA((S(F->TestFolder) + "\\INSTTEST.EXE").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << "the test installer is removed when it ends";
+    EXPECT_FALSE(F->ProjectModified) << "a test run changes nothing of the project";
+  }
+  SetEnvironmentVariableA("ZUD_RUNTIME_REPORT", nullptr);
+}
+
+// The user presses Cancel in a build's progress window while it builds
+// (the build's own message pumping delivers the timer), then Ok.
+bool CancelPressed = false;
+std::string CancelSeen;
+const char* CancelAt = "";
+void CALLBACK PressCancelThenOk(HWND, UINT, UINT_PTR, DWORD) {
+  TFormInOutProgressWnd* W = ProgressWindowForm();
+  CancelSeen += W ? std::string(W->Btn_Main->Caption().View()) + "/" +
+                        std::to_string(ProgressLogText.Length()) + " "
+                  : "-";
+  if (!W || !W->Visible()) return;
+  if (!CancelPressed && W->Btn_Main->Caption() == "Cancel" &&
+      ProgressLogText.View().find(CancelAt) != std::string_view::npos) {
+    W->Btn_Main->Click();
+    CancelPressed = true;
+  } else if (W->Btn_Main->Caption() == "Ok" && W->Btn_Main->Enabled()) {
+    W->Btn_Main->Click();
+  }
+}
+
+// The files a build makes in the temporary folder (the cabinet writer's
+// "~*.tmp") go when the build is cancelled from its progress window.
+TEST_F(StartupTest, ACancelledBuildLeavesNoTemporaryFiles) {
+  const std::string Dir = TestDir("cancel");
+  char Temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, Temp);
+  auto TempFiles = [&] {
+    std::vector<std::string> Names;
+    WIN32_FIND_DATAA D;
+    HANDLE H = FindFirstFileA((std::string(Temp) + "~*.tmp").c_str(), &D);
+    if (H == INVALID_HANDLE_VALUE) return Names;
+    do Names.push_back(D.cFileName);
+    while (FindNextFileA(H, &D));
+    FindClose(H);
+    return Names;
+  };
+  const std::vector<std::string> Before = TempFiles();
+  // Enough to compress that the cancel comes while the cabinet is written.
+  std::string Data(1 << 20, '\0');
+  uint32_t Seed = 12345;
+  for (char& C : Data) C = char((Seed = Seed * 1103515245u + 12345u) >> 24);
+  for (int I = 0; I < 40; ++I) {
+    const std::string Src = Dir + "\\f" + std::to_string(I) + ".bin";
+    HANDLE H = CreateFileA(Src.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    DWORD W = 0;
+    WriteFile(H, Data.data(), DWORD(Data.size()), &W, nullptr);
+    CloseHandle(H);
+    const std::string Out = "f" + std::to_string(I) + ".bin";
+    MainFormTest::AddTableRow(Info_Files, {{"@FLD@FileIn", Src.c_str()},
+                                           {"@FLD@FileOut", Out.c_str()},
+                                           {"@FLD@FileDir", "<@APPFOLDER>"},
+                                           {"@FLD@IMINT", "3"},
+                                           {"BASE", "1"}});
+  }
+  SetInfoTextNeutral(Str("GLOBAL"), Str("Product"), Str("Cancel"));
+  // The user presses Cancel while the cabinet is being written (the
+  // build's own message pumping delivers the timer), then Ok.
+  // Single file, split package and CD image, each cancelled at a step
+  // of its own.
+  const std::string Split = Dir + "\\split", Cd = Dir + "\\cd";
+  CreateDirectoryA(Split.c_str(), nullptr);
+  CreateDirectoryA(Cd.c_str(), nullptr);
+  SetFileOut(Str((Dir + "\\setup.exe").c_str()));
+  SetFileOutSplit(Str((Split + "\\setup.exe").c_str()));
+  SetFileOutSplitSize(1457664);
+  SetFileOutCD(Str((Cd + "\\setup.exe").c_str()));
+  F->UpdateBuildOutputTags();
+  const struct {
+    TMenuItem* Item;
+    const char* At;
+    std::string Out;
+  } Cases[] = {{F->MI_BuildOutputSingle, "Preparing final pass", Dir + "\\setup.exe"},
+               {F->MI_BuildOutputSingle, "Adding to cabinet", Dir + "\\setup.exe"},
+               {F->MI_BuildOutputSplitted, "Adding to cabinet", Split + "\\setup.exe"},
+               {F->MI_BuildOutputCDImage, "Preparing final pass", Cd + "\\setup.exe"}};
+  std::string Left;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(S(C.Item->Caption())) + " at " + C.At);
+    DeleteFileA(C.Out.c_str());
+    CancelPressed = false;
+    CancelSeen.clear();
+    CancelAt = C.At;
+    AnswerTheBuild();
+    const UINT_PTR Timer = SetTimer(nullptr, 0, 10, PressCancelThenOk);
+    C.Item->Click();
+    Pump();
+    KillTimer(nullptr, Timer);
+    ASSERT_TRUE(CancelPressed) << CancelSeen.substr(0, 2000);
+    EXPECT_NE(ProgressLogText.View().find("Building cancelled!"), std::string_view::npos);
+    EXPECT_EQ(GetFileAttributesA(C.Out.c_str()), INVALID_FILE_ATTRIBUTES) << "no package";
+    for (const std::string& N : TempFiles())
+      if (std::find(Before.begin(), Before.end(), N) == Before.end()) Left += N + " ";
+  }
+  EXPECT_EQ(Left, "") << "left in " << Temp;
 }
 
 } // namespace
