@@ -213,6 +213,9 @@ enum TLoadResult : int32_t {
 TLoadResult LoadProjectData(const void* Data, int32_t Size, const Str& Path);
 // Set while a project is being read: edits then mark nothing modified.
 extern bool ProjectLoading;
+// Cleared while a project file is read, set again when the read ends in
+// any way: the windows that follow the project may wait for it.
+extern bool InterfaceReady;
 
 // ======================================================================
 // Visual-properties and groups-structure exchange

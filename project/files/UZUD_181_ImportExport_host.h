@@ -62,7 +62,6 @@ struct TImportExportHost {
   std::function<void()> StoreItemGridColumnWidths;
   std::function<void(bool Enabled)> EnableBuildCommands;
   std::function<void(bool Enabled)> EnableItemToolButtons;
-  std::function<void(bool Ready)> SetInterfaceReady;
   std::function<void(bool Suspend)> SuspendFolderListeners;
   // The folder compare modes read from a loaded project: files, temporary
   // files, links, registry, then the same four of the main lists; the link

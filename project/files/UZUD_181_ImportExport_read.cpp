@@ -23,6 +23,7 @@
 #include "tables/UTail.h"
 
 bool ProjectLoading = false;
+bool InterfaceReady = true;
 
 namespace {
 

@@ -123,7 +123,7 @@ struct TFileOpScope {
     if (Loading) {
       HostNotify(ImportExportHost.EnableBuildCommands, true);
       HostNotify(ImportExportHost.EnableItemToolButtons, true);
-      HostNotify(ImportExportHost.SetInterfaceReady, true);
+      InterfaceReady = true;
     }
     HostNotify(ImportExportHost.EndWaitCursor);
   }
@@ -188,7 +188,7 @@ bool SaveProject(const Str& Path, uint32_t Mode) {
 }
 
 void LoadProject(const Str& Path) {
-  HostNotify(ImportExportHost.SetInterfaceReady, false);
+  InterfaceReady = false;
   HostNotify(ImportExportHost.EnableBuildCommands, false);
   HostNotify(ImportExportHost.EnableItemToolButtons, false);
   TFileOpScope scope;

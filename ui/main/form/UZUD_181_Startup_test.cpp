@@ -23,6 +23,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/WebUt.h"
@@ -222,6 +223,66 @@ TEST_F(StartupTest, StandardFoldersFollowTheBuildersListOnOpen) {
   for (int32_t R = 0; R < Links.RowCount(); ++R) Names += S(Links.GetString(Name, R)) + ";";
   EXPECT_TRUE(Has("@SENDTO")) << Names;
   EXPECT_FALSE(Has("@RETIRED"));
+}
+
+// A project read tells the main window what it finds: the links' folder
+// mode on its popup, a language's character set from an imported text, a
+// local source folder that is gone (the user picks another), and an empty
+// language catalogue is filled from the builder's list.
+TEST_F(StartupTest, AProjectReadReachesTheMainWindow) {
+  const std::string Dir = TestDir("read");
+  SetProjectSettingInt(Str("FLDCMMODE_Links"), 2);
+  SetProjectSetting(Str("@T_LocalSource"), Str((Dir + "\\gone").c_str()));
+  const std::string Project = Dir + "\\read.zud";
+  DeleteFileA(Project.c_str());
+  ASSERT_TRUE(SaveProject(Str(Project.c_str()), 0));
+  Info_LangCatalogue.Stream->Clear();
+  ASSERT_EQ(F->LinkFolderMode, 1);
+  // The missing folder: Yes, and the user picks the test's folder.
+  Service->ExpectMessageDialog("Warning", [](const Str& Text, const std::vector<Str>&) {
+    EXPECT_NE(S(Text).find("gone"), std::string::npos);
+    return 6; // Yes
+  });
+  Service->ExpectFolder([&](Str& Folder) {
+    Folder = Str(Dir.c_str());
+    return true;
+  });
+  F->OpenProject(Str(Project.c_str()));
+  EXPECT_EQ(F->ProjectPath, Str(Project.c_str()));
+  EXPECT_EQ(F->LinkFolderMode, 2) << "the links' common folders";
+  auto* Common = dynamic_cast<TMenuItem*>(F->FindComponent(Str("PUFoldersLinks_Common")));
+  ASSERT_NE(Common, nullptr);
+  EXPECT_TRUE(Common->Checked());
+  EXPECT_EQ(S(GetProjectSetting(Str("@T_LocalSource"))), Dir);
+  EXPECT_GT(Info_LangCatalogue.Stream->RowCount(), 50) << "the builder's language list";
+  // A text whose texts of the project's default language carry their
+  // character set (Greek here).
+  Service.reset();
+  Service = std::make_unique<TScriptService>();
+  ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
+    Selected = Items;
+    return true;
+  };
+  ImportExportHost.AskTextImportMode = [](int32_t, int32_t& Mode) {
+    Mode = 6;
+    return true;
+  };
+  ImportExportHost.ShowIntroMessage = [](const Str&, int32_t& Mode) {
+    Mode = 0;
+    return true;
+  };
+  Str Code;
+  GetDefaultLanguageName(Code);
+  ASSERT_FALSE(Code.Empty());
+  const std::string C = S(Code);
+  ASSERT_TRUE(ImportProjectText(Str(("[GLOBAL]\r\nPrjTag=ZUD01Prj\r\nTxtChSet^" + C +
+                                     "=161\r\n[DEFAULT]\r\nTitle^" + C + "=Kalimera\r\n")
+                                        .c_str()),
+                                itgAll, true));
+  TMFldStream& L = *Info_ProjectLangs.Stream;
+  ASSERT_GE(L.RowCount(), 1);
+  EXPECT_EQ(L.GetIntegerByName(Str("@FLD@LNGCharsetNum"), 0), 161) << "the default language's row";
+  EXPECT_EQ(S(L.GetStringByName(Str("@FLD@LNGCharset"), 0)), "GREEK");
 }
 
 // A build writes its own bookkeeping into the item tables: an unchanged

@@ -11,12 +11,21 @@
 #include "project/items/UZUD_181_GridFields_schema.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "fonts/FontUtEx.h"
 #include "sys/WebUt.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/languages/UZUD_181_Languages.h"
 #include "ui/main/languages/UZUD_181_ProjectIcons.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/vcl/ComCtrls.h"
+#include "ui/vcl/ExtCtrls.h"
+#include "ui/vcl/Forms.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -52,6 +61,36 @@ const TMainStream_Info& DefaultFolderList(int32_t Kind) {
   return L;
 }
 
+// The character set of a project language (its row; the default language:
+// the row without a code).
+void SetProjectLanguageCharset(const Str& Code, int32_t Charset) {
+  TMFldStream* L = Info_ProjectLangs.Stream.get();
+  if (!L) return;
+  const int32_t FCode = L->FieldIndexByName(Str("Code"));
+  const int32_t FName = L->FieldIndexByName(Str("@FLD@LNGCharset"));
+  const int32_t FNum = L->FieldIndexByName(Str("@FLD@LNGCharsetNum"));
+  if (FCode < 0 || FNum < 0) return;
+  for (int32_t R = 0; R < L->RowCount(); ++R) {
+    const Str C = L->GetString(FCode, R);
+    if (!(Code.Empty() ? C.Empty() || R == 0 : C == Code)) continue;
+    L->SetInteger(FNum, R, Charset);
+    if (FName >= 0) {
+      Str Name;
+      CharsetName(Charset, Name);
+      L->SetString(FName, R, Name);
+    }
+    return;
+  }
+}
+
+// The language catalogue of the builder (Init\Languages.ifn) into an empty
+// catalogue.
+void LoadDefaultLanguageCatalogue() {
+  Str Text;
+  ReadInitFile(Str("Init\\Languages.ifn"), Text);
+  LoadLanguageCatalogue(Text);
+}
+
 void BindModelHosts() {
   ProjectHost.LoadDefaultProjectText = LoadDefaultProjectText;
   // A new local source folder shows in the folder panel of the file list.
@@ -64,6 +103,19 @@ void BindModelHosts() {
     Data = Str();
     GetProjectIconResourceData(Data);
   };
+  // The reader's missing local source folder: the folder dialog.
+  ImportExportHost.AskLocalSourceFolder = [](Str& Folder) {
+    HWND Owner = Application && Application->MainForm && Application->MainForm->HandleAllocated()
+                     ? Application->MainForm->WindowHandle()
+                     : nullptr;
+    return Application &&
+           Application->UiService().PickFolder(
+               Owner, Str("Please, select the local image of the main application folder '@T'."),
+               Folder) &&
+           !Folder.Empty();
+  };
+  ImportExportHost.LoadDefaultLanguages = LoadDefaultLanguageCatalogue;
+  ImportExportHost.SetLanguageCharset = SetProjectLanguageCharset;
 }
 
 void PrepareBuilderConversions(TFormMain& Form, TConversionContext& C) {
@@ -91,8 +143,48 @@ void PrepareBuilderConversions(TFormMain& Form, TConversionContext& C) {
   };
 }
 
+// The item-list pages' tool bars, off while a project is read.
+void EnableItemListToolBars(TFormMain& Form, bool Enabled) {
+  static const char* const Pages[] = {"Items_FILES", "Items_FILESTEMP", "Items_LINKS",
+                                      "Items_REG",   "Items_EXEC",      "SpecialSystemChanges"};
+  if (!Form.NBPages) return;
+  for (int32_t I = 0; I < Form.NBPages->PageCount(); ++I) {
+    TPage* P = Form.NBPages->Page(I);
+    if (!P || std::find_if(std::begin(Pages), std::end(Pages),
+                           [&](const char* N) { return P->Name == Str(N); }) == std::end(Pages))
+      continue;
+    std::vector<TWinControl*> Stack{P};
+    while (!Stack.empty()) {
+      TWinControl* C = Stack.back();
+      Stack.pop_back();
+      for (int32_t K = 0; K < C->ControlCount(); ++K) {
+        TControl* Child = C->Controls(K);
+        if (auto* Bar = dynamic_cast<TToolBar*>(Child))
+          Bar->SetEnabled(Enabled);
+        else if (auto* W = dynamic_cast<TWinControl*>(Child))
+          Stack.push_back(W);
+      }
+    }
+  }
+}
+
 void BindModelHostsToForm(TFormMain& Form) {
   ReadingForm = &Form;
+  ImportExportHost.EnableItemToolButtons = [](bool Enabled) {
+    if (TFormMain* F = ReadingForm.Get()) EnableItemListToolBars(*F, Enabled);
+  };
+  // The link lists' folder modes of a project being read, on their popups
+  // and buttons.
+  ImportExportHost.SetFolderCompareModes = [](const int32_t Modes[8]) {
+    if (TFormMain* F = ReadingForm.Get()) {
+      F->ApplyLinkFolderMode(Modes[2]);
+      F->ApplyLinksMainFolderMode(Modes[6]);
+    }
+  };
+  // A product name the build asked for shows on the product page.
+  BuildHost.RefreshProductInfo = [] {
+    if (TFormMain* F = ReadingForm.Get()) F->RefreshBasicsGrids();
+  };
   ImportExportHost.PrepareConversions = [](TConversionContext& C) {
     if (TFormMain* F = ReadingForm.Get()) PrepareBuilderConversions(*F, C);
   };
@@ -101,4 +193,7 @@ void BindModelHostsToForm(TFormMain& Form) {
 void UnbindModelHostsFromForm() {
   ReadingForm = nullptr;
   ImportExportHost.PrepareConversions = nullptr;
+  ImportExportHost.EnableItemToolButtons = nullptr;
+  ImportExportHost.SetFolderCompareModes = nullptr;
+  BuildHost.RefreshProductInfo = nullptr;
 }
