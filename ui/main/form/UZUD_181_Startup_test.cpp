@@ -194,6 +194,13 @@ TEST_F(StartupTest, MissingDialogTextsAreFilledFromTheDefaultText) {
   ASSERT_TRUE(ReadIniKey(PrjInfoText, Str("DLG_EXIT"), Str("Text")).Empty());
   const Str Script = BuildSingleFromMenu(TestDir("texts"));
   EXPECT_EQ(S(ReadIniKey(Script, Str("DLG_EXIT"), Str("Text"))), Expected);
+  EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("DLG_EXIT"), Str("Text")).Empty())
+      << "the build's texts were not kept";
+  // Programmer mode's "Check project messages" completes the project.
+  ASSERT_NE(F->MIPRGMODE_Checkprojectmessages, nullptr);
+  F->MIPRGMODE_Checkprojectmessages->Click();
+  EXPECT_EQ(S(ReadIniKey(PrjInfoText, Str("DLG_EXIT"), Str("Text"))), Expected);
+  EXPECT_TRUE(F->ProjectModified);
 }
 
 // Every file the builder reads merges its folder tables with the standard
