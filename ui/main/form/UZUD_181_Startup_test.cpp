@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "project/files/UZUD_181_ImportExport.h"
+#include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
@@ -135,6 +136,16 @@ TEST_F(StartupTest, WhatTheRegistrationsBindSurvivesTheStartUp) {
   ASSERT_TRUE(ControlServices.InnerEdit) << "reset after its registration";
   EXPECT_EQ(ControlServices.InnerEdit(Field), Field->RichEdit);
   FreeComponent(C);
+  // Every cell class of the settings grids is the builder's own, none a
+  // stand-in.
+  std::string StandIns;
+  for (int32_t K = 1; K < int32_t(TGridControlKind::Count); ++K) {
+    TControl* Cell = CreateGridControl(TGridControlKind(K), F);
+    if (!Cell || IsGridStandIn(Cell))
+      StandIns += std::string(GridControlKindName(TGridControlKind(K))) + " ";
+    if (Cell) FreeComponent(Cell);
+  }
+  EXPECT_EQ(StandIns, "");
 }
 
 // A project with two languages, saved and read again by the builder and
