@@ -614,6 +614,13 @@ void TFormMain::BindProjectRoad() {
   H.RefreshPagesGrid = [this] { StorePendingCellEdits(); };
   H.AfterProjectLoaded = [this] { AfterProjectLoaded(); };
   H.RefreshPagesAndTexts = [this] { RefreshPagesAndTexts(); };
+  // The item lists' group columns follow the groups a read brought.
+  H.LayoutItemGridGroupColumns = [] { SyncGroupColumnsAfterRead(); };
+  H.StoreItemGridColumnWidths = [] { StoreItemGridColumnWidths(); };
+  H.RebuildGroupViews = [] {
+    if (TypesGroupsHost.ReloadGroupsLists) TypesGroupsHost.ReloadGroupsLists();
+    if (TypesGroupsHost.RefreshTypesGroupsTrees) TypesGroupsHost.RefreshTypesGroupsTrees();
+  };
   // The builder's preferences, read where the model asks for them.
   H.SaveCompressed = [] { return GetSaveCompressedSetting(); };
   H.AutoCloseOpenPrjWnd = [] { return GetAutoCloseOpenPrjWndSetting(); };
@@ -655,6 +662,9 @@ void TFormMain::UnbindProjectRoad() {
   H.RefreshPagesGrid = RoadSavedHost->RefreshPagesGrid;
   H.AfterProjectLoaded = RoadSavedHost->AfterProjectLoaded;
   H.RefreshPagesAndTexts = RoadSavedHost->RefreshPagesAndTexts;
+  H.LayoutItemGridGroupColumns = RoadSavedHost->LayoutItemGridGroupColumns;
+  H.StoreItemGridColumnWidths = RoadSavedHost->StoreItemGridColumnWidths;
+  H.RebuildGroupViews = RoadSavedHost->RebuildGroupViews;
   UnbindBuildHost();
   SetSelectionListeners(*this, false);
   UnbindPageSwitches();
