@@ -29,6 +29,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 
 TProjectRoadHost ProjectRoadHost;
@@ -446,6 +447,9 @@ void TFormMain::NewPrjClick(TObject*) {
 // ---- After a read or New ----
 
 void TFormMain::AfterProjectLoaded() {
+  // The texts and lists are in: what referred to an image the read left
+  // out refers to none.
+  ClearDroppedImageReferences();
   std::string Program(ProgramDataFolder.View());
   while (Program.size() > 3 && (Program.back() == '\\' || Program.back() == '/'))
     Program.pop_back();
@@ -467,6 +471,8 @@ void TFormMain::AfterProjectLoaded() {
 }
 
 void TFormMain::RefreshPagesAndTexts() {
+  // A theme's looks are in once its texts are (its images were read before).
+  ClearDroppedImageReferences();
   if (ProjectRoadHost.RefreshPagesAndTexts) ProjectRoadHost.RefreshPagesAndTexts();
 }
 
