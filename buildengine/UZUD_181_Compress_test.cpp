@@ -155,6 +155,38 @@ TEST_F(ProgressLog, FinishedBuildOffersTheLogAndWaitsForOk) {
   EXPECT_EQ(CurrentProgressWindow(), nullptr);
 }
 
+// The load's window goes by itself when its log holds nothing to read; an
+// error or a cancelled step keeps it open until Ok. The other modes always
+// wait.
+TEST_F(ProgressLog, ACleanLoadClosesItsWindowByItself) {
+  struct TCase {
+    uint32_t Mode;
+    const char* Extra; // logged after the steps; "E" an error, "C" a cancel
+    bool Waits;
+  };
+  const TCase Cases[] = {{pwmLoading, "", false},   {pwmLoading, "E", true},
+                         {pwmLoading, "C", true},   {pwmSaving, "", true},
+                         {pwmRefreshing, "", true}, {pwmBuilding, "", true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Mode) + C.Extra);
+    V = TRecordingProgressView::TShared();
+    ShowProgressWindow(C.Mode);
+    ProgressLogLine(Str("Checking version"));
+    MarkLogLineCompleted();
+    ProgressLogLine(Str("Adjusting environment: Files"));
+    if (std::string(C.Extra) == "E") ProgressLogError(Str("Adjusting environment"), Str("x"));
+    if (std::string(C.Extra) == "C")
+      MarkLogLineCancelled();
+    else
+      MarkLogLineCompleted();
+    CloseProgressWindow(false);
+    EXPECT_EQ(CurrentProgressWindow(), nullptr);
+    EXPECT_EQ(V.Waits, C.Waits ? 1 : 0);
+    EXPECT_TRUE(V.Closed);
+    EXPECT_TRUE(V.MainEnabled);
+  }
+}
+
 TEST_F(ProgressLog, CancelWhileRefreshingLeavesNoCancelRequest) {
   ShowProgressWindow(pwmRefreshing);
   EXPECT_EQ(V.Caption, "Refreshing files...");

@@ -37,9 +37,20 @@ int32_t HelpNumber(int32_t Context) {
 }
 
 // Lines are laid out alike when measured and when drawn; a word longer
-// than the width widens the text instead of being cut.
+// than the width widens the text instead of being cut, up to what the
+// screen holds: beyond that it breaks between its characters.
 constexpr uint32_t MeasureFlags = dtWidenToWord;
 constexpr uint32_t DrawFlags = dtDraw | dtNoLineFill | dtWidenToWord;
+constexpr uint32_t BreakFlags = dtBreakWords;
+constexpr uint32_t BreakDrawFlags = dtDraw | dtNoLineFill | dtBreakWords;
+
+// The size of the screen's work area.
+SIZE WorkAreaSize() {
+  RECT W{};
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &W, 0))
+    W = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return SIZE{W.right - W.left, W.bottom - W.top};
+}
 
 } // namespace
 
@@ -149,6 +160,13 @@ void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) 
 
   // Text size: what is not given is measured in 300 x 100.
   int32_t W = FTextWidth, H = FTextHeight, LineHeight = 0;
+  // The box stays on the screen: the text takes at most five eighths of
+  // the work area's width (as the system's own boxes do), and its height
+  // less the frame, the buttons and a margin.
+  const SIZE Work = WorkAreaSize();
+  const int32_t MaxW = std::max<int32_t>(300, Work.cx * 5 / 8);
+  const int32_t MaxH = std::max<int32_t>(100, Work.cy - TextTop - 47 - 60);
+  FBreakWords = false;
   HDC ScreenDC = GetDC(nullptr);
   HDC DC = CreateCompatibleDC(ScreenDC);
   ReleaseDC(nullptr, ScreenDC);
@@ -158,7 +176,13 @@ void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) 
       const RECT Box{0, 0, W != 0 ? W : 300, H != 0 ? H : 100};
       TTextOutInfo Info;
       DrawTextInRect(DC, MeasureFlags, &Info, Box, 0, 0, FText);
-      if (W == 0) W = Info.MaxWidth;
+      if (W == 0 && Info.MaxWidth > MaxW) {
+        // A word (a path) wider than the screen: the lines break inside it.
+        const RECT Wide{0, 0, MaxW, Box.bottom};
+        DrawTextInRect(DC, BreakFlags, &Info, Wide, 0, 0, FText);
+        FBreakWords = true;
+      }
+      if (W == 0) W = std::min(Info.MaxWidth, MaxW);
       if (H == 0) H = Info.TotalHeight;
       LineHeight = Info.FontHeight;
     } else {
@@ -173,6 +197,12 @@ void TFormDialogMessage::BuildLayout(TDlgButtons Buttons, int32_t DefaultIndex) 
   }
   int32_t MemoLimit = MemoLines * LineHeight;
 
+  // Taller than the screen holds: the text scrolls in the memo instead.
+  if (!(FFlags & dmfMemo) && H > MaxH && LineHeight > 0) {
+    FFlags |= dmfMemo | dmfWordWrap;
+    W = std::min(W, MaxW);
+  }
+  if (FFlags & dmfMemo) W = std::min(W, MaxW);
   // At least the icon's height; the text area at (64, 8).
   H = std::max(H, PBIcon->Height());
   FTextRect = RECT{0, 0, W, H};
@@ -286,7 +316,7 @@ void TFormDialogMessage::PBTextPaint(TObject*) {
   SetTextColor(DC, ColorToRGB(PBText->Font().Color()));
   SetBkMode(DC, TRANSPARENT);
   // No "&" prefixes: the text is shown as it stands.
-  DrawTextInRect(DC, DrawFlags, nullptr, FTextRect, 0, 0, FText);
+  DrawTextInRect(DC, FBreakWords ? BreakDrawFlags : DrawFlags, nullptr, FTextRect, 0, 0, FText);
   RestoreDC(DC, Saved);
 }
 

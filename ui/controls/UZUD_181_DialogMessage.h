@@ -91,6 +91,9 @@ private:
   uint32_t FFlags = 0;
   int32_t FTextWidth = 0;
   int32_t FTextHeight = 0;
+  // A word wider than the screen allows (a long path) breaks between its
+  // characters instead of widening the box.
+  bool FBreakWords = false;
   TWeak<TButton> FDefaultButton;
   bool FInHelp = false;
 };

@@ -350,6 +350,49 @@ TEST_F(DialogMessageTest, LayoutOfButtonsTextAndIcon) {
   }
 }
 
+// A message with a path longer than the screen is wide (a dropped path of
+// 314 characters) wraps inside the path, and one taller than the screen
+// scrolls in its memo: either box stands whole on the screen.
+TEST_F(DialogMessageTest, ALongPathWrapsAndTheBoxStaysOnTheScreen) {
+  std::string Path = "C:";
+  while (Path.size() < 300) Path += "\\folder_of_a_deep_tree";
+  Path += "\\file.txt";
+  ASSERT_GE(Path.size(), 314u);
+  std::string Tall;
+  for (int I = 0; I < 200; ++I) Tall += "Line " + std::to_string(I) + "|n";
+  RECT Work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    bool Memo;
+  };
+  const TCase Cases[] = {
+      {"long path", "These items were skipped:|n" + Path + " (path too long)|n", false},
+      {"tall text", Tall, true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    RunShown([&] { return MsgWarning(Str("Warning"), Str(C.Text.c_str()), 0); },
+             {[&](TFormDialogMessage* D) {
+                RECT R;
+                GetWindowRect(D->Handle(), &R);
+                EXPECT_GE(R.left, Work.left);
+                EXPECT_GE(R.top, Work.top);
+                EXPECT_LE(R.right, Work.right);
+                EXPECT_LE(R.bottom, Work.bottom);
+                EXPECT_EQ(D->PBMemo->Visible(), C.Memo);
+                if (!C.Memo) {
+                  // Wrapped: the path takes several lines, every character
+                  // of it within the text's width.
+                  EXPECT_GE(D->TextRect().bottom, 4 * 13);
+                  EXPECT_LE(64 + D->TextRect().right + 20, Work.right - Work.left);
+                  if (std::string(C.Name) == "long path") Screenshot(D, "msgbox_long_path");
+                }
+              },
+              Press(VK_RETURN)});
+  }
+}
+
 TEST_F(DialogMessageTest, TextOfTheAmpersandsIsMeasuredAsWritten) {
   // Prefix processing would measure "&&" as one "&".
   const Str Text("&&&&&&&&&&&&&&&&");

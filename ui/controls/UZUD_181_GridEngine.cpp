@@ -117,12 +117,21 @@ void FreeControl(TControl* C) {
 
 // The row height a cell's control needs: its least height with the cell's
 // offset above and below it (a filling control gives back its adjustment).
+// A control of a fixed height needs its own height: a row lower than it
+// would cut it, or let it reach into the rows around.
 int32_t CellNeededRowHeight(const TInObj& Cell) {
-  auto* M = dynamic_cast<const TGridCellMinHeight*>(LiveGridControl(Cell.Control));
-  if (!M) return 0;
-  int32_t need = M->NeededHeight() + 2 * std::max(ScaleByScreenFactor(Cell.Top), 0);
-  if (Cell.Layout & 0x200) need -= Cell.HeightAdjust;
-  return need;
+  TControl* C = LiveGridControl(Cell.Control);
+  if (!C || (Cell.State & csHidden)) return 0;
+  const int32_t Margin = 2 * std::max(ScaleByScreenFactor(Cell.Top), 0);
+  if (auto* M = dynamic_cast<const TGridCellMinHeight*>(C)) {
+    int32_t need = M->NeededHeight() + Margin;
+    if (Cell.Layout & 0x200) need -= Cell.HeightAdjust;
+    return need;
+  }
+  // Filling controls take the row's height; one placed below another
+  // stands wherever the one above ends.
+  if (Cell.Layout & (0x200 | 0x4)) return 0;
+  return C->Height() + Margin;
 }
 
 // Pixels the layout added to rows whose controls grew after the build (the
@@ -829,6 +838,10 @@ int32_t BuildGridRows(TDrawGrid* Grid, TObjsRows* Model, int32_t TabGroup, bool 
     Info->Model = nullptr;
   }
   LayoutGridColumns(Grid);
+  // Rows that grew for their controls while being laid out leave less to
+  // the stretch rows: they share what is left, and the controls follow.
+  if (Model && GRaisedByLayout > 0 && FitRowsToHeight(Grid, Grid->Height()))
+    LayoutGridColumns(Grid);
   if (TabGroup < 0) Grid->Invalidate();
   return C.Y + (Model ? GRaisedByLayout : 0);
 }
@@ -1007,7 +1020,21 @@ bool LayoutRow(TObjsRow* r, int32_t GridRow, int32_t RowIndex, void* U) {
   return true;
 }
 
-bool LayoutCell(TInObj* cell, int32_t, void* U) {
+// The height the controls stacked under a cell (0x4, one after another)
+// take from a row: a control that fills the row leaves it to them.
+int32_t StackedBelow(const TObjsRow* Row, int32_t Index) {
+  int32_t H = 0;
+  for (int32_t i = Index + 1; Row && Row->Cells && i < Row->CellCount; ++i) {
+    const TInObj& c = Row->Cells[i];
+    TControl* ctl = LiveGridControl(c.Control);
+    if (!ctl || !ctl->Visible() || (c.State & csHidden)) continue;
+    if (!(c.Layout & 0x4)) break;
+    H += ScaleByScreenFactor(c.Top) + ctl->Height();
+  }
+  return H;
+}
+
+bool LayoutCell(TInObj* cell, int32_t Index, void* U) {
   auto& L = *static_cast<TLayoutCtx*>(U);
   TControl* c = LiveGridControl(cell->Control);
   if (!c) return true;
@@ -1021,7 +1048,8 @@ bool LayoutCell(TInObj* cell, int32_t, void* U) {
   const int32_t off = st + L.TabOffset;
   const int32_t H = L.RowH;
   int32_t height = c->Height();
-  if (cell->Layout & 0x200) height = H - 2 * std::max(st, 0) + cell->HeightAdjust - L.TabOffset;
+  if (cell->Layout & 0x200)
+    height = H - 2 * std::max(st, 0) + cell->HeightAdjust - L.TabOffset - StackedBelow(L.Row, Index);
   if (auto* M = dynamic_cast<const TGridCellMinHeight*>(c))
     height = std::max(height, M->NeededHeight());
   int32_t top;

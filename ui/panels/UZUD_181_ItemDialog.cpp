@@ -790,6 +790,9 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
   const DWORD GX = static_cast<DWORD>(GetWindowLongA(GridNewEditItem->Handle(), GWL_EXSTYLE));
   AdjustWindowRectEx(&R, GS, FALSE, GX);
   GridBorderAllowance = (R.bottom - R.top - 100) - 1;
+  // The grid keeps its horizontal scroll bar (disabled while the columns
+  // fit): the rows need their height above it.
+  if (GS & WS_HSCROLL) GridBorderAllowance += GetSystemMetrics(SM_CYHSCROLL);
   // The rows as laid out: cells that need more room have raised theirs.
   int32_t RowsHeight = 0;
   if (RowModel)

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <thread>
 
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -875,6 +876,48 @@ TEST_F(ItemDialogTest, ProductAndGroupDialogsScreens) {
   Pump();
   Screenshot(G.Get(), "itemdialog_group_selection");
   G->Hide();
+}
+
+// The path-mode box of a drop (files only, folders dropped, path mode
+// fixed): every row stands within the grid's client area, above its
+// scroll bar, and the option lists show each option whole.
+TEST_F(ItemDialogTest, TheDropsPathModeBoxShowsAllItsOptions) {
+  for (uint32_t Code : {0x00002010u, 0x00001E0Fu, 0x00001E11u}) {
+    SCOPED_TRACE(Code);
+    TItemDialogHolder D(CreateItemDialog(
+        Code, 0,
+        Str("Select the path mode for the importing files.|nBecause the dragged selection "
+            "contains one or more|nfolders, you can set here the related scanning options."),
+        Str("ICON_DRAGNDROP"), 0));
+    D->Show();
+    Pump();
+    char Name[64];
+    std::snprintf(Name, sizeof Name, "itemdialog_drop_path_mode_%x", Code);
+    Screenshot(D.Get(), Name);
+    TDrawGrid* G = D->GridNewEditItem;
+    int32_t Lists = 0;
+    for (int32_t I = 0; I < G->ControlCount(); ++I) {
+      TControl* C = G->Controls(I);
+      if (!C->Visible()) continue;
+      EXPECT_GE(C->Top(), 0) << typeid(*C).name();
+      EXPECT_LE(C->Top() + C->Height(), G->ClientHeight()) << typeid(*C).name();
+      auto* L = dynamic_cast<TGrid_ListBox_Flag*>(C);
+      if (!L) continue;
+      ++Lists;
+      RECT Client;
+      GetClientRect(L->Handle(), &Client);
+      const int32_t N = static_cast<int32_t>(SendMessageA(L->Handle(), LB_GETCOUNT, 0, 0));
+      EXPECT_GE(N, 2);
+      for (int32_t K = 0; K < N; ++K) {
+        RECT Item{};
+        SendMessageA(L->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(K),
+                     reinterpret_cast<LPARAM>(&Item));
+        EXPECT_LE(Item.bottom, Client.bottom) << "option " << K << " cut";
+      }
+    }
+    EXPECT_GT(Lists, 0);
+    D->Hide();
+  }
 }
 
 TEST_F(ItemDialogTest, BuildHostAsksThroughTheDialogs) {

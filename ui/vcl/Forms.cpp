@@ -741,8 +741,16 @@ bool TApplication::PreProcessMessage(MSG& Msg) {
     // Enter, Esc and Tab that served as dialog keys leave no character.
     return false;
   }
-  // WM_SYSCHAR: mnemonics of the form's controls before the menu bar.
-  return Form->DialogChar(static_cast<char>(Msg.wParam));
+  // WM_SYSCHAR: a letter of the menu bar opens its menu, as in every
+  // Windows program (the system does it); the form's controls take the
+  // other letters as their mnemonics.
+  const char Key = static_cast<char>(Msg.wParam);
+  if (TMainMenu* Bar = Form->Menu(); Bar && Bar->Items() && GetMenu(Form->WindowHandle()))
+    for (int32_t I = 0; I < Bar->Items()->Count(); ++I) {
+      const TMenuItem* Item = Bar->Items()->Items(I);
+      if (Item->Visible() && Item->Enabled() && IsAccel(Key, Item->Caption())) return false;
+    }
+  return Form->DialogChar(Key);
 }
 
 // ---- Hints ----

@@ -21,6 +21,8 @@
 #include "ui/panels/UZUD_181_TabPaint.h"
 #include "ui/controls/UZUD_181_ImportTextMixRep.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/project/MainFormTestUtil.h"
+#include "ui/controls/Outlook.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -788,6 +790,61 @@ TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
   FreeComponent(F);
   FreeProjectItemTables();
   DoneUZUD_181_Const();
+}
+
+// Alt and a letter of the menu bar open its menu, as in every Windows
+// program, though an outlook header carries the same letter ("&File" and
+// "&Forms", "&Run" and "Infos - &Repository"); a letter no menu has still
+// selects its header.
+TEST(MainKeyboard, AltAndAMenuLetterOpenTheMenu) {
+  InitTests();
+  TFormMain* F = MainFormTest::OpenMainForm();
+  ASSERT_NE(F->MainMenu1, nullptr);
+  HMENU Bar = GetMenu(F->Handle());
+  ASSERT_NE(Bar, nullptr);
+  // The menu runs its own loop: a timer in it sees which menu came up and
+  // closes it again.
+  static HMENU Opened;
+  static int32_t Ticks;
+  Opened = nullptr;
+  Ticks = 0;
+  auto Watch = [](HWND, UINT, UINT_PTR Id, DWORD) {
+    ++Ticks;
+    HWND Popup = FindWindowA("#32768", nullptr);
+    if (Popup && IsWindowVisible(Popup))
+      Opened = reinterpret_cast<HMENU>(SendMessageA(Popup, MN_GETHMENU, 0, 0));
+    if (Opened || Ticks > 40) {
+      KillTimer(nullptr, Id);
+      EndMenu();
+    }
+  };
+  struct TCase {
+    char Letter;
+    int32_t MenuIndex; // -1: no menu of the bar has the letter
+    int32_t Tab;       // the outlook tab afterwards
+  };
+    // "&Forms" is tab 3, "Infos - &Repository" tab 4, "&Global" tab 1;
+  // "&File" is menu 0, "&Run" menu 2.
+  const TCase Cases[] = {{'F', 0, 3}, {'R', 2, 3}, {'G', -1, 1}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string("Alt+") + C.Letter);
+    F->OutlookMenu->SetActiveTab(3);
+    F->TreeMainMenu->SetFocus();
+    Pump();
+    Opened = nullptr;
+    Ticks = 0;
+    const UINT_PTR Timer = SetTimer(nullptr, 0, 50, Watch);
+    Key(static_cast<WORD>(C.Letter), ssAlt);
+    PumpFor(300);
+    KillTimer(nullptr, Timer);
+    if (C.MenuIndex >= 0) {
+      EXPECT_EQ(Opened, GetSubMenu(Bar, C.MenuIndex)) << "its menu opened";
+    } else {
+      EXPECT_EQ(Opened, nullptr) << "no menu";
+    }
+    EXPECT_EQ(F->OutlookMenu->ActiveTab(), C.Tab);
+  }
+  MainFormTest::CloseMainForm(F);
 }
 
 // ---- The real builder ----

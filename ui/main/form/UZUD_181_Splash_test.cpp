@@ -277,6 +277,158 @@ TEST(SplashOfTheBuilder, ShowsThePictureItCarries) {
   EXPECT_TRUE(Ended);
 }
 
+// A top-level window of the process titled Title, visible; null when none.
+struct TTitledFind {
+  DWORD Pid;
+  const char* Title;
+  HWND Found;
+};
+
+BOOL CALLBACK FindTitledWindow(HWND H, LPARAM L) {
+  auto* F = reinterpret_cast<TTitledFind*>(L);
+  DWORD P = 0;
+  GetWindowThreadProcessId(H, &P);
+  if (P != F->Pid || !IsWindowVisible(H)) return TRUE;
+  char Text[128] = {};
+  GetWindowTextA(H, Text, sizeof Text);
+  if (std::string(Text) != F->Title) return TRUE;
+  F->Found = H;
+  return FALSE;
+}
+
+HWND TitledWindow(DWORD Pid, const char* Title) {
+  TTitledFind F{Pid, Title, nullptr};
+  EnumWindows(FindTitledWindow, reinterpret_cast<LPARAM>(&F));
+  return F.Found;
+}
+
+BOOL CALLBACK FindOkButton(HWND H, LPARAM L) {
+  char Text[32] = {};
+  GetWindowTextA(H, Text, sizeof Text);
+  const std::string T = Text;
+  if ((T == "Ok" || T == "&Ok") && IsWindowVisible(H) && IsWindowEnabled(H)) {
+    *reinterpret_cast<HWND*>(L) = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND OkButtonOf(HWND Window) {
+  HWND B = nullptr;
+  if (Window) EnumChildWindows(Window, FindOkButton, reinterpret_cast<LPARAM>(&B));
+  return B;
+}
+
+// The builder started on a project as the user starts it: a project that
+// reads cleanly closes its "Loading project file..." window by itself and
+// the splash goes after its least time, with nothing pressed; a project the
+// reader refuses keeps the window, with its error, until its Ok.
+TEST(SplashOfTheBuilder, AProjectReadAtStartClosesItsWindowAndTheSplashFollows) {
+  TWatchdog Dog(180000);
+  InitTests();
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+  std::string Dir = std::string("Z:") + ZUD_BINARY_DIR + "\\ui\\main\\start_load";
+  for (char& C : Dir)
+    if (C == '/') C = '\\';
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  const std::string Good = Dir + "\\Sample.zud", Bad = Dir + "\\Damaged.zud";
+  {
+    std::string Writer = std::string("\"Z:") + ZUD_SAMPLE_WRITER + "\" \"" + Good + "\"";
+    for (char& C : Writer)
+      if (C == '/') C = '\\';
+    STARTUPINFOA Si{};
+    Si.cb = sizeof Si;
+    PROCESS_INFORMATION Pi{};
+    ASSERT_TRUE(CreateProcessA(nullptr, Writer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &Si, &Pi));
+    WaitForSingleObject(Pi.hProcess, 60000);
+    CloseHandle(Pi.hThread);
+    CloseHandle(Pi.hProcess);
+    // The damaged copy: its second half gone.
+    HANDLE In = CreateFileA(Good.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+    ASSERT_NE(In, INVALID_HANDLE_VALUE) << "the sample is written";
+    std::vector<char> Bytes(GetFileSize(In, nullptr) / 2);
+    DWORD Got = 0;
+    ReadFile(In, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Got, nullptr);
+    CloseHandle(In);
+    HANDLE Out = CreateFileA(Bad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    WriteFile(Out, Bytes.data(), Got, &Got, nullptr);
+    CloseHandle(Out);
+  }
+  for (const bool Clean : {true, false}) {
+    SCOPED_TRACE(Clean ? "a clean read" : "a refused read");
+    std::string Cmd = std::string("\"") + ZUD_BUILDER + "\" \"" + (Clean ? Good : Bad) + "\"";
+    STARTUPINFOA Si{};
+    Si.cb = sizeof Si;
+    PROCESS_INFORMATION Pi{};
+    ASSERT_TRUE(CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &Si, &Pi));
+    struct TEnd {
+      PROCESS_INFORMATION& P;
+      ~TEnd() {
+        if (WaitForSingleObject(P.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(P.hProcess, 1);
+        CloseHandle(P.hProcess);
+        CloseHandle(P.hThread);
+      }
+    } End{Pi};
+    const DWORD Pid = Pi.dwProcessId;
+    auto SplashUp = [&] {
+      TSplashFind S{Pid, nullptr};
+      EnumWindows(FindSplashWindow, reinterpret_cast<LPARAM>(&S));
+      return S.Found != nullptr;
+    };
+    TSplashFind Main{Pid, nullptr};
+    for (int I = 0; I < 300 && !Main.Found; ++I) {
+      EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&Main));
+      if (!Main.Found) PumpFor(100);
+    }
+    ASSERT_NE(Main.Found, nullptr);
+    if (!Clean) {
+      // The reader's message comes first; answered, the window stays.
+      HWND Box = nullptr;
+      for (int I = 0; I < 300 && !Box; ++I) {
+        Box = TitledWindow(Pid, "Error!");
+        if (!Box) PumpFor(100);
+      }
+      ASSERT_NE(Box, nullptr) << "the reader's message";
+      ASSERT_NE(OkButtonOf(Box), nullptr);
+      PostMessageA(OkButtonOf(Box), BM_CLICK, 0, 0);
+      HWND Load = nullptr;
+      for (int I = 0; I < 100 && !OkButtonOf(Load); ++I) {
+        Load = TitledWindow(Pid, "Loading project file...");
+        PumpFor(100);
+      }
+      ASSERT_NE(OkButtonOf(Load), nullptr) << "the window waits with its Ok";
+      PumpFor(4000);
+      EXPECT_TRUE(IsWindowVisible(Load)) << "it waits for the user";
+      EXPECT_TRUE(SplashUp()) << "the start-up waits with it";
+      PostMessageA(OkButtonOf(Load), BM_CLICK, 0, 0);
+    }
+    // Gone by itself (or after the Ok), the splash after its least time.
+    bool Done = false;
+    for (int I = 0; I < 200 && !Done; ++I) {
+      Done = !TitledWindow(Pid, "Loading project file...") && !SplashUp();
+      if (!Done) PumpFor(100);
+    }
+    EXPECT_TRUE(Done) << "no load window and no splash left";
+    char Caption[128] = {};
+    GetWindowTextA(Main.Found, Caption, sizeof Caption);
+    if (Clean) {
+      EXPECT_EQ(std::string(Caption), "Pakrana  - Sample.zud");
+    }
+    EXPECT_TRUE(IsWindowEnabled(Main.Found));
+    PostMessageA(Main.Found, WM_CLOSE, 0, 0);
+    bool Ended = false;
+    for (int I = 0; I < 300 && !Ended; ++I) {
+      Ended = WaitForSingleObject(Pi.hProcess, 0) == WAIT_OBJECT_0;
+      if (!Ended) PumpFor(100);
+    }
+    EXPECT_TRUE(Ended);
+  }
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+}
+
 // Wine draws every window's caption buttons as glyphs of its "Marlett"
 // font; without it they show as the letters "0 1 r". The scripts put it
 // (and "Tahoma", the dialogs' font) into the prefix the programs run in.

@@ -323,6 +323,48 @@ TEST_F(ItemImportTest, OutsideEntriesAreSkippedAndNamedInOneWarning) {
   EXPECT_TRUE(DropReleased(Handle));
 }
 
+// The message dialogs show themselves; the other dialogs stay scripted.
+class TShownBoxes : public TScriptService {
+public:
+  bool AnswerMessageDialog(const Str&, const Str&, const std::vector<Str>&, int32_t&) override {
+    return false;
+  }
+};
+
+// A dropped path of 314 characters is named in the warning, which stands
+// whole on the screen with the path wrapped in it.
+TEST_F(ItemImportTest, ALongDroppedPathIsNamedInABoxOnTheScreen) {
+  Answer(0x100, 0);
+  std::string Long = "C:";
+  while (Long.size() < 310) Long += "\\a_rather_long_folder_name";
+  Long = Long.substr(0, 310) + ".txt";
+  ASSERT_EQ(Long.size(), 314u);
+  RECT Work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+  bool Seen = false;
+  TShownBoxes Service;
+  TIdleScript Script({[&] {
+    TForm* D = Screen->ActiveForm();
+    if (!D || D == F || !IsWindowVisible(D->Handle())) return false;
+    EXPECT_EQ(std::string(D->Caption().View()), "Warning");
+    RECT R;
+    GetWindowRect(D->Handle(), &R);
+    EXPECT_GE(R.left, Work.left);
+    EXPECT_LE(R.right, Work.right);
+    EXPECT_GE(R.top, Work.top);
+    EXPECT_LE(R.bottom, Work.bottom);
+    Screenshot(D, "drop_long_path_warning");
+    Seen = true;
+    Key(VK_RETURN);
+    return true;
+  }});
+  Drop({"f.txt", Long});
+  PumpFor(200);
+  EXPECT_TRUE(Seen) << "the warning names the skipped path";
+  EXPECT_EQ(Outs(), Names{"f.txt"});
+  EXPECT_TRUE(DropReleased(Handle));
+}
+
 // "Load files from folder": each source folder once, in turn, with the
 // masks and folder options of the dialog; the @T local image offered for
 // each folder in turn until one is stored.

@@ -352,6 +352,27 @@ int32_t GoToRowsWithId(TMainStream_Info& Target, const Str& IdColumn, int32_t Id
   return Row;
 }
 
+// The texts the edit record stored under its own ids (a value's data, a
+// caption) go with the record when no item is made of it.
+void DiscardEditRecordTexts() {
+  if (!EditTable.Stream || EditTable.Stream->RowCount() == 0) return;
+  for (int32_t Slot = 0; Slot < IdSlotCount; ++Slot) {
+    const TLinkId_Info& S = EditTable.IdSlots[Slot];
+    if (S.IdField.Empty() || !S.Section || S.Section->Empty()) continue;
+    if (EditTable.Stream->GetIntegerByName(S.IdField, 0) <= 0) continue;
+    MarkTableId(EditTable, Slot, 0);
+    DeleteMarkedIdTexts(EditTable, Slot);
+  }
+  ClearTableIdMarks(EditTable);
+}
+
+// A value needs a key, and the keys come from the project's registry keys
+// only: without any there is nothing to choose.
+bool HasRegistryKeys(TMainStream_Info& List) {
+  TMainStream_Info* Keys = GetFolderTableOf(&List);
+  return Keys && Keys->Stream && Keys->Stream->RowCount() > 0;
+}
+
 // Appends or inserts the edit record into List before At and copies its
 // cells; the new row, -1 when nothing was inserted.
 int32_t InsertEditRecord(TMainStream_Info& List, int32_t At) {
@@ -388,6 +409,13 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
     }
   }
 
+  if (Kind == ilRegs && ShownFolder(List).Empty() && !HasRegistryKeys(List)) {
+    Warn(Str("New registry value"),
+         Str("The project has no registry keys to add a value to.|n"
+             "Add a key on the page Folders > Registry first."));
+    return -1;
+  }
+
   // The record made (or overwritten), inside the list's bulk update; the
   // grid goes to it once the update has ended.
   bool RefreshTree = false;
@@ -406,6 +434,14 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
       }
       ~TEditEnd() { End(false); }
     } EditEnd;
+    // After the edit's end: a return without an item drops the record's
+    // texts while the edit table still holds the record.
+    struct TTextsOfRecord {
+      bool Kept = false;
+      ~TTextsOfRecord() {
+        if (!Kept) DiscardEditRecordTexts();
+      }
+    } Texts;
     TMFldStream& e = *EditTable.Stream;
     const int32_t er = e.AddRecord(nullptr);
     // A normal item, the link in a normal window, unless the dialog says
@@ -494,6 +530,7 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
         TRowMark M(L, Existing);
         CopyMatchingFields(e, L, 0, M.Row());
         L.SetIntegerByName(k3264(), M.Row(), Package);
+        Texts.Kept = true;
         EditEnd.End(true);
         return L.RecordOfRow(M.Row());
       }
@@ -501,6 +538,7 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
 
     Row = InsertEditRecord(List, At);
     if (Row < 0) return -1;
+    Texts.Kept = true;
     EditEnd.End(true);
     TRowMark M(L, Row);
     L.SetIntegerByName(k3264(), M.Row(), Package);

@@ -53,12 +53,14 @@ protected:
                                     const Str& Message, const Str&) {
       FolderMessages.push_back(S(Message));
       Path = Str(FolderAnswer.c_str());
-      return !FolderAnswer.empty();
+      return !FolderAnswer.empty() || FolderOkWhenEmpty;
     };
     NewItemsHost.Warn = [this](const Str& Caption, const Str& Text) {
       Warnings.push_back(S(Caption) + "|" + S(Text));
     };
     NewItemsHost.ShowRow = [this](int32_t Kind, int32_t Row) { Shown.push_back({Kind, Row}); };
+    // A registry value goes under one of the project's keys.
+    AddTableRow(Info_RegsFolders, {{"Value", "<@HKLMSW>\\Vendor"}});
   }
   void TearDown() override {
     // The lists' shown folders outlive the form: the next test starts
@@ -109,6 +111,7 @@ protected:
   bool DialogOk = true, PackageOk = true;
   int32_t PackageAnswer = 1, PackageQuestions = 0;
   std::string FolderAnswer;
+  bool FolderOkWhenEmpty = false; // Ok pressed on an empty choice
   std::vector<std::string> FolderMessages, Warnings;
   std::vector<std::pair<int32_t, int32_t>> Shown;
 };
@@ -330,6 +333,58 @@ TEST_F(NewItemsTest, RegistryValueAlreadyListedIsOverwritten) {
       EXPECT_TRUE(Warnings.empty());
     }
   }
+}
+
+// Items > "New registry value...": without a registry key in the project
+// there is nothing to choose, which the user is told, and nothing is made;
+// a value whose key choice is cancelled or left empty leaves neither a row
+// nor the data text the dialog stored for it.
+TEST_F(NewItemsTest, ARegistryValueWithoutAKeyLeavesNothingBehind) {
+  auto* Menu = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MM_NewRegistryValue")));
+  ASSERT_TRUE(Menu);
+  // What the dialog does with the value's data: a text under the record's id.
+  Fill = [](TMFldStream&) {
+    SetRowLinkedText(EditTable, 3, 0, Str("ui-value-42"), Str());
+    EXPECT_NE(PrjInfoText.View().find("ui-value-42"), std::string_view::npos);
+  };
+  NewItemsHost.Warn = nullptr; // the real box, answered by the script
+  {
+    SCOPED_TRACE("no registry key");
+    Info_RegsFolders.Stream->Clear();
+    TScriptService Service;
+    Service.ExpectMessageDialog("New registry value", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_NE(Text.View().find("no registry keys"), std::string_view::npos) << Text.c_str();
+      return 1;
+    });
+    Menu->Click();
+    Pump();
+    EXPECT_TRUE(Dialogs.empty()) << "no dialog to fill in for nothing";
+  }
+  AddTableRow(Info_RegsFolders, {{"Value", "<@HKLMSW>\\Vendor"}});
+  for (const char* Answer : {"", "cancel"}) {
+    SCOPED_TRACE(*Answer ? "key choice cancelled" : "no key chosen");
+    Dialogs.clear();
+    FolderAnswer = "";
+    FolderOkWhenEmpty = *Answer == 0;
+    Menu->Click();
+    Pump();
+    EXPECT_EQ(Dialogs.size(), 1u);
+    ASSERT_EQ(FolderMessages.size(), 1u);
+    EXPECT_EQ(FolderMessages.back(), "Select the registry key");
+    FolderMessages.clear();
+  }
+  FolderOkWhenEmpty = false;
+  EXPECT_EQ(Info_Regs.Stream->RowCount(), 0);
+  EXPECT_EQ(PrjInfoText.View().find("ui-value-42"), std::string_view::npos) << "no text left behind";
+  EXPECT_EQ(PrjInfoText.View().find("DATA\x14"), std::string_view::npos) << "no key left behind";
+  // With a key chosen the value and its text are made.
+  FolderAnswer = "<@HKLMSW>\\Vendor";
+  Menu->Click();
+  Pump();
+  ASSERT_EQ(Info_Regs.Stream->RowCount(), 1);
+  Str Data;
+  GetRowLinkedText(Info_Regs, 3, 0, Data, Str());
+  EXPECT_EQ(S(Data), "ui-value-42");
 }
 
 // Executions: the time comes from the list's filter (255 -> 1, 65280 ->

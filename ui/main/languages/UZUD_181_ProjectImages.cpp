@@ -287,6 +287,12 @@ int32_t FindFileByTag(const Str& Tag) {
   return -1;
 }
 
+namespace {
+// The names of images a read left out, whose references are cleared once
+// the texts and lists that hold them are read too.
+std::vector<Str> DroppedImageNames;
+} // namespace
+
 void UpdateProjectImages(TMainStream_Info& Table, bool OldNames) {
   if (!Table.Stream) return;
   TMFldStream& T = *Table.Stream;
@@ -298,19 +304,58 @@ void UpdateProjectImages(TMainStream_Info& Table, bool OldNames) {
       T.SetIntegerByName(Str("INDEX"), R, R == 12 ? 0xFFFF : R);
       T.SetIntegerByName(Str("STATE"), R, 0);
     }
+  // The name a row goes by once read.
+  auto NameOf = [&](int32_t R) {
+    Str Name;
+    if (OldNames)
+      MakeImageSectionName(T.GetIntegerByName(Str("INDEX"), R), Name);
+    else
+      Name = T.GetStringByName(Str("REFNAME"), R);
+    return Name;
+  };
   const int32_t MInfo = T.FieldIndexByName(Str("MINFO"));
+  std::vector<Str> Dropped;
   for (int32_t R = T.RowCount() - 1; R >= 0; --R) {
     const TMemBufInfo* B = MInfo >= 0 ? T.BufferCell(MInfo, R) : nullptr;
-    if (!B || !B->Data || B->Size <= 0) T.DeleteRow(R);
+    if (B && B->Data && B->Size > 0) continue;
+    const Str Name = NameOf(R);
+    if (!Name.Empty()) Dropped.push_back(Name);
+    T.DeleteRow(R);
   }
   for (int32_t R = 0; R < T.RowCount(); ++R) {
     if (OldNames) {
-      Str Name;
-      MakeImageSectionName(T.GetIntegerByName(Str("INDEX"), R), Name);
-      T.SetStringByName(Str("REFNAME"), R, Name);
+      T.SetStringByName(Str("REFNAME"), R, NameOf(R));
       T.SetIntegerByName(Str("MASKCOLOR"), R, 0x1FFFFFFF);
     }
     DecodeImageRow(Table, R);
+  }
+  // A name another image still goes by keeps its references.
+  DroppedImageNames.clear();
+  for (const Str& Name : Dropped) {
+    bool Kept = false;
+    for (int32_t R = 0; R < T.RowCount() && !Kept; ++R)
+      Kept = gridfields::SameName(T.GetStringByName(Str("REFNAME"), R), Name);
+    if (!Kept) DroppedImageNames.push_back(Name);
+  }
+}
+
+void ClearDroppedImageReferences() {
+  if (DroppedImageNames.empty()) return;
+  const std::vector<Str> Names = std::move(DroppedImageNames);
+  DroppedImageNames.clear();
+  for (const Str& Name : Names) RenameImageReferences(Name, Str());
+  // The executions' pictures are references too.
+  if (TMFldStream* E = Info_Executions.Stream.get()) {
+    const int32_t F = E->FieldIndexByName(Str("@FLD@ExecImage"));
+    for (int32_t R = 0; F >= 0 && R < E->RowCount(); ++R) {
+      const Str Name = ImageNameOfReference(E->GetString(F, R));
+      if (Name.Empty()) continue;
+      for (const Str& Gone : Names)
+        if (gridfields::SameName(Name, Gone)) {
+          E->SetString(F, R, Str());
+          break;
+        }
+    }
   }
 }
 

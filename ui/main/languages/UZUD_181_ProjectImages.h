@@ -61,6 +61,10 @@ int32_t FindFileByTag(const Str& Tag);
 void UpdateProjectImages(const TZUDProjectInfo& Info);
 // The same for the images of Table (tests give their own).
 void UpdateProjectImages(TMainStream_Info& Table, bool OldNames);
+// Every reference to an image the last read left out (its row had no
+// bytes) is cleared: in the visual properties and in the executions'
+// picture field. Runs once the read's texts and lists are all in.
+void ClearDroppedImageReferences();
 
 struct TImageChoice {
   Str Bytes, Name;

@@ -321,6 +321,80 @@ TEST_F(ProjectImages, ASavedProjectWithADamagedImageReadsBackWithItsRowAndNames)
   EXPECT_EQ(F->Grid_Images->RowCount(), 3);
 }
 
+// A stored image without bytes is left out when the project is read; what
+// referred to it refers to nothing, the other images keep their names and
+// colours, and Save as without an edit writes that state, which reads back
+// unchanged.
+TEST_F(ProjectImages, AnImageWithoutBytesLeavesNoReferenceBehind) {
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  Info_Images.Stream->Clear();
+  StoreRawImage("Logo", Bmp(16, 12));
+  StoreRawImage("Empty", Str());
+  const int32_t Green = StoreRawImage("Green", Bmp(4, 4));
+  Info_Images.Stream->SetIntegerByName(Str("MASKCOLOR"), Green, 0x00FF00);
+  struct TRef {
+    const char* Section;
+    const char* Key;
+    const char* Name;
+  };
+  const TRef Refs[] = {{"DEFAULT", "TitleImg", "Empty"}, {"DEFAULT", "MainBK", "Green"},
+                       {"PAGE_INTR", "Image", "Logo"},   {"PAGE_READ", "FormBK", "empty"},
+                       {"DLG_INTRO", "DlgImgBG", "Empty"}, {"BACKCLOTH", "BCImgBG", "Empty"}};
+  for (const TRef& R : Refs) SetRef(R.Section, R.Key, R.Name);
+  MainFormTest::AddTableRow(Info_Executions,
+                            {{"@FLD@ExecPath", "a.exe"}, {"@FLD@ExecImage", "<.EI.Name:Empty>"}});
+  MainFormTest::AddTableRow(Info_Executions,
+                            {{"@FLD@ExecPath", "b.exe"}, {"@FLD@ExecImage", "<.EI.Name:Logo>"}});
+  const Str Path(ZUD_BINARY_DIR "/ui/main/images_without_bytes.zud");
+  const Str Copy(ZUD_BINARY_DIR "/ui/main/images_without_bytes_copy.zud");
+  DeleteFileA(Copy.c_str());
+  ASSERT_TRUE(SaveProject(Path, 0));
+
+  auto ExpectRead = [&](const char* What) {
+    SCOPED_TRACE(What);
+    ASSERT_EQ(Info_Images.Stream->RowCount(), 2);
+    const int32_t L = FindImageByRefName(Str("Logo")), G = FindImageByRefName(Str("Green"));
+    ASSERT_GE(L, 0);
+    ASSERT_GE(G, 0);
+    EXPECT_EQ(FindImageByRefName(Str("Empty")), -1);
+    EXPECT_EQ(Info_Images.Stream->GetIntegerByName(Str("MASKCOLOR"), L), 0x1FFFFFFF);
+    EXPECT_EQ(Info_Images.Stream->GetIntegerByName(Str("MASKCOLOR"), G), 0x00FF00);
+    for (const TRef& R : Refs) {
+      const bool Gone = _stricmp(R.Name, "Empty") == 0;
+      EXPECT_EQ(MainFormTest::ShownDelimited(Ref(R.Section, R.Key)),
+                Gone ? "" : MainFormTest::ShownDelimited(MakeImageReference(Str(R.Name))))
+          << R.Section << " " << R.Key;
+    }
+    const int32_t Img = Info_Executions.Stream->FieldIndexByName(Str("@FLD@ExecImage"));
+    const int32_t P = Info_Executions.Stream->FieldIndexByName(Str("@FLD@ExecPath"));
+    for (int32_t R = 0; R < Info_Executions.Stream->RowCount(); ++R) {
+      const std::string Exe(Info_Executions.Stream->GetString(P, R).View());
+      EXPECT_EQ(MainFormTest::ShownDelimited(Info_Executions.Stream->GetString(Img, R)),
+                Exe == "a.exe" ? "" : "<.EI.Name:Logo>")
+          << Exe;
+    }
+    EXPECT_FALSE(F->ProjectModified);
+  };
+  F->ResetProject();
+  ASSERT_TRUE(F->LoadProjectFile(Path));
+  ExpectRead("read");
+  {
+    // Save as, no edit in between: what is written is what was read.
+    VclTest::TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Copy;
+      return true;
+    });
+    F->SaveAs1->Click();
+    VclTest::Pump();
+  }
+  F->ResetProject();
+  ASSERT_TRUE(F->LoadProjectFile(Copy));
+  ExpectRead("saved as and read again");
+  DeleteFileA(Path.c_str());
+  DeleteFileA(Copy.c_str());
+}
+
 TEST_F(ProjectImages, OlderTablesGetTheirIndexAndNumberedNames) {
   TMFldStream& T = *Info_Images.Stream;
   T.Clear();

@@ -761,6 +761,48 @@ void InsertColumn(TMainStream_Info& T, int32_t First, int32_t Index, const Str& 
   if (T.OnFieldInserted) T.OnFieldInserted(Name, At, &T);
 }
 
+// A table read from a file may hold group columns without their lines in
+// the column lists (a writer that keeps the fields alone, or the reader
+// adding the columns of the file's groups): each further group column gets
+// its sort-key and caption line at its own index and its place in the
+// shown order after the column before it, so that every caption stands
+// over its own values; shown lines naming no field go.
+bool AlignGroupColumnLines(TMainStream_Info& T) {
+  TMFldStream& S = *T.Stream;
+  int32_t First = -1;
+  const int32_t Count = GroupColumnCount(S, &First);
+  if (First < 0) return false;
+  bool Changed = false;
+  // BASE is a column of the definition: its lines are the table's own.
+  for (int32_t K = 1; K < Count; ++K) {
+    const int32_t At = First + K;
+    const Str Name = S.FieldName(At);
+    for (TMLineStream* L : {T.SortKeys.get(), T.Captions.get()}) {
+      if (!L || At > L->LineCount()) continue;
+      Str Line;
+      if (At < L->LineCount()) L->GetLine(At, Line);
+      if (At < L->LineCount() && SameGroupName(Line, Name)) continue;
+      L->InsertLine(At, Name);
+      Changed = true;
+    }
+    if (T.ColumnOrder && LineOf(T.ColumnOrder.get(), Name) < 0) {
+      const int32_t Before = LineOf(T.ColumnOrder.get(), S.FieldName(At - 1));
+      if (Before >= 0) {
+        T.ColumnOrder->InsertLine(Before + 1, Name);
+        Changed = true;
+      }
+    }
+  }
+  for (int32_t L = T.ColumnOrder ? T.ColumnOrder->LineCount() - 1 : -1; L >= 0; --L) {
+    Str Line;
+    T.ColumnOrder->GetLine(L, Line);
+    if (S.FieldIndexByName(Line) >= 0) continue;
+    T.ColumnOrder->DeleteLine(L);
+    Changed = true;
+  }
+  return Changed;
+}
+
 } // namespace
 
 namespace {
@@ -838,6 +880,7 @@ bool SyncGroupColumns(const std::vector<std::pair<Str, Str>>& Renames) {
       InsertColumn(*T, First, std::min(int32_t(Gi), GroupColumnCount(Tb)), Names[Gi]);
       Any = true;
     }
+    if (AlignGroupColumnLines(*T)) Any = true;
   }
   if (Any)
     for (TMainStream_Info* T : GroupColumnTables)
@@ -861,9 +904,27 @@ void StoreItemGridColumnWidths() {
 void LayoutItemGridGroupColumns() {
   UpdateGroupCount();
   LayoutGroupColumns();
-  // The header rows follow the group names' lengths.
-  for (TMainStream_Info* T : GroupColumnTables)
-    if (T->Stream && T->Grid) SetupItemGridMetrics(*T);
+  for (TMainStream_Info* T : GroupColumnTables) {
+    if (!T->Stream || !T->Grid) continue;
+    // Every shown line gets its grid column, the group columns included.
+    if (T->ColumnOrder && T->ColumnOrder->LineCount() != T->DataCols) {
+      T->DataCols = T->ColumnOrder->LineCount();
+      SetGridColumnCount(*T->Grid, 0);
+    }
+    // The header rows follow the group names' lengths.
+    SetupItemGridMetrics(*T);
+    InvalidateTableGrid(*T);
+  }
+}
+
+void SyncGroupColumnsAfterRead() {
+  // The groups just read are the project's own: a name unlike the last
+  // project's at the same row is no rename.
+  GroupColumnsCopy.clear();
+  if (TMFldStream* G = Groups())
+    for (int32_t R = 0; R < G->RowCount(); ++R) GroupColumnsCopy.push_back(RowName(G, R));
+  SyncGroupColumns();
+  LayoutItemGridGroupColumns();
 }
 
 // ---- Change trackers ----

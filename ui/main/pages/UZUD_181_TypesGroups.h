@@ -123,7 +123,12 @@ void ApplyGroupRenames(TChangesDone& Log);
 // group's index, in all seven item tables. Returns whether anything changed.
 bool SyncGroupColumns(const std::vector<std::pair<Str, Str>>& Renames = {});
 void StoreItemGridColumnWidths();
+// The item grids show every shown column (the group columns included),
+// sized and with their header rows, after the groups changed.
 void LayoutItemGridGroupColumns();
+// After a project, theme or groups structure was read: the columns and
+// their lines follow the groups read, then the grids are laid out.
+void SyncGroupColumnsAfterRead();
 // The seven item tables with group columns.
 extern TMainStream_Info* const GroupColumnTables[7];
 

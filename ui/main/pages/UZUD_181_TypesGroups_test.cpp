@@ -14,6 +14,9 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/utils/UZUD_181_Utils_modes.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/project/MainFormTestUtil.h"
@@ -427,6 +430,73 @@ TEST_F(TypesGroupsTest, RenameLogPairsMoveColumnsEvenWhenSwapped) {
   SyncGroupColumns();
   EXPECT_EQ(Names(Info_Links), "BASE,A,D");
   EXPECT_EQ(Members("D"), "0");
+}
+
+// The caption the definition gives a column (the group name for a further
+// group column).
+std::string DefinedCaption(const TMainStream_Info& T, const Str& Name) {
+  const ColumnDefinitionTable& D = *T.Definition;
+  for (int32_t I = 0; I < D.ColumnLineCount && I < D.FieldCount; ++I)
+    if (SameName(Str(D.Fields[I].Name), Name))
+      return D.List3 ? D.List3[I] : "";
+  return std::string(Name.View());
+}
+
+// Every item list, column by column as its header row and its cells draw
+// them: the header shows the caption of the field whose values stand under
+// it, and every shown line of the list has its grid column.
+void ExpectCaptionsOverTheirValues(const char* When) {
+  for (TMainStream_Info* T : GroupColumnTables) {
+    const auto* Grid = dynamic_cast<TComponent*>(T->Grid);
+    SCOPED_TRACE(std::string(When) + ", " + (Grid ? std::string(Grid->Name.View()) : "no grid"));
+    ASSERT_NE(T->Grid, nullptr);
+    const int32_t Lines = T->ColumnOrder->LineCount();
+    EXPECT_EQ(T->Grid->ColCount(), T->FirstDataCol + Lines);
+    int32_t Shown = 0;
+    for (int32_t C = T->FirstDataCol; C < T->Grid->ColCount(); ++C) {
+      Str Name;
+      T->ColumnOrder->GetLine(C - T->FirstDataCol, Name);
+      const int32_t Field = T->Stream->FieldIndexByName(Name);
+      ASSERT_GE(Field, 0) << Name.c_str();
+      Str Caption;
+      if (T->Captions->IsValidRow(Field)) T->Captions->GetLine(Field, Caption);
+      EXPECT_EQ(std::string(Caption.View()), DefinedCaption(*T, Name))
+          << "column " << C << " shows the values of " << Name.c_str();
+      if (T->Grid->ColWidth(C) > 0 && GroupColumnCount(*T->Stream) <= Field) ++Shown;
+    }
+    EXPECT_GT(Shown, 0) << "more than the group columns";
+  }
+}
+
+// Projects with 0, 1 and 3 setup groups read into the builder: every item
+// list's captions stand over their values, whether the file's column lists
+// hold lines for the group columns (the builder's own files) or only the
+// fields (a writer that keeps the tables alone).
+TEST_F(TypesGroupsTest, ReadProjectsShowEveryCaptionOverItsValues) {
+  WritePrefBool(S("Files"), S("AutoRefresh"), false);
+  const std::string Path = std::string(ZUD_BINARY_DIR) + "/ui/main/groups_captions.zud";
+  for (const int32_t Groups : {0, 1, 3})
+    for (const bool OwnLines : {true, false}) {
+      const std::string Case =
+          std::to_string(Groups) + " groups, " + (OwnLines ? "with" : "without") + " lines";
+      SCOPED_TRACE(Case);
+      F->ResetProject();
+      // A row in each list, so that the values are there to stand under.
+      for (TMainStream_Info* T : GroupColumnTables) T->Stream->AppendRecord(nullptr);
+      if (!OwnLines) UnbindTypesGroupsTrackers();
+      if (Groups == 0) Info_Groups.Stream->Clear();
+      for (int32_t G = 1; G < Groups; ++G)
+        AddGroup(G == 1 ? "Docs" : "Tools");
+      if (OwnLines) SyncGroupColumns();
+      ASSERT_TRUE(SaveProject(S(Path.c_str()), 0));
+      if (!OwnLines) BindTypesGroupsTrackers();
+      F->ResetProject();
+      ASSERT_TRUE(F->LoadProjectFile(S(Path.c_str())));
+      Pump();
+      EXPECT_EQ(Info_Groups.Stream->RowCount(), Groups);
+      ExpectCaptionsOverTheirValues(Case.c_str());
+    }
+  DeleteFileA(Path.c_str());
 }
 
 TEST_F(TypesGroupsTest, PackageListing) {

@@ -298,6 +298,20 @@ void TFormMain::ShowPageGridTable(int32_t Kind, int32_t Index) {
   PlaceNamedGridPanels(G);
   FitListPageRows(G);
   G->Invalidate();
+  // The grid's columns, rows and controls moved several times on the way:
+  // the window's whole area under the grid is drawn again once the page
+  // stands, so that nothing of the page before stays on the screen.
+  struct TRepaintArea {
+    TDrawGrid* Grid;
+    HWND Form;
+    ~TRepaintArea() {
+      if (!Form || !Grid->HandleAllocated()) return;
+      RECT R;
+      GetWindowRect(Grid->WindowHandle(), &R);
+      MapWindowPoints(nullptr, Form, reinterpret_cast<POINT*>(&R), 2);
+      RedrawWindow(Form, &R, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+  } Repaint{G, HandleAllocated() ? WindowHandle() : nullptr};
   if (Kind == pgBasics) {
     RefreshBasicsGrid();
     return;

@@ -28,6 +28,18 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/VclTest.h"
+#include "ui/controls/Outlook.h"
+#include "ui/controls/UZUD_181_ConditionTree.h"
+#include "ui/controls/UZUD_181_Galleries.h"
+#include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
+#include "ui/controls/UZUD_181_PathFields.h"
+#include "ui/controls/UZUD_181_RichEditField.h"
+#include "ui/panels/UZUD_181_PanelTreeDialogs.h"
+#include "ui/vcl/TreeNT.h"
+#include <typeinfo>
+#include <vector>
 
 using namespace VclTest;
 using namespace MainFormTest;
@@ -431,6 +443,157 @@ TEST_F(PageSwitchTest, ADeletedVersionTakesItsTextsAndTheListsRefreshTheirPages)
   ASSERT_FALSE(Options.empty());
   EXPECT_EQ(Options.back(), 2);
   ResetSettingsListHost();
+}
+
+// The pixels the screen shows of a window's area.
+std::vector<uint32_t> ScreenPixels(HWND Window) {
+  RECT R;
+  GetWindowRect(Window, &R);
+  const int W = R.right - R.left, H = R.bottom - R.top;
+  std::vector<uint32_t> Px(static_cast<size_t>(W) * static_cast<size_t>(H));
+  HDC Screen = GetDC(nullptr);
+  HDC Mem = CreateCompatibleDC(Screen);
+  HBITMAP B = CreateCompatibleBitmap(Screen, W, H);
+  HGDIOBJ Old = SelectObject(Mem, B);
+  BitBlt(Mem, 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
+  SelectObject(Mem, Old);
+  BITMAPINFO Bi{};
+  Bi.bmiHeader.biSize = sizeof Bi.bmiHeader;
+  Bi.bmiHeader.biWidth = W;
+  Bi.bmiHeader.biHeight = -H;
+  Bi.bmiHeader.biPlanes = 1;
+  Bi.bmiHeader.biBitCount = 32;
+  GetDIBits(Mem, B, 0, static_cast<UINT>(H), Px.data(), &Bi, DIB_RGB_COLORS);
+  DeleteObject(B);
+  DeleteDC(Mem);
+  ReleaseDC(nullptr, Screen);
+  return Px;
+}
+
+// Registers the settings rows' own controls, as the program does.
+void RegisterRowControls() {
+  RegisterFieldClasses();
+  RegisterHeaderListClasses();
+  RegisterListBoxClasses();
+  RegisterImageFieldClasses();
+  RegisterRichEditClasses();
+  RegisterPanelTreeDialogClasses();
+  RegisterConditionTreeClasses();
+  RegisterGalleryClasses();
+}
+
+// The sample project written beside the tests and read by the builder.
+void OpenSampleProject(TFormMain* F) {
+  std::string Project = std::string("Z:") + ZUD_BINARY_DIR + "\\ui\\main\\pages_sample\\Sample.zud";
+  std::string Writer = std::string("\"Z:") + ZUD_SAMPLE_WRITER + "\" \"" + Project + "\"";
+  for (std::string* T : {&Project, &Writer})
+    for (char& C : *T)
+      if (C == '/') C = '\\';
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  PROCESS_INFORMATION Pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, Writer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &Si, &Pi));
+  WaitForSingleObject(Pi.hProcess, 60000);
+  CloseHandle(Pi.hThread);
+  CloseHandle(Pi.hProcess);
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  F->OpenProject(Str(Project.c_str()));
+  ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
+}
+
+// A page shown after another leaves nothing of that page on the screen:
+// what the grid's area shows once the page stands is what a full redraw
+// of the window draws there, pixel by pixel.
+TEST(SettingsPages, APageSwitchLeavesNothingOfThePageBefore) {
+  TWatchdog Dog(300000);
+  InitTests();
+  TFormMain* F = OpenMainForm(RegisterRowControls);
+  OpenSampleProject(F);
+  const std::pair<const char*, const char*> Switches[] = {
+      {"Global;Main;Installer options;Languages mapping", "Global;Main;Uninstaller options"},
+      {"Forms;Installer form;Pages;XX5. Setup types",
+       "Forms;Installer form;Pages;XX6. Components selection"},
+      {"Global;Output files;Package type [Full]",
+       "Global;Output files;Package type [Full];Single file installer"},
+      {"Forms;Uninstaller dialogs;Uninstallation start",
+       "Forms;Uninstaller dialogs;Removal error (file)"}};
+  for (const auto& [From, To] : Switches) {
+    SCOPED_TRACE(std::string(From) + " -> " + To);
+    ASSERT_TRUE(F->NavigateToPath(Str(From)));
+    PumpFor(200);
+    ASSERT_TRUE(F->NavigateToPath(Str(To)));
+    PumpFor(200);
+    TDrawGrid* G = nullptr;
+    for (TDrawGrid* Grid : {F->Grid_Basics, F->Grid_BasicsLng, F->Grid_Pages})
+      if (Grid && Grid->Showing()) G = Grid;
+    ASSERT_NE(G, nullptr);
+    const std::vector<uint32_t> Shown = ScreenPixels(G->Handle());
+    RedrawWindow(F->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
+    PumpFor(200);
+    const std::vector<uint32_t> Redrawn = ScreenPixels(G->Handle());
+    size_t Differ = 0;
+    for (size_t I = 0; I < Shown.size() && I < Redrawn.size(); ++I) Differ += Shown[I] != Redrawn[I];
+    EXPECT_EQ(Differ, 0u) << "pixels left from the page before";
+  }
+  CloseMainForm(F);
+}
+
+// Every page of the navigation trees, on the sample project at the
+// builder's default size: each control of a settings row stands within its
+// row, so that no row cuts its control or lets it reach into the rows
+// around; the pages named in the reports leave screenshots.
+TEST(SettingsPages, EveryRowHoldsItsControlsWhole) {
+  TWatchdog Dog(600000);
+  InitTests();
+  TFormMain* F = OpenMainForm(RegisterRowControls);
+  OpenSampleProject(F);
+  const std::pair<const char*, const char*> Shots[] = {
+      {"Global;Main;Uninstaller options", "page_uninstaller_options"},
+      {"Global;Output files;Package type [Full]", "page_package_type"},
+      {"Global;Output files;Package type [Full];Single file installer", "page_single_file"},
+      {"Global;Installer form;Pages;XX6. Components selection", "page_components_selection"},
+      {"Global;Uninstaller dialogs;Uninstallation start", "page_uninstaller_dialog"}};
+  int32_t Checked = 0;
+  for (const TOutlookTableTab& Tab : MainOutlookTable())
+    for (const TOutlookTableItem& Item : Tab.Items) {
+      F->OutlookMenu->SelectItemByCaption(Str(Item.Caption));
+      Pump();
+      for (TTreeNTNode* N = F->TreeMainMenu->Items()->GetFirstNode(); N; N = N->GetNext()) {
+        F->TreeMainMenu->SetSelected(N);
+        Pump();
+        const std::string Page(F->CurrentNodePath().View());
+        SCOPED_TRACE(Page);
+        for (TDrawGrid* G : {F->Grid_Basics, F->Grid_BasicsLng, F->Grid_Pages}) {
+          TGrid_Info* I = G ? GridInfoOf(G) : nullptr;
+          if (!I || !G->Showing()) continue;
+          int32_t Top = 0;
+          for (int32_t R = G->TopRow(); R < G->RowCount() && Top < G->ClientHeight(); ++R) {
+            const int32_t H = G->RowHeights(R);
+            const TGridRowDrawInfo& D = I->RowInfo[R];
+            for (int32_t K = 0; D.Cells && K < D.CellCount; ++K) {
+              TControl* C = LiveGridControl(D.Cells[K].Control);
+              if (!C || !C->Visible() || C->Parent() != G) continue;
+              EXPECT_GE(C->Top(), Top) << "row " << R << ": " << typeid(*C).name();
+              EXPECT_LE(C->Top() + C->Height(), Top + H)
+                  << "row " << R << ": " << typeid(*C).name() << " at " << C->Top() << " height "
+                  << C->Height() << " in a row at " << Top << " of " << H << ", layout "
+                  << D.Cells[K].Layout;
+              ++Checked;
+            }
+            Top += H + 1;
+          }
+        }
+        for (const auto& [Path, Name] : Shots) {
+          if (Page == Path) {
+            EXPECT_TRUE(Screenshot(F, Name));
+          }
+        }
+      }
+    }
+  EXPECT_GT(Checked, 300) << "the pages' controls were seen";
+  CloseMainForm(F);
 }
 
 } // namespace

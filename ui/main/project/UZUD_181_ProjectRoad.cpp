@@ -30,6 +30,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 
 TProjectRoadHost ProjectRoadHost;
@@ -449,6 +450,9 @@ void TFormMain::NewPrjClick(TObject*) {
 // ---- After a read or New ----
 
 void TFormMain::AfterProjectLoaded() {
+  // The texts and lists are in: what referred to an image the read left
+  // out refers to none.
+  ClearDroppedImageReferences();
   std::string Program(ProgramDataFolder.View());
   while (Program.size() > 3 && (Program.back() == '\\' || Program.back() == '/'))
     Program.pop_back();
@@ -470,6 +474,8 @@ void TFormMain::AfterProjectLoaded() {
 }
 
 void TFormMain::RefreshPagesAndTexts() {
+  // A theme's looks are in once its texts are (its images were read before).
+  ClearDroppedImageReferences();
   if (ProjectRoadHost.RefreshPagesAndTexts) ProjectRoadHost.RefreshPagesAndTexts();
 }
 
@@ -617,6 +623,13 @@ void TFormMain::BindProjectRoad() {
   H.RefreshPagesGrid = [this] { StorePendingCellEdits(); };
   H.AfterProjectLoaded = [this] { AfterProjectLoaded(); };
   H.RefreshPagesAndTexts = [this] { RefreshPagesAndTexts(); };
+  // The item lists' group columns follow the groups a read brought.
+  H.LayoutItemGridGroupColumns = [] { SyncGroupColumnsAfterRead(); };
+  H.StoreItemGridColumnWidths = [] { StoreItemGridColumnWidths(); };
+  H.RebuildGroupViews = [] {
+    if (TypesGroupsHost.ReloadGroupsLists) TypesGroupsHost.ReloadGroupsLists();
+    if (TypesGroupsHost.RefreshTypesGroupsTrees) TypesGroupsHost.RefreshTypesGroupsTrees();
+  };
   // The builder's preferences, read where the model asks for them.
   H.SaveCompressed = [] { return GetSaveCompressedSetting(); };
   H.AutoCloseOpenPrjWnd = [] { return GetAutoCloseOpenPrjWndSetting(); };
@@ -658,6 +671,9 @@ void TFormMain::UnbindProjectRoad() {
   H.RefreshPagesGrid = RoadSavedHost->RefreshPagesGrid;
   H.AfterProjectLoaded = RoadSavedHost->AfterProjectLoaded;
   H.RefreshPagesAndTexts = RoadSavedHost->RefreshPagesAndTexts;
+  H.LayoutItemGridGroupColumns = RoadSavedHost->LayoutItemGridGroupColumns;
+  H.StoreItemGridColumnWidths = RoadSavedHost->StoreItemGridColumnWidths;
+  H.RebuildGroupViews = RoadSavedHost->RebuildGroupViews;
   UnbindBuildHost();
   SetSelectionListeners(*this, false);
   UnbindPageSwitches();

@@ -111,9 +111,9 @@ bool Press(HWND Dialog, const char* Caption);
 void Screenshot(HWND W, const std::string& Path);
 std::string ProgressShot; // where the first finished load window goes
 
-// The project reader and writer leave their progress window open with an
-// enabled "Ok" when they end (unless the preferences close it at once),
-// the main window disabled until it is answered: the user's Ok.
+// A save, and a load that reported something, leave their progress window
+// open with an enabled "Ok" when they end (unless the preferences close it
+// at once), the main window disabled until it is answered: the user's Ok.
 BOOL CALLBACK FindAnyProgress(HWND H, LPARAM L) {
   DWORD P = 0;
   GetWindowThreadProcessId(H, &P);
