@@ -767,6 +767,14 @@ void InsertColumn(TMainStream_Info& T, int32_t First, int32_t Index, const Str& 
 // its sort-key and caption line at its own index and its place in the
 // shown order after the column before it, so that every caption stands
 // over its own values; shown lines naming no field go.
+// Every shown line gets its grid column, the group columns included: a
+// column added or deleted leaves the grid one short or one over until then.
+void FitGridToColumnOrder(TMainStream_Info& T) {
+  if (!T.Grid || !T.ColumnOrder || T.ColumnOrder->LineCount() == T.DataCols) return;
+  T.DataCols = T.ColumnOrder->LineCount();
+  SetGridColumnCount(*T.Grid, 0);
+}
+
 bool AlignGroupColumnLines(TMainStream_Info& T) {
   TMFldStream& S = *T.Stream;
   int32_t First = -1;
@@ -884,7 +892,10 @@ bool SyncGroupColumns(const std::vector<std::pair<Str, Str>>& Renames) {
   }
   if (Any)
     for (TMainStream_Info* T : GroupColumnTables)
-      if (T->Stream && T->Grid) SetupGridColumns(*T);
+      if (T->Stream && T->Grid) {
+        FitGridToColumnOrder(*T);
+        SetupGridColumns(*T);
+      }
   return Any;
 }
 
@@ -906,11 +917,7 @@ void LayoutItemGridGroupColumns() {
   LayoutGroupColumns();
   for (TMainStream_Info* T : GroupColumnTables) {
     if (!T->Stream || !T->Grid) continue;
-    // Every shown line gets its grid column, the group columns included.
-    if (T->ColumnOrder && T->ColumnOrder->LineCount() != T->DataCols) {
-      T->DataCols = T->ColumnOrder->LineCount();
-      SetGridColumnCount(*T->Grid, 0);
-    }
+    FitGridToColumnOrder(*T);
     // The header rows follow the group names' lengths.
     SetupItemGridMetrics(*T);
     InvalidateTableGrid(*T);
