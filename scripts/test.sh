@@ -27,15 +27,19 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINESERVER
 
-# The tests that drive windows take turns on a desktop. Two desktops, each
-# an Xvfb display with a Wine prefix and server of its own, let the longest
-# of them (main_test) run beside all the others instead of after them.
+# The tests that drive windows take turns on a desktop. Desktops of their
+# own, each an Xvfb display with a Wine prefix and server of its own, let
+# the longest of them (main_test, split in shards that gtest deals out) run
+# beside all the others instead of after them. Its tests spend much of
+# their time waiting on Wine and X, so two shards gain even on two cores.
+MAIN_SHARDS=${MAIN_SHARDS:-$((JOBS > 2 ? 3 : 2))}
 PREFIX_A=$ROOT/out/win64/wineprefix
-PREFIX_B=$ROOT/out/win64/wineprefix-main
 XVFB_PIDS=()
 cleanup() {
   WINEPREFIX=$PREFIX_A "$WINESERVER" -k >/dev/null 2>&1 || true
-  WINEPREFIX=$PREFIX_B "$WINESERVER" -k >/dev/null 2>&1 || true
+  for ((i = 0; i < MAIN_SHARDS; i++)); do
+    WINEPREFIX=$ROOT/out/win64/wineprefix-main$i "$WINESERVER" -k >/dev/null 2>&1 || true
+  done
   for pid in "${XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -105,40 +109,50 @@ start_prefix() {
 # The build made a prefix for its tools; the tests' prefixes start as
 # copies of it that share its programs and libraries.
 prepare_prefix "$PREFIX_A" "$ROOT/out/win64/tools-wineprefix"
-prepare_prefix "$PREFIX_B" "$PREFIX_A"
-
+MAIN_DISPLAYS=()
+for ((i = 0; i < MAIN_SHARDS; i++)); do
+  prepare_prefix "$ROOT/out/win64/wineprefix-main$i" "$PREFIX_A"
+  start_xvfb
+  MAIN_DISPLAYS+=("$XVFB_DISPLAY")
+  start_prefix "$ROOT/out/win64/wineprefix-main$i" "$XVFB_DISPLAY"
+done
 start_xvfb
 DISPLAY_A=$XVFB_DISPLAY
-start_xvfb
-DISPLAY_B=$XVFB_DISPLAY
-start_prefix "$PREFIX_B" "$DISPLAY_B"
 start_prefix "$PREFIX_A" "$DISPLAY_A"
 
-# Desktop B: main_test alone, its output kept for the end.
-MAIN_LOG=$ROOT/out/win64/main_test.log
-(
-  export WINEPREFIX=$PREFIX_B DISPLAY=$DISPLAY_B
-  cd "$ROOT/out/win64/ui/main"
-  timeout 1500 "$WINE" ./main_test.exe >"$MAIN_LOG" 2>&1
-) &
-MAIN_PID=$!
+# main_test's shards, each on its own desktop, their output kept for the end.
+MAIN_PIDS=()
+for ((i = 0; i < MAIN_SHARDS; i++)); do
+  (
+    export WINEPREFIX=$ROOT/out/win64/wineprefix-main$i DISPLAY=${MAIN_DISPLAYS[$i]}
+    export GTEST_TOTAL_SHARDS=$MAIN_SHARDS GTEST_SHARD_INDEX=$i
+    cd "$ROOT/out/win64/ui/main"
+    timeout 1500 "$WINE" ./main_test.exe >"$ROOT/out/win64/main_test.$i.log" 2>&1
+  ) &
+  MAIN_PIDS+=($!)
+done
 
-# Desktop A: every other test, one core left to main_test.
+# Desktop A: every other test, one core left to main_test's shards.
 export WINEPREFIX=$PREFIX_A DISPLAY=$DISPLAY_A
 OTHER_JOBS=$((JOBS > 2 ? JOBS - 1 : 1))
 status=0
 ctest --preset win64 -j "$OTHER_JOBS" -E '^main_test$' -LE after_main_test || status=$?
 
 main_status=0
-wait "$MAIN_PID" || main_status=$?
-echo "== main_test (on its own desktop)"
-if [[ $main_status -ne 0 ]]; then
-  tr -d '\r' <"$MAIN_LOG"
-  echo "main_test FAILED (exit $main_status)"
-else
-  tr -d '\r' <"$MAIN_LOG" | grep -E '^\[(==========|  PASSED  |  FAILED  )\]' || true
-  echo "main_test passed"
-fi
+for ((i = 0; i < MAIN_SHARDS; i++)); do
+  shard_status=0
+  wait "${MAIN_PIDS[$i]}" || shard_status=$?
+  log=$ROOT/out/win64/main_test.$i.log
+  echo "== main_test shard $((i + 1)) of $MAIN_SHARDS (on its own desktop)"
+  if [[ $shard_status -ne 0 ]]; then
+    tr -d '\r' <"$log" | grep -v 'FS volume label and serial are not available'
+    echo "main_test shard $((i + 1)) FAILED (exit $shard_status)"
+    main_status=$shard_status
+  else
+    tr -d '\r' <"$log" | grep -E '^\[(==========|  PASSED  |  FAILED  )\]' || true
+    echo "main_test shard $((i + 1)) passed"
+  fi
+done
 # The judges of what main_test leaves behind run once it is done.
 echo "== judges of main_test's output"
 ctest --preset win64 -L after_main_test || status=$?
