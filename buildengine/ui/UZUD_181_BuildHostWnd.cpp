@@ -18,9 +18,11 @@ void BindBuildHostToWindows() {
     case bqOverwriteOutput: return MsgAskYesNo(Title, Text);
     case bqMissingDefaultTexts: return MsgAskKeepDiscard(Title, Text);
     case bqItemsWithoutGroup: return MsgGeneric(Title, Text, DlgButtonsSkipAllCancel, 0) == 1;
-    case bqEnableUninstall:
+    // A missing source file and per-user registry values are warnings the
+    // user may build past.
     case bqMissingSource:
-    case bqPerUserRegistry:
+    case bqPerUserRegistry: return MsgWarnOkCancel(Title, Text);
+    case bqEnableUninstall:
     default: return MsgAskOkCancel(Title, Text);
     }
   };

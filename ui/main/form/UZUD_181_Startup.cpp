@@ -223,6 +223,14 @@ TFormMain* StartBuilder(const TBuilderStart& Start) {
   StartProcessUnits();
   StartRan = true;
   if (!Application) InitVcl();
+  // A builder started again in the same process (the window tests) starts
+  // with a live message loop: the quit of the last one's close, taken or
+  // still queued, would end every modal loop at once.
+  MSG Quit;
+  while (PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  Application->ClearTerminated();
+  Application->AbortRequested = false;
   if (Start.Program) {
     Application->Initialize();
     // The splash is up while the main form is made and the project read.

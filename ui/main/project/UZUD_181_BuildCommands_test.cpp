@@ -301,6 +301,8 @@ TEST_F(BuildCommandsTest, TheSampleProjectBuildsItsSingleFileFromTheMenu) {
   F->OpenProject(Str(Project.c_str()));
   ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
   EXPECT_EQ(F->MI_BuildOutputSingle->Tag, 1);
+  // The finished build's progress window waits for its Ok.
+  MainFormTest::TPressProgressOk Ok;
   F->MI_BuildOutputSingle->Click();
   // The sample's own warnings come; no build error does.
   for (const std::string& M : Messages) {

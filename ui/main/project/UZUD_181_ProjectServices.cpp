@@ -184,23 +184,8 @@ void SetUninstallSupport(bool On) {
 void BindBuildHost(TFormMain& Form) {
   SavedBuildHost = std::make_shared<TBuildHost>(BuildHost);
   TBuildHost& B = BuildHost;
-  B.Ask = [](TBuildQuestion Q, const Str& Title, const Str& Text) {
-    switch (Q) {
-    case bqOverwriteOutput: return MsgAskYesNo(Title, Text);
-    case bqEnableUninstall: return MsgAskOkCancel(Title, Text);
-    case bqMissingDefaultTexts: return MsgAskKeepDiscard(Title, Text);
-    case bqMissingSource:
-    case bqPerUserRegistry: return MsgWarnOkCancel(Title, Text);
-    case bqItemsWithoutGroup: return MsgAskYesNo(Title, Text);
-    }
-    return false;
-  };
-  B.Message = [](const Str& Title, const Str& Text) {
-    if (Title.View().find("Error") != std::string_view::npos)
-      MsgError(Title, Text);
-    else
-      MsgInfo(Title, Text);
-  };
+  // The questions and messages are the build window layer's (bound at
+  // start-up for every build, the headless one included).
   B.IsAddOn = [] { return ProjectIsAddOn(); };
   B.GetUninstallSupport = [] { return GetUninstallSupport(); };
   B.SetUninstallSupport = [] { SetUninstallSupport(true); };
