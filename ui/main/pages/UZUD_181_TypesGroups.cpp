@@ -884,7 +884,15 @@ bool SyncGroupColumns(const std::vector<std::pair<Str, Str>>& Renames) {
   }
   if (Any)
     for (TMainStream_Info* T : GroupColumnTables)
-      if (T->Stream && T->Grid) SetupGridColumns(*T);
+      if (T->Stream && T->Grid) {
+        // Lines of gone columns left the shown order: the grid first takes
+        // as many columns as lines, so that each column names a field.
+        if (T->ColumnOrder && T->ColumnOrder->LineCount() != T->DataCols) {
+          T->DataCols = T->ColumnOrder->LineCount();
+          SetGridColumnCount(*T->Grid, 0);
+        }
+        SetupGridColumns(*T);
+      }
   return Any;
 }
 
