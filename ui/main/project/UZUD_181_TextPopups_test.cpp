@@ -276,3 +276,51 @@ TEST_F(TextPopupsTest, BackgroundButtonEditsItsSubKey) {
 }
 
 } // namespace
+
+namespace {
+
+// The first visible memo under Parent whose context menu is Menu.
+TMemo* MemoWithMenu(TWinControl* Parent, TPopupMenu* Menu) {
+  for (int32_t I = 0; Parent && I < Parent->ControlCount(); ++I) {
+    TControl* C = Parent->Controls(I);
+    if (auto* M = dynamic_cast<TMemo*>(C); M && M->Visible() && M->PopupMenu() == Menu) return M;
+    if (auto* W = dynamic_cast<TWinControl*>(C))
+      if (TMemo* M = MemoWithMenu(W, Menu)) return M;
+  }
+  return nullptr;
+}
+
+TEST_F(TextPopupsTest, InsertFileOnASystemChangesPageFillsTheFieldThePopupWasOpenedOn) {
+  const std::string File = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\insert_file_test.txt";
+  if (FILE* Out = std::fopen(File.c_str(), "wb")) {
+    std::fputs("PATH text from a file", Out);
+    std::fclose(Out);
+  }
+  // A change on the special system changes page, its panel shown.
+  TMFldStream& T = *Info_SpecialSystemChanges.Stream;
+  const int32_t R = T.AppendRecord(nullptr);
+  T.SetIntegerByName(Str("@FLD@TypeI"), R, 1);
+  T.SetStringByName(Str("@FLD@TypeS"), R, Str("Environment variables"));
+  T.SetStringByName(Str("@FLD@SysChgS1"), R, Str("PATH"));
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Special")));
+  Pump();
+  TMemo* Field = MemoWithMenu(F, Menu("PUMemo"));
+  ASSERT_NE(Field, nullptr) << "a text field of the page with the text popup";
+  Field->SetText(Str());
+  // The field need not have the focus: the popup opened on it decides.
+  F->TreeMainMenu->SetFocus();
+  {
+    TScriptService Service;
+    Service.ExpectPopupChoice("Insert file");
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      EXPECT_EQ(S(D.Title), "Open text file");
+      D.FileName = Str(File.c_str());
+      return true;
+    });
+    RightClick(Field, 10, 8);
+  }
+  EXPECT_EQ(S(Field->Text()), "PATH text from a file");
+  DeleteFileA(File.c_str());
+}
+
+} // namespace
