@@ -1,4 +1,5 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/help/UZUD_181_HelpCommands.h"
 #include "ui/main/help/UZUD_181_HelpPanels.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/project/UZUD_181_TestRuns.h"
@@ -297,6 +298,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddNewItemRows(Rows);
     AddHelpAuthoringRows(Rows);
     AddProjectImageRows(Rows);
+    AddHelpCommandRows(Rows);
     return Rows;
   }();
   return Full;
@@ -1018,6 +1020,10 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindFolderEditPages();
   // Drags onto the trees, the lists' filters and the go-to pages.
   BindItemDragDrop();
+  // The help commands' keys and buttons; the display settings re-applied
+  // as they change.
+  BindHelpCommands();
+  BindDisplayPreferences();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
@@ -1031,7 +1037,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // 20. The placement: as designed on a first start.
   MinimalMainHeight = WindowHeightForClient(this, 28);
   RestoreMainFormPosition(this);
-  PnlLeftHelp->SetVisible(GetShowPrcPanelsSetting());
+  RestorePanelSizes();
+  ShowProceduresPanel(GetShowPrcPanelsSetting());
   LayoutReady = true;
   // 22. Shown before the project is read.
   Show();

@@ -590,6 +590,59 @@ public:
   // The form's help event (F1, WM_HELP): passed to the help system and
   // always handled, so the system's default never goes on to the owner.
   bool FormHelp(int32_t Context);
+  // The help-header aliases, the procedures panel's toggles and the main
+  // tool bar's help buttons.
+  TMenuItem *MIHelp_headers = nullptr, *MIHelp_Noheaders = nullptr,
+            *MIHelp_Floatheaders = nullptr, *HelpHeader1 = nullptr, *NoHelpHeaders1 = nullptr,
+            *FloatingHelpHeader1 = nullptr, *MIHelp_ProceduresPanel = nullptr, *ProcHelp1 = nullptr,
+            *MainMenu2 = nullptr, *Expandall1 = nullptr, *Collapseall1 = nullptr;
+  TToolButton *TBHelpHeader = nullptr, *TB_ShowHelpProcedures = nullptr;
+  // The popup of the main and help trees.
+  TPopupMenu* PUTreeMain = nullptr;
+  void MIHelp_ProceduresPanelClick(TObject* Sender);
+  void ProcHelp1Click(TObject* Sender);
+  void TB_ShowHelpProceduresClick(TObject* Sender);
+  void MainMenu2Click(TObject* Sender);
+  void Expandall1Click(TObject* Sender);
+  void Collapseall1Click(TObject* Sender);
+  // Go-to commands: each shows its list's page.
+  void TBGridFilesClick(TObject* Sender);
+  void TBGridFilesTempClick(TObject* Sender);
+  void TBGridLinksClick(TObject* Sender);
+  void TBGridRegsClick(TObject* Sender);
+  void TBGridExecsClick(TObject* Sender);
+  void TBGridInisClick(TObject* Sender);
+  void MI_GOTOSpecialsystemchangesClick(TObject* Sender);
+  void MI_GOTOVar_GEneralClick(TObject* Sender);
+  void TBVariablesClick(TObject* Sender);
+  void MI_GOTOVar_Conditional_MultipleClick(TObject* Sender);
+  void MI_GOTOVar_Conditional_SingleClick(TObject* Sender);
+  void MI_GOTOVar_ExpressionClick(TObject* Sender);
+  void MI_GOTOVar_ReadingfilesClick(TObject* Sender);
+  void MI_GOTOVar_ReadingIniFilesClick(TObject* Sender);
+  void MI_GOTOVar_ReadingRegistryClick(TObject* Sender);
+  void MI_GOTOVar_ReadingURLClick(TObject* Sender);
+  void MI_GOTOVar_readingCABClick(TObject* Sender);
+  void MI_GOTOVar_ReadingFileresourceClick(TObject* Sender);
+  // Key preview: the wait box's buttons, the settings grids' row groups.
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // The left panels keep their sizes (after start-up).
+  void PnlLeftResize(TObject* Sender);
+  void PnlLeftHelpResize(TObject* Sender);
+  void PnlOutlookMenuResize(TObject* Sender);
+  // The check marks of the help modes and the procedures panel's toggles.
+  void ShowHelpModeChecks(int32_t Mode);
+  void ShowProceduresPanelToggles(bool On);
+  void BindHelpCommands();
+  // Every stored panel size back (start-up).
+  void RestorePanelSizes();
+  // ---- Display preferences (ui/main/preferences/UZUD_181_DisplayPrefs) ----
+  // The splitter beside the procedures panel, while that is shown.
+  TSplitter* SplitterLeftHelp = nullptr;
+  void ShowProceduresPanel(bool On);
+  // What a changed display setting (TDisplayPreference) changes on the form.
+  void ReapplyDisplayPreference(int32_t Which);
+  void BindDisplayPreferences();
   // ---- Languages and the uninstaller layout test (ui/main/languages/UZUD_181_Languages) ----
   TMenuItem *MI_Languages = nullptr, *MI_Setdefaultlanguage = nullptr, *MISetTestlanguage = nullptr,
             *MILngSet = nullptr, *MILngRemove = nullptr, *MILngMakeDef = nullptr;
@@ -728,6 +781,15 @@ public:
   int32_t TypesGroupsPageKind = 0;
   int32_t TypesGroupsGridClickDepth = 0;
   TTreeNT* TypesGroupsPopupTree = nullptr;
+  // The groups the selected type or group installs and the choices it
+  // offers, as the installer evaluates them (";" lists).
+  Str AsInstallingGroups, AsInstallingChoices;
+  void EvaluateAsInstalling(const Str& Name);
+  // The seven current-group panels over the item lists: the selected
+  // group's path, and the list's package bar kept at the right.
+  void MakeCurrentGroupPanels();
+  void CurrentGroupPanelResize(TPanel* Panel, TObject* Sender);
+  void PnlFiles_CurrentGroupResize(TObject* Sender);
   void BindTypesGroupsPage();
   void UnbindTypesGroupsPage();
   // The page's own tree of types and groups (the tree builder's when bound).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/controls/UZUD_181_HelpStore.h"
 
@@ -23,3 +24,9 @@ void FillHelpTree(const THelpStore& Store, TTabControl* Tabs, TTreeNT* Tree, int
 void CallHelpSystem(uint32_t Command, int32_t Context);
 void ShowHelpContext(int32_t Context);
 void ShowHelpPopup(int32_t Context);
+
+// The main form's rows of the help commands: the help-header aliases of
+// the View and Help menus, the procedures panel toggle, the go-to menu and
+// the main tool bar's two help buttons.
+struct TMainComponentRow;
+void AddHelpCommandRows(std::vector<TMainComponentRow>& Rows);

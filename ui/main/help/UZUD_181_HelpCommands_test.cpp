@@ -8,6 +8,9 @@
 #include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
 #include "ui/main/help/UZUD_181_HelpPanels.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_WaitBox.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
 
@@ -118,6 +121,195 @@ TEST_F(HelpCommandsTest, PagePanelsShowTheirTopicAndMirrorIntoTheFloatingWindow)
   Screenshot(FormHelpFloat, "help_window_floating");
   F->MIHelp_headers_None->Click();
   Pump();
+}
+
+// The page the notebook shows.
+std::string ShownPage(TFormMain* F) {
+  return std::string(F->NBPages->ActivePage().View());
+}
+
+TEST_F(HelpCommandsTest, GoToItemsShowTheirListsAndTheAliasesSwitchTheHelpModes) {
+  TWatchdog Dog(120000);
+  const struct {
+    const char* Caption;
+    const char* Page;
+  } GoTo[] = {
+      {"List of files", "Items_FILES"},
+      {"List of temporary files", "Items_FILESTEMP"},
+      {"List of links", "Items_LINKS"},
+      {"List of registry entries", "Items_REG"},
+      {"List of executions", "Items_EXEC"},
+      {"List of Inis", "Items_INI"},
+      {"Ini files", "Items_INI"},
+      {"Special system changes", "SpecialSystemChanges"},
+      {"General use variables", "VARS_General"},
+      {"Conditional variables (multiple mode)", "VARS_Conditional"},
+      {"Conditional variables (single mode)", "VARS_Conditional"},
+      {"Expression variables", "VARS_Expression"},
+      {"Files reading variables", "VARS_Files"},
+      {"Ini files reading variables", "VARS_IniEntries"},
+      {"Registry reading variables", "VARS_Registry"},
+      {"URL reading variables", "VARS_URL"},
+      {"CAB extracted files reading variables", "VARS_CABVAR"},
+      {"File resource reading variables", "VARS_Resources"},
+  };
+  for (const auto& G : GoTo) {
+    SCOPED_TRACE(G.Caption);
+    ASSERT_TRUE(F->NavigateToPath(Str("Global;Main")));
+    TMenuItem* I = MenuItemOf(F->View1, G.Caption);
+    ASSERT_NE(I, nullptr);
+    I->Click();
+    Pump();
+    EXPECT_EQ(ShownPage(F), G.Page);
+  }
+  // The lists' keys reach their pages from anywhere.
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main")));
+  F->TreeMainMenu->SetFocus();
+  Key('R', TShiftState(ssCtrl | ssShift));
+  EXPECT_EQ(ShownPage(F), "Items_REG");
+  // The help-mode aliases and their check marks; Ctrl+H is the pages' key.
+  const struct {
+    TMenuItem* TFormMain::*Item;
+    int32_t Mode;
+  } Modes[] = {{&TFormMain::FloatingHelpHeader1, 2},
+               {&TFormMain::NoHelpHeaders1, 0},
+               {&TFormMain::MIHelp_headers, 1},
+               {&TFormMain::MIHelp_Noheaders, 0},
+               {&TFormMain::MIHelp_Floatheaders, 2},
+               {&TFormMain::HelpHeader1, 1}};
+  for (const auto& M : Modes) {
+    ASSERT_NE(F->*M.Item, nullptr);
+    (F->*M.Item)->Click();
+    Pump();
+    EXPECT_EQ(GetShowHlpPanelsSetting(), M.Mode) << (F->*M.Item)->Caption().c_str();
+    EXPECT_EQ(F->MIHelp_headers->Checked(), M.Mode == 1);
+    EXPECT_EQ(F->MIHelp_Noheaders->Checked(), M.Mode == 0);
+    EXPECT_EQ(F->MIHelp_Floatheaders->Checked(), M.Mode == 2);
+  }
+  F->NoHelpHeaders1->Click();
+  F->TreeMainMenu->SetFocus();
+  Key('H', ssCtrl);
+  EXPECT_EQ(GetShowHlpPanelsSetting(), 1);
+  // The tool bar's button toggles with the mode it remembers.
+  F->NoHelpHeaders1->Click();
+  Pump();
+  F->TBHelpHeader->Click();
+  Pump();
+  EXPECT_EQ(GetShowHlpPanelsSetting(), 1);
+  F->TBHelpHeader->Click();
+  Pump();
+  EXPECT_EQ(GetShowHlpPanelsSetting(), 0);
+  EXPECT_EQ(F->TBHelpHeader->Parent(), F->ToolBarMain);
+  EXPECT_GT(F->TBHelpHeader->Left(), F->TBTestUninstaller->Left()) << "after the test buttons";
+  // "MainMenu" gives the keyboard to the shortcut bar.
+  F->TreeMainMenu->SetFocus();
+  F->MainMenu2->Click();
+  EXPECT_EQ(GetFocus(), F->OutlookMenu->Handle());
+}
+
+TEST_F(HelpCommandsTest, TheProceduresPanelFollowsItsTogglesAtOnce) {
+  TWatchdog Dog(120000);
+  ASSERT_FALSE(F->PnlLeftHelp->Visible());
+  ASSERT_NE(F->TB_ShowHelpProcedures, nullptr);
+  EXPECT_FALSE(F->TB_ShowHelpProcedures->Down());
+  const int32_t PagesLeft = F->PnlPages->Left();
+  F->MIHelp_ProceduresPanel->Click();
+  Pump();
+  EXPECT_TRUE(GetShowPrcPanelsSetting());
+  EXPECT_TRUE(F->PnlLeftHelp->Visible());
+  EXPECT_TRUE(F->TB_ShowHelpProcedures->Down());
+  EXPECT_TRUE(F->MIHelp_ProceduresPanel->Checked());
+  ASSERT_NE(F->SplitterLeftHelp, nullptr);
+  EXPECT_GT(F->PnlPages->Left(), PagesLeft) << "the pages make room";
+  Screenshot(F, "procedures_panel_shown");
+  // The button, pressed up again, hides it; Ctrl+P shows it again.
+  Click(F->TB_ShowHelpProcedures, 5, 5);
+  Pump();
+  EXPECT_FALSE(GetShowPrcPanelsSetting());
+  EXPECT_FALSE(F->PnlLeftHelp->Visible());
+  EXPECT_EQ(F->SplitterLeftHelp, nullptr);
+  EXPECT_EQ(F->PnlPages->Left(), PagesLeft);
+  F->TreeMainMenu->SetFocus();
+  Key('P', ssCtrl);
+  EXPECT_TRUE(F->PnlLeftHelp->Visible());
+  EXPECT_TRUE(F->TB_ShowHelpProcedures->Down());
+  F->ProcHelp1->Click();
+  EXPECT_FALSE(F->PnlLeftHelp->Visible());
+}
+
+TEST_F(HelpCommandsTest, TreePopupKeysAndTheWaitBoxKeys) {
+  TWatchdog Dog(120000);
+  // The main tree's popup expands and collapses the tree it was opened on.
+  TTreeNT* T = F->TreeMainMenu;
+  ASSERT_EQ(T->PopupMenu(), F->PUTreeMain);
+  auto Expanded = [T] {
+    int32_t N = 0;
+    for (TTreeNTNode* Node = T->Items()->GetFirstNode(); Node; Node = Node->GetNext())
+      N += Node->Expanded() && Node->GetFirstChild() ? 1 : 0;
+    return N;
+  };
+  {
+    TScriptService S;
+    S.ExpectPopupChoice("Collapse all");
+    RightClick(T, 20, 20);
+  }
+  EXPECT_EQ(Expanded(), 0);
+  {
+    TScriptService S;
+    S.ExpectPopupChoice("Expand all");
+    RightClick(T, 20, 20);
+  }
+  // The tree keeps one branch open: the popup's branch is unfolded.
+  EXPECT_GT(Expanded(), 0);
+  // Esc on the main window presses the open wait box's Cancel.
+  int32_t Status = 0;
+  {
+    TWaitBoxScope Box(Status);
+    WaitBoxStartOverMain(F->Handle(), Box, false);
+    ASSERT_NE(WaitBoxCurrent(), nullptr);
+    F->TreeMainMenu->SetFocus();
+    Key(VK_ESCAPE, 0, F->TreeMainMenu);
+    EXPECT_EQ(Status, 21) << "cancelled";
+  }
+}
+
+// The builder as OpenMainForm starts it, keeping the settings already
+// written.
+TFormMain* StartKeepingSettings() {
+  WritePrefBool(Str("Info"), Str("ShowIntro"), false);
+  TBuilderStart Start;
+  Start.DataFolder = Str(ZUD_BINARY_DIR "/bin");
+  TFormMain* F = StartBuilder(Start);
+  Pump();
+  return F;
+}
+
+TEST_F(HelpCommandsTest, TheLeftPanelsKeepTheirSizesAndEveryStoredSizeComesBack) {
+  TWatchdog Dog(120000);
+  F->PnlLeft->SetWidth(300);
+  F->OutlookMenu->SetHeight(210);
+  F->MIHelp_ProceduresPanel->Click();
+  Pump();
+  F->PnlLeftHelp->SetWidth(150);
+  Pump();
+  EXPECT_EQ(GetPanelSizeSetting(1, 0), 300);
+  EXPECT_EQ(GetPanelSizeSetting(0, 0), 210);
+  EXPECT_EQ(GetPanelSizeSetting(41, 0), 150);
+  // Panels stored by their own handlers, and one written meanwhile.
+  SetPanelSizeSetting(2, 260);                       // Pnl_TreesFiles
+  SetPanelSizeSetting(27, 180);                      // Pnl_Properties_VARS_Conditional
+  StopBuilder();
+  F = StartKeepingSettings();
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(F->PnlLeft->Width(), 300);
+  EXPECT_EQ(F->OutlookMenu->Height(), 210);
+  EXPECT_EQ(F->PnlLeftHelp->Width(), 150);
+  EXPECT_TRUE(F->PnlLeftHelp->Visible()) << "the procedures panel setting decides";
+  auto Panel = [this](const char* Name) { return dynamic_cast<TControl*>(F->FindComponent(Str(Name))); };
+  ASSERT_NE(Panel("Pnl_TreesFiles"), nullptr);
+  EXPECT_EQ(Panel("Pnl_TreesFiles")->Width(), 260);
+  EXPECT_EQ(Panel("Pnl_Properties_VARS_Conditional")->Height(), 180);
+  Screenshot(F, "panel_sizes_restored");
 }
 
 } // namespace

@@ -243,14 +243,7 @@ void ShowPageHelp() {
 }
 
 void ApplyHelpPanelLayout(int32_t Mode) {
-  if (HelpForm) {
-    auto Check = [](TMenuItem* I, bool On) {
-      if (I) I->SetChecked(On);
-    };
-    Check(HelpForm->MIHelp_headers_Page, Mode == 1);
-    Check(HelpForm->MIHelp_headers_None, Mode == 0);
-    Check(HelpForm->MIHelp_headers_Float, Mode == 2);
-  }
+  if (HelpForm) HelpForm->ShowHelpModeChecks(Mode);
   const int32_t H = Mode == 1 ? std::min(GetHlpPanelsMinHSetting(), GetHlpPanelsMaxHSetting()) : -1;
   if (Mode != 2) CloseFloatingHelpWindow();
   for (THlpHeader_Memo* M : PageHelpMemos)

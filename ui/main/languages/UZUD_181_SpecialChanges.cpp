@@ -11,6 +11,7 @@
 #include "project/items/UZUD_181_GridFields_schema.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -28,10 +29,6 @@
 #include "ui/vcl/Menus.h"
 
 TSpecialChangesHost SpecialChangesHost;
-
-void ResetSpecialChangesHost() {
-  SpecialChangesHost = TSpecialChangesHost{};
-}
 
 namespace {
 
@@ -56,13 +53,11 @@ TMFldStream* Changes() {
 }
 
 bool AskChange(TMainStream_Info& Edit, const Str& Caption) {
-  if (SpecialChangesHost.AskChange) return SpecialChangesHost.AskChange(Edit, Caption);
-  return ShowNewSpecialChangeDialog(nullptr, &Edit, 0, Caption, 0, kChangeProperties);
+  return HostAnswer(SpecialChangesHost.AskChange, false, Edit, Caption);
 }
 
 bool ConfirmPackage() {
-  return SpecialChangesHost.ConfirmPackage ? SpecialChangesHost.ConfirmPackage()
-                                           : ConfirmTargetPackage();
+  return HostAnswer(SpecialChangesHost.ConfirmPackage, false);
 }
 
 // The type the list is filtered to (the folder its tree shows), else file
@@ -107,8 +102,7 @@ void ShowChangeRows(int32_t Current) {
 }
 
 bool AskWarning(const char* Text) {
-  return SpecialChangesHost.AskOkCancel ? SpecialChangesHost.AskOkCancel(Str("Warning"), Str(Text))
-                                        : MsgWarnOkCancel(Str("Warning"), Str(Text));
+  return HostAnswer(SpecialChangesHost.AskOkCancel, false, Str("Warning"), Str(Text));
 }
 
 // The list's common commands: remove the selected rows, remove the listed
@@ -179,6 +173,17 @@ void Command(int32_t Which) {
 }
 
 } // namespace
+
+void ResetSpecialChangesHost() {
+  SpecialChangesHost = TSpecialChangesHost{};
+  SpecialChangesHost.AskChange = [](TMainStream_Info& Edit, const Str& Caption) {
+    return ShowNewSpecialChangeDialog(nullptr, &Edit, 0, Caption, 0, kChangeProperties);
+  };
+  SpecialChangesHost.ConfirmPackage = ConfirmTargetPackage;
+  SpecialChangesHost.AskOkCancel = [](const Str& Caption, const Str& Text) {
+    return MsgWarnOkCancel(Caption, Text);
+  };
+}
 
 int32_t NewSpecialSystemChange(int32_t Type, int32_t At) {
   TMFldStream* T = Changes();

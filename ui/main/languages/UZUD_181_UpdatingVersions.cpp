@@ -7,6 +7,7 @@
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
@@ -16,10 +17,6 @@
 #include "ui/panels/UZUD_181_ItemDialog.h"
 
 TUpdatingHost UpdatingHost;
-
-void ResetUpdatingHost() {
-  UpdatingHost = TUpdatingHost{};
-}
 
 namespace {
 
@@ -40,7 +37,7 @@ TMFldStream* Libraries() {
 void KeepKindBacked() {
   if (ScanVersionsForKind(GCurrentKind, false) & svRequired) return;
   GetPackageKind();
-  if (UpdatingHost.ShowPackageKind) UpdatingHost.ShowPackageKind();
+  HostNotify(UpdatingHost.ShowPackageKind);
 }
 
 bool ValidRow(TMFldStream* T, int32_t Row) {
@@ -48,31 +45,27 @@ bool ValidRow(TMFldStream* T, int32_t Row) {
 }
 
 void Warn(const Str& Text) {
-  if (UpdatingHost.Warning)
-    UpdatingHost.Warning(kWarning, Text);
-  else
-    MsgWarning(kWarning, Text);
+  HostNotify(UpdatingHost.Warning, kWarning, Text);
 }
 
 void Fail(const Str& Text) {
-  if (UpdatingHost.Error)
-    UpdatingHost.Error(kError, Text);
-  else
-    MsgError(kError, Text);
+  HostNotify(UpdatingHost.Error, kError, Text);
 }
 
 bool Ask(const Str& Text) {
-  return UpdatingHost.AskYesNo ? UpdatingHost.AskYesNo(kWarning, Text)
-                               : MsgAskYesNo(kWarning, Text);
+  return HostAnswer(UpdatingHost.AskYesNo, false, kWarning, Text);
 }
 
 void ShowKind() {
-  if (UpdatingHost.ShowPackageKind) UpdatingHost.ShowPackageKind();
+  HostNotify(UpdatingHost.ShowPackageKind);
 }
 
 bool AskProduct(Str& Name, Str& Action, int32_t Parameter, const Str& Message, bool Edit) {
-  if (UpdatingHost.AskProduct)
-    return UpdatingHost.AskProduct(Name, Action, Parameter, Message, Edit);
+  return HostAnswer(UpdatingHost.AskProduct, false, Name, Action, Parameter, Message, Edit);
+}
+
+// The product dialog of the updating versions.
+bool AskProductDialog(Str& Name, Str& Action, int32_t Parameter, const Str& Message, bool Edit) {
   TItemDialogHolder D(
       CreateItemDialog(Edit ? 0x01011107 : 0x01011007, Parameter, Message, Str("ICON_SETUP"), 0));
   if (!D.Get()) return false;
@@ -83,8 +76,8 @@ bool AskProduct(Str& Name, Str& Action, int32_t Parameter, const Str& Message, b
 }
 
 int32_t AskFix(const Str& Product, const Str& Action, const Str& Kind) {
-  return UpdatingHost.AskFixAction ? UpdatingHost.AskFixAction(Product, Action, Kind)
-                                   : AskInvalidUpdatingAction(Product, Action, Kind);
+  // Unanswered: Cancel, which leaves the rows as they were.
+  return HostAnswer(UpdatingHost.AskFixAction, int32_t(21), Product, Action, Kind);
 }
 
 // The actions a kind does not allow, and those it requires (0: none).
@@ -113,7 +106,11 @@ Str ExpandedPath(const Str& Path) {
 }
 
 bool AskLibraryPath(Str& Path, bool Edit) {
-  if (UpdatingHost.AskLibraryPath) return UpdatingHost.AskLibraryPath(Path, Edit);
+  return HostAnswer(UpdatingHost.AskLibraryPath, false, Path, Edit);
+}
+
+// The support library's path dialog.
+bool AskLibraryPathDialog(Str& Path, bool Edit) {
   TItemDialogHolder D(CreateItemDialog(Edit ? 0x05051308 : 0x05051208, 0, Str(), Str(), 0));
   if (!D.Get()) return false;
   D->SetValue1(Path);
@@ -123,6 +120,18 @@ bool AskLibraryPath(Str& Path, bool Edit) {
 }
 
 } // namespace
+
+void ResetUpdatingHost() {
+  UpdatingHost = TUpdatingHost{};
+  UpdatingHost.AskProduct = AskProductDialog;
+  UpdatingHost.AskLibraryPath = AskLibraryPathDialog;
+  UpdatingHost.AskFixAction = AskInvalidUpdatingAction;
+  UpdatingHost.Warning = [](const Str& Caption, const Str& Text) { MsgWarning(Caption, Text); };
+  UpdatingHost.Error = [](const Str& Caption, const Str& Text) { MsgError(Caption, Text); };
+  UpdatingHost.AskYesNo = [](const Str& Caption, const Str& Text) {
+    return MsgAskYesNo(Caption, Text);
+  };
+}
 
 // ---- Actions and package kinds ----
 

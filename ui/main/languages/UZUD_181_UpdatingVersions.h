@@ -10,8 +10,8 @@
 
 class TFormMain;
 
-// The questions and refreshes of the commands (unset: the builder's dialogs,
-// no refresh).
+// The questions and refreshes of the commands: by default the builder's
+// dialogs and message boxes; the package-kind field is bound by its page.
 struct TUpdatingHost {
   // The product dialog: Name and Action (its text) in and out; Parameter is
   // the package kind whose actions it offers (bit 0x8000: only the actions
@@ -135,9 +135,10 @@ bool FitListPageRows(TDrawGrid* Grid);
 struct TMainStream_Info;
 struct TSpecialChangesHost {
   // The changes' properties panel as a dialog over the edit table; true on
-  // OK (unset: the builder's panel).
+  // OK (by default the builder's panel).
   std::function<bool(TMainStream_Info& Edit, const Str& Caption)> AskChange;
-  // The target package of new items (unset: asked when both are built).
+  // The target package of new items (by default asked when both are
+  // built).
   std::function<bool()> ConfirmPackage;
   std::function<bool(const Str& Caption, const Str& Text)> AskOkCancel;
 };

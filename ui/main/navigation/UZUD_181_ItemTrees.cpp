@@ -461,6 +461,12 @@ public:
           Name.erase(0, 1);
           ++Marks;
         }
+        // The lists the types and groups page writes carry the marks after
+        // the name ("A?", "A??").
+        while (Marks < 2 && !Name.empty() && Name.back() == '?') {
+          Name.pop_back();
+          ++Marks;
+        }
         const std::string K = Fold(Name);
         auto It = FGroupRow.find(K);
         if (It == FGroupRow.end() || !Had.insert(K).second || OnChain(R, K)) continue;

@@ -80,9 +80,10 @@ struct TTypesGroupsHost {
   // The group trees rebuilt and the page's tree shown again (the tree
   // builder's; unset: the page's own simple tree).
   std::function<void()> RefreshTypesGroupsTrees;
-  // The node information of a tree node (unset: the page's own tree).
+  // The node information of a node of another tree than the page's own
+  // (the item pages' groups trees).
   std::function<bool(TTreeNTNode* Node, TTypesGroupsPageNode& Info)> GetTypeGroupNodeInfo;
-  // Every item properties panel's groups list reloaded (unset: nothing).
+  // Every item properties panel's groups list reloaded.
   std::function<void()> ReloadGroupsLists;
   // The project marked modified (unset: nothing).
   std::function<void()> Modified;

@@ -6,15 +6,26 @@
 #include <cstring>
 #include <vector>
 
+// The build engine names a member DeleteFile: its header comes before
+// <windows.h> turns that name into DeleteFileA.
+#include "buildengine/UZUD_181_Build.h"
+
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
+#include "gfx/Dcout.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/navigation/UZUD_181_ItemTrees.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_Item.h"
 
 namespace {
 
@@ -56,6 +67,59 @@ int32_t GroupRowByName(const Str& Name) {
     if (SameGroupName(G->GetStringByName(Str("Name"), R), Name)) return R;
   return -1;
 }
+
+
+// A node of an item page's groups tree (the tree builder's rows) in the
+// page's terms; false for a node without a type or group row.
+bool GroupTreeNodeInfo(TTreeNTNode* Node, TTypesGroupsPageNode& Info) {
+  Info = TTypesGroupsPageNode{};
+  TTypeGroupNodeInfo N;
+  const bool HasRow = GetTypeGroupNodeInfo(Node, N, false);
+  if (!N.Node) return false;
+  Info.Node = Node;
+  Info.Name = Node->Text();
+  if (!HasRow || !N.ItemTable || !N.ItemTable->Stream ||
+      N.ItemRow >= N.ItemTable->Stream->RowCount()) {
+    // The "Fixed" and "Unchained" folders.
+    Info.Kind = tgnTypeOrFolder;
+    Info.FixedFolder = N.Icon == 1;
+    return false;
+  }
+  Info.Table = N.ItemTable;
+  Info.Row = N.ItemRow;
+  Info.Name = NameOf(*N.ItemTable, N.ItemRow);
+  Info.IsBase = (N.Kind & 0x40) != 0;
+  Info.Hidden = (N.Kind & 0x80) != 0;
+  if (N.Kind & 1)
+    Info.Kind = tgnTypeOrFolder;
+  else if (N.Kind & 2)
+    Info.Kind = tgnFixed;
+  else if (N.Kind & (4 | 8))
+    Info.Kind = tgnUnlisted;
+  else
+    Info.Kind = tgnInList;
+  if (Info.Kind == tgnInList) {
+    Info.Mark = N.Marks;
+    TTypeGroupNodeInfo P;
+    if (GetTypeGroupNodeInfo(Node, P, true) && P.ItemTable) {
+      Info.OwnerNode = P.Node;
+      Info.OwnerTable = P.ItemTable;
+      Info.OwnerRow = P.ItemRow;
+    }
+  }
+  return true;
+}
+
+// The groups trees of the item pages, whose nodes the page's commands
+// also act on.
+std::vector<TTreeNT*> ItemGroupTrees(TFormMain& Fm) {
+  return {Fm.Tree_GroupsFiles, Fm.Tree_GroupsTempFiles, Fm.Tree_GroupsLinks,
+          Fm.Tree_GroupsRegs,  Fm.Tree_GroupsExecs,     Fm.Tree_GroupsInis,
+          Fm.Tree_GroupsSpecialSystemChanges};
+}
+
+// The item properties panels that show a groups list.
+const int32_t GroupsListPages[] = {100, 101, 102, 103, 104, 105, 205, 206, 208, 501};
 
 struct TTreeFill {
   TTreeNTNodes* Items;
@@ -158,6 +222,122 @@ void AddTypesGroupsRows(std::vector<TMainComponentRow>& Rows) {
 }
 
 // ---- Binding ----
+
+// ---- The current-group panels of the item lists ----
+
+namespace {
+
+// Each list: its panel, the grid it stands over, its groups tree and its
+// package bar.
+struct TCurrentGroupPanel {
+  const char* Name;
+  const char* Grid;
+  TTreeNT* TFormMain::*Tree;
+  TToolBar* TFormMain::*Bar;
+};
+const TCurrentGroupPanel CurrentGroupPanels[] = {
+    {"PnlFiles_CurrentGroup", "Grid_Files", &F::Tree_GroupsFiles, &F::ToolBar_32_64_Files},
+    {"PnlTempFiles_CurrentGroup", "Grid_TempFiles", &F::Tree_GroupsTempFiles,
+     &F::ToolBar_32_64_TempFiles},
+    {"PnlLinks_CurrentGroup", "Grid_Links", &F::Tree_GroupsLinks, &F::ToolBar_32_64_Links},
+    {"PnlRegs_CurrentGroup", "Grid_Regs", &F::Tree_GroupsRegs, &F::ToolBar_32_64_Regs},
+    {"PnlExecs_CurrentGroup", "Grid_Executions", &F::Tree_GroupsExecs, &F::ToolBar_32_64_Execs},
+    {"PnlInis_CurrentGroup", "Grid_IniEntries", &F::Tree_GroupsInis, &F::ToolBar_32_64_Inis},
+    {"PnlSpecialSystemChanges_CurrentGroup", "Grid_SpecialSystemChanges",
+     &F::Tree_GroupsSpecialSystemChanges, &F::ToolBar_32_64_SpecialSysChgs},
+};
+
+// The name a groups tree's node shows: its text before the description.
+std::string GroupNodeName(TTreeNTNode* Node) {
+  std::string Text(Node->Text().View());
+  const size_t Gap = Text.find("          ");
+  return Gap == std::string::npos ? Text : Text.substr(0, Gap);
+}
+
+// The path of a groups tree's node: its ancestors' names and its own.
+Str GroupPathOf(TTreeNTNode* Node) {
+  std::string Path;
+  for (TTreeNTNode* N = Node; N; N = N->Parent())
+    Path = GroupNodeName(N) + (Path.empty() ? "" : "\\") + Path;
+  return Str(Path);
+}
+
+void PaintCurrentGroup(TPanel* P, TToolBar* Bar) {
+  HDC DC = P->Canvas().Handle;
+  RECT R = P->ClientRect();
+  const int32_t W = R.right - R.left, H = R.bottom - R.top;
+  if (!DC || W <= 0 || H <= 0) return;
+  HDC M = CreateCompatibleDC(DC);
+  HBITMAP B = CreateCompatibleBitmap(DC, W, H);
+  HGDIOBJ OldB = SelectObject(M, B);
+  FillRectColor(M, R, static_cast<uint32_t>(ColorToRGB(ControlServices.BarColor)));
+  // The group path as a header band over the panel's bottom.
+  const RECT Band{0, std::max<LONG>(0, H - 25), W, H};
+  RECT Edge = Band;
+  Frame3DColor(M, Edge, 1, 0xFFFFFF, 0x808080, 0);
+  RECT Text{Band.left + 6, Band.top, Band.right - (Bar && Bar->Visible() ? 30 : 6), Band.bottom};
+  SetBkMode(M, TRANSPARENT);
+  SetTextColor(M, 0);
+  HGDIOBJ OldF = SelectObject(M, GetStockObject(DEFAULT_GUI_FONT));
+  const Str Caption = P->Caption();
+  DrawTextA(M, Caption.c_str(), Caption.Length(), &Text,
+            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+  SelectObject(M, OldF);
+  // With 64-bit packages on, the package bar's place.
+  if (Bar && Bar->Visible()) {
+    RECT Place{W - 24, H - 23, W, H};
+    Frame3DColor(M, Place, 1, 0x808080, 0xFFFFFF, 0);
+  }
+  BitBlt(DC, 0, 0, W, H, M, 0, 0, SRCCOPY);
+  SelectObject(M, OldB);
+  DeleteObject(B);
+  DeleteDC(M);
+}
+
+} // namespace
+
+void TFormMain::MakeCurrentGroupPanels() {
+  for (const TCurrentGroupPanel& D : CurrentGroupPanels) {
+    auto* G = dynamic_cast<TControl*>(FindComponent(Str(D.Grid)));
+    if (!G || !G->Parent() || FindComponent(Str(D.Name))) continue;
+    auto* P = new TPanel(this);
+    P->Name = D.Name;
+    P->ShowCaption = false;
+    P->SetBevelOuter(bvNone);
+    P->SetBounds(0, 0, G->Width(), 25);
+    P->SetAlign(alTop);
+    P->SetParent(G->Parent());
+    P->SetCaption(Str());
+    TToolBar* Bar = this->*D.Bar;
+    if (Bar) {
+      Bar->SetAlign(alNone);
+      Bar->SetParent(P);
+      Bar->SetBounds(P->Width() - 22, 2, 22, 22);
+    }
+    P->OnPaint = [P, Bar](TObject*) { PaintCurrentGroup(P, Bar); };
+    P->OnResize = [this, P](TObject* S) { CurrentGroupPanelResize(P, S); };
+    if (TTreeNT* T = this->*D.Tree) {
+      const TTVChangedEvent Previous = T->OnChange;
+      T->OnChange = [P, Previous](TObject* S, TTreeNTNode* N) {
+        if (Previous) Previous(S, N);
+        P->SetCaption(GroupPathOf(N));
+        P->Invalidate();
+      };
+    }
+  }
+}
+
+void TFormMain::CurrentGroupPanelResize(TPanel* Panel, TObject*) {
+  for (const TCurrentGroupPanel& D : CurrentGroupPanels)
+    if (Panel && Panel->Name == D.Name)
+      if (TToolBar* Bar = this->*D.Bar; Bar && Bar->Parent() == Panel)
+        Bar->SetLeft(Panel->Width() - 22);
+  if (Panel) Panel->Invalidate();
+}
+
+void TFormMain::PnlFiles_CurrentGroupResize(TObject* Sender) {
+  CurrentGroupPanelResize(dynamic_cast<TPanel*>(Sender), Sender);
+}
 
 void TFormMain::BindTypesGroupsPage() {
   PageForm = this;
@@ -358,6 +538,7 @@ void TFormMain::BindTypesGroupsPage() {
       TB_3264[I] = B;
     }
   }
+  MakeCurrentGroupPanels();
   OnPackageButtons = [](const TPackageButtonLook& Look, bool Enabled, bool SetEnabled) {
     TFormMain* Fm = PageForm.Get();
     if (!Fm) return;
@@ -391,6 +572,21 @@ void TFormMain::BindTypesGroupsPage() {
   TypesGroupsHost.RefreshTypesGroupsTrees = [] {
     if (TFormMain* Fm = PageForm.Get()) Fm->RefreshTypesGroupsTree();
   };
+  TypesGroupsHost.GetTypeGroupNodeInfo = GroupTreeNodeInfo;
+  // Embedded panels load their groups list once; they follow every
+  // added, renamed and deleted group.
+  TypesGroupsHost.ReloadGroupsLists = [] {
+    for (int32_t Page : GroupsListPages)
+      if (auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(PanelForPage(Page))) P->ReloadGroupsList();
+  };
+  for (TTreeNT* T : ItemGroupTrees(*this))
+    if (T) {
+      const TNotifyEvent Previous = T->OnDblClick;
+      T->OnDblClick = [this, Previous](TObject* S) {
+        if (Previous) Previous(S);
+        Tree_GroupsFilesDblClick(S);
+      };
+    }
   SyncGroupColumns();
   RefreshTypesGroupsTree();
 }
@@ -461,11 +657,29 @@ void TFormMain::RefreshTypesGroupsTree() {
     T->SetSelected(T->Items()->GetFirstNode());
 }
 
+void TFormMain::EvaluateAsInstalling(const Str& Name) {
+  AsInstallingGroups = Str();
+  AsInstallingChoices = Str();
+  // The types and groups as the setup script writes them, evaluated as the
+  // installer does; the shared context and the build's tables come back.
+  const TBuildTables SavedTables = BuildTables;
+  BuildTables.Types = &Info_Types;
+  BuildTables.Groups = &Info_Groups;
+  Str Script;
+  WriteTypesSection(Script);
+  WriteGroupsSection(Script);
+  BuildTables = SavedTables;
+  const Str SavedContext = EngineContextText;
+  EngineContextText = Script;
+  EvalGroupExpression(Name, &AsInstallingGroups, &AsInstallingChoices, 0);
+  EngineContextText = SavedContext;
+}
+
 bool TFormMain::TypesGroupsNodeInfo(TTreeNTNode* Node, TTypesGroupsPageNode& Info) {
   Info = TTypesGroupsPageNode{};
   if (!Node) return false;
-  if (TypesGroupsHost.GetTypeGroupNodeInfo) return TypesGroupsHost.GetTypeGroupNodeInfo(Node, Info);
-  if (Node->Tree() != Tree_Types_Groups) return false;
+  if (Node->Tree() != Tree_Types_Groups)
+    return HostAnswer(TypesGroupsHost.GetTypeGroupNodeInfo, false, Node, Info);
   const intptr_t D = Node->Data;
   const int32_t Kind = DataKind(D);
   Info.Node = Node;
@@ -531,6 +745,7 @@ void TFormMain::Tree_Types_Groups_Change(TTreeNT*, TTreeNTNode* Node) {
                Str(TypeKind ? "' setup type properties" : "' group properties") +
                Str(HasRow && !I.IsBase ? "" : " NOT editable");
   if (Pnl_TypesGroupsHeader) Pnl_TypesGroupsHeader->SetCaption(Header);
+  EvaluateAsInstalling(Node->Text());
   // Move buttons: by the row for a type, by the place in the owner's list.
   bool Up = false, Down = false;
   if (HasRow && I.Table == &Info_Types) {
@@ -565,8 +780,16 @@ void TFormMain::Tree_Types_Groups_Change(TTreeNT*, TTreeNTNode* Node) {
   TypesGroupsPageKind = I.IsBase ? 1 : TypeKind ? 2 : 0;
 }
 
-void TFormMain::PUTreeTypesGroupsPopup(TObject*) {
-  TypesGroupsPopupTree = Tree_Types_Groups;
+void TFormMain::PUTreeTypesGroupsPopup(TObject* Sender) {
+  // The commands act on the tree the popup was opened on (or the tree
+  // double-clicked), not on the page's own tree.
+  TTreeNT* On = dynamic_cast<TTreeNT*>(Sender);
+  if (!On && Sender == PUTreeTypesGroups)
+    On = dynamic_cast<TTreeNT*>(PUTreeTypesGroups->PopupComponent());
+  if (On)
+    TypesGroupsPopupTree = On;
+  else if (!TypesGroupsPopupTree)
+    TypesGroupsPopupTree = Tree_Types_Groups;
   TTypesGroupsPageNode I;
   const bool HasRow = SelectedTypesGroupsInfo(I, true) && I.HasRow();
   const bool Group = HasRow && I.IsGroup();

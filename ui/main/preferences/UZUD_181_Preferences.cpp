@@ -40,23 +40,6 @@ Str KeyOf(const Str& Section) {
 const Str SecInfo("Info"), SecFiles("Files"), SecFilters("Filters"), SecGrids("Grids"),
     SecFolders("Folders"), SecWeb("Web");
 
-int32_t ReadDisplayPreference(TDisplayPreference Which) {
-  switch (Which) {
-  case dpExecFileOnDblClick: return GetExecFileOnDblClickSetting();
-  case dpAlwaysUseApply: return GetAlwaysUseApplySetting();
-  case dpShowHlpPanels: return GetShowHlpPanelsSetting();
-  case dpShowPrcPanels: return GetShowPrcPanelsSetting();
-  case dpLockItemsPanelsW: return GetLockItemsPanelsWSetting();
-  case dpShowFileIcons: return GetShowFileIconsSetting();
-  case dpHideCondCols: return GetHideCondColsSetting();
-  case dpGridLines: return GetGridLinesSetting();
-  case dpSelRowFG: return GetSelRowFGSetting();
-  case dpSelRowBG: return GetSelRowBGSetting();
-  case dpShortcutBarBG: return GetShortcutBarBGSetting();
-  case dpItemsGridBG: return GetItemsGridBGSetting();
-  default: return 0;
-  }
-}
 
 // Hexadecimal text to bytes: characters that are no digit are skipped, an
 // odd last digit is dropped.
@@ -97,6 +80,24 @@ std::vector<int32_t> ReadPanelSizes() {
 }
 
 } // namespace
+
+int32_t ReadDisplayPreference(TDisplayPreference Which) {
+  switch (Which) {
+  case dpExecFileOnDblClick: return GetExecFileOnDblClickSetting();
+  case dpAlwaysUseApply: return GetAlwaysUseApplySetting();
+  case dpShowHlpPanels: return GetShowHlpPanelsSetting();
+  case dpShowPrcPanels: return GetShowPrcPanelsSetting();
+  case dpLockItemsPanelsW: return GetLockItemsPanelsWSetting();
+  case dpShowFileIcons: return GetShowFileIconsSetting();
+  case dpHideCondCols: return GetHideCondColsSetting();
+  case dpGridLines: return GetGridLinesSetting();
+  case dpSelRowFG: return GetSelRowFGSetting();
+  case dpSelRowBG: return GetSelRowBGSetting();
+  case dpShortcutBarBG: return GetShortcutBarBGSetting();
+  case dpItemsGridBG: return GetItemsGridBGSetting();
+  default: return 0;
+  }
+}
 
 // ---- Typed primitives ----
 
@@ -272,8 +273,11 @@ void ReportFailedWrite(const Str& Section, const Str& Name) {
   if (PreferencesHost.WriteFailed) {
     auto H = PreferencesHost.WriteFailed;
     H(Section, Name);
-    return;
   }
+}
+
+// The user is told which setting did not keep its value, and where.
+void SayWriteFailed(const Str& Section, const Str& Name) {
   MsgError(Str("Preferences"), Str("The setting \"") + QuoteMessageArg(Name) +
                                    Str("\" could not be stored in the registry (") +
                                    QuoteMessageArg(KeyOf(Section)) + Str(")."));
@@ -579,6 +583,7 @@ void GetWebZUDDocsSetting(Str& Value) {
 
 void ResetPreferencesHost() {
   PreferencesHost = TPreferencesHost();
+  PreferencesHost.WriteFailed = SayWriteFailed;
 }
 
 void ApplyChangedPreferences() {

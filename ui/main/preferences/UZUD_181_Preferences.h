@@ -121,6 +121,8 @@ enum TDisplayPreference : int32_t {
 // The last applied value of each display setting (zero at program start):
 // what the display code reads.
 extern int32_t DisplayPreferenceCache[dpDisplayPreferenceCount];
+// The setting's value as stored now (its default when none is).
+int32_t ReadDisplayPreference(TDisplayPreference Which);
 
 // What the main window does when a display setting changed (its panels,
 // grids and bars follow). The default does nothing; the main window sets
@@ -129,7 +131,7 @@ struct TPreferencesHost {
   std::function<void(TDisplayPreference Which)> ReapplyDisplayPreference;
   // A setting that could not be stored (the key cannot be made, or a value
   // of another type is in the way), once per setting for the program's
-  // life. Unset: an error message naming the setting.
+  // life; by default an error message naming the setting.
   std::function<void(const Str& Section, const Str& Name)> WriteFailed;
 };
 extern TPreferencesHost PreferencesHost;

@@ -1,6 +1,7 @@
 // The main window's preference commands: the preferences window, the
 // environment character set and the introduction editor bound into the
 // form.
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -37,6 +38,11 @@ void TFormMain::BindPreferencesWindow() {
   if (MIPreferences) MIPreferences->OnClick = [this](TObject* S) { Preferences1Click(S); };
   PreferencesWindowHost.EnvironmentCharsetCommand = [this] { return EnvironmentCharsetCommand(); };
   PreferencesWindowHost.VariableDelimitersCommand = [] { VariableDelimitersCommand(); };
+  // The pair in force, which a project read may have changed.
+  PreferencesWindowHost.CurrentDelimiters = [](Str& Open, Str& Close) {
+    Open = VarOpenDelimiter;
+    Close = VarCloseDelimiter;
+  };
   // The file-mask editors open the filters alone.
   ControlServices.ShowPreferencesPage = [](int32_t Page) { ShowPreferences(Page); };
   IntroDialogHost.ShowProjectIntro = [this] { ShowProjectIntro(true); };

@@ -234,12 +234,13 @@ void TFormMain::TB_ImportExportGroupsClick(TObject*) {
 
 void TFormMain::ArrangeMainToolBar() {
   if (!ToolBarMain) return;
-  // The buttons in the order of the commands: project, exchange, build and
-  // tests; re-parenting puts each at the end of the bar.
+  // The buttons in the order of the commands: project, exchange, build,
+  // tests and help; re-parenting puts each at the end of the bar.
   TToolButton* const Order[] = {ToolButton1,    TBOpen,           TBSave,
                                 TBExportText,   TBImportText,     TB_ImportExportGroups,
                                 TBBuild,        TBTest,           TBTestCompleteSkipInstall,
-                                TBTestComplete, TBTestUninstaller};
+                                TBTestComplete, TBTestUninstaller, TBHelpHeader,
+                                TB_ShowHelpProcedures};
   for (TToolButton* B : Order)
     if (B && B->Parent() == ToolBarMain) {
       B->SetParent(nullptr);

@@ -6,12 +6,15 @@
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
@@ -20,7 +23,11 @@
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/main/variables/UZUD_181_VarCommands.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 
 const TInstallerPageName InstallerPageNames[InstallerPageCount] = {
@@ -139,6 +146,25 @@ TTabControl* MakeLanguageTabs(TFormMain& F, const char* Name, const char* Page, 
   return Tabs;
 }
 
+
+// The pages whose properties panels the main window makes.
+const int32_t PanelPages[] = {100, 101, 102, 103, 104, 105, 205, 206, 207, 208, 250, 300,
+                              301, 302, 303, 304, 305, 306, 307, 308, 501, PageExtensionCab,
+                              PageAdditionalCab};
+
+// Filters the conditional variables' list by their kind (1 single
+// condition, 2 multiple conditions); 0 lists them all.
+void FilterConditionalVariables(int32_t Kind) {
+  TMainStream_Info& T = VariableTable(1);
+  if (!T.Stream) return;
+  TFilterInfo& F = T.Views[0].Filter;
+  F.FolderField = Str("@FLD@CondType");
+  F.FolderSearchFlags = 1;
+  SetListFolderFilter(T, 0, Str(), Kind, 0, nullptr);
+  SetViewListFilter(T, 0, Kind != 0);
+  SyncTableCurrentRow(T);
+}
+
 } // namespace
 
 // ---- Binding ----
@@ -203,6 +229,17 @@ void TFormMain::BindInstallerPages() {
     RefreshAllPageGrids();
     if (Prev) Prev();
   };
+  // The conditional variables' two nodes list one kind each; the panels follow the project's
+  // languages and show the font of the cell entered under their grid.
+  InstallerPagesHost.SetConditionalListFilter = FilterConditionalVariables;
+  InstallerPagesHost.ReloadPanelLanguageFields = [] {
+    for (int32_t Page : PanelPages)
+      if (TPropertiesPanel* P = PanelForPage(Page)) P->ReloadLanguageTabs();
+  };
+  InstallerPagesHost.PanelStatusOfGrid = [](TDrawGrid* Grid) -> TControl* {
+    TPropertiesPanel* P = Grid ? FindOwningPropertiesPanelAny(Grid) : nullptr;
+    return P ? P->LanguageTabsRecord.HeaderPanel : nullptr;
+  };
   Saved.Bound = true;
   BuildInstallerPagesList();
   FillLanguageTabs();
@@ -218,6 +255,9 @@ void TFormMain::UnbindInstallerPages() {
   ImportExportHost.RefreshLanguageTabs = Saved.RefreshLanguageTabs;
   ProjectRoadHost.RefreshPagesAndTexts = Saved.RefreshPagesAndTexts;
   ProjectRoadHost.RefreshTextViews = Saved.RefreshTextViews;
+  InstallerPagesHost.SetConditionalListFilter = nullptr;
+  InstallerPagesHost.ReloadPanelLanguageFields = nullptr;
+  InstallerPagesHost.PanelStatusOfGrid = nullptr;
   Saved = TSavedHosts{};
   if (PagesForm == this) PagesForm = nullptr;
 }

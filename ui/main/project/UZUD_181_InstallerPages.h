@@ -40,7 +40,7 @@ struct TInstallerPageName {
 inline constexpr int32_t InstallerPageCount = 18;
 extern const TInstallerPageName InstallerPageNames[InstallerPageCount];
 
-// Calls into areas built later, each with a plain default.
+// Calls into areas built later; the main window binds them at start-up.
 struct TInstallerPagesHost {
   // The colour picker for a colour field (unset: nothing).
   std::function<void(TControl* Field)> PickColorInto;

@@ -33,6 +33,11 @@
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/main/variables/UZUD_181_VarCommands.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
+#include "project/items/UZUD_181_GridFields_views.h"
+#include "ui/main/languages/UZUD_181_Languages.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -427,6 +432,81 @@ TEST_F(InstallerPagesTest, AGalleryNodeShowsItsFolderBelowTheBuilders) {
     EXPECT_EQ(F->CurrentGridIndex[pgBasics], 24) << "the basics page is shown in any case";
   }
   RemoveDirectoryA(Folder.c_str());
+}
+
+
+TEST_F(InstallerPagesTest, TheConditionalNodesListTheirKindAndANewVariableTakesIt) {
+  TMainStream_Info& T = VariableTable(1);
+  for (const auto& [Name, Kind] :
+       {std::pair{"Single1", 1}, std::pair{"Multi1", 2}, std::pair{"Multi2", 2}}) {
+    const int32_t R = T.Stream->AppendRecord(nullptr);
+    T.Stream->SetStringByName(Str("Name"), R, Str(Name));
+    T.Stream->SetIntegerByName(Str("@FLD@CondType"), R, Kind);
+  }
+  MenuItemOf(F->View1, "Conditional variables (single mode)")->Click();
+  Pump();
+  EXPECT_EQ(GetViewRowCount(T, 0), 1);
+  EXPECT_EQ(T.Stream->GetStringByName(Str("Name"), ViewRowToDataRow(T, 0, 0)), "Single1");
+  MenuItemOf(F->View1, "Conditional variables (multiple mode)")->Click();
+  Pump();
+  EXPECT_EQ(GetViewRowCount(T, 0), 2);
+  // A variable added on the page starts as the kind the page lists.
+  int32_t Kind = -1;
+  VariableCommandsHost.ShowDialog = [&](int32_t, const Str&, uint32_t) {
+    Kind = EditTable.Stream->GetIntegerByName(Str("@FLD@CondType"), 0);
+    return false; // the user cancels
+  };
+  auto* Add = dynamic_cast<TToolButton*>(F->FindComponent(Str("TBUserVarCondAdd")));
+  ASSERT_NE(Add, nullptr);
+  Add->Click();
+  EXPECT_EQ(Kind, 2);
+  MenuItemOf(F->View1, "Conditional variables (single mode)")->Click();
+  Add->Click();
+  EXPECT_EQ(Kind, 1);
+  EXPECT_EQ(T.Stream->RowCount(), 3);
+}
+
+TEST_F(InstallerPagesTest, TheProjectLanguagesReachTheEmbeddedPanels) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Variables;General use")));
+  Pump();
+  TPropertiesPanel* P = PanelForPage(300);
+  ASSERT_NE(P, nullptr);
+  ASSERT_NE(P->LanguageTabs, nullptr);
+  const int32_t Before = P->LanguageTabs->Tabs().Count();
+  // "Set languages": the user adds a language in its dialog.
+  LanguagesHost.ChooseLanguages = [](TMFldStream& Edit, const Str&) {
+    const int32_t R = Edit.AddRecord(nullptr);
+    Edit.SetStringByName("Desc", R, Str("German"));
+    Edit.SetStringByName("Code", R, Str("DE"));
+    return true;
+  };
+  F->MI_Languages->Click();
+  EXPECT_EQ(Info_ProjectLangs.Stream->RowCount(), Before + 1);
+  EXPECT_EQ(P->LanguageTabs->Tabs().Count(), Before + 1) << "the panel's tabs follow";
+}
+
+
+TEST_F(InstallerPagesTest, ACellOfAPanelsGridShowsItsFontInThePanelsStatus) {
+  TMainStream_Info& T = VariableTable(0);
+  const int32_t R = T.Stream->AppendRecord(nullptr);
+  T.Stream->SetStringByName(Str("Name"), R, Str("Greeting"));
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Variables;General use")));
+  Pump();
+  TPropertiesPanel* P = PanelForPage(300);
+  ASSERT_NE(P, nullptr);
+  auto* Status = dynamic_cast<TPanel*>(F->FindComponent(Str("Pnl_SB_VARS_General")));
+  ASSERT_NE(Status, nullptr);
+  ASSERT_EQ(P->LanguageTabsRecord.HeaderPanel, Status);
+  Status->SetCaption(Str());
+  TDrawGrid* G = P->RowsGrid ? P->RowsGrid : P->ValueGrid;
+  ASSERT_NE(G, nullptr);
+  TWinControl* Cell = nullptr;
+  for (int32_t I = 0; I < G->ControlCount() && !Cell; ++I)
+    if (auto* E = dynamic_cast<TCustomEdit*>(G->Controls(I)); E && E->Visible()) Cell = E;
+  ASSERT_NE(Cell, nullptr);
+  Cell->SetFocus();
+  Pump();
+  EXPECT_FALSE(Status->Caption().Empty()) << "the entered cell's font";
 }
 
 TEST_F(InstallerPagesTest, TheColourFieldTakesEnterAndCtrlDelete) {

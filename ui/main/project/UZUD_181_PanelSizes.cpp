@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "project/utils/HostCalls.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
@@ -209,6 +210,9 @@ void TFormMain::BindItemDrops() {
   BindItemChanges();
   BindNewItems();
   if (NBPages) NBPages->OnPageChanged = [this](TObject* S) { NBPagesPageChanged(S); };
+  PageChangeHost.ShowItemPropertiesPanel = [this](int32_t Page) {
+    ShowItemPanelKeepingEdits(Page);
+  };
   for (TTreeNT* T : {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
                      TreeRegsFoldersGridRegs, TreeLinksFoldersGridLinks})
     if (T)
@@ -232,11 +236,6 @@ void ResetPageChangeHost() {
 
 void TFormMain::NBPagesPageChanged(TObject*) {
   const int32_t Page = NavigationState.CurrentPageNumber;
-  if (Page == 100 || Page == 101) {
-    if (PageChangeHost.ShowItemPropertiesPanel)
-      PageChangeHost.ShowItemPropertiesPanel(Page);
-    else
-      ShowItemPanelKeepingEdits(Page);
-  }
+  if (Page == 100 || Page == 101) HostNotify(PageChangeHost.ShowItemPropertiesPanel, Page);
   if (PageChangeHost.UpdatePendingFolderTrees) PageChangeHost.UpdatePendingFolderTrees();
 }

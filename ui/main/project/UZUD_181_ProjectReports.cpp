@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -17,11 +18,15 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
+#include "ui/panels/UZUD_181_ItemDialogs.h"
 
 TProjectReportsHost ProjectReportsHost;
 
 void ResetProjectReportsHost() {
   ProjectReportsHost = TProjectReportsHost();
+  ProjectReportsHost.ShowImportedNames = &::ShowImportedNames;
+  ProjectReportsHost.ShowInProcServers = &::ShowInProcServers;
+  ProjectReportsHost.ShowSharedDlls = &::ShowSharedDLLs;
 }
 
 namespace {
@@ -195,15 +200,11 @@ void TFormMain::MIFilesTempImportednamesClick(TObject*) {
 }
 
 void TFormMain::MIInProcserversListClick(TObject*) {
-  if (!ProjectReportsHost.ShowInProcServers) return;
-  if (ProjectReportsHost.ShowInProcServers(Info_Files) == 0)
-    MsgInfo(Str("In-Proc servers"), Str("No In-Proc servers listed."));
+  HostAnswer(ProjectReportsHost.ShowInProcServers, false, Info_Files);
 }
 
 void TFormMain::MISharedDLLsListClick(TObject*) {
-  if (!ProjectReportsHost.ShowSharedDlls) return;
-  if (ProjectReportsHost.ShowSharedDlls(Info_Files) == 0)
-    MsgInfo(Str("Shared DLLs"), Str("No DLLs listed."));
+  HostAnswer(ProjectReportsHost.ShowSharedDlls, false, Info_Files);
 }
 
 void TFormMain::MIPRGMODE_ViewProjectInfoClick(TObject*) {

@@ -13,15 +13,16 @@
 
 struct TMainStream_Info;
 
-// The dialogs of the item panels and the help window, declared here with
-// plain defaults: a report without its dialog stays disabled.
+// The dialogs of the reports (by default the item panels' own) and the
+// help window's refresh.
 struct TProjectReportsHost {
   // The read-only names dialog: CR LF lines under a caption.
   std::function<void(const Str& Lines, const Str& Caption)> ShowImportedNames;
   // The in-process servers and shared libraries dialogs over the file
-  // list; each answers how many files it lists.
-  std::function<int32_t(TMainStream_Info& Files)> ShowInProcServers;
-  std::function<int32_t(TMainStream_Info& Files)> ShowSharedDlls;
+  // list: a list without such files is said so by the dialog; true when
+  // the marks chosen were stored.
+  std::function<bool(TMainStream_Info& Files)> ShowInProcServers;
+  std::function<bool(TMainStream_Info& Files)> ShowSharedDlls;
   // The help window after the history flag changed.
   std::function<void()> RefreshHelpWindow;
 };

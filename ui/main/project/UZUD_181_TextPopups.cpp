@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/ShellUt.h"
@@ -35,6 +36,15 @@ TTextPopupsHost TextPopupsHost;
 
 void ResetTextPopupsHost() {
   TextPopupsHost = TTextPopupsHost{};
+  TextPopupsHost.AskExpression = [](Str& Expression) { return ::AskExpression(Expression); };
+  TextPopupsHost.AskBackgroundImage = [](Str& Value) {
+    TItemDialogHolder D(CreateItemDialog(0x170B, 0, Str(), Str(), 0));
+    if (!D.Get()) return false;
+    D->SetValue1(Value);
+    if (D->LoadAndShowModal() != idrOk || !D.Get()) return false;
+    Value = D->GetValue1();
+    return true;
+  };
 }
 
 namespace {
@@ -276,8 +286,7 @@ void Run(TCmd Cmd, TMenuItem* Item) {
     TWeak<TCustomEdit> E(Target());
     if (!E) break;
     Str X;
-    const bool Given =
-        TextPopupsHost.AskExpression ? TextPopupsHost.AskExpression(X) : AskExpression(X);
+    const bool Given = HostAnswer(TextPopupsHost.AskExpression, false, X);
     // The field may have gone while the dialog was open.
     if (Given && !X.Empty() && E) ReplaceSelectionByExpression(E.Get(), X);
     break;
@@ -420,15 +429,7 @@ void EditBackgroundImageSetting(TControl* Button) {
   const Str Section = BindingSection(*B), Key = BindingKey(*B), Sub = BindingSubKey(*B);
   Str Value = GetInfoVisualSubKey(Section, Key, Sub);
   TWeak<TControl> Hold(Button);
-  bool Ok;
-  if (TextPopupsHost.AskBackgroundImage) {
-    Ok = TextPopupsHost.AskBackgroundImage(Value);
-  } else {
-    TItemDialogHolder D(CreateItemDialog(0x170B, 0, Str(), Str(), 0));
-    Ok = D.Get() && (D->SetValue1(Value), D->LoadAndShowModal() == idrOk) && D.Get();
-    if (Ok) Value = D->GetValue1();
-  }
-  if (!Ok) return;
+  if (!HostAnswer(TextPopupsHost.AskBackgroundImage, false, Value)) return;
   SetInfoVisualSubKey(Section, Key, Sub, Value);
   if (Hold) RefreshRowSiblings(Hold.Get(), 64);
 }
@@ -442,6 +443,9 @@ void LeftPanelTabChange(TFormMain& Form, TTabControl* Tabs) {
 }
 
 void BindTextPopups(TFormMain& Form) {
+  // A text file inserted from a popup goes into the field the popup was
+  // opened on, which need not have the focus.
+  ControlServices.FocusedEdit = GetFocusedEdit;
   for (const TMenuSpec& S : MenuSpecs()) {
     if (Form.FindComponent(Str(S.Name))) continue;
     auto* Menu = new TPopupMenu(&Form);

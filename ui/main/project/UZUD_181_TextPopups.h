@@ -16,7 +16,7 @@ class TPopupMenu;
 class TMenuItem;
 class TTabControl;
 
-// Calls the commands make, as seams (unset: the builder's own).
+// The dialogs the commands open (by default the builder's own).
 struct TTextPopupsHost {
   // The expression dialog; false when cancelled.
   std::function<bool(Str& Expression)> AskExpression;

@@ -12,9 +12,11 @@
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowModel.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -210,6 +212,19 @@ void RunUserListCommand(TUserListKind K, int32_t Command) {
 
 void BindUserListPanels(TFormMain& Form) {
   GForm = &Form;
+  // The installer pages' cells that show a list's entries follow it; a
+  // refresh that changes a list again does not nest.
+  UserListsHost.RefreshPages = [](uint32_t Mask) {
+    static int32_t Nesting = 0;
+    TFormMain* F = GForm.Get();
+    if (!F || !F->Grid_Pages || Nesting > 0) return;
+    TLockRaise Lock(&Nesting);
+    RefreshGridRowsEx(F->Grid_Pages, int32_t(Mask), -1);
+  };
+  // A change of an options list refreshes its commands and the page.
+  SettingsListHost.RefreshOptionsPage = [](int32_t Index) {
+    if (Index >= 1 && Index <= 3) UpdateUserListCommands(static_cast<TUserListKind>(ulOpt1 + Index - 1));
+  };
   // The copies of an earlier form held that form's panels.
   for (TObjsRows*& M : GCopies)
     if (M) FreeRowModel(M);

@@ -9,6 +9,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
@@ -18,19 +19,14 @@
 
 TUserListsHost UserListsHost;
 
-void ResetUserListsHost() {
-  UserListsHost = TUserListsHost{};
-}
-
 namespace {
 
 const Str kWarning("Warning");
 const Str
     kRemoveQuestion("This will remove the selected field.|nDo you want to continue with it ?");
 
-bool AskFields(uint32_t Code, std::vector<Str>& Values) {
-  Values.resize(4);
-  if (UserListsHost.AskFields) return UserListsHost.AskFields(Code, Values);
+// The small-item dialog of Code over the four values.
+bool AskFieldsDialog(uint32_t Code, std::vector<Str>& Values) {
   TItemDialogHolder D(CreateItemDialog(Code, 0, Str(), Str(), 0));
   if (!D.Get()) return false;
   D->SetValues(Values[0], Values[1], Values[2], Values[3]);
@@ -39,21 +35,21 @@ bool AskFields(uint32_t Code, std::vector<Str>& Values) {
   return true;
 }
 
+bool AskFields(uint32_t Code, std::vector<Str>& Values) {
+  Values.resize(4);
+  return HostAnswer(UserListsHost.AskFields, false, Code, Values);
+}
+
 bool AskYesNo(const Str& Text) {
-  return UserListsHost.AskYesNo ? UserListsHost.AskYesNo(kWarning, Text)
-                                : MsgAskYesNo(kWarning, Text);
+  return HostAnswer(UserListsHost.AskYesNo, false, kWarning, Text);
 }
 
 void Warn(const Str& Text) {
-  if (UserListsHost.Warn)
-    UserListsHost.Warn(kWarning, Text);
-  else
-    MsgWarning(kWarning, Text);
+  HostNotify(UserListsHost.Warn, kWarning, Text);
 }
 
 int32_t FindVariable(const Str& Name) {
-  if (UserListsHost.FindVariable) return UserListsHost.FindVariable(Name);
-  return ControlServices.FindVariable ? ControlServices.FindVariable(Name) : -1;
+  return HostAnswer(UserListsHost.FindVariable, int32_t(-1), Name);
 }
 
 TMFldStream* Table(TUserListKind K) {
@@ -85,7 +81,7 @@ int32_t FindName(TUserListKind K, const Str& Name, int32_t Except) {
 }
 
 void Refresh(TUserListKind K) {
-  if (UserListsHost.RefreshPages) UserListsHost.RefreshPages(UserListRefreshMask(K));
+  HostNotify(UserListsHost.RefreshPages, UserListRefreshMask(K));
 }
 
 // The row appended with its fields; the caption key is written with the
@@ -110,6 +106,19 @@ int32_t AppendEntry(TUserListKind K, const std::vector<std::pair<const char*, St
 }
 
 } // namespace
+
+void ResetUserListsHost() {
+  UserListsHost = TUserListsHost{};
+  UserListsHost.AskFields = AskFieldsDialog;
+  UserListsHost.AskYesNo = [](const Str& Caption, const Str& Text) {
+    return MsgAskYesNo(Caption, Text);
+  };
+  UserListsHost.Warn = [](const Str& Caption, const Str& Text) { MsgWarning(Caption, Text); };
+  // The project's variables as the main window looks them up.
+  UserListsHost.FindVariable = [](const Str& Name) {
+    return ControlServices.FindVariable ? ControlServices.FindVariable(Name) : -1;
+  };
+}
 
 bool IsOptionList(TUserListKind K) {
   return K >= ulOpt1 && K <= ulOpt3;

@@ -24,7 +24,8 @@ enum TUserListKind : int32_t {
   ulCount
 };
 
-// The questions the commands ask, as seams (unset: the builder's dialogs).
+// The questions the commands ask (by default the builder's dialogs and
+// message boxes) and the refresh of the installer pages' cells.
 struct TUserListsHost {
   // The small-item dialog of Code with Values as its slots 1 to 4 (in:
   // the current values; out: the typed ones); true on OK.

@@ -111,9 +111,10 @@ int32_t NewVariable(int32_t Kind) {
     EditTable.Stream->SetStringByName(Str("@FLD@Strings"), editRow, strings);
   }
   if (editRow >= 0 && Kind == pvCond) {
-    // The kind the list is filtered by now.
+    // The kind the list is filtered by now (its folder filter on the kind).
     const TFilterInfo& F = T.Views[0].Filter;
-    if (F.MaskFilterOn) EditTable.Stream->SetIntegerByName(Str("@FLD@CondType"), editRow, F.Mask);
+    if (F.FolderFilterOn && F.FolderField == Str("@FLD@CondType") && F.FolderValue != 0)
+      EditTable.Stream->SetIntegerByName(Str("@FLD@CondType"), editRow, F.FolderValue);
   }
   for (auto& V : EditTable.Views) V.GridRow = 0;
   bool ok = editRow >= 0 && VariableCommandsHost.ShowDialog(Kind, Str(VariableKinds[Kind].Caption),

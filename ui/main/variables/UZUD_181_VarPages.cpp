@@ -15,6 +15,7 @@
 #include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
+#include "project/files/UZUD_181_ImportExport.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/variables/UZUD_181_VarCommands.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
@@ -108,6 +109,15 @@ void TFormMain::BindVariableLists() {
     if (Self) CheckProjectDelimiters();
   };
   ApplyEnvironmentDelimiters();
+  // From now on a rewrite of the texts (delimiters, references removed)
+  // shows in the trees and the views of the project.
+  VariablesHost.AfterTextsRewritten = [Self = TWeak<TFormMain>(this)] {
+    // A read converting its project's texts shows them once it is done.
+    if (TFormMain* F = Self.Get(); F && F->StartupDone && !ProjectLoading) {
+      F->RefreshProjectTrees();
+      F->AfterProjectLoaded();
+    }
+  };
   WatchVariableSourceTables();
   BindTableWatchers(*this);
   for (int32_t K = 0; K < VariableKindCount; ++K) {

@@ -10,6 +10,7 @@
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/utils/HostCalls.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -357,7 +358,6 @@ void ResetVariablesHost() {
   VariablesHost.ShowError = [](const Str& C, const Str& T) { MsgError(C, T); };
   VariablesHost.WritePref = DefaultWritePref;
   VariablesHost.ReadPref = DefaultReadPref;
-  VariablesHost.AfterTextsRewritten = [] {};
   VariablesHost.AskDelimiters = [](Str& Open, Str& Close) {
     TFormVarDelimiters* F = CreateVarDelimitersForm();
     if (!F) return false;
@@ -541,7 +541,7 @@ bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project
   VarOpenDelimiter = NewOpen;
   VarCloseDelimiter = NewClose;
   RebuildPlaceholderVariablesText();
-  VariablesHost.AfterTextsRewritten();
+  HostNotify(VariablesHost.AfterTextsRewritten);
   return true;
 }
 
@@ -614,7 +614,7 @@ bool RemoveVariableReferences(const Str& Name) {
   if (infoChanged) PrjInfoText = info;
   CommitTableChanges(sets, cells);
   MarkProjectModified();
-  VariablesHost.AfterTextsRewritten();
+  HostNotify(VariablesHost.AfterTextsRewritten);
   return true;
 }
 
