@@ -480,6 +480,17 @@ TEST_F(ItemBarsTest, TheLinksAndKeysFolderPagesShowTheirRootsAndTheirButtonsWork
       Button(std::string("TB_Folders_") + Pg.Suffix + "_Remove")->Click();
     }
     EXPECT_EQ(Pg.Folders->Stream->RowCount(), Roots);
+    // A predefined root stays: no question, nothing removed.
+    F->RefreshProjectTrees();
+    Pump();
+    Root = Tree->Items()->GetFirstNode();
+    ASSERT_TRUE(Root);
+    Tree->SetSelected(Root);
+    {
+      TScriptService None;
+      Button(std::string("TB_Folders_") + Pg.Suffix + "_Remove")->Click();
+    }
+    EXPECT_EQ(Pg.Folders->Stream->RowCount(), Roots);
   }
 }
 
