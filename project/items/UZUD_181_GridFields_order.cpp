@@ -324,7 +324,11 @@ void ApplyGroupInstallIndex(int32_t GroupRow, int32_t Field) {
     bool any = false;
     for (int32_t r = 0; r < s.RowCount(); ++r)
       if (s.GetBoolean(col, r)) any |= SetWord(s, r, 1, SmallestGroupIndex(s, r, ix));
-    if (any) RepaintOrderColumn(*t);
+    if (any) {
+      RepaintOrderColumn(*t);
+      // The list's re-sort: a list shown in install order stays so.
+      if (t->OwnerCallback) t->OwnerCallback(t);
+    }
   }
 }
 
@@ -337,7 +341,10 @@ int32_t SetFolderInstallIndex(TMainStream_Info& Table, const Str& FolderField, c
   int32_t changed = 0;
   for (int32_t r = 0; r < s.RowCount(); ++r)
     if (gridfields::SameName(s.GetString(f, r), FolderKey) && SetWord(s, r, 2, Index)) ++changed;
-  if (changed) RepaintOrderColumn(Table);
+  if (changed) {
+    RepaintOrderColumn(Table);
+    if (Table.OwnerCallback) Table.OwnerCallback(&Table);
+  }
   return changed;
 }
 

@@ -42,6 +42,7 @@
 #include "ui/main/help/UZUD_181_HeaderHelpWindow.h"
 #include "ui/main/items/UZUD_181_AdditionalCabs.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/items/UZUD_181_ItemBars.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/main/items/UZUD_181_ItemDrags.h"
@@ -200,6 +201,8 @@ void BindBuilderServices() {
   // What the model and the build engine ask of the builder's files and
   // preferences.
   BindModelHosts();
+  // The item lists' questions, dialogs and routines.
+  BindItemListServices();
   // The main window's start-up steps that come from other areas.
   MainWindowHost.LoadTreeDefinitions = [] { LoadTreeDefinitions(); };
   MainWindowHost.CloseSplash = PostSplashClose;

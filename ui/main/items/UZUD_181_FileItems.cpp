@@ -45,6 +45,16 @@ void ResetFileItemsHost() {
 }
 
 namespace {
+bool EditSpecialEntryDialog(TMainStream_Info& List, const Str& Title);
+} // namespace
+
+void BindFileItemsServices() {
+  FileItemsHost.AskTargetPackage = [] { return ConfirmTargetPackage(); };
+  FileItemsHost.AskPathModeDialog = [](int32_t& Mode) { return AskFilePathMode(Mode); };
+  FileItemsHost.EditSpecialEntry = EditSpecialEntryDialog;
+}
+
+namespace {
 
 const char* const FldFileIn = "@FLD@FileIn";
 const char* const FldFileOut = "@FLD@FileOut";
@@ -647,7 +657,11 @@ void FillEditRecord(TMainStream_Info& List, int32_t IMINT, int32_t State) {
 // The list's file properties shown as a dialog over the edit record: the
 // variable source file always in the files' one, the uninstall reference
 // in its own list's. Ok stores every offered property into the record.
-bool EditSpecialEntryDialog(TMainStream_Info& List, const Str& Title, bool Uninstall) {
+bool EditSpecialEntryDialog(TMainStream_Info& List, const Str& Title) {
+  // The edit record says which entry it is (state 4: uninstall reference).
+  const bool Uninstall =
+      EditTable.Stream && EditTable.Stream->RowCount() > 0 &&
+      (EditTable.Stream->GetIntegerByName(Str(FldState), 0) & 4) != 0;
   const TPropertySet Offered{7, 9, 14, 15, 25};
   if (Uninstall && &List == &Info_TempFiles)
     return ShowTempFileProperties(nullptr, &EditTable, 0, Title, 0x2 | 0x8, Offered);
@@ -669,7 +683,7 @@ int32_t InsertSpecialEntry(TFormMain& Form, TMainStream_Info& List, int32_t Grid
     const Str Title(Uninstall ? "Insert additional uninstall reference"
                               : "Insert variable source file");
     const bool Ok = FileItemsHost.EditSpecialEntry ? FileItemsHost.EditSpecialEntry(List, Title)
-                                                   : EditSpecialEntryDialog(List, Title, Uninstall);
+                                                   : EditSpecialEntryDialog(List, Title);
     if (!Ok) return -1;
     if (!AskTargetPackageQuestion()) return -1;
     TMFldStream* E = EditTable.Stream.get();

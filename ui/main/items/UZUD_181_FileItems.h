@@ -53,6 +53,8 @@ struct TFileItemsHost {
 };
 extern TFileItemsHost FileItemsHost;
 void ResetFileItemsHost();
+// The builder's questions and dialogs bound (start-up).
+void BindFileItemsServices();
 
 // ---- State of the import in progress ----
 // Bit 0: sources relative to the source base folder.

@@ -21,6 +21,7 @@
 #include "ui/controls/UZUD_181_WaitBox.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/items/UZUD_181_ItemBars.h"
 #include "ui/main/items/UZUD_181_ItemRun.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
@@ -229,10 +230,12 @@ int32_t FindOutdatedFileRow(TFormMain& Form, TMainStream_Info& List, int32_t& St
   bool BoxOpen = false;
   if (!Gauge) {
     if (IsManyItems(Count)) {
-      if (List.Grid)
+      // Over the list while it shows; else where the author looks.
+      auto* Grid = dynamic_cast<TDrawGrid*>(List.Grid);
+      if (Grid && Grid->Showing())
         WaitBoxStartForGrid(List, Box);
       else
-        WaitBoxStartOverMain(Form.Handle(), Box, true);
+        WaitBoxStartOverMain(GetMessageOwnerWindow(Form, Grid), Box, true);
       WaitBoxSetTask(Message, Str(), Str());
       BoxOpen = WaitBoxCurrent() != nullptr;
     }
@@ -325,10 +328,11 @@ void CheckAndRefreshFileLists(TFormMain& Form, bool RefreshAll, bool Progress) {
     int32_t Status = 0;
     TWaitBoxScope Box(Status);
     if (!Progress) {
-      if (Files.Grid)
+      auto* Grid = dynamic_cast<TDrawGrid*>(Files.Grid);
+      if (Grid && Grid->Showing())
         WaitBoxStartForGrid(Files, Box);
       else
-        WaitBoxStartOverMain(Form.Handle(), Box, true);
+        WaitBoxStartOverMain(GetMessageOwnerWindow(Form, Grid), Box, true);
     } else if (Rows(Files) > 0) {
       ProgressLogLine(Str("Refreshing files"));
     }
@@ -367,6 +371,11 @@ bool FileItemsBound = false;
 
 } // namespace
 
+namespace {
+// Menu items no member of the form holds.
+void KeepNoField(TFormMain&, TComponent*) {}
+} // namespace
+
 void AddFileItemRows(std::vector<TMainComponentRow>& Rows) {
   using F = TFormMain;
   const TMainComponentRow Items[] = {
@@ -374,6 +383,10 @@ void AddFileItemRows(std::vector<TMainComponentRow>& Rows) {
        BindMenuField<&F::MM_Files>},
       {"MM_FilesAddfiles", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0, "Add files",
        &F::MIFilesAddfilesClick, true, true, BindMenuField<&F::MM_FilesAddfiles>},
+      {"MM_FilesInsertfiles", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0, "Insert files",
+       &F::Insertfiles1Click, true, true, KeepNoField},
+      {"MM_FilesLoadfromfolder", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0,
+       "Load files from folder", &F::MIFilesSelectedfolderClick, true, true, KeepNoField},
       {"MM_FilesVariablesource", mkMenuItem, "MM_Files", alNone, 0, 0, 0, 0,
        "Insert variable source file", &F::MIFilesVariablesourcefileClick, true, true,
        BindMenuField<&F::MM_FilesVariablesource>},
@@ -387,6 +400,10 @@ void AddFileItemRows(std::vector<TMainComponentRow>& Rows) {
        true, BindMenuField<&F::MM_FilesTemp>},
       {"MM_FilesTempAddfiles", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0, "Add files",
        &F::MIFilesTempAddfilesClick, true, true, BindMenuField<&F::MM_FilesTempAddfiles>},
+      {"MM_FilesTempInsertfiles", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0, "Insert files",
+       &F::MIFilesTempInsertfilesClick, true, true, KeepNoField},
+      {"MM_FilesTempLoadfromfolder", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0,
+       "Load files from folder", &F::MIFilesTempSelectedfolderClick, true, true, KeepNoField},
       {"MM_FilesTempVariablesource", mkMenuItem, "MM_FilesTemp", alNone, 0, 0, 0, 0,
        "Insert variable source file", &F::MIFilesTempVariablesourcefileClick, true, true,
        BindMenuField<&F::MM_FilesTempVariablesource>},

@@ -33,6 +33,10 @@ protected:
   void SetUp() override {
     InitTests();
     F = OpenMainForm();
+    // Only the test's own folders: a new project's predefined ones go.
+    for (TMainStream_Info* T :
+         {&Info_FilesFolders, &Info_TempFilesFolders, &Info_LinksFolders, &Info_RegsFolders})
+      T->Stream->Clear();
     for (const char* V : {"<@PF>", "<@CF>"}) AddRow(Info_FilesFolders, {{"Value", V}});
     AddRow(Info_FilesFolders, {{"Value", "<@PF>\\Old"}});
     AddRow(Info_RegsFolders, {{"Value", "<@HKLMSW>"}});

@@ -217,10 +217,17 @@ int32_t FolderRowRelativeKind(const TMainStream_Info& Table, int32_t Row) {
 
 int32_t PredefinedFolderRowCount(const TMainStream_Info& Table) {
   if (PredefinedFolderRowsOf) return PredefinedFolderRowsOf(Table);
-  const int32_t V = Field(Table, "Value");
+  const int32_t V = Field(Table, "Value"), N = Field(Table, "Name");
   if (V < 0) return 0;
+  // A root is a lone reference, or (as a new project fills them) a name
+  // without a value: the name is the root's variable.
+  const auto IsRoot = [&](int32_t R) {
+    const Str Value = Table.Stream->GetString(V, R);
+    return IsLoneReference(Value) ||
+           (Value.Empty() && N >= 0 && !Table.Stream->GetString(N, R).Empty());
+  };
   int32_t R = 0;
-  while (R < Table.Stream->RowCount() && IsLoneReference(Table.Stream->GetString(V, R))) ++R;
+  while (R < Table.Stream->RowCount() && IsRoot(R)) ++R;
   return R;
 }
 

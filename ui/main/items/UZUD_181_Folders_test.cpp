@@ -44,6 +44,10 @@ protected:
   void SetUp() override {
     InitTests();
     F = OpenMainForm();
+    // Only the test's own folders: a new project's predefined ones go.
+    for (TMainStream_Info* T :
+         {&Info_FilesFolders, &Info_TempFilesFolders, &Info_LinksFolders, &Info_RegsFolders})
+      T->Stream->Clear();
     // Two predefined folders, a named one with a subfolder through its
     // reference, and a plain one with a subfolder written out.
     for (const char* V : {"<@PF>", "<@CF>"}) AddRow(Info_FilesFolders, {{"Value", V}});

@@ -21,6 +21,11 @@ void ResetItemChangeHost() {
   ItemChangeHost = TItemChangeHost{};
 }
 
+bool NewExecutionDialog(const Str& Caption) {
+  return ShowExecutionProperties(nullptr, &EditTable, 0, Caption, 0,
+                                 TPropertySet{1, 2, 3, 4, 7, 9, 12, 13, 14, 22, 24, 29, 30, 41, 56});
+}
+
 void RowChangeCommon(TMainStream_Info& T, uint32_t Flags, bool Refilter) {
   TMainStream_Info_Selection& V = T.Views[0];
   if ((Flags & 0x1c4) || Refilter) V.Filter.FilterDirty = true;
@@ -177,6 +182,9 @@ struct TListState {
   // handler of the lists): still called, first.
   TStreamMethod Chained;
   bool Refilter = false; // a record change asked for the view's re-filtering
+  // A merged change may have moved rows to other folders: the tree marks
+  // follow with the table handler.
+  bool FolderMarksStale = false;
   TPathIndex Paths;
 };
 TListState ListStates[clListCount];
@@ -205,19 +213,16 @@ void SetIntegerOfRecord(TMFldStream& T, int32_t Field, int32_t Rec, int32_t Valu
 }
 
 void MarkPanelRowStale(int32_t Kind, int32_t Row) {
-  if (ItemChangeHost.MarkPanelRowStale) {
-    ItemChangeHost.MarkPanelRowStale(ListKind(Kind), Row);
-    return;
-  }
   if (TPropertiesPanel* P = PanelForPage(kListPage[Kind])) MarkStaleIfSelected(P, Row);
 }
 
+// The row's group install index follows, the view is filtered again when
+// it filters by groups, and a panel showing the row reloads its groups.
 void GroupColumnChanged(int32_t Kind, int32_t Row, int32_t Field) {
-  if (ItemChangeHost.GroupColumnChanged) {
-    ItemChangeHost.GroupColumnChanged(ListKind(Kind), Row, Field);
-    return;
-  }
-  GroupMembershipChanged(*kTables[Kind], Row, Field);
+  TMainStream_Info& T = *kTables[Kind];
+  GroupMembershipChanged(T, Row, Field);
+  if (T.Views[0].Filter.GroupFilterOn) ListStates[Kind].Refilter = true;
+  MarkPanelRowStale(Kind, Row);
 }
 
 // ---- Record-change handlers ----
@@ -316,9 +321,7 @@ void FileRecordChanged(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
     UpdateFullOutPath(t, Row, Keep ? 4 : 0);
     RegroupOutputPath(S, T, Rec); // by record: a sorted table may have moved the row
   }
-  if ((Whole || Field == FieldIndex(T, gridfields::kFileDir())) &&
-      ItemChangeHost.FolderFieldChanged)
-    ItemChangeHost.FolderFieldChanged(ListKind(S.Kind), Row);
+  if (Whole || Field == FieldIndex(T, gridfields::kFileDir())) S.FolderMarksStale = true;
   if (Group) GroupColumnChanged(S.Kind, Row, Field);
 }
 
@@ -336,8 +339,10 @@ void RecordChanged(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Fi
   if (S.Chained.Code) S.Chained.Code(S.Chained.Object, Sender, Flags, Field, Row, Extra);
   if (int32_t(Flags) < 0) {
     // A merged delivery (the table was locked whole, as a read does): no
-    // row to follow, but the records may all have changed.
+    // row to follow, but the records may all have changed, their folders
+    // too.
     S.Paths.Invalidate();
+    S.FolderMarksStale = true;
     return;
   }
   TDepthScope Depth(S);
@@ -383,12 +388,11 @@ void RecordChanged(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Fi
   default: return;
   }
   if (!(Flags & scModified) || !t.IsValidRow(Row) || Field < 0) return;
-  if (S.Kind != clIniEntries && Field == FieldIndex(T, gridfields::kFileDir()) &&
-      ItemChangeHost.FolderFieldChanged)
-    ItemChangeHost.FolderFieldChanged(ListKind(S.Kind), Row);
-  if (S.Kind == clRegs && Field == FieldIndex(T, gridfields::kRegKey()) &&
-      ItemChangeHost.FolderFieldChanged)
-    ItemChangeHost.FolderFieldChanged(ListKind(S.Kind), Row);
+  // The folder tree's marks follow once the change is told to the table
+  // handler (a bulk move marks many rows, the tree is counted once).
+  if (S.Kind != clIniEntries && Field == FieldIndex(T, gridfields::kFileDir()))
+    S.FolderMarksStale = true;
+  if (S.Kind == clRegs && Field == FieldIndex(T, gridfields::kRegKey())) S.FolderMarksStale = true;
   if (IsGroupColumn(t, Field)) GroupColumnChanged(S.Kind, Row, Field);
 }
 
@@ -401,15 +405,12 @@ void RowChangeCommon(TListState& S, TMainStream_Info& T, uint32_t Flags) {
 }
 
 void AfterListChange(TListState& S, TMainStream_Info& T, uint32_t Flags) {
+  // The commands' enabling and the status texts follow the same changes
+  // through the item lists' own listener.
   const TItemChangeHost& H = ItemChangeHost;
-  if (H.EnableListCommands)
-    H.EnableListCommands(ListKind(S.Kind), TableHasRows(T), T.Stream->RecordCount() > 0);
-  if (Flags & 0x2e) {
-    if (H.RefreshFolderMarks)
-      H.RefreshFolderMarks(ListKind(S.Kind));
-    else if (T.FolderTree)
-      RefreshFolderTreeMarks(T, 0);
-  }
+  const bool Marks = (Flags & 0x2e) || S.FolderMarksStale;
+  S.FolderMarksStale = false;
+  if (Marks && T.FolderTree) RefreshFolderTreeMarks(T, 0);
   if (Flags & 0x1002e) {
     if (T.Grid) UpdateViewFromGrid(T, 0);
     if (H.RowChanged)
@@ -418,7 +419,6 @@ void AfterListChange(TListState& S, TMainStream_Info& T, uint32_t Flags) {
       const auto Handler = T.OnRowChanged;
       Handler(&T);
     }
-    if (H.UpdateStatusTexts) H.UpdateStatusTexts(ListKind(S.Kind));
   }
 }
 
@@ -811,7 +811,6 @@ void HandleTableChange(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
       UnbindFilesOfGoneIds(T, 4);
       ClearTableIdMarks(T);
       if (H.RefreshExecutionTimesTree) H.RefreshExecutionTimesTree();
-      if (H.UpdateFileLinkCommands) H.UpdateFileLinkCommands();
     }
     break;
   }
@@ -966,11 +965,8 @@ int32_t CreateLinkedExecution() {
   e.SetStringByName(kExecTimeS(), er, ExecTimeToText(32));
   SelectTableRows(EditTable, er, er, 0); // what the dialog shows
   const Str Caption("Create linked command");
-  const bool Ok = ItemChangeHost.AskNewExecution
-                      ? ItemChangeHost.AskNewExecution(Caption)
-                      : ShowExecutionProperties(
-                            nullptr, &EditTable, 0, Caption, 0,
-                            TPropertySet{1, 2, 3, 4, 7, 9, 12, 13, 14, 22, 24, 29, 30, 41, 56});
+  const bool Ok = ItemChangeHost.AskNewExecution ? ItemChangeHost.AskNewExecution(Caption)
+                                                 : NewExecutionDialog(Caption);
   if (!Ok || EditTable.Stream->RowCount() == 0) return -1;
   Row = InsertEditRows(Execs, -1);
   if (Row < 0) return -1;
@@ -989,4 +985,10 @@ int32_t CreateLinkedExecution() {
     if (x.GetInteger(ef, i) == Id) SetGroupColumns(&x, i, Groups);
   if (ItemChangeHost.RefreshExecutionTimesTree) ItemChangeHost.RefreshExecutionTimesTree();
   return x.PositionOfRecord(ExecRec);
+}
+
+void BindItemChangeServices() {
+  ItemChangeHost.AskDeleteShortcut = AskDeleteOrphanShortcut;
+  ItemChangeHost.AskDeleteExecutions = ConfirmOrphanExecutionsRemoval;
+  ItemChangeHost.AskNewExecution = NewExecutionDialog;
 }

@@ -27,36 +27,18 @@ TMainStream_Info* ChangeListTable(int32_t Kind);
 // What the handlers call in other areas; each defaults to a plain
 // behaviour (noted) until its owner binds it.
 struct TItemChangeHost {
-  // Command enabling of a list by has-rows / has-records (default: none).
-  std::function<void(int32_t Kind, bool HasRows, bool HasRecords)> EnableListCommands;
-  // The three status texts of a list (default: none).
-  std::function<void(int32_t Kind)> UpdateStatusTexts;
   // The list's row-changed callback (default: the table's OnRowChanged).
   std::function<void(int32_t Kind)> RowChanged;
-  // The files list's link commands from its selection (default: none).
-  std::function<void()> UpdateFileLinkCommands;
-  // A row's folder field changed: the folder table's per-folder marks
-  // (default: none).
-  std::function<void(int32_t Kind, int32_t Row)> FolderFieldChanged;
-  // Rows came or went: the folder tree marks (default: the model's
-  // refresh when the table has a folder tree).
-  std::function<void(int32_t Kind)> RefreshFolderMarks;
-  // A group column of a row changed: group filters and the showing
-  // panel's groups (default: the row's group install index).
-  std::function<void(int32_t Kind, int32_t Row, int32_t Field)> GroupColumnChanged;
-  // The execution-times tree (default: none) and the path it shows for
-  // an execution id (default: none).
+  // The execution-times tree rebuilt (the main form's), and the text its
+  // nodes show for an execution id.
   std::function<void()> RefreshExecutionTimesTree;
   std::function<void(int32_t ExecId, const Str& Path)> ExecutionPathChanged;
-  // A showing properties panel's row changed elsewhere (default: the
-  // list's panel marks it stale when it shows that row).
-  std::function<void(int32_t Kind, int32_t Row)> MarkPanelRowStale;
   // Goes to the rows of Kind whose id in Slot is Id, Row aside (-1: none);
   // the choice between several is the navigation's (default: the first
   // such row becomes the list's selection).
   std::function<void(int32_t Kind, int32_t Slot, int32_t Id, int32_t ExceptRow)> GoToBoundRows;
   // The executions panel's new-item dialog on the shared edit table
-  // (default: the execution properties shown floating); true on Ok.
+  // (default: NewExecutionDialog); true on Ok.
   std::function<bool(const Str& Caption)> AskNewExecution;
   // The two questions about items bound to a deleted file (default: the
   // prepared message boxes). Shortcut: 11 Yes, 13 No, 12 All, 14 None;
@@ -66,6 +48,11 @@ struct TItemChangeHost {
 };
 extern TItemChangeHost ItemChangeHost;
 void ResetItemChangeHost();
+// The execution properties as a modal dialog over the shared edit table.
+bool NewExecutionDialog(const Str& Caption);
+// The builder's questions and dialogs bound (start-up); the form binds the
+// execution-times tree with its own start-up.
+void BindItemChangeServices();
 
 // The common first step of a table's change handler: inserted, reordered,
 // moved or exchanged rows (or Refilter) mark view 0 for re-filtering; a

@@ -574,32 +574,33 @@ TEST_F(ItemChangesTest, JoinsTheListsOwnHandlersAndMenuItems) {
   EXPECT_NE(Int(Info_Files, "@FLD@FileExecId", File), 0);
 }
 
-// The hooks name a list by the kind the other item-list units use.
-TEST_F(ItemChangesTest, HooksNameTheListsKinds) {
-  std::vector<std::pair<int32_t, bool>> Enabled;
-  std::vector<int32_t> Status;
-  ItemChangeHost.EnableListCommands = [&](int32_t Kind, bool HasRows, bool) {
-    Enabled.emplace_back(Kind, HasRows);
-  };
-  ItemChangeHost.UpdateStatusTexts = [&](int32_t Kind) { Status.push_back(Kind); };
+// Each list's table is the one its kind names, and a row added to it
+// reaches that list's status panel and its remove command.
+TEST_F(ItemChangesTest, EachListFollowsItsOwnTable) {
   struct TCase {
     TMainStream_Info* Table;
     int32_t Kind;
+    const char* Remove; // the list's "Remove selected"
   };
-  for (const TCase& C :
-       {TCase{&Info_Files, ilFiles}, TCase{&Info_TempFiles, ilTempFiles},
-        TCase{&Info_Links, ilLinks}, TCase{&Info_Regs, ilRegs},
-        TCase{&Info_IniEntries, ilIniEntries}, TCase{&Info_Executions, ilExecutions},
-        TCase{&Info_SpecialSystemChanges, ilSpecialSystemChanges}}) {
+  for (const TCase& C : {TCase{&Info_Files, ilFiles, "MIFilesRemove"},
+                         TCase{&Info_TempFiles, ilTempFiles, "MIFilesTempRemovefiles"},
+                         TCase{&Info_Links, ilLinks, "MILinksRemoveselected"},
+                         TCase{&Info_Regs, ilRegs, "MIRegRemoveselected"},
+                         TCase{&Info_IniEntries, ilIniEntries, "MIInisRemoveSelected"},
+                         TCase{&Info_Executions, ilExecutions, "MIExecRemoveselected"},
+                         TCase{&Info_SpecialSystemChanges, ilSpecialSystemChanges, nullptr}}) {
     SCOPED_TRACE(C.Kind);
     EXPECT_EQ(ChangeListTable(C.Kind), C.Table);
-    Enabled.clear();
-    Status.clear();
+    const int32_t Before = C.Table->Stream->RowCount();
     C.Table->Stream->AddRecord(nullptr);
-    ASSERT_FALSE(Enabled.empty());
-    EXPECT_EQ(Enabled.back(), std::make_pair(C.Kind, true));
-    ASSERT_FALSE(Status.empty());
-    EXPECT_EQ(Status.back(), C.Kind);
+    if (!C.Remove) continue;
+    EXPECT_EQ(std::string(F->ItemStatusText(C.Kind, 1).View()).rfind(
+                  "Total: " + std::to_string(Before + 1), 0),
+              0u)
+        << F->ItemStatusText(C.Kind, 1).c_str();
+    auto* Remove = dynamic_cast<TMenuItem*>(F->FindComponent(Str(C.Remove)));
+    ASSERT_TRUE(Remove);
+    EXPECT_TRUE(Remove->Enabled());
   }
   EXPECT_EQ(ChangeListTable(ilUserVariables), nullptr);
 }

@@ -20,6 +20,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
+#include "ui/main/items/UZUD_181_ItemBars.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
 #include "ui/main/navigation/UZUD_181_ItemTrees.h"
@@ -269,6 +270,8 @@ bool IsFileFile(const Str& Path) {
 // ---- Start-up ----
 
 void TFormMain::BindItemDragDrop() {
+  // The trees' and lists' bars first: the commands below bind their names.
+  MakeItemPageBars(*this);
   for (TDrawGrid* G : {Grid_Files, Grid_TempFiles, Grid_Regs, Grid_Links, Grid_Executions}) {
     if (!G) continue;
     G->DragMode = dmAutomatic;
@@ -398,6 +401,7 @@ void TFormMain::BindItemDragDrop() {
     if (auto* B = dynamic_cast<TControl*>(C)) B->OnClick = Run;
     if (Back) EnableNamed(*this, J.Name, false);
   }
+  BindItemPageBars(*this);
 }
 
 // ---- Drags ----
@@ -535,9 +539,15 @@ void TFormMain::Grid_FilesDblClickAt(TDrawGrid* G, int32_t X, int32_t Y) {
     ItemDragsHost.OpenDocument(Resolved);
     return;
   }
+  OpenDocumentWithShell(Resolved);
+}
+
+bool OpenDocumentWithShell(const Str& Path) {
   // The file itself with its "open" verb: nothing of it becomes a command
   // line.
-  ShellExecuteA(Handle(), "open", Resolved.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  HWND Owner = Application && Application->MainForm ? Application->MainForm->Handle() : nullptr;
+  return reinterpret_cast<intptr_t>(ShellExecuteA(Owner, "open", Path.c_str(), nullptr, nullptr,
+                                                  SW_SHOWNORMAL)) > 32;
 }
 
 // ---- Folder filters ----
@@ -549,7 +559,16 @@ void TFormMain::SetFolderFilterOn(int32_t Kind, bool On) {
   if (auto* M = Named<TMenuItem>(*this, L->Single)) M->SetChecked(On);
   if (auto* M = Named<TMenuItem>(*this, L->All)) M->SetChecked(!On);
   SetButtonImage(*this, L->Button, On ? 1 : 0);
+  if (auto* B = Named<TToolButton>(*this, L->Button)) B->SetDown(On);
   if (!T->Stream) return;
+  // Switched on before any folder was chosen: the list's folder column is
+  // the one compared (the executions compare by time).
+  TFilterInfo& Filter = T->Views[0].Filter;
+  if (Filter.FolderField.Empty() && (Kind == ilFiles || Kind == ilTempFiles || Kind == ilLinks ||
+                                     Kind == ilRegs)) {
+    Filter.FolderField = Str(Kind == ilRegs ? "@FLD@RegKey" : "@FLD@FileDir");
+    Filter.FolderFieldIndex = T->Stream->FieldIndexByName(Filter.FolderField);
+  }
   SetViewListFilter(*T, 0, On);
   if (IsViewListFiltered(T, 0)) SyncTableCurrentRow(*T);
 }
@@ -584,7 +603,9 @@ void TFormMain::ApplyGroupFilter(int32_t List) {
     if (auto* M = Named<TMenuItem>(*this, (std::string(G.Prefix) + kGroupEntrySuffix[E]).c_str()))
       if (M->Checked()) {
         S.Mode = GroupFilterModeOfEntry(E);
-        const std::string Button = std::string(G.Prefix) + "Select";
+        // "PUGroups_Files_" names the button "TB_GroupsFilter_Files_Select".
+        const std::string Button =
+            "TB_GroupsFilter_" + std::string(G.Prefix).substr(9) + "Select";
         SetButtonImage(*this, Button.c_str(), E);
       }
   TTreeNT* Tree = this->*G.Tree;

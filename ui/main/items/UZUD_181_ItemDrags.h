@@ -22,6 +22,9 @@ struct TItemDragsHost {
 };
 extern TItemDragsHost ItemDragsHost;
 void ResetItemDragsHost();
+// Opens Path with the shell's "open" verb (no command line); false when
+// the shell refused.
+bool OpenDocumentWithShell(const Str& Path);
 
 // Group lists: names delimited by ";", a name followed by "?" or "??" for
 // its optional forms.

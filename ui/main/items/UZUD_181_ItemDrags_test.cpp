@@ -51,6 +51,10 @@ protected:
     InitTests();
     F = OpenMainForm([] { ResetItemDragsHost(); });
     F->SetBounds(0, 0, 1000, 700);
+    // Only the test's own folders: a new project's predefined ones go.
+    for (TMainStream_Info* T :
+         {&Info_FilesFolders, &Info_TempFilesFolders, &Info_LinksFolders, &Info_RegsFolders})
+      T->Stream->Clear();
     Pump();
     BeginTableUpdate(Info_FilesFolders);
     for (const char* V : {"<@PF>", "<@CF>", "<@PF>\\App", "<@PF>\\Old", "<@PF>\\Old\\Deep"})
@@ -405,8 +409,8 @@ TEST_F(ItemDragsTest, GroupFilterDisplaysAndGroupLists) {
 
 TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
   // The folder filter follows its two entries and its button's image.
-  auto* Button = new TToolButton(F);
-  Button->Name = "TB_FoldersFilter_Files";
+  auto* Button = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_FoldersFilter_Files")));
+  ASSERT_NE(Button, nullptr);
   F->Tree_FileFolders_GridFilesChange(F->TreeFilesFoldersGridFiles, FolderNode("<@PF>\\App"));
   auto* Single = dynamic_cast<TMenuItem*>(F->FindComponent(Str("PUFolders_Files_ListSingle")));
   auto* All = dynamic_cast<TMenuItem*>(F->FindComponent(Str("PUFolders_Files_ListAll")));
@@ -415,18 +419,20 @@ TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
   Single->Click();
   EXPECT_TRUE(F->FolderFilterOn(ilFiles));
   EXPECT_EQ(Button->ImageIndex, 1);
+  EXPECT_TRUE(Button->Down());
   EXPECT_EQ(ListedDataRows(Info_Files).size(), 5u);
   All->Click();
   EXPECT_FALSE(F->FolderFilterOn(ilFiles));
   EXPECT_EQ(Button->ImageIndex, 0);
+  EXPECT_FALSE(Button->Down());
   EXPECT_EQ(ListedDataRows(Info_Files).size(), 6u);
 
   // Link folder modes after a read: the entry and image of the value.
   // The links folder page's own button.
   auto* Main = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_FoldersCommon_LinksMain")));
   ASSERT_NE(Main, nullptr);
-  auto* Links = new TToolButton(F);
-  Links->Name = "TB_FoldersCommon_Links";
+  auto* Links = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_FoldersCommon_Links")));
+  ASSERT_NE(Links, nullptr);
   struct TMode {
     int32_t Value;
     const char* Checked;

@@ -40,6 +40,13 @@ void ResetItemImportsHost() {
   ItemImportsHost = TItemImportsHost{};
 }
 
+void BindItemImportsServices() {
+  ItemImportsHost.AskTargetPackage = [] { return ConfirmTargetPackage(); };
+  ItemImportsHost.AskOverwrite = AskOverwriteRegistryValue;
+  ItemImportsHost.AskRegistryKeys = AskImportRegistryKeys;
+  ItemImportsHost.AskLinkFolders = AskImportLinkFolders;
+}
+
 namespace {
 
 constexpr char LostByte = '\x01';

@@ -43,6 +43,8 @@ struct TItemImportsHost {
 };
 extern TItemImportsHost ItemImportsHost;
 void ResetItemImportsHost();
+// The builder's questions and dialogs bound (start-up).
+void BindItemImportsServices();
 
 // ---- Registry keys ----
 struct TRegKeyPrefix {

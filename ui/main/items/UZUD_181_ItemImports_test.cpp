@@ -456,6 +456,10 @@ TEST_F(ItemImportsTest, ShortcutsBindToListedFiles) {
   Info_LinksFolders.Stream->SetStringByName(Str("Value"), FolderRow, Str(Ref("@PROGRAMS")));
   const std::string A = Ref("@APPDIR") + "\\a.exe", B = Ref("@APPDIR") + "\\b.exe",
                     P = Ref("@PROGRAMS");
+  // The shown folder outlives the form: the next test starts without it.
+  struct TShownFolder {
+    ~TShownFolder() { SetListFolderFilter(Info_Links, 0, Str(), 0, 0); }
+  } Shown;
   // The bound links' icon, the file's source, becomes the file's output.
   const std::string BoundA = "Prog|" + P + "|" + A + "|2|/x|" + A,
                     BoundB = "Prog|" + P + "|" + B + "|2|/x|" + B;
@@ -468,6 +472,9 @@ TEST_F(ItemImportsTest, ShortcutsBindToListedFiles) {
   };
   for (const auto& Case : Cases) {
     EmptyItemTable(Info_Links);
+    // The links page shows that folder (a new project's predefined folders
+    // come first in the table).
+    SetListFolderFilter(Info_Links, 0, Str(P), 0, 0);
     ItemImportsHost.AskLinkFolders = [&](Str& Folders, int32_t& Flags) {
       Folders = Str(Dir + "\x02" + Dir); // a repeated folder counts once
       Flags = Case.Options;

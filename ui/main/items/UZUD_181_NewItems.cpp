@@ -45,8 +45,7 @@ std::string Folded(std::string_view S) {
   return R;
 }
 
-bool AskNewItem(int32_t Kind, const Str& Caption, uint32_t Flags) {
-  if (NewItemsHost.AskNewItem) return NewItemsHost.AskNewItem(Kind, Caption, Flags);
+bool NewItemDialog(int32_t Kind, const Str& Caption, uint32_t Flags) {
   // The kind's properties panel, floating and modal, with the sets the
   // embedded panels show; asked for the folder or key, it shows its
   // destination tree too.
@@ -68,6 +67,11 @@ bool AskNewItem(int32_t Kind, const Str& Caption, uint32_t Flags) {
                                   TPropertySet{0, 1, 2, 3, 4, 5, 7, 14, 17, 20, 32, 40});
   default: return false;
   }
+}
+
+bool AskNewItem(int32_t Kind, const Str& Caption, uint32_t Flags) {
+  if (NewItemsHost.AskNewItem) return NewItemsHost.AskNewItem(Kind, Caption, Flags);
+  return NewItemDialog(Kind, Caption, Flags);
 }
 
 bool ConfirmPackage() {
@@ -219,15 +223,22 @@ int32_t KindOfTable(const TMainStream_Info& T) {
   return -1;
 }
 
+// The list's page, then the row.
+void ShowRowOnPage(int32_t Kind, int32_t Row) {
+  TMainStream_Info* T = ItemListTable(Kind);
+  if (!T) return;
+  if (TFormMain* F = NewItemsForm.Get())
+    if (const int32_t Id = NavigationIdOfKind(Kind)) F->NavigateToNavigationId(Id);
+  SelectListRow(*T, Row);
+}
+
 void ShowListRow(TMainStream_Info& T, int32_t Row) {
   const int32_t Kind = KindOfTable(T);
   if (NewItemsHost.ShowRow) {
     NewItemsHost.ShowRow(Kind, Row);
     return;
   }
-  if (TFormMain* F = NewItemsForm.Get())
-    if (const int32_t Id = NavigationIdOfKind(Kind)) F->NavigateToNavigationId(Id);
-  SelectListRow(T, Row);
+  ShowRowOnPage(Kind, Row);
 }
 
 int32_t CurrentRow(TMainStream_Info& T) {
@@ -793,6 +804,14 @@ void AddNewItemRows(std::vector<TMainComponentRow>& Rows) {
                     true, NoBind, B.Image});
     X += 23;
   }
+}
+
+void BindNewItemsServices() {
+  NewItemsHost.AskNewItem = NewItemDialog;
+  NewItemsHost.AskFolder = AskFolderPath;
+  NewItemsHost.ChooseLinkedRow = ChooseLinkedRowDialog;
+  NewItemsHost.Warn = [](const Str& Caption, const Str& Text) { MsgWarning(Caption, Text); };
+  NewItemsHost.ShowRow = ShowRowOnPage;
 }
 
 void TFormMain::BindNewItems() {

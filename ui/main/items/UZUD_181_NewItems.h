@@ -38,6 +38,8 @@ struct TNewItemsHost {
 };
 extern TNewItemsHost NewItemsHost;
 void ResetNewItemsHost();
+// The builder's dialogs, navigation and warnings bound (start-up).
+void BindNewItemsServices();
 
 // A new item of list Kind (links, registry values, executions, INI
 // entries) inserted before data row At (-1 or past the end: appended);

@@ -9,7 +9,9 @@
 
 #include "buildengine/UZUD_181_Build.h"
 #include "sys/FilesUt.h"
+#include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -18,6 +20,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_DialogServices.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -26,6 +29,16 @@ TGroupCheckHost GroupCheckHost;
 
 void ResetGroupCheckHost() {
   GroupCheckHost = TGroupCheckHost();
+}
+
+void BindGroupCheckServices() {
+  GroupCheckHost.DescribeItemRow = DescribeItemRow;
+  // The row asked about is the grid's current row.
+  GroupCheckHost.ShowItemRow = [](TMainStream_Info& Table, int32_t Row) {
+    if (!Table.Stream || !Table.Stream->IsValidRow(Row)) return;
+    const int32_t ViewRow = DataRowToViewRow(Table, 0, Row);
+    if (ViewRow >= 0) SelectTableRow(Table, ViewRow);
+  };
 }
 
 namespace {

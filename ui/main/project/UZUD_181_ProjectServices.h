@@ -28,6 +28,8 @@ struct TGroupCheckHost {
 };
 extern TGroupCheckHost GroupCheckHost;
 void ResetGroupCheckHost();
+// The item describer and the row's selection bound (start-up).
+void BindGroupCheckServices();
 
 // The group check before a build, over files, temporary files, links,
 // registry values, executions, INI entries and special system changes:

@@ -15,6 +15,8 @@
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/Menus.h"
 
@@ -22,6 +24,26 @@ TSearchPathHost SearchPathHost;
 
 void ResetSearchPathHost() {
   SearchPathHost = TSearchPathHost{};
+}
+
+namespace {
+bool SearchPathDialog(Str& Path, Str& Desc, bool Edit);
+} // namespace
+
+void BindSearchPathServices() {
+  SearchPathHost.AskPath = SearchPathDialog;
+  // The list's properties panel shows its rows again: marked stale for
+  // the reload.
+  SearchPathHost.ReloadListPanel = [](TMainStream_Info& List) {
+    const int32_t Page = &List == &Info_TempFiles ? 101 : &List == &Info_Files ? 100 : 0;
+    TPropertiesPanel* P = Page ? PanelForPage(Page) : nullptr;
+    if (!P) return;
+    ++P->StaleCounter;
+    if (Page == 100)
+      RefreshFilePanelIfStale();
+    else
+      RefreshTempFilePanelIfStale();
+  };
 }
 
 namespace {
@@ -34,8 +56,7 @@ TMFldStream* Paths() {
   return Info_Paths.Stream.get();
 }
 
-bool AskPath(Str& Path, Str& Desc, bool Edit) {
-  if (SearchPathHost.AskPath) return SearchPathHost.AskPath(Path, Desc, Edit);
+bool SearchPathDialog(Str& Path, Str& Desc, bool Edit) {
   TItemDialogHolder D(CreateItemDialog(0x05050E06, Edit ? 15 : 14, Str(), Str(), 0));
   if (!D.Get()) return false;
   D->SetValue1(Path);
@@ -44,6 +65,11 @@ bool AskPath(Str& Path, Str& Desc, bool Edit) {
   Path = D->GetValue1();
   Desc = D->GetValue2();
   return true;
+}
+
+bool AskPath(Str& Path, Str& Desc, bool Edit) {
+  if (SearchPathHost.AskPath) return SearchPathHost.AskPath(Path, Desc, Edit);
+  return SearchPathDialog(Path, Desc, Edit);
 }
 
 void Error(const Str& Text) {

@@ -22,6 +22,8 @@ struct TSearchPathHost {
 };
 extern TSearchPathHost SearchPathHost;
 void ResetSearchPathHost();
+// The path dialog and the file panels' reload bound (start-up).
+void BindSearchPathServices();
 
 // The first row whose expanded Value names the folder Path names (Path
 // gets its trailing separator first); -1 when none.
