@@ -469,9 +469,16 @@ TEST_F(ProjectRoadTest, AFailedSaveKeepsTheFileThePathAndTheMark) {
 
 TEST_F(ProjectRoadTest, ADamagedOrMissingFileChangesNothing) {
   int32_t FirstPages = 0, Bitness = -1;
-  ProjectRoadHost.ShowFirstPage = [&] { ++FirstPages; };
-  ProjectRoadHost.SetListBitnessMode = [&](int32_t M) { Bitness = M; };
   StartForm();
+  // The start-up's own routines, counted on their way.
+  ProjectRoadHost.ShowFirstPage = [&, Real = ProjectRoadHost.ShowFirstPage] {
+    ++FirstPages;
+    if (Real) Real();
+  };
+  ProjectRoadHost.SetListBitnessMode = [&, Real = ProjectRoadHost.SetListBitnessMode](int32_t M) {
+    Bitness = M;
+    if (Real) Real(M);
+  };
   const std::string Damaged = Dir + "\\damaged.zud", Missing = Dir + "\\missing.zud";
   std::string Bytes = FileBytes(Stored);
   Bytes.resize(Bytes.size() / 2);
