@@ -104,10 +104,10 @@ struct TEntryLimit {
   int32_t Limit;     // bytes
   const char* What;  // what it holds, as the user is told ("the project help")
 };
-constexpr int32_t NotesLimit = 4 << 20;      // NOTES, THEMENOTES, GROUPSNOTES
-constexpr int32_t ThumbnailLimit = 4 << 20;  // THUMBNAIL and its siblings
+constexpr int32_t NotesLimit = 4 << 20;        // NOTES, THEMENOTES, GROUPSNOTES
+constexpr int32_t ThumbnailLimit = 4 << 20;    // THUMBNAIL and its siblings
 constexpr int32_t ProjectHelpLimit = 64 << 20; // PRJHELP
-constexpr int32_t TablesLimit = 256 << 20;   // INFO, IMG and the tables
+constexpr int32_t TablesLimit = 256 << 20;     // INFO, IMG and the tables
 extern const TEntryLimit EntryLimits[];
 extern const int32_t EntryLimitCount;
 // The row of the entry Name (names compare exactly).
@@ -118,6 +118,9 @@ int32_t EntryLimit(const Str& Name);
 Str EntryLimitMessage(const Str& Name, int64_t Size);
 // A byte count as the messages give it ("64 MB", "70.1 MB", "512 KB").
 Str ByteCountText(int64_t Bytes);
+// "70 MB, more than the 64 MB"; sizes that read alike when rounded are
+// given to the byte ("4,194,305 bytes, more than the 4,194,304 bytes").
+Str OverLimitText(int64_t Size, int64_t Limit);
 
 // Upper bound of every entry's limit (tests and fuzzers lower it).
 extern int32_t ProjectInflateLimit;
@@ -220,8 +223,7 @@ extern uint8_t KeepIntroTextOnSave;
 // host. Compression errors pass to the caller. False (Out empty, Refused
 // the message for the user) when an entry would hold more than its
 // EntryLimit.
-bool BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out,
-                           Str* Refused = nullptr);
+bool BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out, Str* Refused = nullptr);
 
 // ======================================================================
 // Reading containers

@@ -90,18 +90,21 @@ Str ExactByteCount(int64_t Bytes) {
 
 } // namespace
 
+Str OverLimitText(int64_t Size, int64_t Limit) {
+  Str size = ByteCountText(Size), limit = ByteCountText(Limit);
+  // Sizes that read alike when rounded are given to the byte.
+  if (size == limit) {
+    size = ExactByteCount(Size);
+    limit = ExactByteCount(Limit);
+  }
+  return size + ", more than the " + limit;
+}
+
 Str EntryLimitMessage(const Str& Name, int64_t Size) {
   const TEntryLimit& l = EntryLimitRow(Name);
   Str text(l.What);
   if (!l.Entry) text += Str(" ") + Name;
-  Str size = ByteCountText(Size), limit = ByteCountText(EntryLimit(Name));
-  // Sizes that read alike when rounded are given to the byte.
-  if (size == limit) {
-    size = ExactByteCount(Size);
-    limit = ExactByteCount(EntryLimit(Name));
-  }
-  text += Str(" would take ") + size + ", more than the " + limit + " a project file holds";
-  return text;
+  return text + " would take " + OverLimitText(Size, EntryLimit(Name)) + " a project file holds";
 }
 
 // ======================================================================
@@ -289,8 +292,8 @@ struct TTablesWalk {
 
 } // namespace
 
-bool InflateEntry(const void* Data, int32_t Size, int32_t Limit, TMemBufInfo& Out,
-                  int32_t Tables, bool ItemLayout) {
+bool InflateEntry(const void* Data, int32_t Size, int32_t Limit, TMemBufInfo& Out, int32_t Tables,
+                  bool ItemLayout) {
   SetBufSize(Out, 0);
   // An empty entry is an empty entry, compressed or not.
   if (Size == 0) return true;
@@ -428,8 +431,7 @@ bool PutContainerTables(TMemBufInfo& Container, TMainStream_Info* T1, TMainStrea
 
 bool PutContainerTable(TMemBufInfo& Container, TMainStream_Info* Table, const Str& EntryName,
                        uint32_t Flags, TEntryRefusal* Refusal) {
-  return PutContainerTables(Container, Table, nullptr, Flags, EntryName, nullptr, nullptr,
-                            Refusal);
+  return PutContainerTables(Container, Table, nullptr, Flags, EntryName, nullptr, nullptr, Refusal);
 }
 
 bool PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemStream*>& Tables,
@@ -458,8 +460,8 @@ const int32_t UserVarEntryPool[UserVarEntryCount] = {0, 1, 2, 5, 6, 4, 3, 7, 8};
 bool PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint32_t Flags,
                           TEntryRefusal* Refusal) {
   for (int32_t i = 0; i < UserVarEntryCount; ++i)
-    if (!PutContainerTable(Container, &Pool.Tables[UserVarEntryPool[i]],
-                           Str(UserVarEntryNames[i]), Flags | pcStream, Refusal))
+    if (!PutContainerTable(Container, &Pool.Tables[UserVarEntryPool[i]], Str(UserVarEntryNames[i]),
+                           Flags | pcStream, Refusal))
       return false;
   return true;
 }

@@ -1016,9 +1016,10 @@ TEST_F(ProjectReloadTest, EveryTextAtItsLimitIsSavedAndReadBackAndOneByteMoreIsR
     ASSERT_TRUE(BuildProjectContainer(TContainerWrite(), first.B, &refused)) << refused.View();
     for (const TKind& k : kinds) Put(k, std::string());
     ASSERT_EQ(LoadProjectData(first.B.Data, first.B.Size, Str("p.zud")), lrLoaded);
-    for (const TKind& k : kinds) {
-      if (Tested(k)) EXPECT_TRUE(Holds(k)) << k.Entry;
-    }
+    for (const TKind& k : kinds)
+      if (Tested(k)) {
+        EXPECT_TRUE(Holds(k)) << k.Entry;
+      }
     ASSERT_TRUE(BuildProjectContainer(TContainerWrite(), second.B));
     EXPECT_TRUE(Bytes(first.B) == Bytes(second.B));
 
