@@ -267,7 +267,10 @@ TGateVerdict JudgePath(const TPathGate& G, const Str& Path, bool Roots, Str& Cle
     for (const Str& t : G.TargetFolders) inside = inside || StrictlyBelow(G, judged, t);
     if (!inside) return gvOutsideRoots;
   }
-  if (CrossesReparsePoint(G, use)) return gvReparsePoint;
+  // Nor may the item be a link itself: where the file system follows it,
+  // removing the link removes what it names.
+  if (CrossesReparsePoint(G, use) || (G.IsReparsePoint && G.IsReparsePoint(use)))
+    return gvReparsePoint;
   Clean = use;
   return gvAllowed;
 }

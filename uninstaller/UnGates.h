@@ -20,7 +20,7 @@ enum TGateVerdict : int32_t {
   gvBadSyntax,    // not a plain absolute local path or key path
   gvOutsideRoots, // not at or below Path or Start nor below a setup folder
   gvProtected,    // a system folder, a drive root or an ancestor of one
-  gvReparsePoint, // a link between the root and the item
+  gvReparsePoint, // the item is a link, or a link lies between the root and it
   gvUnknownRoot,  // a registry root other than the five
   gvForeignKey,   // another product's or the system's key
   gvProtectedKey, // a key never deleted
@@ -97,7 +97,8 @@ bool IsProtectedFolder(const TPathGate& Gate, const Str& CleanPath);
 TGateVerdict CheckItemPath(const TPathGate& Gate, const Str& Path, Str& Clean);
 // The gate for a pending folder of the machine-wide list file, which any
 // product's run may have stored: the syntax, never a protected folder, no
-// reparse point on the way; the roots of this log do not apply.
+// reparse point on the way nor the folder itself one; the roots of this log
+// do not apply.
 TGateVerdict CheckPendingFolder(const TPathGate& Gate, const Str& Path, Str& Clean);
 
 // ---- Registry keys ----

@@ -79,9 +79,10 @@ TEST(UnGates, HostilePaths) {
       {"C:\\Users\\me", gvProtected},
       {"C:\\Users", gvProtected},
       {"C:\\Program Files\\Common Files", gvProtected},
-      // A link on the way.
+      // A link on the way, or the item a link itself: removing it would
+      // remove what it names where the file system follows it.
       {"C:\\Program Files\\Acme\\link\\payload.dll", gvReparsePoint},
-      {"C:\\Program Files\\Acme\\link", gvAllowed}, // the link itself goes
+      {"C:\\Program Files\\Acme\\link", gvReparsePoint},
   };
   for (auto& c : cases) {
     Str clean;
@@ -199,11 +200,14 @@ TEST(UnGates, RootsIgnoredWhenProtected) {
 }
 
 TEST(UnGates, PendingFolders) {
-  TPathGate g = MakeGate();
+  std::set<std::string> links = {"D:\\Apps\\J"};
+  TPathGate g = MakeGate(&links);
   Str clean;
   EXPECT_EQ(CheckPendingFolder(g, "D:\\Apps\\Other", clean), gvAllowed);
   EXPECT_EQ(CheckPendingFolder(g, "C:\\Windows", clean), gvProtected);
   EXPECT_EQ(CheckPendingFolder(g, "C:\\Program Files\\..", clean), gvBadSyntax);
+  EXPECT_EQ(CheckPendingFolder(g, "D:\\Apps\\J", clean), gvReparsePoint);
+  EXPECT_EQ(CheckPendingFolder(g, "D:\\Apps\\J\\sub", clean), gvReparsePoint);
 }
 
 TEST(UnGates, RegistryValues) {

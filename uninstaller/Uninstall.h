@@ -101,12 +101,15 @@ bool WideLongPath(const Str& Clean, std::wstring& Wide);
 // path expanded (GetLongPathNameW); false when the part that exists cannot
 // be read or its long form cannot be spelt in the code page.
 bool ExpandLongPathNames(const Str& Clean, Str& Long);
-// True also when the path cannot be examined.
+// The path is a reparse point (junction or link); also a file whose handle
+// lands elsewhere than its name in its folder (a link that Wine shows as a
+// plain file), and a path that cannot be examined.
 bool IsReparsePointLong(const Str& Clean);
 // A file or folder is there; true also when that cannot be told.
 bool PathStillThere(const Str& Clean);
 bool FolderStillThere(const Str& Clean);
-// The file deleted, its attributes cleared first (put back on failure).
+// The file deleted, its attributes cleared first (put back on failure);
+// the empty folder removed. Neither touches a link (reparse point).
 bool DeleteFileLong(const Str& Clean);
 bool RemoveFolderLong(const Str& Clean);
 // MoveFileExW with MOVEFILE_DELAY_UNTIL_REBOOT on the long form.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "uninstaller/Uninstall.h"
 
@@ -120,13 +121,51 @@ bool ExpandLongPathNames(const Str& Clean, Str& Long) {
   return true;
 }
 
+namespace {
+
+// The path a handle of Wide reaches, from its volume's root ("\\dir\\name");
+// empty when it cannot be opened or told. (The file's name from its
+// handle, not GetFinalPathNameByHandle, which Wine caps at MAX_PATH.)
+std::wstring FinalPath(const std::wstring& Wide) {
+  HANDLE h = CreateFileW(Wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::wstring();
+  std::vector<char> buf(sizeof(FILE_NAME_INFO) + MaxWidePath * sizeof(WCHAR));
+  auto* info = reinterpret_cast<FILE_NAME_INFO*>(buf.data());
+  const BOOL ok =
+      GetFileInformationByHandleEx(h, FileNameInfo, info, static_cast<DWORD>(buf.size()));
+  CloseHandle(h);
+  if (!ok || info->FileNameLength / sizeof(WCHAR) > MaxWidePath) return std::wstring();
+  return std::wstring(info->FileName, info->FileNameLength / sizeof(WCHAR));
+}
+
+// The file Wide names is reached as named: a handle of it lands at that
+// name in the folder a handle of its parent lands in. A file that is a
+// link lands elsewhere where the system follows it (Wine shows the file
+// system's own links to files as plain files).
+bool ReachedAsNamed(const std::wstring& Wide) {
+  // "\\?\C:\name": the parent of a file in a drive's root is "\\?\C:\".
+  size_t sep = Wide.rfind(L'\\');
+  if (sep == std::wstring::npos || sep < 6) return false;
+  std::wstring item = FinalPath(Wide), folder = FinalPath(Wide.substr(0, sep == 6 ? 7 : sep));
+  if (item.empty() || folder.empty()) return false;
+  if (folder.back() != L'\\') folder += L'\\';
+  folder += Wide.substr(sep + 1);
+  return CompareStringOrdinal(item.c_str(), static_cast<int>(item.size()), folder.c_str(),
+                              static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
+
 bool IsReparsePointLong(const Str& Clean) {
   std::wstring wide;
   if (!WideLongPath(Clean, wide)) return true;
   DWORD error;
   DWORD a = Attributes(wide, error);
   if (a == INVALID_FILE_ATTRIBUTES) return !NotFound(error); // unknown: taken as a link
-  return (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (a & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+  return !(a & FILE_ATTRIBUTE_DIRECTORY) && !ReachedAsNamed(wide);
 }
 
 bool PathStillThere(const Str& Clean) {
@@ -149,7 +188,11 @@ bool DeleteFileLong(const Str& Clean) {
   if (!WideLongPath(Clean, wide)) return false;
   DWORD error;
   DWORD a = Attributes(wide, error);
-  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // A link is never deleted here: the gate refuses it, and between the gate
+  // and this call it may have been made.
+  if (a == INVALID_FILE_ATTRIBUTES ||
+      (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return false;
   SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (DeleteFileW(wide.c_str())) return true;
   error = GetLastError();
@@ -160,7 +203,11 @@ bool DeleteFileLong(const Str& Clean) {
 
 bool RemoveFolderLong(const Str& Clean) {
   std::wstring wide;
-  return WideLongPath(Clean, wide) && RemoveDirectoryW(wide.c_str());
+  if (!WideLongPath(Clean, wide)) return false;
+  DWORD error;
+  DWORD a = Attributes(wide, error);
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  return RemoveDirectoryW(wide.c_str()) != 0;
 }
 
 bool ScheduleDeleteLong(const Str& Clean) {

@@ -247,6 +247,12 @@ struct TFileTimes {
 // The three times as local times of the file's own date. Option 1: without
 // the daylight-saving rules of that date; bit 31: no daylight difference.
 bool GetFileTimes(const Str& Name, TFileTimes& Times, uint32_t Options);
+// GetFileTimes in its two halves, for many files read at once: the times
+// as the file system keeps them (UTC), and those times made local for a
+// file of a volume of Kind (GetFileSystemKind), so that one reading serves
+// several options and the volume is asked once.
+bool ReadFileTimesUtc(const Str& Name, TFileTimes& Times);
+void LocalFileTimes(int32_t Kind, TFileTimes& Times, uint32_t Options);
 bool GetFileTimeByName(const Str& Name, FILETIME& Time, uint32_t Options);
 bool GetFileSysTime(const Str& Name, SYSTEMTIME& Time, uint32_t Options);
 // Option 4: the date only; 2: the time only.

@@ -26,27 +26,28 @@ int32_t BiasDifference(const TTimeZoneConv& conv) {
 
 } // namespace
 
-bool GetFileTimes(const Str& Name, TFileTimes& Times, uint32_t Options) {
+bool ReadFileTimesUtc(const Str& Name, TFileTimes& Times) {
   Times = TFileTimes();
   if (Name.Empty()) return false;
-  {
-    TFsRedirectionOff off;
-    HANDLE h = CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    BOOL ok = GetFileTime(h, &Times.Creation, &Times.LastAccess, &Times.LastWrite);
-    CloseHandle(h);
-    if (!ok) return false;
-  }
+  TFsRedirectionOff off;
+  HANDLE h = CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BOOL ok = GetFileTime(h, &Times.Creation, &Times.LastAccess, &Times.LastWrite);
+  CloseHandle(h);
+  return ok != 0;
+}
+
+void LocalFileTimes(int32_t Kind, TFileTimes& Times, uint32_t Options) {
   FILETIME* t[3] = {&Times.Creation, &Times.LastAccess, &Times.LastWrite};
   TTimeZoneConv conv{};
-  if (KeepsUtc(GetFileSystemKind(Name))) {
+  if (KeepsUtc(Kind)) {
     uint32_t flags = (Options & 1) ? 0 : TzBiasesOnly;
-    if (!ConvertFileTime(*t[0], conv, flags)) return true;
+    if (!ConvertFileTime(*t[0], conv, flags)) return;
     ConvertFileTime(*t[1], conv, flags);
     ConvertFileTime(*t[2], conv, flags);
     if (!(Options & 0x80000000u)) AddMinutesToFileTimes(&Times.Creation, BiasDifference(conv));
-    return true;
+    return;
   }
   for (FILETIME* p : t) {
     FILETIME local;
@@ -54,6 +55,11 @@ bool GetFileTimes(const Str& Name, TFileTimes& Times, uint32_t Options) {
   }
   if (!(Options & 1))
     for (FILETIME* p : t) ConvertFileTime(*p, conv, TzLocalToUtc);
+}
+
+bool GetFileTimes(const Str& Name, TFileTimes& Times, uint32_t Options) {
+  if (!ReadFileTimesUtc(Name, Times)) return false;
+  LocalFileTimes(GetFileSystemKind(Name), Times, Options);
   return true;
 }
 

@@ -46,7 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Inflate the raw input too, own output and a caller's small block.
   void* own = nullptr;
   int32_t got = 0;
-  if (DecompressWithProgress(copy, n, 0, own, got)) FreeZBlock(own);
+  if (DecompressWithProgress(copy, n, 0, own, got)) {
+    FreeZBlock(own);
+    // What zlib inflates is measured at that size, or left to zlib.
+    int64_t size = 0;
+    TInflatedSize m = MeasureInflatedSize(copy, n, InflateLimit, size);
+    if (m == isOver || (m == isExact && size != got)) __builtin_trap();
+  }
+  if (InflateBounded(copy, n, 1 << 20, nullptr, nullptr, own, got)) FreeZBlock(own);
   uint8_t small[64];
   void* callers = small;
   DecompressWithProgress(copy, n, sizeof small, callers, got);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "tables/zlib_com.h"
 #include "text/Memory.h"
 
@@ -411,6 +413,133 @@ TEST(ZlibCom, ProgressIsReportedAndCanStop) {
   EXPECT_EQ(out, nullptr);
   EXPECT_LT(log.pct.back(), 100);
   FreeZBlock(packed);
+}
+
+namespace {
+
+// Data deflated by zlib itself with the given level and strategy.
+std::string Deflated(const std::string& Data, int Level, int Strategy) {
+  z_stream zs{};
+  deflateInit2(&zs, Level, Z_DEFLATED, 15, 8, Strategy);
+  std::string out(deflateBound(&zs, uLong(Data.size())) + 64, '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data.data()));
+  zs.avail_in = uInt(Data.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = uInt(out.size());
+  deflate(&zs, Z_FINISH);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+// What zlib itself inflates the stream to, its check sum aside (a damaged
+// stream's data hardly ever checks out); -1 when it refuses it otherwise.
+int64_t ZlibSize(const std::string& Stream) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return -1;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Stream.data()));
+  zs.avail_in = uInt(Stream.size());
+  std::vector<Bytef> out(1 << 16);
+  int rc;
+  do {
+    zs.next_out = out.data();
+    zs.avail_out = uInt(out.size());
+    rc = inflate(&zs, Z_NO_FLUSH);
+  } while (rc == Z_OK && zs.total_out < (64u << 20));
+  const bool sumOnly =
+      rc == Z_DATA_ERROR && zs.msg && std::strcmp(zs.msg, "incorrect data check") == 0;
+  const int64_t n = rc == Z_STREAM_END || sumOnly ? int64_t(zs.total_out) : -1;
+  inflateEnd(&zs);
+  return n;
+}
+
+} // namespace
+
+TEST(ZlibCom, StreamsAreMeasuredWithoutInflating) {
+  std::string text, noise, mixed;
+  for (int i = 0; i < 200000; ++i) text += "line " + std::to_string(i % 977) + "\r\n";
+  uint32_t x = 12345;
+  for (int i = 0; i < 300000; ++i) noise += char((x = x * 1103515245u + 12345u) >> 24);
+  mixed = text.substr(0, 50000) + noise.substr(0, 100000) + std::string(70000, 'z') + text;
+  const struct {
+    const char* Name;
+    const std::string* Data;
+  } inputs[] = {{"text", &text}, {"noise", &noise}, {"mixed", &mixed}};
+  const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
+  for (const auto& in : inputs)
+    for (int level : {0, 1, 6, 9})
+      for (int strategy : strategies) {
+        SCOPED_TRACE(std::string(in.Name) + " level " + std::to_string(level) + " strategy " +
+                     std::to_string(strategy));
+        const std::string z = Deflated(*in.Data, level, strategy);
+        const int64_t n = int64_t(in.Data->size());
+        int64_t size = -1;
+        EXPECT_EQ(MeasureInflatedSize(z.data(), int32_t(z.size()), n, size), isExact);
+        EXPECT_EQ(size, n);
+        EXPECT_EQ(MeasureInflatedSize(z.data(), int32_t(z.size()), n - 1, size), isOver);
+      }
+  const std::string empty = Deflated(std::string(), 9, Z_DEFAULT_STRATEGY);
+  int64_t size = -1;
+  EXPECT_EQ(MeasureInflatedSize(empty.data(), int32_t(empty.size()), 0, size), isExact);
+  EXPECT_EQ(size, 0);
+  // What is no zlib stream of ours is left to zlib: another method, a
+  // preset dictionary, a bad check, a cut stream.
+  std::string z = Deflated(text, 9, Z_DEFAULT_STRATEGY);
+  for (const std::string& bad : {std::string("\x78"), std::string("\x79\x9c") + z.substr(2),
+                                 std::string("\x78\xbb") + z.substr(2),
+                                 std::string("\x78\x9d") + z.substr(2), z.substr(0, z.size() / 2)})
+    EXPECT_EQ(MeasureInflatedSize(bad.data(), int32_t(bad.size()), 1 << 30, size), isUnknown);
+}
+
+TEST(ZlibCom, DamagedStreamsAreNeverMeasuredOtherThanZlibInflatesThem) {
+  // A measure that zlib would contradict could refuse a stream zlib takes:
+  // every damaged stream that zlib inflates is measured at its size, or
+  // left to zlib.
+  std::string data;
+  uint32_t x = 7;
+  for (int i = 0; i < 20000; ++i)
+    data += (x = x * 1103515245u + 12345u) >> 30 ? std::string("abc") + char('a' + i % 7)
+                                                 : std::string(1, char(x >> 16));
+  std::vector<std::string> streams;
+  for (int level : {0, 1, 9})
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_HUFFMAN_ONLY, Z_FIXED})
+      streams.push_back(Deflated(data.substr(0, 5000 + level * 2000), level, strategy));
+  int32_t inflated = 0;
+  for (const std::string& good : streams)
+    for (int i = 0; i < 400; ++i) {
+      std::string bad = good;
+      const size_t at = 2 + (x = x * 1103515245u + 12345u) % (bad.size() - 2);
+      bad[at] = char(bad[at] ^ (1 << ((x >> 8) % 8)));
+      if (i % 3 == 0) bad.resize(at + 1);
+      const int64_t zlib = ZlibSize(bad);
+      int64_t size = -1;
+      const TInflatedSize m = MeasureInflatedSize(bad.data(), int32_t(bad.size()), 1 << 30, size);
+      if (zlib < 0) continue;
+      ++inflated;
+      EXPECT_TRUE(m == isUnknown || (m == isExact && size == zlib)) << at;
+    }
+  EXPECT_GT(inflated, 100) << "few damaged streams that zlib still inflates";
+}
+
+TEST(ZlibCom, ABombIsRefusedBeforeItIsInflated) {
+  // 64 MB of zeros in a stream of some 64 KB: measured past the limit and
+  // refused with nothing allocated; within the limit it inflates whole.
+  std::string zeros(64 << 20, '\0');
+  const std::string bomb = Deflated(zeros, 9, Z_DEFAULT_STRATEGY);
+  zeros.clear();
+  int64_t size = -1;
+  EXPECT_EQ(MeasureInflatedSize(bomb.data(), int32_t(bomb.size()), 1 << 20, size), isOver);
+  EXPECT_GT(size, 1 << 20);
+  EXPECT_LT(size, (1 << 20) + 259);
+  void* out = nullptr;
+  int32_t got = 0;
+  EXPECT_FALSE(
+      InflateBounded(bomb.data(), int32_t(bomb.size()), 1 << 20, nullptr, nullptr, out, got));
+  EXPECT_EQ(out, nullptr);
+  ASSERT_TRUE(
+      InflateBounded(bomb.data(), int32_t(bomb.size()), 64 << 20, nullptr, nullptr, out, got));
+  EXPECT_EQ(got, 64 << 20);
+  FreeZBlock(out);
 }
 
 #ifndef _WIN32

@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include "tables/zlib_com_impl.h"
 #include "text/Memory.h"
 
 int32_t InflateLimit = 256 * 1024 * 1024;
@@ -148,24 +149,30 @@ bool CompressWithProgress(const void* Data, int32_t Length, void*& Output, int32
   }
 }
 
-namespace {
-
-// The inflation behind both routines: into the caller's block of
-// ExpectedSize bytes, or into a block of our own that never grows past
-// Limit. A watcher sees the output after every slice; once it calls the
-// output complete, what follows is still inflated (so that a damaged
-// stream fails as before) but only counted against Limit, not kept.
+// Into the caller's block of ExpectedSize bytes, or into a block of our
+// own that never grows past Limit: of Known bytes when the stream was
+// measured, else grown as it fills. A watcher sees the output after every
+// slice; once it calls the output complete, what follows is still inflated
+// (so that a damaged stream fails as before) but only counted against
+// Limit, not kept.
 bool InflateInto(const void* Data, int32_t Length, int32_t ExpectedSize, int64_t Limit,
-                 TInflateWatch Watch, void* User, void*& Output, int32_t& OutputLength) {
+                 int64_t Known, TInflateWatch Watch, void* User, void*& Output,
+                 int32_t& OutputLength) {
   TProgressScope scope;
   OutputLength = 0;
   if (!Data || Length <= 0) return false;
   int64_t a = RoundUp256(Length);
   bool own = !(ExpectedSize > 0 && Output);
-  int64_t cap = ExpectedSize > 0 ? ExpectedSize : a;
+  // A measured stream fills its block exactly, as a caller's block.
+  bool sized = own && Known >= 0;
+  int64_t cap = ExpectedSize > 0 ? ExpectedSize : sized ? (Known > 0 ? Known : 1) : a;
   int64_t limit = Limit;
   void* out = Output;
   if (own) {
+    if (sized && Known > limit) {
+      Output = nullptr;
+      return false;
+    }
     if (cap > limit) cap = limit;
     out = NewBlock(cap);
     if (!out) {
@@ -200,9 +207,9 @@ bool InflateInto(const void* Data, int32_t Length, int32_t ExpectedSize, int64_t
         continue;
       }
       if (produced == cap) {
-        if (!own) {
-          // Full caller block: the stream must end here without one more
-          // byte, which is looked for in a scratch byte.
+        if (!own || sized) {
+          // A full block of a known size: the stream must end here without
+          // one more byte, which is looked for in a scratch byte.
           Bytef extra;
           zs.next_out = &extra;
           zs.avail_out = 1;
@@ -270,17 +277,8 @@ bool InflateInto(const void* Data, int32_t Length, int32_t ExpectedSize, int64_t
   }
 }
 
-} // namespace
-
 bool DecompressWithProgress(const void* Data, int32_t Length, int32_t ExpectedSize, void*& Output,
                             int32_t& OutputLength) {
-  return InflateInto(Data, Length, ExpectedSize, InflateLimit, nullptr, nullptr, Output,
+  return InflateInto(Data, Length, ExpectedSize, InflateLimit, -1, nullptr, nullptr, Output,
                      OutputLength);
-}
-
-bool InflateBounded(const void* Data, int32_t Length, int32_t Limit, TInflateWatch Watch,
-                    void* User, void*& Output, int32_t& OutputLength) {
-  Output = nullptr;
-  return InflateInto(Data, Length, 0, Limit < InflateLimit ? Limit : InflateLimit, Watch, User,
-                     Output, OutputLength);
 }

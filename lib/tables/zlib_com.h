@@ -46,9 +46,19 @@ enum TInflateVerdict { ivContinue, ivComplete, ivRefuse };
 using TInflateWatch = TInflateVerdict (*)(const uint8_t* Output, int64_t Produced, int64_t& Keep,
                                           void* User);
 
+// The size one zlib stream inflates to, told by reading its codes without
+// writing a byte: isExact with Size, isOver as soon as more than Stop bytes
+// are counted, isUnknown when the stream cannot be read so (zlib decides).
+// A stream's count costs a fraction of its inflation: a stream far over
+// Stop is told after about Stop / 258 codes.
+enum TInflatedSize { isExact, isOver, isUnknown };
+TInflatedSize MeasureInflatedSize(const void* Data, int32_t Length, int64_t Stop, int64_t& Size);
+
 // Inflates one zlib stream into a block of our own, like
 // DecompressWithProgress without an expected size, but never past Limit
-// (nor InflateLimit) bytes of output, and watched by Watch when given.
+// (nor InflateLimit) bytes of output, and watched by Watch when given. The
+// stream is measured first: one that would pass the limit is refused
+// before any of it is inflated.
 bool InflateBounded(const void* Data, int32_t Length, int32_t Limit, TInflateWatch Watch,
                     void* User, void*& Output, int32_t& OutputLength);
 

@@ -7,8 +7,8 @@
 // Parsing and building work on byte buffers and are portable; opening,
 // writing, renaming and deleting files live in the Windows half
 // (UZUD_181_ImportExport_win.cpp). Everything read from a file is outside
-// input: every length is checked against the bytes there and every
-// inflation is capped (ProjectInflateLimit).
+// input: every length is checked against the bytes there and every entry
+// is held to its limit (EntryLimit), inflated or not.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,19 +87,48 @@ bool ReadGlobalEntry(const void* Data, int32_t Size, int32_t State, Str& Text);
 bool ProjectVersionBelow(const TZUDProjectInfo& Info, int32_t A, int32_t B);
 bool ProjectVersionAbove(const TZUDProjectInfo& Info, int32_t A, int32_t B);
 
-// Upper bound of what one entry of a project or exchange file may inflate
-// to; a stream that yields more makes the file invalid.
+// ======================================================================
+// What one entry holds at most
+// ======================================================================
+
+// The most one entry of a project or exchange file holds, inflated or
+// plain: the reader refuses an entry that holds more, and the writer
+// writes none that would, so every file the writer makes is read back.
+// The texts that are no tables have limits far above what any project
+// holds, told to the user where such a text comes in; the tables are held
+// to them and, while they inflate, to the sizes their headers declare.
+// The limits are fixed: a stream that would pass one is refused before it
+// is inflated, however small it is packed.
+struct TEntryLimit {
+  const char* Entry; // the entry's name; null: the row of the other tables
+  int32_t Limit;     // bytes
+  const char* What;  // what it holds, as the user is told ("the project help")
+};
+constexpr int32_t NotesLimit = 4 << 20;        // NOTES, THEMENOTES, GROUPSNOTES
+constexpr int32_t ThumbnailLimit = 4 << 20;    // THUMBNAIL and its siblings
+constexpr int32_t ProjectHelpLimit = 64 << 20; // PRJHELP
+constexpr int32_t TablesLimit = 256 << 20;     // INFO, IMG and the tables
+extern const TEntryLimit EntryLimits[];
+extern const int32_t EntryLimitCount;
+// The row of the entry Name (names compare exactly).
+const TEntryLimit& EntryLimitRow(const Str& Name);
+// Its limit, within ProjectInflateLimit.
+int32_t EntryLimit(const Str& Name);
+// What the user is told of an entry of Size bytes over its limit.
+Str EntryLimitMessage(const Str& Name, int64_t Size);
+// A byte count as the messages give it ("64 MB", "70.1 MB", "512 KB").
+Str ByteCountText(int64_t Bytes);
+// "70 MB, more than the 64 MB"; sizes that read alike when rounded are
+// given to the byte ("4,194,305 bytes, more than the 4,194,304 bytes").
+Str OverLimitText(int64_t Size, int64_t Limit);
+
+// Upper bound of every entry's limit (tests and fuzzers lower it).
 extern int32_t ProjectInflateLimit;
-// Within that, one compressed entry of Size bytes inflates to at most
-// EntryInflateRatio times Size, and never less than EntryInflateFloor.
-extern int32_t EntryInflateFloor;
-extern int32_t EntryInflateRatio;
-int32_t EntryInflateBound(int32_t Size);
 
 // The entry Name of a container (names compare exactly), inflated when
-// Inflate is set, within EntryInflateBound. Found: the entry exists; the
-// result is false when it is missing or does not inflate. An entry of no
-// bytes is empty, compressed or not.
+// Inflate is set, within its EntryLimit. Found: the entry exists; the
+// result is false when it is missing, holds more than its limit or does
+// not inflate. An entry of no bytes is empty, compressed or not.
 bool GetContainerEntry(const void* Data, int32_t Size, const Str& Name, bool Inflate,
                        TMemBufInfo& Out, bool* Found = nullptr);
 bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate, Str& Text,
@@ -111,10 +140,10 @@ bool GetContainerTables(const void* Data, int32_t Size, const Str& Name, bool In
 // Inflates a whole zlib stream under ProjectInflateLimit alone (the
 // builder's own blocks); false (Out empty) when bad.
 bool InflateCapped(const void* Data, int32_t Size, TMemBufInfo& Out);
-// Inflates one compressed entry within EntryInflateBound; with Tables > 0
-// it holds that many saved tables, as GetContainerTables reads them.
-bool InflateEntry(const void* Data, int32_t Size, TMemBufInfo& Out, int32_t Tables = 0,
-                  bool ItemLayout = false);
+// Inflates one compressed entry within Limit; with Tables > 0 it holds
+// that many saved tables, as GetContainerTables reads them.
+bool InflateEntry(const void* Data, int32_t Size, int32_t Limit, TMemBufInfo& Out,
+                  int32_t Tables = 0, bool ItemLayout = false);
 
 // ======================================================================
 // Writing containers
@@ -131,22 +160,32 @@ constexpr uint32_t pcCompress = 0x8000000; // writing: compress; reading: always
 // window.
 constexpr int32_t CompressGaugeThreshold = 512000;
 
+// An entry the writer refused: it would hold more than its EntryLimit.
+struct TEntryRefusal {
+  Str Entry;
+  int64_t Size = 0;
+};
+
+// The writers of entries. Each refuses an entry over its EntryLimit: it
+// adds nothing, gives false and, when asked, says which entry and its size.
 // Saves up to four tables into one entry. With one table given, a table
 // without records writes no entry; with several, every one is saved.
-void PutContainerTables(TMemBufInfo& Container, TMainStream_Info* T1, TMainStream_Info* T2,
+bool PutContainerTables(TMemBufInfo& Container, TMainStream_Info* T1, TMainStream_Info* T2,
                         uint32_t Flags, const Str& EntryName, TMainStream_Info* T3 = nullptr,
-                        TMainStream_Info* T4 = nullptr);
-void PutContainerTable(TMemBufInfo& Container, TMainStream_Info* Table, const Str& EntryName,
-                       uint32_t Flags);
+                        TMainStream_Info* T4 = nullptr, TEntryRefusal* Refusal = nullptr);
+bool PutContainerTable(TMemBufInfo& Container, TMainStream_Info* Table, const Str& EntryName,
+                       uint32_t Flags, TEntryRefusal* Refusal = nullptr);
 // Plain record tables in stream layout.
-void PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemStream*>& Tables,
-                         uint32_t Flags, const Str& EntryName);
+bool PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemStream*>& Tables,
+                         uint32_t Flags, const Str& EntryName, TEntryRefusal* Refusal = nullptr);
 // The bytes of Buffer as an entry (nothing for an empty buffer).
-void PutContainerBuffer(TMemBufInfo& Container, const void* Data, int32_t Size, uint32_t Flags,
-                        const Str& EntryName);
-void PutContainerText(TMemBufInfo& Container, const Str& Text, bool Compress, const Str& EntryName);
+bool PutContainerBuffer(TMemBufInfo& Container, const void* Data, int32_t Size, uint32_t Flags,
+                        const Str& EntryName, TEntryRefusal* Refusal = nullptr);
+bool PutContainerText(TMemBufInfo& Container, const Str& Text, bool Compress, const Str& EntryName,
+                      TEntryRefusal* Refusal = nullptr);
 // The nine USERVARS* entries in file order, stream layout.
-void PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint32_t Flags);
+bool PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint32_t Flags,
+                          TEntryRefusal* Refusal = nullptr);
 // FILESTATE as decimal text.
 void WriteFileStateEntry(TMemBufInfo& Container, int32_t Compressed);
 
@@ -181,8 +220,10 @@ extern uint8_t KeepIntroTextOnSave;
 // Builds the container of a project (Mode 0), visual-properties (wmTheme)
 // or groups-structure (wmGroups) file into Out. The project's identity
 // settings are written first for a full project. Questions go through the
-// host. Compression errors pass to the caller.
-void BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out);
+// host. Compression errors pass to the caller. False (Out empty, Refused
+// the message for the user) when an entry would hold more than its
+// EntryLimit.
+bool BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out, Str* Refused = nullptr);
 
 // ======================================================================
 // Reading containers

@@ -1,7 +1,9 @@
 // The named-block container of project and exchange files: the version
 // entries, capped inflation of entries, and entries of saved tables in the
 // stream and item-table layouts.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "project/utils/HostCalls.h"
 #include "project/utils/ProjectHost.h"
@@ -20,12 +22,90 @@
 // Big enough for a project of a few hundred thousand items, small enough
 // that a hostile stream cannot exhaust memory.
 int32_t ProjectInflateLimit = 256 * 1024 * 1024;
-// What one compressed entry may honestly unpack to: deflate packs the
-// tables and texts of a project five- to twentyfold, and packs more only
-// what is small (a thumbnail of one colour); a stream that yields more is
-// refused before it costs much.
-int32_t EntryInflateFloor = 16 * 1024 * 1024;
-int32_t EntryInflateRatio = 32;
+
+// ======================================================================
+// What one entry holds at most
+// ======================================================================
+
+// Notes of a few pages, a thumbnail of a few hundred pixels and help
+// pages with pictures stay a hundred times and more below their limits;
+// the installer texts, the images and the tables of a project of a few
+// hundred thousand items below theirs.
+const TEntryLimit EntryLimits[] = {
+    {"NOTES", NotesLimit, "the project notes"},
+    {"THEMENOTES", NotesLimit, "the visual properties notes"},
+    {"GROUPSNOTES", NotesLimit, "the groups structure notes"},
+    {"THUMBNAIL", ThumbnailLimit, "the project thumbnail"},
+    {"THEMETHUMBNAIL", ThumbnailLimit, "the visual properties thumbnail"},
+    {"GROUPSTHUMBNAIL", ThumbnailLimit, "the groups structure thumbnail"},
+    {"PRJHELP", ProjectHelpLimit, "the project help"},
+    {"INFO", TablesLimit, "the installer texts"},
+    {"GLOBAL", TablesLimit, "the project settings"},
+    {"IMG", TablesLimit, "the project images"},
+    {"ICONS", TablesLimit, "the project icons"},
+    {"GRIDS", TablesLimit, "the list of files, links, registry entries and executions"},
+    {nullptr, TablesLimit, "the list"},
+};
+const int32_t EntryLimitCount = int32_t(sizeof EntryLimits / sizeof EntryLimits[0]);
+
+const TEntryLimit& EntryLimitRow(const Str& Name) {
+  for (const TEntryLimit& l : EntryLimits)
+    if (!l.Entry || Name == l.Entry) return l;
+  return EntryLimits[EntryLimitCount - 1];
+}
+
+int32_t EntryLimit(const Str& Name) {
+  const int32_t limit = EntryLimitRow(Name).Limit;
+  return limit < ProjectInflateLimit ? limit : ProjectInflateLimit;
+}
+
+Str ByteCountText(int64_t Bytes) {
+  char b[32];
+  if (Bytes >= 1024 * 1024) {
+    const int64_t tenths = (Bytes * 10 + 512 * 1024) / (1024 * 1024);
+    if (tenths % 10 == 0)
+      std::snprintf(b, sizeof b, "%lld MB", static_cast<long long>(tenths / 10));
+    else
+      std::snprintf(b, sizeof b, "%lld.%lld MB", static_cast<long long>(tenths / 10),
+                    static_cast<long long>(tenths % 10));
+  } else if (Bytes >= 1024) {
+    std::snprintf(b, sizeof b, "%lld KB", static_cast<long long>((Bytes + 512) / 1024));
+  } else {
+    std::snprintf(b, sizeof b, "%lld bytes", static_cast<long long>(Bytes));
+  }
+  return Str(b);
+}
+
+namespace {
+
+// "4,194,305 bytes".
+Str ExactByteCount(int64_t Bytes) {
+  std::string digits = std::to_string(Bytes), text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return Str(text + " bytes");
+}
+
+} // namespace
+
+Str OverLimitText(int64_t Size, int64_t Limit) {
+  Str size = ByteCountText(Size), limit = ByteCountText(Limit);
+  // Sizes that read alike when rounded are given to the byte.
+  if (size == limit) {
+    size = ExactByteCount(Size);
+    limit = ExactByteCount(Limit);
+  }
+  return size + ", more than the " + limit;
+}
+
+Str EntryLimitMessage(const Str& Name, int64_t Size) {
+  const TEntryLimit& l = EntryLimitRow(Name);
+  Str text(l.What);
+  if (!l.Entry) text += Str(" ") + Name;
+  return text + " would take " + OverLimitText(Size, EntryLimit(Name)) + " a project file holds";
+}
 
 // ======================================================================
 // Version values
@@ -147,13 +227,6 @@ bool InflateCapped(const void* Data, int32_t Size, TMemBufInfo& Out) {
   return TakeInflated(block, produced, Out);
 }
 
-int32_t EntryInflateBound(int32_t Size) {
-  int64_t bound = int64_t(EntryInflateRatio) * (Size > 0 ? Size : 0);
-  if (bound < EntryInflateFloor) bound = EntryInflateFloor;
-  if (bound > ProjectInflateLimit) bound = ProjectInflateLimit;
-  return int32_t(bound);
-}
-
 namespace {
 
 uint32_t U32At(const uint8_t* P) {
@@ -219,16 +292,15 @@ struct TTablesWalk {
 
 } // namespace
 
-bool InflateEntry(const void* Data, int32_t Size, TMemBufInfo& Out, int32_t Tables,
+bool InflateEntry(const void* Data, int32_t Size, int32_t Limit, TMemBufInfo& Out, int32_t Tables,
                   bool ItemLayout) {
   SetBufSize(Out, 0);
   // An empty entry is an empty entry, compressed or not.
   if (Size == 0) return true;
-  const int32_t bound = EntryInflateBound(Size);
-  TTablesWalk walk{Tables, ItemLayout, bound};
+  TTablesWalk walk{Tables, ItemLayout, Limit};
   void* block = nullptr;
   int32_t produced = 0;
-  if (!InflateBounded(Data, Size, bound, Tables > 0 ? TTablesWalk::Step : nullptr, &walk, block,
+  if (!InflateBounded(Data, Size, Limit, Tables > 0 ? TTablesWalk::Step : nullptr, &walk, block,
                       produced))
     return false;
   return TakeInflated(block, produced, Out);
@@ -246,11 +318,13 @@ bool GetContainerTables(const void* Data, int32_t Size, const Str& Name, bool In
   bool found = Data && Size > 0 && TailFindBlock(Data, Size, Name, info, 0);
   if (Found) *Found = found;
   if (!found) return false;
+  const int32_t limit = EntryLimit(Name);
   if (!Inflate) {
+    if (info.DataLength > limit) return false;
     InsertBytes(info.DataLength, 1, 0, info.DataAddress, Out);
     return true;
   }
-  return InflateEntry(info.DataAddress, info.DataLength, Out, Tables, ItemLayout);
+  return InflateEntry(info.DataAddress, info.DataLength, limit, Out, Tables, ItemLayout);
 }
 
 bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool Inflate, Str& Text,
@@ -260,12 +334,14 @@ bool GetContainerEntryText(const void* Data, int32_t Size, const Str& Name, bool
   bool found = Data && Size > 0 && TailFindBlock(Data, Size, Name, info, 0);
   if (Found) *Found = found;
   if (!found) return false;
+  const int32_t limit = EntryLimit(Name);
   if (!Inflate) {
+    if (info.DataLength > limit) return false;
     Text = Str(info.DataAddress, info.DataLength);
     return true;
   }
   TTempBuf out;
-  if (!InflateEntry(info.DataAddress, info.DataLength, out.B)) return false;
+  if (!InflateEntry(info.DataAddress, info.DataLength, limit, out.B)) return false;
   Text = Str(out.B.Data, out.B.Size);
   return true;
 }
@@ -284,39 +360,57 @@ bool GaugeProgress(int32_t, int32_t Done, int32_t Total, void*) {
 
 } // namespace
 
-void PutContainerBuffer(TMemBufInfo& Container, const void* Data, int32_t Size, uint32_t Flags,
-                        const Str& EntryName) {
-  if (Size <= 0 || !Data) return;
+namespace {
+
+// What the reader takes, the writer writes: nothing over the entry's limit.
+bool WithinLimit(const Str& EntryName, int64_t Size, TEntryRefusal* Refusal) {
+  if (Size <= EntryLimit(EntryName)) return true;
+  if (Refusal) {
+    Refusal->Entry = EntryName;
+    Refusal->Size = Size;
+  }
+  return false;
+}
+
+} // namespace
+
+bool PutContainerBuffer(TMemBufInfo& Container, const void* Data, int32_t Size, uint32_t Flags,
+                        const Str& EntryName, TEntryRefusal* Refusal) {
+  if (Size <= 0 || !Data) return true;
+  if (!WithinLimit(EntryName, Size, Refusal)) return false;
   if (!(Flags & pcCompress)) {
     TailAddBlock(Container, EntryName, Data, Size, 0, 0);
-    return;
+    return true;
   }
   if (Size >= CompressGaugeThreshold) SetCompressProgress(GaugeProgress, nullptr, Size);
   if (!TailAddCompressed(Container, EntryName, Data, Size, 0)) throw ECompressionError();
+  return true;
 }
 
-void PutContainerText(TMemBufInfo& Container, const Str& Text, bool Compress,
-                      const Str& EntryName) {
+bool PutContainerText(TMemBufInfo& Container, const Str& Text, bool Compress, const Str& EntryName,
+                      TEntryRefusal* Refusal) {
+  if (!WithinLimit(EntryName, Text.Length(), Refusal)) return false;
   // Text entries are written also when empty.
   if (!Compress) {
     TailAddBlock(Container, EntryName, Text.Ptr(), Text.Length(), 0, 0);
-    return;
+    return true;
   }
   if (Text.Length() >= CompressGaugeThreshold)
     SetCompressProgress(GaugeProgress, nullptr, Text.Length());
   if (!TailAddCompressed(Container, EntryName, Text.c_str(), Text.Length(), 0))
     throw ECompressionError();
+  return true;
 }
 
-void PutContainerTables(TMemBufInfo& Container, TMainStream_Info* T1, TMainStream_Info* T2,
+bool PutContainerTables(TMemBufInfo& Container, TMainStream_Info* T1, TMainStream_Info* T2,
                         uint32_t Flags, const Str& EntryName, TMainStream_Info* T3,
-                        TMainStream_Info* T4) {
+                        TMainStream_Info* T4, TEntryRefusal* Refusal) {
   TMainStream_Info* tables[4] = {T1, T2, T3, T4};
   int32_t given = 0;
   for (TMainStream_Info* t : tables)
     if (t && t->Stream) ++given;
-  if (given == 0) return;
-  if (!(Flags & (pcStream | pcItemTables))) return;
+  if (given == 0) return true;
+  if (!(Flags & (pcStream | pcItemTables))) return true;
   TTempBuf buf;
   for (TMainStream_Info* t : tables) {
     if (!t || !t->Stream) continue;
@@ -331,26 +425,28 @@ void PutContainerTables(TMemBufInfo& Container, TMainStream_Info* T1, TMainStrea
       SaveTableToBuffer(t->Captions ? *t->Captions : none, buf.B);
     }
   }
-  PutContainerBuffer(Container, buf.B.Data, buf.B.Size, Flags & pcCompress, EntryName);
+  return PutContainerBuffer(Container, buf.B.Data, buf.B.Size, Flags & pcCompress, EntryName,
+                            Refusal);
 }
 
-void PutContainerTable(TMemBufInfo& Container, TMainStream_Info* Table, const Str& EntryName,
-                       uint32_t Flags) {
-  PutContainerTables(Container, Table, nullptr, Flags, EntryName);
+bool PutContainerTable(TMemBufInfo& Container, TMainStream_Info* Table, const Str& EntryName,
+                       uint32_t Flags, TEntryRefusal* Refusal) {
+  return PutContainerTables(Container, Table, nullptr, Flags, EntryName, nullptr, nullptr, Refusal);
 }
 
-void PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemStream*>& Tables,
-                         uint32_t Flags, const Str& EntryName) {
+bool PutContainerStreams(TMemBufInfo& Container, const std::vector<const TMMemStream*>& Tables,
+                         uint32_t Flags, const Str& EntryName, TEntryRefusal* Refusal) {
   int32_t given = 0;
   for (const TMMemStream* t : Tables)
     if (t) ++given;
-  if (given == 0) return;
+  if (given == 0) return true;
   TTempBuf buf;
   for (const TMMemStream* t : Tables) {
     if (!t || (given == 1 && t->RecordCount() == 0)) continue;
     SaveTableToBuffer(*t, buf.B);
   }
-  PutContainerBuffer(Container, buf.B.Data, buf.B.Size, Flags & pcCompress, EntryName);
+  return PutContainerBuffer(Container, buf.B.Data, buf.B.Size, Flags & pcCompress, EntryName,
+                            Refusal);
 }
 
 const char* const UserVarEntryNames[UserVarEntryCount] = {
@@ -361,10 +457,13 @@ const char* const UserVarEntryNames[UserVarEntryCount] = {
 // file resource, URL, cabinet.
 const int32_t UserVarEntryPool[UserVarEntryCount] = {0, 1, 2, 5, 6, 4, 3, 7, 8};
 
-void PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint32_t Flags) {
+bool PutUserVariablePools(TMemBufInfo& Container, TUserVariablesPool& Pool, uint32_t Flags,
+                          TEntryRefusal* Refusal) {
   for (int32_t i = 0; i < UserVarEntryCount; ++i)
-    PutContainerTable(Container, &Pool.Tables[UserVarEntryPool[i]], Str(UserVarEntryNames[i]),
-                      Flags | pcStream);
+    if (!PutContainerTable(Container, &Pool.Tables[UserVarEntryPool[i]], Str(UserVarEntryNames[i]),
+                           Flags | pcStream, Refusal))
+      return false;
+  return true;
 }
 
 void EmbedLinkedTexts(const Str& Source, TMainStream_Info& Table, int32_t Row, TMFldStream& Target,

@@ -60,6 +60,9 @@ struct TImportExportHost {
   std::function<void(const Str& Path)> AddToReopenList;
   std::function<void()> RefreshPagesGrid;
   std::function<void()> StoreItemGridColumnWidths;
+  // The project help as the help panes hold it, into the project help
+  // buffer before a project file is written (none: the buffer as it is).
+  std::function<void()> StoreProjectHelp;
   std::function<void(bool Enabled)> EnableBuildCommands;
   std::function<void(bool Enabled)> EnableItemToolButtons;
   std::function<void(bool Suspend)> SuspendFolderListeners;

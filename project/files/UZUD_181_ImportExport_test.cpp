@@ -2,9 +2,11 @@
 // checks that keep a damaged file from touching the open project, and the
 // exported text's thumbnail.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -122,7 +124,7 @@ struct ProjectFileTest : ::testing::Test {
   void Save(TMemBufInfo& Out, uint32_t Mode = 0) {
     TContainerWrite w;
     w.Mode = Mode;
-    BuildProjectContainer(w, Out);
+    EXPECT_TRUE(BuildProjectContainer(w, Out));
   }
 
   // The project as a plain file: the yardstick of "unchanged".
@@ -688,6 +690,30 @@ std::string EntryData(const std::string& File, const char* Name) {
   return std::string(reinterpret_cast<const char*>(info.DataAddress), size_t(info.DataLength));
 }
 
+// Count zeros as a zlib stream, packed a megabyte at a time.
+std::string DeflatedZeros(int64_t Count) {
+  z_stream zs{};
+  deflateInit(&zs, 1);
+  const std::string mb(1 << 20, '\0');
+  std::string out;
+  std::vector<char> buf(1 << 16);
+  for (int64_t left = Count;;) {
+    const int64_t take = left < int64_t(mb.size()) ? left : int64_t(mb.size());
+    left -= take;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(mb.data()));
+    zs.avail_in = uInt(take);
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(buf.data());
+      zs.avail_out = uInt(buf.size());
+      deflate(&zs, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+      out.append(buf.data(), buf.size() - zs.avail_out);
+    } while (zs.avail_out == 0);
+    if (left == 0) break;
+  }
+  deflateEnd(&zs);
+  return out;
+}
+
 uint32_t GetU32(const std::string& S, size_t At) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(S[At + size_t(i)]);
@@ -913,26 +939,31 @@ TEST_F(ProjectReloadTest, CompressedEntriesInflateNoFurtherThanTheyHonestlyHold)
   std::string sel = Inflate(EntryData(file, "SEL1LIST"));
   TTempBuf kept;
   const std::string longer = Deflate(sel + std::string(100000, 'x'));
-  ASSERT_TRUE(InflateEntry(longer.data(), int32_t(longer.size()), kept.B, 1, false));
+  ASSERT_TRUE(InflateEntry(longer.data(), int32_t(longer.size()), TablesLimit, kept.B, 1, false));
   EXPECT_EQ(Bytes(kept.B), sel);
   std::string damaged = longer;
   damaged[damaged.size() - 2] ^= 0x55; // the stream's check sum
-  EXPECT_FALSE(InflateEntry(damaged.data(), int32_t(damaged.size()), kept.B, 1, false));
+  EXPECT_FALSE(
+      InflateEntry(damaged.data(), int32_t(damaged.size()), TablesLimit, kept.B, 1, false));
   ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded);
 
-  // Far more than any project packs into so few bytes, though below the cap
-  // of a whole entry: refused, and the project stays as it was.
+  // A true header whose records alone would take more than the entry holds.
+  std::string declared = sel;
+  PutU32(declared, 4, uint32_t(TablesLimit / GetU32(sel, 0) + 1));
+  // Streams of more than their entry holds, however well packed: refused,
+  // and the project stays as it was. The tables are held to their headers
+  // too: zeros are no header, and a true header may declare no more than
+  // the entry holds.
   const std::string bombs[][2] = {
-      {"INFO", Deflate(std::string(48 << 20, 'A'))},
-      {"THUMBNAIL", Deflate(std::string(48 << 20, 0))},
-      {"GRIDS", Deflate(std::string(48 << 20, 0))},
-      // A valid header that declares a string table of 40 MB.
-      {"SEL1LIST", Deflate(sel.substr(0, sel.size() - 4) + std::string(40 << 20, 'B'))},
+      {"INFO", DeflatedZeros(int64_t(TablesLimit) + 1)},
+      {"THUMBNAIL", DeflatedZeros(int64_t(ThumbnailLimit) + 1)},
+      {"PRJHELP", DeflatedZeros(int64_t(ProjectHelpLimit) + 1)},
+      {"GRIDS", DeflatedZeros(int64_t(48) << 20)},
+      {"SEL1LIST", Deflate(declared)},
   };
   std::string before = Snapshot();
   for (const auto& bomb : bombs) {
     SCOPED_TRACE(bomb[0]);
-    ASSERT_LT(EntryInflateBound(int32_t(bomb[1].size())), 48 << 20);
     std::string bad = WithEntry(file, bomb[0].c_str(), bomb[1]);
     Str message;
     ImportExportHost.MsgError = [&](const Str&, const Str& Text) { message = Text; };
@@ -940,11 +971,115 @@ TEST_F(ProjectReloadTest, CompressedEntriesInflateNoFurtherThanTheyHonestlyHold)
     EXPECT_EQ(message, Str(MsgNotValidProject));
     EXPECT_EQ(Snapshot(), before);
   }
-  // What fits the bound loads: a floor for small entries that pack well.
-  const std::string small = Deflate(std::string(size_t(EntryInflateFloor), 0));
+}
+
+TEST_F(ProjectReloadTest, EveryTextAtItsLimitIsSavedAndReadBackAndOneByteMoreIsRefused) {
+  // Texts that pack as well as repeated lines do (far better than 32 to 1)
+  // at their limits: what the writer writes, the reader reads, to the byte.
+  struct TKind {
+    const char* Entry;
+    Str* Text;
+    TMemBufInfo* Buffer;
+    std::string At;
+  } kinds[] = {{"NOTES", &ProjectNotes, nullptr, {}},
+               {"THEMENOTES", &ThemeNotes, nullptr, {}},
+               {"GROUPSNOTES", &GroupsNotes, nullptr, {}},
+               {"THUMBNAIL", nullptr, &ProjectThumbnail, {}},
+               {"THEMETHUMBNAIL", nullptr, &ThemeThumbnail, {}},
+               {"GROUPSTHUMBNAIL", nullptr, &GroupsThumbnail, {}},
+               {"PRJHELP", nullptr, &ProjectHelpBuffer, {}}};
+  const std::string line = "The help of the project, line after line, all alike.\r\n";
+  for (TKind& k : kinds) {
+    const size_t limit = size_t(EntryLimit(Str(k.Entry)));
+    k.At.reserve(limit + 1);
+    while (k.At.size() < limit) k.At += line;
+    k.At.resize(limit);
+  }
+  auto Put = [&](const TKind& K, const std::string& Bytes) {
+    if (K.Text) *K.Text = Str(Bytes);
+    if (K.Buffer) SetBuf(*K.Buffer, Bytes);
+  };
+  auto Holds = [&](const TKind& K) {
+    return K.Text ? K.Text->View() == K.At
+                  : K.Buffer->Size == int32_t(K.At.size()) &&
+                        std::memcmp(K.Buffer->Data, K.At.data(), K.At.size()) == 0;
+  };
+  // Notes are plain in a plain file (the project's stand for the three
+  // here); thumbnails and help are packed in any.
+  for (const bool compressed : {true, false}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    ImportExportHost.SaveCompressed = [compressed] { return compressed; };
+    auto Tested = [&](const TKind& K) { return compressed || K.Text == &ProjectNotes; };
+    for (const TKind& k : kinds) Put(k, Tested(k) ? k.At : std::string());
+    TTempBuf first, second;
+    Str refused;
+    ASSERT_TRUE(BuildProjectContainer(TContainerWrite(), first.B, &refused)) << refused.View();
+    for (const TKind& k : kinds) Put(k, std::string());
+    ASSERT_EQ(LoadProjectData(first.B.Data, first.B.Size, Str("p.zud")), lrLoaded);
+    for (const TKind& k : kinds)
+      if (Tested(k)) {
+        EXPECT_TRUE(Holds(k)) << k.Entry;
+      }
+    ASSERT_TRUE(BuildProjectContainer(TContainerWrite(), second.B));
+    EXPECT_TRUE(Bytes(first.B) == Bytes(second.B));
+
+    // One byte more: the writer refuses the file and says which text and
+    // why; a file that holds it anyway is refused by the reader.
+    const std::string file = Bytes(first.B);
+    for (const TKind& k : kinds) {
+      if (!Tested(k)) continue;
+      SCOPED_TRACE(k.Entry);
+      std::string over = k.At + '.';
+      Put(k, over);
+      TTempBuf out;
+      EXPECT_FALSE(BuildProjectContainer(TContainerWrite(), out.B, &refused));
+      EXPECT_EQ(out.B.Size, 0);
+      EXPECT_EQ(refused, EntryLimitMessage(Str(k.Entry), int64_t(over.size())));
+      EXPECT_NE(refused.View().find(EntryLimitRow(Str(k.Entry)).What), std::string_view::npos);
+      Put(k, k.At);
+      const std::string bad = WithEntry(file, k.Entry, compressed ? Deflate(over) : over);
+      EXPECT_EQ(LoadProjectData(bad.data(), int32_t(bad.size()), Str("p.zud")), lrInvalid);
+    }
+  }
+  EXPECT_EQ(EntryLimitMessage(Str("PRJHELP"), 70 << 20),
+            Str("the project help would take 70 MB, more than the 64 MB a project file holds"));
+  EXPECT_EQ(EntryLimitMessage(Str("NOTES"), NotesLimit + 1),
+            Str("the project notes would take 4,194,305 bytes, more than the 4,194,304 bytes a "
+                "project file holds"));
+}
+
+TEST_F(ProjectReloadTest, ATableOverItsLimitIsRefusedByWriterAndReader) {
+  // The images (and every table) by the same rule, here within a lowered
+  // bound: the entry at the bound is written and read, one byte more is
+  // refused on both sides.
+  ImportExportHost.SaveCompressed = [] { return true; };
+  TMFldStream& img = *Info_Images.Stream;
+  const int32_t name = img.FieldIndexByName(Str("REFNAME"));
+  ASSERT_GE(name, 0);
+  ASSERT_GT(img.RowCount(), 0);
+  auto SavedSize = [&] {
+    TTempBuf t;
+    SaveTableToBuffer(img, t.B);
+    return t.B.Size;
+  };
+  img.SetString(name, 0, Str(std::string(200000, 'n')));
+  ProjectInflateLimit = SavedSize();
+  TTempBuf at;
+  Str refused;
+  ASSERT_TRUE(BuildProjectContainer(TContainerWrite(), at.B, &refused)) << refused.View();
+  ASSERT_EQ(LoadProjectData(at.B.Data, at.B.Size, Str("p.zud")), lrLoaded);
+  img.SetString(name, 0, img.GetString(name, 0) + "n");
+  const int32_t over = SavedSize();
+  ASSERT_GT(over, ProjectInflateLimit);
   TTempBuf out;
-  EXPECT_TRUE(InflateEntry(small.data(), int32_t(small.size()), out.B));
-  EXPECT_EQ(out.B.Size, EntryInflateFloor);
+  EXPECT_FALSE(BuildProjectContainer(TContainerWrite(), out.B, &refused));
+  EXPECT_EQ(refused, EntryLimitMessage(Str("IMG"), over));
+  EXPECT_NE(refused.View().find("the project images"), std::string_view::npos);
+  const int32_t limit = ProjectInflateLimit;
+  ProjectInflateLimit = over;
+  ASSERT_TRUE(BuildProjectContainer(TContainerWrite(), out.B));
+  ProjectInflateLimit = limit;
+  EXPECT_EQ(LoadProjectData(out.B.Data, out.B.Size, Str("p.zud")), lrInvalid);
 }
 
 // ---- Exported text notes ----

@@ -68,7 +68,7 @@ bool DecodeThumbnailHex(const Str& Hex, TMemBufInfo& Thumbnail) {
   SetBufSize(packed.B, bytes);
   if (HexStrToBin(digits, packed.B.Data, bytes) != bytes) return false;
   // A bad stream gives an empty thumbnail, never a partial one.
-  if (!InflateEntry(packed.B.Data, bytes, Thumbnail)) {
+  if (!InflateEntry(packed.B.Data, bytes, EntryLimit(Str("THUMBNAIL")), Thumbnail)) {
     SetBufSize(Thumbnail, 0);
     return false;
   }

@@ -161,8 +161,9 @@ bool WriteProjectContainer(const Str& Path, uint32_t Mode, const Str* Text, cons
   Str error;
   bool ok = false;
   try {
-    BuildProjectContainer(w, container.B);
-    ok = WriteFileReplacing(Path, container.B.Data, container.B.Size, error);
+    // An entry over its limit is refused before anything is written.
+    if (BuildProjectContainer(w, container.B, &error))
+      ok = WriteFileReplacing(Path, container.B.Data, container.B.Size, error);
   } catch (const Exception& e) {
     error = Str(e.what());
   } catch (const std::bad_alloc&) {
@@ -232,7 +233,12 @@ bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,
       return false;
   }
   Str error;
-  if (!WriteFileReplacing(path, text.Ptr(), text.Length(), error)) {
+  // The text holds its thumbnail as a project file does, within the same
+  // limit.
+  const Str thumbEntry("THUMBNAIL");
+  if (Thumbnail && Thumbnail->Size > EntryLimit(thumbEntry))
+    error = EntryLimitMessage(thumbEntry, Thumbnail->Size);
+  if (!error.Empty() || !WriteFileReplacing(path, text.Ptr(), text.Length(), error)) {
     ReportWriteError(path, error);
     return false;
   }

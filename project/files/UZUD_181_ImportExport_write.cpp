@@ -163,6 +163,9 @@ struct TWriter {
   bool Full = false, Theme = false, Groups = false;
   bool Compressed = false;
   Str UsedVariables;
+  // The first entry over its limit: nothing is written after it.
+  bool Refused = false;
+  TEntryRefusal Refusal;
 
   TWriter(const TContainerWrite& Write, TMemBufInfo& Output) : W(Write), Out(Output) {
     Groups = (W.Mode & wmGroups) != 0;
@@ -176,12 +179,28 @@ struct TWriter {
   void Log(const char* Line) { HostAnswer(ProjectHost.ProgressLogLine, false, Str(Line)); }
   void LogDone(const char* Line) { HostNotify(ProjectHost.ProgressLogMessage, Str(Line)); }
 
+  // The entries, each only while nothing was refused.
+  void Text(const Str& T, bool Compress, const char* Entry) {
+    Refused = Refused || !PutContainerText(Out, T, Compress, Str(Entry), &Refusal);
+  }
+  void Buffer(const TMemBufInfo& B, uint32_t Flags, const char* Entry) {
+    Refused = Refused || !PutContainerBuffer(Out, B.Data, B.Size, Flags, Str(Entry), &Refusal);
+  }
+  void Tables(TMainStream_Info* T1, TMainStream_Info* T2, uint32_t Flags, const char* Entry,
+              TMainStream_Info* T3 = nullptr, TMainStream_Info* T4 = nullptr) {
+    Refused =
+        Refused || !PutContainerTables(Out, T1, T2, Flags, Str(Entry), T3, T4, &Refusal);
+  }
+  void Table(TMainStream_Info* T, uint32_t Flags, const char* Entry) {
+    Tables(T, nullptr, Flags, Entry);
+  }
+
   void NotesPair(const char* NotesEntry, const Str& Own, const char* ThumbEntry,
                  const TMemBufInfo& OwnThumb) {
     const Str& notes = (W.Mode & wmOwnNotes) ? W.Notes : Own;
-    PutContainerText(Out, notes, Compressed, Str(NotesEntry));
+    Text(notes, Compressed, NotesEntry);
     const TMemBufInfo& thumb = W.Thumbnail ? *W.Thumbnail : OwnThumb;
-    PutContainerBuffer(Out, thumb.Data, thumb.Size, pcCompress, Str(ThumbEntry));
+    Buffer(thumb, pcCompress, ThumbEntry);
   }
 
   void PutNotesAndThumbnails() {
@@ -219,7 +238,7 @@ void TWriter::PutThemeVariables(TMainStream_Info& Table, const Str& EntryName) {
     EmbedLinkedTexts(PrjInfoText, Table, row, *copy, target);
   }
   if (copy->RecordCount() == 0) return;
-  PutContainerStreams(Out, {copy.get()}, pcCompress, EntryName);
+  Refused = Refused || !PutContainerStreams(Out, {copy.get()}, pcCompress, EntryName, &Refusal);
 }
 
 void TWriter::Run() {
@@ -265,10 +284,10 @@ void TWriter::Run() {
   }
 
   Log("Storing text");
-  PutContainerText(Out, info, Compressed, Str("INFO"));
+  Text(info, Compressed, "INFO");
   Str global = PrjGlobalText;
   if (!KeepIntroTextOnSave) SetIniValue(global, SecTextIntro(), Str(), Str(), &PrjIniSyntax, 0, 0);
-  PutContainerText(Out, global, Compressed, Str("GLOBAL"));
+  Text(global, Compressed, "GLOBAL");
   if (Full) {
     uint8_t word[4] = {uint8_t(ProjectStaticWord), uint8_t(ProjectStaticWord >> 8),
                        uint8_t(ProjectStaticWord >> 16), uint8_t(ProjectStaticWord >> 24)};
@@ -276,36 +295,34 @@ void TWriter::Run() {
   }
   LogDone("Storing text: Done");
 
-  if (!Groups) {
+  if (!Groups && !Refused) {
     Log("Storing images");
-    PutContainerTable(Out, &Info_Images, Str("IMG"), pcStream | pcCompress);
+    Table(&Info_Images, pcStream | pcCompress, "IMG");
     LogDone("Storing images: Done");
     HostAnswer(ProjectHost.SetTotalProgress, true, 15);
   }
 
-  if (Full) {
-    PutContainerBuffer(Out, ProjectHelpBuffer.Data, ProjectHelpBuffer.Size, pcCompress,
-                       Str("PRJHELP"));
-    PutContainerTable(Out, &Info_Icons, Str("ICONS"), pcStream | pcCompress);
+  if (Full && !Refused) {
+    HostNotify(ImportExportHost.StoreProjectHelp);
+    Buffer(ProjectHelpBuffer, pcCompress, "PRJHELP");
+    Table(&Info_Icons, pcStream | pcCompress, "ICONS");
     HostNotify(ImportExportHost.StoreItemGridColumnWidths);
     Log("Storing main streams");
     HostAnswer(ProjectHost.SetTotalProgress, true, 20);
     HostNotify(ImportExportHost.ProcessMessages);
     const uint32_t item = pcItemTables | TableFlags(), stream = pcStream | TableFlags();
-    PutContainerTables(Out, &Info_Files, &Info_Links, item, Str("GRIDS"), &Info_Regs,
-                       &Info_Executions);
+    Tables(&Info_Files, &Info_Links, item, "GRIDS", &Info_Regs, &Info_Executions);
     LogDone("Storing main streams: Done");
     HostAnswer(ProjectHost.SetTotalProgress, true, 75);
     Log("Storing additional streams");
     HostNotify(ImportExportHost.ProcessMessages);
-    PutContainerTable(Out, &Info_TempFiles, Str("TEMPFILES"), item);
-    PutContainerTable(Out, &Info_IniEntries, Str("INIENTRIES"), item);
-    PutContainerTable(Out, &Info_EmbeddedFonts, Str("EMBEDDEDFONTS"), item);
-    PutContainerTable(Out, &Info_SpecialSystemChanges, Str("SPECIALSYSCHNGS"), item);
-    PutContainerTables(Out, &Info_FilesFolders, &Info_LinksFolders, stream, Str("FOLDERS"),
-                       &Info_RegsFolders);
-    PutContainerTable(Out, &Info_TempFilesFolders, Str("FOLDERS_TEMP"), item);
-    PutUserVariablePools(Out, UserVariablesPool, TableFlags());
+    Table(&Info_TempFiles, item, "TEMPFILES");
+    Table(&Info_IniEntries, item, "INIENTRIES");
+    Table(&Info_EmbeddedFonts, item, "EMBEDDEDFONTS");
+    Table(&Info_SpecialSystemChanges, item, "SPECIALSYSCHNGS");
+    Tables(&Info_FilesFolders, &Info_LinksFolders, stream, "FOLDERS", &Info_RegsFolders);
+    Table(&Info_TempFilesFolders, item, "FOLDERS_TEMP");
+    Refused = Refused || !PutUserVariablePools(Out, UserVariablesPool, TableFlags(), &Refusal);
     const struct {
       TMainStream_Info* Table;
       const char* Entry;
@@ -316,20 +333,20 @@ void TWriter::Run() {
                  {&Info_Opt2, "OPT2LIST"},       {&Info_Opt3, "OPT3LIST"},
                  {&Info_Sel1, "SEL1LIST"},       {&Info_Sel2, "SEL2LIST"},
                  {&Info_Sel3, "SEL3LIST"}};
-    for (const auto& p : plain) PutContainerTable(Out, p.Table, Str(p.Entry), stream);
-    PutContainerTables(Out, &Info_LangCatalogue, &Info_ProjectLangs, stream, Str("LANGS"));
-    PutContainerTable(Out, &Info_Pages, Str("PAGESLIST"), stream);
-    PutContainerTable(Out, &Info_AdditionalCabs, Str("OUTCABINETS"), stream);
-    PutContainerTable(Out, &Info_ExtensionCabs, Str("EXTENSIONCABS"), stream);
+    for (const auto& p : plain) Table(p.Table, stream, p.Entry);
+    Tables(&Info_LangCatalogue, &Info_ProjectLangs, stream, "LANGS");
+    Table(&Info_Pages, stream, "PAGESLIST");
+    Table(&Info_AdditionalCabs, stream, "OUTCABINETS");
+    Table(&Info_ExtensionCabs, stream, "EXTENSIONCABS");
     LogDone("Storing additional streams: Done");
     HostNotify(ImportExportHost.ProcessMessages);
     HostAnswer(ProjectHost.SetTotalProgress, true, 100);
   }
 
-  if (Groups) {
+  if (Groups && !Refused) {
     const uint32_t stream = pcStream | TableFlags();
-    PutContainerTable(Out, &Info_Groups, Str("GROUPS"), stream);
-    PutContainerTable(Out, &Info_Types, Str("TYPES"), stream);
+    Table(&Info_Groups, stream, "GROUPS");
+    Table(&Info_Types, stream, "TYPES");
     Log("Storing groups structure: Done");
     HostAnswer(ProjectHost.SetTotalProgress, true, 100);
   }
@@ -347,11 +364,16 @@ void WriteProjectIdentitySettings() {
                          HostAnswer(ImportExportHost.ListBitnessSetting, int32_t(1)));
 }
 
-void BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out) {
+bool BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out, Str* Refused) {
   SetBufSize(Out, 0);
+  if (Refused) *Refused = Str();
   TWriter w(Write, Out);
   if (w.Full) WriteProjectIdentitySettings();
   w.Run();
+  if (!w.Refused) return true;
+  SetBufSize(Out, 0);
+  if (Refused) *Refused = EntryLimitMessage(w.Refusal.Entry, w.Refusal.Size);
+  return false;
 }
 
 void MergeIniTexts(const Str& Source, Str& Target) {

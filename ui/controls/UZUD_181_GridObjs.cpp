@@ -9,7 +9,9 @@
 
 #include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/DcBmpUt_image.h"
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_RtfScan.h"
 
@@ -574,7 +576,8 @@ bool THlpHeader_Memo::ToggleEditMode() {
     if (Options & hoFloating) FText->SetFocus();
     return true;
   }
-  StoreChapter();
+  // A chapter the project's help cannot take stays in the editor.
+  if (!StoreChapter()) return true;
   if (FText->HandleAllocated()) {
     SendMessageA(FText->Handle(), EM_SETSEL, 0, 0);
     HideCaret(FText->Handle());
@@ -583,20 +586,39 @@ bool THlpHeader_Memo::ToggleEditMode() {
   return false;
 }
 
-void THlpHeader_Memo::StoreChapter() {
-  if (!FStore) return;
+bool THlpHeader_Memo::StoreChapter() {
+  if (!FStore) return true;
   const std::string Raw(FText->Rtf().View());
   // An edit that cannot write a picture out stops its RTF there: a text
   // cut short is never stored over the whole chapter.
   const size_t End = Raw.find_last_not_of(std::string_view(" \r\n\t\0", 5));
-  if (End == std::string::npos || Raw[End] != '}') return;
+  if (End == std::string::npos || Raw[End] != '}') return true;
   const std::string Rtf = CollapsePressTheSentence(Raw);
   std::string Key = CurrentKey;
   if (AlternativeInUse &&
       MessageBoxA(Handle(), "Do you want to store the text into the alternative name?",
                   "Alternative name", MB_YESNO | MB_ICONQUESTION) == IDYES)
     Key = AlternativeName;
-  if (!Key.empty()) FStore->Write(Key, Rtf);
+  if (Key.empty()) return true;
+  if (!FStore->FileName.empty()) {
+    FStore->Write(Key, Rtf);
+    return true;
+  }
+  // The store without a file is the project's help, saved in the project
+  // file: it never grows past what a project file holds.
+  const bool Had = FStore->Has(Key);
+  const std::string Old = FStore->Read(Key);
+  FStore->Write(Key, Rtf);
+  const Str Entry("PRJHELP");
+  const int64_t Size = FStore->SavedSize();
+  if (Size <= EntryLimit(Entry)) return true;
+  if (Had)
+    FStore->Write(Key, Old);
+  else
+    FStore->Delete(Key);
+  MsgWarning(Str("Project help"),
+             Str("The chapter was not stored: ") + EntryLimitMessage(Entry, Size) + ".");
+  return false;
 }
 
 void THlpHeader_Memo::SetSizeGrip(bool On) {

@@ -141,7 +141,10 @@ public:
   void MoveHistory(int32_t Delta);
   void PushHistory(const std::string& Key);
   bool ToggleEditMode();
-  void StoreChapter();
+  // The editor's text into the store. False when the store is the
+  // project's and the chapter would take it past what a project file
+  // holds: the chapter is not stored, the user is told, the text stays.
+  bool StoreChapter();
   void SetSizeGrip(bool On);
   void SetStore(THelpStore* Store) { FStore = Store; }
   THelpStore* Store() const { return FStore; }

@@ -130,11 +130,15 @@ THelpStoreResult THelpStore::Load(std::string_view Bytes, const THelpStoreLimits
   return THelpStoreResult::Ok;
 }
 
+int64_t THelpStore::SavedSize() const {
+  int64_t Total = 4;
+  for (const THelpBlock& B : Blocks_) Total += 8 + int64_t(B.Name.size()) + int64_t(B.Data.size());
+  return Total;
+}
+
 std::string THelpStore::Save() const {
-  size_t Total = 4;
-  for (const THelpBlock& B : Blocks_) Total += 8 + B.Name.size() + B.Data.size();
   std::string Out;
-  Out.reserve(Total);
+  Out.reserve(size_t(SavedSize()));
   for (const THelpBlock& B : Blocks_) {
     PutU32(Out, static_cast<uint32_t>(B.Name.size()));
     Out += B.Name;

@@ -52,6 +52,8 @@ public:
   // The store's bytes: the blocks in order, then the zero word (an empty
   // store writes nothing but the zero word).
   std::string Save() const;
+  // How many bytes Save gives.
+  int64_t SavedSize() const;
 
   // The data of a block (names compare case-blind); empty when absent.
   std::string Read(std::string_view Name) const;

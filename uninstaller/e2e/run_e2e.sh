@@ -449,5 +449,51 @@ grep -qi 'P15.log' <<<"$list" && fail "the list file keeps this log's entry"
 [[ $(copies) == "$copies_before" ]] || fail "backup copies: $copies_before before, $(copies) after"
 grep -q 'vxunres.rwq' "$H/P15.log" || fail "the refused list-file item left the log"
 
+# ---- 10: items that are links ----
+# A folder item that is a link to the empty SendTo folder, one that links
+# to an empty folder outside the product and a file item that links to a
+# file outside it: refused without a question, kept in the log, the run
+# ends with 2; every target and every link stays. Then a pending folder of
+# the list file that is a link to SendTo: the next run leaves both alone.
+mkdir -p "$PF/P16" "$C/zud_linked/empty"
+echo linked >"$C/zud_linked/file.txt"
+echo p16 >"$PF/P16/app.exe"
+ln -s "$ROAM_L/SendTo" "$PF/P16/sendto"
+ln -s ../../zud_linked/empty "$PF/P16/folder"
+ln -s ../../zud_linked/file.txt "$PF/P16/file.txt"
+{
+  printf 'Path=C:\\Program Files\\P16\r\nSignature=512\r\nUninstallKey=P16\r\n\r\n[UNINSTALL]\r\n'
+  printf 'Files=Name=C:\\Program Files\\P16\\file.txt\r\n"Name=C:\\Program Files\\P16\\app.exe\r\n'
+  printf '\r\n[FOLDERS]\r\nFiles=Name=C:\\Program Files\\P16\\sendto\r\n"Name=C:\\Program Files\\P16\\folder\r\n'
+} >"$H/P16.log"
+run 2 "items that are links" --click "&Cancel" -- zud_un10.exe /C=ULH "/N=$HW\\P16.log"
+grep -q 'clicked=' <<<"$LAST_OUT" && fail "a question about a link"
+has "$ROAM_L/SendTo"
+has "$C/zud_linked/empty"
+has "$C/zud_linked/file.txt"
+for l in sendto folder file.txt; do [[ -L $PF/P16/$l ]] || fail "the link $l went"; done
+gone "$PF/P16/app.exe"
+for l in sendto folder file.txt; do grep -qF "P16\\$l" "$H/P16.log" || fail "the link $l left the log"; done
+ln -s "$ROAM_L/SendTo" "$C/zud_linked/pending"
+python3 - "$LIST" <<'PY'
+import sys
+p = sys.argv[1]
+t = open(p, "rb").read()
+lines = t.split(b"\r\n")
+at = lines.index(b"[FOLDERS]")
+while not lines[at].startswith(b"Files="):
+    at += 1
+lines.insert(at + 1, b'"C:\\zud_linked\\pending')
+open(p, "wb").write(b"\r\n".join(lines))
+PY
+grep -qF 'zud_linked\pending' "$LIST" || fail "the pending link was not added to the list file"
+mkdir -p "$PF/P17"
+echo p17 >"$PF/P17/app.exe"
+printf 'Path=C:\\Program Files\\P17\r\nSignature=512\r\nUninstallKey=P17\r\n\r\n[UNINSTALL]\r\nFiles=Name=C:\\Program Files\\P17\\app.exe\r\n' >"$H/P17.log"
+run 0 "a pending folder that is a link" --click "&Cancel" -- zud_un10.exe /C=ULH "/N=$HW\\P17.log"
+gone "$PF/P17/app.exe"
+has "$ROAM_L/SendTo"
+[[ -L $C/zud_linked/pending ]] || fail "the pending link went"
+
 echo "== $FAILS failure(s)"
 [[ $FAILS == 0 ]]

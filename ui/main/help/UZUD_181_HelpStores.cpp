@@ -8,6 +8,8 @@
 #include "text/Memory.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "tables/UTail.h"
+#include "tables/zlib_com.h"
 #include "ui/controls/UZUD_181_RtfScan.h"
 #include "ui/main/project/UZUD_181_PageSwitches.h"
 
@@ -133,17 +135,29 @@ bool RevertHelpStoreFile(THelpStore& Store, Str& Error) {
   return SaveHelpStoreFiles(Store, true, Error);
 }
 
+namespace {
+// The project's help bytes the store could not read: they stay in the
+// file as they came until chapters are written into the store.
+bool ProjectHelpUnread = false;
+} // namespace
+
 void TakeProjectHelp() {
   HelpStores.Project.Clear();
   HelpStores.Project.FileName.clear();
-  if (HelpStores.Project.Load(ViewOf(ProjectHelpBuffer)) != THelpStoreResult::Ok)
-    HelpStores.Project.Clear();
+  ProjectHelpUnread = HelpStores.Project.Load(ViewOf(ProjectHelpBuffer)) != THelpStoreResult::Ok;
+  if (ProjectHelpUnread) HelpStores.Project.Clear();
 }
 
 void PutProjectHelp() {
   const std::string Bytes = HelpStores.Project.Empty() ? std::string() : HelpStores.Project.Save();
   SetBufSize(ProjectHelpBuffer, static_cast<int32_t>(Bytes.size()));
   if (!Bytes.empty()) memcpy(ProjectHelpBuffer.Data, Bytes.data(), Bytes.size());
+  ProjectHelpUnread = false;
+}
+
+void StoreProjectHelp() {
+  if (ProjectHelpUnread && HelpStores.Project.Empty()) return;
+  PutProjectHelp();
 }
 
 bool ImportProjectHelpFile(const Str& ProjectFile, Str& Error) {
@@ -162,7 +176,17 @@ bool ImportProjectHelpFile(const Str& ProjectFile, Str& Error) {
   if (Got) R = Read.Load(ViewOf(Help));
   ClearBuf(Help);
   if (Found && !Got) {
-    Error = Str("The project help of \"" + std::string(ProjectFile.View()) + "\" is damaged.");
+    // More than a project file holds, or a damaged block.
+    TTailBlockInfo Info;
+    int64_t Size = 0;
+    if (TailFindBlock(Bytes.data(), static_cast<int32_t>(Bytes.size()), Str("PRJHELP"), Info, 0) &&
+        MeasureInflatedSize(Info.DataAddress, Info.DataLength, EntryLimit(Str("PRJHELP")), Size) ==
+            isOver)
+      Error =
+          Str("The project help of \"" + std::string(ProjectFile.View()) + "\" was not taken: " +
+              std::string(EntryLimitMessage(Str("PRJHELP"), Size).View()) + ".");
+    else
+      Error = Str("The project help of \"" + std::string(ProjectFile.View()) + "\" is damaged.");
     return false;
   }
   if (R != THelpStoreResult::Ok) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport_host.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -27,6 +28,7 @@ const char* const SourceNames[] = {"ZUD", "Project"};
 TFormMain* PaneForm = nullptr;
 THelpProceduresHost PreviousProceduresHost;
 std::function<void()> PreviousRefreshViews;
+std::function<void()> PreviousStoreProjectHelp;
 
 TPanel* NewPanel(TFormMain* Form, TWinControl* Parent, const char* Name, TAlign Align) {
   auto* P = new TPanel(Form);
@@ -274,6 +276,9 @@ void CreateLeftHelpPane(TFormMain* Form) {
     if (PreviousRefreshViews) PreviousRefreshViews();
     ProjectHelpReplaced();
   };
+  // A save writes the project help as the panes edited it.
+  PreviousStoreProjectHelp = ImportExportHost.StoreProjectHelp;
+  ImportExportHost.StoreProjectHelp = [] { StoreProjectHelp(); };
 
   SetSourceTabs(false);
   RefreshHelpTabsAndTrees();
@@ -286,6 +291,8 @@ void UnbindLeftHelpPane() {
   PreviousProceduresHost = THelpProceduresHost{};
   ProjectRoadHost.RefreshViewsAfterLoad = PreviousRefreshViews;
   PreviousRefreshViews = nullptr;
+  ImportExportHost.StoreProjectHelp = PreviousStoreProjectHelp;
+  PreviousStoreProjectHelp = nullptr;
   LeftHelpPane = TLeftHelpPane{};
   PaneForm = nullptr;
 }

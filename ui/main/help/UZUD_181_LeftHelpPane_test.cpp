@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <functional>
 #include <string>
 
 #include "cabinet/CabUt.h"
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/main/help/UZUD_181_HeaderHelpFind.h"
@@ -294,6 +297,96 @@ TEST_F(LeftHelpPaneTest, HelpRequestsOnTheMainWindowAreHandledQuietly) {
   EXPECT_EQ(FormHelpFloat2, nullptr);
   EXPECT_EQ(FormHelpFloat, nullptr);
   EXPECT_TRUE(F->FormHelp(0));
+}
+
+TEST_F(LeftHelpPaneTest, EditedProjectHelpIsSavedAndKeptWithinWhatAProjectFileHolds) {
+  TWatchdog Dog(120000);
+  // Help authoring, as its preference gives it; the project's help as a
+  // read project brings it.
+  F->ApplyProgrammerMode(0x4100);
+  SetProjectHelp("Mine", "1;0;1;Setup;P_Setup\r\n");
+  ProjectHelpReplaced();
+  THlpHeader_Memo* M = LeftHelpPane.ProjectMemo;
+  ASSERT_NE(M, nullptr);
+  M->ShowTopic("P_Setup");
+  Pump();
+  ASSERT_NE(M->Text()->PopupMenu(), nullptr);
+  // A command of the text's popup menu, chosen as a right click offers it.
+  // Then: what the command is expected to ask, after the menu.
+  auto Choose = [&](const char* Caption, TScriptService& Service,
+                    const std::function<void()>& Then = {}) {
+    Service.ExpectPopup([Caption](TPopupMenu& Menu) {
+      TMenuItem* I = MenuItemOf(Menu.Items(), Caption);
+      EXPECT_NE(I, nullptr) << Caption;
+      return I ? static_cast<int32_t>(I->Command()) : 0;
+    });
+    if (Then) Then();
+    SendMessageA(M->Text()->Handle(), WM_CONTEXTMENU, WPARAM(M->Text()->Handle()),
+                 MAKELPARAM(0xFFFF, 0xFFFF));
+    Pump();
+  };
+  auto Type = [&](const std::string& Text) {
+    SendMessageA(M->Text()->Handle(), EM_SETSEL, 0, -1);
+    SendMessageA(M->Text()->Handle(), EM_REPLACESEL, TRUE, LPARAM(Text.c_str()));
+  };
+  {
+    TScriptService Service;
+    Choose("Edit mode", Service);
+    ASSERT_FALSE(M->Text()->ReadOnly());
+    Type("Edited by the author.");
+    Choose("Save Compressed", Service);
+  }
+  EXPECT_TRUE(F->ProjectModified);
+  // File > Save writes the help as it was edited.
+  char Full[MAX_PATH] = {};
+  GetFullPathNameA(ZUD_BINARY_DIR "/ui/main/help_edit.zud", MAX_PATH, Full, nullptr);
+  const std::string Path = Full;
+  F->SetProjectPath(Str(Path.c_str()));
+  F->Save1->Click();
+  EXPECT_FALSE(F->ProjectModified);
+  auto SavedChapter = [&] {
+    TMemBufInfo File, Help;
+    InitByteBuf(File);
+    InitByteBuf(Help);
+    std::string Chapter;
+    if (ReadFileToBuf(Str(Path.c_str()), File, fmReadShared) &&
+        GetContainerEntry(File.Data, File.Size, Str("PRJHELP"), true, Help)) {
+      THelpStore Saved;
+      if (Saved.Load(std::string_view(reinterpret_cast<const char*>(Help.Data),
+                                      size_t(Help.Size))) == THelpStoreResult::Ok)
+        Chapter = Saved.Read("P_Setup");
+    }
+    ClearBuf(File);
+    ClearBuf(Help);
+    return Chapter;
+  };
+  EXPECT_NE(SavedChapter().find("Edited by the author."), std::string::npos);
+
+  // A chapter that would take the project's help past what a project file
+  // holds (here a lowered bound) is not stored, the user is told, and the
+  // text stays in the editor.
+  const int32_t Saved = ProjectInflateLimit;
+  ProjectInflateLimit = int32_t(HelpStores.Project.SavedSize()) + 200;
+  const std::string Stored = HelpStores.Project.Read("P_Setup");
+  {
+    TScriptService Service;
+    Type(std::string(2000, 'x'));
+    auto Refused = [&] {
+      Service.ExpectMessageDialog("Project help", [](const Str& Text, const std::vector<Str>&) {
+        EXPECT_EQ(Text.View().rfind("The chapter was not stored: the project help would take ", 0),
+                  0u)
+            << Text.View();
+        return int32_t(mrOk);
+      });
+    };
+    Choose("Save Compressed", Service, Refused);
+    Choose("Edit mode", Service, Refused);
+  }
+  ProjectInflateLimit = Saved;
+  EXPECT_EQ(HelpStores.Project.Read("P_Setup"), Stored);
+  EXPECT_FALSE(M->Text()->ReadOnly()) << "still in edit mode";
+  EXPECT_FALSE(F->ProjectModified);
+  DeleteFileA(Path.c_str());
 }
 
 } // namespace

@@ -23,7 +23,9 @@
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "sys/DumpUt.h"
 #include "sys/FilesUt.h"
+#include "sys/TimeUt.h"
 #include "tables/MemObj.h"
+#include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
@@ -381,6 +383,28 @@ void ReadImportedNames(const Str& Path, Str& Names) {
   ReadImageFacts(Path, Names, Flags);
 }
 
+namespace {
+
+// The kind of the volume Path lies on. A command reads many files of one
+// volume, and asking it costs more than reading a file's facts: the answer
+// is kept for that volume for a second.
+int32_t VolumeKind(const Str& Path) {
+  static Str Root;
+  static int32_t Kind = 0;
+  static DWORD Asked = 0;
+  Str R;
+  GetPathRootDir(Path, R);
+  const DWORD Now = GetTickCount();
+  if (Root.Empty() || !SameTextAscii(R.View(), Root.View()) || Now - Asked > 1000) {
+    Kind = GetFileSystemKind(Path);
+    Root = R;
+    Asked = Now;
+  }
+  return Kind;
+}
+
+} // namespace
+
 bool ReadFileProperties(TMFldStream& T, const Str& Path, bool WithAttributes, int32_t Row) {
   WIN32_FILE_ATTRIBUTE_DATA Data{};
   if (Path.Empty() || !GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &Data) ||
@@ -389,11 +413,23 @@ bool ReadFileProperties(TMFldStream& T, const Str& Path, bool WithAttributes, in
   const uint32_t Size = Data.nFileSizeLow;
   T.SetIntegerByName(Str("@FLD@FileSize"), Row, static_cast<int32_t>(Size));
   T.SetStringByName(Str("@FLD@FileSizeS"), Row, Str(std::to_string(Size)));
-  SYSTEMTIME Time{};
-  if (GetFileSysTime(Path, Time, 1)) T.SetCellByName(Str("@FLD@FileTime"), Row, &Time, -1);
+  // The times read once and made local both ways: exact for the cell, as
+  // shown for its text.
+  TFileTimes Exact;
   Str Date, Clock;
-  GetFileTimeText(Path, 4, Date);
-  GetFileTimeText(Path, 2, Clock);
+  if (ReadFileTimesUtc(Path, Exact)) {
+    const int32_t Kind = VolumeKind(Path);
+    TFileTimes Shown = Exact;
+    LocalFileTimes(Kind, Exact, 1);
+    LocalFileTimes(Kind, Shown, 0);
+    SYSTEMTIME Time{};
+    if (FileTimeToSystemTime(&Exact.LastWrite, &Time))
+      T.SetCellByName(Str("@FLD@FileTime"), Row, &Time, -1);
+    if (FileTimeToSystemTime(&Shown.LastWrite, &Time)) {
+      SystemDateText(Time, Date);
+      SystemTimeOnlyText(Time, Clock);
+    }
+  }
   T.SetStringByName(Str("@FLD@FileTimeS"), Row,
                     Str(std::string(Date.View()) + " " + std::string(Clock.View())));
   Str Names;
@@ -546,6 +582,10 @@ int32_t AddFileRecord(TMainStream_Info& List, int32_t& InsertPos, uint32_t Flags
     At = InsertPos;
   else
     At = T->RowCount();
+  // The records grow by a fixed step: kept at a quarter of the list at
+  // least, adding files one by one copies them a few times, not at each.
+  const int64_t Quarter = int64_t(T->RecordCount() / 4) * T->Records().ItemSize;
+  if (T->Records().GrowBy < Quarter / 2 && Quarter < INT32_MAX) T->SetGrowBytes(int32_t(Quarter));
   int32_t Row;
   {
     TOwnWriteScope Own;

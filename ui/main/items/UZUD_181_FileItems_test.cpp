@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -409,13 +410,32 @@ double AddEach(int32_t Count, const std::string& Tag) {
   return Ms;
 }
 
+// Milliseconds for Count look-ups of paths the list does not hold.
+double LookUps(int32_t Count) {
+  const auto Start = std::chrono::steady_clock::now();
+  for (int32_t I = 0; I < Count; ++I)
+    FindRowByKeyText(Info_Files, Str(("«@PF»\\nothing\\" + std::to_string(I)).c_str()), -1);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+      .count();
+}
+
 TEST_F(FileItemsTest, FindRowByKeyTextFollowsTheTableAtScale) {
   TMFldStream& T = Files();
   const int32_t N = 100000;
-  // Per file, adding to a long list costs about what adding to an empty
-  // one costs (the duplicate look-up is no walk of the list).
-  const double Empty = AddEach(300, "e");
+  // The same work on a short list and on a long one, side by side: what
+  // the machine's load does to both cancels out, what grows with the list
+  // does not. Per file, adding to a long list costs about what adding to
+  // a short one costs (the duplicate look-up is no walk of the list, the
+  // records are not copied at each file).
+  // The look-ups timed with the index built: the end of a bulk update
+  // drops it, once per command.
+  const double Short = AddEach(200, "e");
+  FindRowByKeyText(Info_Files, Str("index built"), -1);
+  const double ShortLookUps = LookUps(20000);
   T.Clear();
+  // The long list as a read project fills it: one bulk update, one
+  // allocation.
+  T.SetGrowBytes(N * T.Records().ItemSize);
   BeginTableUpdate(Info_Files);
   for (int32_t I = 0; I < N; ++I) {
     const int32_t R = T.AddRecord(nullptr);
@@ -424,24 +444,21 @@ TEST_F(FileItemsTest, FindRowByKeyTextFollowsTheTableAtScale) {
         Str(("«@PF»\\dir" + std::to_string(I % 100) + "\\f" + std::to_string(I)).c_str()));
   }
   EndTableUpdate(Info_Files);
+  T.SetGrowBytes(0);
   FindRowByKeyText(Info_Files, Str("index built"), -1);
-  const double Long = AddEach(300, "l");
-  std::printf("adding 300 files: %.1f ms into an empty list, %.1f ms into %d rows\n", Empty, Long,
-              N);
-  EXPECT_LT(Long, 3 * Empty + 200);
+  const double Long = AddEach(200, "l");
+  FindRowByKeyText(Info_Files, Str("index built"), -1);
+  const double LongLookUps = LookUps(20000);
+  std::printf("adding 200 files: %.1f ms into a short list, %.1f ms into %d rows; 20,000 "
+              "look-ups: %.1f ms and %.1f ms\n",
+              Short, Long, N, ShortLookUps, LongLookUps);
+  EXPECT_LT(Long, 3 * Short + 200);
+  EXPECT_LT(LongLookUps, 3 * ShortLookUps + 200);
   while (T.RowCount() > N) T.DeleteRow(T.RowCount() - 1);
   // Letter case, '/' and a trailing separator name the same place.
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@pf»/DIR7\\F99907\\"), -1), 99907);
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\dir7\\f99907"), 99907), -1);
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\dir7\\nothing"), -1), -1);
-  // Many look-ups cost far less than one walk each.
-  const auto Start = std::chrono::steady_clock::now();
-  for (int32_t I = 0; I < 20000; ++I)
-    FindRowByKeyText(Info_Files, Str(("«@PF»\\nothing\\" + std::to_string(I)).c_str()), -1);
-  const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - Start)
-                      .count();
-  EXPECT_LT(Ms, 3000);
   // Changes of the table reach the index: a move, an edit, a deletion.
   T.MoveRow(99907, 0);
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\dir7\\f99907"), -1), 0);
@@ -451,6 +468,26 @@ TEST_F(FileItemsTest, FindRowByKeyTextFollowsTheTableAtScale) {
   T.DeleteRow(0);
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\renamed"), -1), -1);
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\dir5\\f5"), -1), 5);
+}
+
+// A file's facts as the list keeps them: its size, its time exactly and as
+// text (date and time as the file's own date has them), its attributes.
+TEST_F(FileItemsTest, AnAddedFileCarriesItsFacts) {
+  const std::string Path = PathIn("b", "two.txt");
+  AddFiles({Path});
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(IntField("@FLD@FileSize", 0), int32_t(std::string("btwo.txt").size()));
+  EXPECT_EQ(Field("@FLD@FileSizeS", 0), Str("8"));
+  SYSTEMTIME Exact{};
+  ASSERT_TRUE(GetFileSysTime(Str(Path.c_str()), Exact, 1));
+  SYSTEMTIME Cell{};
+  ASSERT_TRUE(Files().GetCellByName(Str("@FLD@FileTime"), 0, &Cell, -1));
+  EXPECT_EQ(std::memcmp(&Cell, &Exact, sizeof Exact), 0);
+  Str Date, Clock;
+  GetFileTimeText(Str(Path.c_str()), 4, Date);
+  GetFileTimeText(Str(Path.c_str()), 2, Clock);
+  EXPECT_EQ(Field("@FLD@FileTimeS", 0), Date + " " + Clock);
+  EXPECT_FALSE(Field("@FLD@FileAttrS", 0).Empty());
 }
 
 // ---- Imported names of hostile images ----

@@ -62,6 +62,21 @@ void Changed() {
   if (ProjectImagesHost.ImagesChanged) ProjectImagesHost.ImagesChanged();
 }
 
+// True, and the user told, when the images take more than a project file
+// holds of them.
+bool RefuseOverLimit(const TMFldStream& T) {
+  TMemBufInfo B;
+  InitByteBuf(B);
+  SaveTableToBuffer(T, B);
+  const int64_t Size = B.Size;
+  ClearBuf(B);
+  const Str Entry("IMG");
+  if (Size <= EntryLimit(Entry)) return false;
+  MsgWarning(Str("Warning"),
+             Str("The image was not stored: ") + EntryLimitMessage(Entry, Size) + ".");
+  return true;
+}
+
 bool RefuseUndecodable(const TImageChoice& C) {
   if (ImageBytesDecode(C.Bytes)) return false;
   MsgWarning(Str("Warning"), Str("The chosen file is not a picture the builder can read\n(BMP, "
@@ -388,6 +403,10 @@ int32_t AddProjectImage() {
   const int32_t Row = T->AppendRecord(nullptr);
   T->SetIntegerByName(Str("INDEX"), Row, Row);
   StoreRow(*T, Row, C);
+  if (RefuseOverLimit(*T)) {
+    T->DeleteRow(Row);
+    return -1;
+  }
   MarkProjectModified();
   Changed();
   return Row;
@@ -409,7 +428,15 @@ bool EditProjectImage(int32_t Row) {
     MsgWarning(Str("Warning"), Str(NameInUse));
     return false;
   }
+  TImageChoice Before;
+  Before.Name = Old;
+  Before.MaskColour = T->GetIntegerByName(Str("MASKCOLOR"), Row);
+  Before.Bytes = Bytes(*T, Row);
   StoreRow(*T, Row, C);
+  if (RefuseOverLimit(*T)) {
+    StoreRow(*T, Row, Before);
+    return false;
+  }
   RenameImageReferences(Old, C.Name);
   MarkProjectModified();
   Changed();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx/DcBmpUt_image.h"
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 #include "text/Memory.h"
@@ -175,6 +176,46 @@ TEST_F(ProjectImages, AddRefusesUndecodableFilesAndNamesInUse) {
   Answers.push_back({TinyBmp(), Str("logo")});
   EXPECT_EQ(AddProjectImage(), -1);
   EXPECT_EQ(Info_Images.Stream->RowCount(), Before + 1);
+}
+
+TEST_F(ProjectImages, AddAndEditKeepTheImagesWithinWhatAProjectFileHolds) {
+  // Within a lowered bound: an image that would take the images past what
+  // a project file holds of them is not stored, and the user is told; the
+  // images stay as they were.
+  const int32_t Saved = ProjectInflateLimit;
+  Answers.push_back({Bmp(8, 8), Str("Small")});
+  F->TBImages_Add->Click();
+  ASSERT_EQ(Info_Images.Stream->RowCount(), 1);
+  TMemBufInfo Table;
+  InitByteBuf(Table);
+  SaveTableToBuffer(*Info_Images.Stream, Table);
+  ProjectInflateLimit = Table.Size + 1000;
+  ClearBuf(Table);
+  {
+    VclTest::TScriptService S;
+    for (int I = 0; I < 2; ++I)
+      S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+        EXPECT_EQ(T.View().rfind("The image was not stored: the project images would take ", 0), 0u)
+            << T.View();
+        EXPECT_NE(T.View().find(" a project file holds."), std::string_view::npos);
+        return 1;
+      });
+    Answers.push_back({Bmp(64, 64), Str("Large")});
+    F->TBImages_Add->Click();
+    EXPECT_EQ(Info_Images.Stream->RowCount(), 1);
+    SelectTableRow(Info_Images, 0);
+    F->UpdateImageCommands();
+    Answers.push_back({Bmp(64, 64), Str("Larger")});
+    F->TBImages_Edit->Click();
+  }
+  EXPECT_EQ(GetImageName(0), "Small");
+  const TMFldStream& T = *Info_Images.Stream;
+  EXPECT_EQ(Bytes(T.BufferCell(T.FieldIndexByName(Str("MINFO")), 0)), Bmp(8, 8));
+  // Within the bound it is stored.
+  Answers.push_back({Bmp(16, 16), Str("Medium")});
+  F->TBImages_Add->Click();
+  EXPECT_EQ(Info_Images.Stream->RowCount(), 2);
+  ProjectInflateLimit = Saved;
 }
 
 // The image fields' two buttons: the field's bytes change only on Ok with

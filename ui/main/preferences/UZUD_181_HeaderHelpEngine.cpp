@@ -871,7 +871,7 @@ bool SaveHelpStore(THlpHeader_Memo* Memo, bool Compressed) {
       MsgWarning(Str("Hlp Saving error"),
                  Str("The chapter's text cannot be written out whole (it holds a picture the "
                      "editor cannot write): the chapter was not stored."));
-    Memo->StoreChapter();
+    if (!Memo->StoreChapter()) return false;
   }
   if (St->FileName.empty()) {
     if (HelpAuthoringHost.ProjectHelpChanged) HelpAuthoringHost.ProjectHelpChanged();

@@ -479,9 +479,11 @@ TEST_F(BuildCommandsTest, UnregistrableServersAreFoundWithoutLoadingThem) {
   Str Text;
   ListUnregistrableServers(Info_Files, 0, Str("E,Rs"), Text);
   EXPECT_EQ(GetModuleHandleA("msxml3.dll") != nullptr, Loaded) << "nothing loaded";
-  const std::string Cut = Long.substr(0, 60);
-  EXPECT_EQ(std::string(Text.View()),
-            "1) " + Fake + "\r\n2) C:\\nowhere\\a.dll\r\n3) " + Cut + "\r\n4) ...");
+  // Paths are listed cut to 60 characters; the fake library's path is the
+  // build tree's, as long as the checkout's folder makes it.
+  auto Listed = [](const std::string& Path) { return Path.substr(0, 60); };
+  EXPECT_EQ(std::string(Text.View()), "1) " + Listed(Fake) + "\r\n2) C:\\nowhere\\a.dll\r\n3) " +
+                                          Listed(Long) + "\r\n4) ...");
   // Without registration in the mode nothing is asked.
   ListUnregistrableServers(Info_Files, 0, Str("E"), Text);
   EXPECT_EQ(Text, "");

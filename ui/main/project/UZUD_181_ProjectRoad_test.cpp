@@ -22,12 +22,14 @@
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/RegUt.h"
+#include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
@@ -1090,6 +1092,79 @@ TEST_F(ProjectRoadTest, TheModelReadsTheBuildersPreferencesAndFolders) {
   CreateDirectoryA(Local.c_str(), nullptr);
   EXPECT_TRUE(F->LoadProjectFile(S(Path))) << "an existing folder: no question";
   RemoveDirectoryA(Local.c_str());
+}
+
+// ---- What a project file holds ----
+
+class ProjectLimitsTest : public ::testing::Test {
+protected:
+  TWatchdog Dog{120000};
+  TFormMain* F = nullptr;
+  void SetUp() override {
+    InitTests();
+    // The model's messages reach the builder's boxes, as the program binds
+    // them before its forms.
+    F = MainFormTest::OpenMainForm([] { BindProjectHosts(); });
+    CreateDirectoryA(Dir.c_str(), nullptr);
+  }
+  void TearDown() override {
+    ProjectNotes = Str();
+    MainFormTest::CloseMainForm(F);
+    ResetImportExportHost();
+    ResetProjectHost();
+  }
+};
+
+TEST_F(ProjectLimitsTest, ASaveOverALimitIsRefusedWithItsReasonAndTheFileStays) {
+  // Saved as a user saves, read back as a user opens it.
+  const std::string Path = Dir + "\\limits.zud";
+  DeleteFileA(Path.c_str());
+  ProjectNotes = Str("short notes");
+  MarkProjectModified();
+  {
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = S(Path);
+      return true;
+    });
+    F->SaveAs1->Click();
+  }
+  ASSERT_FALSE(F->ProjectModified);
+  const std::string Before = FileBytes(Path);
+  ASSERT_FALSE(Before.empty());
+
+  // One byte more notes than a project file holds: Save says which text
+  // and why, the file keeps its bytes, the project stays modified.
+  ProjectNotes = Str(std::string(size_t(NotesLimit) + 1, 'n'));
+  MarkProjectModified();
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Error!", [&](const Str& Text, const std::vector<Str>&) {
+      const std::string T(Text.View());
+      EXPECT_NE(T.find(Path), std::string::npos) << T;
+      EXPECT_NE(T.find("could not be written: the project notes would take 4,194,305 bytes, "
+                       "more than the 4,194,304 bytes a project file holds"),
+                std::string::npos)
+          << T;
+      return int32_t(mrOk);
+    });
+    F->Save1->Click();
+  }
+  EXPECT_TRUE(FileBytes(Path) == Before) << "the old file stays";
+  EXPECT_TRUE(F->ProjectModified);
+  EXPECT_TRUE(F->Save1->Enabled());
+
+  // At the limit it is saved and read back whole.
+  ProjectNotes = Str(std::string(size_t(NotesLimit), 'n'));
+  MarkProjectModified();
+  {
+    TScriptService Service; // no question, no error
+    F->Save1->Click();
+  }
+  EXPECT_FALSE(F->ProjectModified);
+  ProjectNotes = Str();
+  EXPECT_TRUE(F->LoadProjectFile(S(Path)));
+  EXPECT_EQ(ProjectNotes.Length(), NotesLimit);
 }
 
 } // namespace
