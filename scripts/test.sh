@@ -121,13 +121,32 @@ DISPLAY_A=$XVFB_DISPLAY
 start_prefix "$PREFIX_A" "$DISPLAY_A"
 
 # main_test's shards, each on its own desktop, their output kept for the end.
+# A shard takes whole suites (a suite's tests share their folders in the
+# build tree), dealt out by their number of tests.
+mapfile -t MAIN_FILTERS < <(
+  cd "$ROOT/out/win64/ui/main" &&
+    WINEPREFIX=$PREFIX_A DISPLAY=$DISPLAY_A "$WINE" ./main_test.exe --gtest_list_tests 2>/dev/null |
+    tr -d '\r' | awk -v n="$MAIN_SHARDS" '
+      /^[^ ]/ { if ($1 !~ /\.$/) next; suite = $1; order[++suites] = suite; next }
+      /^  / { count[suite]++ }
+      END {
+        for (k = 1; k <= suites; k++) {
+          s = order[k]
+          best = 0
+          for (i = 1; i < n; i++) if (load[i] < load[best]) best = i
+          load[best] += count[s]
+          filter[best] = filter[best] (filter[best] == "" ? "" : ":") s "*"
+        }
+        for (i = 0; i < n; i++) print filter[i]
+      }')
+[[ ${#MAIN_FILTERS[@]} -eq $MAIN_SHARDS ]] || { echo "main_test lists no tests" >&2; exit 1; }
 MAIN_PIDS=()
 for ((i = 0; i < MAIN_SHARDS; i++)); do
   (
     export WINEPREFIX=$ROOT/out/win64/wineprefix-main$i DISPLAY=${MAIN_DISPLAYS[$i]}
-    export GTEST_TOTAL_SHARDS=$MAIN_SHARDS GTEST_SHARD_INDEX=$i
     cd "$ROOT/out/win64/ui/main"
-    timeout 1500 "$WINE" ./main_test.exe >"$ROOT/out/win64/main_test.$i.log" 2>&1
+    timeout 1500 "$WINE" ./main_test.exe --gtest_filter="${MAIN_FILTERS[$i]}" \
+      >"$ROOT/out/win64/main_test.$i.log" 2>&1
   ) &
   MAIN_PIDS+=($!)
 done

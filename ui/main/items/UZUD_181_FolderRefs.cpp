@@ -331,6 +331,25 @@ void DescribeFileRow(TMainStream_Info& Table, int32_t Row, Str& Kind, Str& Path)
 void SetupItemDescribers() {
   SetItemDescriber(Info_Files, DescribeFileRow);
   SetItemDescriber(Info_TempFiles, DescribeFileRow);
+  // The other lists: their kind word, main and second text column.
+  struct TWords {
+    TMainStream_Info* Table;
+    const char *Noun, *Name, *Second;
+  };
+  const TWords Words[] = {
+      {&Info_Files, "file", "", ""},
+      {&Info_TempFiles, "temporary file", "", ""},
+      {&Info_Links, "shortcut", "@FLD@Caption", "@FLD@FileDir"},
+      {&Info_Regs, "registry value", "@FLD@RegKey", "@FLD@RegValName"},
+      {&Info_Executions, "execution", "@FLD@ExecPath", "@FLD@ExecArgs"},
+      {&Info_IniEntries, "INI entry", "@FLD@FileIn", "@FLD@INISec"},
+      {&Info_SpecialSystemChanges, "system change", "", ""},
+  };
+  for (const TWords& W : Words) {
+    W.Table->ItemNoun = Str(W.Noun);
+    W.Table->NameField = Str(W.Name);
+    W.Table->SecondNameField = Str(W.Second);
+  }
 }
 
 // ---- Older projects ----

@@ -620,8 +620,9 @@ TEST_F(ProjectRoadTest, ReopenListAndMenu) {
 
 TEST_F(ProjectRoadTest, WhileBusyCommandsWaitAndACloseComesAfter) {
   bool Building = false;
-  ProjectRoadHost.BuildRunning = [&] { return Building; };
   StartForm();
+  // Whether a build runs is the test's to say, after the start.
+  ProjectRoadHost.BuildRunning = [&] { return Building; };
   F->SetProjectPath(S(Stored));
   SCOPED_TRACE("a build runs");
   Building = true;
@@ -690,6 +691,10 @@ protected:
   void SetUp() override {
     ProjectRoadTest::SetUp();
     ResetGroupCheckHost();
+  }
+  // The builder's start binds the membership routines: the fakes come after.
+  TFormMain* StartForm() {
+    ProjectRoadTest::StartForm();
     // Membership kept beside the tables: the check's own logic is judged.
     ProjectHost.GetItemGroups = [this](TMFldStream* S, int32_t Row, Str& G) {
       G = Groups[std::make_pair(S, Row)];
@@ -697,6 +702,7 @@ protected:
     ProjectHost.SetItemGroups = [this](TMFldStream* S, int32_t Row, const Str& G) {
       Groups[std::make_pair(S, Row)] = G;
     };
+    return F;
   }
   void TearDown() override {
     ResetGroupCheckHost();
@@ -797,7 +803,7 @@ TEST_F(GroupCheckTest, BuildQuestionsAndTheInfoLibrary) {
   EXPECT_TRUE(F->ProjectModified) << "a changed setting is a change";
   FreeComponent(F);
   F = nullptr;
-  EXPECT_FALSE(BuildHost.GetUninstallSupport()) << "the headless answer once the form is gone";
+  EXPECT_FALSE(static_cast<bool>(BuildHost.GetUninstallSupport)) << "the form's binding goes with it";
 }
 
 } // namespace
@@ -806,11 +812,11 @@ namespace {
 
 TEST_F(ProjectRoadTest, ATickedSelectionIsTheOnlyOneInOneBulkUpdate) {
   int32_t Refreshed = 0, Deliveries = 0;
+  StartForm();
   ProjectRoadHost.RefreshSelectionPage = [&](int32_t Index) {
     EXPECT_EQ(Index, 2);
     ++Refreshed;
   };
-  StartForm();
   TMFldStream* S = Info_Sel2.Stream.get();
   ASSERT_NE(S, nullptr);
   for (int I = 0; I < 4; ++I) S->AddRecord(nullptr);
