@@ -261,6 +261,20 @@ TEST_F(ProjectFilesWinTest, TextFileOfTheGallery) {
   EXPECT_FALSE(ConfirmImportTextFile(Str(path.c_str())));
   EXPECT_TRUE(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title^de")).Empty());
   ImportExportHost.MsgAskYesNo = [](const Str&, const Str&) { return true; };
+  // The import's own questions, answered as a person would: every language,
+  // the text's texts over the project's, no introduction.
+  ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
+    Selected = Items;
+    return true;
+  };
+  ImportExportHost.AskTextImportMode = [](int32_t, int32_t& Mode) {
+    Mode = 6;
+    return true;
+  };
+  ImportExportHost.ShowIntroMessage = [](const Str&, int32_t& Mode) {
+    Mode = 0;
+    return true;
+  };
   EXPECT_TRUE(ConfirmImportText(Str(path.c_str())));
   EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title^de")), Str("Willkommen"));
   DeleteFileA(path.c_str());
