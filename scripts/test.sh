@@ -162,6 +162,12 @@ for ((i = 0; i < MAIN_SHARDS; i++)); do
   shard_status=0
   wait "${MAIN_PIDS[$i]}" || shard_status=$?
   log=$ROOT/out/win64/main_test.$i.log
+  # A test program that crashes may still end with status 0 under Wine: a
+  # shard passed only when gtest says it ran to its end.
+  if [[ $shard_status -eq 0 ]] && ! tr -d '\r' <"$log" | grep -qE '^\[==========\] [0-9]+ tests? from .* ran\.'; then
+    echo "main_test shard $((i + 1)) ended before its last test"
+    shard_status=1
+  fi
   echo "== main_test shard $((i + 1)) of $MAIN_SHARDS (on its own desktop)"
   if [[ $shard_status -ne 0 ]]; then
     tr -d '\r' <"$log" | grep -v 'FS volume label and serial are not available'
