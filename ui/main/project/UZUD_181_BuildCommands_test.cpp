@@ -124,11 +124,8 @@ protected:
 };
 
 TEST_F(BuildCommandsTest, AMissingOutputPathSaysSoAndShowsItsPageByPackageType) {
-  // The builder's tree tables, as its start-up loads them.
-  LoadTreeDefinitions();
-  struct TFree {
-    ~TFree() { FreeTreeDefinitions(); }
-  } FreeTrees;
+  // The builder's tree tables are its start-up's: loading them again here
+  // would free the tables its trees still hold when the test ends.
   int32_t Builds = 0;
   for (auto* B : {&BuildCommandsHost.BuildSingleFile, &BuildCommandsHost.BuildSplitPackage,
                   &BuildCommandsHost.BuildCdImage, &BuildCommandsHost.BuildRemotePackage})
