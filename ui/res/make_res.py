@@ -67,7 +67,8 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    edit, remove cabinet, 39-54 the folder pages' add, edit,
                    remove and back (files, temporary files, shortcuts,
                    registry keys), 55-57 the shortcuts' folder modes (one
-                   user, everybody, both).
+                   user, everybody, both), 58 show/hide the help panels,
+                   59 the procedures panel.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   ib_enabled.bmp   "ITEMBARIMAGES": the item bars' glyphs (the tool bars of the
                    editor trees, lists and panels), 52 cells of 16 x 16 on
@@ -648,7 +649,7 @@ def small_picture(px, o):
 
 
 def toolbar_glyphs():
-    n = 58
+    n = 60
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -822,6 +823,21 @@ def toolbar_glyphs():
     person(px, 16 * 56, 9, (0, 130, 40))
     person(px, 16 * 57, 1, (40, 90, 200))
     person(px, 16 * 57, 9, (0, 130, 40))
+    # 58 help panels: a window whose lower band is a blue help panel
+    o = 16 * 58
+    frame_rect(px, o, 0, 1, 15, 14, DARK, WHITE)
+    fill(px, o, 1, 2, 14, 3, (30, 90, 210))
+    fill(px, o, 1, 7, 14, 13, (190, 210, 245))
+    plot(px, o, [(6, 8), (7, 8), (8, 8), (9, 8), (5, 9), (10, 9), (9, 10), (8, 11), (7, 11),
+                 (7, 13), (8, 13)], (30, 90, 210))
+    # 59 procedures panel: a window with a list of procedures at its right
+    o = 16 * 59
+    frame_rect(px, o, 0, 1, 15, 14, DARK, WHITE)
+    fill(px, o, 1, 2, 14, 3, (0, 130, 40))
+    fill(px, o, 9, 4, 9, 13, DARK)
+    for y in (6, 8, 10, 12):
+        fill(px, o, 11, y, 13, y, (0, 130, 40))
+        fill(px, o, 2, y, 2 + (y % 4) + 3, y, (150, 150, 150))
     return px
 
 

@@ -199,13 +199,13 @@ void AddHelpCommandRows(std::vector<TMainComponentRow>& Rows) {
       // The main tool bar's help buttons (arranged with the others).
       {"TBHelpHeader", mkToolButton, "ToolBarMain", alNone, 0, 0, 23, 22,
        "Show/hide Help Panels", &F::TBHelpHeaderClick, true, true,
-       [](TFormMain& Fm, TComponent* C) { Fm.TBHelpHeader = static_cast<TToolButton*>(C); }, 8},
+       [](TFormMain& Fm, TComponent* C) { Fm.TBHelpHeader = static_cast<TToolButton*>(C); }, 58},
       {"TB_ShowHelpProcedures", mkToolButton, "ToolBarMain", alNone, 0, 0, 23, 22,
        "Show procedures panel (Ctrl+P)", &F::TB_ShowHelpProceduresClick, true, true,
        [](TFormMain& Fm, TComponent* C) {
          Fm.TB_ShowHelpProcedures = static_cast<TToolButton*>(C);
        },
-       11},
+       59},
   };
   Rows.insert(Rows.end(), More.begin(), More.end());
 }
