@@ -61,6 +61,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/project/UZUD_181_ControlBindings.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_InstallerPages.h"
 #include "ui/main/project/UZUD_181_ModelHosts.h"
@@ -200,6 +201,8 @@ void BindBuilderServices() {
   // What the model and the build engine ask of the builder's files and
   // preferences.
   BindModelHosts();
+  // What the grids' cells and fields and the properties panels call.
+  BindControlServices();
   // The main window's start-up steps that come from other areas.
   MainWindowHost.LoadTreeDefinitions = [] { LoadTreeDefinitions(); };
   MainWindowHost.CloseSplash = PostSplashClose;
@@ -287,6 +290,7 @@ void StopBuilder() {
   BuildSystem = nullptr;
   BuildTables = TBuildTables();
   FreeTreeDefinitions();
+  FreeControlServicesResources();
   FreeProjectItemTables();
   DoneUZUD_181_Const();
   DoneUZUD_181_WndPosition();
