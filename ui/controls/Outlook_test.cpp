@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/Outlook.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/vcl/VclTest.h"
@@ -34,7 +35,7 @@ class OutlookTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     Form = new TForm(Application);
     Form->SetBounds(30, 30, 400, 400);
     Form->SetClientSize(400, 268);

@@ -167,11 +167,6 @@ struct TControlServices {
       OpenFileDialog;
   Str LastTextImportFolder;
   std::function<void(const Str& Folder)> SaveImpTextMemoFolder;
-  // The source file of an item table's current row (empty: none), and
-  // whether the mouse is on a data cell of the table's grid.
-  std::function<void(TMainStream_Info* Table, Str& Path)> ItemSourcePathOfTable;
-  std::function<bool(TMainStream_Info* Table)> IsMouseOnDataCell;
-  bool OpenOnDoubleClick = true;
   // The decoded picture of a project image, by row of the images table or
   // by its reference name; null when there is none.
   std::function<TBmpImage*(TMainStream_Info* Table, int32_t Row)> GetImageDIB;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ComboPlain.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
@@ -18,7 +19,7 @@ class ControlsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     Form = new TForm(Application);
     Form->SetBounds(50, 50, 500, 360);
     Panel = new TPanel(Form);
@@ -31,7 +32,7 @@ protected:
   void TearDown() override {
     FreeComponent(Form);
     Pump();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   // The control's painting into a fresh bitmap of its size, pre-filled.
   std::unique_ptr<TBitmap> Painted(TControl* C, COLORREF Fill = 0xFF00FF) {

@@ -11,6 +11,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/vcl/VclTest.h"
@@ -107,7 +108,7 @@ class DialogMessageTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     ResetImportExportHost();
     ControlServices.ShowHelpContext = [this](int32_t C) {
@@ -134,7 +135,7 @@ protected:
   }
   void TearDown() override {
     Pump();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     ResetImportExportHost();
   }

@@ -11,6 +11,7 @@
 #include "sys/FilesUt.h"
 #include "sys/FilesUt_testutil.h"
 #include "text/Strut.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DirTree.h"
 #include "ui/vcl/VclTest.h"
@@ -54,7 +55,7 @@ class DirTreeTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     char Cwd[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, Cwd);
     Fixture = std::string(Cwd) + "\\dirtree_fixture_" + std::to_string(GetCurrentProcessId());
@@ -86,7 +87,7 @@ protected:
     Pump();
     EngineServices().FolderPath = SavedResolver;
     RemoveTree(Fixture);
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   Str In(const char* Sub) const { return Str((Fixture + Sub).c_str()); }
   TTreeNTNode* Root() { return Tree->Tree->Items()->GetFirstNode(); }

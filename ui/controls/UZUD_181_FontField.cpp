@@ -244,3 +244,21 @@ void TGrid_FontCtrl::CharsetChosen() {
   StoreCharsetFromCombo(K.Section, MakeVisualKey(K.Key), K.Language, CharsetCombo);
   UpdateDisplay();
 }
+
+bool SetFontFieldInfo(TControl* Control, const TFontNameCharsetInfo& Info) {
+  auto* F = dynamic_cast<TGrid_FontCtrl*>(Control);
+  if (F) F->SetDefaultFont(Info);
+  return F != nullptr;
+}
+
+bool GetFontFieldInfo(TControl* Control, TFontNameCharsetInfo& Info) {
+  auto* F = dynamic_cast<TGrid_FontCtrl*>(Control);
+  if (!F || !F->Sample) return false;
+  TFont& S = F->Sample->Font();
+  Info = TFontNameCharsetInfo();
+  Info.Charset = S.Charset();
+  Info.Name = S.Name();
+  Info.Size = S.Size();
+  Info.Style = static_cast<int32_t>(S.Style() & 0xF);
+  return true;
+}

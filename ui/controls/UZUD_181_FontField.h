@@ -61,3 +61,9 @@ public:
 // face, charset, size, style and colour are stored there. Returns the
 // dialog font's colour.
 COLORREF ChooseFontForKey(const Str& Section, const Str& Key, const Str& Language, uint32_t Flags);
+
+// The font field's side of the font keys' control routines: a language's
+// default font goes to a font field as its default font, and a font field
+// answers with the font its sample shows. False for any other control.
+bool SetFontFieldInfo(TControl* Control, const TFontNameCharsetInfo& Info);
+bool GetFontFieldInfo(TControl* Control, TFontNameCharsetInfo& Info);

@@ -648,6 +648,10 @@ bool BuildCell(TInObj* cell, int32_t, void* U) {
     RunGridInitRoutine(cell->OnInit, ctl, *cell);
     if (cell->Caption.Length() > 0) SetControlCaption(ctl, cell->Caption);
     ctl->Tag = tag;
+    // The global font is the same on every page: a new cell that asks for
+    // it has it from the start.
+    if ((cell->FontSource & 0x1) && ControlServices.GlobalFontInfo)
+      ApplyFontCharset(ctl, ControlServices.GlobalFontInfo());
   }
   if (!ctl) return true;
   RaiseRowToCell(C, *cell);
@@ -1960,6 +1964,18 @@ void ApplyGridFontCharset(TDrawGrid* Grid, const Str& Language, int32_t SourceMa
     }
     return true;
   });
+}
+
+void SetGridCellsFont(TDrawGrid* Grid, const TFontNameCharsetInfo& Info) {
+  TGrid_Info* I = GridInfoOf(Grid);
+  if (!I || !I->Model) return;
+  WalkRowModel(I->Model, nullptr, nullptr, 0, const_cast<TFontNameCharsetInfo*>(&Info), nullptr,
+               [](TInObj* c, int32_t, void* P) {
+                 if (c->FontSource & 0x7FF1)
+                   if (TControl* ctl = LiveGridControl(c->Control))
+                     ApplyFontCharset(ctl, *static_cast<const TFontNameCharsetInfo*>(P));
+                 return true;
+               });
 }
 
 void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask) {

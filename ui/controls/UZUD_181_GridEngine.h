@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/utils/UZUD_181_Utils_fonts.h"
 #include "ui/controls/UZUD_181_RowModel.h"
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/Menus.h"
@@ -197,6 +198,9 @@ bool GroupControlGroup(TControl* Control, TObjsRowGroup** Group, int32_t* Index)
 // ---- Fonts ----
 void ApplyGridFontCharset(TDrawGrid* Grid, const Str& Language, int32_t SourceMask);
 void ApplyTabFontCharset(TTabControl* TabStrip, int32_t SourceMask);
+// Every shown cell whose font source has one of the bits 0x7FF1 takes the
+// font (the environment font of a dialog's cells).
+void SetGridCellsFont(TDrawGrid* Grid, const TFontNameCharsetInfo& Info);
 
 // ---- Repaint after the grid's redraw was off ----
 // What the grid's frame (border and scroll bars) shows. The frame is

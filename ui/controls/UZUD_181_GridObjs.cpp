@@ -10,6 +10,7 @@
 #include "gfx/DcBmpUt_bitmap.h"
 #include "gfx/DcBmpUt_image.h"
 #include "project/files/UZUD_181_ImportExport.h"
+#include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -882,6 +883,33 @@ void TGrid_IconPreview::Paint() {
 
 bool SetIconPreviewImage(TGrid_IconPreview* Cell, const void* Data, int32_t Size) {
   return Cell && Cell->SetImage(Data, Size);
+}
+
+void THlpHeader_Memo::WndProc(TMessage& Message) {
+  // A page's help header tells it is one.
+  if (FindHeaderHelpMessage && Message.Msg == FindHeaderHelpMessage) {
+    Message.Result = 1;
+    return;
+  }
+  THlpHeader_Panel::WndProc(Message);
+}
+
+TControl* GetNotebookPageObject(TNotebook* Notebook, int32_t Index) {
+  if (!Notebook || Index < 0 || Index >= Notebook->PageCount()) return nullptr;
+  return Notebook->Page(Index);
+}
+
+TControl* GetCurrentPageObject(TNotebook* Notebook) {
+  return Notebook ? GetNotebookPageObject(Notebook, Notebook->PageIndex()) : nullptr;
+}
+
+THlpHeader_Memo* GetPageHelpHeader(TNotebook* Notebook) {
+  auto* Page = dynamic_cast<TWinControl*>(GetCurrentPageObject(Notebook));
+  if (!Page || !Page->HandleAllocated() || !FindHeaderHelpMessage) return nullptr;
+  for (HWND C = GetWindow(Page->Handle(), GW_CHILD); C; C = GetWindow(C, GW_HWNDNEXT))
+    if (SendMessageA(C, FindHeaderHelpMessage, 0, 0))
+      if (auto* M = dynamic_cast<THlpHeader_Memo*>(FindControl(C))) return M;
+  return nullptr;
 }
 
 THlpHeader_Memo* HelpMemoOfControl(TControl* Control) {

@@ -185,6 +185,7 @@ public:
   void SetStripWidth(int32_t Width);
 
 protected:
+  void WndProc(TMessage& Message) override;
   THelpStore* FStore = nullptr;
   THelpHistory FOwnHistory;
   THelpHistory* FHistory = &FOwnHistory;
@@ -275,6 +276,12 @@ bool SetIconPreviewImage(TGrid_IconPreview* Cell, const void* Data, int32_t Size
 
 // The help memo a control belongs to: itself, its parent, or none.
 THlpHeader_Memo* HelpMemoOfControl(TControl* Control);
+// The page of a notebook (none for an index outside its pages), the page
+// shown, and the help header of the page shown: the memo among its child
+// windows that answers the registered message "FINDHEADERHLP".
+TControl* GetNotebookPageObject(TNotebook* Notebook, int32_t Index);
+TControl* GetCurrentPageObject(TNotebook* Notebook);
+THlpHeader_Memo* GetPageHelpHeader(TNotebook* Notebook);
 
 // The settings grids' help cells: the grid engine makes a THlpHeader_Memo
 // for every help row (its own history, size buttons that resize every help

@@ -10,6 +10,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
@@ -30,7 +31,7 @@ namespace GridTest {
 // Clean services and host settings, then every class and routine the
 // definitions name, as the builder registers them.
 inline void RegisterGrids() {
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   ResetProjectHost();
   InitGridsGlobal();
   RegisterGridCellClasses();
@@ -65,7 +66,7 @@ inline void FreeGridForm(TDrawGrid* Grid, TForm* Form) {
 
 // What the tests changed of the services, the host and the project text.
 inline void ResetGridWorld() {
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   ResetProjectHost();
   PrjInfoText = Str();
 }
@@ -77,7 +78,7 @@ class TFieldFormTest : public ::testing::Test {
 protected:
   void OpenForm(int32_t W, int32_t H) {
     VclTest::InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     InitUZUD_181_Const();
     CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
@@ -96,7 +97,7 @@ protected:
     FreeProjectItemTables();
     DoneUZUD_181_Const();
     ResetProjectHost();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   static inline int32_t Stores = 0;
   TForm* Form = nullptr;

@@ -16,6 +16,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
 #include "tables/MemObj.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -64,7 +65,7 @@ class PanelTreesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     InitUZUD_181_Const();
     CreateProjectItemTables([](const char*) -> TGridPort* { return nullptr; });
@@ -91,7 +92,7 @@ protected:
     FreeProjectItemTables();
     DoneUZUD_181_Const();
     ResetProjectHost();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     PrjGlobalText = Str();
   }
 

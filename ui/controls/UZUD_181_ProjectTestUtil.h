@@ -12,6 +12,7 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/vcl/VclTest.h"
 
@@ -19,7 +20,7 @@ namespace ProjectTest {
 
 inline void OpenProjectWorld() {
   VclTest::InitTests();
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   ResetProjectHost();
   ResetImportExportHost();
   InitUZUD_181_Const();
@@ -31,7 +32,7 @@ inline void CloseProjectWorld() {
   DoneUZUD_181_Const();
   ResetImportExportHost();
   ResetProjectHost();
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
 }
 
 // Rows of the project's languages: description and code.

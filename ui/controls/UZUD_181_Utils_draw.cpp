@@ -719,10 +719,17 @@ void BindDrawingServices() {
   S.PaintControlBackground = [](HDC DC, const RECT& R, TControl* Control) {
     PaintBackgroundBehind(DC, R, Control);
   };
-  S.LoadPicture = [Fallback = S.LoadPicture](const char* Name, TBmpFrame& Frame) {
-    if (HasPicture(Name))
+  S.LoadPicture = [](const char* Name, TBmpFrame& Frame) {
+    if (Name && HasPicture(Name))
       LoadResourceFrame(GetModuleHandleA(nullptr), Name, MakePixelRef(0, 0), Frame);
-    else if (Fallback)
-      Fallback(Name, Frame);
+  };
+  // The outlook bar's pictures, magenta their transparent colour.
+  S.LoadNamedPicture = [](const char* Name, TPicture& Picture) {
+    if (!Name || !HasPicture(Name)) return;
+    TMemBitmap B{};
+    if (!LoadResourceBitmap(GetModuleHandleA(nullptr), Name, B)) return;
+    Picture.AssignMemBitmap(B);
+    FreeMemBitmap(B);
+    Picture.SetTransparentColor(0xFF00FF);
   };
 }

@@ -11,6 +11,7 @@
 #include "sys/FilesUt.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/utils/ProjectHost.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_files.h"
@@ -41,7 +42,7 @@ class DrawTestBase : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     MakeStrip(Band, 75 * 15, 60, BandPixel);
     ControlServices.BandStrip = &Band;
     Form = new TForm(Application);
@@ -52,7 +53,7 @@ protected:
   void TearDown() override {
     FreeComponent(Form);
     Pump();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     FreeBmpFrame(Band);
   }
   TWatchdog Dog;
@@ -760,7 +761,7 @@ TEST(IconCells, ClearResetsByTypeAndLoadTakesTheFirstPicture) {
 
 TEST(BuilderPictures, ResourcesHaveTheGeometryThePaintersUse) {
   InitTests();
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   // The one call that binds the window layer binds the pictures too.
   BindProjectHosts();
   const TBuilderPictures& P = BuilderPictures();
@@ -797,7 +798,7 @@ TEST(BuilderPictures, ResourcesHaveTheGeometryThePaintersUse) {
   ControlServices.DrawListHeaderBand(B->DC(), 39, clNone, RECT{0, 0, 60, 20});
   EXPECT_NE(Px(*B, 30, 10), Magenta);
   EXPECT_EQ(Px(*B, 0, 0), Magenta) << "the rounded corner is transparent";
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   ResetProjectHost();
   ResetImportExportHost();
 }

@@ -455,18 +455,6 @@ bool FindNewestSystemFileTime(const FILETIME* Start, FILETIME& Newest) {
 
 // ---- Shell ----
 
-void OpenCurrentItemFile(TMainStream_Info* Table) {
-  if (!Table || !ControlServices.ItemSourcePathOfTable) return;
-  Str Path;
-  ControlServices.ItemSourcePathOfTable(Table, Path);
-  if (!Path.Empty()) ShellOpen(Path, Str(), Str());
-}
-
-void OpenCurrentItemOnDoubleClick(TMainStream_Info* Table) {
-  if (!ControlServices.OpenOnDoubleClick || !ControlServices.IsMouseOnDataCell) return;
-  if (ControlServices.IsMouseOnDataCell(Table)) OpenCurrentItemFile(Table);
-}
-
 void QuoteUrlArgument(const Str& Url, Str& Argument) {
   std::string A = "\"";
   size_t Backslashes = 0;

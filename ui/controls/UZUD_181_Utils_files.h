@@ -77,11 +77,6 @@ void FitToolBarWidth(TToolBar* ToolBar);
 // (false); true when it scanned both folders.
 bool FindNewestSystemFileTime(const FILETIME* Start, FILETIME& Newest);
 
-// Opens the source file of the table's current row with its program.
-void OpenCurrentItemFile(TMainStream_Info* Table);
-// That, when the builder opens files on a double click and the mouse is on
-// a data cell of the table's grid.
-void OpenCurrentItemOnDoubleClick(TMainStream_Info* Table);
 // The address as one argument for a program's command line: in double
 // quotes, its own double quotes percent-encoded, backslashes before the
 // closing quote doubled.

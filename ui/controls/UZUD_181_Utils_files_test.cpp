@@ -19,6 +19,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
 #include "sys/TimeUt.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_files.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -67,7 +68,7 @@ class FilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     Boxes.Out = &Messages;
     Application->SetUiService(&Boxes);
@@ -84,7 +85,7 @@ protected:
     FreeComponent(Form);
     Pump();
     Application->SetUiService(nullptr);
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
   }
   // Records the builder's message boxes as "caption: text" and presses
@@ -491,7 +492,7 @@ TEST(NewestSystemFileTime, ForTheOutsideScan) {
   if (!GetEnvironmentVariableA("ZUD_NEWEST_RESULT", Out, sizeof Out))
     GTEST_SKIP() << "run by newest_time_check.py";
   InitTests();
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   FILETIME Newest;
   ASSERT_TRUE(FindNewestSystemFileTime(nullptr, Newest));
   std::ofstream(Out) << Ticks(Newest) << "\n";
@@ -574,41 +575,6 @@ TEST_F(FilesTest, BrowserGetsTheAddressAsOneExactArgument) {
     ASSERT_EQ(Lines.size(), 3u);
     EXPECT_EQ(Lines[2], Seen[I]);
   }
-}
-
-TEST_F(FilesTest, ItemFileOpensOnlyOnADataCellWhenWanted) {
-  TAssociation Rec(".zudrec");
-  const std::string Out = Scratch("item.txt");
-  DeleteFileA(Out.c_str()); // a file of an earlier run would be read instead
-  SetEnvironmentVariableA("ZUD_RECORDER_OUT", Out.c_str());
-  const std::string Item = WriteScratch("source file.zudrec", "x");
-  int32_t Asked = 0;
-  ControlServices.ItemSourcePathOfTable = [&](TMainStream_Info*, Str& Path) {
-    ++Asked;
-    Path = Str(Item.c_str());
-  };
-  bool OnCell = false;
-  ControlServices.IsMouseOnDataCell = [&](TMainStream_Info*) { return OnCell; };
-  auto* Table = reinterpret_cast<TMainStream_Info*>(&Asked); // only passed through
-  struct Case {
-    bool Pref, Cell;
-    int32_t Opens;
-  } Cases[] = {{true, false, 0}, {false, true, 0}, {true, true, 1}};
-  for (const Case& C : Cases) {
-    Asked = 0;
-    ControlServices.OpenOnDoubleClick = C.Pref;
-    OnCell = C.Cell;
-    OpenCurrentItemOnDoubleClick(Table);
-    EXPECT_EQ(Asked, C.Opens) << C.Pref << C.Cell;
-  }
-  const std::vector<std::string> Lines = Recorded(Out);
-  ASSERT_EQ(Lines.size(), 3u);
-  EXPECT_EQ(Lines[2], Item);
-  // No path: nothing opened.
-  DeleteFileA(Out.c_str());
-  ControlServices.ItemSourcePathOfTable = [](TMainStream_Info*, Str& Path) { Path = Str(); };
-  OpenCurrentItemFile(Table);
-  EXPECT_TRUE(Recorded(Out, 500).empty());
 }
 
 // ---- Small helpers ----

@@ -12,6 +12,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -34,7 +35,7 @@ class FontsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     ClearStr(PrjGlobalText);
     ClearStr(PrjInfoText);
@@ -47,7 +48,7 @@ protected:
     FreeComponent(Form);
     Pump();
     ClearStr(PrjInfoText);
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
   }
   TWatchdog Dog{30000};
@@ -184,7 +185,7 @@ TEST_F(FontsTest, FormFontHeightAndDescription) {
   EXPECT_EQ(P->Font().Height(), ScaleByScreenFactor(-11));
   EXPECT_EQ(E->Font().Height(), ScaleByScreenFactor(-11));
   // The services' default (what the forms call) is this routine.
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   E->Font().SetHeight(-20);
   ControlServices.SetFormFontHeight(Form);
   EXPECT_EQ(E->Font().Height(), ScaleByScreenFactor(-11));

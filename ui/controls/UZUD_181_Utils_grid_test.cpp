@@ -12,6 +12,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
@@ -46,7 +47,7 @@ class ItemGridTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     InitUZUD_181_Const();
     Form = new TForm(Application);
@@ -102,7 +103,7 @@ protected:
     FreeProjectItemTables();
     DoneUZUD_181_Const();
     ResetProjectHost();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   static void ListHandler(void* Self, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
     auto* X = static_cast<ItemGridTest*>(Self);

@@ -8,6 +8,7 @@
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/controls/UZUD_181_ProjectTestUtil.h"
@@ -32,7 +33,7 @@ class ListsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     ResetProjectHost();
     Form = new TForm(Application);
     Form->SetBounds(40, 40, 500, 400);
@@ -51,7 +52,7 @@ protected:
     FreeComponent(Form);
     Pump();
     ResetProjectHost();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   std::vector<bool> Selection() {
     std::vector<bool> V;

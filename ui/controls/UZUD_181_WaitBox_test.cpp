@@ -9,6 +9,7 @@
 
 #include "text/Exceptions.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
@@ -26,7 +27,7 @@ class WaitBoxTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     SavedMain = Application->MainForm;
     Main = new TForm(Application);
     Main->SetBounds(20, 20, 620, 420);
@@ -54,7 +55,7 @@ protected:
     if (Host) FreeComponent(Host);
     FreeComponent(Main);
     Pump();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   // A box over the host's child window.
   void Open(TWaitBoxScope& Scope, bool AutoClose, uint32_t Kind, int32_t First = 1000,

@@ -11,6 +11,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
@@ -21,7 +22,7 @@ namespace PanelTest {
 
 // Clean services and host settings, the constants, and no panel kinds.
 inline void OpenPanelServices() {
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
   ResetProjectHost();
   InitUZUD_181_Const();
   ResetPanelFactory();
@@ -36,7 +37,7 @@ inline void ClosePanelServices(TForm* Form, void (*Pump)()) {
   FreeProjectItemTables();
   DoneUZUD_181_Const();
   ResetProjectHost();
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
 }
 
 // An item grid on Form at these bounds; RowHeight 0 keeps the default.

@@ -814,6 +814,9 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
   PlaceButtons();
   UpdateOk();
   SetFormFontHeight(this);
+  // Cells that show texts the user types take the environment font.
+  if (ControlServices.GlobalFontInfo)
+    SetGridCellsFont(GridNewEditItem, ControlServices.GlobalFontInfo());
   OnResize = [this](TObject* S) { FormResize(S); };
   InitItemDialogs();
   GList->Add(this);

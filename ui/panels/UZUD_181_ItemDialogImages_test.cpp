@@ -14,6 +14,7 @@
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "text/Memory.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
@@ -48,7 +49,7 @@ protected:
   void TearDown() override {
     ClearBuf(Image);
     DialogTest::CloseItemDialogs();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   TMemBufInfo Image;
   TWatchdog Dog{20000};

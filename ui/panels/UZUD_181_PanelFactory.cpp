@@ -8,6 +8,7 @@
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
+#include "ui/panels/UZUD_181_Properties_Folder.h"
 #include "ui/panels/UZUD_181_Properties_Kinds.h"
 #include "ui/panels/UZUD_181_Properties_Link.h"
 #include "ui/panels/UZUD_181_Properties_Vars.h"
@@ -304,6 +305,15 @@ TPropertiesPanel* CreateEmbeddedPanel(const TPageSlot& Slot) {
     // The main window's tab handling finds the page's header panel here.
     Panel->LanguageTabsRecord.Grid = nullptr;
     Panel->LanguageTabsRecord.HeaderPanel = ControlServices.MainFormPanel(Slot.Header);
+    // These kinds' Special and Dialogs pages have language tabs too.
+    static const int32_t TabbedPages[] = {
+        303, 306, 307, 308, 501, PageExtensionCab, PageAdditionalCab};
+    if (auto* Item = dynamic_cast<TPropertiesPanel_ITEM*>(Panel))
+      for (int32_t P : TabbedPages)
+        if (P == Slot.Page) {
+          Item->SpecialTabsRecord.HeaderPanel = Panel->LanguageTabsRecord.HeaderPanel;
+          Item->DialogsTabsRecord.HeaderPanel = Panel->LanguageTabsRecord.HeaderPanel;
+        }
   }
   return Panel;
 }
@@ -558,6 +568,17 @@ void RefreshStalePanel(int32_t CurrentPage) {
 void ClearAllPanelLists() {
   for (auto& [Page, Panel] : Slots())
     if (TPropertiesPanel* P = Panel.Get()) P->ClearLists();
+}
+
+void RefreshPanelImageLists() {
+  RefreshExecutionPanelImages();
+  if (auto* P = dynamic_cast<TPropertiesPanel_TYPE_GROUP*>(PanelForPage(250)))
+    P->RefreshImageList();
+}
+
+void ReloadPanelGroupsLists() {
+  for (auto& [Page, Panel] : Slots())
+    if (auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(Panel.Get())) P->ReloadGroupsList();
 }
 
 void RefreshCabinetLists() {

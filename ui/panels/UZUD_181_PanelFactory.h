@@ -92,6 +92,11 @@ void RefreshIniEntryPanelIfStale();
 void RefreshStalePanel(int32_t CurrentPage);
 
 void ClearAllPanelLists();
+// The panels whose image lists show the project's image sources take the
+// list again (the main window rebuilt it).
+void RefreshPanelImageLists();
+// Every item panel's groups list shows the project's groups again.
+void ReloadPanelGroupsLists();
 void RefreshCabinetLists();
 
 // The main window calls it when the shown page number changes.

@@ -10,6 +10,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -63,7 +64,7 @@ protected:
   }
   void TearDown() override {
     DialogTest::CloseItemDialogs();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     PrjGlobalText = Str();
   }
   static TTreeNTNode* Node(TTreeNT* T, const char* Caption) {

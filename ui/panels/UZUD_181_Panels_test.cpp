@@ -2,6 +2,7 @@
 // its modal loop.
 #include <gtest/gtest.h>
 
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/panels/UZUD_181_TabPaint.h"
 #include "ui/panels/UZUD_181_WindowSize.h"
 #include "ui/vcl/VclTest.h"
@@ -14,12 +15,12 @@ class PanelsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     InstallTabPainter();
   }
   void TearDown() override {
     Pump();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   // A shown form filled by a tab control of these tabs, the second chosen,
   // in the colours the panels use.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "project/variables/UZUD_181_InstallerEngine.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -32,7 +33,7 @@ class PickerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitTests();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
     // Each source gives "<bit>_A" and "<bit>_B"; general use and options
     // also give a name of another table, which must be listed once.
     ControlServices.PickerSourceLines = [this](uint32_t Bit, std::vector<Str>& Lines) {
@@ -49,7 +50,7 @@ protected:
   }
   void TearDown() override {
     Pump();
-    ResetControlServices();
+    ControlServicesTest::ResetWithStandIns();
   }
   std::vector<std::string> Listed(TFormTreeDialog* F) {
     std::vector<std::string> R;

@@ -26,6 +26,7 @@ TProperties_All::TProperties_All(TComponent* AOwner) : TForm(AOwner) {
   HelpContext = -1;
   SetClientSize(386, 190);
   OnKeyDown = [this](TObject* S, WORD& Key, TShiftState Shift) { FormKeyDown(S, Key, Shift); };
+  OnHelp = [this](int32_t Context) { return FormHelp(8, Context); };
   Pnl_GRID = new TPanel(this);
   Pnl_GRID->SetParent(this);
   Pnl_GRID->SetAlign(alClient);

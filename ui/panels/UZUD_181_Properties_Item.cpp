@@ -583,6 +583,12 @@ void TPropertiesPanel_ITEM::CreateControls() {
   DialogsSplitter->SetParent(DialogsPanel);
   DialogsSplitter->SetLeft(DialogsLeftPanel->Width());
   DialogsSplitter->SetVisible(false);
+  // The width the user gives the dialogs' tree is kept for every panel
+  // that shows one.
+  DialogsLeftPanel->Name = "Pnl_Properties_DialogsTree";
+  DialogsSplitter->OnMoved = [this](TObject*) {
+    if (ControlServices.SavePanelSize) ControlServices.SavePanelSize(DialogsLeftPanel);
+  };
   DialogsGrid = CreateValueGrid(DialogsPanel, &DialogsGridInfo);
   DialogsGrid->SetAlign(alClient);
   DialogsTabs = MakeInnerTabs(Dialogs, Colour);

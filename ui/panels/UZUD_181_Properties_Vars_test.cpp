@@ -22,6 +22,7 @@
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_GridCells.h"
@@ -819,7 +820,7 @@ TEST(VarsPanelBuild, EditedVariablesReachTheSetupScript) {
   EXPECT_TRUE(fs::exists(Dir / "setup.exe"));
   FreeProjectItemTables();
   DoneUZUD_181_Const();
-  ResetControlServices();
+  ControlServicesTest::ResetWithStandIns();
 }
 
 } // namespace

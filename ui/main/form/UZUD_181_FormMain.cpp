@@ -45,6 +45,7 @@
 #include "ui/main/project/UZUD_181_TextPopups.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
 #include "ui/main/project/UZUD_181_ModelHosts.h"
+#include "ui/main/project/UZUD_181_ControlBindings.h"
 #include "ui/main/languages/UZUD_181_UpdatingVersions.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
@@ -299,6 +300,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddHelpAuthoringRows(Rows);
     AddProjectImageRows(Rows);
     AddHelpCommandRows(Rows);
+    AddCabinetPanelHostRows(Rows);
     return Rows;
   }();
   return Full;
@@ -1016,6 +1018,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindTypesGroupsPage();
   // The additional cabinets list and its commands.
   BindAdditionalCabs();
+  // The grids' cells and fields and the properties panels reach the form.
+  BindControlServicesToForm(*this);
   // The folder pages' trees and tool bars.
   BindFolderEditPages();
   // Drags onto the trees, the lists' filters and the go-to pages.

@@ -62,6 +62,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/project/UZUD_181_ControlBindings.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_InstallerPages.h"
 #include "ui/main/project/UZUD_181_ModelHosts.h"
@@ -203,6 +204,8 @@ void BindBuilderServices() {
   BindModelHosts();
   // The item lists' questions, dialogs and routines.
   BindItemListServices();
+  // What the grids' cells and fields and the properties panels call.
+  BindControlServices();
   // The main window's start-up steps that come from other areas.
   MainWindowHost.LoadTreeDefinitions = [] { LoadTreeDefinitions(); };
   MainWindowHost.CloseSplash = PostSplashClose;
@@ -298,6 +301,7 @@ void StopBuilder() {
   BuildSystem = nullptr;
   BuildTables = TBuildTables();
   FreeTreeDefinitions();
+  FreeControlServicesResources();
   FreeProjectItemTables();
   DoneUZUD_181_Const();
   DoneUZUD_181_WndPosition();

@@ -72,11 +72,7 @@ TFormMain* HelpForm = nullptr;
 
 // The help panel of the notebook page shown, or null.
 THlpHeader_Memo* CurrentPageMemo() {
-  if (!HelpForm || !HelpForm->NBPages) return nullptr;
-  TPage* P = HelpForm->NBPages->Page(HelpForm->NBPages->PageIndex());
-  for (THlpHeader_Memo* M : PageHelpMemos)
-    if (M && M->Parent() == P) return M;
-  return nullptr;
+  return HelpForm ? GetPageHelpHeader(HelpForm->NBPages) : nullptr;
 }
 
 bool IsHelpRow(const TObjsRow& R) {

@@ -444,6 +444,10 @@ bool ReadFileProperties(TMFldStream& T, const Str& Path, bool WithAttributes, in
   T.SetIntegerByName(Str("@FLD@FileInFlags"), Row, static_cast<int32_t>(Flags));
   if (WithAttributes) {
     T.SetStringByName(Str("@FLD@FileITimeS"), Row, Str("#Original file time"));
+    // The symbolic choices carry no date: a picked one would otherwise be
+    // shown (and stored again) while the build uses the file's own time.
+    const SYSTEMTIME NoTime{};
+    T.SetCellByName(Str("@FLD@FileITime"), Row, &NoTime, -1);
     T.SetIntegerByName(Str("@FLD@FileAttr"), Row, static_cast<int32_t>(Data.dwFileAttributes));
     Str Letters;
     FileAttrLetters(Data.dwFileAttributes, Letters);

@@ -14,6 +14,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_Item.h"
 
 TItemChangeHost ItemChangeHost;
 
@@ -223,6 +224,9 @@ void GroupColumnChanged(int32_t Kind, int32_t Row, int32_t Field) {
   GroupMembershipChanged(T, Row, Field);
   if (T.Views[0].Filter.GroupFilterOn) ListStates[Kind].Refilter = true;
   MarkPanelRowStale(Kind, Row);
+  // The list's panel shows the row's groups as they are now.
+  if (auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(PanelForPage(kListPage[Kind])))
+    P->RefreshGroupsIfSelected(Row);
 }
 
 // ---- Record-change handlers ----

@@ -11,6 +11,7 @@
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListLangs.h"
 #include "ui/controls/UZUD_181_ListLangsOneSelect.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
@@ -264,8 +265,12 @@ bool TFormMain::MakeLanguageDefault(const Str& Code) {
   }
   SetModified(true);
   ++LanguageChangeNesting;
-  SetProjectLanguages(*Info_ProjectLangs.Stream);
-  if (BuildCommandsHost.RefreshTextViews) BuildCommandsHost.RefreshTextViews();
+  {
+    // The panels' per-language texts are read again, not kept.
+    TLockRaise Changing(&ControlServices.DefaultLanguageChangeCount);
+    SetProjectLanguages(*Info_ProjectLangs.Stream);
+    if (BuildCommandsHost.RefreshTextViews) BuildCommandsHost.RefreshTextViews();
+  }
   --LanguageChangeNesting;
   return true;
 }

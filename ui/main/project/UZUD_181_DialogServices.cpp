@@ -174,9 +174,17 @@ void BindDialogServices(TFormMain& Form) {
   PanelInputCheck = CheckPanelInput;
   // A file row's size, times, attributes and imports, read again from its
   // new source.
+  // The time the file is given at installation is the user's choice: it
+  // stays as it was, its date with it.
   C.RefreshFileFacts = [](TMFldStream* Stream, const Str& Source, int32_t Row) {
-    if (Stream && Row >= 0 && Row < Stream->RowCount())
-      ReadFileProperties(*Stream, Source, true, Row);
+    if (!Stream || Row < 0 || Row >= Stream->RowCount()) return;
+    const Str Mode = Stream->GetStringByName(Str("@FLD@FileITimeS"), Row);
+    SYSTEMTIME Time{};
+    const int32_t TimeField = Stream->FieldIndexByName(Str("@FLD@FileITime"));
+    if (TimeField >= 0) Stream->GetCell(TimeField, Row, &Time, ftSystemTime);
+    if (!ReadFileProperties(*Stream, Source, true, Row)) return;
+    Stream->SetStringByName(Str("@FLD@FileITimeS"), Row, Mode);
+    if (TimeField >= 0) Stream->SetCell(TimeField, Row, &Time, ftSystemTime);
   };
 
   // The galleries' commands reach the main window's project road.

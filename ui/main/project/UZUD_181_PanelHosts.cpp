@@ -45,6 +45,8 @@ const THostRow HostRows[] = {
 };
 
 constexpr int32_t HostHeight = 220, HeaderHeight = 22;
+// The panel-size preferences' default of the two cabinet panels.
+constexpr int32_t CabinetHostHeight = 250;
 
 void Nothing(TFormMain&, TComponent*) {}
 
@@ -59,6 +61,34 @@ void AddPanelHostRows(std::vector<TMainComponentRow>& Table) {
                        true, Nothing});
     Table.push_back({H.Host, mkPanel, H.Page, alBottom, 0, 446, 770, HostHeight, "", nullptr, true,
                      true, Nothing});
+  }
+}
+
+void AddCabinetPanelHostRows(std::vector<TMainComponentRow>& Table) {
+  auto Has = [&Table](std::string_view Name) {
+    for (const TMainComponentRow& R : Table)
+      if (Name == R.Name) return true;
+    return false;
+  };
+  if (Has("Pnl_Properties_AdditionalCab")) return;
+  // Each sits under its list, with the list's status bar: the additional
+  // cabinets' on their list's panel, the remote extensions' on the panel
+  // of theirs (until the basics page brings one, on a page never shown).
+  struct {
+    const char* Host;
+    const char* Header;
+    const char* List;
+  } const Rows[] = {
+      {"Pnl_Properties_AdditionalCab", "Pnl_SB_AdditionalCab", "Pnl_GridAdditionalCabs"},
+      {"Pnl_Properties_ExtensionCab", "Pnl_SB_EXtensionCab", "Pnl_ExtensionCab"}};
+  for (const auto& R : Rows) {
+    const bool Placed = Has(R.List);
+    const char* Parent = Placed ? R.List : "WizardPages";
+    // Bottom-aligned by their tops: the host lowest, its bar above it.
+    Table.push_back(
+        {R.Header, mkPanel, Parent, alBottom, 0, 400, 400, 20, "", nullptr, Placed, true, Nothing});
+    Table.push_back({R.Host, mkPanel, Parent, alBottom, 0, 600, 400, CabinetHostHeight, "", nullptr,
+                     Placed, true, Nothing});
   }
 }
 

@@ -10,6 +10,10 @@ struct TMainComponentRow;
 
 // The host and header panels of the pages' properties panels.
 void AddPanelHostRows(std::vector<TMainComponentRow>& Table);
+// The hosts of the remote-extension and additional-cabinet panels and
+// their status bars, under the panels of their lists (the table's last
+// rows: those panels come first).
+void AddCabinetPanelHostRows(std::vector<TMainComponentRow>& Table);
 // The panel of an item list (TItemListKind) shown for its selection.
 void ShowItemListPanel(int32_t Kind);
 // The file (100) or temporary-file (101) panel shown again on a return to

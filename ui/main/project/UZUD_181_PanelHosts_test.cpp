@@ -162,13 +162,19 @@ TEST_F(PanelHostsTest, StartupMakesTheBuiltKindsInTheirHosts) {
   // The temporary-file kind is the builder's own, in its host too.
   ASSERT_NE(dynamic_cast<TPropertiesPanel_FILETEMP*>(PanelForPage(101)), nullptr);
   EXPECT_EQ(PanelForPage(101)->Parent(), Named("Pnl_Properties_TempFiles"));
-  EXPECT_EQ(PanelForPage(PageExtensionCab), nullptr);
+  // The two output-cabinet kinds are made on every system, in their hosts.
+  ASSERT_NE(PanelForPage(PageExtensionCab), nullptr);
+  EXPECT_EQ(PanelForPage(PageExtensionCab)->Parent(), Named("Pnl_Properties_ExtensionCab"));
+  ASSERT_NE(PanelForPage(PageAdditionalCab), nullptr);
+  EXPECT_EQ(PanelForPage(PageAdditionalCab)->Parent(), Named("Pnl_Properties_AdditionalCab"));
   // Every host and header panel the factory asks for is on the form.
   for (const char* Name :
        {"Pnl_Properties_File", "Pnl_Properties_TempFiles", "Pnl_Properties_Link",
         "Pnl_Properties_Regs", "Pnl_Properties_Execution", "Pnl_Properties_IniEntry",
         "Pnl_Properties_Folder_Files_Main", "Pnl_SB_FoldersFiles", "Pnl_TypesGroups",
-        "Pnl_Properties_VARS_Files", "Pnl_SB_VARS_FILES", "Pnl_Properties_SpecialSystemChanges"}) {
+        "Pnl_Properties_VARS_Files", "Pnl_SB_VARS_FILES", "Pnl_Properties_SpecialSystemChanges",
+        "Pnl_Properties_ExtensionCab", "Pnl_SB_EXtensionCab", "Pnl_Properties_AdditionalCab",
+        "Pnl_SB_AdditionalCab"}) {
     ASSERT_TRUE(ControlServices.MainFormPanel) << Name;
     EXPECT_EQ(ControlServices.MainFormPanel(Name), Named(Name)) << Name;
     EXPECT_NE(Named(Name), nullptr) << Name;

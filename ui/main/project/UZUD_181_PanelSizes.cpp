@@ -80,6 +80,8 @@ const TPanelSlot PanelSlots[] = {
     {"Pnl_Properties_AdditionalCab", 37, false, lkNone, rpNone, "Pnl_Properties_AdditionalCab"},
     {"Pnl_Properties_SpecialSystemChanges", 38, false, lkNone, rpSplitter,
      "Pnl_Properties_SpecialSystemChanges"},
+    // The dialogs' tree of the URL kinds of panels (read back by them).
+    {"Pnl_Properties_DialogsTree", 44, true, lkNone},
 };
 
 const TPanelSlot* FindPanelSlot(const Str& Name) {

@@ -17,6 +17,7 @@
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "buildengine/UZUD_181_Build.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
 
 namespace {
 
@@ -368,6 +369,7 @@ void RebuildImageSourceList() {
     }
   }
   ControlServices.ImageSourceList = list;
+  RefreshPanelImageLists();
 }
 
 namespace {

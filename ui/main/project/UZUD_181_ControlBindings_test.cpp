@@ -1,0 +1,411 @@
+// What the grids' cells and fields and the properties panels reach in the
+// builder a user starts: the buttons of the settings pages, the File
+// menu's gallery exports, the per-machine mode, the import filters, the
+// environment font, the painters and the preferences they read, and the
+// panels' image lists and sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/items/UZUD_181_GridFields_access.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/ProjectHost.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/controls/Outlook.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/items/UZUD_181_AdditionalCabs.h"
+#include "ui/main/items/UZUD_181_ItemDrags.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_File.h"
+#include "ui/panels/UZUD_181_Properties_Item.h"
+#include "ui/panels/UZUD_181_Properties_Vars.h"
+#include "ui/panels/UZUD_181_WindowSize.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+using namespace MainFormTest;
+
+namespace {
+
+const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\control_bindings_test";
+
+std::string S(const Str& V) {
+  return std::string(V.View());
+}
+
+class ControlBindingsTest : public ::testing::Test {
+public:
+  ControlBindingsTest() : Dog(120000) {}
+
+protected:
+  void SetUp() override {
+    InitTests();
+    CreateDirectoryA(Dir.c_str(), nullptr);
+    F = OpenMainForm();
+    F->SetBounds(0, 0, 1024, 720);
+    Pump();
+  }
+  void TearDown() override { CloseMainForm(F); }
+
+  // The first visible control of class T on Grid.
+  template <class T> T* FirstCell(TWinControl* Grid) {
+    for (int32_t I = 0; Grid && I < Grid->ControlCount(); ++I)
+      if (auto* C = dynamic_cast<T*>(Grid->Controls(I)); C && C->Visible()) return C;
+    return nullptr;
+  }
+  TWinControl* Named(const char* Name) {
+    return dynamic_cast<TWinControl*>(F->FindComponent(Str(Name)));
+  }
+  std::string CurrentPath() {
+    return F->TreeMainMenu && F->TreeMainMenu->Selected()
+               ? S(F->GetNodePath(F->TreeMainMenu->Selected()))
+               : std::string();
+  }
+  // A files row of that source and output name, selected in the files grid.
+  int32_t AddFileRow(const char* Source, const char* Out) {
+    const int32_t R = AddTableRow(Info_Files, {{"@FLD@FileIn", Source}, {"@FLD@FileOut", Out}});
+    Info_Files.Stream->Notify(scInserted);
+    return R;
+  }
+  void SelectFileRow(int32_t Row) {
+    ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+    Pump();
+    SelectTableRows(Info_Files, Row, Row, 0);
+    RestoreGridSelection(Info_Files, 0);
+    ShowFilePanel();
+    Pump();
+  }
+
+  TWatchdog Dog;
+  TFormMain* F = nullptr;
+};
+
+} // namespace
+
+// The installer form's window-size button opens the sample window with the
+// stored size; Ok stores the size the user gave it and the row's spin edits
+// show it at once; Cancel stores nothing.
+TEST_F(ControlBindingsTest, TheWindowSizeButtonSizesTheInstallerWindow) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;General and default")));
+  Pump();
+  auto* Button = FirstCell<TGrid_BitBtn_WindowSize>(F->Grid_Pages);
+  ASSERT_NE(Button, nullptr);
+  TCellKeyBinding* B = ControlKeyBinding(Button);
+  ASSERT_TRUE(B && B->KeyRef.Binding && B->SubKeyRef.Binding);
+  const int32_t W0 = ReadSubKeyInt(B->KeyRef.Binding), H0 = ReadSubKeyInt(B->SubKeyRef.Binding);
+  for (bool Ok : {false, true}) {
+    SCOPED_TRACE(Ok ? "Ok" : "Cancel");
+    int32_t Seen[2] = {-1, -1};
+    TIdleScript Script({[&] {
+      TFormWindowSize* D = FormWindowSize.Get();
+      if (!D || !D->Visible()) return false;
+      Seen[0] = D->ClientWidth();
+      Seen[1] = D->ClientHeight();
+      if (Ok) {
+        D->SetClientSize(321, 234);
+        Screenshot(D, "window-size-dialog");
+      }
+      (Ok ? D->BtnOK : D->BtnCancel)->Click();
+      return true;
+    }});
+    Click(Button, 6, 6);
+    Pump();
+    EXPECT_TRUE(Script.Finished()) << "the dialog was shown";
+    EXPECT_EQ(Seen[0], Ok ? W0 : W0);
+    EXPECT_EQ(Seen[1], H0);
+    EXPECT_EQ(ReadSubKeyInt(B->KeyRef.Binding), Ok ? 321 : W0);
+    EXPECT_EQ(ReadSubKeyInt(B->SubKeyRef.Binding), Ok ? 234 : H0);
+  }
+  // The row's spin edits were reloaded.
+  std::vector<std::string> Spins;
+  for (int32_t I = 0; I < F->Grid_Pages->ControlCount(); ++I)
+    if (auto* E = dynamic_cast<TGrid_SpinEdit*>(F->Grid_Pages->Controls(I));
+        E && E->Visible() && ControlKeyBinding(E) == B->KeyRef.Binding)
+      Spins.push_back(S(E->Text()));
+  EXPECT_EQ(Spins, std::vector<std::string>{"321"});
+  EXPECT_TRUE(F->ProjectModified);
+}
+
+// The "Set" button of a setup-types page goes to the setup types and
+// groups page and keeps the page it came from as the way back.
+TEST_F(ControlBindingsTest, TheSetButtonGoesToTheTypesAndGroupsPage) {
+  const std::string From = "Forms;Installer form;Pages;XX5. Setup types";
+  ASSERT_TRUE(F->NavigateToPath(Str(From.c_str())));
+  Pump();
+  const std::string Before = CurrentPath();
+  auto* Set = FirstCell<TGrid_BitBtn_GoToTypesGroups>(F->Grid_Pages);
+  ASSERT_NE(Set, nullptr);
+  Click(Set, 6, 6);
+  Pump();
+  EXPECT_EQ(CurrentPath(), "Global;Components;Setup types and groups");
+  EXPECT_EQ(S(F->GoFromEditPaths[gePageGroups]), Before);
+  ASSERT_TRUE(F->GoFromEditPage(gePageGroups));
+  EXPECT_EQ(CurrentPath(), Before);
+}
+
+// File > "Export visual properties" and "Export groups structure" are on
+// and write the exchange file the user names.
+TEST_F(ControlBindingsTest, TheFileMenusGalleryExportsWriteTheirFiles) {
+  struct {
+    TMenuItem* TFormMain::*Item;
+    const char* File;
+  } const Cases[] = {{&TFormMain::ExportTheme1, "look.rvq"},
+                     {&TFormMain::MI_Groups_Export, "groups.rgq"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.File);
+    TMenuItem* Item = F->*C.Item;
+    ASSERT_NE(Item, nullptr);
+    EXPECT_TRUE(Item->Enabled());
+    const std::string Path = Dir + "\\" + C.File;
+    DeleteFileA(Path.c_str());
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Str(Path.c_str());
+      return true;
+    });
+    // The theme export then asks whether the controls' texts go with it.
+    if (C.Item == &TFormMain::ExportTheme1)
+      Service.ExpectMessageDialog("Exporting visual properties",
+                                  [](const Str&, const std::vector<Str>&) { return IDNO; });
+    // The thumbnail and notes dialog first: its Cancel keeps them.
+    TIdleScript Script({[] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      D->BtnCancel->Click();
+      return true;
+    }});
+    Item->Click();
+    Pump();
+    EXPECT_NE(GetFileAttributesA(Path.c_str()), INVALID_FILE_ATTRIBUTES) << Path;
+  }
+}
+
+// Switching to a per-user installation while shortcuts use common folders
+// asks "Per machine condition": No keeps the mode and the folders, Yes
+// remaps the folders to the private ones. The 32/64-bit mode applies to
+// the item lists' listing at once.
+TEST_F(ControlBindingsTest, PackageModesAskAndApplyAsTheyAreChanged) {
+  SetInfoGlobalInt(Str("PerMachine"), 1);
+  const int32_t Folder =
+      AddTableRow(Info_LinksFolders, {{"Name", "Tools"}, {"Value", "<@COMMON_PROGRAMS>\\Tools"}});
+  const int32_t Link = AddTableRow(Info_Links, {{"@FLD@FileDir", "<@COMMON_PROGRAMS>\\Tools"}});
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  Pump();
+  TComboBox* Mode = nullptr;
+  TComboBox* Bits = nullptr;
+  for (int32_t I = 0; I < F->Grid_Basics->ControlCount(); ++I) {
+    auto* C = dynamic_cast<TComboBox*>(F->Grid_Basics->Controls(I));
+    TCellLocation L;
+    if (!C || !LocateControlCell(C, L) || !L.Cell || !L.Cell->Binding) continue;
+    if (L.Cell->Binding->OnLoad == TGridLoadRoutine::LoadPerMachineMode) Mode = C;
+    if (L.Cell->Binding->OnLoad == TGridLoadRoutine::Load3264Mode) Bits = C;
+  }
+  ASSERT_TRUE(Mode && Bits);
+  ASSERT_EQ(Mode->ItemIndex(), 1) << "per machine";
+  for (bool Yes : {false, true}) {
+    SCOPED_TRACE(Yes ? "Yes" : "No");
+    TScriptService Service;
+    std::string Asked;
+    Service.ExpectMessageDialog("Per machine condition",
+                                [&](const Str& Text, const std::vector<Str>&) {
+                                  Asked = S(Text);
+                                  return Yes ? IDYES : IDNO;
+                                });
+    Mode->SetItemIndex(0); // "Per user"
+    if (Mode->OnChange) Mode->OnChange(Mode);
+    Pump();
+    EXPECT_NE(Asked.find("'Per Machine' installation mode is about to be disabled"),
+              std::string::npos);
+    EXPECT_EQ(ReadInfoGlobalInt(Str("PerMachine"), -1) & 3, Yes ? 0 : 1);
+    EXPECT_EQ(Mode->ItemIndex(), Yes ? 0 : 1);
+    EXPECT_EQ(ShownDelimited(Info_LinksFolders.Stream->GetStringByName(Str("Value"), Folder)),
+              Yes ? "<@PROGRAMS>\\Tools" : "<@COMMON_PROGRAMS>\\Tools");
+    EXPECT_EQ(ShownDelimited(Info_Links.Stream->GetStringByName(Str("@FLD@FileDir"), Link)),
+              Yes ? "<@PROGRAMS>\\Tools" : "<@COMMON_PROGRAMS>\\Tools");
+  }
+  // 64-bit only: the lists list the 64-bit items; back to 32-bit.
+  for (int32_t Index : {1, 0}) {
+    Bits->SetItemIndex(Index);
+    if (Bits->OnChange) Bits->OnChange(Bits);
+    Pump();
+    EXPECT_EQ(PackageListingMode, Index == 1 ? 2 : 1) << Index;
+  }
+}
+
+// The folder-import mask list shows the user's filters, also right after
+// the filters were changed through its Preferences button.
+TEST_F(ControlBindingsTest, TheImportMaskListShowsTheUsersFilters) {
+  auto Names = [](TGridFileMask* M) {
+    std::vector<std::string> V;
+    for (int32_t I = 0; I < M->Combo->Items().Count(); ++I) {
+      const std::string T = S(M->Combo->Items()[I]);
+      V.push_back(T.substr(0, T.find('\x02')));
+    }
+    return V;
+  };
+  auto SetFilters = [](const char* Text) {
+    WritePrefString(Str("Filters"), Str("FolderImportFilters"), Str(Text));
+  };
+  SetFilters("Pictures\x02*.bmp;*.png\r\n");
+  auto* Owner = new TForm(F);
+  auto* M = new TGridFileMask_ImportMask(Owner);
+  EXPECT_EQ(Names(M), std::vector<std::string>{"Pictures"});
+  EXPECT_EQ(S(M->GetMask()), "*.bmp;*.png");
+  // The preferences window closes; the list takes the filters as they are
+  // now.
+  SetFilters("Texts\x02*.txt\r\nPictures\x02*.bmp\r\n");
+  TIdleScript Script({[] {
+    for (int32_t I = 0; Screen && I < Screen->FormCount(); ++I)
+      if (TForm* W = Screen->Forms(I); W->Name == "FormPreferences" && W->Visible()) {
+        W->SetModalResult(mrCancel);
+        return true;
+      }
+    return false;
+  }});
+  M->PrefButton->Click();
+  Pump();
+  EXPECT_EQ(Names(M), (std::vector<std::string>{"Texts", "Pictures"}));
+  FreeComponent(Owner);
+}
+
+// The cells that show texts in the project's own character set (font
+// source 0x1) take the environment font: after the environment charset
+// command, and as they are made on a page shown later.
+TEST_F(ControlBindingsTest, TheEnvironmentCharsetReachesTheCellsThatAskForIt) {
+  auto GlobalEdit = [this]() -> TControl* {
+    for (TDrawGrid* G : {F->Grid_Basics, F->Grid_BasicsLng})
+      for (int32_t I = 0; G && G->Showing() && I < G->ControlCount(); ++I) {
+        auto* E = dynamic_cast<TGrid_Edit*>(G->Controls(I));
+        TCellLocation L;
+        if (E && E->Visible() && LocateControlCell(E, L) && L.Cell && (L.Cell->FontSource & 0x1))
+          return E;
+      }
+    return nullptr;
+  };
+  // The page the builder starts on shows the product's texts.
+  ASSERT_TRUE(F->TreeMainMenu && F->TreeMainMenu->Selected());
+  const Str Product = F->GetNodePath(F->TreeMainMenu->Selected());
+  TControl* Edit = GlobalEdit();
+  ASSERT_NE(Edit, nullptr);
+  EXPECT_EQ(Edit->Font().Charset(), DEFAULT_CHARSET);
+  // The user chooses the Western set in the environment charset dialog.
+  WritePrefInt(Str("Info"), Str("EnvironmentChSet"), ANSI_CHARSET);
+  TIdleScript Script({[] {
+    for (int32_t I = 0; Screen && I < Screen->FormCount(); ++I)
+      if (TForm* W = Screen->Forms(I); W->Name == "FormCharsets" && W->Visible()) {
+        W->SetModalResult(mrOk);
+        return true;
+      }
+    return false;
+  }});
+  F->MIEnvironmentcharsetClick(nullptr);
+  Pump();
+  ASSERT_EQ(GetEnvironmentCharset(), ANSI_CHARSET);
+  EXPECT_EQ(Edit->Font().Charset(), ANSI_CHARSET);
+  // A page built afterwards makes its cells with it.
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  ASSERT_TRUE(F->NavigateToPath(Product));
+  Pump();
+  ASSERT_NE(GlobalEdit(), nullptr);
+  EXPECT_EQ(GlobalEdit()->Font().Charset(), ANSI_CHARSET);
+}
+
+// The outlook bar is painted by the main window's painters: its tabs, its
+// band with the current group's caption and its background; the colour
+// preferences reach the painters and the item grids at once.
+TEST_F(ControlBindingsTest, TheOutlookBarAndTheColourPreferencesUseTheMainWindowsPainters) {
+  TOutlook* Bar = F->OutlookMenu;
+  ASSERT_NE(Bar, nullptr);
+  EXPECT_TRUE(Bar->HeaderPainter && Bar->BandPainter && Bar->BackgroundPainter);
+  EXPECT_TRUE(Bar->UpButton()->Painter && Bar->DownButton()->Painter);
+  EXPECT_EQ(Bar->HeaderWidth(), 120);
+  Bar->RepaintAll();
+  Pump();
+  // The selected tab's painter keeps the group's caption for the band.
+  EXPECT_EQ(S(ControlServices.OutlookGroupCaption), "Global");
+  Screenshot(F, "outlook-bar-painters");
+
+  struct {
+    const char* Section;
+    const char* Name;
+    int32_t Value;
+    TColor TControlServices::*Field;
+  } const Cases[] = {{"Grids", "SelRowFG", 0x123456, &TControlServices::GridSelectionTextColor},
+                     {"Grids", "SelRowBG", 0x00FFEE, &TControlServices::GridSelectionColor},
+                     {"Info", "ShortcutBarBG", 0x808040, &TControlServices::BackColor},
+                     {"Info", "ItemsGridBG", 0x406080, &TControlServices::BarColor}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    WritePrefInt(Str(C.Section), Str(C.Name), C.Value);
+    ApplyChangedPreferences();
+    EXPECT_EQ(static_cast<int32_t>(ControlServices.*C.Field), C.Value);
+  }
+}
+
+// The execution panel's and the setup types' image lists follow the
+// project's images; the text export converts rich text through the rich
+// edit; the URL panels' dialog tree keeps the width the user gave it.
+TEST_F(ControlBindingsTest, PanelsFollowTheProjectsImagesAndKeepTheirSizes) {
+  // A file-reading variable can deliver a picture: it joins the sources.
+  TMainStream_Info& FileVars = UserVariablesPool.Tables[3];
+  AddTableRow(FileVars, {{"Name", "Splash"}});
+  FileVars.Stream->Notify(scInserted);
+  Pump();
+  ASSERT_NE(S(ControlServices.ImageSourceList).find("FILE = Splash"), std::string::npos);
+  auto Offers = [](TPropertiesPanel* P) {
+    std::string All;
+    std::vector<TControl*> Stack{P};
+    while (!Stack.empty()) {
+      TControl* C = Stack.back();
+      Stack.pop_back();
+      if (auto* Combo = dynamic_cast<TComboBox*>(C))
+        for (int32_t I = 0; I < Combo->Items().Count(); ++I) All += S(Combo->Items()[I]) + ";";
+      if (auto* W = dynamic_cast<TWinControl*>(C))
+        for (int32_t I = 0; I < W->ControlCount(); ++I) Stack.push_back(W->Controls(I));
+    }
+    return All;
+  };
+  ASSERT_NE(PanelForPage(104), nullptr);
+  ASSERT_NE(PanelForPage(250), nullptr);
+  EXPECT_NE(Offers(PanelForPage(104)).find("FILE = Splash"), std::string::npos);
+  EXPECT_NE(Offers(PanelForPage(250)).find("FILE = Splash"), std::string::npos);
+
+  // Rich text exported as text goes through the rich edit's conversion.
+  Str Plain;
+  ASSERT_TRUE(ProjectHost.RtfToPlainText);
+  ProjectHost.RtfToPlainText(Str("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello {\\b bold} "
+                                 "world\\par}"),
+                             Plain);
+  EXPECT_EQ(S(Plain).substr(0, 16), "Hello bold world");
+
+  // The dialog tree of the URL kinds: the stored width, and the width the
+  // user drags is kept.
+  SetPanelSizeSetting(44, 150);
+  auto* Url = dynamic_cast<TPropertiesPanel_VAR_URL*>(PanelForPage(307));
+  ASSERT_NE(Url, nullptr);
+  ASSERT_TRUE(ControlServices.DialogTreePanelWidth);
+  EXPECT_EQ(ControlServices.DialogTreePanelWidth(), 150);
+  Url->PrepareSelection();
+  EXPECT_EQ(Url->DialogsLeftPanel->Width(), 150);
+  Url->DialogsLeftPanel->SetWidth(170);
+  Url->DialogsSplitter->OnMoved(Url->DialogsSplitter);
+  EXPECT_EQ(GetPanelSizeSetting(44, 120), 170);
+}
