@@ -74,6 +74,24 @@ TSaveDialog* MainSaveFileDialog() {
   return Own.Get();
 }
 
+// A panel with a properties splitter: once the builder has started, no
+// bottom panel is left taller than the panel less 80 pixels; then the
+// panel's own resize handler.
+void LimitBottomPanelsOnResize(TObject* Sender) {
+  auto* P = dynamic_cast<TCustomPanel*>(Sender);
+  if (!P) return;
+  if (ControlServices.StartupDone) {
+    const int32_t Max = P->Height() - 80;
+    for (int32_t I = 0; I < P->ControlCount(); ++I)
+      if (auto* C = dynamic_cast<TCustomPanel*>(P->Controls(I)))
+        if (C->Align() == alBottom && C->Height() > Max) C->SetHeight(Max);
+  }
+  if (P->SavedOnResize) {
+    TNotifyEvent H = P->SavedOnResize;
+    H(P);
+  }
+}
+
 void ResetControlServices() {
   static std::unique_ptr<TFont> Selected, NotSelected, Standard, Small;
   Selected = DefaultFont(true, -11);
@@ -87,6 +105,7 @@ void ResetControlServices() {
   S.StandardTextFont = Standard.get();
   S.SmallTextFont = Small.get();
   S.SmallGlyphStrip = &DefaultGlyphs();
+  S.LimitBottomPanelsOnResize = LimitBottomPanelsOnResize;
   S.SetFormFontHeight = [](TForm* Form) { ::SetFormFontHeight(Form); };
   S.ProgramFolder = ProgramFileFolder();
   // Path fields take their cell caption as the file-dialog spec.

@@ -529,6 +529,9 @@ extern TControlServices ControlServices;
 
 // The defaults (tests call it between cases).
 void ResetControlServices();
+// A panel with a properties splitter: no bottom panel taller than the panel
+// less 80 pixels once the builder has started, then the panel's own handler.
+void LimitBottomPanelsOnResize(TObject* Sender);
 // The main form's file-dialog components, or (before it set them) a pair
 // the application owns.
 TOpenDialog* MainOpenFilesDlg();

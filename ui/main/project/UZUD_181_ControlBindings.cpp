@@ -91,24 +91,6 @@ template <class TGallery> void ExportThroughHiddenGallery() {
   if (Alive) FreeComponent(G);
 }
 
-// A panel with a properties splitter: once the builder has started, no
-// bottom panel is left taller than the panel less 80 pixels; then the
-// panel's own resize handler.
-void LimitBottomPanelsOnResize(TObject* Sender) {
-  auto* P = dynamic_cast<TCustomPanel*>(Sender);
-  if (!P) return;
-  if (ControlServices.StartupDone) {
-    const int32_t Max = P->Height() - 80;
-    for (int32_t I = 0; I < P->ControlCount(); ++I)
-      if (auto* C = dynamic_cast<TCustomPanel*>(P->Controls(I)))
-        if (C->Align() == alBottom && C->Height() > Max) C->SetHeight(Max);
-  }
-  if (P->SavedOnResize) {
-    TNotifyEvent H = P->SavedOnResize;
-    H(P);
-  }
-}
-
 // The colours of the display preferences the painters and grids read.
 void TakeDisplayColours() {
   TControlServices& S = ControlServices;
@@ -183,7 +165,6 @@ void BindControlServices() {
   S.SetFontControlInfo = SetFontFieldInfo;
   S.GetFontControlInfo = GetFontFieldInfo;
   S.ShowHelpPopup = [](int32_t Context) { ShowHelpPopup(Context); };
-  S.LimitBottomPanelsOnResize = LimitBottomPanelsOnResize;
   S.LoadFolderImportFilters = [](Str& List) { LoadFolderImportFilters(List); };
   S.StoreSubExtImportFolder = [](const Str& Folder) {
     StoreFolderSetting(Str("ImpSubExts"), Folder);
