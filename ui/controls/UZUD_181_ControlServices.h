@@ -220,8 +220,6 @@ struct TControlServices {
   Str LanguageTabsText;
   // The window-size dialog: true when confirmed.
   std::function<bool(int32_t& Width, int32_t& Height)> WindowSizeDialog;
-  // The "Set" button of the setup types and groups: navigate there.
-  std::function<void()> GoToTypesGroups;
   // ---- The grid's basic editors (image buttons, tool bars, "..." menus,
   // image sources) ----
   // A "Set" button leaves an editing page for Page (a navigation path,
@@ -256,10 +254,6 @@ struct TControlServices {
   // The main window's item grid of a name ("Grid_Opt2"); null or a null
   // answer: the draw grid the grid's item table is bound to.
   std::function<TDrawGrid*(const char* GridName)> MainItemGrid;
-  // The "Name" of the selected row of a main-window grid (the form's
-  // GetSelected...Name, e.g. GetSelectedSetupTypeName); null: read from the
-  // grid's table. Empty when nothing is selected.
-  std::function<Str(const char* GridName)> SelectedRowName;
   // Main-window commands handed to grid fields as click events: a new
   // single-file output name, the background-image dialog, the build.
   TNotifyEvent NewOutFileSingle;

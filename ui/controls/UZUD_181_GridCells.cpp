@@ -457,11 +457,7 @@ TGrid_BitBtn_GoToImages::TGrid_BitBtn_GoToImages(TComponent* AOwner) : TGrid_Btn
 TGrid_BitBtn_GoToTypesGroups::TGrid_BitBtn_GoToTypesGroups(TComponent* AOwner)
     : TGrid_BtnSetVGo(AOwner) {
   OnClick = [](TObject*) {
-    // A main window that fills the older single-purpose hook keeps it.
-    if (ControlServices.GoToTypesGroups)
-      ControlServices.GoToTypesGroups();
-    else
-      GoToPageFromEdit("Items to install;Components;Setup types and groups", "TB_Group_GoFromEdit");
+    GoToPageFromEdit("Items to install;Components;Setup types and groups", "TB_Group_GoFromEdit");
   };
 }
 

@@ -354,7 +354,6 @@ bool MainItemGridHasRows(TMainItemGrid Id) {
 
 Str SelectedMainRowName(TMainItemGrid Id) {
   if (Id >= G::Count) return Str();
-  if (ControlServices.SelectedRowName) return ControlServices.SelectedRowName(MainGrid(Id).Name);
   if (!MainItemGridHasRows(Id)) return Str();
   return Field(MainGrid(Id).Table, "Name");
 }

@@ -334,11 +334,10 @@ TEST_F(RowCallbacksTest, SelectionCaptionsNameTheSelectedRow) {
   EXPECT_STREQ(Cell(LR::LoadSupportDllSelCaption)->Caption().c_str(), "no support dll's defined");
   ASSERT_FALSE(Flags.empty());
   EXPECT_FALSE(Flags.back());
-  // The main window's own name getter is used when it gives one.
+  // A library added: the caption names the selected one.
   SetRows(G::SupportDLL, {"lib.dll"});
-  ControlServices.SelectedRowName = [](const char* GridName) { return Str(GridName) + ":named"; };
   RefreshGridRows(Grid);
-  EXPECT_STREQ(Cell(LR::LoadSupportDllSelCaption)->Caption().c_str(), "Grid_SupportDLL:named ");
+  EXPECT_STREQ(Cell(LR::LoadSupportDllSelCaption)->Caption().c_str(), "lib.dll ");
   EXPECT_TRUE(Flags.back());
 }
 

@@ -28,6 +28,7 @@
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
+#include "ui/main/project/UZUD_181_InstallerPages.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
@@ -89,6 +90,20 @@ template <class TGallery> void ExportThroughHiddenGallery() {
   TWeak<TGallery> Alive(G);
   G->ExportToSystem();
   if (Alive) FreeComponent(G);
+}
+
+// A gallery page's list shows the node's folder and follows its changes.
+// Only a list of the grid's current rows counts: one kept hidden from an
+// earlier page is not what the user sees.
+bool ShowGalleryFolder(TDrawGrid* Grid, const Str& Folder) {
+  for (int32_t I = 0; Grid && I < Grid->ControlCount(); ++I) {
+    auto* List = dynamic_cast<TGrid_ThumbnailsList*>(Grid->Controls(I));
+    TCellLocation Where;
+    if (!List || !LocateControlCell(List, Where) || !Where.Found) continue;
+    List->SetFolder(Folder);
+    return true;
+  }
+  return false;
 }
 
 // The colours of the display preferences the painters and grids read.
@@ -214,6 +229,7 @@ void BindControlServices() {
   // A project whose remote parts were filled in shows their panel.
   ImportExportHost.ShowExtensionPanel = [] { ShowExtensionPanel(); };
 
+  InstallerPagesHost.ShowGalleryFolder = ShowGalleryFolder;
   ProjectRoadHost.ExportThemeGallery = [] {
     ExportThroughHiddenGallery<TGrid_ThumbnailsList_Themes_Hidden>();
   };

@@ -18,6 +18,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_Galleries.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_HeaderLists.h"
@@ -196,6 +197,65 @@ TEST_F(ControlBindingsTest, TheFileMenusGalleryExportsWriteTheirFiles) {
     Pump();
     EXPECT_NE(GetFileAttributesA(Path.c_str()), INVALID_FILE_ATTRIBUTES) << Path;
   }
+}
+
+// The Themes gallery page lists the builder's theme gallery folder and
+// follows it: a theme the user exports into it while the page is shown
+// appears in the list. The builder stops with the folder still watched.
+TEST_F(ControlBindingsTest, TheThemesGalleryListsItsFolderAndFollowsIt) {
+  const std::string Gallery = std::string(ZUD_BINARY_DIR) + "/bin\\Gallery";
+  const std::string Themes = Gallery + "\\Themes";
+  CreateDirectoryA(Gallery.c_str(), nullptr);
+  CreateDirectoryA(Themes.c_str(), nullptr);
+  for (const char* Name : {"\\First.rvq", "\\Second.rvq"})
+    DeleteFileA((Themes + Name).c_str());
+  auto ExportTheme = [&](const char* Name) {
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Str((Themes + Name).c_str());
+      return true;
+    });
+    Service.ExpectMessageDialog("Exporting visual properties",
+                                [](const Str&, const std::vector<Str>&) { return IDNO; });
+    TIdleScript Script({[] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      D->BtnCancel->Click();
+      return true;
+    }});
+    F->ExportTheme1->Click();
+    Pump();
+  };
+  auto Captions = [](TGrid_ThumbnailsList* L) {
+    std::vector<std::string> V;
+    for (const TGalleryEntry& E : L->Entries) V.push_back(S(E.Caption));
+    return V;
+  };
+  ExportTheme("\\First.rvq");
+
+  ASSERT_TRUE(F->NavigateToPath(Str("Infos - Repository;Gallery;Themes")));
+  Pump();
+  auto* List = FirstCell<TGrid_ThumbnailsList>(F->Grid_Basics);
+  ASSERT_NE(List, nullptr);
+  EXPECT_EQ(_stricmp(S(List->Folder).c_str(), Themes.c_str()), 0) << S(List->Folder);
+  EXPECT_EQ(Captions(List), std::vector<std::string>{"First"});
+  EXPECT_EQ(List->List->Items().Count(), 1);
+
+  ExportTheme("\\Second.rvq");
+  for (int32_t Waited = 0; List->Entries.size() < 2 && Waited < 5000; Waited += 50) {
+    Sleep(50);
+    Pump();
+  }
+  EXPECT_EQ(Captions(List), (std::vector<std::string>{"First", "Second"}));
+  EXPECT_EQ(List->List->Items().Count(), 2);
+  EXPECT_TRUE(Screenshot(F, "themes-gallery"));
+
+  // The watch ends with the builder: it stops, and the folder can go.
+  CloseMainForm(F);
+  for (const char* Name : {"\\First.rvq", "\\Second.rvq"})
+    EXPECT_TRUE(DeleteFileA((Themes + Name).c_str())) << Name;
+  EXPECT_TRUE(RemoveDirectoryA(Themes.c_str()));
+  EXPECT_TRUE(RemoveDirectoryA(Gallery.c_str()));
 }
 
 // Switching to a per-user installation while shortcuts use common folders
