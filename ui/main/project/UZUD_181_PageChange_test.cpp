@@ -179,9 +179,6 @@ TEST_F(PageChangeTest, PropertiesPanelsKeepTheirHeightsUnderTheirSlots) {
       P->SetBounds(0, 0, 200, 100);
       ASSERT_TRUE(F->BindItemPanelSize(P));
     }
-    // A hidden panel's size is kept marked hidden; the slot is judged on a
-    // shown one.
-    P->SetVisible(true);
     P->SetHeight(++Height);
     EXPECT_EQ(GetPanelSizeSetting(C.Slot, -1), Height);
   }
