@@ -44,7 +44,10 @@ bool DefaultIsLeadByte(uint8_t) {
   return false;
 }
 
-const TCodePageHooks DefaultHooks = {DefaultWideToAnsi, DefaultIsLeadByte};
+const TCodePageHooks DefaultHooks = {
+    .WideToAnsi = DefaultWideToAnsi,
+    .IsLeadByte = DefaultIsLeadByte,
+};
 const TCodePageHooks* Hooks = &DefaultHooks;
 
 // Converts n UTF-16 units (no zero among them) through the code-page hook.

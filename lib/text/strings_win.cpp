@@ -17,7 +17,10 @@ bool SysIsLeadByte(uint8_t B) {
   return IsDBCSLeadByte(B) != 0;
 }
 
-const TCodePageHooks SysHooks = {SysWideToAnsi, SysIsLeadByte};
+const TCodePageHooks SysHooks = {
+    .WideToAnsi = SysWideToAnsi,
+    .IsLeadByte = SysIsLeadByte,
+};
 
 } // namespace
 

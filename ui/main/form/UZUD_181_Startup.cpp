@@ -200,6 +200,8 @@ void BindBuilderServices() {
   // What the model and the build engine ask of the builder's files and
   // preferences.
   BindModelHosts();
+  // The project road's reopen dialog and its look at a running build.
+  BindProjectRoadServices();
   // The main window's start-up steps that come from other areas.
   MainWindowHost.LoadTreeDefinitions = [] { LoadTreeDefinitions(); };
   MainWindowHost.CloseSplash = PostSplashClose;
@@ -212,6 +214,8 @@ void BindBuilderServices() {
   // A new project: its base group and predefined folders, then its
   // default settings and texts.
   MainWindowHost.SetNewProjectDefaults = [] {
+    // The remote extensions' header and body parts come first.
+    ResetExtensionRows();
     InitBaseGroup();
     FillPredefinedFolderRoots();
     SetNewProjectDefaults();

@@ -12,6 +12,7 @@
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
 #include "tables/MemObj.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
 #include "ui/main/languages/UZUD_181_Languages.h"
@@ -495,11 +496,9 @@ TEST_F(LanguagesForm, LineScanLeavesTheProjectAsTheDocumentWalkDoes) {
 // The language tabs' popup: removal and default only off the first tab;
 // removal from a tab asks first, Cancel keeps the language.
 TEST_F(LanguagesForm, TabPopupWorksOnTheSelectedLanguage) {
-  // The builder's popup form is not started here: the menu made as it makes
-  // it, then the items bound into it.
-  auto* Menu = new TPopupMenu(F);
-  Menu->Name = "PUEditLng";
-  F->BindLanguages();
+  // The builder's start-up put the items into the popup form's menu.
+  TPopupMenu* Menu = FindPopupMenu(Str("PUEditLng"));
+  ASSERT_NE(Menu, nullptr);
   ASSERT_TRUE(F->MILngRemove && F->MILngMakeDef && F->MILngSet);
   EXPECT_EQ(F->MILngSet->Parent(), Menu->Items());
   Choose({"EN", "DE", "FR"});

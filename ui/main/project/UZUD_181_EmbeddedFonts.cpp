@@ -239,7 +239,8 @@ void TFormMain::ArrangeMainToolBar() {
   TToolButton* const Order[] = {ToolButton1,    TBOpen,           TBSave,
                                 TBExportText,   TBImportText,     TB_ImportExportGroups,
                                 TBBuild,        TBTest,           TBTestCompleteSkipInstall,
-                                TBTestComplete, TBTestUninstaller};
+                                TBTestComplete, TBTestUninstaller, TBPagePrev,
+                                TBPageNext};
   for (TToolButton* B : Order)
     if (B && B->Parent() == ToolBarMain) {
       B->SetParent(nullptr);

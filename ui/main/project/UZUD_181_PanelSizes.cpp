@@ -228,15 +228,14 @@ TPageChangeHost PageChangeHost;
 
 void ResetPageChangeHost() {
   PageChangeHost = TPageChangeHost{};
+  // The files' and temporary files' panel, unless it holds unapplied edits.
+  PageChangeHost.ShowItemPropertiesPanel = ShowItemPanelKeepingEdits;
 }
 
 void TFormMain::NBPagesPageChanged(TObject*) {
   const int32_t Page = NavigationState.CurrentPageNumber;
   if (Page == 100 || Page == 101) {
-    if (PageChangeHost.ShowItemPropertiesPanel)
-      PageChangeHost.ShowItemPropertiesPanel(Page);
-    else
-      ShowItemPanelKeepingEdits(Page);
+    if (PageChangeHost.ShowItemPropertiesPanel) PageChangeHost.ShowItemPropertiesPanel(Page);
   }
   if (PageChangeHost.UpdatePendingFolderTrees) PageChangeHost.UpdatePendingFolderTrees();
 }

@@ -146,7 +146,15 @@ TEST_F(ProjectRoadTest, SaveQuestionAcrossNewOpenReopenAndClose) {
       SCOPED_TRACE(std::string(CommandNames[Cmd]) + " / " + AnswerNames[Ans]);
       DeleteFileA(Saved.c_str());
       Errors.clear();
-      StartForm();
+      // One builder for the cases while its window stays: each case starts
+      // from a new project.
+      if (!F) {
+        StartForm();
+      } else {
+        MarkProjectUnmodified();
+        F->ProjectModified = false;
+        ASSERT_TRUE(F->NewProjectCommand());
+      }
       WriteReopenList({S(Stored)});
       F->UpdateReopenMenu();
       const std::string Path = Ans == aYesSaved             ? Saved
@@ -220,8 +228,10 @@ TEST_F(ProjectRoadTest, SaveQuestionAcrossNewOpenReopenAndClose) {
         EXPECT_EQ(Title(), "Edited") << "what the question saved reads back";
         PrjInfoText = Keep;
       }
-      FreeComponent(F);
-      F = nullptr;
+      if (Cmd == cClose && GoesOn) {
+        FreeComponent(F);
+        F = nullptr;
+      }
     }
 }
 
@@ -469,9 +479,16 @@ TEST_F(ProjectRoadTest, AFailedSaveKeepsTheFileThePathAndTheMark) {
 
 TEST_F(ProjectRoadTest, ADamagedOrMissingFileChangesNothing) {
   int32_t FirstPages = 0, Bitness = -1;
-  ProjectRoadHost.ShowFirstPage = [&] { ++FirstPages; };
-  ProjectRoadHost.SetListBitnessMode = [&](int32_t M) { Bitness = M; };
   StartForm();
+  // The start-up's own routines, counted on their way.
+  ProjectRoadHost.ShowFirstPage = [&, Real = ProjectRoadHost.ShowFirstPage] {
+    ++FirstPages;
+    if (Real) Real();
+  };
+  ProjectRoadHost.SetListBitnessMode = [&, Real = ProjectRoadHost.SetListBitnessMode](int32_t M) {
+    Bitness = M;
+    if (Real) Real(M);
+  };
   const std::string Damaged = Dir + "\\damaged.zud", Missing = Dir + "\\missing.zud";
   std::string Bytes = FileBytes(Stored);
   Bytes.resize(Bytes.size() / 2);
@@ -562,6 +579,28 @@ TEST_F(ProjectRoadTest, ReopenListAndMenu) {
   EXPECT_EQ(Title(), "Ampersand");
   EXPECT_EQ(F->ProjectPath, S(Amp));
 
+  // "Reopen..." lists the remembered projects; a double click opens one.
+  auto ReopenChoosing = [&](int32_t Index, const char* Shown) {
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D) return false;
+      auto* List = dynamic_cast<TListBox*>(D->GetCellControl(512));
+      EXPECT_NE(List, nullptr);
+      if (!List) return true;
+      EXPECT_EQ(List->Items()[Index], S(Shown));
+      List->SetItemIndex(Index);
+      List->OnDblClick(List);
+      return true;
+    }});
+    EXPECT_TRUE(F->MIReopenProject->Enabled());
+    F->MIReopenProject->Click();
+    Pump();
+  };
+  F->AddToReopenList(S(Stored));
+  ReopenChoosing(0, Stored.c_str());
+  EXPECT_EQ(F->ProjectPath, S(Stored));
+  EXPECT_EQ(Title(), "Stored");
+
   // Entries that are empty, hold control bytes or pass the path limit.
   const std::string Raw = "C:\\good1.zud\x02\x02"
                           "C:\\bad\x01.zud\x02" +
@@ -577,6 +616,10 @@ TEST_F(ProjectRoadTest, ReopenListAndMenu) {
   F->UpdateReopenMenu();
   EXPECT_TRUE(F->MReopenItems[1]->Visible());
   EXPECT_FALSE(F->MReopenItems[2]->Visible());
+  // The dialog shows what the value holds; an entry the list leaves out
+  // is not opened.
+  ReopenChoosing(1, "C:\\bad\x01.zud");
+  EXPECT_EQ(F->ProjectPath, S(Stored));
 
   // Wine's reg.exe reads what the builder stored.
   F->AddToReopenList(S(Stored));
@@ -611,8 +654,9 @@ TEST_F(ProjectRoadTest, ReopenListAndMenu) {
 
 TEST_F(ProjectRoadTest, WhileBusyCommandsWaitAndACloseComesAfter) {
   bool Building = false;
-  ProjectRoadHost.BuildRunning = [&] { return Building; };
   StartForm();
+  // The build engine's answer.
+  ProjectRoadHost.BuildRunning = [&] { return Building; };
   F->SetProjectPath(S(Stored));
   SCOPED_TRACE("a build runs");
   Building = true;
@@ -649,6 +693,11 @@ TEST_F(ProjectRoadTest, WhileBusyCommandsWaitAndACloseComesAfter) {
 
 TEST_F(ProjectRoadTest, TextExportWritesOnlyWhenANameWasChosen) {
   StartForm();
+  // The user keeps every language the selection dialog offers.
+  ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
+    Selected = Items;
+    return true;
+  };
   const std::string Out = Dir + "\\texts.rtq";
   DeleteFileA(Out.c_str());
   WriteInfoTextNeutral(Str("DEFAULT"), Str("Title"), Str("Exported"));
@@ -797,11 +846,15 @@ namespace {
 
 TEST_F(ProjectRoadTest, ATickedSelectionIsTheOnlyOneInOneBulkUpdate) {
   int32_t Refreshed = 0, Deliveries = 0;
-  ProjectRoadHost.RefreshSelectionPage = [&](int32_t Index) {
+  StartForm();
+  // The form's refresh of the selection page, counted on its way.
+  ASSERT_TRUE(ProjectRoadHost.RefreshSelectionPage);
+  ProjectRoadHost.RefreshSelectionPage = [&, Real = ProjectRoadHost.RefreshSelectionPage](
+                                             int32_t Index) {
     EXPECT_EQ(Index, 2);
     ++Refreshed;
+    Real(Index);
   };
-  StartForm();
   TMFldStream* S = Info_Sel2.Stream.get();
   ASSERT_NE(S, nullptr);
   for (int I = 0; I < 4; ++I) S->AddRecord(nullptr);
