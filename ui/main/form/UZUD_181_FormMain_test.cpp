@@ -146,10 +146,9 @@ TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
   auto Others = [&] {
     return FormIntro && FormImportTextMixRpl && ControlServices.PopupMenuForm ? "" : " early";
   };
-  MainWindowHost.BindLists = [&] {
-    Log.push_back(std::string(F->StartupDone ? "lists late" : "lists") + Others());
-  };
+  // The lists are bound to their grids before the defaults are written.
   MainWindowHost.SetNewProjectDefaults = [&] {
+    Log.push_back(std::string(Info_Files.Grid ? "lists" : "no lists") + Others());
     Log.push_back(F->StartupDone ? "defaults late" : "defaults");
   };
   MainWindowHost.CloseSplash = [&] { Log.push_back(F->StartupDone ? "splash" : "splash early"); };
@@ -180,12 +179,16 @@ TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
   // The popup form goes first and shuts the main window down, once; the
   // main form goes last.
   Log.clear();
+  // The main window's shutdown unbinds the project's modified mark.
   for (int32_t I = 0; I < Owner->ComponentCount(); ++I) {
     auto* Form = static_cast<TForm*>(Owner->Components(I));
     const std::string Name(Form->Name.View());
-    Form->OnDestroy = [&Log, Name](TObject*) { Log.push_back(Name); };
+    Form->OnDestroy = [&Log, Name, F](TObject*) {
+      if (F->ShutdownDone && std::find(Log.begin(), Log.end(), "shutdown") == Log.end())
+        Log.push_back("shutdown");
+      Log.push_back(Name);
+    };
   }
-  MainWindowHost.ShutdownLists = [&] { Log.push_back("shutdown"); };
   FreeComponent(Owner);
   EXPECT_EQ(Log,
             (std::vector<std::string>{"FormLast", "shutdown", Made[2], "FormIntro", "FormMain"}));
@@ -710,24 +713,23 @@ TEST_F(MainStartupTest, WebLinksOpenOnlyWebAddressesAsOneQuotedArgument) {
 }
 
 TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
-  InitUZUD_181_Const();
-  CreateProjectItemTables(nullptr);
   const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\open_test";
   CreateDirectoryA(Dir.c_str(), nullptr);
   const std::string Stored = Dir + "\\stored.zud", Copy = Dir + "\\copy.zud";
   DeleteFileA(Copy.c_str());
-  ImportExportHost.MsgError = [](const Str& T, const Str& M) {
-    ADD_FAILURE() << std::string(T.View()) << ": " << std::string(M.View());
-  };
+  // The open dialog starts in the folder the preferences keep.
+  const std::string Before = std::string(ZUD_BINARY_DIR) + "\\ui\\main";
+  TFormMain* F = MainFormTest::OpenMainForm([&] {
+    StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
+    ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+      ADD_FAILURE() << std::string(T.View()) << ": " << std::string(M.View());
+    };
+  });
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(ControlServices.LastProjectFolder, Str(Before.c_str()));
   PrjInfoText = Str("[DEFAULT]\r\nTitle=Stored\r\n");
   ASSERT_TRUE(SaveProject(Str(Stored.c_str()), 0));
   auto Title = [] { return ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")); };
-  // The open dialog starts in the folder the preferences keep.
-  const std::string Before = std::string(ZUD_BINARY_DIR) + "\\ui\\main";
-  StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
-  EXPECT_EQ(ControlServices.LastProjectFolder, Str(Before.c_str()));
   PrjInfoText = Str("[DEFAULT]\r\nTitle=Unsaved\r\n");
   MarkProjectModified();
   {
@@ -787,9 +789,7 @@ TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
     LoadProject(Str(Copy.c_str()));
     EXPECT_EQ(Title(), "Stored");
   }
-  FreeComponent(F);
-  FreeProjectItemTables();
-  DoneUZUD_181_Const();
+  MainFormTest::CloseMainForm(F);
 }
 
 // Alt and a letter of the menu bar open its menu, as in every Windows
