@@ -17,6 +17,7 @@
 #include "ui/main/form/UZUD_181_Entry.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/panels/UZUD_181_TabPaint.h"
 #include "ui/controls/UZUD_181_ImportTextMixRep.h"
@@ -139,6 +140,11 @@ protected:
 
 TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
   if (TFormImportTextMixRpl* Old = FormImportTextMixRpl.Get()) FreeComponent(Old);
+  // The builder's units, services and project tables as it starts them;
+  // the forms are made here.
+  TBuilderStart Start;
+  Start.Forms = false;
+  StartBuilder(Start);
   // The forms' owner stands for the application: it frees the last made first.
   auto* Owner = new TComponent(nullptr);
   auto* F = new TFormMain(Owner);
@@ -147,9 +153,10 @@ TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
     return FormIntro && FormImportTextMixRpl && ControlServices.PopupMenuForm ? "" : " early";
   };
   // The lists are bound to their grids before the defaults are written.
-  MainWindowHost.SetNewProjectDefaults = [&] {
+  MainWindowHost.SetNewProjectDefaults = [&, Real = MainWindowHost.SetNewProjectDefaults] {
     Log.push_back(std::string(Info_Files.Grid ? "lists" : "no lists") + Others());
     Log.push_back(F->StartupDone ? "defaults late" : "defaults");
+    if (Real) Real();
   };
   MainWindowHost.CloseSplash = [&] { Log.push_back(F->StartupDone ? "splash" : "splash early"); };
   // A missing project: reported by the reader while the form is shown.
@@ -193,6 +200,7 @@ TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
   EXPECT_EQ(Log,
             (std::vector<std::string>{"FormLast", "shutdown", Made[2], "FormIntro", "FormMain"}));
   EXPECT_FALSE(ControlServices.PopupMenuForm);
+  StopBuilder();
 }
 
 TEST_F(MainStartupTest, IDEPlus64ShowsTheSevenPackageBars) {
@@ -719,16 +727,23 @@ TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
   DeleteFileA(Copy.c_str());
   // The open dialog starts in the folder the preferences keep.
   const std::string Before = std::string(ZUD_BINARY_DIR) + "\\ui\\main";
-  TFormMain* F = MainFormTest::OpenMainForm([&] {
-    StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
-    ImportExportHost.MsgError = [](const Str& T, const Str& M) {
-      ADD_FAILURE() << std::string(T.View()) << ": " << std::string(M.View());
-    };
-  });
+  bool Saved = false;
+  TFormMain* F = MainFormTest::OpenMainForm(
+      [&] {
+        StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
+        ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+          ADD_FAILURE() << std::string(T.View()) << ": " << std::string(M.View());
+        };
+      },
+      [&] {
+        // The project to open, written before the window is there: the
+        // window's project stays a new one.
+        PrjInfoText = Str("[DEFAULT]\r\nTitle=Stored\r\n");
+        Saved = SaveProject(Str(Stored.c_str()), 0);
+      });
   ASSERT_NE(F, nullptr);
+  ASSERT_TRUE(Saved);
   EXPECT_EQ(ControlServices.LastProjectFolder, Str(Before.c_str()));
-  PrjInfoText = Str("[DEFAULT]\r\nTitle=Stored\r\n");
-  ASSERT_TRUE(SaveProject(Str(Stored.c_str()), 0));
   auto Title = [] { return ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")); };
   PrjInfoText = Str("[DEFAULT]\r\nTitle=Unsaved\r\n");
   MarkProjectModified();

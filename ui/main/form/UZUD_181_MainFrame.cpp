@@ -315,19 +315,20 @@ const TPropsSplitterRow PropsSplitterRows[] = {
 };
 
 // The trees panels with a group tree above the folder tree (the INI
-// entries' page has no folder tree), and the bar under the splitter.
+// entries' page has no folder tree), and the folder tree's bar under the
+// splitter (made by the item bars).
 const struct {
   const char* Trees;
   const char* Groups;
   const char* Companion;
 } TreeGroupSplitterRows[] = {
-    {"Pnl_TreesFiles", "Pnl_TreeGroupsFiles", "PnlTreeFilesFoldersMenuBar"},
-    {"Pnl_TreesTempFiles", "Pnl_TreeGroupsTempFiles", "PnlTreeTempFilesFoldersMenuBar"},
-    {"Pnl_TreesLinks", "Pnl_TreeGroupsLinks", "PnlTreeLinksFoldersMenuBar"},
-    {"Pnl_TreesRegs", "Pnl_TreeGroupsRegs", "PnlTreeRegsFoldersMenuBar"},
-    {"Pnl_TreesExecs", "Pnl_TreeGroupsExecs", "PnlTreeExecsFoldersMenuBar"},
+    {"Pnl_TreesFiles", "Pnl_TreeGroupsFiles", "TBar_Folders_Files"},
+    {"Pnl_TreesTempFiles", "Pnl_TreeGroupsTempFiles", "TBar_Folders_TempFiles"},
+    {"Pnl_TreesLinks", "Pnl_TreeGroupsLinks", "TBar_Folders_Links"},
+    {"Pnl_TreesRegs", "Pnl_TreeGroupsRegs", "TBar_Folders_Regs"},
+    {"Pnl_TreesExecs", "Pnl_TreeGroupsExecs", "TBar_Folders_Execs"},
     {"Pnl_TreesSpecialSystemChangesFolders", "Pnl_TreeGroupsSpecialSystemChanges",
-     "PnlTreeSpecialSystemChangesFoldersMenuBar"},
+     "TBar_Folders_SpecialSysChgs"},
 };
 
 Str SplitterName(const char* Prefix, const char* Of) {
@@ -363,9 +364,13 @@ void CreatePageSplitters(TFormMain& F) {
     if (!Trees || !Groups || Groups->Parent() != Trees) continue;
     const Str Name = SplitterName("SplitterGroups_", R.Trees);
     if (Trees->FindComponent(Name)) continue;
-    TSplitter_PropsHor_Top* S = CreatePropsTopSplitter(
-        Trees, Groups, nullptr, dynamic_cast<TControl*>(F.FindComponent(Str(R.Companion))));
+    auto* Bar = dynamic_cast<TControl*>(F.FindComponent(Str(R.Companion)));
+    TSplitter_PropsHor_Top* S = CreatePropsTopSplitter(Trees, Groups, nullptr, Bar);
     S->Name = Name;
+    // Right under the group tree: the folder tree's bar, which stood there,
+    // goes under the splitter (a splitter sizes the control above it).
+    if (Bar && Bar->Parent() == Trees && Bar->Align() == alTop && Bar->Top() <= S->Top())
+      Bar->SetTop(S->Top() + S->Height());
   }
 }
 

@@ -984,8 +984,9 @@ TEST_F(ProjectRoadTest, GroupCheckAsksThroughTheGroupsDialog) {
   EXPECT_EQ(Message, "Select the group(s) to assign to.");
 }
 
-// The file panel's new source: the row's size, attributes and time are
-// read from that file; a row outside the table is left alone.
+// The file panel's new source: the row's size and attributes are read from
+// that file, its installation time stays the user's; a row outside the
+// table is left alone.
 TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   StartForm();
   ASSERT_TRUE(ControlServices.RefreshFileFacts);
@@ -994,6 +995,8 @@ TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
   TMFldStream& T = *Info_Files.Stream;
   const int32_t R = T.AppendRecord(nullptr);
+  // The installation time is the user's choice: the new source keeps it.
+  T.SetStringByName(Str("@FLD@FileITimeS"), R, Str("#Installation time"));
   ControlServices.RefreshFileFacts(&T, S(Path), R);
   ControlServices.RefreshFileFacts(&T, S(Path), R + 5);
   EXPECT_EQ(T.GetIntegerByName(Str("@FLD@FileSize"), R), 1234);
@@ -1001,7 +1004,7 @@ TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   const std::string Attr(T.GetStringByName(Str("@FLD@FileAttrS"), R).View());
   EXPECT_NE(Attr.find('R'), std::string::npos) << Attr;
   EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileITimeS"), R).View()),
-            "#Original file time");
+            "#Installation time");
   SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
