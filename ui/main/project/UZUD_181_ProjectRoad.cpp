@@ -676,7 +676,10 @@ void TFormMain::BindProjectRoad() {
   // The views the road resets and refreshes. The environment font first:
   // what other areas add to it runs after the form's part.
   TProjectRoadHost& R = ProjectRoadHost;
-  R.ApplyEnvironmentFont = [this] { ApplyEnvironmentFont(); };
+  R.ApplyEnvironmentFont = [this, Previous = R.ApplyEnvironmentFont] {
+    ApplyEnvironmentFont();
+    if (Previous) Previous();
+  };
   R.ResetListFilters = [this] {
     // Every list shows all its records again: no group, no folder filter.
     for (int32_t L = 0; L < gfListCount; ++L) ChooseGroupFilter(L, 0);
