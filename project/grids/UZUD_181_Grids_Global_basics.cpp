@@ -454,6 +454,15 @@ static constinit TObjsRow BasicsGrid21_G1_Rows[] = {
 };
 static constinit TObjsRowGroup BasicsGrid21_G1 = {.Flags = 0x0, .Caption = GRID_TEXT("Access |nproperties "), .CaptionMarginX = 2, .CaptionFormat = 0x100, .RowCount = 4, .Color = 0xDEFFFF, .Rows = BasicsGrid21_G1_Rows};
 
+// Basics 21: Parts (the remote extensions' list)
+static constinit TInObj BasicsGrid21_G2_Rows_C0[] = {
+    {.ControlClass = K::None, .Layout = 0x612, .Column = 3},
+};
+static constinit TObjsRow BasicsGrid21_G2_Rows[] = {
+    {.Flags = 2, .Caption = GRID_TEXT("Parts "), .CaptionFormat = 0x100, .CellCount = 1, .Height = 120, .MinHeight = 60, .Color = 0xFFFFFF, .BottomLineColor = 0xC0C0C0, .Cells = BasicsGrid21_G2_Rows_C0},
+};
+static constinit TObjsRowGroup BasicsGrid21_G2 = {.Flags = 0x0, .Caption = GRID_TEXT("Parts "), .CaptionMarginX = 2, .CaptionFormat = 0x100, .RowCount = 1, .Color = 0xDEFFFF, .Rows = BasicsGrid21_G2_Rows};
+
 // Basics 22: Cabinets 
 static constinit TInObj BasicsGrid22_G1_Rows_C0[] = {
     {.ControlClass = K::TGrid_PlainPanel_Yellow, .Layout = 0x600, .Left = 2},
@@ -627,7 +636,7 @@ constinit TObjsRows BasicsGrid17 = {.GroupCount = 1, .ColWidths = {-1, -1, -1}, 
 constinit TObjsRows BasicsGrid18 = {.GroupCount = 3, .ColWidths = {-1, 70, -1}, .Groups = {&BasicsGrid1_G0, &BasicsGrid18_G1, &BasicsGrid18_G2}};
 constinit TObjsRows BasicsGrid19 = {.GroupCount = 3, .ColWidths = {-1, 70, -1}, .Groups = {&BasicsGrid1_G0, &BasicsGrid19_G1, &BasicsGrid18_G2}};
 constinit TObjsRows BasicsGrid20 = {.GroupCount = 5, .ColWidths = {-1, 70, -1}, .Groups = {&BasicsGrid1_G0, &BasicsGrid20_G1, &BasicsGrid20_G2, &BasicsGrid18_G2, &BasicsGrid20_G4}};
-constinit TObjsRows BasicsGrid21 = {.GroupCount = 2, .ColWidths = {-1, 80, -1}, .Groups = {&BasicsGrid1_G0, &BasicsGrid21_G1}};
+constinit TObjsRows BasicsGrid21 = {.GroupCount = 3, .ColWidths = {-1, 80, -1}, .Groups = {&BasicsGrid1_G0, &BasicsGrid21_G1, &BasicsGrid21_G2}};
 constinit TObjsRows BasicsGrid22 = {.GroupCount = 2, .ColWidths = {-1, 80, -1}, .Groups = {&BasicsGrid1_G0, &BasicsGrid22_G1}};
 constinit TObjsRows BasicsGrid23 = {.GroupCount = 3, .ColWidths = {100, -1, -1}, .Groups = {&BasicsGrid23_G0, &BasicsGrid23_G1, &BasicsGrid23_G2}};
 constinit TObjsRows BasicsGrid24 = {.GroupCount = 2, .ColWidths = {-1, -1, -1}, .Groups = {&BasicsGrid24_G0, &BasicsGrid24_G1}};

@@ -68,7 +68,8 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    remove and back (files, temporary files, shortcuts,
                    registry keys), 55-57 the shortcuts' folder modes (one
                    user, everybody, both), 58 show/hide the help panels,
-                   59 the procedures panel.
+                   59 the procedures panel, 60 and 61 the main tool bar's
+                   previous and next page.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   ib_enabled.bmp   "ITEMBARIMAGES": the item bars' glyphs (the tool bars of the
                    editor trees, lists and panels), 52 cells of 16 x 16 on
@@ -90,6 +91,21 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    its own, transparent at (0, 0): PCKGSCOPE and PCKGTYPE 3 x
                    32 x 32, EDGES 6, EDGESMODE 5, TEXTALIGN9 9, IMAGEPOS16 16,
                    TXTPOS25 25, IMGREL12 12, BTNSV 3 cells of 14 x 14.
+  The main window's shared pictures, loaded by its start-up:
+  helpicon.bmp     "HELPICON" 16 x 16; tocabinet.bmp "TOCABINETBMP" 8 x 8;
+                   pe64.bmp "BMP_PE64" 7 x 7 (transparent at (6, 6));
+                   pkg3264.bmp "BMP_3264" (marks at x 0, 10, 20, 10 high;
+                   transparent at (15, 15)); gridstates.bmp "BMP_GRID" (12 x 12
+                   state icons at x 0, 12, 24, 84, 96); tabgreen.bmp
+                   "TAB_GREEN"; txtdefault.bmp "TXT_DEFAULT"; imglistall.bmp
+                   "BMP_IMGLIST_ALL" (16 x 16 cells, the build icons 0-4 of the
+                   output pages); helpicons.bmp "BMP_HELPICONS" (0 search, 1
+                   close); treearrows.bmp "TREEARROWS" (four 12 x 12 cells);
+                   switchexpand_g.bmp "BTNSWITCHEXPAND_G"; btn7521_*.bmp
+                   "BTN_7521_YELLOW", "_RED", "_BLU", "_GREEN" (three 75 x 21
+                   states: normal, pressed, disabled).
+  gridrowmove.cur  "CUR_GRIDROWMOVE": the cursor over the first column of an
+                   item list's data rows.
 """
 import colorsys
 import os
@@ -649,7 +665,7 @@ def small_picture(px, o):
 
 
 def toolbar_glyphs():
-    n = 60
+    n = 62
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -838,6 +854,14 @@ def toolbar_glyphs():
     for y in (6, 8, 10, 12):
         fill(px, o, 11, y, 13, y, (0, 130, 40))
         fill(px, o, 2, y, 2 + (y % 4) + 3, y, (150, 150, 150))
+    # 60 previous page, 61 next page: a page with a green arrow leaving it
+    # (the navigation bar's plain arrows are 4 and 5)
+    text_page(px, 16 * 60, 7)
+    side_arrow(px, 16 * 60, 0, False, (0, 130, 40))
+    fill(px, 16 * 60, 0, 7, 6, 8, (0, 130, 40))
+    text_page(px, 16 * 61, 0)
+    side_arrow(px, 16 * 61, 10, True, (0, 130, 40))
+    fill(px, 16 * 61, 9, 7, 15, 8, (0, 130, 40))
     return px
 
 
@@ -1093,6 +1117,230 @@ def colour_button():
     return px
 
 
+# ---- The main window's shared pictures ----
+
+def help_icon():
+    """"HELPICON": a blue round help mark, 16 x 16, transparent at (0, 0)."""
+    px = canvas(16, 16)
+    for y in range(16):
+        for x in range(16):
+            d = (x - 7.5) ** 2 + (y - 7.5) ** 2
+            if d <= 7.5 ** 2:
+                px[y][x] = (0, 40, 140) if d >= 6.3 ** 2 else (60, 120, 220)
+    letter(px, 0, 6, 3, ["###.", "...#", "..#.", ".#..", "....", ".#.."], WHITE)
+    px[0][0] = KEY
+    return px
+
+
+def cabinet_mark():
+    """"TOCABINETBMP": the 8 x 8 mark of an item packed in a cabinet."""
+    px = canvas(8, 8, (255, 255, 255))
+    frame_rect(px, 0, 0, 1, 7, 7, (105, 70, 20), (220, 170, 90))
+    fill(px, 0, 1, 0, 6, 1, (180, 120, 50))
+    fill(px, 0, 3, 3, 4, 5, (105, 70, 20))
+    return px
+
+
+def pe64_mark():
+    """"BMP_PE64": the 7 x 7 mark of a 64-bit program, transparent at (6, 6)."""
+    px = canvas(7, 7, (150, 0, 150))
+    fill(px, 0, 1, 1, 5, 5, (255, 220, 255))
+    plot(px, 0, [(2, 2), (2, 3), (2, 4), (3, 4), (4, 4), (4, 3), (3, 3)], (150, 0, 150))
+    px[6][6] = KEY
+    return px
+
+
+def package_marks():
+    """"BMP_3264": the package marks, 10 high: both packages at x 0 (14 wide),
+    32-bit only at x 10 and 64-bit only at x 20 (7 wide each); 16 high with
+    the transparent colour at (15, 15)."""
+    px = canvas(27, 16)
+    blue, green, red = (30, 60, 190), (20, 150, 40), (190, 30, 30)
+    frame_rect(px, 0, 0, 0, 9, 9, shade(blue, 0.6), blue)
+    frame_rect(px, 0, 10, 0, 16, 9, shade(green, 0.6), green)
+    frame_rect(px, 0, 20, 0, 26, 9, shade(red, 0.6), red)
+    # a white notch in each mark's upper corner
+    for x in (2, 12, 22):
+        fill(px, 0, x, 2, x + 1, 3, WHITE)
+    return px
+
+
+def grid_state_icons():
+    """"BMP_GRID": 12 x 12 state icons side by side, transparent at (0, 0):
+    0 a folder entry of the list, 12 bound to a shortcut, 24 a special
+    entry, 84 bound to an execution, 96 bound to both. Each is filled, so
+    its middle shows its own colour."""
+    px = canvas(120, 12)
+    # 0 a folder
+    fill(px, 0, 1, 2, 5, 3, (200, 150, 30))
+    frame_rect(px, 0, 1, 3, 10, 10, (150, 100, 20), (230, 190, 60))
+
+    def arrow(o, c):
+        plot(px, o, [(3, 8), (4, 7), (5, 6), (7, 4), (8, 3), (6, 3), (7, 3), (8, 4), (8, 5)], c)
+
+    # 12 a shortcut's arrow on light blue
+    frame_rect(px, 12, 1, 1, 10, 10, (20, 60, 150), (190, 215, 255))
+    arrow(12, (20, 60, 150))
+    # 24 a special entry: an exclamation mark on pink
+    frame_rect(px, 24, 1, 1, 10, 10, (120, 0, 120), (255, 210, 255))
+    fill(px, 24, 5, 3, 6, 6, (120, 0, 120))
+    fill(px, 24, 5, 8, 6, 8, (120, 0, 120))
+    # 84 an execution: a play mark on light green
+    frame_rect(px, 84, 1, 1, 10, 10, (0, 100, 30), (200, 240, 200))
+    for k in range(4):
+        fill(px, 84, 4 + k, 3 + k, 4 + k, 8 - k, (0, 100, 30))
+    # 96 both: the arrow on light orange with a corner of green
+    frame_rect(px, 96, 1, 1, 10, 10, (150, 80, 0), (255, 220, 170))
+    arrow(96, (20, 60, 150))
+    fill(px, 96, 8, 8, 10, 10, (0, 140, 40))
+    px[0][0] = KEY
+    return px
+
+
+def tab_green():
+    """"TAB_GREEN": a property tab's green icon, 16 x 16, transparent at (0, 0)."""
+    px = canvas(16, 16)
+    frame_rect(px, 0, 2, 2, 13, 13, (0, 100, 30), (200, 245, 200))
+    for y in (5, 8, 11):
+        fill(px, 0, 5, y, 10, y, (0, 130, 40))
+    return px
+
+
+def text_default():
+    """"TXT_DEFAULT": the default-text mark, 16 x 16, transparent at (0, 0)."""
+    px = canvas(16, 16)
+    frame_rect(px, 0, 1, 1, 14, 14, GREY, WHITE)
+    letter(px, 0, 5, 4, ["#####", "..#..", "..#..", "..#..", "..#..", "..#.."], NAVY)
+    px[0][0] = KEY
+    return px
+
+
+def image_list_all():
+    """"BMP_IMGLIST_ALL": 16 x 16 cells on magenta, transparent at (0, 0); the
+    first five are the build icons of the output pages: 0 single file, 1 a
+    local loader, 2 CD image, 3 split package, 4 remote parts."""
+    px = canvas(16 * 8, 16)
+    tan = (210, 160, 90)
+    # 0 single file: one parcel
+    frame_rect(px, 0, 2, 4, 13, 14, shade(tan, 0.5), tan)
+    fill(px, 0, 7, 4, 8, 14, (200, 30, 30))
+    # 1 local loader: a small parcel and a globe
+    o = 16
+    frame_rect(px, o, 0, 7, 7, 14, shade(tan, 0.5), tan)
+    for y in range(16):
+        for x in range(16):
+            d = (x - 11.5) ** 2 + (y - 5.5) ** 2
+            if d <= 4.5 ** 2:
+                px[y][o + x] = (30, 90, 200) if d >= 3.5 ** 2 else (150, 200, 255)
+    # 2 CD image: a disc
+    o = 32
+    for y in range(16):
+        for x in range(16):
+            d = (x - 7.5) ** 2 + (y - 7.5) ** 2
+            if 1.5 ** 2 <= d <= 7 ** 2:
+                px[y][o + x] = GREY if d >= 6.2 ** 2 else mix((200, 220, 255), (255, 230, 200), x / 15)
+    # 3 split package: three stacked parts
+    o = 48
+    for k in range(3):
+        frame_rect(px, o, 1 + k * 2, 10 - k * 4, 10 + k * 2, 14 - k * 4, shade(tan, 0.5), tan)
+    # 4 remote parts: a globe with a parcel below
+    o = 64
+    for y in range(16):
+        for x in range(16):
+            d = (x - 7.5) ** 2 + (y - 5.5) ** 2
+            if d <= 5.5 ** 2:
+                px[y][o + x] = (30, 90, 200) if d >= 4.5 ** 2 or abs(x - 7.5) < 1 else (150, 200, 255)
+    frame_rect(px, o, 4, 11, 11, 15, shade(tan, 0.5), tan)
+    px[0][0] = KEY
+    return px
+
+
+def help_icons():
+    """"BMP_HELPICONS": 16 x 16 cells, transparent at (0, 0): 0 search (a
+    magnifier), 1 close (a cross)."""
+    px = canvas(32, 16)
+    for y in range(16):
+        for x in range(16):
+            d = (x - 6) ** 2 + (y - 6) ** 2
+            if 3.2 ** 2 <= d <= 4.6 ** 2:
+                px[y][x] = NAVY
+            elif d < 3.2 ** 2:
+                px[y][x] = (200, 230, 255)
+    for k in range(4):
+        fill(px, 0, 9 + k, 9 + k, 10 + k, 10 + k, (120, 70, 20))
+    for y in range(3, 13):
+        for x in range(3, 13):
+            if abs(x - y) <= 1 or abs(x + y - 15) <= 1:
+                px[y][16 + x] = (180, 0, 0)
+    px[0][0] = KEY
+    return px
+
+
+def tree_arrows():
+    """"TREEARROWS": four 12 x 12 cells, transparent at (0, 0): right, down,
+    left, up."""
+    px = canvas(48, 12)
+    for cell, (dx, dy) in enumerate(((1, 0), (0, 1), (-1, 0), (0, -1))):
+        for k in range(4):
+            for j in range(-3 + k, 4 - k):
+                x, y = 5 + dx * (k - 1) + (j if dy else 0), 5 + dy * (k - 1) + (j if dx else 0)
+                px[y][cell * 12 + x] = NAVY
+    px[0][0] = KEY
+    return px
+
+
+def panel_button(face, text_light):
+    """"BTN_7521_*": three 75 x 21 states side by side (normal, pressed,
+    disabled) of an embedded panel's button."""
+    px = canvas(225, 21, face)
+    for s in range(3):
+        o = s * 75
+        base = face if s < 2 else mix(face, (212, 208, 200), 0.7)
+        top, bottom = (shade(base, 1.25), shade(base, 0.6)) if s != 1 else (shade(base, 0.6), shade(base, 1.25))
+        for y in range(21):
+            c = mix(shade(base, 1.12), shade(base, 0.9), y / 20)
+            for x in range(75):
+                px[y][o + x] = c
+        for x in range(75):
+            px[0][o + x], px[20][o + x] = top, bottom
+        for y in range(21):
+            px[y][o], px[y][o + 74] = top, bottom
+    return px
+
+
+def grid_row_move_cursor():
+    """"CUR_GRIDROWMOVE": a 32 x 32 monochrome cursor, a hand over a
+    vertical double arrow, hot spot (6, 2)."""
+    ink = set()
+    for y in range(2, 22):
+        ink.add((6, y))
+        ink.add((7, y))
+    for k in range(5):
+        for x in range(6 - k, 8 + k):
+            ink.add((x, 2 + k))
+            ink.add((x, 21 - k))
+    outline = set()
+    for x, y in ink:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                outline.add((x + dx, y + dy))
+    xor = bytearray(128)
+    andm = bytearray(b"\xff" * 128)
+    for y in range(32):
+        for x in range(32):
+            row = 31 - y  # bottom-up
+            bit = 0x80 >> (x % 8)
+            if (x, y) in outline:
+                andm[row * 4 + x // 8] &= ~bit & 0xFF
+                if (x, y) not in ink:
+                    xor[row * 4 + x // 8] |= bit  # white edge, black ink
+    header = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 1, 0, 256, 0, 0, 2, 0)
+    palette = b"\0\0\0\0\xff\xff\xff\0"
+    image = header + palette + bytes(xor) + bytes(andm)
+    entry = struct.pack("<BBBBHHII", 32, 32, 0, 0, 6, 2, len(image), 22)
+    return struct.pack("<HHH", 0, 2, 1) + entry + image
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -1123,9 +1371,28 @@ def main():
     pictures["hlpimg_btnext.bmp"] = help_button(mark_dots)
     pictures["hlpimg_btnexp.bmp"] = help_button(mark_set_v)
     pictures["hlpimg_editgo.bmp"] = help_button(mark_go)
+    # The main window's shared pictures.
+    pictures["helpicon.bmp"] = help_icon()
+    pictures["tocabinet.bmp"] = cabinet_mark()
+    pictures["pe64.bmp"] = pe64_mark()
+    pictures["pkg3264.bmp"] = package_marks()
+    pictures["gridstates.bmp"] = grid_state_icons()
+    pictures["tabgreen.bmp"] = tab_green()
+    pictures["txtdefault.bmp"] = text_default()
+    pictures["imglistall.bmp"] = image_list_all()
+    pictures["helpicons.bmp"] = help_icons()
+    pictures["treearrows.bmp"] = tree_arrows()
+    switch = grid_pictures()["grid_switchexpand.bmp"]
+    pictures["switchexpand_g.bmp"] = [[mix(c, (128, 128, 128), 0.5) if c != KEY else c for c in row]
+                                      for row in switch]
+    for name, face in (("yellow", (250, 220, 90)), ("red", (200, 40, 40)),
+                       ("blu", (50, 90, 200)), ("green", (40, 160, 60))):
+        pictures["btn7521_%s.bmp" % name] = panel_button(face, name != "yellow")
     for name, px in pictures.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bmp24(px))
+    with open(os.path.join(folder, "gridrowmove.cur"), "wb") as f:
+        f.write(grid_row_move_cursor())
 
 
 main()

@@ -436,11 +436,15 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
     std::vector<std::string> Missing;
     // The main form's own text-field popups included.
     ControlServices.PopupMenuUnresolved = [&](const Str& N) { Missing.push_back(S(N)); };
-    MainWindowHost.BindLists = [&] {
-      Log.push_back(FormLast ? "lists" : "lists before the menus");
-      if (Throw) throw std::runtime_error("no lists today");
+    MainWindowHost.SetNewProjectDefaults = [&] {
+      Log.push_back(FormLast ? "defaults" : "defaults before the menus");
+      if (Throw) throw std::runtime_error("no defaults today");
     };
-    MainWindowHost.ShutdownLists = [&] { Log.push_back("shutdown"); };
+    // The shutdown unbinds the project's modified mark: seen from the
+    // main form's destruction.
+    Main->OnDestroy = [&, Main](TObject*) {
+      if (Main->ShutdownDone) Log.push_back("shutdown");
+    };
     Application->OnException = [&](TObject*, const Str& Message) {
       Log.push_back("handler: " + S(Message));
     };
@@ -454,17 +458,17 @@ TEST_F(PopupFormStartupTest, StartupFailureReachesTheHandlerAndShutdownRunsOnce)
     EXPECT_TRUE(Missing.empty()) << Missing[0] << " (" << Missing.size() << " names)";
     ControlServices.PopupMenuUnresolved = nullptr;
     FreeComponent(Owner);
-    std::vector<std::string> Want{"lists"};
-    if (Throw) Want.push_back("handler: no lists today");
+    std::vector<std::string> Want{"defaults"};
+    if (Throw) Want.push_back("handler: no defaults today");
     Want.push_back("shutdown");
     EXPECT_EQ(Log, Want);
   }
   // A main form whose start-up never ran shuts nothing down.
   auto* Main = new TFormMain(Application);
-  int32_t Shutdowns = 0;
-  MainWindowHost.ShutdownLists = [&] { ++Shutdowns; };
+  bool ShutDown = true;
+  Main->OnDestroy = [&, Main](TObject*) { ShutDown = Main->ShutdownDone; };
   FreeComponent(Main);
-  EXPECT_EQ(Shutdowns, 0);
+  EXPECT_FALSE(ShutDown);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "ui/main/project/UZUD_181_TestRuns.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_Splash.h"
+#include "ui/main/form/UZUD_181_MainFrame.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
 #include "ui/main/languages/UZUD_181_IconPreviews.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
@@ -301,6 +302,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
     AddProjectImageRows(Rows);
     AddHelpCommandRows(Rows);
     AddCabinetPanelHostRows(Rows);
+    AddMainFrameRows(Rows);
     return Rows;
   }();
   return Full;
@@ -310,6 +312,8 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
 #undef NOBIND
 
 TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
+  // The shell's file dialogs and the shell-folder resolver use COM.
+  CoInitialize(nullptr);
   Name = "FormMain";
   UpdateCaption();
   SetBounds(0, 0, DesignWidth, DesignHeight);
@@ -349,6 +353,7 @@ TFormMain::~TFormMain() {
   // Only empty folders go: what a build left there stays for the user.
   if (!TestFolder.Empty()) RemoveDirectoryA(TestFolder.c_str());
   if (!WorkFolder.Empty()) RemoveDirectoryA(WorkFolder.c_str());
+  CoUninitialize();
 }
 
 Str MakeExclusiveFolder(const Str& Parent, uint32_t Start) {
@@ -517,15 +522,23 @@ void TFormMain::CreateSharedObjects() {
     FFonts.push_back(std::move(F));
     return FFonts.back().get();
   };
-  TabSelectedFont = MakeFont("Tahoma", -11, fsBoldStyle);
-  TabNotSelectedFont = MakeFont("Tahoma", -11, 0);
-  TextFont = MakeFont("Tahoma", -12, 0);
-  SmallFont = MakeFont("Small fonts", -9, 0);
-  WaitFont = MakeFont("Tahoma", -11, 0);
+  // The two "Tahoma" 8-point fonts, then the eleven described ones.
   GroupCaptionFont = MakeFont("Tahoma", -11, 0);
   GroupCaptionFont->SetSize(8);
   RowCaptionFont = MakeFont("Tahoma", -11, 0);
   RowCaptionFont->SetSize(8);
+  const bool Palette = DisplayHasPalette();
+  for (int32_t I = 0; I < SharedFontCount; ++I) {
+    auto F = std::make_unique<TFont>();
+    F->AssignLogFont(SharedFontLog(I, Palette));
+    FFonts.push_back(std::move(F));
+    SharedFonts[I] = FFonts.back().get();
+  }
+  TextFont = SharedFonts[0];
+  TabSelectedFont = SharedFonts[2];
+  TabNotSelectedFont = SharedFonts[4];
+  SmallFont = SharedFonts[5];
+  WaitFont = SharedFonts[8];
   // Pictures of the program's resources; one that is missing stays empty
   // and is not published.
   HINSTANCE Self = GetModuleHandleA(nullptr);
@@ -535,6 +548,7 @@ void TFormMain::CreateSharedObjects() {
       LoadResourceBitmap(Self, Buttons[I], FButtonBitmaps[I]);
   if (FindResourceA(Self, "GALLERYICONS", MAKEINTRESOURCEA(2)))
     LoadResourceFrame(Self, "GALLERYICONS", MakePixelRef(0, 0), FGalleryIcons);
+  CreateFramePictures();
 }
 
 void TFormMain::PublishControlServices() {
@@ -635,6 +649,7 @@ void TFormMain::WndProc(TMessage& M) {
     if (G && ToggleGridGroup) ToggleGridGroup(G);
     return;
   }
+  if (FrameMessage(M)) return;
   TForm::WndProc(M);
   if (GetMainHandleMessage && M.Msg == GetMainHandleMessage)
     M.Result = reinterpret_cast<LRESULT>(WindowHandle());
@@ -996,7 +1011,6 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
                  {"ImpImages", &ControlServices.LastImageFolder}};
   for (const auto& F : Folders) GetSavedFolderSetting(Str(F.Name), *F.Folder);
   // The lists before any default is set.
-  if (MainWindowHost.BindLists) MainWindowHost.BindLists();
   AddSourceFormItems(*this);
   // The nine variable pages and the variable name lists.
   BindVariableLists();
@@ -1028,6 +1042,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // as they change.
   BindHelpCommands();
   BindDisplayPreferences();
+  // The pages' splitters, the procedures title, the history buttons.
+  BindMainFrame();
   ApplyChangedPreferences();
   UpdateCaption();
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
@@ -1050,6 +1066,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   Repaint();
   // 23. The introduction dialog: hidden unless it was left open.
   if (TFormIntro* Intro = FormIntro.Get()) RestoreFormPlacement(Intro, false);
+  // 24. The environment character set and font.
+  if (ProjectRoadHost.ApplyEnvironmentFont) ProjectRoadHost.ApplyEnvironmentFont();
   // 27. The command-line project.
   OpenProject(CommandLineProject);
   // 28.
@@ -1072,7 +1090,6 @@ void TFormMain::MainWindowShutdown() {
   UnbindProjectRoad();
   UnbindModelHostsFromForm();
   ResetPreferencesHost();
-  if (MainWindowHost.ShutdownLists) MainWindowHost.ShutdownLists();
   FolderRefsHost.RowsDeleted = nullptr;
   FolderRefsHost.RowChanged = nullptr;
 }

@@ -88,12 +88,10 @@ const std::vector<const char*>& MainNotebookPageNames();
 // Calls into later areas, declared here with plain defaults; the start-up
 // and shutdown call them in their order. The test records the order.
 struct TMainWindowHost {
-  std::function<void()> BindLists; // every project list to its grid
   std::function<void()> SetNewProjectDefaults;
   std::function<void()> LoadTreeDefinitions;
   std::function<void()> ShowIntroduction; // the introduction help
   std::function<void()> CloseSplash;      // the splash told to close
-  std::function<void()> ShutdownLists;    // the lists freed at shutdown
 };
 extern TMainWindowHost MainWindowHost;
 void ResetMainWindowHost();
@@ -1228,6 +1226,41 @@ public:
   // The main form's panels put into the rows of the settings grids' tables
   // that hold them, once such a table is shown.
   void PlaceNamedGridPanels(TDrawGrid* Grid);
+
+  // ---- The frame around the pages (UZUD_181_MainFrame.cpp) ----
+  // The "Procedures" title over the procedures panel: its search square
+  // opens the help navigator, its close square hides the panel.
+  TPanel* PnlProceduresTitle = nullptr;
+  void ProceduresTitleMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+  void ProceduresTitleMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                int32_t X, int32_t Y);
+  // The history's buttons on the main tool bar.
+  TToolButton *TBPagePrev = nullptr, *TBPageNext = nullptr;
+  // "Add languages" of the Run menu (the "Set languages" command).
+  TMenuItem* MI_Addlanguages = nullptr;
+  // The remote extensions' list, in its row of the basics grid.
+  TPanel* Pnl_ExtensionCab = nullptr;
+  TDrawGrid* Grid_ExtensionCabs = nullptr;
+  void BindExtensionCabs();
+  // The eleven shared fonts (UZUD_181_MainFrame.h) and the pictures the
+  // form keeps.
+  TFont* SharedFonts[11] = {};
+  std::shared_ptr<struct TMainFramePictures> FramePictures;
+  void CreateFramePictures();
+  // The frame's parts made at start-up: the pages' splitters, the
+  // procedures title, the history's buttons and the item lists' row
+  // cursor.
+  void BindMainFrame();
+  // The environment font and character set on the grids, trees and
+  // panels; the language tabs' fonts.
+  void ApplyEnvironmentFont();
+  void ApplyLanguageTabFonts();
+  // The frame's window messages; true when answered.
+  bool FrameMessage(TMessage& Message);
+  // The page procedure held back while a settings grid was busy, run once
+  // it is done.
+  void SchedulePageProcedure();
+  void RunPendingPageProcedure();
 
   // The id of "RYT_GETMAINHANDLE", answered with the form's own handle.
   static UINT GetMainHandleMessage;

@@ -17,6 +17,7 @@
 #include "ui/main/form/UZUD_181_Entry.h"
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/panels/UZUD_181_TabPaint.h"
 #include "ui/controls/UZUD_181_ImportTextMixRep.h"
@@ -139,6 +140,11 @@ protected:
 
 TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
   if (TFormImportTextMixRpl* Old = FormImportTextMixRpl.Get()) FreeComponent(Old);
+  // The builder's units, services and project tables as it starts them;
+  // the forms are made here.
+  TBuilderStart Start;
+  Start.Forms = false;
+  StartBuilder(Start);
   // The forms' owner stands for the application: it frees the last made first.
   auto* Owner = new TComponent(nullptr);
   auto* F = new TFormMain(Owner);
@@ -146,11 +152,11 @@ TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
   auto Others = [&] {
     return FormIntro && FormImportTextMixRpl && ControlServices.PopupMenuForm ? "" : " early";
   };
-  MainWindowHost.BindLists = [&] {
-    Log.push_back(std::string(F->StartupDone ? "lists late" : "lists") + Others());
-  };
-  MainWindowHost.SetNewProjectDefaults = [&] {
+  // The lists are bound to their grids before the defaults are written.
+  MainWindowHost.SetNewProjectDefaults = [&, Real = MainWindowHost.SetNewProjectDefaults] {
+    Log.push_back(std::string(Info_Files.Grid ? "lists" : "no lists") + Others());
     Log.push_back(F->StartupDone ? "defaults late" : "defaults");
+    if (Real) Real();
   };
   MainWindowHost.CloseSplash = [&] { Log.push_back(F->StartupDone ? "splash" : "splash early"); };
   // A missing project: reported by the reader while the form is shown.
@@ -180,16 +186,21 @@ TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
   // The popup form goes first and shuts the main window down, once; the
   // main form goes last.
   Log.clear();
+  // The main window's shutdown unbinds the project's modified mark.
   for (int32_t I = 0; I < Owner->ComponentCount(); ++I) {
     auto* Form = static_cast<TForm*>(Owner->Components(I));
     const std::string Name(Form->Name.View());
-    Form->OnDestroy = [&Log, Name](TObject*) { Log.push_back(Name); };
+    Form->OnDestroy = [&Log, Name, F](TObject*) {
+      if (F->ShutdownDone && std::find(Log.begin(), Log.end(), "shutdown") == Log.end())
+        Log.push_back("shutdown");
+      Log.push_back(Name);
+    };
   }
-  MainWindowHost.ShutdownLists = [&] { Log.push_back("shutdown"); };
   FreeComponent(Owner);
   EXPECT_EQ(Log,
             (std::vector<std::string>{"FormLast", "shutdown", Made[2], "FormIntro", "FormMain"}));
   EXPECT_FALSE(ControlServices.PopupMenuForm);
+  StopBuilder();
 }
 
 TEST_F(MainStartupTest, IDEPlus64ShowsTheSevenPackageBars) {
@@ -710,24 +721,30 @@ TEST_F(MainStartupTest, WebLinksOpenOnlyWebAddressesAsOneQuotedArgument) {
 }
 
 TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
-  InitUZUD_181_Const();
-  CreateProjectItemTables(nullptr);
   const std::string Dir = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\open_test";
   CreateDirectoryA(Dir.c_str(), nullptr);
   const std::string Stored = Dir + "\\stored.zud", Copy = Dir + "\\copy.zud";
   DeleteFileA(Copy.c_str());
-  ImportExportHost.MsgError = [](const Str& T, const Str& M) {
-    ADD_FAILURE() << std::string(T.View()) << ": " << std::string(M.View());
-  };
-  PrjInfoText = Str("[DEFAULT]\r\nTitle=Stored\r\n");
-  ASSERT_TRUE(SaveProject(Str(Stored.c_str()), 0));
-  auto Title = [] { return ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")); };
   // The open dialog starts in the folder the preferences keep.
   const std::string Before = std::string(ZUD_BINARY_DIR) + "\\ui\\main";
-  StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  bool Saved = false;
+  TFormMain* F = MainFormTest::OpenMainForm(
+      [&] {
+        StoreFolderSetting(Str("OpenSave"), Str(Before.c_str()));
+        ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+          ADD_FAILURE() << std::string(T.View()) << ": " << std::string(M.View());
+        };
+      },
+      [&] {
+        // The project to open, written before the window is there: the
+        // window's project stays a new one.
+        PrjInfoText = Str("[DEFAULT]\r\nTitle=Stored\r\n");
+        Saved = SaveProject(Str(Stored.c_str()), 0);
+      });
+  ASSERT_NE(F, nullptr);
+  ASSERT_TRUE(Saved);
   EXPECT_EQ(ControlServices.LastProjectFolder, Str(Before.c_str()));
+  auto Title = [] { return ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title")); };
   PrjInfoText = Str("[DEFAULT]\r\nTitle=Unsaved\r\n");
   MarkProjectModified();
   {
@@ -787,9 +804,7 @@ TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {
     LoadProject(Str(Copy.c_str()));
     EXPECT_EQ(Title(), "Stored");
   }
-  FreeComponent(F);
-  FreeProjectItemTables();
-  DoneUZUD_181_Const();
+  MainFormTest::CloseMainForm(F);
 }
 
 // Alt and a letter of the menu bar open its menu, as in every Windows

@@ -206,6 +206,8 @@ void BindBuilderServices() {
   BindItemListServices();
   // What the grids' cells and fields and the properties panels call.
   BindControlServices();
+  // The project road's reopen dialog and its look at a running build.
+  BindProjectRoadServices();
   // The main window's start-up steps that come from other areas.
   MainWindowHost.LoadTreeDefinitions = [] { LoadTreeDefinitions(); };
   MainWindowHost.CloseSplash = PostSplashClose;
@@ -218,6 +220,8 @@ void BindBuilderServices() {
   // A new project: its base group and predefined folders, then its
   // default settings and texts.
   MainWindowHost.SetNewProjectDefaults = [] {
+    // The remote extensions' header and body parts come first.
+    ResetExtensionRows();
     InitBaseGroup();
     FillPredefinedFolderRoots();
     SetNewProjectDefaults();

@@ -134,6 +134,8 @@ const struct {
     {"ListOfLinks", 'L', TShiftState(ssCtrl | ssShift)},
     {"ListOfReg", 'R', TShiftState(ssCtrl | ssShift)},
     {"ListOfExec", 'E', TShiftState(ssCtrl | ssShift)},
+    {"ListofInis", 'I', TShiftState(ssCtrl | ssShift)},
+    {"ListofVariables", 'V', TShiftState(ssCtrl | ssShift)},
 };
 
 // The go-to buttons of the item lists, made by the lists' own area, and
@@ -173,6 +175,7 @@ void AddHelpCommandRows(std::vector<TMainComponentRow>& Rows) {
       HC_PLAIN(ListOfReg, "MI_GOTO", "List of registry entries", &F::TBGridRegsClick),
       HC_PLAIN(ListOfExec, "MI_GOTO", "List of executions", &F::TBGridExecsClick),
       HC_PLAIN(ListofInis, "MI_GOTO", "List of Inis", &F::TBGridInisClick),
+      HC_PLAIN(ListofVariables, "MI_GOTO", "List of variables", &F::MI_GOTOVar_GEneralClick),
       HC_PLAIN(MI_GOTOInifiles, "MI_GOTO", "Ini files", &F::TBGridInisClick),
       HC_PLAIN(MI_GOTOSpecialsystemchanges, "MI_GOTO", "Special system changes",
                &F::MI_GOTOSpecialsystemchangesClick),

@@ -190,6 +190,7 @@ void BindHelpPanels(TFormMain* Form) {
   ProjectReportsHost.RefreshHelpWindow = &ShowHelpHistory;
   // The help panel mode is applied here; other settings go on as before.
   if (!NavigationHost.ShowPageHelp) NavigationHost.ShowPageHelp = &ShowPageHelp;
+  if (!NavigationHost.HelpPageSwitchBegins) NavigationHost.HelpPageSwitchBegins = &BeginPageHelpSwitch;
   CreatePageHelpPanels(Form);
   // The settings grids' help rows as the mode has them (the grids built
   // before the help was bound take theirs again).
@@ -232,10 +233,53 @@ void CreatePageHelpPanels(TFormMain* Form) {
   }
 }
 
+namespace {
+
+// A page switch has begun: the next page help update follows it.
+bool PageSwitchBegun = false;
+
+// The chapter of the page a help panel sits on.
+std::string PageTopicOf(const THlpHeader_Memo* M) {
+  const TWinControl* Page = M ? M->Parent() : nullptr;
+  if (!Page) return {};
+  for (const auto& PT : PageTopics)
+    if (Page->Name == PT.Page) return PT.Topic;
+  return M->CurrentKey;
+}
+
+} // namespace
+
+void BeginPageHelpSwitch() {
+  PageSwitchBegun = true;
+}
+
 void ShowPageHelp() {
+  const bool Switched = PageSwitchBegun;
+  PageSwitchBegun = false;
+  THelpHistory& H = SharedHelpHistory;
   THlpHeader_Memo* M = CurrentPageMemo();
-  if (!M) return;
-  M->ShowTopic(M->CurrentKey);
+  if (M && Switched) {
+    // The page's chapter goes on the history unless the help itself led
+    // here (a road of a chapter, a step through the history): the chapter
+    // the user was reading then stays on show.
+    const std::string Topic = PageTopicOf(M);
+    std::string Name;
+    int32_t Number = 0;
+    if (H.Index >= 0 && H.Index < static_cast<int32_t>(H.Entries.size()))
+      SplitHelpHistoryEntry(H.Entries[size_t(H.Index)], Name, Number);
+    const bool Differs = !HelpSameText(Topic, Name);
+    if (Differs && H.RoadJumps == 0) M->PushHistory(Topic);
+    if (H.PageJumps > 0 || Differs) {
+      std::string Current;
+      if (H.Index >= 0 && H.Index < static_cast<int32_t>(H.Entries.size()))
+        SplitHelpHistoryEntry(H.Entries[size_t(H.Index)], Current, Number);
+      // Recorded already: shown (and mirrored) without a new entry.
+      if (!Current.empty()) M->ShowTopic(Current);
+    }
+  } else if (M) {
+    M->ShowTopic(M->CurrentKey);
+  }
+  H.PageJumps = H.RoadJumps = 0;
 }
 
 void ApplyHelpPanelLayout(int32_t Mode) {

@@ -35,3 +35,6 @@ void CreatePageHelpPanels(TFormMain* Form);
 // The page shown records and shows its help topic (and mirrors it into
 // the floating window).
 void ShowPageHelp();
+// A page switch begins: the next ShowPageHelp records the new page's
+// chapter (unless the help led to the page) and shows it.
+void BeginPageHelpSwitch();

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "gfx/DcBmpUt.h"
+#include "gfx/DcBmpUt_bitmap.h"
+#include "gfx/DcBmpUt_image.h"
 #include "sys/ShellUt.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -141,6 +144,28 @@ void MakeMarkBitmaps() {
     FillBox(M.DC, 0, 0, Sizes[I].cx, Sizes[I].cy, RGB(255, 255, 255));
   }
   ReleaseDC(nullptr, Screen);
+  // The builder's own pictures, drawn through their masks; a picture the
+  // program does not carry is drawn here instead.
+  const struct {
+    const char* Name;
+    uint32_t Key;
+  } Pictures[4] = {{"BMP_GRID", MakePixelRef(0, 0)},
+                   {"BMP_3264", MakePixelRef(15, 15)},
+                   {"TOCABINETBMP", clNone},
+                   {"BMP_PE64", MakePixelRef(6, 6)}};
+  bool Loaded[4] = {};
+  HINSTANCE Self = GetModuleHandleA(nullptr);
+  for (int32_t I = 0; I < 4; ++I) {
+    if (!FindResourceA(Self, Pictures[I].Name, MAKEINTRESOURCEA(2))) continue;
+    TBmpFrame F{};
+    LoadResourceFrame(Self, Pictures[I].Name, Pictures[I].Key, F);
+    if (F.Colour.DC) {
+      DrawFrameMaskedAt(F, MarkBitmaps[I].DC, nullptr, 0, 0);
+      Loaded[I] = true;
+    }
+    FreeBmpFrame(F);
+  }
+  if (Loaded[0] && Loaded[1] && Loaded[2] && Loaded[3]) return;
   const std::pair<int32_t, COLORREF> GridIcons[] = {{0, RGB(0, 128, 0)},
                                                     {12, RGB(0, 0, 255)},
                                                     {24, RGB(255, 128, 0)},

@@ -220,6 +220,7 @@ void TFormMain::SetProjectLanguages(const TMFldStream& List) {
   if (&List != L) L->Assign(&List, false);
   SkippedMessage(RefreshProjectLanguages(), "the project");
   FillLanguageTabs();
+  ApplyLanguageTabFonts();
   UpdateTestLanguageCombo();
   UpdateTestLanguageCaption();
   if (MI_Setdefaultlanguage) MI_Setdefaultlanguage->SetEnabled(L->RowCount() > 1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
@@ -227,6 +228,22 @@ void TFormMain::SetupNavigation() {
   // What other areas put into the host before the form stays.
   if (!NavigationHost.PaletteDisplay) NavigationHost.PaletteDisplay = ScreenIsPalette;
 
+  // The settings grids' state of the page: the page procedure shown last,
+  // held back while a grid loads or stores a cell (its rows must not be
+  // rebuilt under that cell) and run once the grid is done.
+  NavigationHost.ClearGridPageState = [] {
+    NavigationState.RememberedProc = -1;
+    NavigationState.RememberedTree = 0;
+    NavigationState.RememberedPending = false;
+  };
+  NavigationHost.RememberPageProcedure = [this](int32_t Proc, int32_t Param, TTreeNT* Tree) {
+    NavigationState.RememberedProc = Proc;
+    NavigationState.RememberedParam = Param;
+    NavigationState.RememberedTree = Tree ? Tree->Id() : 0;
+    NavigationState.RememberedPending = GridChangeLock > 0;
+    if (NavigationState.RememberedPending) SchedulePageProcedure();
+  };
+  NavigationHost.PageProceduresSuspended = [] { return GridChangeLock > 0; };
   // The property grids' row groups become steps of the history.
   ControlServices.GridGroupToggled = [this](TDrawGrid* G, bool Expanded) {
     RecordGridStep(G, Expanded);
@@ -420,6 +437,36 @@ void TFormMain::ShowPageForNode(TTreeNT* Tree, const Str& Caption, int32_t Row, 
   }
 }
 
+void TFormMain::SchedulePageProcedure() {
+  auto* T = dynamic_cast<TTimer*>(FindComponent(Str("TimerPageProcedure")));
+  if (!T) {
+    T = new TTimer(this);
+    T->Name = "TimerPageProcedure";
+    T->SetInterval(1);
+    T->OnTimer = [this, T](TObject*) {
+      if (GridChangeLock > 0) return; // the grid is not done yet
+      T->SetEnabled(false);
+      RunPendingPageProcedure();
+    };
+  }
+  T->SetEnabled(true);
+}
+
+void TFormMain::RunPendingPageProcedure() {
+  TNavigationState& S = NavigationState;
+  if (!S.RememberedPending || S.RememberedProc < 0) return;
+  S.RememberedPending = false;
+  auto* Tree = dynamic_cast<TTreeNT*>(FindComponentById(S.RememberedTree));
+  TTreeBinding* B = Tree ? TreeBinding(Tree) : nullptr;
+  if (!B) return;
+  const std::vector<TPageProcedure>& Procs =
+      B->PageProcedures.empty() && Tree == TreeMainMenu ? NavigationHost.PageProcedures
+                                                        : B->PageProcedures;
+  if (size_t(S.RememberedProc) >= Procs.size() || !Procs[size_t(S.RememberedProc)]) return;
+  TPageProcedure P = Procs[size_t(S.RememberedProc)];
+  P(S.RememberedParam, *B);
+}
+
 // ---- Paths ----
 
 Str TFormMain::GetNodePath(const TTreeNTNode* Node) {
@@ -504,8 +551,10 @@ bool TFormMain::NavigateToPath(const Str& Path) {
 
 void TFormMain::UpdatePageButtons() {
   const bool Back = HistoryCanBack(), Forward = HistoryCanForward();
-  if (TBPage_Prev) TBPage_Prev->SetEnabled(Back);
-  if (TBPage_Next) TBPage_Next->SetEnabled(Forward);
+  for (TToolButton* B : {TBPage_Prev, TBPagePrev})
+    if (B) B->SetEnabled(Back);
+  for (TToolButton* B : {TBPage_Next, TBPageNext})
+    if (B) B->SetEnabled(Forward);
   for (TMenuItem* I : {MIPrev, PageP1})
     if (I) I->SetEnabled(Back);
   for (TMenuItem* I : {MINext, PageN1})

@@ -21,6 +21,14 @@ struct TNavigationState {
   int32_t OutlookCount = 0;
   int32_t ReplayCount = 0;
   bool PageProceduresEnabled = true;
+  // The page procedure of the page shown last (-1: none), remembered for
+  // the settings grids, and whether it still has to run: a grid that was
+  // loading or storing a cell when the page came keeps its rows until it
+  // is done, then the procedure runs.
+  int32_t RememberedProc = -1;
+  int32_t RememberedParam = 0;
+  uint32_t RememberedTree = 0; // component id
+  bool RememberedPending = false;
 };
 extern TNavigationState NavigationState;
 

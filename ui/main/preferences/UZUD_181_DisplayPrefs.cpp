@@ -151,62 +151,65 @@ void TFormMain::BindDisplayPreferences() {
 namespace {
 
 // The panels whose size the preference keeps, each with its slot and the
-// size the designer gave it. Slots 4, 9, 13 and 17 are only stored; 42
-// to 44 are brought back by their owners.
+// size it takes when nothing is stored (0: the size the window's layout
+// gave it). Slots 4, 9, 13 and 17 are only stored; 42 to 44 are brought
+// back by their owners.
 const struct {
   const char* Name;
   int32_t Slot;
+  int32_t Default;
   bool IsWidth;
 } RestoredPanels[] = {
-    {"PnlLeft", 1, true},
-    {"Pnl_TreesFiles", 2, true},
-    {"Pnl_Properties_File", 3, false},
-    {"Pnl_TreeGroupsFiles", 5, false},
-    {"Pnl_TypesGroups", 6, false},
-    {"Pnl_TreesTempFiles", 7, true},
-    {"Pnl_Properties_TempFiles", 8, false},
-    {"Pnl_TreeGroupsTempFiles", 10, false},
-    {"Pnl_TreesLinks", 11, true},
-    {"Pnl_Properties_Link", 12, false},
-    {"Pnl_TreeGroupsLinks", 14, false},
-    {"Pnl_TreesRegs", 15, true},
-    {"Pnl_Properties_Regs", 16, false},
-    {"Pnl_TreeGroupsRegs", 18, false},
-    {"Pnl_TreesInis", 19, true},
-    {"Pnl_TreesExecs", 20, true},
-    {"Pnl_Properties_Folder_Files_Main", 21, false},
-    {"Pnl_Properties_Folder_Links_Main", 22, false},
-    {"Pnl_Properties_Folder_Regs_Main", 23, false},
-    {"Pnl_Properties_IniEntry", 24, false},
-    {"Pnl_Properties_Execution", 25, false},
-    {"Pnl_Properties_VARS_General", 26, false},
-    {"Pnl_Properties_VARS_Conditional", 27, false},
-    {"Pnl_Properties_VARS_Expression", 28, false},
-    {"Pnl_Properties_VARS_Files", 29, false},
-    {"Pnl_Properties_VARS_IniEntries", 30, false},
-    {"Pnl_Properties_VARS_Registry", 31, false},
-    {"Pnl_Properties_VARS_URL", 32, false},
-    {"Pnl_Properties_VARS_Resources", 33, false},
-    {"Pnl_TreeGroupsExecs", 34, false},
-    {"Pnl_Properties_VARS_CABVAR", 35, false},
-    {"Pnl_Properties_ExtensionCab", 36, false},
-    {"Pnl_Properties_AdditionalCab", 37, false},
-    {"Pnl_Properties_SpecialSystemChanges", 38, false},
-    {"Pnl_TreesSpecialSystemChangesFolders", 39, true},
-    {"Pnl_TreeGroupsSpecialSystemChanges", 40, true},
-    {"PnlLeftHelp", 41, true},
-    {"Pnl_Properties_Folder_FilesTemp_Main", 45, false},
+    {"PnlLeft", 1, 0, true},
+    {"Pnl_TreesFiles", 2, 200, true},
+    {"Pnl_Properties_File", 3, 150, false},
+    {"Pnl_TreeGroupsFiles", 5, 80, false},
+    {"Pnl_TypesGroups", 6, 250, false},
+    {"Pnl_TreesTempFiles", 7, 200, true},
+    {"Pnl_Properties_TempFiles", 8, 150, false},
+    {"Pnl_TreeGroupsTempFiles", 10, 80, false},
+    {"Pnl_TreesLinks", 11, 200, true},
+    {"Pnl_Properties_Link", 12, 150, false},
+    {"Pnl_TreeGroupsLinks", 14, 80, false},
+    {"Pnl_TreesRegs", 15, 200, true},
+    {"Pnl_Properties_Regs", 16, 150, false},
+    {"Pnl_TreeGroupsRegs", 18, 80, false},
+    {"Pnl_TreesInis", 19, 200, true},
+    {"Pnl_TreesExecs", 20, 200, true},
+    {"Pnl_Properties_Folder_Files_Main", 21, 250, false},
+    {"Pnl_Properties_Folder_Links_Main", 22, 250, false},
+    {"Pnl_Properties_Folder_Regs_Main", 23, 250, false},
+    {"Pnl_Properties_IniEntry", 24, 150, false},
+    {"Pnl_Properties_Execution", 25, 150, false},
+    {"Pnl_Properties_VARS_General", 26, 250, false},
+    {"Pnl_Properties_VARS_Conditional", 27, 250, false},
+    {"Pnl_Properties_VARS_Expression", 28, 250, false},
+    {"Pnl_Properties_VARS_Files", 29, 250, false},
+    {"Pnl_Properties_VARS_IniEntries", 30, 250, false},
+    {"Pnl_Properties_VARS_Registry", 31, 250, false},
+    {"Pnl_Properties_VARS_URL", 32, 250, false},
+    {"Pnl_Properties_VARS_Resources", 33, 250, false},
+    {"Pnl_TreeGroupsExecs", 34, 150, false},
+    {"Pnl_Properties_VARS_CABVAR", 35, 250, false},
+    {"Pnl_Properties_ExtensionCab", 36, 250, false},
+    {"Pnl_Properties_AdditionalCab", 37, 250, false},
+    {"Pnl_Properties_SpecialSystemChanges", 38, 250, false},
+    {"Pnl_TreesSpecialSystemChangesFolders", 39, 200, true},
+    {"Pnl_TreeGroupsSpecialSystemChanges", 40, 150, true},
+    {"PnlLeftHelp", 41, 0, true},
+    {"Pnl_Properties_Folder_FilesTemp_Main", 45, 250, false},
 };
 
 } // namespace
 
 void TFormMain::RestorePanelSizes() {
-  // A panel nothing was stored for keeps the size it was made with.
-  auto Restore = [](TControl* P, int32_t Slot, bool IsWidth) {
-    if (P && GetPanelSizeSetting(Slot, 0) != 0)
-      RestorePanelSize(P, Slot, IsWidth ? P->Width() : P->Height(), IsWidth);
+  // The left panels keep the size the layout gave them while nothing is
+  // stored; the pages' panels take their own default.
+  auto Restore = [](TControl* P, int32_t Slot, int32_t Default, bool IsWidth) {
+    if (!P || (Default == 0 && GetPanelSizeSetting(Slot, 0) == 0)) return;
+    RestorePanelSize(P, Slot, Default ? Default : IsWidth ? P->Width() : P->Height(), IsWidth);
   };
-  Restore(OutlookMenu, 0, false);
+  Restore(OutlookMenu, 0, 0, false);
   for (const auto& R : RestoredPanels)
-    Restore(dynamic_cast<TControl*>(FindComponent(Str(R.Name))), R.Slot, R.IsWidth);
+    Restore(dynamic_cast<TControl*>(FindComponent(Str(R.Name))), R.Slot, R.Default, R.IsWidth);
 }

@@ -36,6 +36,9 @@ TEST_F(PrefsCommandsTest, ToolsMenuAndNewProjectReachTheWindows) {
   StartMain([&] { ProjectRoadHost.ApplyEnvironmentFont = [&] { ++FontsApplied; }; });
   ASSERT_NE(F->MIPreferences, nullptr);
   ASSERT_NE(F->MIEnvironmentcharset, nullptr);
+  // The start applies the environment font once.
+  EXPECT_EQ(FontsApplied, 1);
+  FontsApplied = 0;
   TIntroEditor* E = IntroEditor();
   ASSERT_NE(E, nullptr) << "the intro window holds the editor";
 

@@ -24,6 +24,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/project/UZUD_181_TestRuns.h"
 
 TBuildCommandsHost BuildCommandsHost;
@@ -194,6 +195,11 @@ void TFormMain::BindBuildCommands() {
   if (!BuildCommandsHost.NavigateToPath)
     BuildCommandsHost.NavigateToPath = [](const Str& Path) {
       if (TFormMain* F = BuildForm.Get()) F->NavigateToPath(Path);
+    };
+  // Changed installer texts reach every view that shows them.
+  if (!BuildCommandsHost.RefreshTextViews)
+    BuildCommandsHost.RefreshTextViews = [] {
+      if (ProjectRoadHost.RefreshTextViews) ProjectRoadHost.RefreshTextViews();
     };
   if (TBBuild) {
     TBBuild->Hint = "Build setup program (Ctr+F9)";
@@ -384,6 +390,17 @@ void TFormMain::MIPRGMODE_InstallationTestViewInfoOnlyClick(TObject*) {
 }
 
 void TFormMain::MIPRGMODE_CreateExeAddTestfileClick(TObject*) {
+  if (BuildOrLoadRunning()) return;
+  // The file goes where the builder's setting says; without one there is
+  // nowhere to build it, and the user is told so.
+  const Str Path = BuildHost.ExeAddPath ? BuildHost.ExeAddPath() : Str();
+  if (Path.Empty()) {
+    MsgError(Str("Build process error"),
+             Str("No output file has been defined for the test file so the process can't "
+                 "start.|nSet the value 'ExeAddPath' of the key "
+                 "'HKEY_CURRENT_USER\\Software\\KERO\\ZUD' to the file to build."));
+    return;
+  }
   RunBuild(*this, BuildCommandsHost.BuildExeAddTestFile);
 }
 

@@ -240,7 +240,7 @@ void TFormMain::ArrangeMainToolBar() {
                                 TBExportText,   TBImportText,     TB_ImportExportGroups,
                                 TBBuild,        TBTest,           TBTestCompleteSkipInstall,
                                 TBTestComplete, TBTestUninstaller, TBHelpHeader,
-                                TB_ShowHelpProcedures};
+                                TB_ShowHelpProcedures, TBPagePrev, TBPageNext};
   for (TToolButton* B : Order)
     if (B && B->Parent() == ToolBarMain) {
       B->SetParent(nullptr);

@@ -382,7 +382,8 @@ TEST_F(InstallerPagesTest, ListPanelsGoIntoTheRowsThatHoldThem) {
 
 TEST_F(InstallerPagesTest, SetLanguagesRunsTheLanguagesCommand) {
   int32_t Ran = 0;
-  F->BtnLngSetClick(nullptr);
+  // The builder binds the languages command at its start.
+  ASSERT_TRUE(LanguageCommands.SetLanguages);
   LanguageCommands.SetLanguages = [&] { ++Ran; };
   F->BtnLngSetClick(nullptr);
   EXPECT_EQ(Ran, 1);

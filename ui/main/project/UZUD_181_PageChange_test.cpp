@@ -180,7 +180,11 @@ TEST_F(PageChangeTest, PropertiesPanelsKeepTheirHeightsUnderTheirSlots) {
       ASSERT_TRUE(F->BindItemPanelSize(P));
     }
     P->SetHeight(++Height);
-    EXPECT_EQ(GetPanelSizeSetting(C.Slot, -1), Height);
+    // Bit 31 marks a panel that is hidden (the remote extensions' panel
+    // until a part is chosen).
+    const auto Stored = static_cast<uint32_t>(GetPanelSizeSetting(C.Slot, -1));
+    EXPECT_EQ(Stored & 0x7FFFFFFFu, static_cast<uint32_t>(Height));
+    EXPECT_EQ((Stored & 0x80000000u) != 0, !P->Visible());
   }
   auto* Other = new TPanel(F);
   Other->Name = "Pnl_Elsewhere";

@@ -6,6 +6,8 @@
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/items/UZUD_181_GridFields_access.h"
+#include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -13,10 +15,13 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_GridObjs.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/project/UZUD_181_UserLists.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 
@@ -157,9 +162,17 @@ void TFormMain::BindPageSwitches() {
   // The properties panels follow the shown page.
   NavigationHost.GetPropertiesPanelForPage = GetPropertiesPanelForPage;
   NavigationHost.RefreshItemPanel = RefreshStalePanel;
+  // The option pages follow their lists; "Add languages" is the languages
+  // command.
+  SettingsListHost.RefreshOptionsPage = [this](int32_t Index) {
+    if (Index >= 1 && Index <= 3) RefreshUserListPage(*this, ulOpt1 + Index - 1);
+  };
+  LanguageCommands.SetLanguages = [this] { Editsetuplanguages1Click(nullptr); };
 }
 
 void TFormMain::UnbindPageSwitches() {
+  SettingsListHost.RefreshOptionsPage = nullptr;
+  LanguageCommands.SetLanguages = nullptr;
   NavigationHost.MainTreeClickFilter = nullptr;
   NavigationHost.GetPropertiesPanelForPage = nullptr;
   NavigationHost.RefreshItemPanel = nullptr;
@@ -450,6 +463,17 @@ void TFormMain::OptionListChanged(TMMemStream* Sender, uint32_t, int32_t, int32_
       SettingsListHost.RefreshOptionsPage(I + 1);
 }
 
+void RefreshUserListPage(TFormMain& F, int32_t Kind) {
+  if (Kind < 0 || Kind >= ulCount) return;
+  const auto K = static_cast<TUserListKind>(Kind);
+  // The list's commands follow its rows; the installer pages grid shows
+  // the list's cells again.
+  UpdateUserListCommands(K);
+  if (!F.Grid_Pages || F.PagesRefreshCount > 0) return;
+  TLockRaise Lock(&F.PagesRefreshCount);
+  RefreshGridRowsEx(F.Grid_Pages, static_cast<int32_t>(UserListRefreshMask(K)), -1);
+}
+
 // ---- Help rows of the settings grids ----
 
 THelpTopicSource HelpTopicSource;
@@ -489,6 +513,47 @@ void TFormMain::BtnLngSetClick(TObject*) {
   if (LanguageCommands.SetLanguages) LanguageCommands.SetLanguages();
 }
 
+// ---- The remote extensions' list ----
+
+void TFormMain::BindExtensionCabs() {
+  if (Pnl_ExtensionCab) return;
+  // The list's panel waits unplaced until the remote parts' page shows it
+  // in its row of the basics grid.
+  auto* P = new TPanel(this);
+  P->Name = "Pnl_ExtensionCab";
+  P->ShowCaption = false;
+  P->SetBevelOuter(bvNone);
+  P->SetColor(clWhite);
+  auto* G = new TItemGrid(this);
+  G->Name = "Grid_ExtensionCabs";
+  G->SetParent(P);
+  G->SetAlign(alClient);
+  G->SetDefaultRowHeight(16);
+  TMainStream_Info& T = Info_ExtensionCabs;
+  if (T.Stream && T.Definition && !T.Grid) {
+    G->BindTable(&T);
+    T.HeaderRows = 1;
+    T.FirstDataCol = 1;
+    // The columns the list names (its definition leaves the rest empty).
+    T.DataCols = 0;
+    for (Str Name; T.ColumnOrder && T.ColumnOrder->IsValidRow(T.DataCols); ++T.DataCols) {
+      T.ColumnOrder->GetLine(T.DataCols, Name);
+      if (Name.Empty()) break;
+    }
+    T.CellFrameEdges = 3;
+    SetGridColumnCount(*G, 0);
+    SetupGridColumns(T);
+    G->SetColWidth(0, 14);
+    G->SetRowHeight(0, 16);
+    SetGridOwnerHandler(G);
+    G->SetRowCount(std::max(T.HeaderRows + GetViewRowCount(T, 0), T.HeaderRows + 1));
+  }
+  // A click shows the part's properties.
+  G->OnClick = [](TObject*) { ShowExtensionPanel(); };
+  Pnl_ExtensionCab = P;
+  Grid_ExtensionCabs = G;
+}
+
 // ---- Named panels in the settings grids ----
 
 namespace {
@@ -502,6 +567,7 @@ struct TNamedGridPanel {
 };
 const TNamedGridPanel NamedGridPanels[] = {
     {BasicsGridRows, 7, "PnlGridImages"},
+    {BasicsGridRows, 21, "Pnl_ExtensionCab"},
     {FormGridRows, 1, "Pnl_GridEmbeddedFonts"},
 };
 

@@ -60,6 +60,10 @@ struct TSettingsListHost {
 };
 extern TSettingsListHost SettingsListHost;
 void ResetSettingsListHost();
+class TFormMain;
+// The page of user list Kind (TUserListKind) shown anew: the list's
+// commands and the installer pages grid's cells of the list.
+void RefreshUserListPage(TFormMain& Form, int32_t Kind);
 
 // A settings grid's caption columns widened to their longest upright
 // caption (never narrowed below what the grid's table asks).

@@ -310,6 +310,7 @@ TEST_F(PageSwitchTest, ItemPanelsKeepTheirSizesAndShareThemWhenLocked) {
                 {"Pnl_TreeGroupsLinks", 14},
                 {"Pnl_TreeGroupsRegs", 18},
                 {"Pnl_TreeGroupsExecs", 34}};
+  const int32_t LinksGroups = Panel("Pnl_TreeGroupsLinks")->Height();
   WritePrefBool(Str("Grids"), Str("LockItemsPanelsW"), true);
   F->BindPanelSizes();
   Panel("Pnl_TreesFiles")->SetWidth(237);
@@ -317,7 +318,7 @@ TEST_F(PageSwitchTest, ItemPanelsKeepTheirSizesAndShareThemWhenLocked) {
     EXPECT_EQ(Panel(T.Name)->Width(), 237) << T.Name;
     EXPECT_EQ(GetPanelSizeSetting(T.Slot, -1), 237) << T.Slot;
   }
-  EXPECT_EQ(Panel("Pnl_TreeGroupsLinks")->Height(), 160) << "the heights are another lock";
+  EXPECT_EQ(Panel("Pnl_TreeGroupsLinks")->Height(), LinksGroups) << "the heights are another lock";
   Panel("Pnl_TreeGroupsRegs")->SetHeight(150);
   for (const auto& G : Groups) {
     EXPECT_EQ(Panel(G.Name)->Height(), 150) << G.Name;

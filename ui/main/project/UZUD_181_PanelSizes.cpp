@@ -234,6 +234,8 @@ TPageChangeHost PageChangeHost;
 
 void ResetPageChangeHost() {
   PageChangeHost = TPageChangeHost{};
+  // The files' and temporary files' panel, unless it holds unapplied edits.
+  PageChangeHost.ShowItemPropertiesPanel = ShowItemPanelKeepingEdits;
 }
 
 void TFormMain::NBPagesPageChanged(TObject*) {

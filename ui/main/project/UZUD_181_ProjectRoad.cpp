@@ -31,12 +31,35 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
+#include "ui/main/help/UZUD_181_LeftHelpPane.h"
+#include "ui/main/items/UZUD_181_ItemDrags.h"
 #include "ui/main/languages/UZUD_181_UpdatingVersions.h"
+#include "ui/main/project/UZUD_181_PageChange.h"
+#include "ui/main/project/UZUD_181_PageSwitches.h"
+#include "ui/main/project/UZUD_181_UserLists.h"
+#include "ui/panels/UZUD_181_ItemDialogs.h"
+#include "buildengine/UZUD_181_Compress.h"
 
 TProjectRoadHost ProjectRoadHost;
 
 void ResetProjectRoadHost() {
   ProjectRoadHost = TProjectRoadHost();
+}
+
+void BindProjectRoadServices() {
+  // A build of the main window, of its test commands or of its language
+  // command.
+  ProjectRoadHost.BuildRunning = [] { return MainBuildRunning > 0; };
+  ProjectRoadHost.AskReopenProject = [](const std::vector<Str>& Paths, Str& Chosen) {
+    // Only an entry of the list may be opened: the dialog reads the same
+    // list, and what is not in it (changed meanwhile, unusable) is refused.
+    if (!AskRecentProject(Str("Select the project to open."), Chosen) || Chosen.Empty())
+      return false;
+    for (const Str& P : Paths)
+      if (SameTextAscii(P.View(), Chosen.View())) return true;
+    Chosen = Str();
+    return false;
+  };
 }
 
 namespace {
@@ -419,8 +442,9 @@ void TFormMain::ResetProject() {
   // The links' folder modes back to single-user folders, popups and buttons.
   ResetLinkFolderModes();
   ResetExtensionRows();
-  if (ProjectRoadHost.ResetProjectViews) ProjectRoadHost.ResetProjectViews();
   AfterProjectLoaded();
+  // Once the lists have their new columns: the filters go back to "all".
+  if (ProjectRoadHost.ResetProjectViews) ProjectRoadHost.ResetProjectViews();
 }
 
 bool TFormMain::NewProjectCommand() {
@@ -649,11 +673,37 @@ void TFormMain::BindProjectRoad() {
   ProjectHost.SetModified = [this](bool Modified) { SetModified(Modified); };
   BindBuildHost(*this);
   SetSelectionListeners(*this, true);
+  // The views the road resets and refreshes. The environment font first:
+  // what other areas add to it runs after the form's part.
+  TProjectRoadHost& R = ProjectRoadHost;
+  R.ApplyEnvironmentFont = [this, Previous = R.ApplyEnvironmentFont] {
+    ApplyEnvironmentFont();
+    if (Previous) Previous();
+  };
+  R.ResetListFilters = [this] {
+    // Every list shows all its records again: no group, no folder filter.
+    for (int32_t L = 0; L < gfListCount; ++L) ChooseGroupFilter(L, 0);
+    for (int32_t K : {ilFiles, ilTempFiles, ilLinks, ilRegs, ilExecutions,
+                      ilSpecialSystemChanges})
+      SetFolderFilterOn(K, false);
+  };
+  R.ResetProjectViews = [this] {
+    // The help pane shows the builder's help alone; the lists their records.
+    if (ProjectRoadHost.ResetListFilters) ProjectRoadHost.ResetListFilters();
+    UpdateHelpSourceTabs(false);
+  };
+  R.RefreshSelectionPage = [this](int32_t Index) {
+    if (Index >= 1 && Index <= 3) RefreshUserListPage(*this, ulSel1 + Index - 1);
+  };
   BindPageSwitches();
 }
 
 void TFormMain::UnbindProjectRoad() {
   if (!RoadSavedHost) return;
+  for (auto* F : {&ProjectRoadHost.ApplyEnvironmentFont, &ProjectRoadHost.ResetListFilters,
+                  &ProjectRoadHost.ResetProjectViews})
+    *F = nullptr;
+  ProjectRoadHost.RefreshSelectionPage = nullptr;
   TImportExportHost& H = ImportExportHost;
   H.SaveCompressed = RoadSavedHost->SaveCompressed;
   H.AutoCloseOpenPrjWnd = RoadSavedHost->AutoCloseOpenPrjWnd;

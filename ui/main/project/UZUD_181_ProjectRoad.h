@@ -57,6 +57,9 @@ struct TProjectRoadHost {
 };
 extern TProjectRoadHost ProjectRoadHost;
 void ResetProjectRoadHost();
+// The road's services that need no form: the reopen dialog and the build
+// running (BindBuilderServices).
+void BindProjectRoadServices();
 
 // The rows of the project road's menu items, put into the main form's
 // component table: New before "Open1", the rest after "SaveAs1".

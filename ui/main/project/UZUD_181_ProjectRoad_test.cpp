@@ -148,7 +148,15 @@ TEST_F(ProjectRoadTest, SaveQuestionAcrossNewOpenReopenAndClose) {
       SCOPED_TRACE(std::string(CommandNames[Cmd]) + " / " + AnswerNames[Ans]);
       DeleteFileA(Saved.c_str());
       Errors.clear();
-      StartForm();
+      // One builder for the cases while its window stays: each case starts
+      // from a new project.
+      if (!F) {
+        StartForm();
+      } else {
+        MarkProjectUnmodified();
+        F->ProjectModified = false;
+        ASSERT_TRUE(F->NewProjectCommand());
+      }
       WriteReopenList({S(Stored)});
       F->UpdateReopenMenu();
       const std::string Path = Ans == aYesSaved             ? Saved
@@ -222,8 +230,10 @@ TEST_F(ProjectRoadTest, SaveQuestionAcrossNewOpenReopenAndClose) {
         EXPECT_EQ(Title(), "Edited") << "what the question saved reads back";
         PrjInfoText = Keep;
       }
-      FreeComponent(F);
-      F = nullptr;
+      if (Cmd == cClose && GoesOn) {
+        FreeComponent(F);
+        F = nullptr;
+      }
     }
 }
 
@@ -571,6 +581,28 @@ TEST_F(ProjectRoadTest, ReopenListAndMenu) {
   EXPECT_EQ(Title(), "Ampersand");
   EXPECT_EQ(F->ProjectPath, S(Amp));
 
+  // "Reopen..." lists the remembered projects; a double click opens one.
+  auto ReopenChoosing = [&](int32_t Index, const char* Shown) {
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D) return false;
+      auto* List = dynamic_cast<TListBox*>(D->GetCellControl(512));
+      EXPECT_NE(List, nullptr);
+      if (!List) return true;
+      EXPECT_EQ(List->Items()[Index], S(Shown));
+      List->SetItemIndex(Index);
+      List->OnDblClick(List);
+      return true;
+    }});
+    EXPECT_TRUE(F->MIReopenProject->Enabled());
+    F->MIReopenProject->Click();
+    Pump();
+  };
+  F->AddToReopenList(S(Stored));
+  ReopenChoosing(0, Stored.c_str());
+  EXPECT_EQ(F->ProjectPath, S(Stored));
+  EXPECT_EQ(Title(), "Stored");
+
   // Entries that are empty, hold control bytes or pass the path limit.
   const std::string Raw = "C:\\good1.zud\x02\x02"
                           "C:\\bad\x01.zud\x02" +
@@ -586,6 +618,10 @@ TEST_F(ProjectRoadTest, ReopenListAndMenu) {
   F->UpdateReopenMenu();
   EXPECT_TRUE(F->MReopenItems[1]->Visible());
   EXPECT_FALSE(F->MReopenItems[2]->Visible());
+  // The dialog shows what the value holds; an entry the list leaves out
+  // is not opened.
+  ReopenChoosing(1, "C:\\bad\x01.zud");
+  EXPECT_EQ(F->ProjectPath, S(Stored));
 
   // Wine's reg.exe reads what the builder stored.
   F->AddToReopenList(S(Stored));
@@ -821,9 +857,13 @@ namespace {
 TEST_F(ProjectRoadTest, ATickedSelectionIsTheOnlyOneInOneBulkUpdate) {
   int32_t Refreshed = 0, Deliveries = 0;
   StartForm();
-  ProjectRoadHost.RefreshSelectionPage = [&](int32_t Index) {
+  // The form's refresh of the selection page, counted on its way.
+  ASSERT_TRUE(ProjectRoadHost.RefreshSelectionPage);
+  ProjectRoadHost.RefreshSelectionPage = [&, Real = ProjectRoadHost.RefreshSelectionPage](
+                                             int32_t Index) {
     EXPECT_EQ(Index, 2);
     ++Refreshed;
+    Real(Index);
   };
   TMFldStream* S = Info_Sel2.Stream.get();
   ASSERT_NE(S, nullptr);
@@ -944,8 +984,9 @@ TEST_F(ProjectRoadTest, GroupCheckAsksThroughTheGroupsDialog) {
   EXPECT_EQ(Message, "Select the group(s) to assign to.");
 }
 
-// The file panel's new source: the row's size, attributes and time are
-// read from that file; a row outside the table is left alone.
+// The file panel's new source: the row's size and attributes are read from
+// that file, its installation time stays the user's; a row outside the
+// table is left alone.
 TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   StartForm();
   ASSERT_TRUE(ControlServices.RefreshFileFacts);
@@ -954,6 +995,8 @@ TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
   TMFldStream& T = *Info_Files.Stream;
   const int32_t R = T.AppendRecord(nullptr);
+  // The installation time is the user's choice: the new source keeps it.
+  T.SetStringByName(Str("@FLD@FileITimeS"), R, Str("#Installation time"));
   ControlServices.RefreshFileFacts(&T, S(Path), R);
   ControlServices.RefreshFileFacts(&T, S(Path), R + 5);
   EXPECT_EQ(T.GetIntegerByName(Str("@FLD@FileSize"), R), 1234);
@@ -961,7 +1004,7 @@ TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   const std::string Attr(T.GetStringByName(Str("@FLD@FileAttrS"), R).View());
   EXPECT_NE(Attr.find('R'), std::string::npos) << Attr;
   EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileITimeS"), R).View()),
-            "#Original file time");
+            "#Installation time");
   SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

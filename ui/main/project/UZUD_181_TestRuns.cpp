@@ -7,6 +7,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/main/project/UZUD_181_BuildCommands.h"
 
 TTestRunHost TestRunHost;
 std::atomic<HWND> TestFinishedWindow{nullptr};
@@ -95,7 +96,15 @@ void BuildAndTest(const Str& Path, int32_t Kind, bool Run, bool ShowInfo, bool L
       return;
     }
   }
-  if (!BuildOutput(Path, Str(), TestBuildFlags(Kind, LocalFiles, Extra))) return;
+  {
+    // While the test installer is built the project stays as it is: New,
+    // Open and a close wait, as for every build of the main window.
+    struct TScope {
+      TScope() { ++MainBuildRunning; }
+      ~TScope() { --MainBuildRunning; }
+    } Building;
+    if (!BuildOutput(Path, Str(), TestBuildFlags(Kind, LocalFiles, Extra))) return;
+  }
   if (ShowInfo)
     ShowProjectInfo(TestRunHost.InfoOwner ? TestRunHost.InfoOwner() : nullptr, SetupScript);
   if (BuildHost.HasItemsToInstall && BuildHost.HasItemsToInstall()) {

@@ -1,0 +1,529 @@
+// The main window's frame in the builder as it starts: the pages'
+// splitters and the sizes they keep, the "Procedures" title, the list
+// commands and the history buttons, the shared fonts and pictures, the
+// environment character set on grids and trees, the build icons of the
+// output pages, the remote extensions' list, the window messages and the
+// item lists' row cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fonts/FontUt.h"
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/items/UZUD_181_GridFields_access.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_views.h"
+#include "project/utils/UZUD_181_Const.h"
+#include "ui/controls/UZUD_181_Controls.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_MainFrame.h"
+#include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/help/UZUD_181_HeaderHelpFind.h"
+#include "ui/main/items/UZUD_181_ItemDrags.h"
+#include "ui/main/navigation/UZUD_181_NavDraw.h"
+#include "ui/main/navigation/UZUD_181_Navigation.h"
+#include "ui/main/navigation/UZUD_181_TreeBind.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/UZUD_181_PageChange.h"
+#include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/vcl/VclTest.h"
+
+using namespace VclTest;
+
+namespace {
+
+template <class T> T* Named(TFormMain* F, const char* Name) {
+  return dynamic_cast<T*>(F->FindComponent(Str(Name)));
+}
+
+// The properties splitter that sizes Host.
+TSplitter_PropsHor* PropsSplitterOf(TControl* Host) {
+  TWinControl* Page = Host ? Host->Parent() : nullptr;
+  for (int32_t I = 0; Page && I < Page->ControlCount(); ++I)
+    if (auto* S = dynamic_cast<TSplitter_PropsHor*>(Page->Controls(I)))
+      if (S->Attached.Get() == Host) return S;
+  return nullptr;
+}
+
+// The main tree shows the page of Path.
+std::string ShownPath(TFormMain* F) {
+  return std::string(F->CurrentNodePath().View());
+}
+
+class MainFrameTest : public ::testing::Test {
+public:
+  MainFrameTest() : Dog(60000) {}
+
+protected:
+  void SetUp() override { InitTests(); }
+  void TearDown() override { MainFormTest::CloseMainForm(F); }
+  void Open(const std::function<void()>& Hosts = {}) {
+    F = MainFormTest::OpenMainForm(Hosts);
+    ASSERT_NE(F, nullptr);
+  }
+  TWatchdog Dog;
+  TFormMain* F = nullptr;
+};
+
+} // namespace
+
+// The files page's properties panel is sized by the splitter above it and
+// keeps its size; the group tree by the splitter under it. A size stored
+// before comes back at the next start.
+TEST_F(MainFrameTest, SplittersSizeThePanelsAndTheSizesComeBack) {
+  Open([] { SetPanelSizeSetting(12, 177); }); // the links' properties panel
+  F->TBGridFilesClick(nullptr);
+  Pump();
+  EXPECT_EQ(ShownPath(F), "Global;Files;Files");
+  auto* Host = Named<TPanel>(F, "Pnl_Properties_File");
+  ASSERT_NE(Host, nullptr);
+  TSplitter_PropsHor* S = PropsSplitterOf(Host);
+  ASSERT_NE(S, nullptr);
+  EXPECT_EQ(S->Caption(), "File properties");
+  EXPECT_EQ(S->Height(), 18);
+  EXPECT_EQ(S->Parent(), Host->Parent());
+  EXPECT_EQ(S->Top() + S->Height(), Host->Top()) << "just above the panel it sizes";
+  EXPECT_EQ(Host->Height(), 150) << "nothing stored: the default";
+  // Dragged 60 pixels up at its grip: the panel grows, its size is kept.
+  const RECT G = S->GripRect();
+  const int32_t X = (G.left + G.right) / 2, Y = (G.top + G.bottom) / 2;
+  Drag(S, X, Y, X, Y - 60);
+  EXPECT_EQ(Host->Height(), 210);
+  EXPECT_EQ(GetPanelSizeSetting(3, 0) & 0x7FFFFFFF, 210);
+  // The group tree above the folder tree, by the splitter under it.
+  auto* Groups = Named<TPanel>(F, "Pnl_TreeGroupsFiles");
+  ASSERT_NE(Groups, nullptr);
+  auto* Top = dynamic_cast<TSplitter_PropsHor_Top*>(
+      Groups->Parent()->FindComponent(Str("SplitterGroups_Pnl_TreesFiles")));
+  ASSERT_NE(Top, nullptr);
+  EXPECT_EQ(Top->Top(), Groups->Top() + Groups->Height());
+  const int32_t Was = Groups->Height();
+  const RECT TG = Top->GripRect();
+  Drag(Top, (TG.left + TG.right) / 2, 1, (TG.left + TG.right) / 2, 41);
+  EXPECT_EQ(Groups->Height(), Was + 40);
+  EXPECT_EQ(GetPanelSizeSetting(5, 0) & 0x7FFFFFFF, Was + 40);
+  EXPECT_TRUE(Screenshot(F, "main_frame_files_splitters"));
+  // The links' size stored before the start came back.
+  EXPECT_EQ(Named<TPanel>(F, "Pnl_Properties_Link")->Height(), 177);
+  // Every page with a properties panel has its splitter and caption.
+  for (const char* Name : {"Pnl_Properties_VARS_General", "Pnl_Properties_Folder_Regs_Main",
+                           "Pnl_Properties_SpecialSystemChanges", "Pnl_TypesGroups"}) {
+    SCOPED_TRACE(Name);
+    TSplitter_PropsHor* Sp = PropsSplitterOf(Named<TPanel>(F, Name));
+    ASSERT_NE(Sp, nullptr);
+    EXPECT_FALSE(Sp->Caption().Empty());
+  }
+  // A bottom panel never grows over the grid when the window shrinks.
+  TWinControl* Page = Host->Parent();
+  Host->SetHeight(Page->Height() - 20);
+  F->SetBounds(F->Left(), F->Top(), F->Width(), F->Height() - 100);
+  Pump();
+  EXPECT_LE(Host->Height(), Page->Height() - 80);
+}
+
+// The "Procedures" title: its search square opens the navigator with a
+// hand cursor and a hint, its close square closes the panel and keeps
+// that in the preference; the preference shows it again.
+TEST_F(MainFrameTest, ProceduresTitleSearchesAndCloses) {
+  Open([] { SetShowPrcPanelsSetting(true); });
+  TPanel* P = F->PnlProceduresTitle;
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->Parent(), F->PnlLeftHelp);
+  EXPECT_EQ(P->Caption(), "Procedures");
+  EXPECT_EQ(P->Height(), 20);
+  EXPECT_EQ(P->Top(), 0) << "at the top of the procedures panel";
+  EXPECT_TRUE(F->PnlLeftHelp->Visible());
+  EXPECT_TRUE(Screenshot(F, "main_frame_procedures_title"));
+  Hover(P, 8, 8);
+  EXPECT_EQ(P->Hint, "Search and summary");
+  EXPECT_EQ(P->Cursor, crHandPoint);
+  Hover(P, 40, 8);
+  EXPECT_EQ(P->Hint, "");
+  EXPECT_EQ(P->Cursor, crDefault);
+  // The search square opens the navigator on its search page.
+  Click(P, 8, 8);
+  ASSERT_NE(Form_HelpFind, nullptr);
+  EXPECT_TRUE(IsWindowVisible(Form_HelpFind->WindowHandle()));
+  Form_HelpFind->Close();
+  Pump();
+  // The close square.
+  Click(P, P->Width() - 4, 8);
+  EXPECT_FALSE(F->PnlLeftHelp->Visible());
+  EXPECT_FALSE(GetShowPrcPanelsSetting());
+  // The preference (the preferences window's check box) shows it again.
+  SetShowPrcPanelsSetting(true);
+  Pump();
+  EXPECT_TRUE(F->PnlLeftHelp->Visible());
+}
+
+// The list commands open their pages by their shortcuts; the history's
+// tool buttons follow the visited pages.
+TEST_F(MainFrameTest, ListShortcutsAndHistoryButtons) {
+  Open();
+  const struct {
+    WORD Key;
+    const char* Path;
+  } Cases[] = {
+      {'F', "Global;Files;Files"},
+      {'T', "Global;Files;Temporary files"},
+      {'L', "Global;System changes;Links"},
+      {'R', "Global;System changes;Registry entries"},
+      {'E', "Global;Executions;Executions"},
+      {'I', "Global;System changes;Ini files entries"},
+      {'V', "Global;Variables;General use"},
+  };
+  SetForegroundWindow(F->WindowHandle());
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Path);
+    Key(C.Key, ssCtrl | ssShift, F->TreeMainMenu);
+    EXPECT_EQ(ShownPath(F), C.Path);
+  }
+  ASSERT_NE(F->TBPagePrev, nullptr);
+  ASSERT_NE(F->TBPageNext, nullptr);
+  EXPECT_EQ(F->TBPagePrev->Parent(), F->ToolBarMain);
+  EXPECT_TRUE(F->TBPagePrev->Enabled());
+  EXPECT_FALSE(F->TBPageNext->Enabled());
+  F->TBPagePrev->Click();
+  Pump();
+  EXPECT_EQ(ShownPath(F), "Global;System changes;Ini files entries");
+  EXPECT_TRUE(F->TBPageNext->Enabled());
+  F->TBPageNext->Click();
+  Pump();
+  EXPECT_EQ(ShownPath(F), "Global;Variables;General use");
+  EXPECT_FALSE(F->TBPageNext->Enabled());
+}
+
+// The shared fonts as described, plain on a palette display; the
+// program's pictures are there for the form to take.
+TEST_F(MainFrameTest, SharedFontsAndPictures) {
+  for (int32_t I = 0; I < SharedFontCount; ++I) {
+    SCOPED_TRACE(I);
+    const LOGFONTA Normal = SharedFontLog(I, false), Palette = SharedFontLog(I, true);
+    EXPECT_EQ(Normal.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(Normal.lfQuality, I < 5 || I > 7 ? ANTIALIASED_QUALITY : DEFAULT_QUALITY);
+    EXPECT_EQ(Palette.lfQuality, I < 5 ? DEFAULT_QUALITY : Normal.lfQuality);
+  }
+  const LOGFONTA Heading = SharedFontLog(3, false);
+  EXPECT_STREQ(Heading.lfFaceName, "Arial");
+  EXPECT_EQ(Heading.lfHeight, -16);
+  EXPECT_EQ(Heading.lfWeight, 700);
+  EXPECT_TRUE(Heading.lfItalic && Heading.lfUnderline);
+  Open();
+  EXPECT_EQ(F->SharedFonts[2], ControlServices.LblFontTabSelected);
+  EXPECT_EQ(F->SharedFonts[0], ControlServices.StandardTextFont);
+  for (const char* Name :
+       {"HELPICON", "TOCABINETBMP", "BMP_PE64", "BMP_3264", "BMP_GRID", "TAB_GREEN",
+        "TXT_DEFAULT", "BMP_IMGLIST_ALL", "BMP_HELPICONS", "BTNSWITCHEXPAND_G", "TREEARROWS",
+        "BTN_7521_YELLOW", "BTN_7521_RED", "BTN_7521_BLU", "BTN_7521_GREEN"})
+    EXPECT_TRUE(FindResourceA(GetModuleHandleA(nullptr), Name, MAKEINTRESOURCEA(2))) << Name;
+  ASSERT_NE(FrameBuildIcons(*F), nullptr);
+  EXPECT_GE(FrameBuildIcons(*F)->Count(), 5);
+  EXPECT_EQ(FrameHelpIcons(*F)->Count(), 2);
+  EXPECT_NE(FrameRowMoveCursor(*F), nullptr);
+  // The embedded panels' buttons have their faces.
+  EXPECT_NE(ControlServices.ButtonBitmapRed, nullptr);
+  EXPECT_NE(ControlServices.ButtonBitmapYellow, nullptr);
+}
+
+namespace {
+
+// Draws a tree node into a memory bitmap; the log of what was drawn and
+// the bitmap's DC (freed by the caller with DeleteDC).
+struct TDrawnNode {
+  TNavDrawLog Log;
+  HDC DC = nullptr;
+  HBITMAP Bitmap = nullptr, Old = nullptr;
+  ~TDrawnNode() {
+    if (DC) {
+      SelectObject(DC, Old);
+      DeleteObject(Bitmap);
+      DeleteDC(DC);
+    }
+  }
+};
+
+void DrawNode(TTreeNT* Tree, TTreeNTNode* Node, TDrawnNode& Out) {
+  HDC Screen = GetDC(nullptr);
+  Out.DC = CreateCompatibleDC(Screen);
+  Out.Bitmap = CreateCompatibleBitmap(Screen, 300, 16);
+  ReleaseDC(nullptr, Screen);
+  Out.Old = static_cast<HBITMAP>(SelectObject(Out.DC, Out.Bitmap));
+  bool Handled = false;
+  DrawNavigationNode(Tree, Node, Out.DC, Handled, 0, RECT{0, 0, 300, 16}, &Out.Log);
+}
+
+} // namespace
+
+// The output pages' nodes show their build icons; a group's node its
+// group-mode icon by the group's mode.
+TEST_F(MainFrameTest, OutputFilesTreeDrawsItsBuildIcons) {
+  Open();
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Output files;Package type [Full];Splitted installer")));
+  Pump();
+  TTreeNTNode* Node = F->TreeMainMenu->Selected();
+  ASSERT_NE(Node, nullptr);
+  EXPECT_EQ(Node->Text(), "Splitted installer");
+  TDrawnNode D;
+  DrawNode(F->TreeMainMenu, Node, D);
+  const TNavDrawnGlyph* Icon = nullptr;
+  for (const TNavDrawnGlyph& G : D.Log.Glyphs)
+    if (G.Kind == 'i') Icon = &G;
+  ASSERT_NE(Icon, nullptr);
+  // The icon (3: a split package) is drawn there: not the tree's colour.
+  const COLORREF Back = ColorToRGB(F->TreeMainMenu->Color());
+  int32_t Inked = 0;
+  for (int32_t X = Icon->Rect.left; X < Icon->Rect.right; ++X)
+    for (int32_t Y = 0; Y < 16; ++Y) Inked += GetPixel(D.DC, X, Y) != Back;
+  EXPECT_GT(Inked, 20);
+  F->TreeMainMenu->FullExpand();
+  Pump();
+  EXPECT_TRUE(Screenshot(F, "main_frame_output_files_icons"));
+  // The group-mode mark follows bit 1 of the group's mode.
+  Info_Groups.Stream->SetIntegerByName(Str("@FLD@Mode"), 0, 1);
+  EXPECT_TRUE(NavDrawServices.GroupModeOn(0));
+  Info_Groups.Stream->SetIntegerByName(Str("@FLD@Mode"), 0, 2);
+  EXPECT_FALSE(NavDrawServices.GroupModeOn(0));
+  EXPECT_FALSE(NavDrawServices.GroupModeOn(99));
+}
+
+// The environment character set (Cyrillic here) reaches the item lists'
+// texts, the grids, the trees and the properties panels at start-up, and
+// again when the project read asks for its set.
+TEST_F(MainFrameTest, EnvironmentCharsetReachesGridsTreesAndPanels) {
+  Open([] {
+    SetEnvironmentCharset(RUSSIAN_CHARSET);
+    SetEnvironmentFont(Str("Tahoma"));
+  });
+  EXPECT_EQ(GridFontText->Charset, RUSSIAN_CHARSET);
+  EXPECT_EQ(F->Grid_Files->Font().Charset(), RUSSIAN_CHARSET);
+  EXPECT_EQ(F->Grid_Basics->Font().Charset(), RUSSIAN_CHARSET);
+  EXPECT_EQ(F->TreeFilesFoldersGridFiles->Font().Charset(), RUSSIAN_CHARSET);
+  EXPECT_EQ(F->Tree_GroupsFiles->Font().Charset(), RUSSIAN_CHARSET);
+  TPropertiesPanel* P = PanelForPage(100);
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->Font().Charset(), RUSSIAN_CHARSET);
+  // Cyrillic names in the list and in the folder tree.
+  TMainStream_Info& T = Info_Files;
+  const char* const Names[] = {"\xCF\xF0\xE8\xEC\xE5\xF0.txt", "\xC4\xE0\xED\xED\xFB\xE5.dat"};
+  for (const char* N : Names)
+    MainFormTest::AddTableRow(T, {{"@FLD@FileIn", N}, {"@FLD@FileOut", N}});
+  RefreshItemTable(T);
+  F->TBGridFilesClick(nullptr);
+  Pump();
+  EXPECT_TRUE(Screenshot(F, "main_frame_cyrillic_files"));
+  // Back to Western through the command that sets it: everything follows.
+  SetEnvironmentCharset(ANSI_CHARSET);
+  ProjectRoadHost.ApplyEnvironmentFont();
+  EXPECT_EQ(GridFontText->Charset, ANSI_CHARSET);
+  EXPECT_EQ(F->Grid_Files->Font().Charset(), ANSI_CHARSET);
+  EXPECT_EQ(F->TreeFilesFoldersGridFiles->Font().Charset(), ANSI_CHARSET);
+  EXPECT_EQ(P->Font().Charset(), ANSI_CHARSET);
+}
+
+// The frame's window messages: the largest size is the screen's, a moved
+// window takes the screen again, a palette is realised, menu items are
+// neither measured nor drawn by the form.
+TEST_F(MainFrameTest, WindowMessagesOfTheFrame) {
+  Open();
+  MINMAXINFO Info{};
+  SendMessageA(F->WindowHandle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+  EXPECT_EQ(Info.ptMaxSize.x, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(Info.ptMaxSize.y, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(Info.ptMaxPosition.x, 0);
+  PlacementScreenRect = RECT{0, 0, 1, 1};
+  F->SetBounds(F->Left() + 1, F->Top(), F->Width(), F->Height());
+  Pump();
+  EXPECT_EQ(PlacementScreenRect.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(SendMessageA(F->WindowHandle(), WM_QUERYNEWPALETTE, 0, 0), 1);
+  DRAWITEMSTRUCT Draw{};
+  Draw.CtlType = ODT_MENU;
+  EXPECT_EQ(SendMessageA(F->WindowHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&Draw)), 1);
+  MEASUREITEMSTRUCT Measure{};
+  Measure.CtlType = ODT_MENU;
+  Measure.itemHeight = 77;
+  SendMessageA(F->WindowHandle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&Measure));
+  EXPECT_EQ(Measure.itemHeight, 77u) << "nothing measured";
+}
+
+// Over the first column of an item list's data rows the cursor is the
+// row-move cursor; over other columns and without rows it is not.
+TEST_F(MainFrameTest, RowMoveCursorOverTheItemsFirstColumn) {
+  Open();
+  MainFormTest::AddTableRow(Info_Files, {{"@FLD@FileIn", "a.txt"}, {"@FLD@FileOut", "a.txt"}});
+  RefreshItemTable(Info_Files);
+  F->TBGridFilesClick(nullptr);
+  Pump();
+  TDrawGrid* G = F->Grid_Files;
+  const HCURSOR RowMove = FrameRowMoveCursor(*F);
+  ASSERT_NE(RowMove, nullptr);
+  auto CursorAt = [&](int32_t Col, int32_t Row) {
+    const RECT R = G->CellRect(Col, Row);
+    POINT P{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+    ClientToScreen(G->Handle(), &P);
+    SetCursorPos(P.x, P.y);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SendMessageA(G->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(G->Handle()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  EXPECT_EQ(CursorAt(0, 1), RowMove);
+  EXPECT_NE(CursorAt(1, 1), RowMove);
+  EXPECT_NE(CursorAt(0, 0), RowMove) << "not on the header";
+}
+
+// The remote parts' page shows the remote extensions' list (its header
+// and body parts) in its row of the basics grid.
+TEST_F(MainFrameTest, RemotePartsPageShowsTheExtensionsList) {
+  Open();
+  ControlServices.ApplyExtensionsMode(4);
+  Pump();
+  ASSERT_TRUE(F->NavigateToPath(
+      Str("Global;Output files;Package type [Full + remote];Remote parts output")));
+  Pump();
+  ASSERT_NE(F->Pnl_ExtensionCab, nullptr);
+  ASSERT_NE(F->Grid_ExtensionCabs, nullptr);
+  EXPECT_EQ(F->Pnl_ExtensionCab->Parent(), static_cast<TWinControl*>(F->Grid_Basics));
+  EXPECT_TRUE(F->Pnl_ExtensionCab->Visible());
+  EXPECT_EQ(GetDrawGridTable(F->Grid_ExtensionCabs), &Info_ExtensionCabs);
+  // A new project's two parts.
+  ASSERT_EQ(GetViewRowCount(Info_ExtensionCabs, 0), 2);
+  EXPECT_EQ(F->Grid_ExtensionCabs->RowCount(), 3);
+  EXPECT_EQ(Info_ExtensionCabs.Stream->GetStringByName(Str("Name"), 0), "Extension Header");
+  EXPECT_TRUE(Screenshot(F, "main_frame_remote_parts_list"));
+  // Another page and back: the list is placed again.
+  F->TBGridFilesClick(nullptr);
+  Pump();
+  ASSERT_TRUE(F->NavigateToPath(
+      Str("Global;Output files;Package type [Full + remote];Remote parts output")));
+  Pump();
+  EXPECT_EQ(F->Pnl_ExtensionCab->Parent(), static_cast<TWinControl*>(F->Grid_Basics));
+}
+
+// While a settings grid loads or stores a cell the page procedure of a
+// newly shown page waits; it runs once the grid is done.
+TEST_F(MainFrameTest, APageProcedureWaitsForTheBusyGrid) {
+  Open();
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Output files;Package type [Full];Single file installer")));
+  Pump();
+  TGrid_Info* I = GridInfoOf(F->Grid_Basics);
+  ASSERT_TRUE(I && I->Model);
+  const TObjsRows* Single = I->Model->Source;
+  {
+    TLockRaise Busy(&GridChangeLock);
+    ASSERT_TRUE(F->NavigateToPath(Str("Global;Output files;Package type [Full];CD Image output")));
+    EXPECT_EQ(GridInfoOf(F->Grid_Basics)->Model->Source, Single) << "held back";
+    EXPECT_TRUE(NavigationState.RememberedPending);
+  }
+  EXPECT_TRUE(WaitFor([&] { return GridInfoOf(F->Grid_Basics)->Model->Source != Single; }));
+  EXPECT_EQ(GridInfoOf(F->Grid_Basics)->Model->Source, BasicsGridRows[20]);
+  EXPECT_FALSE(NavigationState.RememberedPending);
+}
+
+// A project read, and New, show every record of the lists again: the
+// group and folder filters a user left on go back to "all"; New also
+// gives the help pane the builder's help alone.
+TEST_F(MainFrameTest, OpenAndNewShowEveryRecordAgain) {
+  Open();
+  const std::string Path = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\frame_filters.zud";
+  ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
+  auto Filter = [&](const char* Item) {
+    auto* M = dynamic_cast<TMenuItem*>(F->FindComponent(Str(Item)));
+    ASSERT_NE(M, nullptr) << Item;
+    M->Click();
+  };
+  auto FiltersOn = [&] {
+    Filter("PUGroups_Files_ListNotAssigned");
+    Filter("PUGroups_Links_ListNotAssigned");
+    F->SetFolderFilterOn(ilFiles, true);
+    ASSERT_TRUE(Info_Files.Views[0].Filter.GroupFilterOn);
+    ASSERT_TRUE(F->FolderFilterOn(ilFiles));
+  };
+  auto AllShown = [&](const char* When) {
+    SCOPED_TRACE(When);
+    EXPECT_EQ(F->GroupFilters[gfFiles].Display, "ALL");
+    EXPECT_EQ(F->GroupFilters[gfLinks].Display, "ALL");
+    EXPECT_FALSE(Info_Files.Views[0].Filter.GroupFilterOn);
+    EXPECT_FALSE(Info_Links.Views[0].Filter.GroupFilterOn);
+    EXPECT_FALSE(F->FolderFilterOn(ilFiles));
+    auto* All = dynamic_cast<TMenuItem*>(F->FindComponent(Str("PUGroups_Files_ListAll")));
+    ASSERT_NE(All, nullptr);
+    EXPECT_TRUE(All->Checked());
+  };
+  FiltersOn();
+  ASSERT_TRUE(F->OpenProjectFile(Str(Path.c_str())));
+  AllShown("after Open");
+  FiltersOn();
+  ASSERT_TRUE(F->NewProjectCommand());
+  AllShown("after New");
+  DeleteFileA(Path.c_str());
+}
+
+// "Create Exe Add Test file" builds a package at the builder's setting
+// ExeAddPath; without the setting it says why nothing is built.
+TEST_F(MainFrameTest, ExeAddTestFileIsBuiltWhereTheSettingSays) {
+  Open([] { WritePrefInt(Str("Info"), Str("PRGMODE"), 0x4100); });
+  ASSERT_NE(F->MIPRGMODE_CreateExeAddTestfile, nullptr);
+  EXPECT_TRUE(F->MIPRGMODE_CreateExeAddTestfile->Visible());
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Build process error",
+                                [](const Str& Text, const std::vector<Str>&) {
+                                  EXPECT_NE(std::string(Text.View()).find("ExeAddPath"),
+                                            std::string::npos);
+                                  return 1;
+                                });
+    F->MIPRGMODE_CreateExeAddTestfile->Click();
+  }
+  std::string Out = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\exe_add_test.exe";
+  for (char& C : Out)
+    if (C == '/') C = '\\';
+  DeleteFileA(Out.c_str());
+  WritePrefString(Str(), Str("ExeAddPath"), Str(Out.c_str()));
+  MainFormTest::TPressProgressOk Ok;
+  F->MIPRGMODE_CreateExeAddTestfile->Click();
+  Pump();
+  HANDLE H = CreateFileA(Out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  ASSERT_NE(H, INVALID_HANDLE_VALUE) << "built";
+  char Head[2] = {};
+  DWORD Got = 0;
+  ReadFile(H, Head, 2, &Got, nullptr);
+  CloseHandle(H);
+  EXPECT_EQ(std::string(Head, Got), "MZ") << "a program";
+  DeleteFileA(Out.c_str());
+}
+
+// "Add languages" of the Run menu opens the languages dialog; the
+// Page help menu checks the mode the preference holds from the start.
+TEST_F(MainFrameTest, AddLanguagesAndThePageHelpChecks) {
+  Open([] { SetShowHlpPanelsSetting(2); });
+  EXPECT_TRUE(F->MIHelp_headers_Float->Checked());
+  EXPECT_FALSE(F->MIHelp_headers_Page->Checked());
+  EXPECT_FALSE(F->MIHelp_headers_None->Checked());
+  ASSERT_NE(F->MI_Addlanguages, nullptr);
+  EXPECT_EQ(F->MI_Addlanguages->Caption(), "Add languages");
+  bool Shown = false;
+  TIdleScript Script({[&] {
+    for (int32_t I = 0; I < Screen->FormCount(); ++I) {
+      TForm* Fm = Screen->Forms(I);
+      if (Fm->Visible() && Fm->Caption() == "Languages list") {
+        Shown = true;
+        Fm->SetModalResult(mrCancel);
+        return true;
+      }
+    }
+    return false;
+  }});
+  F->MI_Addlanguages->Click();
+  Pump();
+  EXPECT_TRUE(Shown);
+}
