@@ -24,6 +24,7 @@
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/vcl/Dialogs.h"
@@ -113,16 +114,18 @@ int main(int argc, char** argv) {
   }
   InitVcl();
   Application->Initialize();
-  InitUZUD_181_Const();
-  InitUZUD_181_Preferences();
-  ResetControlServices();
-  BindProjectHosts();
-  CreateProjectItemTables(nullptr);
-  ImportExportHost.MsgError = [](const Str& T, const Str& M) {
-    std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
+  // The builder as the program starts it.
+  TBuilderStart Start;
+  Start.Answers = [] {
+    ImportExportHost.MsgError = [](const Str& T, const Str& M) {
+      std::printf("error box: %s: %s\n", T.c_str(), M.c_str());
+    };
   };
-  auto* F = new TFormMain(Application);
-  F->MainWindowStartup(Str());
+  auto* F = StartBuilder(Start);
+  if (!F) {
+    std::printf("the builder did not start\n");
+    return 1;
+  }
   F->Show();
   Application->ProcessMessages();
   FileItemsHost.AskTargetPackage = [] { return true; };
@@ -172,7 +175,6 @@ int main(int argc, char** argv) {
       "bare read");
   Row(("into " + std::to_string(ListRows) + " rows").c_str(), WineClock::Median(Full),
       WineClock::Median(Empty), "long list", "empty list");
-  FreeComponent(F);
-  FreeProjectItemTables();
+  StopBuilder();
   return 0;
 }

@@ -416,7 +416,13 @@ void TGrid_Image_Memory::ImportClick() {
   TMemBufInfo Copy;
   InitByteBuf(Copy);
   CopyBufInfo(*FData, Copy);
-  const bool Ok = ControlServices.ImportImageDialog(Copy);
+  bool Ok = ControlServices.ImportImageDialog(Copy);
+  if (Ok && MaxBytes > 0 && Copy.Size > MaxBytes) {
+    Ok = false;
+    MsgWarning(Str("Import image"), Str("The picture was not taken: it takes ") +
+                                        OverLimitText(Copy.Size, MaxBytes) +
+                                        " a project file holds.");
+  }
   if (Ok) {
     ClearBuf(*FData);
     CopyBufInfo(Copy, *FData);
@@ -468,6 +474,11 @@ void TGrid_Image_Memory::Paint() {
   const RECT Square = PictureSquare();
   if (Square.right > Square.left && Square.bottom > Square.top)
     PaintPictureSquare(DC, Square, FImage, FData && FData->Size > 0 ? -1 : 32);
+}
+
+TGrid_Image_Memory_Thumbnail::TGrid_Image_Memory_Thumbnail(TComponent* AOwner)
+    : TGrid_Image_Memory(AOwner) {
+  MaxBytes = EntryLimit(Str("THUMBNAIL"));
 }
 
 void TGrid_Image_Memory_Thumbnail::UpdateState() {

@@ -70,6 +70,9 @@ public:
   TToolButton_Bar* BtnImport = nullptr;
   TToolButton_Bar* BtnRemove = nullptr;
   int32_t UpdateCounter = 0;
+  // The most bytes a picture may take (0: no limit); a larger one chosen
+  // is not taken and the user is told.
+  int32_t MaxBytes = 0;
 
 protected:
   void WndProc(TMessage& Message) override;
@@ -81,9 +84,11 @@ private:
   TBmpImage* FImage = nullptr;
 };
 
+// A thumbnail of the project, a visual-properties or a groups file: as
+// large as a project file holds one.
 class TGrid_Image_Memory_Thumbnail : public TGrid_Image_Memory {
 public:
-  explicit TGrid_Image_Memory_Thumbnail(TComponent* AOwner) : TGrid_Image_Memory(AOwner) {}
+  explicit TGrid_Image_Memory_Thumbnail(TComponent* AOwner);
   void UpdateState() override;
   bool ConfirmRemove() override;
 };

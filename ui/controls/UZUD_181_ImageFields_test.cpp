@@ -266,6 +266,25 @@ TEST_F(ImageFieldsTest, ThumbnailAsksBeforeRemovingAndMarksOnlyUserChanges) {
   P->ImportClick();
   EXPECT_EQ(Bytes(Buf), Picture("img_b4.bmp"));
   EXPECT_TRUE(P->HasPicture());
+  // A thumbnail takes at most what a project file holds of one: a larger
+  // picture is not taken, and the user is told.
+  EXPECT_EQ(T->MaxBytes, ThumbnailLimit);
+  T->SetImageDataQuiet(&Buf);
+  for (const int32_t Size : {ThumbnailLimit + 1, ThumbnailLimit}) {
+    SCOPED_TRACE(Size);
+    ControlServices.ImportImageDialog = [Size](TMemBufInfo& I) {
+      Fill(I, std::string(size_t(Size), 'p'));
+      return true;
+    };
+    if (Size > ThumbnailLimit)
+      Script.ExpectMessageDialog("Import image", [](const Str& Text, const std::vector<Str>&) {
+        EXPECT_EQ(S(Text), "The picture was not taken: it takes 4,194,305 bytes, more than the "
+                           "4,194,304 bytes a project file holds.");
+        return 1;
+      });
+    T->ImportClick();
+    EXPECT_EQ(Buf.Size, Size > ThumbnailLimit ? int32_t(Picture("img_b4.bmp").size()) : Size);
+  }
 }
 
 // ---- Image source ----

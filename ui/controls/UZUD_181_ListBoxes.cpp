@@ -11,6 +11,7 @@
 #include "fonts/DCTxtOut.h"
 #include "gfx/Dcout.h"
 #include "gfx/GraphUt.h"
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
@@ -768,6 +769,14 @@ TGrid_NotesEdit::TGrid_NotesEdit(TComponent* AOwner) : TPanel(AOwner) {
     Memo->SetBoundsRect(R);
   };
   Memo->OnChange = [this](TObject*) { NotesChanged(); };
+  // Notes as long as a project file holds them; what is typed or pasted
+  // beyond is not taken, and the user told.
+  Memo->SetMaxLength(EntryLimit(Str("NOTES")));
+  Memo->OnMaxText = [](TObject*) {
+    MsgWarning(Str("Notes"), Str("The notes take at most ") +
+                                 ByteCountText(EntryLimit(Str("NOTES"))) +
+                                 " (what a project file holds): the rest was not taken.");
+  };
   Memo->SetVisible(true);
   LoadFontFromKey(Memo->Font(), Str("Info"), MakeVisualKey(Str("ProjectNotes")), 2, Str());
 }
@@ -791,11 +800,30 @@ void TGrid_NotesEdit::LoadFromFile() {
   Str Name;
   OpenFileDialog(Str("Import notes"), Str(), Str(FileFilter), Str(), Name);
   if (!Self || Name.Empty()) return;
+  // Notes longer than a project file holds are refused before they are
+  // read (also a file too large to be read at all); the notes stay.
+  const int32_t Limit = EntryLimit(Str("NOTES"));
+  auto Refuse = [&](int64_t Size) {
+    MsgError(Str("Import notes"), Str("The file was not imported: its notes would take ") +
+                                      OverLimitText(Size, Limit) + " a project file holds:|n" +
+                                      QuoteMessageArg(Name));
+  };
+  uint64_t FileSize = 0;
+  GetFileSize64(Name, FileSize);
+  if (FileSize > uint64_t(Limit)) {
+    Refuse(int64_t(FileSize));
+    return;
+  }
   void* Data = nullptr;
   int32_t Size = 0;
   if (!ReadWholeFile(Name, Data, Size, fmReadShared)) {
     // The notes stay as they are.
     MsgError(Str("Import notes"), Str("The file cannot be read:|n") + QuoteMessageArg(Name));
+    return;
+  }
+  if (Size > Limit) { // grown since
+    if (Data) MemFree(Data);
+    Refuse(Size);
     return;
   }
   const Str Text(std::string_view(static_cast<const char*>(Data), static_cast<size_t>(Size)));

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
@@ -573,6 +576,71 @@ TEST_F(ListBoxesTest, NotesLoadAndSave) {
   CloseHandle(Lock);
   EXPECT_EQ(ReadAll(Out), "line one\r\nline two");
   EXPECT_EQ(GetFileAttributesA((Out + ".~new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ListBoxesTest, NotesStayWithinWhatAProjectFileHolds) {
+  // Within a lowered limit (the edit control of the system takes a long
+  // time to lay out megabytes): a file of notes larger than a project file
+  // holds is not imported, the notes stay and the user is told; one at the
+  // limit is taken whole; a paste beyond it is cut and told.
+  const int32_t Saved = ProjectInflateLimit;
+  ProjectInflateLimit = 1000;
+  auto* N = Place(new TGrid_NotesEdit(Form), 10, 10, 300, 150);
+  ProjectInflateLimit = Saved;
+  EXPECT_EQ(N->Memo->MaxLength(), 1000);
+  const std::string Dir = Fixture("notes_limit");
+  const std::string Big = Dir + "\\big.txt", Fits = Dir + "\\fits.txt";
+  std::string Lines;
+  while (Lines.size() < 1000) Lines += "notes line\r\n";
+  Lines.resize(1000);
+  for (const auto& [File, Text] : {std::pair{Big, Lines + "x"}, std::pair{Fits, Lines}})
+    if (FILE* F = std::fopen(File.c_str(), "wb")) {
+      std::fwrite(Text.data(), 1, Text.size(), F);
+      std::fclose(F);
+    }
+  N->SetNotes(Str("kept"));
+  auto Import = [&](const std::string& File) {
+    TScriptService Service;
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      D.FileName = File.c_str();
+      D.Files.Clear();
+      D.Files.Add(D.FileName);
+      return true;
+    });
+    if (File == Big)
+      Service.ExpectMessageDialog("Import notes", [&](const Str& Text, const std::vector<Str>&) {
+        EXPECT_EQ(std::string(Text.c_str()),
+                  "The file was not imported: its notes would take 1001 bytes, more than the "
+                  "1000 bytes a project file holds:\r\n" +
+                      File);
+        return 1;
+      });
+    Click(N->LoadButton, 5, 5);
+    Pump();
+  };
+  ProjectInflateLimit = 1000;
+  Import(Big);
+  EXPECT_STREQ(N->GetNotes().c_str(), "kept");
+  Import(Fits);
+  ProjectInflateLimit = Saved;
+  EXPECT_EQ(std::string(N->GetNotes().View()), Lines);
+
+  SendMessageA(N->Memo->Handle(), EM_SETSEL, 0, -1);
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Notes", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(std::string(Text.c_str()),
+                "The notes take at most 1000 bytes (what a project file holds): the rest "
+                "was not taken.");
+      return 1;
+    });
+    const std::string Pasted(1500, 'p');
+    ProjectInflateLimit = 1000;
+    SendMessageA(N->Memo->Handle(), EM_REPLACESEL, TRUE, LPARAM(Pasted.c_str()));
+    Pump();
+    ProjectInflateLimit = Saved;
+  }
+  EXPECT_EQ(std::string(N->GetNotes().View()), std::string(1000, 'p'));
 }
 
 TEST_F(ListBoxesTest, NotesFontChosenIsKeptAsPreference) {

@@ -264,6 +264,13 @@ void TCustomEdit::WndProc(TMessage& M) {
     Change();
     return;
   }
+  if (M.Msg == CN_COMMAND && HIWORD(M.WParam) == EN_MAXTEXT) {
+    if (OnMaxText) {
+      TNotifyEvent H = OnMaxText;
+      H(this);
+    }
+    return;
+  }
   const bool Keeps = KeepsEditText(M.Msg);
   if (!Keeps) FTextWnd = nullptr;
   TWinControl::WndProc(M);

@@ -58,6 +58,8 @@ public:
   bool Modified();
   bool AutoSize = true;
   TNotifyEvent OnChange;
+  // The edit took less than was typed or pasted: MaxLength was reached.
+  TNotifyEvent OnMaxText;
 
 protected:
   void CreateParams(TCreateParams& Params) override;

@@ -25,6 +25,7 @@
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
@@ -1238,6 +1239,79 @@ TEST_F(ProjectLimitsTest, ASaveOverALimitIsRefusedWithItsReasonAndTheFileStays) 
   ProjectNotes = Str();
   EXPECT_TRUE(F->LoadProjectFile(S(Path)));
   EXPECT_EQ(ProjectNotes.Length(), NotesLimit);
+}
+
+// The project notes as a user edits them on their page, within a lowered
+// limit (the system's edit control lays megabytes out slowly): a notes
+// file larger than a project file holds is not imported and the user is
+// told why, one at the limit is taken whole, and a key typed beyond it is
+// not taken and told.
+TEST_F(ProjectLimitsTest, TheNotesPageTakesWhatAProjectFileHolds) {
+  const int32_t Saved = ProjectInflateLimit;
+  ProjectInflateLimit = 1000;
+  struct TRestore {
+    int32_t Limit;
+    ~TRestore() { ProjectInflateLimit = Limit; }
+  } Restore{Saved};
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Current project;Project")));
+  Pump();
+  std::function<TGrid_NotesEdit*(TWinControl*)> FindNotes = [&](TWinControl* W) {
+    for (int32_t I = 0; W && I < W->ControlCount(); ++I) {
+      TControl* C = W->Controls(I);
+      if (auto* N = dynamic_cast<TGrid_NotesEdit*>(C); N && N->Visible()) return N;
+      if (TGrid_NotesEdit* N = FindNotes(dynamic_cast<TWinControl*>(C))) return N;
+    }
+    return static_cast<TGrid_NotesEdit*>(nullptr);
+  };
+  TGrid_NotesEdit* N = FindNotes(F->Grid_Basics);
+  ASSERT_TRUE(N);
+  EXPECT_EQ(N->Memo->MaxLength(), 1000);
+  const std::string Big = Dir + "\\notes_big.txt", Fits = Dir + "\\notes_fits.txt";
+  std::string Lines;
+  while (Lines.size() < 1000) Lines += "notes line\r\n";
+  Lines.resize(1000);
+  std::ofstream(Big, std::ios::binary) << Lines << "x";
+  std::ofstream(Fits, std::ios::binary) << Lines;
+  auto Import = [&](const std::string& File) {
+    TScriptService Service;
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      D.FileName = S(File);
+      D.Files.Clear();
+      D.Files.Add(D.FileName);
+      return true;
+    });
+    if (File == Big)
+      Service.ExpectMessageDialog("Import notes", [&](const Str& Text, const std::vector<Str>&) {
+        EXPECT_EQ(std::string(Text.View()),
+                  "The file was not imported: its notes would take 1001 bytes, more than the "
+                  "1000 bytes a project file holds:\r\n" +
+                      File);
+        return int32_t(mrOk);
+      });
+    Click(N->LoadButton, 5, 5);
+    Pump();
+  };
+  Import(Big);
+  EXPECT_TRUE(ProjectNotes.Empty());
+  EXPECT_FALSE(F->ProjectModified);
+  Import(Fits);
+  EXPECT_EQ(std::string(ProjectNotes.View()), Lines);
+  EXPECT_TRUE(F->ProjectModified);
+  Screenshot(F, "notes_at_limit");
+  {
+    TScriptService Service;
+    Service.ExpectMessageDialog("Notes", [](const Str& Text, const std::vector<Str>&) {
+      EXPECT_EQ(std::string(Text.View()),
+                "The notes take at most 1000 bytes (what a project file holds): the rest was "
+                "not taken.");
+      return int32_t(mrOk);
+    });
+    SendMessageA(N->Memo->Handle(), WM_CHAR, 'x', 0);
+    Pump();
+  }
+  EXPECT_EQ(std::string(ProjectNotes.View()), Lines);
+  DeleteFileA(Big.c_str());
+  DeleteFileA(Fits.c_str());
 }
 
 } // namespace
