@@ -315,6 +315,145 @@ TEST_F(LanguagesForm, UninstallerLayoutTestRunsTheRealUninstaller) {
   EXPECT_EQ(GetFileAttributesA(ProgramSeen.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// What the author of a new project sees when pressing the uninstaller
+// layout test: the real uninstaller, started by the builder itself, shows
+// the project's default texts (title, page text, labelled choices); a
+// close asks the project's question. Watched from timer ticks, which the
+// builder's wait dispatches.
+struct TUninstallerWatch {
+  DWORD Pid = 0;
+  HWND Main = nullptr;
+  std::string Title, Texts, Question;
+  bool ButtonOff = false, Busy = false, Closed = false, Answered = false;
+  TFormMain* F = nullptr;
+};
+TUninstallerWatch* Watch = nullptr;
+
+BOOL CALLBACK FindOtherProcessWindow(HWND H, LPARAM L) {
+  auto* W = reinterpret_cast<TUninstallerWatch*>(L);
+  DWORD Pid = 0;
+  GetWindowThreadProcessId(H, &Pid);
+  if (Pid == GetCurrentProcessId() || !IsWindowVisible(H)) return TRUE;
+  char Path[MAX_PATH] = {};
+  DWORD N = MAX_PATH;
+  HANDLE P = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Pid);
+  if (!P) return TRUE;
+  const bool Ok = QueryFullProcessImageNameA(P, 0, Path, &N);
+  CloseHandle(P);
+  // The builder runs the uninstaller from a "~" temporary file.
+  if (Ok && std::string(Path).find("\\~") != std::string::npos) {
+    W->Pid = Pid;
+    W->Main = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+BOOL CALLBACK CollectTexts(HWND C, LPARAM L) {
+  char T[512] = {};
+  GetWindowTextA(C, T, sizeof T);
+  if (IsWindowVisible(C) && T[0]) *reinterpret_cast<std::string*>(L) += std::string(T) + "\n";
+  return TRUE;
+}
+struct TButtonFind {
+  const char* Caption;
+  HWND Button;
+};
+BOOL CALLBACK FindButton(HWND C, LPARAM L) {
+  auto* B = reinterpret_cast<TButtonFind*>(L);
+  char T[128] = {};
+  GetWindowTextA(C, T, sizeof T);
+  if (std::string(T) == B->Caption) {
+    B->Button = C;
+    return FALSE;
+  }
+  return TRUE;
+}
+// The question box: the process's visible window other than its main one.
+struct TQuestionFind {
+  DWORD Pid;
+  HWND Main, Box;
+};
+BOOL CALLBACK FindQuestion(HWND H, LPARAM L) {
+  auto* Q = reinterpret_cast<TQuestionFind*>(L);
+  DWORD Pid = 0;
+  GetWindowThreadProcessId(H, &Pid);
+  if (Pid == Q->Pid && H != Q->Main && IsWindowVisible(H)) {
+    Q->Box = H;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD) {
+  TUninstallerWatch* W = Watch;
+  if (!W || W->Busy || W->Answered) return;
+  W->Busy = true;
+  if (!W->Main) {
+    EnumWindows(FindOtherProcessWindow, reinterpret_cast<LPARAM>(W));
+    if (W->Main) {
+      char Buf[256] = {};
+      GetWindowTextA(W->Main, Buf, sizeof Buf);
+      W->Title = Buf;
+      W->ButtonOff = !W->F->TBTestUninstaller->Enabled();
+    }
+  } else if (!W->Closed) {
+    // Painted by now (one tick later): its texts and its picture.
+    EnumChildWindows(W->Main, CollectTexts, reinterpret_cast<LPARAM>(&W->Texts));
+    RECT R;
+    GetWindowRect(W->Main, &R);
+    TBitmap B(R.right - R.left, R.bottom - R.top);
+    HDC Screen = GetDC(nullptr);
+    BitBlt(B.DC(), 0, 0, B.Width(), B.Height(), Screen, R.left, R.top, SRCCOPY);
+    ReleaseDC(nullptr, Screen);
+    CreateDirectoryA(VclTest::ScreenFolder().c_str(), nullptr);
+    B.SaveToFile(Str((VclTest::ScreenFolder() + "/uninstaller_test_new_project.bmp").c_str()));
+    // The author closes it as a user would.
+    PostMessageA(W->Main, WM_CLOSE, 0, 0);
+    W->Closed = true;
+  } else {
+    TQuestionFind Q{W->Pid, W->Main, nullptr};
+    EnumWindows(FindQuestion, reinterpret_cast<LPARAM>(&Q));
+    if (Q.Box) {
+      std::string T;
+      EnumChildWindows(Q.Box, CollectTexts, reinterpret_cast<LPARAM>(&T));
+      char Caption[256] = {};
+      GetWindowTextA(Q.Box, Caption, sizeof Caption);
+      W->Question = std::string(Caption) + "|" + T;
+      // Its text is painted, not a window's: the picture shows it.
+      RECT R;
+      GetWindowRect(Q.Box, &R);
+      TBitmap B(R.right - R.left, R.bottom - R.top);
+      HDC Screen = GetDC(nullptr);
+      BitBlt(B.DC(), 0, 0, B.Width(), B.Height(), Screen, R.left, R.top, SRCCOPY);
+      ReleaseDC(nullptr, Screen);
+      B.SaveToFile(Str((VclTest::ScreenFolder() + "/uninstaller_test_close_question.bmp").c_str()));
+      TButtonFind Yes{"&Yes", nullptr};
+      EnumChildWindows(Q.Box, FindButton, reinterpret_cast<LPARAM>(&Yes));
+      if (Yes.Button) PostMessageA(Yes.Button, BM_CLICK, 0, 0);
+      W->Answered = true;
+    }
+  }
+  W->Busy = false;
+}
+
+TEST_F(LanguagesForm, NewProjectUninstallerTestShowsTheProjectTexts) {
+  TUninstallerWatch W;
+  W.F = F;
+  Watch = &W;
+  const UINT_PTR Timer = SetTimer(nullptr, 0, 200, WatchTick);
+  F->TBTestUninstaller->Click();
+  KillTimer(nullptr, Timer);
+  Watch = nullptr;
+  const Str Expected = ReadInfoTextNeutral(Str("UNINSTALLCMD"), Str("Title"));
+  EXPECT_FALSE(Expected.Empty());
+  EXPECT_EQ(W.Title, std::string(Expected.View()));
+  EXPECT_TRUE(W.ButtonOff);
+  EXPECT_NE(W.Texts.find("&Automatic"), std::string::npos) << W.Texts;
+  // The close asks under the project's title with the project's buttons.
+  EXPECT_EQ(W.Question, std::string(Expected.View()) + "|&Yes\n&No\n");
+  EXPECT_TRUE(F->TBTestUninstaller->Enabled());
+}
+
 TEST_F(LanguagesForm, FailedStartSaysErrorAndLeavesNothing) {
   std::string LogSeen;
   LanguagesHost.RunAndWait = [&](const Str&, const Str& Params) {

@@ -4,10 +4,14 @@
 // gets a new registry-form GUID each time.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/grids/UZUD_181_Grids_Global_data.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
+#include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -87,6 +91,105 @@ protected:
   TEdit* Edit = nullptr;
   TRichEdit* Rich = nullptr;
 };
+
+// The shown edit of Root whose popup is the named menu.
+TCustomEdit* ShownEditWithMenu(TWinControl* Root, const char* Menu) {
+  for (int32_t I = 0; I < Root->ControlCount(); ++I) {
+    TControl* C = Root->Controls(I);
+    if (!C->Showing()) continue;
+    if (auto* E = dynamic_cast<TCustomEdit*>(C);
+        E && E->PopupMenu() && E->PopupMenu()->Name == Str(Menu))
+      return E;
+    if (auto* W = dynamic_cast<TWinControl*>(C))
+      if (TCustomEdit* E = ShownEditWithMenu(W, Menu)) return E;
+  }
+  return nullptr;
+}
+
+// A text file inserted from the popup of a text field on the system
+// changes pages, as the author does it: a right click on the field (which
+// need not have the focus), the item, the file dialog; the file's text
+// goes in at the caret and into the project's row.
+TEST_F(TextPopupsTest, InsertFileOnSystemChangesFieldsInsertsTheFileText) {
+  const std::string File = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\insert_file_test.txt";
+  std::ofstream(File, std::ios::binary) << "C:\\Tools;C:\\More tools";
+  const struct {
+    const char* Page;
+    TMainStream_Info* Table;
+    std::vector<std::pair<const char*, const char*>> Cells;
+    const char* Field;
+    const char* Menu;
+    const char* Item;
+    const char* Shot;
+  } Cases[] = {
+      {"Items to install;System changes;Special",
+       &Info_SpecialSystemChanges,
+       {{"@FLD@SysChgS1", "PATH"}, {"@FLD@SysChgS2", "C:\\Old"}},
+       "@FLD@SysChgS2",
+       "PUMemo",
+       "Insert file",
+       "insert_file_environment_value"},
+      {"Items to install;System changes;Registry entries",
+       &Info_Regs,
+       {{"@FLD@RegKey", "HKEY_CURRENT_USER\\Software\\Test"},
+        {"@FLD@RegValName", "Path"},
+        {"@FLD@RegValType", "REG_SZ"},
+        {"@FLD@RegValData", "C:\\Old"}},
+       "@FLD@RegValData",
+       "PU_Props_Reg_ValueDataFull",
+       "Insert text file contents",
+       "insert_file_registry_value"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Page);
+    TMainStream_Info& Table = *C.Table;
+    TMFldStream& T = *Table.Stream;
+    BeginTableUpdate(Table);
+    const int32_t R = T.AddRecord(nullptr);
+    if (C.Table == &Info_SpecialSystemChanges) T.SetIntegerByName(Str("@FLD@TypeI"), R, 1);
+    for (const auto& [Field, Value] : C.Cells) T.SetStringByName(Str(Field), R, Str(Value));
+    EndTableUpdate(Table);
+    ASSERT_TRUE(F->NavigateToPath(Str(C.Page)));
+    Pump();
+    SelectGridRows(*Table.Grid, R + 1, 1);
+    UpdateViewFromGrid(Table, 0);
+    Pump();
+    TCustomEdit* Memo = ShownEditWithMenu(F, C.Menu);
+    ASSERT_NE(Memo, nullptr) << "the value field with its text popup";
+    EXPECT_EQ(S(Memo->Caption()), "C:\\Old");
+    // The focus elsewhere: the popup's field is the target all the same.
+    Edit->SetFocus();
+    Pump();
+    Memo->SetSel(0, 0);
+    std::string Title;
+    {
+      TScriptService Script;
+      Script.ExpectPopupChoice(C.Item);
+      Script.ExpectOpen([&](TOpenDialog& D) {
+        Title = S(D.Title);
+        // As the system's dialog gives a single choice.
+        D.Files.Clear();
+        D.Files.Add(Str(File.c_str()));
+        D.FileName = Str(File.c_str());
+        return true;
+      });
+      RECT Rc;
+      GetWindowRect(Memo->Handle(), &Rc);
+      SendMessageA(Memo->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Memo->Handle()),
+                   MAKELPARAM(Rc.left + 5, Rc.top + 5));
+      Pump();
+    }
+    EXPECT_EQ(Title, "Open text file");
+    EXPECT_EQ(S(Memo->Caption()), "C:\\Tools;C:\\More toolsC:\\Old");
+    EXPECT_EQ(S(Edit->Caption()), "");
+    // Stored once the field is left, as the author leaves it.
+    Edit->SetFocus();
+    Pump();
+    EXPECT_EQ(S(T.GetStringByName(Str(C.Field), R)), "C:\\Tools;C:\\More toolsC:\\Old");
+    EXPECT_TRUE(Screenshot(F, C.Shot));
+  }
+  DeleteFileA(File.c_str());
+}
 
 // Selection-bound items and Paste follow the target, on every popup with
 // its own enabling, for an edit and a rich edit.
