@@ -96,7 +96,9 @@ TEST_F(GridsGlobal, CellsPerControlKindMatchTheInventory) {
       // Every check box row of the listed grids.
       {TGridControlKind::TGrid_CheckBox, 33, 32},
       {TGridControlKind::TGrid_BitBtn_Clear, 27, 27},
-      {TGridControlKind::None, 26, 26},
+      // One more than listed: the remote-parts page holds the remote
+      // extensions' list in a row of its own.
+      {TGridControlKind::None, 26, 27},
       {TGridControlKind::TGrid_BtnSetV, 22, 22},
       {TGridControlKind::TGrid_BackgroundPreview_Square, 20, 20},
       {TGridControlKind::TGrid_Borders, 18, 18},
