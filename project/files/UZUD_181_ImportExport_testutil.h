@@ -6,7 +6,25 @@
 #include <cstdint>
 #include <string>
 
+#include "project/files/UZUD_181_ImportExport_host.h"
 #include "tables/zlib_com.h"
+
+// A text import's own questions answered as a person would: every language
+// offered, the text's texts over the project's, no introduction.
+inline void AnswerTextImportQuestions() {
+  ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
+    Selected = Items;
+    return true;
+  };
+  ImportExportHost.AskTextImportMode = [](int32_t, int32_t& Mode) {
+    Mode = 6;
+    return true;
+  };
+  ImportExportHost.ShowIntroMessage = [](const Str&, int32_t& Mode) {
+    Mode = 0;
+    return true;
+  };
+}
 
 // Data compressed as a compressed entry of a container holds it.
 inline std::string Deflate(const std::string& Data) {

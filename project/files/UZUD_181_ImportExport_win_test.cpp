@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "project/files/UZUD_181_ImportExport_testutil.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "runtime/DataFileLayout.h"
 #include "sys/FilesUt.h"
@@ -263,18 +264,7 @@ TEST_F(ProjectFilesWinTest, TextFileOfTheGallery) {
   ImportExportHost.MsgAskYesNo = [](const Str&, const Str&) { return true; };
   // The import's own questions, answered as a person would: every language,
   // the text's texts over the project's, no introduction.
-  ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
-    Selected = Items;
-    return true;
-  };
-  ImportExportHost.AskTextImportMode = [](int32_t, int32_t& Mode) {
-    Mode = 6;
-    return true;
-  };
-  ImportExportHost.ShowIntroMessage = [](const Str&, int32_t& Mode) {
-    Mode = 0;
-    return true;
-  };
+  AnswerTextImportQuestions();
   EXPECT_TRUE(ConfirmImportText(Str(path.c_str())));
   EXPECT_EQ(ReadIniKey(PrjInfoText, Str("DEFAULT"), Str("Title^de")), Str("Willkommen"));
   DeleteFileA(path.c_str());

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport_testutil.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
@@ -277,18 +278,7 @@ TEST_F(StartupTest, AProjectReadReachesTheMainWindow) {
   // character set (Greek here).
   Service.reset();
   Service = std::make_unique<TScriptService>();
-  ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
-    Selected = Items;
-    return true;
-  };
-  ImportExportHost.AskTextImportMode = [](int32_t, int32_t& Mode) {
-    Mode = 6;
-    return true;
-  };
-  ImportExportHost.ShowIntroMessage = [](const Str&, int32_t& Mode) {
-    Mode = 0;
-    return true;
-  };
+  AnswerTextImportQuestions();
   Str Code;
   GetDefaultLanguageName(Code);
   ASSERT_FALSE(Code.Empty());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "buildengine/UZUD_181_Build.h"
+#include "project/files/UZUD_181_ImportExport_testutil.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -1015,18 +1016,7 @@ TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
 TEST_F(ProjectRoadTest, DISABLED_GalleryImportsStartInTheGalleryUntilAFolderIsRemembered) {
   StartForm();
   // The import's own questions: every language, the import mode, no intro.
-  ImportExportHost.SelectLanguages = [](const Str&, const Str&, const Str& Items, Str& Selected) {
-    Selected = Items;
-    return true;
-  };
-  ImportExportHost.AskTextImportMode = [](int32_t, int32_t& Mode) {
-    Mode = 6;
-    return true;
-  };
-  ImportExportHost.ShowIntroMessage = [](const Str&, int32_t& Mode) {
-    Mode = 0;
-    return true;
-  };
+  AnswerTextImportQuestions();
   ProgramDataFolder = S(Dir);
   const std::string Gallery = Dir + "\\Gallery", Text = Gallery + "\\Text";
   CreateDirectoryA(Gallery.c_str(), nullptr);
