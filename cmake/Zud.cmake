@@ -48,6 +48,14 @@ function(zud_test_only target)
   endif()
 endfunction()
 
+# Tests that drive windows need the display's focus and foreground: they take
+# turns on a desktop of their own (the label tells the test command which
+# tests to run there, away from programs that might take the foreground).
+function(zud_desktop_tests)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK desktop)
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS desktop)
+endfunction()
+
 function(zud_folder)
   cmake_parse_arguments(Z "DESKTOP" "LIBRARY;TEST" "WINDOWS_SOURCES;WINDOWS_TESTS;TEST_LIBS;ONLY;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -96,7 +104,7 @@ function(zud_folder)
     if(ZUD_REGISTER_TESTS)
       add_test(NAME ${Z_TEST} COMMAND ${Z_TEST} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       if(Z_DESKTOP)
-        set_tests_properties(${Z_TEST} PROPERTIES RESOURCE_LOCK desktop)
+        zud_desktop_tests(${Z_TEST})
       endif()
     endif()
   endif()

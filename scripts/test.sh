@@ -27,16 +27,20 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINESERVER
 
-# The tests that drive windows take turns on a desktop. Desktops of their
-# own, each an Xvfb display with a Wine prefix and server of its own, let
-# the longest of them (main_test, split in shards that gtest deals out) run
-# beside all the others instead of after them. Its tests spend much of
+# The tests that drive windows (labelled desktop) take turns on desktop A:
+# they press keys and click, so no other program may take the foreground
+# from them; every other test runs on desktop B beside them. Desktops of
+# their own, each an Xvfb display with a Wine prefix and server of its own,
+# let the longest of them (main_test, split in shards that gtest deals out)
+# run beside all the others instead of after them. Its tests spend much of
 # their time waiting on Wine and X, so two shards gain even on two cores.
 MAIN_SHARDS=${MAIN_SHARDS:-$((JOBS > 2 ? 3 : 2))}
 PREFIX_A=$ROOT/out/win64/wineprefix
+PREFIX_B=$ROOT/out/win64/wineprefix-b
 XVFB_PIDS=()
 cleanup() {
   WINEPREFIX=$PREFIX_A "$WINESERVER" -k >/dev/null 2>&1 || true
+  WINEPREFIX=$PREFIX_B "$WINESERVER" -k >/dev/null 2>&1 || true
   for ((i = 0; i < MAIN_SHARDS; i++)); do
     WINEPREFIX=$ROOT/out/win64/wineprefix-main$i "$WINESERVER" -k >/dev/null 2>&1 || true
   done
@@ -116,6 +120,10 @@ for ((i = 0; i < MAIN_SHARDS; i++)); do
   MAIN_DISPLAYS+=("$XVFB_DISPLAY")
   start_prefix "$ROOT/out/win64/wineprefix-main$i" "$XVFB_DISPLAY"
 done
+prepare_prefix "$PREFIX_B" "$PREFIX_A"
+start_xvfb
+DISPLAY_B=$XVFB_DISPLAY
+start_prefix "$PREFIX_B" "$DISPLAY_B"
 start_xvfb
 DISPLAY_A=$XVFB_DISPLAY
 start_prefix "$PREFIX_A" "$DISPLAY_A"
@@ -151,11 +159,24 @@ for ((i = 0; i < MAIN_SHARDS; i++)); do
   MAIN_PIDS+=($!)
 done
 
-# Desktop A: every other test, one core left to main_test's shards.
-export WINEPREFIX=$PREFIX_A DISPLAY=$DISPLAY_A
+# Desktop A: the other tests that drive windows, one at a time, their
+# output kept for the end; desktop B: every other test, one core left to
+# main_test's shards.
+(
+  export WINEPREFIX=$PREFIX_A DISPLAY=$DISPLAY_A
+  ctest --preset win64 -L desktop -LE after_main_test -E '^main_test$' \
+    >"$ROOT/out/win64/desktop_tests.log" 2>&1
+) &
+DESKTOP_PID=$!
+export WINEPREFIX=$PREFIX_B DISPLAY=$DISPLAY_B
 OTHER_JOBS=$((JOBS > 2 ? JOBS - 1 : 1))
 status=0
-ctest --preset win64 -j "$OTHER_JOBS" -E '^main_test$' -LE after_main_test || status=$?
+ctest --preset win64 -j "$OTHER_JOBS" -LE 'desktop|after_main_test' || status=$?
+desktop_status=0
+wait "$DESKTOP_PID" || desktop_status=$?
+echo "== the tests that drive windows (desktop A)"
+cat "$ROOT/out/win64/desktop_tests.log"
+[[ $desktop_status -eq 0 ]] || status=$desktop_status
 
 main_status=0
 for ((i = 0; i < MAIN_SHARDS; i++)); do
@@ -180,5 +201,6 @@ for ((i = 0; i < MAIN_SHARDS; i++)); do
 done
 # The judges of what main_test leaves behind run once it is done.
 echo "== judges of main_test's output"
+export WINEPREFIX=$PREFIX_A DISPLAY=$DISPLAY_A
 ctest --preset win64 -L after_main_test || status=$?
 [[ $status -eq 0 && $main_status -eq 0 ]]
