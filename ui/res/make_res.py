@@ -1342,6 +1342,8 @@ def grid_row_move_cursor():
 
 
 def main():
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+        sys.exit(__doc__.split("\n\n")[1])
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     pictures = {
