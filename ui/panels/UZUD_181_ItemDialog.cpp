@@ -804,6 +804,11 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
     for (int32_t r = 0; r < GridNewEditItem->RowCount(); ++r)
       if (GridNewEditItem->RowHeights(r) > 0)
         RowsHeight += GridNewEditItem->RowHeights(r) + GridNewEditItem->GridLineWidth();
+  // The vertical scroll bar stays too (disabled while the rows fit): a
+  // grid lower than its two arrows and a thumb would squash it.
+  if (GS & WS_VSCROLL)
+    RowsHeight = std::max(RowsHeight, 2 * GetSystemMetrics(SM_CYVSCROLL) +
+                                          GetSystemMetrics(SM_CYVTHUMB));
   const int32_t Total =
       MessageHeight + RowsHeight + 4 + GridBorderAllowance + 2 * PnlGrid->BorderWidth();
   PnlGrid->SetHeight(Total);

@@ -14,6 +14,7 @@
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/VclTest.h"
 
@@ -32,8 +33,10 @@ bool Overlap(const RECT& A, const RECT& B) {
 }
 
 // What a user would see cut or covered: a shown control reaching outside
-// its parent's client area, two shown siblings on the same pixels, or a
-// property grid whose rows need more height than it shows.
+// its parent's client area, two shown siblings on the same pixels (a paint
+// box is a painted background, not a control over another), a property
+// grid whose rows need more height than it shows, or a vertical scroll bar
+// squashed below its arrows and thumb.
 void LayoutFaults(TWinControl* Parent, std::vector<std::string>& Faults) {
   const RECT Client = Parent->ClientRect();
   std::vector<TControl*> Shown;
@@ -47,19 +50,27 @@ void LayoutFaults(TWinControl* Parent, std::vector<std::string>& Faults) {
                        std::to_string(R.left) + "," + std::to_string(R.top) + "," +
                        std::to_string(R.right) + "," + std::to_string(R.bottom) + " in " +
                        std::to_string(Client.right) + "x" + std::to_string(Client.bottom) + ")");
-    for (TControl* O : Shown)
-      if (Overlap(R, O->BoundsRect())) Faults.push_back(Describe(C) + " over " + Describe(O));
-    Shown.push_back(C);
+    if (!dynamic_cast<TPaintBox*>(C)) {
+      for (TControl* O : Shown)
+        if (Overlap(R, O->BoundsRect())) Faults.push_back(Describe(C) + " over " + Describe(O));
+      Shown.push_back(C);
+    }
     if (auto* W = dynamic_cast<TWinControl*>(C)) LayoutFaults(W, Faults);
   }
   if (auto* G = dynamic_cast<TDrawGrid*>(Parent); G && GridInfoOf(G)) {
     int32_t Rows = 0;
     for (int32_t R = 0; R < G->RowCount(); ++R)
       if (G->RowHeights(R) > 0) Rows += G->RowHeights(R) + G->GridLineWidth();
-    if (Rows > G->ClientHeight())
+    // The line under the last row may fall outside.
+    if (Rows - G->GridLineWidth() > G->ClientHeight())
       Faults.push_back(Describe(G) + " rows " + std::to_string(Rows) + " in " +
                        std::to_string(G->ClientHeight()));
   }
+  if (auto* G = dynamic_cast<TDrawGrid*>(Parent);
+      G && (GetWindowLongA(G->Handle(), GWL_STYLE) & WS_VSCROLL) &&
+      G->ClientHeight() < 2 * GetSystemMetrics(SM_CYVSCROLL) + GetSystemMetrics(SM_CYVTHUMB))
+    Faults.push_back(Describe(G) + " scroll bar squashed in " +
+                     std::to_string(G->ClientHeight()));
 }
 
 std::vector<std::string> LayoutFaultsOf(TForm* Form) {
@@ -164,7 +175,8 @@ TEST_F(SmallDialogsTest, PreferencesShowEveryPageWhole) {
       D->ShowPreferencePage(Page);
       Pump();
       EXPECT_EQ(LayoutFaultsOf(D), std::vector<std::string>{});
-      if (Page == 0) Screenshot(D, "dialog_preferences");
+      if (Page == 0 || Page == 3)
+        Screenshot(D, Page == 0 ? "dialog_preferences" : "dialog_preferences_filters");
     }
     D->SetModalResult(mrCancel);
     return true;
