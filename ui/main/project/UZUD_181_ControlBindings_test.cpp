@@ -469,3 +469,45 @@ TEST_F(ControlBindingsTest, PanelsFollowTheProjectsImagesAndKeepTheirSizes) {
   Url->DialogsSplitter->OnMoved(Url->DialogsSplitter);
   EXPECT_EQ(GetPanelSizeSetting(44, 120), 170);
 }
+
+// The Cabinet page of a file's properties lists the open project's
+// additional cabinets, and its Add and Remove buttons run the cabinet
+// commands: the list follows at once, on the panel the user looks at.
+TEST_F(ControlBindingsTest, TheFilePanelsCabinetPageFollowsTheProjectsCabinets) {
+  // What a person answers in the cabinet dialog and to the question.
+  std::vector<std::string> Asked;
+  AdditionalCabsHost.AskCabinet = [&](Str& Name, Str& Url, const Str& Title) {
+    Asked.push_back(S(Title));
+    Name = Str("Extra.cab");
+    Url = Str("http://example.test/extra.cab");
+    return true;
+  };
+  AdditionalCabsHost.AskYesNo = [&](const Str& Caption, const Str&) {
+    Asked.push_back(S(Caption));
+    return true;
+  };
+  SelectFileRow(AddFileRow("C:\\data\\a.txt", "a.txt"));
+  auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(PanelForPage(100));
+  ASSERT_NE(P, nullptr);
+  P->PageTabs->SetTabIndex(P->PageTabs->Tabs().IndexOf(Str("Cabinet")));
+  P->PageTabChange(P->PageTabs);
+  Pump();
+  TGrid_HeaderList_Cabinets* L = P->CabinetsList;
+  ASSERT_TRUE(L && L->AddButton && L->RemoveButton);
+  const int32_t Before = L->ListBox->Items().Count();
+  L->AddButton->Click();
+  Pump();
+  EXPECT_EQ(Info_AdditionalCabs.Stream->RecordCount(), 1);
+  ASSERT_EQ(L->ListBox->Items().Count(), Before + 1) << "the new cabinet is offered at once";
+  EXPECT_NE(S(L->ListBox->Items()[Before]).find("Extra.cab"), std::string::npos);
+  // Chosen in the list, then removed through the list's own button.
+  L->ListBox->SetItemIndex(Before);
+  if (L->ListBox->OnClick) L->ListBox->OnClick(L->ListBox);
+  Pump();
+  ASSERT_TRUE(L->RemoveButton->Enabled());
+  L->RemoveButton->Click();
+  Pump();
+  EXPECT_EQ(Info_AdditionalCabs.Stream->RecordCount(), 0);
+  EXPECT_EQ(L->ListBox->Items().Count(), Before);
+  EXPECT_EQ(Asked.size(), 2u) << "the name dialog, then the removal question";
+}
