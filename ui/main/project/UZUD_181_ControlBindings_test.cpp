@@ -511,3 +511,54 @@ TEST_F(ControlBindingsTest, TheFilePanelsCabinetPageFollowsTheProjectsCabinets) 
   EXPECT_EQ(L->ListBox->Items().Count(), Before);
   EXPECT_EQ(Asked.size(), 2u) << "the name dialog, then the removal question";
 }
+
+// A file given a new source in its properties panel reads the new file's
+// facts, and keeps the installation time the user chose: the time mode and
+// a picked date stay as they were, so panel and build agree.
+TEST_F(ControlBindingsTest, ANewSourceReadsItsFactsAndKeepsTheChosenTime) {
+  // Full paths with their drive, as the file dialog gives them.
+  char Full[MAX_PATH] = {};
+  ASSERT_GT(GetFullPathNameA(Dir.c_str(), MAX_PATH, Full, nullptr), 0u);
+  const std::string Old = std::string(Full) + "\\old.txt", New = std::string(Full) + "\\new.txt";
+  for (const auto& [Path, Bytes] : {std::pair{Old, 3}, {New, 11}}) {
+    HANDLE H = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    DWORD Written = 0;
+    WriteFile(H, "0123456789abcdef", static_cast<DWORD>(Bytes), &Written, nullptr);
+    CloseHandle(H);
+  }
+  SYSTEMTIME Picked{};
+  Picked.wYear = 2001;
+  Picked.wMonth = 2;
+  Picked.wDay = 3;
+  Picked.wHour = 4;
+  struct TCase {
+    const char* Mode;
+    bool Dated;
+  } const Cases[] = {{"#Installation time", false}, {"", true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Dated ? "picked date" : C.Mode);
+    const int32_t Row = AddFileRow(Old.c_str(), "old.txt");
+    TMFldStream& T = *Info_Files.Stream;
+    T.SetStringByName(Str("@FLD@FileITimeS"), Row, Str(C.Mode));
+    SYSTEMTIME Time = C.Dated ? Picked : SYSTEMTIME{};
+    T.SetCellByName(Str("@FLD@FileITime"), Row, &Time, ftSystemTime);
+    SelectFileRow(Row);
+    auto* P = dynamic_cast<TPropertiesPanel_FILE*>(PanelForPage(100));
+    ASSERT_TRUE(P && P->SourceEdit);
+    SendMessageA(P->SourceEdit->Handle(), EM_SETSEL, 0, -1);
+    PostMessageA(P->SourceEdit->Handle(), WM_CLEAR, 0, 0);
+    Type(New.c_str(), P->SourceEdit);
+    Pump();
+    if (P->BtnApply->Enabled()) P->BtnApply->Click();
+    Pump();
+    EXPECT_EQ(S(T.GetStringByName(Str("@FLD@FileIn"), Row)), New);
+    EXPECT_EQ(T.GetIntegerByName(Str("@FLD@FileSize"), Row), 11) << "the new file's facts";
+    EXPECT_EQ(S(T.GetStringByName(Str("@FLD@FileITimeS"), Row)), C.Mode);
+    SYSTEMTIME After{};
+    T.GetCellByName(Str("@FLD@FileITime"), Row, &After, ftSystemTime);
+    EXPECT_EQ(After.wYear, Time.wYear);
+    EXPECT_EQ(After.wDay, Time.wDay);
+    EXPECT_EQ(After.wHour, Time.wHour);
+  }
+}
