@@ -562,3 +562,29 @@ TEST_F(ControlBindingsTest, ANewSourceReadsItsFactsAndKeepsTheChosenTime) {
     EXPECT_EQ(After.wHour, Time.wHour);
   }
 }
+
+// A column width the user dragged in an item list is saved with the
+// project and shown again when the project is read.
+TEST_F(ControlBindingsTest, DraggedColumnWidthsAreSavedWithTheProject) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  auto* G = dynamic_cast<TDrawGrid*>(Info_Files.Grid);
+  ASSERT_NE(G, nullptr);
+  const int32_t Col = FindFieldColumn(Info_Files, Str("@FLD@FileOut"));
+  const int32_t Field = Info_Files.Stream->FieldIndexByName(Str("@FLD@FileOut"));
+  ASSERT_TRUE(Col >= 0 && Field >= 0);
+  const int32_t Width = G->ColWidths(Col) + 37;
+  G->SetColWidth(Col, Width);
+  const std::string Path = Dir + "\\widths.zud";
+  DeleteFileA(Path.c_str());
+  F->SetProjectPath(Str(Path.c_str()));
+  MarkProjectModified();
+  ASSERT_TRUE(F->SaveCurrentProject());
+  EXPECT_EQ(FieldAttributes(Info_Files, Field).Width, Width) << "stored by the save";
+  // Another width in the list, then the saved project read again.
+  G->SetColWidth(Col, Width - 20);
+  ASSERT_TRUE(F->OpenProjectFile(Str(Path.c_str())));
+  Pump();
+  EXPECT_EQ(FieldAttributes(Info_Files, Field).Width, Width);
+  EXPECT_EQ(G->ColWidths(Col), Width) << "shown as saved";
+}
