@@ -588,3 +588,29 @@ TEST_F(ControlBindingsTest, DraggedColumnWidthsAreSavedWithTheProject) {
   EXPECT_EQ(FieldAttributes(Info_Files, Field).Width, Width);
   EXPECT_EQ(G->ColWidths(Col), Width) << "shown as saved";
 }
+
+// A click on the single-file installer's output field asks for the output
+// file in its dialog; the name given, ".exe" added, becomes the output
+// path the page shows.
+TEST_F(ControlBindingsTest, TheSingleFileOutputFieldAsksForTheOutputFile) {
+  ASSERT_TRUE(
+      F->NavigateToPath(Str("Global;Output files;Package type [Full];Single file installer")));
+  Pump();
+  auto* Field = FirstCell<TGrid_EditPathProjectRelative_BuildSingle>(F->Grid_Basics);
+  ASSERT_NE(Field, nullptr);
+  bool Seen = false;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogCount() > 0 ? ItemDialogAt(0) : nullptr;
+    if (!D || !D->Visible()) return false;
+    Seen = true;
+    D->SetPathValue(Str("C:\\out\\setup"));
+    D->BtnOk->Click();
+    return true;
+  }});
+  Click(Field, 2, Field->Height() - 2);
+  Pump();
+  EXPECT_TRUE(Seen) << "the output file dialog was shown";
+  Str Out;
+  GetFileOut(Out);
+  EXPECT_EQ(S(Out), "C:\\out\\setup.exe");
+}
