@@ -444,13 +444,15 @@ static constinit TCellKeyBinding BasicsGrid21_G1_Rows_B3[2] = {
 };
 static constinit TInObj BasicsGrid21_G1_Rows_C3[] = {
     {.ControlClass = K::TGrid_Memo, .Height = 17, .Layout = 0x102, .FontSource = 0x1, .Left = 2, .Top = 1, .Binding = &BasicsGrid21_G1_Rows_B3[0]},
-    {.ControlClass = K::TGrid_Memo, .Height = 17, .Layout = 0x106, .FontSource = 0x1, .Left = 2, .Top = 2, .Binding = &BasicsGrid21_G1_Rows_B3[1]},
+    {.ControlClass = K::TGrid_Memo, .Height = 17, .Layout = 0x116, .FontSource = 0x1, .Left = 2, .Top = 2, .Binding = &BasicsGrid21_G1_Rows_B3[1]},
 };
 static constinit TObjsRow BasicsGrid21_G1_Rows[] = {
     {.Flags = 1, .Caption = GRID_TEXT("Version "), .CaptionFormat = 0x100, .CellCount = 1, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = BasicsGrid21_G1_Rows_C0},
     {.Flags = 1, .Caption = GRID_TEXT("Header path"), .CaptionFormat = 0x100, .CellCount = 1, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = BasicsGrid21_G1_Rows_C1},
     {.Flags = 1, .Caption = GRID_TEXT("Body path"), .CaptionFormat = 0x100, .CellCount = 1, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = BasicsGrid21_G1_Rows_C2},
-    {.Flags = 2, .Caption = GRID_TEXT("Access |nproperties "), .CaptionFormat = 0x100, .CellCount = 2, .Height = 40, .MinHeight = 40, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = BasicsGrid21_G1_Rows_C3},
+    // As high as its two fields: the parts' list below takes the page's
+    // spare height (the user may still drag this row higher).
+    {.Flags = 1, .Caption = GRID_TEXT("Access |nproperties "), .CaptionFormat = 0x100, .CellCount = 2, .Height = 40, .MinHeight = 40, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = BasicsGrid21_G1_Rows_C3},
 };
 static constinit TObjsRowGroup BasicsGrid21_G1 = {.Flags = 0x0, .Caption = GRID_TEXT("Access |nproperties "), .CaptionMarginX = 2, .CaptionFormat = 0x100, .RowCount = 4, .Color = 0xDEFFFF, .Rows = BasicsGrid21_G1_Rows};
 

@@ -20,6 +20,7 @@
 #include "ui/controls/UZUD_181_HeaderLists.h"
 #include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_Galleries.h"
+#include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
@@ -608,6 +609,10 @@ TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name == "TGrid_ImageField_Simple") return new TGrid_ImageEdit_Simple(Owner);
   if (Name == "GridIconLoad") return new TGrid_IconLoad(Owner);
   if (Name == "TGrid_BackgroundPreview_Square") return new TGrid_BackgroundPreview_Square(Owner);
+  if (Name == "TGrid_Btn_MP_ProductNameFromProject")
+    return new TGrid_Btn_MP_ProductNameFromProject(Owner);
+  if (Name == "TGrid_Btn_MP_EditVarsFunctionPlain")
+    return new TGrid_Btn_MP_EditVarsFunctionPlain(Owner);
   if (TGrid_ThumbnailsList* G = CreateGalleryDialogList(Str(Name), Owner)) return G;
   return nullptr;
 }
@@ -799,6 +804,11 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
     for (int32_t r = 0; r < GridNewEditItem->RowCount(); ++r)
       if (GridNewEditItem->RowHeights(r) > 0)
         RowsHeight += GridNewEditItem->RowHeights(r) + GridNewEditItem->GridLineWidth();
+  // The vertical scroll bar stays too (disabled while the rows fit): a
+  // grid lower than its two arrows and a thumb would squash it.
+  if (GS & WS_VSCROLL)
+    RowsHeight = std::max(RowsHeight, 2 * GetSystemMetrics(SM_CYVSCROLL) +
+                                          GetSystemMetrics(SM_CYVTHUMB));
   const int32_t Total =
       MessageHeight + RowsHeight + 4 + GridBorderAllowance + 2 * PnlGrid->BorderWidth();
   PnlGrid->SetHeight(Total);
@@ -862,7 +872,10 @@ void TFormNewEditItem::BuildRows() {
       ModeCombo = Cb;
       Ctl = Cb;
     } else if ((Ctl = CreateDialogCellControl(N, this))) {
-      Ctl->SetBounds(0, 0, c.Width > 0 ? c.Width : 120, c.Height > 0 ? c.Height : 40);
+      // A "..." button keeps its own button height: the row's edit sets it.
+      const bool More = dynamic_cast<TGrid_BitBtn_Panel_More_PopUp*>(Ctl) != nullptr;
+      Ctl->SetBounds(0, 0, c.Width > 0 ? c.Width : 120,
+                     c.Height > 0 ? c.Height : (More ? Ctl->Height() : 40));
     } else if (N.size() > 0) {
       // A cell whose class comes later: a plain panel naming it.
       auto* P = new TPanel(this);

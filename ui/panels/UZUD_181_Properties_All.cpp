@@ -469,6 +469,15 @@ void TPropertiesPanel::FitToContent() {
     if (!Group.Empty()) CurrentRowCaption = Group;
     H = ValueGridInfo.RowsHeight;
     FitGridToPanel(MainPagePanel, ValueGrid);
+    // The rows need their height inside the grid's frame and scroll bars
+    // and the page panel's insets around the grid.
+    if (ValueGrid->HandleAllocated()) {
+      // A grid lower than its scroll bar's arrows and thumb squashes it.
+      if (GetWindowLongA(ValueGrid->Handle(), GWL_STYLE) & WS_VSCROLL)
+        H = std::max(H, 2 * GetSystemMetrics(SM_CYVSCROLL) + GetSystemMetrics(SM_CYVTHUMB));
+      H += (ValueGrid->Height() - ValueGrid->ClientHeight()) +
+           (MainPagePanel->Height() - ValueGrid->Height());
+    }
     H += PageTabs->TabHeight() + 9;
     if (LanguageTabs->Visible()) H += LanguageTabs->Height();
     bool Found = false;

@@ -34,6 +34,7 @@
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/vcl/VclTest.h"
 
@@ -406,6 +407,72 @@ TEST_F(MainFrameTest, RemotePartsPageShowsTheExtensionsList) {
       Str("Global;Output files;Package type [Full + remote];Remote parts output")));
   Pump();
   EXPECT_EQ(F->Pnl_ExtensionCab->Parent(), static_cast<TWinControl*>(F->Grid_Basics));
+}
+
+// At the builder's size as it starts, the remote parts' page shows its
+// rows as high as their controls need: the access row holds its two
+// address fields whole and no more, and the parts' list below it stands
+// whole in the grid's client area with its header and both parts.
+TEST_F(MainFrameTest, RemotePartsRowsHoldTheirControlsAndTheListIsInSight) {
+  Open();
+  ControlServices.ApplyExtensionsMode(4);
+  Pump();
+  ASSERT_TRUE(F->NavigateToPath(
+      Str("Global;Output files;Package type [Full + remote];Remote parts output")));
+  Pump();
+  TDrawGrid* G = F->Grid_Basics;
+  TGrid_Info* I = GridInfoOf(G);
+  ASSERT_TRUE(I && I->Model && I->Model->GroupCount >= 3);
+  // The grid row whose band holds C's top (-1 when none).
+  auto RowOf = [&](TControl* C) {
+    for (int32_t R = G->TopRow(); R < G->RowCount(); ++R) {
+      const RECT Cell = G->CellRect(3, R);
+      if (C->Top() >= Cell.top && C->Top() < Cell.bottom) return R;
+    }
+    return -1;
+  };
+  const TObjsRowGroup* Access = I->Model->Groups[1];
+  ASSERT_GE(Access->RowCount, 4);
+  const TObjsRow& AccessRow = Access->Rows[3];
+  ASSERT_EQ(AccessRow.CellCount, 2);
+  TControl* First = LiveGridControl(AccessRow.Cells[0].Control);
+  TControl* Second = LiveGridControl(AccessRow.Cells[1].Control);
+  ASSERT_TRUE(First && Second);
+  const int32_t Row = RowOf(First);
+  ASSERT_GE(Row, 0);
+  EXPECT_EQ(RowOf(Second), Row) << "both address fields in the access row";
+  const RECT Band = G->CellRect(3, Row);
+  EXPECT_GE(Second->Top(), First->Top() + First->Height()) << "stacked, not overlapping";
+  EXPECT_EQ(Second->Left(), First->Left()) << "the second field under the first";
+  EXPECT_GT(Second->Width(), 0);
+  EXPECT_LE(Second->Left() + Second->Width(), G->ClientWidth());
+  EXPECT_LE(Second->Top() + Second->Height(), Band.bottom) << "the second field whole";
+  const int32_t Needed = Second->Top() + Second->Height() - Band.top;
+  EXPECT_LE(Band.bottom - Band.top, Needed + ScaleByScreenFactor(8))
+      << "the access row is no higher than its fields";
+  // The parts' list: whole, in sight, below the access row.
+  ASSERT_NE(F->Pnl_ExtensionCab, nullptr);
+  TControl* Panel = F->Pnl_ExtensionCab;
+  ASSERT_TRUE(Panel->Visible());
+  EXPECT_GT(RowOf(Panel), Row);
+  EXPECT_GE(Panel->Top(), 0);
+  EXPECT_LE(Panel->Top() + Panel->Height(), G->ClientHeight()) << "the list is above the fold";
+  const RECT PanelRow = G->CellRect(3, RowOf(Panel));
+  EXPECT_LE(Panel->Top() + Panel->Height(), PanelRow.bottom) << "the list inside its row";
+  int32_t ListRows = 0;
+  for (int32_t R = 0; R < F->Grid_ExtensionCabs->RowCount(); ++R)
+    ListRows += F->Grid_ExtensionCabs->RowHeights(R) + F->Grid_ExtensionCabs->GridLineWidth();
+  EXPECT_GE(F->Grid_ExtensionCabs->ClientHeight(), ListRows) << "header and both parts shown";
+  for (int32_t R = 0; R < 3; ++R)
+    EXPECT_GE(F->Grid_ExtensionCabs->RowHeights(R), ItemGridRowHeight(Info_ExtensionCabs))
+        << "row " << R << " as high as its text";
+  EXPECT_TRUE(Screenshot(F, "main_frame_remote_parts_rows"));
+  // A smaller window: the list shrinks with the page and stays whole.
+  F->SetBounds(F->Left(), F->Top(), F->Width(), F->Height() - 120);
+  Pump();
+  EXPECT_LE(Panel->Top() + Panel->Height(), G->ClientHeight()) << "after the window shrank";
+  ASSERT_GE(RowOf(Panel), 0);
+  EXPECT_LE(Panel->Top() + Panel->Height(), G->CellRect(3, RowOf(Panel)).bottom);
 }
 
 // While a settings grid loads or stores a cell the page procedure of a

@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 
@@ -215,6 +216,8 @@ void TFormMain::BindAdditionalCabs() {
       SetGridColumnCount(*G, 0);
       SetupGridColumns(T);
       G->SetColWidth(0, 14);
+      // Rows as high as the list's font and insets need, as the other lists.
+      G->SetDefaultRowHeight(ItemGridRowHeight(T));
       SetGridOwnerHandler(G);
     }
     G->OnClick = [this](TObject*) { Grid_AdditionalCabsClick(); };

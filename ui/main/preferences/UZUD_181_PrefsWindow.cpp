@@ -129,7 +129,9 @@ TFormPreferences::TFormPreferences(TComponent* AOwner, int32_t Slot) : TForm(AOw
   KeyPreview = true;
   Font().SetName(Str("Tahoma"));
   Font().SetHeight(ScaleByScreenFactor(-11));
-  SetClientSize(451 + 60, 321);
+  // Wide enough that the value column holds the filters' list and its
+  // buttons whole (the grid keeps its scroll bars).
+  SetClientSize(451 + 60 + 24, 321);
 
   PnlBottom = new TPanel(this);
   PnlBottom->Name = Str("PnlBottom");
@@ -209,9 +211,11 @@ TFormPreferences::TFormPreferences(TComponent* AOwner, int32_t Slot) : TForm(AOw
   };
   PLbFontName = Holder("PLbFontName", 220);
   LbFontName = NewLabel(PLbFontName, Str(), 0, 1, 220, 14);
+  LbFontName->SetAlign(alClient);
   LbFontName->Font().SetColor(0x000080);
   PLbCharset = Holder("PLbCharset", 220);
   LbCharset = NewLabel(PLbCharset, Str(), 0, 1, 220, 14);
+  LbCharset->SetAlign(alClient);
   BtnVarDelimiters = NewButton(GridPreferences, "BtnVarDelimiters", "Set", 0, 0, 40, 20);
   BtnVarDelimiters->OnClick = [this](TObject*) {
     if (PreferencesWindowHost.VariableDelimitersCommand)
@@ -430,8 +434,9 @@ void TFormPreferences::MakePageRows(int32_t Page) {
     case rkCharset:
       // The button, the font name beside it and the character set below.
       Cells.push_back({BtnSetEnvCharset, 4, 3, 0x2});
-      Cells.push_back({PLbFontName, 6, 5, 0x2});
-      Cells.push_back({PLbCharset, 50, 8, 0x4 | 0x10});
+      // The texts end at the value column's edge.
+      Cells.push_back({PLbFontName, 6, 5, 0x2 | 0x100});
+      Cells.push_back({PLbCharset, 50, 8, 0x4 | 0x10 | 0x100});
       Editor = BtnSetEnvCharset;
       break;
     case rkDelimiters:

@@ -469,3 +469,148 @@ TEST_F(ControlBindingsTest, PanelsFollowTheProjectsImagesAndKeepTheirSizes) {
   Url->DialogsSplitter->OnMoved(Url->DialogsSplitter);
   EXPECT_EQ(GetPanelSizeSetting(44, 120), 170);
 }
+
+// The Cabinet page of a file's properties lists the open project's
+// additional cabinets, and its Add and Remove buttons run the cabinet
+// commands: the list follows at once, on the panel the user looks at.
+TEST_F(ControlBindingsTest, TheFilePanelsCabinetPageFollowsTheProjectsCabinets) {
+  // What a person answers in the cabinet dialog and to the question.
+  std::vector<std::string> Asked;
+  AdditionalCabsHost.AskCabinet = [&](Str& Name, Str& Url, const Str& Title) {
+    Asked.push_back(S(Title));
+    Name = Str("Extra.cab");
+    Url = Str("http://example.test/extra.cab");
+    return true;
+  };
+  AdditionalCabsHost.AskYesNo = [&](const Str& Caption, const Str&) {
+    Asked.push_back(S(Caption));
+    return true;
+  };
+  SelectFileRow(AddFileRow("C:\\data\\a.txt", "a.txt"));
+  auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(PanelForPage(100));
+  ASSERT_NE(P, nullptr);
+  P->PageTabs->SetTabIndex(P->PageTabs->Tabs().IndexOf(Str("Cabinet")));
+  P->PageTabChange(P->PageTabs);
+  Pump();
+  TGrid_HeaderList_Cabinets* L = P->CabinetsList;
+  ASSERT_TRUE(L && L->AddButton && L->RemoveButton);
+  const int32_t Before = L->ListBox->Items().Count();
+  L->AddButton->Click();
+  Pump();
+  EXPECT_EQ(Info_AdditionalCabs.Stream->RecordCount(), 1);
+  ASSERT_EQ(L->ListBox->Items().Count(), Before + 1) << "the new cabinet is offered at once";
+  EXPECT_NE(S(L->ListBox->Items()[Before]).find("Extra.cab"), std::string::npos);
+  // Chosen in the list, then removed through the list's own button.
+  L->ListBox->SetItemIndex(Before);
+  if (L->ListBox->OnClick) L->ListBox->OnClick(L->ListBox);
+  Pump();
+  ASSERT_TRUE(L->RemoveButton->Enabled());
+  L->RemoveButton->Click();
+  Pump();
+  EXPECT_EQ(Info_AdditionalCabs.Stream->RecordCount(), 0);
+  EXPECT_EQ(L->ListBox->Items().Count(), Before);
+  EXPECT_EQ(Asked.size(), 2u) << "the name dialog, then the removal question";
+}
+
+// A file given a new source in its properties panel reads the new file's
+// facts, and keeps the installation time the user chose: the time mode and
+// a picked date stay as they were, so panel and build agree.
+TEST_F(ControlBindingsTest, ANewSourceReadsItsFactsAndKeepsTheChosenTime) {
+  // Full paths with their drive, as the file dialog gives them.
+  char Full[MAX_PATH] = {};
+  ASSERT_GT(GetFullPathNameA(Dir.c_str(), MAX_PATH, Full, nullptr), 0u);
+  const std::string Old = std::string(Full) + "\\old.txt", New = std::string(Full) + "\\new.txt";
+  for (const auto& [Path, Bytes] : {std::pair{Old, 3}, {New, 11}}) {
+    HANDLE H = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    DWORD Written = 0;
+    WriteFile(H, "0123456789abcdef", static_cast<DWORD>(Bytes), &Written, nullptr);
+    CloseHandle(H);
+  }
+  SYSTEMTIME Picked{};
+  Picked.wYear = 2001;
+  Picked.wMonth = 2;
+  Picked.wDay = 3;
+  Picked.wHour = 4;
+  struct TCase {
+    const char* Mode;
+    bool Dated;
+  } const Cases[] = {{"#Installation time", false}, {"", true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Dated ? "picked date" : C.Mode);
+    const int32_t Row = AddFileRow(Old.c_str(), "old.txt");
+    TMFldStream& T = *Info_Files.Stream;
+    T.SetStringByName(Str("@FLD@FileITimeS"), Row, Str(C.Mode));
+    SYSTEMTIME Time = C.Dated ? Picked : SYSTEMTIME{};
+    T.SetCellByName(Str("@FLD@FileITime"), Row, &Time, ftSystemTime);
+    SelectFileRow(Row);
+    auto* P = dynamic_cast<TPropertiesPanel_FILE*>(PanelForPage(100));
+    ASSERT_TRUE(P && P->SourceEdit);
+    SendMessageA(P->SourceEdit->Handle(), EM_SETSEL, 0, -1);
+    PostMessageA(P->SourceEdit->Handle(), WM_CLEAR, 0, 0);
+    Type(New.c_str(), P->SourceEdit);
+    Pump();
+    if (P->BtnApply->Enabled()) P->BtnApply->Click();
+    Pump();
+    EXPECT_EQ(S(T.GetStringByName(Str("@FLD@FileIn"), Row)), New);
+    EXPECT_EQ(T.GetIntegerByName(Str("@FLD@FileSize"), Row), 11) << "the new file's facts";
+    EXPECT_EQ(S(T.GetStringByName(Str("@FLD@FileITimeS"), Row)), C.Mode);
+    SYSTEMTIME After{};
+    T.GetCellByName(Str("@FLD@FileITime"), Row, &After, ftSystemTime);
+    EXPECT_EQ(After.wYear, Time.wYear);
+    EXPECT_EQ(After.wDay, Time.wDay);
+    EXPECT_EQ(After.wHour, Time.wHour);
+  }
+}
+
+// A column width the user dragged in an item list is saved with the
+// project and shown again when the project is read.
+TEST_F(ControlBindingsTest, DraggedColumnWidthsAreSavedWithTheProject) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  auto* G = dynamic_cast<TDrawGrid*>(Info_Files.Grid);
+  ASSERT_NE(G, nullptr);
+  const int32_t Col = FindFieldColumn(Info_Files, Str("@FLD@FileOut"));
+  const int32_t Field = Info_Files.Stream->FieldIndexByName(Str("@FLD@FileOut"));
+  ASSERT_TRUE(Col >= 0 && Field >= 0);
+  const int32_t Width = G->ColWidths(Col) + 37;
+  G->SetColWidth(Col, Width);
+  const std::string Path = Dir + "\\widths.zud";
+  DeleteFileA(Path.c_str());
+  F->SetProjectPath(Str(Path.c_str()));
+  MarkProjectModified();
+  ASSERT_TRUE(F->SaveCurrentProject());
+  EXPECT_EQ(FieldAttributes(Info_Files, Field).Width, Width) << "stored by the save";
+  // Another width in the list, then the saved project read again.
+  G->SetColWidth(Col, Width - 20);
+  ASSERT_TRUE(F->OpenProjectFile(Str(Path.c_str())));
+  Pump();
+  EXPECT_EQ(FieldAttributes(Info_Files, Field).Width, Width);
+  EXPECT_EQ(G->ColWidths(Col), Width) << "shown as saved";
+}
+
+// A click on the single-file installer's output field asks for the output
+// file in its dialog; the name given, ".exe" added, becomes the output
+// path the page shows.
+TEST_F(ControlBindingsTest, TheSingleFileOutputFieldAsksForTheOutputFile) {
+  ASSERT_TRUE(
+      F->NavigateToPath(Str("Global;Output files;Package type [Full];Single file installer")));
+  Pump();
+  auto* Field = FirstCell<TGrid_EditPathProjectRelative_BuildSingle>(F->Grid_Basics);
+  ASSERT_NE(Field, nullptr);
+  bool Seen = false;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogCount() > 0 ? ItemDialogAt(0) : nullptr;
+    if (!D || !D->Visible()) return false;
+    Seen = true;
+    D->SetPathValue(Str("C:\\out\\setup"));
+    D->BtnOk->Click();
+    return true;
+  }});
+  Click(Field, 2, Field->Height() - 2);
+  Pump();
+  EXPECT_TRUE(Seen) << "the output file dialog was shown";
+  Str Out;
+  GetFileOut(Out);
+  EXPECT_EQ(S(Out), "C:\\out\\setup.exe");
+}

@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
@@ -304,8 +305,13 @@ void TFormMain::BuildBasicsGrids() {
       Grid_PagesSelectCell(S, C, R, Can);
     };
     // The last column takes the width the page leaves, so the cells'
-    // controls sit in their column with no horizontal scrolling.
-    G->OnResize = [G](TObject*) { FitLastColumn(G); };
+    // controls sit in their column with no horizontal scrolling; the
+    // stretch rows share the height the page leaves, so a row that fills
+    // the page never reaches below it.
+    G->OnResize = [G](TObject*) {
+      FitRowsToHeight(G, G->Height());
+      FitLastColumn(G);
+    };
     if (Grids[I].Rows) AttachGridRows(G, Grids[I].Rows, false);
     FitLastColumn(G);
     FitCaptionColumns(G);
@@ -544,7 +550,8 @@ void TFormMain::BindExtensionCabs() {
     SetGridColumnCount(*G, 0);
     SetupGridColumns(T);
     G->SetColWidth(0, 14);
-    G->SetRowHeight(0, 16);
+    // Rows as high as the list's font and insets need, as the other lists.
+    G->SetDefaultRowHeight(ItemGridRowHeight(T));
     SetGridOwnerHandler(G);
     G->SetRowCount(std::max(T.HeaderRows + GetViewRowCount(T, 0), T.HeaderRows + 1));
   }
