@@ -96,6 +96,7 @@ struct TPathIndex {
   std::vector<std::string> KeyOf; // per record
   std::vector<int32_t> PosOf;     // per record: its place in its bucket
   int32_t Rebuilds = 0;
+  int64_t Visits = 0; // bucket entries looked at by the regrouping
 
   // Cheap when already invalid: each of many deletions calls it.
   void Invalidate() {
@@ -186,6 +187,7 @@ int32_t IndexGroupId(TPathIndex& X, const TMFldStream& T, int32_t Rec, const std
     if (It != X.Buckets.end())
       for (int32_t R : It->second) {
         if (R == Rec) continue;
+        ++X.Visits;
         if (!T.IsValidRecord(R) || RecordPathKey(T, full, R) != Key) {
           Stale = true;
           break;
@@ -885,6 +887,11 @@ TMainStream_Info* ChangeListTable(int32_t Kind) {
 int32_t PathIndexRebuilds(int32_t Kind) {
   const int32_t I = IndexOfKind(Kind);
   return I >= 0 ? ListStates[I].Paths.Rebuilds : 0;
+}
+
+int64_t PathIndexVisits(int32_t Kind) {
+  const int32_t I = IndexOfKind(Kind);
+  return I >= 0 ? ListStates[I].Paths.Visits : 0;
 }
 
 void InstallItemChangeHandlers() {
