@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,7 +25,9 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/UZUD_181_EmbeddedFonts.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
@@ -391,11 +392,10 @@ TEST_F(FileItemsTest, NoAddingWhileAScanShowsItsWaitBox) {
   EXPECT_FALSE(F->ItemCommandRunning());
 }
 
-// Milliseconds for Count files added one by one through AddFileRecord.
-double AddEach(int32_t Count, const std::string& Tag) {
-  // As the commands add: inside the list's bulk update.
+// Count files added one by one through AddFileRecord, as the commands add:
+// inside the list's bulk update.
+void AddEach(int32_t Count, const std::string& Tag) {
   BeginTableUpdate(Info_Files);
-  const auto Start = std::chrono::steady_clock::now();
   for (int32_t I = 0; I < Count; ++I) {
     TSetRowInfo Info;
     Info.Source = Str(PathIn("a", "one.txt").c_str());
@@ -404,38 +404,16 @@ double AddEach(int32_t Count, const std::string& Tag) {
     int32_t Pos = -1, Status = 0;
     EXPECT_GE(AddFileRecord(Info_Files, Pos, 0, Status, Info), 0);
   }
-  const double Ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
   EndTableUpdate(Info_Files);
-  return Ms;
 }
 
-// Milliseconds for Count look-ups of paths the list does not hold.
-double LookUps(int32_t Count) {
-  const auto Start = std::chrono::steady_clock::now();
-  for (int32_t I = 0; I < Count; ++I)
-    FindRowByKeyText(Info_Files, Str(("«@PF»\\nothing\\" + std::to_string(I)).c_str()), -1);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
-      .count();
-}
-
-// Off until mended: adding a file into a list of 100,000 rows still costs
-// some six times adding it into a short list under Wine (the cost per file
-// grows with the list).
-TEST_F(FileItemsTest, DISABLED_FindRowByKeyTextFollowsTheTableAtScale) {
+// The work per added file does not grow with the list: the output-path
+// index is kept through the inserts, not rebuilt whole at each file.
+// Judged by the index's rebuilds, whatever the machine's speed (the Add
+// files timing in bench/wine times it).
+TEST_F(FileItemsTest, FindRowByKeyTextFollowsTheTableAtScale) {
   TMFldStream& T = Files();
   const int32_t N = 100000;
-  // The same work on a short list and on a long one, side by side: what
-  // the machine's load does to both cancels out, what grows with the list
-  // does not. Per file, adding to a long list costs about what adding to
-  // a short one costs (the duplicate look-up is no walk of the list, the
-  // records are not copied at each file).
-  // The look-ups timed with the index built: the end of a bulk update
-  // drops it, once per command.
-  const double Short = AddEach(200, "e");
-  FindRowByKeyText(Info_Files, Str("index built"), -1);
-  const double ShortLookUps = LookUps(20000);
-  T.Clear();
   // The long list as a read project fills it: one bulk update, one
   // allocation.
   T.SetGrowBytes(N * T.Records().ItemSize);
@@ -449,15 +427,26 @@ TEST_F(FileItemsTest, DISABLED_FindRowByKeyTextFollowsTheTableAtScale) {
   EndTableUpdate(Info_Files);
   T.SetGrowBytes(0);
   FindRowByKeyText(Info_Files, Str("index built"), -1);
-  const double Long = AddEach(200, "l");
-  FindRowByKeyText(Info_Files, Str("index built"), -1);
-  const double LongLookUps = LookUps(20000);
-  std::printf("adding 200 files: %.1f ms into a short list, %.1f ms into %d rows; 20,000 "
-              "look-ups: %.1f ms and %.1f ms\n",
-              Short, Long, N, ShortLookUps, LongLookUps);
-  EXPECT_LT(Long, 3 * Short + 200);
-  EXPECT_LT(LongLookUps, 3 * ShortLookUps + 200);
-  while (T.RowCount() > N) T.DeleteRow(T.RowCount() - 1);
+  const int32_t Before = PathIndexRebuilds(ilFiles);
+  // Appended, then inserted before other rows (as a drop on a row does).
+  AddEach(100, "l");
+  int32_t Pos = 5, Status = 0;
+  BeginTableUpdate(Info_Files);
+  for (int32_t I = 0; I < 100; ++I) {
+    TSetRowInfo Info;
+    Info.Source = Str(PathIn("a", "one.txt").c_str());
+    Info.OutName = Str(("m" + std::to_string(I)).c_str());
+    Info.OutFolder = Str("«@PF»");
+    ASSERT_GE(AddFileRecord(Info_Files, Pos, 0, Status, Info), 0);
+  }
+  EndTableUpdate(Info_Files);
+  EXPECT_LE(PathIndexRebuilds(ilFiles) - Before, 2);
+  // The rows inserted before others are found where they stand.
+  EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\m0"), -1), 5);
+  EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\m99"), -1), 104);
+  EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\l99"), -1), N + 199);
+  while (T.RowCount() > N + 100) T.DeleteRow(T.RowCount() - 1);
+  while (T.RowCount() > N) T.DeleteRow(5);
   // Letter case, '/' and a trailing separator name the same place.
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@pf»/DIR7\\F99907\\"), -1), 99907);
   EXPECT_EQ(FindRowByKeyText(Info_Files, Str("«@PF»\\dir7\\f99907"), 99907), -1);

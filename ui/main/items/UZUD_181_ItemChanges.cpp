@@ -83,6 +83,8 @@ int32_t IndexOfKind(int32_t Kind) {
 // The page of each list's properties panel.
 constexpr int32_t kListPage[clListCount] = {100, 101, 102, 103, 105, 104, 501};
 
+int32_t IntegerOfRecord(const TMFldStream& T, int32_t Field, int32_t Rec);
+
 // ---- The index of full output paths (files and temporary files) ----
 // Full output path (letter case folded) -> the records that produce it.
 // Record numbers go stale when records are removed or inserted before
@@ -92,7 +94,9 @@ struct TPathIndex {
   bool Valid = false;
   std::unordered_map<std::string, std::vector<int32_t>> Buckets;
   std::vector<std::string> KeyOf; // per record
+  std::vector<int32_t> PosOf;     // per record: its place in its bucket
   int32_t Rebuilds = 0;
+  int64_t Visits = 0; // bucket entries looked at by the regrouping
 
   // Cheap when already invalid: each of many deletions calls it.
   void Invalidate() {
@@ -100,6 +104,7 @@ struct TPathIndex {
     Valid = false;
     std::unordered_map<std::string, std::vector<int32_t>>().swap(Buckets);
     std::vector<std::string>().swap(KeyOf);
+    std::vector<int32_t>().swap(PosOf);
   }
 };
 
@@ -121,55 +126,82 @@ void BuildPathIndex(TPathIndex& X, const TMFldStream& T) {
   const int32_t full = T.FieldIndexByName(gridfields::kFullOutPath());
   const int32_t n = T.RecordCount();
   X.KeyOf.resize(size_t(n));
+  X.PosOf.assign(size_t(n), -1);
   for (int32_t r = 0; r < n; ++r) {
     X.KeyOf[size_t(r)] = RecordPathKey(T, full, r);
-    if (!X.KeyOf[size_t(r)].empty()) X.Buckets[X.KeyOf[size_t(r)]].push_back(r);
+    if (X.KeyOf[size_t(r)].empty()) continue;
+    auto& V = X.Buckets[X.KeyOf[size_t(r)]];
+    X.PosOf[size_t(r)] = int32_t(V.size());
+    V.push_back(r);
   }
   X.Valid = true;
   ++X.Rebuilds;
 }
 
-// Record Rec now produces Key.
+// Record Rec now produces Key. A crowded path loses a record in one step:
+// the bucket's last record takes its place.
 void IndexSetKey(TPathIndex& X, int32_t Rec, const std::string& Key) {
   if (!X.Valid || Rec < 0) return;
-  if (size_t(Rec) >= X.KeyOf.size()) X.KeyOf.resize(size_t(Rec) + 1);
+  if (size_t(Rec) >= X.KeyOf.size()) {
+    X.KeyOf.resize(size_t(Rec) + 1);
+    X.PosOf.resize(size_t(Rec) + 1, -1);
+  }
   std::string& Old = X.KeyOf[size_t(Rec)];
   if (Old == Key) return;
   if (!Old.empty()) {
     auto It = X.Buckets.find(Old);
+    const int32_t At = X.PosOf[size_t(Rec)];
     if (It != X.Buckets.end()) {
       auto& V = It->second;
-      V.erase(std::remove(V.begin(), V.end(), Rec), V.end());
+      if (At >= 0 && size_t(At) < V.size() && V[size_t(At)] == Rec) {
+        const int32_t Last = V.back();
+        V[size_t(At)] = Last;
+        if (Last >= 0 && size_t(Last) < X.PosOf.size()) X.PosOf[size_t(Last)] = At;
+        V.pop_back();
+      }
       if (V.empty()) X.Buckets.erase(It);
     }
   }
   Old = Key;
-  if (!Key.empty()) X.Buckets[Key].push_back(Rec);
+  X.PosOf[size_t(Rec)] = -1;
+  if (!Key.empty()) {
+    auto& V = X.Buckets[Key];
+    X.PosOf[size_t(Rec)] = int32_t(V.size());
+    V.push_back(Rec);
+  }
 }
 
-// The other records producing Key (Rec aside).
-void IndexOthers(TPathIndex& X, const TMFldStream& T, int32_t Rec, const std::string& Key,
-                 std::vector<int32_t>& Out) {
-  Out.clear();
-  if (Key.empty()) return;
+// The group id of the other records producing Key (Rec aside): the first
+// one carried, walking no further than that record. Others is set when
+// they carry none (then every one of them is listed).
+int32_t IndexGroupId(TPathIndex& X, const TMFldStream& T, int32_t Rec, const std::string& Key,
+                     int32_t IdField, std::vector<int32_t>& Others) {
+  Others.clear();
+  if (Key.empty()) return 0;
   const int32_t full = T.FieldIndexByName(gridfields::kFullOutPath());
   for (int32_t Pass = 0; Pass < 2; ++Pass) {
     if (!X.Valid) BuildPathIndex(X, T);
-    Out.clear();
+    Others.clear();
     bool Stale = false;
     auto It = X.Buckets.find(Key);
     if (It != X.Buckets.end())
       for (int32_t R : It->second) {
         if (R == Rec) continue;
+        ++X.Visits;
         if (!T.IsValidRecord(R) || RecordPathKey(T, full, R) != Key) {
           Stale = true;
           break;
         }
-        Out.push_back(R);
+        if (const int32_t Id = IntegerOfRecord(T, IdField, R)) {
+          Others.clear();
+          return Id;
+        }
+        Others.push_back(R);
       }
-    if (!Stale) return;
+    if (!Stale) return 0;
     X.Invalidate();
   }
+  return 0;
 }
 
 // ---- Per-list state ----
@@ -240,16 +272,11 @@ void RegroupOutputPath(TListState& S, TMainStream_Info& T, int32_t Rec) {
   const std::string Key = RecordPathKey(t, full, Rec);
   IndexSetKey(S.Paths, Rec, Key);
   std::vector<int32_t> Others;
-  IndexOthers(S.Paths, t, Rec, Key, Others);
+  int32_t Id = IndexGroupId(S.Paths, t, Rec, Key, idf, Others);
   IndexSetKey(S.Paths, Rec, Key); // after a rebuild it is there already
-  int32_t Id = 0;
-  if (!Others.empty()) {
-    for (int32_t R : Others)
-      if ((Id = IntegerOfRecord(t, idf, R)) != 0) break;
-    if (Id == 0) {
-      Id = NewTableId(T, 0);
-      for (int32_t R : Others) SetIntegerOfRecord(t, idf, R, Id);
-    }
+  if (Id == 0 && !Others.empty()) {
+    Id = NewTableId(T, 0);
+    for (int32_t R : Others) SetIntegerOfRecord(t, idf, R, Id);
   }
   if (IntegerOfRecord(t, idf, Rec) != Id) {
     SetIntegerOfRecord(t, idf, Rec, Id);
@@ -860,6 +887,11 @@ TMainStream_Info* ChangeListTable(int32_t Kind) {
 int32_t PathIndexRebuilds(int32_t Kind) {
   const int32_t I = IndexOfKind(Kind);
   return I >= 0 ? ListStates[I].Paths.Rebuilds : 0;
+}
+
+int64_t PathIndexVisits(int32_t Kind) {
+  const int32_t I = IndexOfKind(Kind);
+  return I >= 0 ? ListStates[I].Paths.Visits : 0;
 }
 
 void InstallItemChangeHandlers() {

@@ -78,3 +78,4 @@ int32_t CreateLinkedExecution();
 // The full output paths of a file list, indexed for the regrouping of
 // rows that share one output (tests and benches read its counters).
 int32_t PathIndexRebuilds(int32_t Kind);
+int64_t PathIndexVisits(int32_t Kind);

@@ -406,6 +406,25 @@ TEST_F(ItemChangesTest, SharedOutputsRegroupThroughThePathIndex) {
   EXPECT_NE(Int(Info_Files, "@FLD@FileFileId", 0), 0);
   EXPECT_EQ(Int(Info_Files, "@FLD@FileFileId", 0), Int(Info_Files, "@FLD@FileFileId", 1));
   EXPECT_NE(Int(Info_Files, "@FLD@FileFileId", 2), Int(Info_Files, "@FLD@FileFileId", 0));
+
+  // Many files producing one output (each file's folder set before its
+  // name): joining or leaving the crowd looks at a few of its files, not
+  // at all of them.
+  const int32_t First = Info_Files.Stream->RowCount();
+  BeginTableUpdate(Info_Files);
+  for (int32_t I = 0; I < 3000; ++I) AddFile("C:\\Crowd", "same.exe");
+  EndTableUpdate(Info_Files);
+  const int32_t Crowd = Int(Info_Files, "@FLD@FileFileId", First);
+  EXPECT_NE(Crowd, 0);
+  EXPECT_EQ(Int(Info_Files, "@FLD@FileFileId", First + 2999), Crowd);
+  const int64_t Visits = PathIndexVisits(ilFiles);
+  const int32_t E = AddFile("C:\\Crowd", "same.exe");
+  EXPECT_EQ(Int(Info_Files, "@FLD@FileFileId", E), Crowd);
+  Info_Files.Stream->SetStringByName(Str("@FLD@FileOut"), First + 1500, Str("alone.exe"));
+  EXPECT_EQ(Int(Info_Files, "@FLD@FileFileId", First + 1500), 0);
+  Info_Files.Stream->SetStringByName(Str("@FLD@FileOut"), First + 1500, Str("same.exe"));
+  EXPECT_EQ(Int(Info_Files, "@FLD@FileFileId", First + 1500), Crowd);
+  EXPECT_LT(PathIndexVisits(ilFiles) - Visits, 100);
 }
 
 // Selected rows move to a folder; their output paths follow.
