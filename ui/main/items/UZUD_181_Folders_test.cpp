@@ -243,12 +243,15 @@ TEST_F(FoldersTest, RemovingAFolderWithManyFilesIsOnePass) {
   const Str Old = P("<@PF>\\Old"), Other = P("<@PF>\\Other");
   // 100,000 files in the folder among 10,000 elsewhere.
   const int32_t N = 110000, InFolder = 100000;
+  // Filled as a read project fills it: one bulk update, one allocation.
+  T.Stream->SetGrowBytes(N * T.Stream->Records().ItemSize);
   T.Stream->SetUpdating(true);
   for (int32_t I = 0; I < N; ++I) {
     const int32_t R = T.Stream->AddRecord(nullptr);
     T.Stream->SetString(Dir, R, I % 11 ? Old : Other);
   }
   T.Stream->SetUpdating(false);
+  T.Stream->SetGrowBytes(0);
   const int32_t Rows = T.Stream->RowCount();
   const auto Start = std::chrono::steady_clock::now();
   F->RemoveFolderEntry(Info_FilesFolders, 4);
