@@ -800,4 +800,54 @@ TEST_F(ItemBarsTest, LanguageTabsNameTheDefaultLanguage) {
   Check("a new project");
 }
 
+// The links, registry, executions and INI pages show their item buttons in
+// one row beside "Order", captioned and side by side, as the files pages do.
+TEST_F(ItemBarsTest, EachItemPageHasOneCommandRow) {
+  const struct {
+    const char* Path;
+    const char* Order;
+    std::vector<const char*> Buttons;
+    const char* Old; // the bar the buttons left
+  } Pages[] = {
+      {"Items to install;System changes;Links",
+       "TBLinks_InstOrder",
+       {"TBLinksAdd", "TB_LinkedGoTo", "TB_RelatedLinks"},
+       "ToolBar_Links"},
+      {"Items to install;System changes;Registry entries",
+       "TBRegInstOrder",
+       {"TBRegNewValue"},
+       "ToolBar_Regs"},
+      {"Items to install;Executions;Executions",
+       "TBExecInstOrder",
+       {"TBExecNewValue", "TB_ExecLinkedGoTo", "TB_ExecRelatedLinks"},
+       "ToolBar_Execs"},
+      {"Items to install;System changes;Ini files entries",
+       "TBInisInstOrder",
+       {"TBInisAdd"},
+       "ToolBar_Inis"},
+  };
+  for (const auto& P : Pages) {
+    SCOPED_TRACE(P.Path);
+    ASSERT_TRUE(F->NavigateToPath(Str(P.Path)));
+    Pump();
+    TToolButton* Order = Button(P.Order);
+    ASSERT_TRUE(Order && Order->Showing());
+    TWinControl* Row = Order->Parent();
+    int32_t Right = Order->Left() + Order->Width();
+    for (const char* Name : P.Buttons) {
+      TToolButton* B = Button(Name);
+      ASSERT_TRUE(B);
+      EXPECT_TRUE(B->Showing()) << Name;
+      EXPECT_EQ(B->Parent(), Row) << Name << " stands in the Order row";
+      EXPECT_FALSE(B->Caption().Empty()) << Name;
+      EXPECT_GE(B->Left(), Right) << Name << " does not cover the button before it";
+      Right = B->Left() + B->Width();
+    }
+    EXPECT_LE(Right, Row->Width());
+    auto* Old = Named<TToolBar>(P.Old);
+    EXPECT_TRUE(!Old || !Old->Showing()) << P.Old << " is no second row";
+  }
+  Screenshot(F, "items_inis_command_row");
+}
+
 } // namespace
