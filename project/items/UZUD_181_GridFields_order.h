@@ -99,13 +99,13 @@ inline void GetFileITime(const TMFldStream* Table, int32_t Row, _SYSTEMTIME& Tim
 // numbers) and 32 (text key), and what the tree does for the marks.
 struct TFolderTreeBinding {
   TMFldStream* Rows = nullptr;
-  // When set, the tree's row table as it is now (a rebuilt tree gets a new
-  // one); replaces Rows before each use.
-  std::function<TMFldStream*()> CurrentRows;
   std::function<void(int32_t Row)> RepaintNode;
   // The tree row of an integer folder value of an item and its execution
   // id; -1 when none.
   std::function<int32_t(int32_t Value, int32_t ExecId)> FindNodeByValue;
+  // When set, the tree's row table as it is now (a rebuilt tree gets a new
+  // one); replaces Rows before each use.
+  std::function<TMFldStream*()> CurrentRows;
 };
 enum : int32_t {
   tcValue = 10,
