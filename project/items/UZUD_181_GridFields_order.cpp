@@ -455,6 +455,7 @@ std::string FoldKey(const Str& S) {
 void RefreshFolderTreeMarks(TMainStream_Info& Table, int32_t View) {
   if (FolderTreeLockCount > 0 || !Table.Stream || View < 0 || View > 2) return;
   auto* tree = static_cast<TFolderTreeBinding*>(Table.FolderTree);
+  if (tree && tree->CurrentRows) tree->Rows = tree->CurrentRows();
   if (!tree || !tree->Rows) return;
   TMFldStream& rows = *tree->Rows;
   const TMFldStream& items = *Table.Stream;

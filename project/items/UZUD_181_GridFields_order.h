@@ -103,6 +103,9 @@ struct TFolderTreeBinding {
   // The tree row of an integer folder value of an item and its execution
   // id; -1 when none.
   std::function<int32_t(int32_t Value, int32_t ExecId)> FindNodeByValue;
+  // When set, the tree's row table as it is now (a rebuilt tree gets a new
+  // one); replaces Rows before each use.
+  std::function<TMFldStream*()> CurrentRows;
 };
 enum : int32_t {
   tcValue = 10,

@@ -437,7 +437,7 @@ TEST(FolderTree, MarksOfUsedFolders) {
   tree.SetBufferCell(tcChildren, 0, 16, kids);
   tree.SetInteger(tcChildCount, 0, 4);
   std::vector<int32_t> repainted;
-  TFolderTreeBinding bind{&tree, [&](int32_t R) { repainted.push_back(R); }, nullptr};
+  TFolderTreeBinding bind{&tree, [&](int32_t R) { repainted.push_back(R); }, nullptr, nullptr};
   t.FolderTree = &bind;
   for (const char* d : {"A", "b", "A"})
     t.Stream->SetStringByName(Str("@FLD@FileDir"), t.Stream->AppendRecord(nullptr), Str(d));

@@ -818,7 +818,8 @@ TEST_F(LinkPanelsTest, NewTimeReplacesOrderAndTreeMarks) {
                             for (int32_t R = 0; R < Tree.RowCount(); ++R)
                               if (Tree.GetInteger(tcValue, R) == Value) return R;
                             return -1;
-                          }};
+                          },
+                          nullptr};
   const Str OldField = Info_Executions.Views[0].Filter.FolderField;
   Info_Executions.Views[0].Filter.FolderField = Str("@FLD@ExecTimeI");
   Info_Executions.FolderTree = &Bind;

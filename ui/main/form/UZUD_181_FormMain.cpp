@@ -1049,6 +1049,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   if (MainWindowHost.SetNewProjectDefaults) MainWindowHost.SetNewProjectDefaults();
   RefreshProjectTrees();
   BuildCommandsStartup();
+  // The new project's languages reach the tabs and the test-language box.
+  if (Info_ProjectLangs.Stream) SetProjectLanguages(*Info_ProjectLangs.Stream);
   ProjectModified = false;
   StartupDone = true;
   EnableSaveCommands(false);

@@ -439,7 +439,8 @@ bool ReadFileProperties(TMFldStream& T, const Str& Path, bool WithAttributes, in
   GetFileExt(Path, Ext);
   std::string E(Ext.View());
   for (char& C : E) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-  if (E == ".DLL" || E == ".OCX") Flags |= 2;
+  // The extension comes without its dot.
+  if (E == "DLL" || E == "OCX") Flags |= 2;
   T.SetStringByName(Str("@FLD@FileImpNames"), Row, Names);
   T.SetIntegerByName(Str("@FLD@FileInFlags"), Row, static_cast<int32_t>(Flags));
   if (WithAttributes) {
@@ -472,7 +473,15 @@ bool FillFileRecord(TMFldStream& T, const TSetRowInfo& Info, uint32_t Flags, int
   T.SetStringByName(Str(FldFileDir), Row, Info.OutFolder);
   T.SetStringByName(Str(FldFullOutPath), Row, Info.FullOutPath);
   if (Flags & frfGroups) SetGroupColumns(&T, Row, Info.Groups);
-  SetInstallMode(T, Row, 3);
+  // The author's preferences may have a library registered from what it
+  // is: a DLL or OCX counted as shared, a self-registering one as a server.
+  int32_t Mode = 3;
+  if (State == 0 && Ok) {
+    const int32_t Facts = T.GetIntegerByName(Str("@FLD@FileInFlags"), Row);
+    if ((Facts & 2) && GetAutoStoreSharedDLLSetting()) Mode |= 0x2000;
+    if ((Facts & 1) && GetAutoStoreInProcServSetting()) Mode |= 0x4000;
+  }
+  SetInstallMode(T, Row, Mode);
   const int32_t Old = T.GetIntegerByName(Str(FldState), Row);
   T.SetIntegerByName(Str(FldState), Row, (Old & ~0xFF) | State);
   return Ok;

@@ -2,6 +2,8 @@
 // selection handlers.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_order.h"
@@ -203,13 +205,19 @@ void TFormMain::Tree_ExecTimesChange(TTreeNT*, TTreeNTNode* Node) {
   if (Time <= 0) return;
   ShowTableColumn(Info_Executions, Str("@FLD@ExecSelected"), (Time & 0x10) != 0);
   ShowTableColumn(Info_Executions, Str("@FLD@ExecWait"), (Time & ~0x6060) != 0);
-  SetListFolderFilter(Info_Executions, 0, Node->Text(), Time, 0);
+  // A linked file's node, below its time's node, stands on that time and
+  // that file.
+  const bool FileNode = Node->Parent() && NodeInteger(Node->Parent(), tcBGL) == Time;
+  const int32_t FileId = FileNode ? std::max(NodeInteger(Node, tcFGR), 0) : 0;
+  PrepareListFolderFilter(Info_Executions, FileId);
+  SetListFolderFilter(Info_Executions, 0, Node->Text(), Time, FileId);
   if (IsViewListFiltered(&Info_Executions, 0)) SyncTableCurrentRow(Info_Executions);
 }
 
 void TFormMain::Tree_SpecialSystemChangesChange(TTreeNT*, TTreeNTNode* Node) {
   FileFolderTreeKind = 7;
   if (!Node || Node->Text().Empty() || !Info_SpecialSystemChanges.Stream) return;
+  PrepareListFolderFilter(Info_SpecialSystemChanges);
   SetListFolderFilter(Info_SpecialSystemChanges, 0, Node->Text(), 0, 0);
 }
 

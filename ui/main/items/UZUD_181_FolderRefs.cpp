@@ -245,6 +245,33 @@ Str ListCurrentFolder(const TMainStream_Info& Table, int32_t View) {
   return It == CurrentFolders.end() ? Str() : It->second;
 }
 
+void PrepareListFolderFilter(TMainStream_Info& Table, int32_t FileId) {
+  TFilterInfo& F = Table.Views[0].Filter;
+  if (&Table == &Info_Executions) {
+    // An "all" node (255, 65280) lists every time whose bit it holds.
+    F.FolderField = Str("@FLD@ExecTimeI");
+    F.FolderSearchFlags = 3;
+    F.HideField = Str("@FLD@ExecTimeS");
+    // A node of a linked file lists that file's executions only.
+    F.SecondField = FileId > 0 ? Str("@FLD@FileExecId") : Str();
+  } else if (!F.FolderField.Empty()) {
+    return;
+  } else if (&Table == &Info_SpecialSystemChanges) {
+    F.FolderField = Str("@FLD@TypeS");
+  } else if (&Table == &Info_Regs) {
+    F.FolderField = Str("@FLD@RegKey");
+  } else if (&Table == &Info_Files || &Table == &Info_TempFiles || &Table == &Info_Links) {
+    F.FolderField = Str("@FLD@FileDir");
+  } else {
+    return;
+  }
+  F.FilterDirty = true;
+  if (Table.Stream) {
+    F.FolderFieldIndex = Table.Stream->FieldIndexByName(F.FolderField);
+    F.SecondFieldIndex = F.SecondField.Empty() ? -1 : Table.Stream->FieldIndexByName(F.SecondField);
+  }
+}
+
 bool SetListFolderFilter(TMainStream_Info& Table, int32_t View, const Str& Name, int32_t Number1,
                          int32_t Number2, TControl* Label) {
   if (View < 0 || View > 2) return false;

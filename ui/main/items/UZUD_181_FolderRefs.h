@@ -65,6 +65,11 @@ bool SetListFolderFilter(TMainStream_Info& Table, int32_t View, const Str& Name,
                          int32_t Number2, TControl* Label = nullptr);
 // The folder SetListFolderFilter stored last for the view (empty: none).
 Str ListCurrentFolder(const TMainStream_Info& Table, int32_t View);
+// Gives view 0 of an item list the column its folder filter compares, once:
+// the folder (files, temporary files, links), the key (registry), the time
+// by its bits (executions, the file of a linked node when FileId > 0) or
+// the kind (special system changes).
+void PrepareListFolderFilter(TMainStream_Info& Table, int32_t FileId = 0);
 
 // ---- Registry roots ----
 // The nine registry root variables into section FOLDERVARIABLES of Text.

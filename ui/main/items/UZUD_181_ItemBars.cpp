@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/main/items/UZUD_181_ItemDrags.h"
 #include "ui/main/items/UZUD_181_ItemImports.h"
@@ -22,6 +25,7 @@
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
+#include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -412,15 +416,96 @@ void MakeReturnButtons(TFormMain& F) {
 
 } // namespace
 
+// The links, registry, executions and INI pages: their item buttons join
+// the grid's bar beside "Order", captioned as the files pages' are, so that
+// each item page has one command row.
+void JoinItemButtons(TFormMain& F) {
+  const struct {
+    const char* From;
+    const char* To;
+  } Bars[] = {{"ToolBar_Links", "TBar_Grid_Links"},
+              {"ToolBar_Regs", "TBar_Grid_Regs"},
+              {"ToolBar_Execs", "TBar_Grid_Executions"},
+              {"ToolBar_Inis", "TBar_Grid_IniEntries"}};
+  const struct {
+    const char* Button;
+    const char* Caption;
+  } Captions[] = {{"TBLinksAdd", "Add"},
+                  {"TB_LinkedGoTo", "Linked file"},
+                  {"TB_RelatedLinks", "Related"},
+                  {"TBRegNewValue", "Add"},
+                  {"TBExecNewValue", "Add"},
+                  {"TB_ExecLinkedGoTo", "Linked file"},
+                  {"TB_ExecRelatedLinks", "Related"},
+                  {"TBInisAdd", "Add"}};
+  for (const auto& B : Bars) {
+    auto* From = Named<TToolBar>(F, B.From);
+    auto* To = Named<TToolBar>(F, B.To);
+    if (!From || !To) continue;
+    std::vector<TToolButton*> Moving;
+    for (int32_t I = 0; I < From->ControlCount(); ++I)
+      if (auto* Button = dynamic_cast<TToolButton*>(From->Controls(I))) Moving.push_back(Button);
+    for (TToolButton* Button : Moving) {
+      for (const auto& C : Captions)
+        if (Button->Name == Str(C.Button)) Button->SetCaption(Str(C.Caption));
+      const int32_t Width = 12 + 6 * static_cast<int32_t>(Button->Caption().Length());
+      Button->SetBounds(To->ButtonsWidth(), 0, std::max(Width, 48), 22);
+      Button->SetParent(To);
+    }
+    To->RepositionButtons();
+    From->SetVisible(false);
+  }
+}
+
 void MakeItemPageBars(TFormMain& F) {
   for (const TPageTrees& P : kPages) MakeTreeBars(F, P);
+  JoinItemButtons(F);
   MakeFileBars(F);
   MakeListButtons(F);
   MakeReturnButtons(F);
 }
 
+void BindFolderTreeMarks(TFormMain& F) {
+  struct TMarks {
+    TMainStream_Info* List;
+    int32_t Slot;
+    TTreeNT* TFormMain::*Tree;
+  };
+  static const TMarks kMarks[] = {{&Info_Files, 32, &TFormMain::TreeFilesFoldersGridFiles},
+                                  {&Info_TempFiles, 35, &TFormMain::TreeFilesFoldersGridTempFiles},
+                                  {&Info_Links, 30, &TFormMain::TreeLinksFoldersGridLinks},
+                                  {&Info_Regs, 31, &TFormMain::TreeRegsFoldersGridRegs},
+                                  {&Info_Executions, 48, &TFormMain::TreeTimesFoldersGridExecs}};
+  // One binding per list for the run; it looks up the tree's current table
+  // and form each time, so a rebuilt tree or a new form is followed.
+  static TFolderTreeBinding Bindings[std::size(kMarks)];
+  static TWeak<TFormMain> Form;
+  Form = TWeak<TFormMain>(&F);
+  for (size_t I = 0; I < std::size(kMarks); ++I) {
+    const TMarks M = kMarks[I];
+    TFolderTreeBinding& B = Bindings[I];
+    B.CurrentRows = [M] { return GetTreeTable(TTreeRef(M.Slot)); };
+    B.RepaintNode = [M](int32_t) {
+      TFormMain* Main = Form.Get();
+      if (TTreeNT* Tree = Main ? Main->*M.Tree : nullptr) Tree->Invalidate();
+    };
+    if (M.List == &Info_Executions)
+      B.FindNodeByValue = [M](int32_t Time, int32_t ExecId) {
+        const TMFldStream* T = GetTreeTable(TTreeRef(M.Slot));
+        return T ? FindExecutionTimeRow(*T, Time, ExecId) : -1;
+      };
+    M.List->FolderTree = &B;
+  }
+}
+
 void BindItemPageBars(TFormMain& F) {
   TWeak<TFormMain> Self(&F);
+  BindFolderTreeMarks(F);
+  // The folder trees' marks and the folder filters compare the lists'
+  // folder columns from the start, before any node is chosen.
+  for (TMainStream_Info* T : {&Info_Files, &Info_TempFiles, &Info_Links, &Info_Regs,
+                              &Info_Executions, &Info_SpecialSystemChanges})
+    if (T->Views[0].Filter.FolderField.Empty()) PrepareListFolderFilter(*T);
   // The execution-times tree follows the executions: rebuilt when they
   // come or go, its node texts when a bound file's path changes.
   ItemChangeHost.RefreshExecutionTimesTree = [Self] {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
+#include "ui/controls/UZUD_181_WaitBox.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/StdCtrls.h"
@@ -265,11 +267,91 @@ TEST_F(ItemBarsTest, TheFilesToolBarRunsTheFilesCommands) {
   Screenshot(F, "files_toolbar");
 }
 
+// With the author's auto-store preferences on, a library added through
+// "Add files" is registered from what it is: a DLL as shared, one that
+// registers itself as an in-process server; other files and the
+// preferences off leave the plain install mode.
+TEST_F(ItemBarsTest, AddedLibrariesTakeTheAutoStoreModes) {
+  // A library that exports DllRegisterServer: one of the system's own.
+  char Sys[MAX_PATH] = {};
+  ASSERT_GT(GetSystemDirectoryA(Sys, MAX_PATH), 0u);
+  ASSERT_TRUE(CopyFileA((std::string(Sys) + "\\oleaut32.dll").c_str(),
+                        (Dir + "\\server.dll").c_str(), FALSE));
+  WriteText(Dir + "\\plain.dll", "not an image");
+  const bool WasShared = GetAutoStoreSharedDLLSetting(),
+             WasServer = GetAutoStoreInProcServSetting();
+  struct TRestore {
+    bool Shared, Server;
+    ~TRestore() {
+      SetAutoStoreSharedDLLSetting(Shared);
+      SetAutoStoreInProcServSetting(Server);
+    }
+  } Restore{WasShared, WasServer};
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  auto AddAll = [&] {
+    TScriptService S;
+    S.ExpectOpen([](TOpenDialog& D) {
+      D.Files.Clear();
+      for (const char* N : {"server.dll", "plain.dll", "one.txt"})
+        D.Files.Add(Str((Dir + "\\" + N).c_str()));
+      return true;
+    });
+    Button("TBFilesAddfiles")->Click();
+  };
+  auto ModeOf = [&](const char* Name) {
+    for (int32_t R = 0; R < Info_Files.Stream->RowCount(); ++R)
+      if (Info_Files.Stream->GetStringByName(Str("@FLD@FileOut"), R) == Str(Name))
+        return Info_Files.Stream->GetIntegerByName(Str("@FLD@IMINT"), R);
+    return -1;
+  };
+  const struct {
+    bool Shared, Server;
+    int32_t ServerDll, PlainDll;
+  } Cases[] = {{false, false, 3, 3},
+               {true, false, 3 | 0x2000, 3 | 0x2000},
+               {false, true, 3 | 0x4000, 3},
+               {true, true, 3 | 0x6000, 3 | 0x2000}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Shared) + "," + std::to_string(C.Server));
+    SetAutoStoreSharedDLLSetting(C.Shared);
+    SetAutoStoreInProcServSetting(C.Server);
+    Info_Files.Stream->Clear();
+    AddAll();
+    ASSERT_EQ(Info_Files.Stream->RowCount(), 3);
+    EXPECT_EQ(ModeOf("server.dll"), C.ServerDll);
+    EXPECT_EQ(ModeOf("plain.dll"), C.PlainDll);
+    EXPECT_EQ(ModeOf("one.txt"), 3);
+  }
+}
+
+// The author presses "Done" in the scan window once the scan has ended;
+// the first finished window is kept as a screenshot.
+class TPressScanDone {
+public:
+  explicit TPressScanDone(const char* Shot)
+      : FScript({[this, Shot] {
+          TForm_WaitProcess* W = WaitBoxCurrent();
+          if (W && W->Visible() && W->Btn_Done && W->Btn_Done->Visible() &&
+              W->Btn_Done->Enabled()) {
+            if (Pressed == 0 && Shot) Screenshot(W, Shot);
+            W->Btn_Done->Click();
+            ++Pressed;
+          }
+          return false;
+        }}) {}
+  int32_t Pressed = 0;
+
+private:
+  VclTest::TIdleScript FScript;
+};
+
 // "Insert files" and "Load files from folder" on the Files menu and both
-// lists' popups; "Imported names" on both popups.
-// Off: the first "Load files from folder" waits on something not yet
-// found under the builder's start-up (the test hangs).
-TEST_F(ItemBarsTest, DISABLED_TheMenusAndPopupsInsertAndLoadFiles) {
+// lists' popups; "Imported names" on both popups. "Load files from
+// folder", from the menus and the files page's button, brings a folder's
+// files and those of its subfolders, and ends when the author closes the
+// finished scan window.
+TEST_F(ItemBarsTest, TheMenusAndPopupsInsertAndLoadFiles) {
   auto* Files = Named<TMenuItem>("MM_Files");
   ASSERT_TRUE(Files);
   for (const char* Caption : {"Insert files", "Load files from folder"}) {
@@ -278,24 +360,52 @@ TEST_F(ItemBarsTest, DISABLED_TheMenusAndPopupsInsertAndLoadFiles) {
     EXPECT_TRUE(F->PU_Files->Items()->Find(Str(Caption))) << Caption;
     EXPECT_TRUE(F->PU_FilesTemp->Items()->Find(Str(Caption))) << Caption;
   }
-  // The folder as the author picks it in the import dialog.
-  ItemImportHost.AskImportFolders = [](Str& Folders, Str& Masks, int32_t& Options, const Str&) {
-    Folders = Str(Dir.c_str());
+  // A folder of two files with a subfolder of one and a deeper one of one.
+  const std::string Load = Dir + "\\load";
+  for (const char* Sub : {"", "\\sub", "\\sub\\deeper"})
+    CreateDirectoryA((Load + Sub).c_str(), nullptr);
+  for (const char* Name : {"a.txt", "b.txt", "sub\\c.txt", "sub\\deeper\\d.txt"})
+    WriteText(Load + "\\" + Name, Name);
+  WriteText(Load + "\\skipped.bin", "not asked for");
+  // The folder as the author picks it in the import dialog, subfolders
+  // included.
+  ItemImportHost.AskImportFolders = [&](Str& Folders, Str& Masks, int32_t& Options, const Str&) {
+    Folders = Str(Load.c_str());
     Masks = Str("*.txt");
-    Options = 0;
+    Options = 0x100;
     return true;
   };
   ItemImportHost.AskGroups = [](Str&) { return 3; };
   {
-    TPressProgressOk Ok;
+    TPressScanDone Done("load_files_done");
     MenuItemOf(Named<TMenuItem>("MM_FilesTemp"), "Load files from folder")->Click();
+    EXPECT_EQ(Done.Pressed, 1);
   }
-  EXPECT_EQ(Info_TempFiles.Stream->RowCount(), 3);
+  EXPECT_EQ(Info_TempFiles.Stream->RowCount(), 4);
+  EXPECT_FALSE(WaitBoxCurrent()) << "the scan window closed";
   {
-    TPressProgressOk Ok;
+    TPressScanDone Done(nullptr);
     F->PU_Files->Items()->Find(Str("Load files from folder"))->Click();
+    EXPECT_EQ(Done.Pressed, 1);
   }
-  EXPECT_EQ(Info_Files.Stream->RowCount(), 3);
+  EXPECT_EQ(Info_Files.Stream->RowCount(), 4);
+  std::vector<std::string> Loaded = ListedNames();
+  std::sort(Loaded.begin(), Loaded.end());
+  EXPECT_EQ(Loaded, (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+  // The files page's own button, once more: the same four again, each
+  // a duplicate the author adds anew.
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  {
+    TScriptService S;
+    S.ExpectMessageDialog("The file is already listed",
+                          [](const Str&, const std::vector<Str>&) { return 18; }); // New all
+    TPressScanDone Done(nullptr);
+    Button("TBFilesImportFromFolder")->Click();
+    EXPECT_EQ(Done.Pressed, 1);
+  }
+  EXPECT_EQ(Info_Files.Stream->RowCount(), 8);
+  EXPECT_FALSE(WaitBoxCurrent());
 
   // A row whose file imports modules shows them.
   Info_TempFiles.Stream->SetStringByName("@FLD@FileImpNames", 0, Str("KERNEL32.dll\x02USER32.dll"));
@@ -318,9 +428,7 @@ TEST_F(ItemBarsTest, DISABLED_TheMenusAndPopupsInsertAndLoadFiles) {
 // The execution-times tree follows a linked execution and its file's new
 // path; its popup deletes what a before/after time lists, and expands and
 // collapses the tree.
-// Off: "Create execution" from a time node still makes a time-1 execution
-// (the time node does not yet set the list's time filter).
-TEST_F(ItemBarsTest, DISABLED_TheExecutionTimesTreeFollowsAndItsPopupActs) {
+TEST_F(ItemBarsTest, TheExecutionTimesTreeFollowsAndItsPopupActs) {
   AddFile("one.txt", "<@PF>");
   SelectTableRows(Info_Files, 0, 0, 0);
   ItemChangeHost.AskNewExecution = [](const Str&) { return true; };
@@ -376,28 +484,78 @@ TEST_F(ItemBarsTest, DISABLED_TheExecutionTimesTreeFollowsAndItsPopupActs) {
   EXPECT_FALSE(Tree->Items()->GetFirstNode()->Expanded());
   Named<TMenuItem>("MIExecTimes_ExpandAll")->Click();
   EXPECT_TRUE(Tree->Items()->GetFirstNode()->Expanded());
-  // With the list filtered to that time, "Create execution" starts there.
+  // "Create execution" on a time node starts at that node's time, with the
+  // list's filter off and on; on a linked file's node it is bound to that
+  // file without asking for one.
+  int32_t Time = 0, FolderAsked = 0;
+  bool Accept = false; // the author's answer in the new-item dialog
+  ItemChangeHost.AskNewExecution = nullptr;
+  NewItemsHost.AskNewItem = [&](int32_t, const Str&, uint32_t) {
+    Time = EditTable.Stream->GetIntegerByName(Str("@FLD@ExecTimeI"), 0);
+    return Accept;
+  };
+  NewItemsHost.AskFolder = [&](Str& Path, TMainStream_Info*, TMainStream_Info*, const Str&,
+                               const Str&, const Str&) {
+    ++FolderAsked;
+    Path = Info_Files.Stream->GetStringByName(Str("@FLD@FullOutPath"), 0);
+    return true;
+  };
+  // The node of a time (and file), found again after each rebuild.
+  auto NodeAt = [&](int32_t At, int32_t File) {
+    TMFldStream* T = GetTreeTable(TTreeRef(48));
+    return T ? NodeOfRow(T, FindExecutionTimeRow(*T, At, File)) : nullptr;
+  };
+  auto CreateOn = [&](int32_t At, int32_t File, bool Answer) {
+    Time = 0;
+    FolderAsked = 0;
+    Accept = Answer;
+    TTreeNTNode* On = NodeAt(At, File);
+    ASSERT_TRUE(On) << At;
+    Tree->SetSelected(On);
+    Pump();
+    Named<TMenuItem>("MIExecTimes_Createexecution")->Click();
+  };
+  CreateOn(0x10, 0, false);
+  EXPECT_EQ(Time, 0x10);
+  EXPECT_EQ(Info_Executions.Stream->RowCount(), 1) << "the dialog was cancelled";
+  CreateOn(32, Id, true);
+  EXPECT_EQ(Time, 32);
+  EXPECT_EQ(FolderAsked, 0) << "the node names the file";
+  CreateOn(32, 0, true);
+  EXPECT_EQ(Time, 32);
+  EXPECT_EQ(FolderAsked, 1) << "a linked time asks for the file";
+  ASSERT_EQ(Info_Executions.Stream->RowCount(), 3);
+  for (int32_t R = 0; R < 3; ++R) {
+    EXPECT_EQ(Info_Executions.Stream->GetIntegerByName(Str("@FLD@ExecTimeI"), R), 32);
+    EXPECT_EQ(Info_Executions.Stream->GetIntegerByName(Str("@FLD@FileExecId"), R), Id);
+  }
+
+  // The filter button lists the executions of the chosen time.
+  Tree->SetSelected(NodeAt(32, 0));
+  Pump();
   {
     TScriptService S;
     S.ExpectPopupChoice("List records belonging to the selected execution time");
     Button("TB_FoldersFilter_Execs")->Click();
   }
   EXPECT_TRUE(Button("TB_FoldersFilter_Execs")->Down());
-  {
-    int32_t Time = 0;
-    ItemChangeHost.AskNewExecution = nullptr;
-    NewItemsHost.AskNewItem = [&](int32_t, const Str&, uint32_t) {
-      Time = EditTable.Stream->GetIntegerByName(Str("@FLD@ExecTimeI"), 0);
-      return false; // the author looks and cancels
-    };
-    NewItemsHost.AskFolder = [](Str& Path, TMainStream_Info*, TMainStream_Info*, const Str&,
-                                const Str&, const Str&) {
-      Path = Info_Files.Stream->GetStringByName(Str("@FLD@FullOutPath"), 0);
-      return true;
-    };
-    Named<TMenuItem>("MIExecTimes_Createexecution")->Click();
-    EXPECT_EQ(Time, 32);
+  EXPECT_EQ(ListedDataRows(Info_Executions).size(), 3u);
+  CreateOn(0x10, 0, false);
+  EXPECT_EQ(Time, 0x10);
+  const struct {
+    int32_t Time, Id;
+    size_t Listed;
+  } Nodes[] = {{32, Id, 3}, {255, 0, 3}, {1, 0, 0}, {0xFF00, 0, 0}};
+  for (const auto& N : Nodes) {
+    TTreeNTNode* On = NodeAt(N.Time, N.Id);
+    ASSERT_TRUE(On) << N.Time;
+    Tree->SetSelected(On);
+    Pump();
+    EXPECT_EQ(ListedDataRows(Info_Executions).size(), N.Listed) << N.Time;
   }
+  Screenshot(F, "executions_time_filter");
+  Tree->SetSelected(NodeAt(32, 0));
+  Pump();
   {
     TScriptService S;
     S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
@@ -541,10 +699,9 @@ TEST_F(ItemBarsTest, TheListButtonsGoToTheListsAndRestWhileAProjectIsRead) {
 }
 
 // A list shown in install order is sorted again when a folder's install
-// order changes; a folder field changed marks its folder in the tree.
-// Off: the re-sort part passes; the folder tree's binding is not the one
-// the mark check reads (not yet found).
-TEST_F(ItemBarsTest, DISABLED_InstallOrderChangesResortAndFolderMarksFollow) {
+// order changes; the folder tree marks the folders that hold files as
+// files are moved, added and removed.
+TEST_F(ItemBarsTest, InstallOrderChangesResortAndFolderMarksFollow) {
   BeginTableUpdate(Info_FilesFolders);
   for (const char* V : {"<@PF>\\A", "<@PF>\\B"})
     Info_FilesFolders.Stream->SetStringByName("Value", Info_FilesFolders.Stream->AddRecord(nullptr),
@@ -569,12 +726,13 @@ TEST_F(ItemBarsTest, DISABLED_InstallOrderChangesResortAndFolderMarksFollow) {
   // one.txt moved to B: A is no longer marked in the files' tree.
   F->RefreshFilesFolderTrees();
   Pump();
-  auto* Binding = static_cast<TFolderTreeBinding*>(Info_Files.FolderTree);
-  ASSERT_TRUE(Binding && Binding->Rows);
   auto MarkOf = [&](const char* Key) {
-    TMFldStream& Rows = *Binding->Rows;
+    // The files' tree as it is now: the marks it shows (its nodes' counters).
+    TMFldStream* Tree = GetTreeTable(TTreeRef(32));
+    if (!Tree) return -2;
+    TMFldStream& Rows = *Tree;
     for (int32_t R = 0; R < Rows.RowCount(); ++R)
-      if (Shown(Rows.GetString(tcTextKey, R)) == Key) return Rows.GetInteger(tcShownMark, R);
+      if (Shown(Rows.GetString(tcFolderZUD, R)) == Key) return Rows.GetInteger(tcCounterOld, R);
     return -1;
   };
   EXPECT_EQ(MarkOf("<@PF>\\A"), 1);
@@ -583,6 +741,113 @@ TEST_F(ItemBarsTest, DISABLED_InstallOrderChangesResortAndFolderMarksFollow) {
       S.SetStringByName("@FLD@FileDir", R, P("<@PF>\\B"));
   EXPECT_EQ(MarkOf("<@PF>\\A"), 0);
   EXPECT_EQ(MarkOf("<@PF>\\B"), 1);
+  // A file added to A marks it again; both of B's removed unmark B.
+  BeginTableUpdate(Info_Files);
+  AddFile("three.txt", "<@PF>\\A");
+  EndTableUpdate(Info_Files);
+  EXPECT_EQ(MarkOf("<@PF>\\A"), 1);
+  BeginTableUpdate(Info_Files);
+  for (int32_t R = S.RowCount() - 1; R >= 0; --R)
+    if (Shown(S.GetStringByName(Str("@FLD@FileDir"), R)) == "<@PF>\\B") S.DeleteRow(R);
+  EndTableUpdate(Info_Files);
+  EXPECT_EQ(MarkOf("<@PF>\\B"), 0);
+  EXPECT_EQ(MarkOf("<@PF>\\A"), 1);
+}
+
+// The builder as it starts names its default language on every language
+// tab: the pages' tabs, the items' properties panels and the test-language
+// box, and so does a new project made after a language was added.
+TEST_F(ItemBarsTest, LanguageTabsNameTheDefaultLanguage) {
+  // Every tab that stands for the default language, shown or not.
+  auto DefaultTabs = [&] {
+    std::vector<std::string> Found;
+    std::vector<TWinControl*> Todo{F};
+    while (!Todo.empty()) {
+      TWinControl* C = Todo.back();
+      Todo.pop_back();
+      if (auto* T = dynamic_cast<TTabControl*>(C))
+        for (int32_t I = 0; I < T->Tabs().Count(); ++I)
+          if (std::string(T->Tabs()[I].View()).rfind("Default", 0) == 0)
+            Found.emplace_back(T->Tabs()[I].View());
+      for (int32_t I = 0; I < C->ControlCount(); ++I)
+        if (auto* W = dynamic_cast<TWinControl*>(C->Controls(I))) Todo.push_back(W);
+    }
+    return Found;
+  };
+  AddFile("one.txt", "<@PF>");
+  for (const char* Page :
+       {"Items to install;Files;Files", "Items to install;System changes;Registry entries"}) {
+    ASSERT_TRUE(F->NavigateToPath(Str(Page)));
+    Pump();
+  }
+  SelectTableRows(Info_Files, 0, 0, 0);
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  auto Check = [&](const char* When) {
+    SCOPED_TRACE(When);
+    const std::vector<std::string> Tabs = DefaultTabs();
+    EXPECT_GE(Tabs.size(), 3u) << "the two page tabs and a panel's";
+    for (const std::string& T : Tabs) EXPECT_EQ(T, "Default (English)");
+    ASSERT_TRUE(F->CBTestLng);
+    ASSERT_GT(F->CBTestLng->Items().Count(), 1);
+    const std::string First(F->CBTestLng->Items()[1].View());
+    EXPECT_EQ(First.substr(0, First.find('\x02')), "Default (English)");
+  };
+  Check("at start");
+  Screenshot(F, "language_tab_files_panel");
+  F->ResetProject();
+  Pump();
+  Check("a new project");
+}
+
+// The links, registry, executions and INI pages show their item buttons in
+// one row beside "Order", captioned and side by side, as the files pages do.
+TEST_F(ItemBarsTest, EachItemPageHasOneCommandRow) {
+  const struct {
+    const char* Path;
+    const char* Order;
+    std::vector<const char*> Buttons;
+    const char* Old; // the bar the buttons left
+  } Pages[] = {
+      {"Items to install;System changes;Links",
+       "TBLinks_InstOrder",
+       {"TBLinksAdd", "TB_LinkedGoTo", "TB_RelatedLinks"},
+       "ToolBar_Links"},
+      {"Items to install;System changes;Registry entries",
+       "TBRegInstOrder",
+       {"TBRegNewValue"},
+       "ToolBar_Regs"},
+      {"Items to install;Executions;Executions",
+       "TBExecInstOrder",
+       {"TBExecNewValue", "TB_ExecLinkedGoTo", "TB_ExecRelatedLinks"},
+       "ToolBar_Execs"},
+      {"Items to install;System changes;Ini files entries",
+       "TBInisInstOrder",
+       {"TBInisAdd"},
+       "ToolBar_Inis"},
+  };
+  for (const auto& P : Pages) {
+    SCOPED_TRACE(P.Path);
+    ASSERT_TRUE(F->NavigateToPath(Str(P.Path)));
+    Pump();
+    TToolButton* Order = Button(P.Order);
+    ASSERT_TRUE(Order && Order->Showing());
+    TWinControl* Row = Order->Parent();
+    int32_t Right = Order->Left() + Order->Width();
+    for (const char* Name : P.Buttons) {
+      TToolButton* B = Button(Name);
+      ASSERT_TRUE(B);
+      EXPECT_TRUE(B->Showing()) << Name;
+      EXPECT_EQ(B->Parent(), Row) << Name << " stands in the Order row";
+      EXPECT_FALSE(B->Caption().Empty()) << Name;
+      EXPECT_GE(B->Left(), Right) << Name << " does not cover the button before it";
+      Right = B->Left() + B->Width();
+    }
+    EXPECT_LE(Right, Row->Width());
+    auto* Old = Named<TToolBar>(P.Old);
+    EXPECT_TRUE(!Old || !Old->Showing()) << P.Old << " is no second row";
+  }
+  Screenshot(F, "items_inis_command_row");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Drags onto the item pages' trees, the lists' folder and group filters,
 // the links' folder modes and the jumps to the editing pages and back.
 #include "ui/main/items/UZUD_181_ItemDrags.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -562,13 +563,8 @@ void TFormMain::SetFolderFilterOn(int32_t Kind, bool On) {
   if (auto* B = Named<TToolButton>(*this, L->Button)) B->SetDown(On);
   if (!T->Stream) return;
   // Switched on before any folder was chosen: the list's folder column is
-  // the one compared (the executions compare by time).
-  TFilterInfo& Filter = T->Views[0].Filter;
-  if (Filter.FolderField.Empty() && (Kind == ilFiles || Kind == ilTempFiles || Kind == ilLinks ||
-                                     Kind == ilRegs)) {
-    Filter.FolderField = Str(Kind == ilRegs ? "@FLD@RegKey" : "@FLD@FileDir");
-    Filter.FolderFieldIndex = T->Stream->FieldIndexByName(Filter.FolderField);
-  }
+  // the one compared.
+  if (T->Views[0].Filter.FolderField.Empty()) PrepareListFolderFilter(*T);
   SetViewListFilter(*T, 0, On);
   if (IsViewListFiltered(T, 0)) SyncTableCurrentRow(*T);
 }

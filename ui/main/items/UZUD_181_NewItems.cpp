@@ -158,10 +158,14 @@ int32_t FindListedRegistryValue(const Str& Key, const Str& Name, int32_t Except)
 // The execution time a new execution starts with: the list's filter time
 // (the two "all" nodes stand for their first time), else 1; FileId: the
 // file the filter stands on.
+// Set while the execution-times tree's own command runs: the node's time
+// counts with the list's filter off too.
+bool TimeOfTreeNode = false;
+
 int32_t NewExecutionTime(int32_t& FileId) {
   FileId = 0;
   const TFilterInfo& F = Info_Executions.Views[0].Filter;
-  if (!F.FolderFilterOn || F.FolderValue <= 0) return 1;
+  if ((!F.FolderFilterOn && !TimeOfTreeNode) || F.FolderValue <= 0) return 1;
   FileId = F.SecondValue;
   if (F.FolderValue == 255) return 1;
   if (F.FolderValue == 65280) return 512;
@@ -612,6 +616,14 @@ int32_t CreateNewItem(int32_t Kind, int32_t At) {
   return Row;
 }
 
+int32_t CreateExecutionAtTreeTime() {
+  struct TFlag {
+    TFlag() { TimeOfTreeNode = true; }
+    ~TFlag() { TimeOfTreeNode = false; }
+  } Flag;
+  return CreateNewItem(ilExecutions, -1);
+}
+
 int32_t CreateUninstallerShortcut(int32_t At) {
   TMainStream_Info& Links = Info_Links;
   if (!Links.Stream) return -1;
@@ -876,7 +888,10 @@ void TFormMain::BindNewItems() {
         TreeTimesFoldersGridExecs->SetPopupMenu(PU);
     }
     PU->Items()->Add(NewItem(
-        this, Str("Create execution"), 0, [this](TObject* S) { MIExecAddprogramexecutionClick(S); },
+        this, Str("Create execution"), 0,
+        [this](TObject*) {
+          if (!RefuseDuringItemCommand()) CreateExecutionAtTreeTime();
+        },
         Str("MIExecTimes_Createexecution")));
   }
   if (auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Str("MILinksLinktouninstaller"))))

@@ -46,6 +46,10 @@ void BindNewItemsServices();
 // the new row, -1 when cancelled or refused. A new registry value whose
 // key and name are listed already overwrites that row (its row returned).
 int32_t CreateNewItem(int32_t Kind, int32_t At);
+// A new execution, appended, at the time (and linked file) of the node
+// selected in the execution-times tree, whether or not the list is
+// filtered to it.
+int32_t CreateExecutionAtTreeTime();
 // The uninstaller's shortcut in a folder the user chooses, before data row
 // At (-1: appended); its row, -1 when cancelled.
 int32_t CreateUninstallerShortcut(int32_t At);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "sys/FilesUt.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -122,6 +123,13 @@ void TFormMain::RebuildFolderSlot(int32_t Slot) {
   }
   const int32_t Filter = FolderTreeFilterOf && Tree ? FolderTreeFilterOf(Tree) : ffAll;
   ::RebuildFoldersTree(Tree, *Folders, TTreeRef(Slot), Filter, Str(), FoldersPopup);
+  // A list's tree marks again the folders its items lie in.
+  TMainStream_Info* List = Slot == 32   ? &Info_Files
+                           : Slot == 35 ? &Info_TempFiles
+                           : Slot == 30 ? &Info_Links
+                           : Slot == 31 ? &Info_Regs
+                                        : nullptr;
+  if (List) RefreshFolderTreeMarks(*List, 0);
 }
 
 void TFormMain::RebuildPendingFilesTree() {
@@ -193,6 +201,7 @@ void TFormMain::RefreshExecutionTimesTree() {
   TTreeNT* Tree = TreeTimesFoldersGridExecs;
   if (Tree) Tree->Items()->BeginUpdate();
   BuildExecutionTimesTree(Tree, TTreeRef(48), PopupIfPresent(this, "PUExecTimes"));
+  RefreshFolderTreeMarks(Info_Executions, 0);
   if (Tree) {
     Tree->Items()->EndUpdate();
     FireTreeChange(Tree);

@@ -30,6 +30,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/languages/UZUD_181_Languages.h"
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/main/help/UZUD_181_LeftHelpPane.h"
 #include "ui/main/items/UZUD_181_ItemDrags.h"
@@ -382,6 +383,8 @@ void SetNewProjectDefaults() {
   if (Default.Empty()) ReadInitFile(Str("Init\\Default.ifn"), Default);
   PrjInfoText = Default;
   if (ImportExportHost.LoadDefaultLanguages) ImportExportHost.LoadDefaultLanguages();
+  // The default language alone, labelled with the name just set.
+  LoadProjectLanguages(Str());
   // Without the default texts (file missing) a new project has no texts.
   if (Default.Empty()) return;
   WriteProjectSettingInt(Str("FullRollback"), 0);
