@@ -773,7 +773,8 @@ TEST_F(MainStartupTest, HelpMenuWebLinksOpenTheirAddresses) {
   WritePrefString(Str("Web"), Str("WEBKero"), Str("http://kero.example/home"));
   ChooseMenuItem(F, {"Help", "KERO home"});
   EXPECT_EQ(Asked, std::vector<std::string>{Probe});
-  EXPECT_EQ(Started, std::vector<std::string>{"C:\\Browser\\browser.exe|\"http://kero.example/home\""});
+  EXPECT_EQ(Started,
+            std::vector<std::string>{"C:\\Browser\\browser.exe|\"http://kero.example/home\""});
   EXPECT_EQ(GetFileAttributesA(Probe.c_str()), INVALID_FILE_ATTRIBUTES) << "removed";
   // No address set (the default): the program starts on its own.
   Started.clear();
