@@ -154,6 +154,9 @@ TPropertiesPanel::~TPropertiesPanel() {
 void TPropertiesPanel::AfterConstruction() {
   CreateControls();
   Created = true;
+  // A panel made after the environment font was applied (made on first
+  // show, or a floating one) shows the project's characters too.
+  if (ControlServices.GlobalFontInfo) ApplyEnvironmentFont(ControlServices.GlobalFontInfo());
   if (HandleAllocated() && !ListsFilled) {
     ListsFilled = true;
     FillLists();
@@ -164,6 +167,20 @@ void TPropertiesPanel::AfterConstruction() {
       FloatingForm = dynamic_cast<TProperties_All*>(Host->Parent());
     DockInFloatingForm();
   }
+}
+
+void TPropertiesPanel::ApplyEnvironmentFont(const TFontNameCharsetInfo& Info) {
+  const auto Charset = static_cast<uint8_t>(Info.Charset & 0xFF);
+  std::function<void(TControl*, bool)> Apply = [&](TControl* C, bool Own) {
+    if (Own || !C->ParentFont()) {
+      if (!Info.Name.Empty()) C->Font().SetName(Info.Name);
+      C->Font().SetCharset(Charset);
+    }
+    if (auto* W = dynamic_cast<TWinControl*>(C))
+      for (int32_t I = 0; I < W->ControlCount(); ++I) Apply(W->Controls(I), false);
+    C->Invalidate();
+  };
+  Apply(this, true);
 }
 
 bool TPropertiesPanel::BindGrid(TMainStream_Info* ATable) {

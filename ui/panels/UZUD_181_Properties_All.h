@@ -148,6 +148,9 @@ public:
   // Builds the frame (CreateControls), fills the lists once the window
   // exists and docks a floating panel.
   void AfterConstruction();
+  // The environment's face and character set on the panel and on every
+  // control of it that does not take its parent's font.
+  void ApplyEnvironmentFont(const TFontNameCharsetInfo& Info);
 
   // ---- The kinds' slots, in this order ----
   virtual bool BindGrid(TMainStream_Info* Table);

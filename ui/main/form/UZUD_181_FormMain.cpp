@@ -836,7 +836,11 @@ void TFormMain::ApplyIDEPlus64(bool On) {
 
 // ---- Web links ----
 
-bool TFormMain::OpenWebAddress(const Str& Address) {
+bool TFormMain::OpenWebAddress(const Str& Address, Str* Why) {
+  auto Fail = [Why](const Str& Reason) {
+    if (Why) *Why = Reason;
+    return false;
+  };
   const std::string_view A = Address.View();
   auto Starts = [&](std::string_view P) {
     if (A.size() <= P.size()) return false;
@@ -844,33 +848,41 @@ bool TFormMain::OpenWebAddress(const Str& Address) {
       if ((A[I] | 0x20) != P[I]) return false;
     return true;
   };
-  if (!Starts("http://") && !Starts("https://")) return false;
+  const Str Refused = Str("The address '") + QuoteMessageArg(Address) + "' is not a web address.";
+  if (!A.empty() && !Starts("http://") && !Starts("https://")) return Fail(Refused);
   // One quoted argument: nothing in it may close the quotes, escape the
   // closing one or start another line.
   for (const unsigned char C : A)
-    if (C < 0x20 || C == 0x7F || C == '"' || C == '\\') return false;
-  if (WorkFolder.Empty() || !AssociatedProgram || !StartProgram) return false;
+    if (C < 0x20 || C == 0x7F || C == '"' || C == '\\') return Fail(Refused);
+  const Str NoProgram("No program is registered to open web pages (.htm files).");
+  if (WorkFolder.Empty() || !AssociatedProgram || !StartProgram) return Fail(NoProgram);
   const Str Probe = WorkFolder + "\\__.htm";
   HANDLE H = CreateFileA(Probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (H == INVALID_HANDLE_VALUE) return false;
+  if (H == INVALID_HANDLE_VALUE) return Fail(NoProgram);
   CloseHandle(H);
   const Str Program = AssociatedProgram(Probe);
   DeleteFileA(Probe.c_str());
-  if (Program.Empty()) return false;
-  return StartProgram(Program, Str("\"") + Address + "\"");
+  if (Program.Empty()) return Fail(NoProgram);
+  if (StartProgram(Program, A.empty() ? Str() : Str("\"") + Address + "\"")) return true;
+  return Fail(Str("The program '") + QuoteMessageArg(Program) + "' could not be started.");
+}
+
+void TFormMain::OpenHelpWebLink(const Str& Address) {
+  Str Why;
+  if (!OpenWebAddress(Address, &Why) && !Why.Empty()) MsgWarning(Str("Warning"), Why);
 }
 
 void TFormMain::KEROhome1Click(TObject*) {
   Str A;
   GetWebKeroSetting(A);
-  OpenWebAddress(A);
+  OpenHelpWebLink(A);
 }
 
 void TFormMain::Onlinedocuments1Click(TObject*) {
   Str A;
   GetWebZUDDocsSetting(A);
-  OpenWebAddress(A);
+  OpenHelpWebLink(A);
 }
 
 void TFormMain::MAboutClick(TObject*) {

@@ -193,10 +193,14 @@ public:
 
   // ---- Web links ----
   // Opens an "http://" or "https://" address with the program associated
-  // with ".htm" files, the address its one quoted argument; false for any
-  // other address or when no program is found. The empty "__.htm" it asks
-  // the shell about is made in the work folder and removed again.
-  bool OpenWebAddress(const Str& Address);
+  // with ".htm" files, the address its one quoted argument (an empty
+  // address starts the program alone); false for any other address or when
+  // no program is found or started, with the reason in Why. The empty
+  // "__.htm" it asks the shell about is made in the work folder and
+  // removed again.
+  bool OpenWebAddress(const Str& Address, Str* Why = nullptr);
+  // The Help menu's web links: what stops one is told.
+  void OpenHelpWebLink(const Str& Address);
   // Seams: the program the shell associates with a file, and its start
   // without waiting (tests replace both; no real browser is started).
   std::function<Str(const Str& File)> AssociatedProgram;

@@ -682,7 +682,7 @@ TEST_F(MainStartupTest, WebLinksOpenOnlyWebAddressesAsOneQuotedArgument) {
       {"http://kero.example/", true},
       {"HTTPS://kero.example/docs/a b?x=1&y=2", true},
       {"https://", false},
-      {"", false},
+      {"", true},
       {" http://kero.example/", false},
       {"file:///C:/Windows/notepad.exe", false},
       {"javascript:alert(1)", false},
@@ -697,8 +697,9 @@ TEST_F(MainStartupTest, WebLinksOpenOnlyWebAddressesAsOneQuotedArgument) {
     ProbeThere = false;
     EXPECT_EQ(F->OpenWebAddress(Str(C.Address)), C.Opens);
     if (C.Opens) {
-      EXPECT_EQ(Started, std::vector<std::string>{std::string("C:\\Browser\\browser.exe \"") +
-                                                  C.Address + "\""});
+      // An empty address starts the program on its own.
+      const std::string Arg = *C.Address ? std::string("\"") + C.Address + "\"" : "";
+      EXPECT_EQ(Started, std::vector<std::string>{"C:\\Browser\\browser.exe " + Arg});
       EXPECT_TRUE(ProbeThere) << "asked about a file that exists";
     } else {
       EXPECT_TRUE(Started.empty());
@@ -710,14 +711,128 @@ TEST_F(MainStartupTest, WebLinksOpenOnlyWebAddressesAsOneQuotedArgument) {
   Started.clear();
   EXPECT_FALSE(F->OpenWebAddress(Str("http://kero.example/")));
   EXPECT_TRUE(Started.empty());
-  // The menu items read their addresses from the preferences.
-  F->AssociatedProgram = [](const Str&) { return Str("browser.exe"); };
-  WritePrefString(Str("Web"), Str("WEBKero"), Str("http://kero.example/home"));
-  WritePrefString(Str("Web"), Str("WEBZUDDocs"), Str("file:///C:/docs.htm"));
-  F->KEROhome1->Click();
-  F->Onlinedocuments1->Click();
-  EXPECT_EQ(Started, std::vector<std::string>{"browser.exe \"http://kero.example/home\""});
   FreeComponent(F);
+}
+
+namespace {
+
+// The command of the main window's menu item reached through Path (the
+// captions a user reads, without "&" and the key text), and its check.
+UINT NativeMenuItem(HWND Window, std::initializer_list<const char*> Path, bool* Checked = nullptr) {
+  HMENU Menu = GetMenu(Window);
+  UINT Id = 0;
+  for (const char* Want : Path) {
+    if (!Menu) return 0;
+    int32_t Found = -1;
+    for (int32_t I = 0; I < GetMenuItemCount(Menu) && Found < 0; ++I) {
+      char Text[128] = {};
+      GetMenuStringA(Menu, static_cast<UINT>(I), Text, sizeof Text, MF_BYPOSITION);
+      std::string Shown;
+      for (const char* C = Text; *C && *C != '\t'; ++C)
+        if (*C != '&') Shown += *C;
+      if (Shown == Want) Found = I;
+    }
+    if (Found < 0) return 0;
+    if (Checked)
+      *Checked = (GetMenuState(Menu, static_cast<UINT>(Found), MF_BYPOSITION) & MF_CHECKED) != 0;
+    Id = GetMenuItemID(Menu, Found);
+    Menu = GetSubMenu(Menu, Found);
+  }
+  return Id;
+}
+
+// The user chooses that item of the main window's menu.
+void ChooseMenuItem(TFormMain* F, std::initializer_list<const char*> Path) {
+  const UINT Id = NativeMenuItem(F->WindowHandle(), Path);
+  ASSERT_NE(Id, 0u);
+  ASSERT_NE(Id, UINT(-1));
+  SendMessageA(F->WindowHandle(), WM_COMMAND, MAKEWPARAM(Id, 0), 0);
+  VclTest::Pump();
+}
+
+} // namespace
+
+// Help > "KERO home" and "On-line documents" open their addresses with the
+// program the shell names for ".htm" files (the shell's answers are the
+// test's); a refused address and a missing program are told.
+TEST_F(MainStartupTest, HelpMenuWebLinksOpenTheirAddresses) {
+  TFormMain* F = MainFormTest::OpenMainForm();
+  ASSERT_NE(F, nullptr);
+  const std::string Probe = std::string(F->WorkFolder.View()) + "\\__.htm";
+  std::vector<std::string> Asked, Started;
+  Str Program("C:\\Browser\\browser.exe");
+  F->AssociatedProgram = [&](const Str& File) {
+    Asked.push_back(std::string(File.View()));
+    EXPECT_NE(GetFileAttributesA(File.c_str()), INVALID_FILE_ATTRIBUTES) << "the file is there";
+    return Program;
+  };
+  F->StartProgram = [&](const Str& P, const Str& Params) {
+    Started.push_back(std::string(P.View()) + "|" + std::string(Params.View()));
+    return true;
+  };
+  WritePrefString(Str("Web"), Str("WEBKero"), Str("http://kero.example/home"));
+  ChooseMenuItem(F, {"Help", "KERO home"});
+  EXPECT_EQ(Asked, std::vector<std::string>{Probe});
+  EXPECT_EQ(Started,
+            std::vector<std::string>{"C:\\Browser\\browser.exe|\"http://kero.example/home\""});
+  EXPECT_EQ(GetFileAttributesA(Probe.c_str()), INVALID_FILE_ATTRIBUTES) << "removed";
+  // No address set (the default): the program starts on its own.
+  Started.clear();
+  ChooseMenuItem(F, {"Help", "On-line documents"});
+  EXPECT_EQ(Started, std::vector<std::string>{"C:\\Browser\\browser.exe|"});
+  {
+    // An address that is not a web one is refused, and said so.
+    VclTest::TScriptService Service;
+    std::string Said;
+    Service.ExpectMessageDialog("Warning", [&](const Str& Text, const std::vector<Str>&) {
+      Said = std::string(Text.View());
+      return 1;
+    });
+    WritePrefString(Str("Web"), Str("WEBZUDDocs"), Str("file:///C:/Windows/notepad.exe"));
+    Started.clear();
+    ChooseMenuItem(F, {"Help", "On-line documents"});
+    EXPECT_TRUE(Started.empty());
+    EXPECT_NE(Said.find("is not a web address"), std::string::npos) << Said;
+  }
+  {
+    // No program registered for ".htm" files: said so, nothing started.
+    VclTest::TScriptService Service;
+    std::string Said;
+    Service.ExpectMessageDialog("Warning", [&](const Str& Text, const std::vector<Str>&) {
+      Said = std::string(Text.View());
+      return 1;
+    });
+    Program = Str();
+    ChooseMenuItem(F, {"Help", "KERO home"});
+    EXPECT_TRUE(Started.empty());
+    EXPECT_NE(Said.find("No program is registered"), std::string::npos) << Said;
+  }
+  MainFormTest::CloseMainForm(F);
+}
+
+// Help > "Page help" shows the current mode checked from the start, and
+// the mode the user chooses there.
+TEST_F(MainStartupTest, PageHelpMenuChecksTheCurrentMode) {
+  for (int32_t Mode : {0, 1}) {
+    SCOPED_TRACE(Mode);
+    TFormMain* F = MainFormTest::OpenMainForm([Mode] { SetShowHlpPanelsSetting(Mode); });
+    ASSERT_NE(F, nullptr);
+    const char* const Items[] = {"None", "Page", "Floating"};
+    auto Checks = [&] {
+      std::string S;
+      for (const char* I : Items) {
+        bool On = false;
+        EXPECT_NE(NativeMenuItem(F->WindowHandle(), {"Help", "Page help", I}, &On), 0u) << I;
+        S += On ? "x" : "-";
+      }
+      return S;
+    };
+    EXPECT_EQ(Checks(), Mode == 0 ? "x--" : "-x-");
+    ChooseMenuItem(F, {"Help", "Page help", Mode == 0 ? "Page" : "None"});
+    EXPECT_EQ(Checks(), Mode == 0 ? "-x-" : "x--");
+    EXPECT_EQ(GetShowHlpPanelsSetting(), Mode == 0 ? 1 : 0);
+    MainFormTest::CloseMainForm(F);
+  }
 }
 
 TEST_F(MainStartupTest, OpenAndSaveAsThroughTheFileDialogs) {

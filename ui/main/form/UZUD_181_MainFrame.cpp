@@ -542,7 +542,7 @@ void TFormMain::ApplyEnvironmentFont() {
   for (const char* Name : EnvironmentTrees)
     ApplyTreeFontCharset(dynamic_cast<TTreeNT*>(FindComponent(Str(Name))), Info);
   for (int32_t Page : PanelPages)
-    if (TPropertiesPanel* P = PanelForPage(Page)) Apply(P, true);
+    if (TPropertiesPanel* P = PanelForPage(Page)) P->ApplyEnvironmentFont(Info);
   // The texts of the installer's languages keep their languages' fonts.
   ApplyLanguageTabFonts();
 }

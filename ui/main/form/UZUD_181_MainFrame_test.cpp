@@ -330,6 +330,87 @@ TEST_F(MainFrameTest, EnvironmentCharsetReachesGridsTreesAndPanels) {
   EXPECT_EQ(P->Font().Charset(), ANSI_CHARSET);
 }
 
+namespace {
+
+// The character set of the font the window Control draws with.
+int32_t NativeCharset(TWinControl* Control) {
+  HFONT H = reinterpret_cast<HFONT>(SendMessageA(Control->Handle(), WM_GETFONT, 0, 0));
+  LOGFONTA L{};
+  return H && GetObjectA(H, sizeof L, &L) ? L.lfCharSet : -1;
+}
+
+// The shown edit of Root whose text is Text.
+TCustomEdit* EditShowing(TControl* Root, const char* Text) {
+  if (!Root || !Root->Visible()) return nullptr;
+  if (auto* E = dynamic_cast<TCustomEdit*>(Root); E && E->Caption() == Text) return E;
+  if (auto* W = dynamic_cast<TWinControl*>(Root))
+    for (int32_t I = 0; I < W->ControlCount(); ++I)
+      if (TCustomEdit* E = EditShowing(W->Controls(I), Text)) return E;
+  return nullptr;
+}
+
+} // namespace
+
+// Every properties panel shows a Cyrillic name in the environment's
+// character set: the one made at start-up, one made on its page's first
+// show (as on a system outside the NT family), and after a later change
+// of the set.
+TEST_F(MainFrameTest, PropertiesPanelsShowTheEnvironmentCharsetWheneverMade) {
+  Open([] {
+    SetEnvironmentCharset(RUSSIAN_CHARSET);
+    SetEnvironmentFont(Str("Tahoma"));
+  });
+  const char* const Name = "\xCF\xF0\xE8\xEC\xE5\xF0.txt";
+  MainFormTest::AddTableRow(Info_Files, {{"@FLD@FileIn", Name}, {"@FLD@FileOut", Name}});
+  MainFormTest::AddTableRow(Info_Links, {{"@FLD@LinkLinked", Name}, {"@FLD@ExecArgs", Name}});
+  MainFormTest::AddTableRow(Info_Regs, {{"@FLD@RegValName", Name}, {"@FLD@RegKey", Name}});
+  const struct {
+    int32_t Page;
+    TMainStream_Info* Table;
+    void (TFormMain::*Show)(TObject*);
+    const char* Screen;
+  } Cases[] = {
+      {100, &Info_Files, &TFormMain::TBGridFilesClick, "main_frame_cyrillic_file_panel"},
+      {102, &Info_Links, &TFormMain::TBGridLinksClick, "main_frame_cyrillic_link_panel"},
+      {103, &Info_Regs, &TFormMain::TBGridRegsClick, "main_frame_cyrillic_registry_panel"},
+  };
+  auto Judge = [&](const auto& C, int32_t Charset) {
+    TPropertiesPanel* P = PanelForPage(C.Page);
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->ValueGrid->Font().Charset(), Charset);
+    TCustomEdit* E = EditShowing(P, Name);
+    ASSERT_NE(E, nullptr) << "the panel shows the row's name";
+    EXPECT_EQ(E->Font().Charset(), Charset);
+    EXPECT_EQ(NativeCharset(E), Charset);
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Page);
+    RefreshItemTable(*C.Table);
+    (F->*C.Show)(nullptr);
+    Pump();
+    Judge(C, RUSSIAN_CHARSET);
+    EXPECT_TRUE(Screenshot(F, C.Screen));
+  }
+  // A system outside the NT family makes each page's panel when the page
+  // shows, long after the start-up applied the set.
+  PanelsLazyMode = true;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Page);
+    TPropertiesPanel* Before = PanelForPage(C.Page);
+    F->MI_GOTOVar_GEneralClick(nullptr);
+    Pump();
+    (F->*C.Show)(nullptr);
+    Pump();
+    EXPECT_NE(PanelForPage(C.Page), Before) << "made anew";
+    Judge(C, RUSSIAN_CHARSET);
+  }
+  // A later change of the set reaches the panel on show.
+  SetEnvironmentCharset(GREEK_CHARSET);
+  ProjectRoadHost.ApplyEnvironmentFont();
+  Pump();
+  Judge(Cases[2], GREEK_CHARSET);
+}
+
 // The frame's window messages: the largest size is the screen's, a moved
 // window takes the screen again, a palette is realised, menu items are
 // neither measured nor drawn by the form.
