@@ -81,6 +81,14 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    to, 50 map from, 51 remove a language; the other cells are
                    empty.
   ib_disabled.bmp  "ITEMBARIMAGES_DISABLED": the same glyphs greyed.
+  eb_enabled.bmp   "EDITORBARIMAGES": the grid fields' tool bar glyphs, 19 cells
+                   of 16 x 16 on magenta: 0 load from file (browse), 1 save to
+                   file, 2 font, 3-5 align left, centre, right, 7 word wrap,
+                   8 bold, 9 italic, 10 underline, 11 reset text format,
+                   12 remove image, 14 remove the transparent colour, 15 make
+                   project relative, 16 make absolute, 17 build, 18 import
+                   image; the other cells are empty.
+  eb_disabled.bmp  "EDITORBARIMAGES_DISABLED": the same glyphs greyed.
   galleryicons.bmp "GALLERYICONS": the galleries' default icons, 5 x 16 x 16 on
                    magenta, transparent at (0, 0): x 0 other file, 16 theme,
                    32 groups structure, 48 text, 64 project.
@@ -964,6 +972,72 @@ def letter(px, ox, x0, y0, rows, c):
                 px[y0 + y][ox + x0 + x] = c
 
 
+def editor_bar_glyphs(toolbar):
+    """The grid fields' tool bar glyphs; some are the main tool bar's."""
+    n = 19
+    px = canvas(16 * n, 16)
+    red, dred = (220, 50, 40), (140, 20, 20)
+    blue = (40, 90, 200)
+
+    def copy(cell, from_cell):
+        for y in range(16):
+            px[y][cell * 16:cell * 16 + 16] = toolbar[y][from_cell * 16:from_cell * 16 + 16]
+
+    def lines(o, spans):
+        for y, (x0, x1) in zip(range(2, 16, 3), spans):
+            fill(px, o, x0, y, x1, y + 1, DARK)
+
+    def cross(o, x0=3, y0=3, size=10):
+        for k in range(size):
+            plot(px, o, [(x0 + k, y0 + k), (x0 + k + 1, y0 + k), (x0 + size - 1 - k, y0 + k),
+                         (x0 + size - k, y0 + k)], red)
+
+    copy(0, 1)   # load from file (browse): an open folder
+    copy(1, 2)   # save to file: a disk
+    letter_a(px, 2 * 16, NAVY)  # font
+    lines(3 * 16, [(1, 14), (1, 9), (1, 14), (1, 9), (1, 12)])   # align left
+    lines(4 * 16, [(1, 14), (4, 11), (1, 14), (4, 11), (2, 13)])  # centre
+    lines(5 * 16, [(1, 14), (6, 14), (1, 14), (6, 14), (3, 14)])  # align right
+    # 7 word wrap: lines and a return arrow
+    o = 7 * 16
+    fill(px, o, 1, 2, 14, 3, DARK)
+    fill(px, o, 1, 6, 11, 7, DARK)
+    fill(px, o, 12, 6, 13, 11, blue)
+    fill(px, o, 5, 10, 13, 11, blue)
+    plot(px, o, [(6, 8), (6, 9), (6, 12), (6, 13), (7, 9), (7, 12)], blue)
+    fill(px, o, 1, 13, 3, 14, DARK)
+    # 8 bold, 9 italic, 10 underline
+    letter(px, 8 * 16, 4, 2, ["######.", "##...##", "##...##", "######.", "##...##",
+                              "##...##", "##...##", "######."], BLACK)
+    letter(px, 9 * 16, 4, 2, ["..####", "...##.", "...##.", "..##..", "..##..",
+                              ".##...", ".##...", "####.."], BLACK)
+    letter(px, 10 * 16, 4, 1, ["##..##", "##..##", "##..##", "##..##", "##..##",
+                               "##..##", ".####.", "......", "######"], BLACK)
+    # 11 reset text format: an A and a red cross
+    letter_a(px, 11 * 16, GREY)
+    cross(11 * 16, 8, 8, 6)
+    # 12 remove image: a red cross
+    cross(12 * 16)
+    # 14 remove the transparent colour: a checked square and a cross
+    o = 14 * 16
+    for y in range(2, 14):
+        for x in range(2, 14):
+            px[y][o + x] = SILVER if (x // 3 + y // 3) % 2 else WHITE
+    cross(o, 6, 6, 8)
+    # 15 make project relative: a folder and two dots
+    o = 15 * 16
+    frame_rect(px, o, 1, 4, 12, 13, (150, 110, 20), (250, 210, 80))
+    fill(px, o, 9, 12, 10, 13, NAVY)
+    fill(px, o, 12, 12, 13, 13, NAVY)
+    # 16 make absolute: a drive
+    o = 16 * 16
+    frame_rect(px, o, 1, 6, 14, 12, DARK, SILVER)
+    fill(px, o, 11, 8, 12, 9, (0, 170, 40))
+    copy(17, 10)  # build
+    copy(18, 33)  # import image
+    return px
+
+
 def item_bar_glyphs():
     n = 52
     px = canvas(16 * n, 16)
@@ -1367,6 +1441,8 @@ def main():
     pictures["tb_disabled.bmp"] = greyed(pictures["tb_enabled.bmp"])
     pictures["ib_enabled.bmp"] = item_bar_glyphs()
     pictures["ib_disabled.bmp"] = greyed(pictures["ib_enabled.bmp"])
+    pictures["eb_enabled.bmp"] = editor_bar_glyphs(pictures["tb_enabled.bmp"])
+    pictures["eb_disabled.bmp"] = greyed(pictures["eb_enabled.bmp"])
     pictures["galleryicons.bmp"] = gallery_icons()
     pictures["btn_color.bmp"] = colour_button()
     # The buttons the help chapters show in their text (markers #.NAME.#).

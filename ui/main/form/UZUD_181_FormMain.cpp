@@ -490,8 +490,12 @@ void TFormMain::CreateSharedObjects() {
     (*Lists[I])->Name = ListNames[I];
   }
   // The menu and tool bar glyphs, 16 x 16 side by side on magenta.
-  const std::pair<TImageList*, const char*> Strips[] = {{MenuBarEnabledImageList1, "MENUIMAGES"},
-                                                        {MenuBarDisabled1, "MENUIMAGES_DISABLED"}};
+  // The grid fields' tool bar glyphs, the same way.
+  const std::pair<TImageList*, const char*> Strips[] = {
+      {MenuBarEnabledImageList1, "MENUIMAGES"},
+      {MenuBarDisabled1, "MENUIMAGES_DISABLED"},
+      {EditorBarEnabledList, "EDITORBARIMAGES"},
+      {EditorBarDisabledList, "EDITORBARIMAGES_DISABLED"}};
   // The item bars' glyphs (the tool bars of the editor trees, lists and
   // panels), the same way.
   ItemBarEnabledList = new TImageList(this);

@@ -6,6 +6,7 @@
 // item lists' row cursor.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_MainFrame.h"
@@ -674,4 +676,72 @@ TEST_F(MainFrameTest, AddLanguagesAndThePageHelpChecks) {
   F->MI_Addlanguages->Click();
   Pump();
   EXPECT_TRUE(Shown);
+}
+
+namespace {
+
+// The buttons of the grid fields' tool bars under a control.
+void CollectEditorBarButtons(TWinControl* W, std::vector<TToolButton*>& Buttons) {
+  for (int32_t I = 0; I < W->ControlCount(); ++I) {
+    TControl* C = W->Controls(I);
+    if (auto* Bar = dynamic_cast<TToolBar_Bar*>(C);
+        Bar && Bar->Images == ControlServices.EditorBarEnabledList)
+      for (int32_t B = 0; B < Bar->ButtonCount(); ++B)
+        if (Bar->Buttons(B)->Style() != tbsSeparator) Buttons.push_back(Bar->Buttons(B));
+    if (auto* WC = dynamic_cast<TWinControl*>(C)) CollectEditorBarButtons(WC, Buttons);
+  }
+}
+
+// Pixels of image Index of List drawn on white that are not white.
+int32_t InkOfImage(TImageList& List, int32_t Index) {
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP Bmp = CreateCompatibleBitmap(Screen, List.Width(), List.Height());
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, Bmp);
+  RECT R{0, 0, List.Width(), List.Height()};
+  FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  List.Draw(DC, 0, 0, Index, true);
+  int32_t Ink = 0;
+  for (int32_t Y = 0; Y < R.bottom; ++Y)
+    for (int32_t X = 0; X < R.right; ++X) Ink += (GetPixel(DC, X, Y) & 0xFFFFFF) != 0xFFFFFF;
+  SelectObject(DC, Old);
+  DeleteObject(Bmp);
+  DeleteDC(DC);
+  return Ink;
+}
+
+} // namespace
+
+// The grid fields' tool bars (here an output path's Browse, Make project
+// relative, Make absolute and Build) show a picture on every button, in
+// both editor-bar lists.
+TEST_F(MainFrameTest, PathFieldButtonsShowTheirPictures) {
+  Open();
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Output files;Package type [Full];Splitted installer")));
+  Pump();
+  TImageList* On = ControlServices.EditorBarEnabledList;
+  TImageList* Off = ControlServices.EditorBarDisabledList;
+  ASSERT_TRUE(On && Off);
+  EXPECT_EQ(On->Count(), Off->Count());
+  std::vector<TToolButton*> Buttons;
+  CollectEditorBarButtons(F, Buttons);
+  std::set<int32_t> Indexes;
+  for (TToolButton* B : Buttons) Indexes.insert(B->ImageIndex);
+  for (int32_t I : {0, 15, 16, 17}) EXPECT_TRUE(Indexes.count(I)) << "the output path shows " << I;
+  for (int32_t I : Indexes) {
+    SCOPED_TRACE(I);
+    ASSERT_LT(I, On->Count());
+    EXPECT_GT(InkOfImage(*On, I), 20);
+    EXPECT_GT(InkOfImage(*Off, I), 20);
+  }
+  // The edit under the bar shows a path whole, inside its field.
+  TGrid_EditPathProjectRelative* Field = nullptr;
+  for (TToolButton* B : Buttons)
+    if (!Field) Field = dynamic_cast<TGrid_EditPathProjectRelative*>(B->Parent()->Parent()->Parent());
+  ASSERT_NE(Field, nullptr);
+  Field->SetPath(Str("C:\\Output\\setup.exe"));
+  Pump();
+  EXPECT_LE(Field->Edit->Top() + Field->Edit->Height(), Field->ClientHeight());
+  EXPECT_TRUE(Screenshot(F, "main_frame_output_path_field"));
 }
