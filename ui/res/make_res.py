@@ -83,11 +83,11 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
   ib_disabled.bmp  "ITEMBARIMAGES_DISABLED": the same glyphs greyed.
   eb_enabled.bmp   "EDITORBARIMAGES": the grid fields' tool bar glyphs, 19 cells
                    of 16 x 16 on magenta: 0 load from file (browse), 1 save to
-                   file, 2 font, 3-5 align left, centre, right, 7 word wrap,
-                   8 bold, 9 italic, 10 underline, 11 reset text format,
-                   12 remove image, 14 remove the transparent colour, 15 make
-                   project relative, 16 make absolute, 17 build, 18 import
-                   image; the other cells are empty.
+                   file, 2 font, 3-5 align left, centre, right, 6 and 7 word
+                   wrap on and off, 8 bold, 9 italic, 10 underline, 11 reset
+                   text format, 12 remove image, 13 pick and 14 remove the
+                   transparent colour, 15 make project relative, 16 make
+                   absolute, 17 build, 18 import image.
   eb_disabled.bmp  "EDITORBARIMAGES_DISABLED": the same glyphs greyed.
   galleryicons.bmp "GALLERYICONS": the galleries' default icons, 5 x 16 x 16 on
                    magenta, transparent at (0, 0): x 0 other file, 16 theme,
@@ -998,14 +998,20 @@ def editor_bar_glyphs(toolbar):
     lines(3 * 16, [(1, 14), (1, 9), (1, 14), (1, 9), (1, 12)])   # align left
     lines(4 * 16, [(1, 14), (4, 11), (1, 14), (4, 11), (2, 13)])  # centre
     lines(5 * 16, [(1, 14), (6, 14), (1, 14), (6, 14), (3, 14)])  # align right
-    # 7 word wrap: lines and a return arrow
-    o = 7 * 16
+    # 6 word wrap on: lines and a return arrow; 7 off: a line running out
+    o = 6 * 16
     fill(px, o, 1, 2, 14, 3, DARK)
     fill(px, o, 1, 6, 11, 7, DARK)
     fill(px, o, 12, 6, 13, 11, blue)
     fill(px, o, 5, 10, 13, 11, blue)
     plot(px, o, [(6, 8), (6, 9), (6, 12), (6, 13), (7, 9), (7, 12)], blue)
     fill(px, o, 1, 13, 3, 14, DARK)
+    o = 7 * 16
+    fill(px, o, 1, 2, 15, 3, DARK)
+    fill(px, o, 1, 7, 10, 8, DARK)
+    fill(px, o, 11, 7, 15, 8, blue)
+    plot(px, o, [(13, 5), (13, 6), (13, 9), (13, 10), (12, 5), (12, 10)], blue)
+    fill(px, o, 1, 12, 7, 13, DARK)
     # 8 bold, 9 italic, 10 underline
     letter(px, 8 * 16, 4, 2, ["######.", "##...##", "##...##", "######.", "##...##",
                               "##...##", "##...##", "######."], BLACK)
@@ -1018,6 +1024,15 @@ def editor_bar_glyphs(toolbar):
     cross(11 * 16, 8, 8, 6)
     # 12 remove image: a red cross
     cross(12 * 16)
+    # 13 pick the transparent colour: a dropper over a checked square
+    o = 13 * 16
+    for y in range(8, 15):
+        for x in range(1, 8):
+            px[y][o + x] = SILVER if (x // 2 + y // 2) % 2 else WHITE
+    for k in range(7):
+        plot(px, o, [(5 + k, 10 - k), (6 + k, 10 - k), (5 + k, 9 - k)], DARK)
+    fill(px, o, 11, 1, 14, 4, NAVY)
+    plot(px, o, [(4, 11)], blue)
     # 14 remove the transparent colour: a checked square and a cross
     o = 14 * 16
     for y in range(2, 14):

@@ -729,6 +729,10 @@ TEST_F(MainFrameTest, PathFieldButtonsShowTheirPictures) {
   std::set<int32_t> Indexes;
   for (TToolButton* B : Buttons) Indexes.insert(B->ImageIndex);
   for (int32_t I : {0, 15, 16, 17}) EXPECT_TRUE(Indexes.count(I)) << "the output path shows " << I;
+  // Every picture the grid fields' bars use: 0-5 load, save, font and the
+  // alignments, 6 and 7 word wrap on and off, 8-11 the styles and reset,
+  // 12-14 the image buttons, 15-18 the path and import buttons.
+  for (int32_t I = 0; I <= 18; ++I) Indexes.insert(I);
   for (int32_t I : Indexes) {
     SCOPED_TRACE(I);
     ASSERT_LT(I, On->Count());
