@@ -719,3 +719,33 @@ TEST_F(ItemChangesTest, TheCheckAfterReadingLeavesTheBuilderIdle) {
   DeleteFileA(Path.c_str());
   RemoveDirectoryA(Dir.c_str());
 }
+
+// New on a large project: the lists and grids hear of each emptied table
+// once, not once per row (a per-row redraw took minutes for 8,000 files).
+TEST_F(ItemChangesTest, NewEmptiesALargeListInOneNotification) {
+  struct TCount {
+    int32_t Calls = 0;
+    uint32_t Flags = 0;
+  } Heard;
+  TMFldStream& T = *Info_Files.Stream;
+  const int32_t Empty = F->Grid_Files->RowCount(); // a header and a blank row
+  BeginTableUpdate(Info_Files);
+  for (int32_t I = 0; I < 8000; ++I) AddFile("C:\\Big", ("f" + std::to_string(I)).c_str());
+  EndTableUpdate(Info_Files);
+  ASSERT_EQ(F->Grid_Files->RowCount(), 1 + 8000);
+  // Heard last, where the grid handler hears.
+  AddTableListener(Info_Files, TStreamMethod{[](void* O, TMMemStream*, uint32_t Flags, int32_t,
+                                                int32_t, intptr_t) {
+                                               auto& C = *static_cast<TCount*>(O);
+                                               ++C.Calls;
+                                               C.Flags |= Flags;
+                                             },
+                                             &Heard});
+  const int32_t Last = T.ListenerCount() - 1;
+  F->ResetProject();
+  T.SetListener(Last, TStreamMethod{});
+  EXPECT_EQ(T.RowCount(), 0);
+  EXPECT_LE(Heard.Calls, 3);
+  EXPECT_TRUE(Heard.Flags & scDeleted);
+  EXPECT_EQ(F->Grid_Files->RowCount(), Empty);
+}

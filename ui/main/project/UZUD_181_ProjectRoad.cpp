@@ -419,6 +419,22 @@ void InitBaseGroup() {
   LayoutGroupColumns();
 }
 
+namespace {
+// A table empties row by row; unmerged, every list and grid would redraw
+// once per row (minutes for a large project).
+void EmptyTableAtOnce(TMainStream_Info& T) {
+  if (!T.Stream) return;
+  BeginTableUpdate(T);
+  try {
+    T.Stream->Clear();
+  } catch (...) {
+    EndTableUpdate(T);
+    throw;
+  }
+  EndTableUpdate(T);
+}
+} // namespace
+
 void TFormMain::ResetProject() {
   // The stores back to the new-project state; the views follow.
   SetBufSize(ProjectHelpBuffer, 0);
@@ -429,9 +445,8 @@ void TFormMain::ResetProject() {
         &Info_SupportDLL, &Info_Paths,         &Info_Opt1,          &Info_Opt2,
         &Info_Opt3,       &Info_Sel1,          &Info_Sel2,          &Info_Sel3,
         &Info_Images,     &Info_Icons,         &Info_AdditionalCabs})
-    if (T->Stream) T->Stream->Clear();
-  for (TMainStream_Info& T : UserVariablesPool.Tables)
-    if (T.Stream) T.Stream->Clear();
+    EmptyTableAtOnce(*T);
+  for (TMainStream_Info& T : UserVariablesPool.Tables) EmptyTableAtOnce(T);
   InitBaseGroup();
   // The folder tables start again from the predefined folders.
   FillPredefinedFolderRoots();
