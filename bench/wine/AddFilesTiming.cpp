@@ -145,7 +145,10 @@ int main(int argc, char** argv) {
     if (Sum == 0) std::printf("the bare loop read nothing\n");
     for (int K = 0; K < 2; ++K) {
       const bool Long = (K == 0) != (I % 2 == 0);
+      // Emptied in one bulk update, as the builder empties a list.
+      BeginTableUpdate(Info_Files);
       Info_Files.Stream->Clear();
+      EndTableUpdate(Info_Files);
       if (Long) {
         const double R = WineClock::NowMs();
         // In one bulk update and one allocation, as a read project fills

@@ -9,6 +9,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/files/UZUD_181_ImportExport_impl.h"
@@ -550,11 +551,15 @@ bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1, T
   bool inflate = (Flags & pcCompress) || (State & 1);
   bool ok = GetContainerTables(Data, Size, EntryName, inflate, count, (Flags & pcItemTables) != 0,
                                entry.B, &found);
+  // In one bulk update per table: emptied row by row with its listeners
+  // running, a long list would redraw once per row.
   auto empty = [&] {
     for (TMainStream_Info* t : tables)
       if (t && t->Stream) {
+        BeginTableUpdate(*t);
         t->Stream->Clear();
         t->Stream->SetSorted(false);
+        EndTableUpdate(*t);
       }
   };
   if (!found) {

@@ -16,6 +16,7 @@
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/files/UZUD_181_ImportExport_impl.h"
@@ -664,6 +665,33 @@ TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
   EXPECT_FALSE(
       ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream, Str("NOSUCH")));
   EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
+}
+
+// A table whose entry is absent empties in one bulk update: its lists and
+// grids (the listeners after the model's own) hear of it once, not once
+// per row.
+TEST_F(ProjectFileTest, AnAbsentEntryEmptiesItsTableInOneNotification) {
+  TTempBuf b;
+  Save(b.B);
+  TMFldStream& T = *Info_Sel1.Stream;
+  T.Clear();
+  for (int32_t I = 0; I < 2000; ++I) T.AddRecord(nullptr);
+  struct TCount {
+    int32_t Calls = 0;
+  } Model, View;
+  auto Counter = [](void* O, TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
+    ++static_cast<TCount*>(O)->Calls;
+  };
+  const int32_t First = T.ListenerCount();
+  AddTableListener(Info_Sel1, TStreamMethod{Counter, &Model});
+  AddTableListener(Info_Sel1, TStreamMethod{Counter, &View});
+  EXPECT_FALSE(
+      ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream, Str("NOSUCH")));
+  T.SetListener(First + 1, TStreamMethod{});
+  T.SetListener(First, TStreamMethod{});
+  EXPECT_EQ(T.RecordCount(), 0);
+  EXPECT_GE(View.Calls, 1);
+  EXPECT_LE(View.Calls, 3);
 }
 
 // ---- Loads that stay what they were ----
