@@ -273,13 +273,21 @@ TGrid_ConditionTree::TGrid_ConditionTree(TComponent* AOwner) : TPanel(AOwner) {
 
   Tree = new TTreeNT(this);
   Tree->SetParent(this);
+  // The main window's set-up comes first: it replaces the options and the
+  // change handler, which this tree sets again as it needs them.
+  if (ControlServices.BindMainWindowTree)
+    ControlServices.BindMainWindowTree(Tree, FTable.get(), true);
+  const auto MainChanged = Tree->OnChange;
   Tree->SetOptions(toAutoExpand | toAutoScroll | toEvenHeight | toReadOnly | toRightClickSelect |
                    toShowButtons | toShowLines | toShowRoot);
   Tree->SetAlign(alClient);
   Tree->SetBorderStyle(bsNone);
   Tree->Ctl3D = false;
   Tree->ParentCtl3D = false;
-  Tree->OnChange = [this](TObject*, TTreeNTNode*) { UpdateToolbar(); };
+  Tree->OnChange = [this, MainChanged](TObject* Sender, TTreeNTNode* Node) {
+    if (MainChanged) MainChanged(Sender, Node);
+    UpdateToolbar();
+  };
   Tree->OnDblClick = [this](TObject*) {
     if (Tree->Selected() && NodeKind(Tree->Selected()) == ckOperand) EditExpression();
   };
@@ -308,10 +316,17 @@ void TGrid_ConditionTree::AttachPopupMenu() {
 }
 
 int32_t TGrid_ConditionTree::NodeKind(const TTreeNTNode* Node) const {
-  if (!Node || Node->Tree() != Tree || !FTable) return 0;
-  const int32_t Row = static_cast<int32_t>(Node->Data);
-  if (Row < 0 || Row >= FTable->RowCount()) return 0;
+  const int32_t Row = RowOfNode(Node);
+  if (Row < 0) return 0;
   return static_cast<int32_t>(static_cast<uint32_t>(FTable->GetInteger(tcType, Row)) >> 16);
+}
+
+int32_t TGrid_ConditionTree::RowOfNode(const TTreeNTNode* Node) const {
+  if (!Node || Node->Tree() != Tree || !FTable) return -1;
+  const auto Id = static_cast<int32_t>(Node->Id());
+  for (int32_t R = 0, N = FTable->RowCount(); R < N; ++R)
+    if (FTable->GetInteger(tcNodeHandle, R) == Id) return R;
+  return -1;
 }
 
 Str TGrid_ConditionTree::GetConditionText() {
@@ -333,11 +348,22 @@ void TGrid_ConditionTree::Rebuild(int32_t SelectRow) {
     const int32_t P = L.Parent[static_cast<size_t>(Row)];
     TTreeNTNode* Parent = P >= 0 ? Made[static_cast<size_t>(P)] : nullptr;
     const Str Caption = FTable->GetString(tcTreeS, Row);
-    Made[static_cast<size_t>(Row)] = Parent ? Items->AddChildObject(Parent, Caption, Row)
-                                            : Items->AddObject(nullptr, Caption, Row);
+    TTreeNTNode* N = Parent ? Items->AddChild(Parent, Caption) : Items->Add(nullptr, Caption);
+    // A node names its row by its id, as the main window's trees do: its
+    // drawing and expand handlers find the row through it.
+    N->Data = static_cast<intptr_t>(N->Id());
+    FTable->SetInteger(tcNodeHandle, Row, static_cast<int32_t>(N->Id()));
+    FTable->SetInteger(tcTreeObject, Row, static_cast<int32_t>(Tree->Id()));
+    Made[static_cast<size_t>(Row)] = N;
   }
-  Tree->FullExpand();
+  // What the user opened or closed stays so (the rows carry it over).
+  for (int32_t Row = 0, N = FTable->RowCount(); Row < N; ++Row)
+    if (TTreeNTNode* Node = Made[static_cast<size_t>(Row)])
+      if ((FTable->GetInteger(tcNodeMode, Row) & nmExpanded) && Node->Count() > 0)
+        Node->Expand(false);
   Items->EndUpdate();
+  if (ControlServices.BindMainWindowTree)
+    ControlServices.BindMainWindowTree(Tree, FTable.get(), false);
   if (SelectRow >= 0 && SelectRow < static_cast<int32_t>(Made.size()) &&
       Made[static_cast<size_t>(SelectRow)])
     Tree->SetSelected(Made[static_cast<size_t>(SelectRow)]);
@@ -347,7 +373,7 @@ void TGrid_ConditionTree::SetConditionText(const Str& Text) {
   // The node at the selected row stays selected, as the rows keep their
   // order through a parse.
   int32_t Keep = -1;
-  if (TTreeNTNode* S = Tree->Selected()) Keep = static_cast<int32_t>(S->Data);
+  if (TTreeNTNode* S = Tree->Selected()) Keep = RowOfNode(S);
   if (FInside) Keep = FInsideSelect;
   FTable = ListKind ? ConditionListToTable(FTable.get(), Text, DisplayConverter, PopupName)
                     : ConditionTextToTable(FTable.get(), Text, PopupName);
@@ -384,8 +410,8 @@ Str TGrid_ConditionTree::GetSelectedExpression() {
 void TGrid_ConditionTree::SetSelectedExpression(const Str& Text) {
   TTreeNTNode* S = Tree->Selected();
   if (!S) return;
-  const int32_t Row = static_cast<int32_t>(S->Data);
-  if (Row < 0 || Row >= FTable->RowCount()) return;
+  const int32_t Row = RowOfNode(S);
+  if (Row < 0) return;
   // An operator's caption is its name: text there would be written as an
   // operator.
   if (NodeKind(S) != ckOperand) return;
@@ -424,7 +450,7 @@ void TGrid_ConditionTree::InsertCondition(int32_t Kind, const Str& Expression, b
   TConditionModel M(FTable.get());
   TTreeNTNode* Sel = Tree->Selected();
   if (!M.Empty() && !Sel) return;
-  const int32_t S = Sel ? static_cast<int32_t>(Sel->Data) : -1;
+  const int32_t S = Sel ? RowOfNode(Sel) : -1;
   if (!M.Empty() && !M.Valid(S)) return;
   int32_t Select = -1;
   if (M.Empty()) {
@@ -532,7 +558,7 @@ void TGrid_ConditionTree::RemoveExpression() {
   TTreeNTNode* N;
   if (!Self || !FindAgain(A, N) || !N) return;
   TConditionModel M(FTable.get());
-  const int32_t S = static_cast<int32_t>(N->Data);
+  const int32_t S = RowOfNode(N);
   if (!M.Valid(S)) return;
   M.Detach(S);
   StoreModel(M, -1);
@@ -573,7 +599,7 @@ void TGrid_ConditionTree::ApplyNot() {
   TTreeNTNode* Sel = Tree->Selected();
   if (!Sel) return;
   TConditionModel M(FTable.get());
-  const int32_t S = static_cast<int32_t>(Sel->Data);
+  const int32_t S = RowOfNode(Sel);
   if (!M.Valid(S)) return;
   const int32_t Not = M.Add(ckNot, Str(), M.ParentOf(S));
   M.Wrap(S, Not);
@@ -584,7 +610,7 @@ void TGrid_ConditionTree::RemoveNot() {
   TTreeNTNode* Sel = Tree->Selected();
   if (!Sel) return;
   TConditionModel M(FTable.get());
-  int32_t S = static_cast<int32_t>(Sel->Data);
+  int32_t S = RowOfNode(Sel);
   if (!M.Valid(S)) return;
   const int32_t Not = M.KindOf(S) == ckNot               ? S
                       : M.KindOf(M.ParentOf(S)) == ckNot ? M.ParentOf(S)

@@ -65,6 +65,8 @@ public:
 
   // The kind of a node of this tree (0 for none).
   int32_t NodeKind(const TTreeNTNode* Node) const;
+  // The definition row of a node of this tree (-1 for none).
+  int32_t RowOfNode(const TTreeNTNode* Node) const;
   // Inserts at the selected node (see the tree operations); Kind ckNone or
   // ckNot..ckXor; Second only for a new operator under an operator.
   void InsertCondition(int32_t Kind, const Str& Expression, bool Associate,

@@ -35,6 +35,7 @@ class TMFldStream;
 struct TMemBufInfo;
 class TCustomEdit;
 class TTreeNTNode;
+class TTreeNT;
 
 struct TControlServices {
   // ---- The main form's shared objects (set by the main form while it
@@ -392,6 +393,14 @@ struct TControlServices {
   std::function<void(int32_t HelpContext)> SetPickerHelpContext;
   // False while the main window has tree callbacks switched off.
   std::function<bool()> TreeCallbacksEnabled;
+  // A grid cell's tree shows the rows of Table (a tree-definition table
+  // whose NodeHandle and TreeObject columns name its nodes, each node's
+  // Data its id): the main window binds it to Table, draws its nodes, and
+  // its change, expand and collapse handlers become the tree's (expanding
+  // recorded in the rows). With Standard: its whole standard tree set-up
+  // first (font, options, mouse handlers too). Called again after every
+  // rebuild with the tree's current table. Null: plain nodes.
+  std::function<void(TTreeNT* Tree, TMFldStream* Table, bool Standard)> BindMainWindowTree;
 
   // ---- Item dialogs ----
   // The main window's search-path panel, lent to the project search-paths

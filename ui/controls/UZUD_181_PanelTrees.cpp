@@ -331,6 +331,11 @@ TGrid_PanelTree::TGrid_PanelTree(TComponent* AOwner) : TPanel(AOwner) {
   Tree->SetItemHeight(ScaleByScreenFactor(16));
   Binding.Tree = Tree;
   Binding.Changed = [this] { PanelTreeChanged(); };
+  // The main window draws the nodes and keeps what is expanded; its change
+  // handler is heard through NodeChanged.
+  if (ControlServices.BindMainWindowTree)
+    ControlServices.BindMainWindowTree(Tree, Binding.Definition.get(), false);
+  FMainChanged = Tree->OnChange;
   Tree->OnChange = [this](TObject* Sender, TTreeNTNode* Node) { NodeChanged(Sender, Node); };
 }
 
@@ -340,8 +345,14 @@ TGrid_PanelTree::~TGrid_PanelTree() {
   if (Tree) Tree->OnChange = nullptr;
 }
 
-void TGrid_PanelTree::NodeChanged(TObject*, TTreeNTNode*) {
+void TGrid_PanelTree::NodeChanged(TObject* Sender, TTreeNTNode* Node) {
   if (FBuilding) return;
+  if (Sender && Node && FMainChanged) {
+    TWeak<TGrid_PanelTree> Self(this);
+    const auto H = FMainChanged;
+    H(Sender, Node);
+    if (!Self) return;
+  }
   FieldChanged(this, 0);
 }
 
@@ -399,10 +410,18 @@ Str TGrid_FoldersTree::Value() {
 // Trees of a stored text
 // ======================================================================
 
+int32_t TGrid_TextTree::RowOfNode(const TTreeNTNode* Node) const {
+  const TMFldStream* T = Binding.Definition.get();
+  if (!Node || Node->Tree() != Tree || !T) return -1;
+  const auto Id = static_cast<int32_t>(Node->Id());
+  for (int32_t R = 0, N = T->RowCount(); R < N; ++R)
+    if (T->GetInteger(tcNodeHandle, R) == Id) return R;
+  return -1;
+}
+
 Str TGrid_TextTree::NodeKey(const TTreeNTNode* Node) const {
-  if (!Node || Node->Tree() != Tree) return Str();
-  const auto I = static_cast<size_t>(Node->Data);
-  return I < FKeys.size() ? FKeys[I] : Str();
+  const int32_t R = RowOfNode(Node);
+  return R >= 0 && static_cast<size_t>(R) < FKeys.size() ? FKeys[static_cast<size_t>(R)] : Str();
 }
 
 void TGrid_TextTree::NodeChanged(TObject* Sender, TTreeNTNode* Node) {
@@ -413,21 +432,43 @@ void TGrid_TextTree::NodeChanged(TObject* Sender, TTreeNTNode* Node) {
 
 void TGrid_TextTree::BuildNodes(const std::vector<TNodeEntry>& Entries, const char* PopupName) {
   ++FBuilding;
+  // The extensions the user closed stay closed; new ones come open.
+  std::vector<Str> Closed;
+  if (const TMFldStream* Old = Binding.Definition.get())
+    for (int32_t R = 0, N = Old->RowCount(); R < N && static_cast<size_t>(R) < FKeys.size(); ++R)
+      if (!(Old->GetInteger(tcNodeMode, R) & nmExpanded))
+        Closed.push_back(FKeys[static_cast<size_t>(R)]);
   TTreeNTNodes* Items = Tree->Items();
   Items->BeginUpdate();
   Items->Clear();
   FKeys.clear();
+  // One definition row per node, the node naming it by its id as the main
+  // window's trees do.
+  Binding.Definition = CreateTreeDefinitionTable();
+  TMFldStream& T = *Binding.Definition;
   TTreeNTNode* Top = nullptr;
   for (const TNodeEntry& E : Entries) {
-    const auto Data = static_cast<intptr_t>(FKeys.size());
+    TTreeNTNode* N;
     if (E.Level == 0 || !Top)
-      Top = Items->AddObject(nullptr, E.Caption, Data);
+      N = Top = Items->Add(nullptr, E.Caption);
     else
-      Items->AddChildObject(Top, E.Caption, Data);
+      N = Items->AddChild(Top, E.Caption);
+    N->Data = static_cast<intptr_t>(N->Id());
+    const int32_t R = AppendTreeRow(T);
+    T.SetString(tcTreeS, R, E.Caption);
+    T.SetInteger(tcType, R, 0x10);
+    T.SetString(tcPopUp, R, Str(PopupName));
+    T.SetInteger(tcNodeMode, R, Contains(Closed, E.Key) ? 0 : nmExpanded);
+    T.SetInteger(tcNodeHandle, R, static_cast<int32_t>(N->Id()));
+    T.SetInteger(tcTreeObject, R, static_cast<int32_t>(Tree->Id()));
     FKeys.push_back(E.Key);
   }
-  Tree->FullExpand();
+  for (TTreeNTNode* N = Items->GetFirstNode(); N; N = N->GetNextSibling()) {
+    const int32_t R = RowOfNode(N);
+    if (R >= 0 && (T.GetInteger(tcNodeMode, R) & nmExpanded) && N->Count() > 0) N->Expand(false);
+  }
   Items->EndUpdate();
+  if (ControlServices.BindMainWindowTree) ControlServices.BindMainWindowTree(Tree, &T, false);
   if (ControlServices.PanelPopupMenu)
     if (TPopupMenu* M = ControlServices.PanelPopupMenu(PopupName)) Tree->SetPopupMenu(M);
   --FBuilding;

@@ -55,6 +55,8 @@ protected:
   // Above 0 while the nodes are rebuilt: the passing selections are no
   // changes of the user's.
   int32_t FBuilding = 0;
+  // The main window's change handler of its trees (none without it).
+  TTVChangedEvent FMainChanged;
 };
 
 class TGrid_PanelTree_ToolBar : public TGrid_PanelTree {
@@ -96,6 +98,8 @@ public:
   // node); false when the tree has no operation of that name.
   virtual bool RunOperation(const char* Operation, TTreeNTNode* Node) = 0;
   Str NodeKey(const TTreeNTNode* Node) const;
+  // The definition row of a node of this tree (-1 for none).
+  int32_t RowOfNode(const TTreeNTNode* Node) const;
   void NodeChanged(TObject* Sender, TTreeNTNode* Node) override;
   virtual void UpdateButtons() = 0;
 

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -41,6 +42,8 @@ struct TNavTreesState {
   std::unordered_map<const void*, std::unique_ptr<TPanelFolderTree>> Panels;
   // Bindings made here for trees whose pages did not bind them.
   std::unordered_map<uint32_t, std::unique_ptr<TTreeBinding>> Own;
+  // The grid cells' trees (condition, sub-extension, language-map) by id.
+  std::unordered_map<uint32_t, std::unique_ptr<TTreeBinding>> CellTrees;
   // What the form replaced, given back when it goes: no service keeps
   // calling into a freed form.
   std::function<void()> PrevRefreshViews;
@@ -53,6 +56,7 @@ struct TNavTreesState {
     ControlServices.SelectFolderNodeByKey = nullptr;
     ControlServices.GetSelectedFolderKey = nullptr;
     ControlServices.BuildGroupsStructureTree = nullptr;
+    ControlServices.BindMainWindowTree = nullptr;
   }
 };
 
@@ -347,6 +351,29 @@ void TFormMain::BindNavigationTrees() {
     TPanelFolderTree* P = PanelTree(Tree, Control);
     if (!P) return;
     BuildTypesGroupsTree(Tree, TTreeRef(P->Table), &Types, &Groups);
+  };
+
+  ControlServices.BindMainWindowTree = [this](TTreeNT* Tree, TMFldStream* Table, bool Standard) {
+    if (!NavTrees || !Tree) return;
+    auto& Cells = NavTrees->CellTrees;
+    if (!Cells.count(Tree->Id())) {
+      // The cells' trees come and go with their grids: bindings of freed
+      // trees go first.
+      for (auto It = Cells.begin(); It != Cells.end();)
+        It = FindComponentById(It->first) ? std::next(It) : Cells.erase(It);
+      auto& B = Cells[Tree->Id()];
+      B = std::make_unique<TTreeBinding>();
+      if (Standard)
+        InitStandardTree(Tree);
+      else
+        Tree->OnChange = [this](TObject* S, TTreeNTNode* Node) { TreeViewChanged(S, Node); };
+      BindTree(Tree, B.get());
+      Tree->OnOwnerDraw = [](TTreeNT* T, TTreeNTNode* Node, HDC DC, bool& Handled, uint32_t State,
+                             const RECT& R) { DrawNavigationNode(T, Node, DC, Handled, State, R); };
+      Tree->OnExpanded = [this](TObject* S, TTreeNTNode* Node) { TreeViewExpanded(S, Node); };
+      Tree->OnCollapsed = [this](TObject* S, TTreeNTNode* Node) { TreeViewCollapsed(S, Node); };
+    }
+    SetBindingTable(Tree, Table);
   };
 
   // The gallery's example projects.

@@ -322,7 +322,9 @@ std::unique_ptr<TMFldStream> NewConditionTable(const TMFldStream* Current) {
 }
 
 void CarryStates(const TMFldStream* Current, TMFldStream& New) {
-  if (Current) MergeNodeStates(*Current, New, tcFGL, -1, -1, false);
+  // New rows come expanded: a row the user collapsed (mode 0) must be
+  // carried over too, or it would open again with every rebuild.
+  if (Current) MergeNodeStates(*Current, New, tcFGL, -1, -1, true);
 }
 
 } // namespace
