@@ -736,8 +736,8 @@ TEST_F(MainFrameTest, PathFieldButtonsShowTheirPictures) {
   for (int32_t I : Indexes) {
     SCOPED_TRACE(I);
     ASSERT_LT(I, On->Count());
-    EXPECT_GT(InkOfImage(*On, I), 20);
-    EXPECT_GT(InkOfImage(*Off, I), 20);
+    EXPECT_GT(InkOfImage(*On, I), 12); // the italic I has 20 pixels
+    EXPECT_GT(InkOfImage(*Off, I), 12);
   }
   // The edit under the bar shows a path whole, inside its field.
   TGrid_EditPathProjectRelative* Field = nullptr;
