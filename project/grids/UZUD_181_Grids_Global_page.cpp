@@ -2372,22 +2372,22 @@ static constinit TCellKeyBinding IntroInputFieldsGrid_G1_Rows_B1[2] = {
     {.OnLoad = L::LoadIntroFieldsSelCaption, .StoreLock = &GridChangeLock},
 };
 static constinit TInObj IntroInputFieldsGrid_G1_Rows_C1[] = {
-    {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &IntroInputFieldsGrid_G1_Rows_B1[0]},
+    {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .LinkBits = 0x80000, .Binding = &IntroInputFieldsGrid_G1_Rows_B1[0]},
     {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
     {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &IntroInputFieldsGrid_G1_Rows_B1[1]},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .LinkBits = 0x80000, .Binding = &IntroInputFieldsGrid_G1_Rows_B1[1]},
 };
 static constinit TCellKeyBinding IntroInputFieldsGrid_G1_Rows_B2[1] = {
     {.OnLoad = L::LoadIntroFieldCaption, .OnStore = S::StoreIntroFieldCaption, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyIntroFieldCaption, .SectionRef = &GridName::secUSER_FIELDS},
 };
 static constinit TInObj IntroInputFieldsGrid_G1_Rows_C2[] = {
-    {.ControlClass = K::TGrid_Edit, .Height = 17, .Layout = 0x100, .FontSource = 0x1, .Left = 2, .Binding = &IntroInputFieldsGrid_G1_Rows_B2[0]},
+    {.ControlClass = K::TGrid_Edit, .Height = 17, .Layout = 0x100, .FontSource = 0x1, .Left = 2, .LinkBits = 0x80000, .Binding = &IntroInputFieldsGrid_G1_Rows_B2[0]},
 };
 static constinit TCellKeyBinding IntroInputFieldsGrid_G1_Rows_B3[1] = {
     {.OnLoad = L::LoadIntroFieldInit, .OnStore = S::StoreIntroFieldInit, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyIntroFieldInit, .SectionRef = &GridName::secUSER_FIELDS},
 };
 static constinit TInObj IntroInputFieldsGrid_G1_Rows_C3[] = {
-    {.ControlClass = K::TGrid_Memo, .Layout = 0x302, .FontSource = 0x1, .Left = 2, .Top = 1, .Binding = &IntroInputFieldsGrid_G1_Rows_B3[0]},
+    {.ControlClass = K::TGrid_Memo, .Layout = 0x302, .FontSource = 0x1, .Left = 2, .Top = 1, .LinkBits = 0x80000, .Binding = &IntroInputFieldsGrid_G1_Rows_B3[0]},
 };
 static constinit TObjsRow IntroInputFieldsGrid_G1_Rows[] = {
     {.Flags = 1, .Caption = GRID_TEXT("Visible"), .CaptionFormat = 0x100, .CellCount = 1, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = IntroInputFieldsGrid_G1_Rows_C0},
@@ -2409,22 +2409,22 @@ static constinit TCellKeyBinding UserInputFieldsGrid_G1_Rows_B1[2] = {
     {.OnLoad = L::LoadUserFieldsSelCaption, .StoreLock = &GridChangeLock},
 };
 static constinit TInObj UserInputFieldsGrid_G1_Rows_C1[] = {
-    {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &UserInputFieldsGrid_G1_Rows_B1[0]},
+    {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .LinkBits = 0x4, .Binding = &UserInputFieldsGrid_G1_Rows_B1[0]},
     {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
     {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &UserInputFieldsGrid_G1_Rows_B1[1]},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .LinkBits = 0x4, .Binding = &UserInputFieldsGrid_G1_Rows_B1[1]},
 };
 static constinit TCellKeyBinding UserInputFieldsGrid_G1_Rows_B2[1] = {
     {.OnLoad = L::LoadUserFieldCaption, .OnStore = S::StoreUserFieldCaption, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyUserFieldCaption, .SectionRef = &GridName::secUSER_FIELDS},
 };
 static constinit TInObj UserInputFieldsGrid_G1_Rows_C2[] = {
-    {.ControlClass = K::TGrid_Edit, .Height = 17, .Layout = 0x100, .FontSource = 0x1, .Left = 2, .Binding = &UserInputFieldsGrid_G1_Rows_B2[0]},
+    {.ControlClass = K::TGrid_Edit, .Height = 17, .Layout = 0x100, .FontSource = 0x1, .Left = 2, .LinkBits = 0x4, .Binding = &UserInputFieldsGrid_G1_Rows_B2[0]},
 };
 static constinit TCellKeyBinding UserInputFieldsGrid_G1_Rows_B3[1] = {
     {.OnLoad = L::LoadUserFieldInit, .OnStore = S::StoreUserFieldInit, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyUserFieldInit, .SectionRef = &GridName::secUSER_FIELDS},
 };
 static constinit TInObj UserInputFieldsGrid_G1_Rows_C3[] = {
-    {.ControlClass = K::TGrid_Memo, .Layout = 0x302, .FontSource = 0x1, .Left = 2, .Top = 1, .Binding = &UserInputFieldsGrid_G1_Rows_B3[0]},
+    {.ControlClass = K::TGrid_Memo, .Layout = 0x302, .FontSource = 0x1, .Left = 2, .Top = 1, .LinkBits = 0x4, .Binding = &UserInputFieldsGrid_G1_Rows_B3[0]},
 };
 static constinit TObjsRow UserInputFieldsGrid_G1_Rows[] = {
     {.Flags = 1, .Caption = GRID_TEXT("Visible"), .CaptionFormat = 0x100, .CellCount = 1, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = UserInputFieldsGrid_G1_Rows_C0},

@@ -18,10 +18,14 @@
 #include "ui/main/project/UZUD_181_UserLists.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Grids.h"
+#include "ui/vcl/TreeNT.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -578,6 +582,68 @@ TEST_F(UserListsTest, FormListsRunOnTheCurrentRow) {
     Press(C.Remove);
     EXPECT_EQ(T(C.K).RowCount(), 1);
   }
+}
+
+} // namespace
+
+namespace {
+
+// The installer page that shows the user fields names the current field
+// in its "Input fields" group, and follows every change of the list at once.
+TEST_F(UserListsTest, InputFieldsPageFollowsTheList) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Installer form;Pages;XX4. Input fields")));
+  Pump();
+  // The page's "Input fields" group opens the fields' own table in place.
+  TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
+  ASSERT_TRUE(Info && Info->Model);
+  TSpeedButton* Open = nullptr;
+  for (int32_t G = 0; G < Info->Model->GroupCount; ++G)
+    if (Info->Model->Groups[G] && Info->Model->Groups[G]->Linked == &UserInputFieldsGrid)
+      Open = dynamic_cast<TSpeedButton*>(LiveGridControl(Info->Model->Groups[G]->SwitchButton));
+  ASSERT_NE(Open, nullptr);
+  Open->Click();
+  Pump();
+  TObjsRows* M = ControlServices.GridModelFor(&UserInputFieldsGrid);
+  EXPECT_EQ(Info->Model, M);
+  ASSERT_NE(M, nullptr);
+  TControl *Label = nullptr, *Caption = nullptr;
+  for (int32_t G = 0; G < M->GroupCount; ++G)
+    for (int32_t R = 0; M->Groups[G] && R < M->Groups[G]->RowCount; ++R)
+      for (int32_t X = 0; X < M->Groups[G]->Rows[R].CellCount; ++X) {
+        const TInObj& C = M->Groups[G]->Rows[R].Cells[X];
+        if (C.Binding && C.Binding->OnLoad == TGridLoadRoutine::LoadUserFieldsSelCaption)
+          Label = LiveGridControl(C.Control);
+        if (C.Binding && C.Binding->OnLoad == TGridLoadRoutine::LoadUserFieldCaption)
+          Caption = LiveGridControl(C.Control);
+      }
+  ASSERT_NE(Label, nullptr);
+  ASSERT_NE(Caption, nullptr);
+  EXPECT_TRUE(Label->Visible());
+  EXPECT_EQ(S(CellText(Label)), "no user fields defined");
+
+  auto Press = [&](const char* N) {
+    auto* B = dynamic_cast<TToolButton*>(F->FindComponent(Str(N)));
+    ASSERT_NE(B, nullptr) << N;
+    ASSERT_TRUE(B->OnClick);
+    B->OnClick(B);
+  };
+  Sc.Fields = {{Str("Name1"), Str("first")}, {Str("Name2"), Str("second")}};
+  Press("TBAdd_UserFields");
+  EXPECT_EQ(S(CellText(Label)), "Name1");
+  Press("TBAdd_UserFields");
+  EXPECT_EQ(S(CellText(Label)), "Name2");
+  // The current field's caption text, written with its name.
+  EXPECT_EQ(S(CellText(Caption)), "Name2");
+  Screenshot(F, "userlists_input_fields_page");
+  Sc.Fields = {{Str("Renamed"), Str("second")}};
+  Press("TB_EditUserFields");
+  EXPECT_EQ(S(CellText(Label)), "Renamed");
+  Sc.YesNo = {true, true};
+  Press("TB_RemoveUserField");
+  EXPECT_EQ(S(CellText(Label)), "Name1");
+  EXPECT_EQ(S(CellText(Caption)), "Name1");
+  Press("TB_RemoveUserField");
+  EXPECT_EQ(S(CellText(Label)), "no user fields defined");
 }
 
 } // namespace
