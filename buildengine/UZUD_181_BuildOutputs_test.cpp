@@ -5,6 +5,8 @@
 #include "buildengine/UZUD_181_BuildOutputs.h"
 
 #include <gtest/gtest.h>
+
+#include "text/TestFolders.h"
 #include <zlib.h>
 
 #include <cstdlib>
@@ -83,7 +85,7 @@ protected:
   void SetUp() override {
     // With its drive under Wine: output paths must be absolute.
     Dir = fs::absolute(fs::path(ZUD_BINARY_DIR) / "buildengine" / "outputs" /
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                       ShortTestFolderName());
     fs::remove_all(Dir);
     BindCabinetEngine();
     F = std::make_unique<TBuildFixture>(Str(Dir.string()));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/TestFolders.h"
+
 #include <filesystem>
 #include <map>
 #include <new>
@@ -107,8 +109,7 @@ protected:
   Str Out;
 
   void SetUp() override {
-    Dir = fs::path(ZUD_BINARY_DIR) / "buildengine" / "fixture" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    Dir = fs::path(ZUD_BINARY_DIR) / "buildengine" / "fixture" / ShortTestFolderName();
     fs::remove_all(Dir);
     F = std::make_unique<TBuildFixture>(Str(Dir.string()));
     F->WriteDataFile("MZ main program image", "MZ uninstaller image");

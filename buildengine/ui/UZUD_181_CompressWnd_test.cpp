@@ -3,6 +3,8 @@
 // the button, the log as the window shows it, and "Save log".
 #include <gtest/gtest.h>
 
+#include "text/TestFolders.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +108,7 @@ protected:
 class ProgressBuildTest : public ProgressWindowTest {
 protected:
   void SetUp() override {
-    Folder = Dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder = Dir(ShortTestFolderName().c_str());
     Host = std::make_unique<THeadlessBuild>();
     ProgressWindowTest::SetUp();
     F = std::make_unique<TBuildFixture>(Str(Folder.c_str()));

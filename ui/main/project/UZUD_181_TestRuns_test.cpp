@@ -2,6 +2,8 @@
 // installer and its report the judge of how it was started.
 #include <gtest/gtest.h>
 
+#include "text/TestFolders.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,7 +44,7 @@ protected:
     InitTests();
     Service = std::make_unique<TScriptService>();
     Folder = fs::absolute(fs::path(ZUD_BINARY_DIR) / "ui" / "main" / "testruns" /
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                          ShortTestFolderName());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     Host = std::make_unique<THeadlessBuild>();
