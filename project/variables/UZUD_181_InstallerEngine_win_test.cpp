@@ -14,8 +14,10 @@
 
 namespace {
 
-// What cmd.exe prints for Command, without the line break.
-std::string Cmd(const std::string& Command) {
+// What cmd.exe prints for Command, without the line break. An echo always
+// prints something: an empty answer is a cmd.exe that Wine failed to start
+// or whose output was lost on a loaded machine, and is asked again.
+std::string CmdOnce(const std::string& Command) {
   std::string out;
   FILE* p = _popen(("cmd.exe /c " + Command).c_str(), "r");
   if (!p) return out;
@@ -25,6 +27,12 @@ std::string Cmd(const std::string& Command) {
   _pclose(p);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
     out.pop_back();
+  return out;
+}
+
+std::string Cmd(const std::string& Command) {
+  std::string out;
+  for (int Try = 0; Try < 3 && out.empty(); ++Try) out = CmdOnce(Command);
   return out;
 }
 
