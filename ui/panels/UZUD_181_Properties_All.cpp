@@ -169,9 +169,11 @@ void TPropertiesPanel::AfterConstruction() {
   }
 }
 
-void TPropertiesPanel::ApplyEnvironmentFont(const TFontNameCharsetInfo& Info) {
+void ApplyFontToControlTree(TControl* Control, const TFontNameCharsetInfo& Info) {
   const auto Charset = static_cast<uint8_t>(Info.Charset & 0xFF);
+  // Controls that keep their parent's font follow it; the others are given it.
   std::function<void(TControl*, bool)> Apply = [&](TControl* C, bool Own) {
+    if (!C) return;
     if (Own || !C->ParentFont()) {
       if (!Info.Name.Empty()) C->Font().SetName(Info.Name);
       C->Font().SetCharset(Charset);
@@ -180,7 +182,11 @@ void TPropertiesPanel::ApplyEnvironmentFont(const TFontNameCharsetInfo& Info) {
       for (int32_t I = 0; I < W->ControlCount(); ++I) Apply(W->Controls(I), false);
     C->Invalidate();
   };
-  Apply(this, true);
+  Apply(Control, true);
+}
+
+void TPropertiesPanel::ApplyEnvironmentFont(const TFontNameCharsetInfo& Info) {
+  ApplyFontToControlTree(this, Info);
 }
 
 bool TPropertiesPanel::BindGrid(TMainStream_Info* ATable) {

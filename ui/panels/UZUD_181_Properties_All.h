@@ -135,6 +135,10 @@ struct TLangTabsRecord {
 
 // ---- The panel ----
 
+// A control's font and that of everything in it, by the environment's
+// font name and character set.
+void ApplyFontToControlTree(TControl* Control, const TFontNameCharsetInfo& Info);
+
 class TPropertiesPanel;
 // Constructs a panel kind for a host (CreatePanelOf<T> makes one).
 using TPropertiesPanelClass = TPropertiesPanel* (*)(TComponent* Owner);

@@ -279,36 +279,6 @@ TEST_F(MainStartupTest, SharedObjectsArePublishedWhileTheFormLives) {
   EXPECT_EQ(MainOpenFilesDlg()->Owner(), static_cast<TComponent*>(Application));
 }
 
-// Pixels of image Index of List drawn on white that are not white, and
-// whether all of them are grey.
-struct TInk {
-  int32_t Count = 0;
-  bool AllGrey = true;
-};
-
-TInk InkOf(TImageList& List, int32_t Index, bool Enabled) {
-  TInk Ink;
-  HDC Screen = GetDC(nullptr);
-  HDC DC = CreateCompatibleDC(Screen);
-  HBITMAP Bmp = CreateCompatibleBitmap(Screen, List.Width(), List.Height());
-  ReleaseDC(nullptr, Screen);
-  HGDIOBJ Old = SelectObject(DC, Bmp);
-  RECT R{0, 0, List.Width(), List.Height()};
-  FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  List.Draw(DC, 0, 0, Index, Enabled);
-  for (int32_t Y = 0; Y < R.bottom; ++Y)
-    for (int32_t X = 0; X < R.right; ++X) {
-      const COLORREF C = GetPixel(DC, X, Y);
-      if ((C & 0xFFFFFF) == 0xFFFFFF) continue;
-      ++Ink.Count;
-      if (GetRValue(C) != GetGValue(C) || GetGValue(C) != GetBValue(C)) Ink.AllGrey = false;
-    }
-  SelectObject(DC, Old);
-  DeleteObject(Bmp);
-  DeleteDC(DC);
-  return Ink;
-}
-
 TEST_F(MainStartupTest, EveryToolButtonHasAPictureInTheMenuImageLists) {
   ResetControlServices();
   auto* F = new TFormMain(Application);
@@ -336,8 +306,8 @@ TEST_F(MainStartupTest, EveryToolButtonHasAPictureInTheMenuImageLists) {
     ASSERT_LT(R.ImageIndex, Lists[0]->Count());
     EXPECT_TRUE(Seen.insert(R.ImageIndex).second) << "two buttons, one picture";
     // Some ink, the background transparent, and the disabled one grey.
-    const TInk On = InkOf(*Lists[0], R.ImageIndex, true);
-    const TInk Off = InkOf(*Lists[1], R.ImageIndex, true);
+    const MainFormTest::TInk On = MainFormTest::InkOf(*Lists[0], R.ImageIndex, true);
+    const MainFormTest::TInk Off = MainFormTest::InkOf(*Lists[1], R.ImageIndex, true);
     EXPECT_GT(On.Count, 30);
     EXPECT_LT(On.Count, 16 * 16);
     EXPECT_FALSE(On.AllGrey);
@@ -367,8 +337,8 @@ TEST_F(MainStartupTest, ItemBarsGalleryIconsAndColourButtonHaveTheirPictures) {
   for (int32_t I :
        {0, 1, 2, 3, 4, 13, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 48, 49, 50, 51}) {
     SCOPED_TRACE(I);
-    const TInk On = InkOf(*Lists[0], I, true);
-    const TInk Off = InkOf(*Lists[1], I, true);
+    const MainFormTest::TInk On = MainFormTest::InkOf(*Lists[0], I, true);
+    const MainFormTest::TInk Off = MainFormTest::InkOf(*Lists[1], I, true);
     EXPECT_GT(On.Count, 15);
     EXPECT_LT(On.Count, 16 * 16) << "the background is transparent";
     EXPECT_FALSE(On.AllGrey);

@@ -524,21 +524,9 @@ void TFormMain::ApplyEnvironmentFont() {
   // The item lists draw their texts in the shared grid fonts.
   for (TTxt_Font* F : {GridFontText, GridFontItalic, GridFontHeader})
     if (F) F->SetCharset(Charset);
-  // A control's font, and its cells' and fields' (those that keep their
-  // parent's font follow it; the others are given it).
-  std::function<void(TControl*, bool)> Apply = [&](TControl* C, bool Own) {
-    if (!C) return;
-    if (Own || !C->ParentFont()) {
-      if (!Info.Name.Empty()) C->Font().SetName(Info.Name);
-      C->Font().SetCharset(Charset);
-    }
-    if (auto* W = dynamic_cast<TWinControl*>(C))
-      for (int32_t I = 0; I < W->ControlCount(); ++I) Apply(W->Controls(I), false);
-    C->Invalidate();
-  };
   for (const char* Name : EnvironmentGrids)
-    Apply(dynamic_cast<TControl*>(FindComponent(Str(Name))), true);
-  for (TDrawGrid* G : VariableGrids) Apply(G, true);
+    ApplyFontToControlTree(dynamic_cast<TControl*>(FindComponent(Str(Name))), Info);
+  for (TDrawGrid* G : VariableGrids) ApplyFontToControlTree(G, Info);
   for (const char* Name : EnvironmentTrees)
     ApplyTreeFontCharset(dynamic_cast<TTreeNT*>(FindComponent(Str(Name))), Info);
   for (int32_t Page : PanelPages)

@@ -36,6 +36,36 @@
 
 namespace MainFormTest {
 
+// Pixels of image Index of List drawn on white that are not white, and
+// whether all of them are grey.
+struct TInk {
+  int32_t Count = 0;
+  bool AllGrey = true;
+};
+
+inline TInk InkOf(TImageList& List, int32_t Index, bool Enabled) {
+  TInk Ink;
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP Bmp = CreateCompatibleBitmap(Screen, List.Width(), List.Height());
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, Bmp);
+  RECT R{0, 0, List.Width(), List.Height()};
+  FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  List.Draw(DC, 0, 0, Index, Enabled);
+  for (int32_t Y = 0; Y < R.bottom; ++Y)
+    for (int32_t X = 0; X < R.right; ++X) {
+      const COLORREF C = GetPixel(DC, X, Y);
+      if ((C & 0xFFFFFF) == 0xFFFFFF) continue;
+      ++Ink.Count;
+      if (GetRValue(C) != GetGValue(C) || GetGValue(C) != GetBValue(C)) Ink.AllGrey = false;
+    }
+  SelectObject(DC, Old);
+  DeleteObject(Bmp);
+  DeleteDC(DC);
+  return Ink;
+}
+
 // The builder's settings key: the tests start and end without it.
 inline void DeleteSettingsKey() {
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
