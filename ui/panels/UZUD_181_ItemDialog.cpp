@@ -22,6 +22,7 @@
 #include "ui/controls/UZUD_181_Galleries.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PathFields.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
@@ -594,6 +595,18 @@ void FillFlagList(TGrid_ListBox_Flag* L, std::string_view Name, int32_t Paramete
 }
 
 TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
+  // The reports' help headers: the imported-names memo, and a short
+  // explanation showing the chapter its name carries (loaded when the
+  // grid has placed it).
+  if (Name == "THlpHeader_Memo") return new THlpHeader_Memo_ImportedNames(Owner);
+  if (Name.substr(0, 11) == "THlpHeader_") {
+    auto* M = new THlpHeader_Memo_NoLeftPadding_NoIcons(Owner);
+    M->Options |= hoNoHistory;
+    M->FollowBuilderStore = true;
+    M->CurrentKey = std::string(Name.substr(11));
+    return M;
+  }
+  if (Name == "TGrid_ListBox_ImportedNames") return new TGrid_ListBox(Owner);
   if (Name.substr(0, 9) == "FlagList_") return new TGrid_ListBox_Flag(Owner);
   if (Name.substr(0, 13) == "TGrid_DirTree") return new TGrid_DirTree(Owner);
   if (Name == "TGrid_FoldersTree") return new TGrid_FoldersTree(Owner);

@@ -24,6 +24,8 @@ class TStringList;
 // ---- The tables the codes select ----
 constexpr int32_t ItemDialogRowTableCount = 57;
 constexpr int32_t ItemDialogCaptionCount = 80;
+// The imported-names report's list of names (a cell id of its own).
+constexpr int32_t ImportedNamesListId = 8192;
 // Writable: callers may re-word captions and group captions before they
 // create a dialog.
 extern Str ItemDialogCaptions[ItemDialogCaptionCount];

@@ -490,7 +490,7 @@ void InitItemDialogTables() {
   Table(42, {{"Output file", {R{"Path", {PathField(dsValue1)}, 44}}},
              {"URL", {R{"URL", {EditVars(dsValue2)}}}}});
   Table(43, {{"", {R{"", {Named("THlpHeader_Memo", 32, dbNone, 0, 0, 60)}, 64}}},
-             {"", {R{"List", {Named("TGrid_ListBox_ImportedNames", 0, dbNone, 0, 0, 120)}, 124}}}});
+             {"", {R{"List", {Named("TGrid_ListBox_ImportedNames", ImportedNamesListId, dbNone, 0, 0, 120)}, 124}}}});
   Table(44, {{"",
               {R{"", {Named("THlpHeader_DLG_INPROCSERVERLIST", 0, dbNone, 0, 0, 40)}, 44},
                R{"List", {Named("TGrid_InProcServerList", 64, dbNone, 0, 0, 120)}, 124}}}});

@@ -8,6 +8,7 @@
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectReports.h"
@@ -64,6 +65,23 @@ protected:
   std::unique_ptr<TIdleScript> Script;
 };
 
+void ForEachChild(TWinControl* W, const std::function<void(TControl*)>& Do) {
+  for (int32_t I = 0; I < W->ControlCount(); ++I) {
+    TControl* C = W->Controls(I);
+    Do(C);
+    if (auto* WC = dynamic_cast<TWinControl*>(C)) ForEachChild(WC, Do);
+  }
+}
+
+// No cell of the dialog is a plain panel naming a class it stands in for.
+void ExpectNoStandIns(TFormNewEditItem* D) {
+  ForEachChild(D, [](TControl* C) {
+    if (auto* P = dynamic_cast<TPanel*>(C); P && P->Visible()) {
+      EXPECT_NE(std::string(P->Caption().View()).substr(0, 2), "(T") << P->Caption().c_str();
+    }
+  });
+}
+
 TEST_F(ProjectReportsTest, EachReportShowsItsDialogAndTheServersMarksReachTheFiles) {
   // Two servers and a library without the export; one file imports
   // another listed file.
@@ -74,10 +92,17 @@ TEST_F(ProjectReportsTest, EachReportShowsItsDialogAndTheServersMarksReachTheFil
   for (TMenuItem* I : {F->MIImportedModules, F->MIInProcserversList, F->MISharedDLLsList})
     EXPECT_TRUE(I->Enabled()) << I->Caption().c_str();
   Str Names;
-  OnDialog([&](TFormNewEditItem* D) { Names = D->GetValue1(); });
+  std::vector<std::string> Shown;
+  OnDialog([&](TFormNewEditItem* D) {
+    Names = D->GetValue1();
+    if (auto* L = dynamic_cast<TListBox*>(D->GetCellControl(ImportedNamesListId)))
+      for (int32_t I = 0; I < L->Items().Count(); ++I) Shown.emplace_back(L->Items()[I].View());
+    ExpectNoStandIns(D);
+  });
   F->MIImportedModules->Click();
   EXPECT_TRUE(Seen);
   EXPECT_EQ(std::string(Names.View()), "first.ocx\x03ICON_FILES_1212\r\nKERNEL32.dll");
+  EXPECT_EQ(Shown, (std::vector<std::string>{"first.ocx", "KERNEL32.dll"}));
   // The servers' dialog lists the two servers; the first one marked.
   int32_t Listed = 0;
   OnDialog([&](TFormNewEditItem* D) {
@@ -86,6 +111,14 @@ TEST_F(ProjectReportsTest, EachReportShowsItsDialogAndTheServersMarksReachTheFil
     Listed = L->Items().Count();
     L->SetSelected(0, true);
     L->SetSelected(1, false);
+    ExpectNoStandIns(D);
+    // The help header explains the list from its chapter.
+    THlpHeader_Memo* Header = nullptr;
+    ForEachChild(D, [&](TControl* C) {
+      if (auto* M = dynamic_cast<THlpHeader_Memo*>(C)) Header = M;
+    });
+    ASSERT_NE(Header, nullptr);
+    EXPECT_EQ(Header->CurrentKey, "DLG_INPROCSERVERLIST");
     Screenshot(D, "inproc_servers_report");
   });
   F->MIInProcserversList->Click();
