@@ -2371,11 +2371,14 @@ static constinit TCellKeyBinding IntroInputFieldsGrid_G1_Rows_B1[2] = {
     {.OnLoad = L::LoadIntroFieldsArrow, .StoreLock = &GridChangeLock},
     {.OnLoad = L::LoadIntroFieldsSelCaption, .StoreLock = &GridChangeLock},
 };
+// A list row: the list's panel stands under its caption band (19 high),
+// right of the arrow, and leaves the rest of the row to the current item's
+// label under it.
 static constinit TInObj IntroInputFieldsGrid_G1_Rows_C1[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .LinkBits = 0x80000, .Binding = &IntroInputFieldsGrid_G1_Rows_B1[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .LinkBits = 0x80000, .Binding = &IntroInputFieldsGrid_G1_Rows_B1[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .LinkBits = 0x80000, .Binding = &IntroInputFieldsGrid_G1_Rows_B1[1]},
 };
 static constinit TCellKeyBinding IntroInputFieldsGrid_G1_Rows_B2[1] = {
     {.OnLoad = L::LoadIntroFieldCaption, .OnStore = S::StoreIntroFieldCaption, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyIntroFieldCaption, .SectionRef = &GridName::secUSER_FIELDS},
@@ -2410,9 +2413,9 @@ static constinit TCellKeyBinding UserInputFieldsGrid_G1_Rows_B1[2] = {
 };
 static constinit TInObj UserInputFieldsGrid_G1_Rows_C1[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .LinkBits = 0x4, .Binding = &UserInputFieldsGrid_G1_Rows_B1[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .LinkBits = 0x4, .Binding = &UserInputFieldsGrid_G1_Rows_B1[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .LinkBits = 0x4, .Binding = &UserInputFieldsGrid_G1_Rows_B1[1]},
 };
 static constinit TCellKeyBinding UserInputFieldsGrid_G1_Rows_B2[1] = {
     {.OnLoad = L::LoadUserFieldCaption, .OnStore = S::StoreUserFieldCaption, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyUserFieldCaption, .SectionRef = &GridName::secUSER_FIELDS},
@@ -2506,9 +2509,9 @@ static constinit TCellKeyBinding Option1Grid_G1_Rows_B0[2] = {
 };
 static constinit TInObj Option1Grid_G1_Rows_C0[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &Option1Grid_G1_Rows_B0[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &Option1Grid_G1_Rows_B0[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &Option1Grid_G1_Rows_B0[1]},
 };
 static constinit TObjsRow Option1Grid_G1_Rows[] = {
     {.Flags = 2, .CaptionFormat = 0x100, .CellCount = 4, .Height = 100, .MinHeight = 55, .Color = 0xFFFFFF, .BottomLineColor = 0xC0C0C0, .GripColumn = 1, .Cells = Option1Grid_G1_Rows_C0},
@@ -2567,9 +2570,9 @@ static constinit TCellKeyBinding Option2Grid_G1_Rows_B0[2] = {
 };
 static constinit TInObj Option2Grid_G1_Rows_C0[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &Option2Grid_G1_Rows_B0[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &Option2Grid_G1_Rows_B0[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &Option2Grid_G1_Rows_B0[1]},
 };
 static constinit TObjsRow Option2Grid_G1_Rows[] = {
     {.Flags = 2, .CaptionFormat = 0x100, .CellCount = 4, .Height = 100, .MinHeight = 55, .Color = 0xFFFFFF, .BottomLineColor = 0xC0C0C0, .GripColumn = 1, .Cells = Option2Grid_G1_Rows_C0},
@@ -2628,9 +2631,9 @@ static constinit TCellKeyBinding Option3Grid_G1_Rows_B0[2] = {
 };
 static constinit TInObj Option3Grid_G1_Rows_C0[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &Option3Grid_G1_Rows_B0[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &Option3Grid_G1_Rows_B0[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &Option3Grid_G1_Rows_B0[1]},
 };
 static constinit TObjsRow Option3Grid_G1_Rows[] = {
     {.Flags = 2, .CaptionFormat = 0x100, .CellCount = 4, .Height = 100, .MinHeight = 55, .Color = 0xFFFFFF, .BottomLineColor = 0xC0C0C0, .GripColumn = 1, .Cells = Option3Grid_G1_Rows_C0},
@@ -2706,9 +2709,9 @@ static constinit TCellKeyBinding Selection1Grid_G1_Rows_B1[2] = {
 };
 static constinit TInObj Selection1Grid_G1_Rows_C1[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &Selection1Grid_G1_Rows_B1[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &Selection1Grid_G1_Rows_B1[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &Selection1Grid_G1_Rows_B1[1]},
 };
 static constinit TObjsRow Selection1Grid_G1_Rows[] = {
     {.Flags = 1, .Caption = GRID_TEXT("Linked variable "), .CaptionFormat = 0x100, .CellCount = 2, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = Selection1Grid_G1_Rows_C0},
@@ -2776,9 +2779,9 @@ static constinit TCellKeyBinding Selection2Grid_G1_Rows_B1[2] = {
 };
 static constinit TInObj Selection2Grid_G1_Rows_C1[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &Selection2Grid_G1_Rows_B1[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &Selection2Grid_G1_Rows_B1[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &Selection2Grid_G1_Rows_B1[1]},
 };
 static constinit TObjsRow Selection2Grid_G1_Rows[] = {
     {.Flags = 1, .Caption = GRID_TEXT("Linked variable "), .CaptionFormat = 0x100, .CellCount = 2, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = Selection2Grid_G1_Rows_C0},
@@ -2846,9 +2849,9 @@ static constinit TCellKeyBinding Selection3Grid_G1_Rows_B1[2] = {
 };
 static constinit TInObj Selection3Grid_G1_Rows_C1[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &Selection3Grid_G1_Rows_B1[0]},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &Selection3Grid_G1_Rows_B1[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &Selection3Grid_G1_Rows_B1[1]},
 };
 static constinit TObjsRow Selection3Grid_G1_Rows[] = {
     {.Flags = 1, .Caption = GRID_TEXT("Linked variable "), .CaptionFormat = 0x100, .CellCount = 2, .Height = 16, .Color = 0xDEFFFF, .BottomLineColor = 0xC0C0C0, .Cells = Selection3Grid_G1_Rows_C0},

@@ -3,6 +3,7 @@
 // nothing, and a command without a current row does nothing.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -588,6 +589,65 @@ TEST_F(UserListsTest, FormListsRunOnTheCurrentRow) {
 
 namespace {
 
+// A list on an installer page stands whole in the grid, under its caption
+// band, with its tool bar showing and the current item's label under it.
+void ExpectListStandsWhole(TFormMain* F, TObjsRows* M, const char* PanelName,
+                           std::initializer_list<const char*> Buttons) {
+  TDrawGrid* G = F->Grid_Pages;
+  auto* Panel = dynamic_cast<TWinControl*>(F->FindComponent(Str(PanelName)));
+  ASSERT_NE(Panel, nullptr);
+  EXPECT_EQ(Panel->Parent(), G);
+  EXPECT_TRUE(Panel->Visible());
+  const TObjsRow* Row = nullptr;
+  for (int32_t Gr = 0; Gr < M->GroupCount; ++Gr)
+    for (int32_t R = 0; M->Groups[Gr] && R < M->Groups[Gr]->RowCount; ++R)
+      for (int32_t X = 0; X < M->Groups[Gr]->Rows[R].CellCount; ++X)
+        if (M->Groups[Gr]->Rows[R].Cells[X].Control == Panel) Row = &M->Groups[Gr]->Rows[R];
+  ASSERT_NE(Row, nullptr);
+  TControl *Band = nullptr, *Label = nullptr;
+  for (int32_t X = 0; X < Row->CellCount; ++X) {
+    if (Row->Cells[X].ControlClass == TGridControlKind::TGrid_PlainPanel_TabPaint_GroupTypesColor)
+      Band = LiveGridControl(Row->Cells[X].Control);
+    if (Row->Cells[X].ControlClass == TGridControlKind::TGrid_Label)
+      Label = LiveGridControl(Row->Cells[X].Control);
+  }
+  ASSERT_NE(Band, nullptr);
+  ASSERT_NE(Label, nullptr);
+  const RECT P = Panel->BoundsRect();
+  EXPECT_GE(P.left, G->ColWidths(0) + G->ColWidths(1) + G->ColWidths(2));
+  EXPECT_GE(P.top, 0);
+  EXPECT_LE(P.right, G->ClientWidth());
+  EXPECT_LE(P.bottom, G->ClientHeight());
+  EXPECT_GE(P.right - P.left, 200);
+  EXPECT_GE(P.bottom - P.top, 50);
+  EXPECT_LE(Band->BoundsRect().bottom, P.top);
+  EXPECT_EQ(Band->Left(), P.left);
+  EXPECT_LE(Band->BoundsRect().right, G->ClientWidth());
+  const RECT L = Label->BoundsRect();
+  EXPECT_TRUE(Label->Visible());
+  EXPECT_GE(L.top, P.bottom);
+  EXPECT_GE(L.left, P.left);
+  EXPECT_GE(L.right - L.left, 100);
+  EXPECT_LE(L.right, G->ClientWidth());
+  EXPECT_LE(L.bottom, G->ClientHeight());
+  const POINT PTL = Panel->ClientToScreen({0, 0});
+  const POINT PBR = Panel->ClientToScreen({Panel->Width(), Panel->Height()});
+  for (const char* N : Buttons) {
+    SCOPED_TRACE(N);
+    auto* B = dynamic_cast<TToolButton*>(F->FindComponent(Str(N)));
+    ASSERT_NE(B, nullptr);
+    ASSERT_NE(B->Parent(), nullptr);
+    EXPECT_TRUE(B->Visible());
+    EXPECT_GT(B->Width(), 0);
+    const POINT TL = B->ClientToScreen({0, 0});
+    const POINT BR = B->ClientToScreen({B->Width(), B->Height()});
+    EXPECT_GE(TL.x, PTL.x);
+    EXPECT_GE(TL.y, PTL.y);
+    EXPECT_LE(BR.x, PBR.x);
+    EXPECT_LE(BR.y, PBR.y);
+  }
+}
+
 // The installer page that shows the user fields names the current field
 // in its "Input fields" group, and follows every change of the list at once.
 TEST_F(UserListsTest, InputFieldsPageFollowsTheList) {
@@ -634,6 +694,10 @@ TEST_F(UserListsTest, InputFieldsPageFollowsTheList) {
   EXPECT_EQ(S(CellText(Label)), "Name2");
   // The current field's caption text, written with its name.
   EXPECT_EQ(S(CellText(Caption)), "Name2");
+  Pump();
+  ExpectListStandsWhole(F, M, "Pnl_UserFlds",
+                        {"TBAdd_UserFields", "TB_EditUserFields", "TB_RemoveUserField",
+                         "TB_UpUserField", "TB_DownUserField"});
   Screenshot(F, "userlists_input_fields_page");
   Sc.Fields = {{Str("Renamed"), Str("second")}};
   Press("TB_EditUserFields");
@@ -644,6 +708,41 @@ TEST_F(UserListsTest, InputFieldsPageFollowsTheList) {
   EXPECT_EQ(S(CellText(Caption)), "Name1");
   Press("TB_RemoveUserField");
   EXPECT_EQ(S(CellText(Label)), "no user fields defined");
+}
+
+// The other lists built the same way stand whole on their pages too.
+TEST_F(UserListsTest, ListPagesShowTheirListWhole) {
+  const struct {
+    const char* Path;
+    TObjsRows* Rows;
+    const char* Panel;
+    const char* Add;
+  } Cases[] = {
+      {"Global;Installer form;Pages;XX1. Introduction", &IntroInputFieldsGrid, "Pnl_UserFldsIntro",
+       "TBAdd_UserFieldsIntro"},
+      {"Global;Installer form;Pages;XX7. Generic selection", &Selection1Grid, "Pnl_Sel1",
+       "TBAdd_Sel1"},
+      {"Global;Installer form;Pages;XX8. Generic options", &Option1Grid, "Pnl_Opt1", "TBAdd_Opt1"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Path);
+    ASSERT_TRUE(F->NavigateToPath(Str(C.Path)));
+    Pump();
+    TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
+    ASSERT_TRUE(Info && Info->Model);
+    TSpeedButton* Open = nullptr;
+    for (int32_t G = 0; G < Info->Model->GroupCount; ++G)
+      if (Info->Model->Groups[G] && Info->Model->Groups[G]->Linked == C.Rows)
+        Open = dynamic_cast<TSpeedButton*>(LiveGridControl(Info->Model->Groups[G]->SwitchButton));
+    ASSERT_NE(Open, nullptr);
+    Open->Click();
+    Pump();
+    TObjsRows* M = ControlServices.GridModelFor(C.Rows);
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(Info->Model, M);
+    ExpectListStandsWhole(F, M, C.Panel, {C.Add});
+  }
+  Screenshot(F, "userlists_options_page");
 }
 
 } // namespace
