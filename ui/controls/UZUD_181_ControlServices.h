@@ -203,9 +203,10 @@ struct TControlServices {
   // The caption rule of controls of later units (path fields, "..."
   // panels, help header image and memo): true when it took the text.
   std::function<bool(TControl* Control, const Str& Text)> SetSpecialCaption;
-  // The navigation history hears of single-group mode and linked tables.
-  std::function<void(bool On)> GridSingleGroupChanged;
-  std::function<void(bool Open)> GridLinkedTableChanged;
+  // The navigation history hears when Grid starts or stops showing one
+  // group alone, and when it opens or leaves a linked table.
+  std::function<void(TDrawGrid* Grid, bool On)> GridSingleGroupChanged;
+  std::function<void(TDrawGrid* Grid, bool Open)> GridLinkedTableChanged;
   // The user opened (Expanded) or closed a row group of Grid: the page
   // history records the step (null: nothing).
   std::function<void(TDrawGrid* Grid, bool Expanded)> GridGroupToggled;

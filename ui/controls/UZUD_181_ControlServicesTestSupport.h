@@ -69,6 +69,13 @@ inline void InstallStandIns() {
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SetTextColor(DC, Old);
   };
+  // The rulers' markers: the builder's own strip where the test program
+  // carries the builder's pictures (kept for the run).
+  static TMemBitmap RulerGlyphs{};
+  HINSTANCE Self = GetModuleHandleA(nullptr);
+  if (!RulerGlyphs.DC && FindResourceA(Self, "RULERGLYPHS", MAKEINTRESOURCEA(2)))
+    LoadResourceBitmap(Self, "RULERGLYPHS", RulerGlyphs);
+  if (RulerGlyphs.DC) S.RulerGlyphStrip = &RulerGlyphs;
   S.PaintControlBackground = [](HDC DC, const RECT& R, TControl*) {
     FillRectColor(DC, R, ColorToRGB(clBtnFace));
   };

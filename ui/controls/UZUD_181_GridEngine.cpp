@@ -991,8 +991,13 @@ bool LayoutGroup(TObjsRowGroup* g, int32_t, void* U, uint32_t) {
     for (int32_t r = L.Grid->TopRow(); r < L.GridRow; ++r) top += L.Grid->RowHeights(r) + 1;
     top += 1;
   }
+  // The group's buttons stand on its first row while that row is in view
+  // (they are made hidden, until the first layout places them).
   for (void* p : {g->ExpandButton, g->SwitchButton})
-    if (TControl* b = LiveGridControl(p)) b->SetTop(top);
+    if (TControl* b = LiveGridControl(p)) {
+      b->SetTop(top);
+      b->SetVisible(top > -1000);
+    }
   if (TControl* t = LiveGridControl(g->TabControl)) {
     const int32_t left = L.SlotStart[2];
     t->SetBounds(left, top - 2, std::max(0, L.Grid->Width() - left), 22);
@@ -1691,8 +1696,21 @@ void RepaintGridAfterRedrawOff(HWND Grid, const TGridFrameState& Before) {
 void SetControlCaption(TControl* Control, const Str& Text) {
   if (!Control) return;
   if (ControlServices.SetSpecialCaption && ControlServices.SetSpecialCaption(Control, Text)) return;
-  if (dynamic_cast<TLabel*>(Control) || dynamic_cast<TCustomPanel*>(Control))
+  if (dynamic_cast<TLabel*>(Control)) {
     Control->SetCaption(Text);
+    return;
+  }
+  // Help headers: the image takes the name of its picture, the memo its
+  // topic (by the rule of the history it follows).
+  if (auto* Image = dynamic_cast<THlpHeader_Image*>(Control)) {
+    if (!Text.Empty()) Image->SetImageName(std::string(Text.View()));
+    return;
+  }
+  if (auto* Memo = dynamic_cast<THlpHeader_Memo*>(Control)) {
+    Memo->TakeCellTopic(Text);
+    return;
+  }
+  if (dynamic_cast<TCustomPanel*>(Control)) Control->SetCaption(Text);
 }
 
 // ======================================================================
@@ -1707,11 +1725,11 @@ TDrawGrid* GridOfGroupControl(TControl* C) {
 
 } // namespace
 
-void ToggleSingleGroup(TControl* Button, int32_t k) {
-  TDrawGrid* G = GridOfGroupControl(Button);
+namespace {
+
+void ToggleSingleGroupOf(TDrawGrid* G, int32_t k) {
   TGrid_Info* I = GridInfoOf(G);
   if (!I || !I->Model) return;
-  THandledScope Scope(Button);
   CommitGridEdits(G);
   TObjsRows* M = I->Model;
   const int32_t p = M->OnlyGroup - 1;
@@ -1725,9 +1743,37 @@ void ToggleSingleGroup(TControl* Button, int32_t k) {
   }
   M->OnlyGroup = p != k ? k + 1 : 0;
   if (ControlServices.GridSingleGroupChanged)
-    ControlServices.GridSingleGroupChanged(M->OnlyGroup > 0);
+    ControlServices.GridSingleGroupChanged(G, M->OnlyGroup > 0);
   RebuildGridRows(G, M, false);
   RefreshGridRowsEx(G, 0, -1);
+}
+
+} // namespace
+
+void ToggleSingleGroup(TControl* Button, int32_t k) {
+  TDrawGrid* G = GridOfGroupControl(Button);
+  if (!GridInfoOf(G)) return;
+  THandledScope Scope(Button);
+  ToggleSingleGroupOf(G, k);
+}
+
+bool LeaveSingleGroup(TDrawGrid* Grid) {
+  TGrid_Info* I = GridInfoOf(Grid);
+  if (!I || !I->Model || I->Model->OnlyGroup <= 0) return false;
+  ToggleSingleGroupOf(Grid, I->Model->OnlyGroup - 1);
+  return true;
+}
+
+bool ReturnFromLinkedTable(TDrawGrid* Grid) {
+  TGrid_Info* I = GridInfoOf(Grid);
+  if (!I || !I->Model) return false;
+  for (int32_t k = 0; k < I->Model->GroupCount; ++k)
+    if (TObjsRowGroup* g = I->Model->Groups[k]; g && (g->Flags & ogReturnLink) && g->Linked)
+      if (TControl* B = LiveGridControl(g->SwitchButton)) {
+        SwitchLinkedTable(B);
+        return true;
+      }
+  return false;
 }
 
 void ToggleCollapsed(TControl* Button, int32_t k) {
@@ -1791,7 +1837,7 @@ void SwitchLinkedTable(TControl* Button) {
     }
   }
   if (ControlServices.GridHelpHistoryLock) ControlServices.GridHelpHistoryLock(true);
-  if (ControlServices.GridLinkedTableChanged) ControlServices.GridLinkedTableChanged(!wasReturn);
+  if (ControlServices.GridLinkedTableChanged) ControlServices.GridLinkedTableChanged(G, !wasReturn);
   if (g->SwitchButton == Button) g->SwitchButton = nullptr;
   GroupRefs().erase(Button);
   Untrack(Button);

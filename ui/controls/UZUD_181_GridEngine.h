@@ -185,6 +185,11 @@ void ToggleSingleGroup(TControl* Button, int32_t GroupIndex);
 void ToggleCollapsed(TControl* Button, int32_t GroupIndex);
 void ToggleGroupBoth(TControl* Button, int32_t GroupIndex);
 void SwitchLinkedTable(TControl* Button);
+// What going back over a grid step of the page history undoes: the grid
+// shows all its groups again; the grid returns from the linked table it
+// shows. False when the grid is not in that state.
+bool LeaveSingleGroup(TDrawGrid* Grid);
+bool ReturnFromLinkedTable(TDrawGrid* Grid);
 void SelectGroupTab(TTabControl* TabStrip, int32_t GroupIndex);
 void SetGroupExpanded(TControl* Button, bool Down);
 void SetCellGroupExpanded(TControl* Control, bool Down);

@@ -422,6 +422,35 @@ void THlpHeader_Memo::SetCaption(const Str& Key) {
   ShowTopic(K);
 }
 
+bool THlpHeader_Memo::FollowsSharedHistory() const {
+  return HelpMemoHost.SharedHistory && FHistory == HelpMemoHost.SharedHistory;
+}
+
+void THlpHeader_Memo::TakeCellTopic(const Str& Key) {
+  std::string K(Key.View());
+  // A memo with a history of its own starts it with the cell's topic.
+  if (!FollowsSharedHistory()) {
+    SetCaption(Key);
+    return;
+  }
+  // The shared history is the user's: a cell's topic never enters it.
+  if (FHistory->LockCount <= 0) {
+    const THelpHistory& H = *FHistory;
+    std::string Name;
+    int32_t Number = 0;
+    if (H.Index >= 0 && H.Index < static_cast<int32_t>(H.Entries.size()))
+      SplitHelpHistoryEntry(H.Entries[static_cast<size_t>(H.Index)], Name, Number);
+    // A page entry names no topic: the memo keeps what it shows.
+    if (!Name.empty())
+      K = Name;
+    else if (!CurrentKey.empty())
+      return;
+  }
+  if (K.empty() || K == CurrentKey) return;
+  CurrentKey = K;
+  LoadChapter();
+}
+
 void THlpHeader_Memo::PushHistory(const std::string& Key) {
   if (FHistory->Push(Key)) {
     if (HelpMemoHost.RefreshHistoryView) HelpMemoHost.RefreshHistoryView();

@@ -133,6 +133,11 @@ public:
   // A settings grid gives its help cell the chapter key as caption: a new
   // key is shown (and recorded), the same key again changes nothing.
   void SetCaption(const Str& Key) override;
+  // A topic given by the memo's grid cell: a memo that follows the shared
+  // history takes it only while the history is locked; otherwise it shows
+  // the topic of the history's current entry.
+  void TakeCellTopic(const Str& Key);
+  bool FollowsSharedHistory() const;
   Str Caption() const override { return Str(CurrentKey); }
   // Shows a chapter (nothing for an empty key), recording it unless the
   // memo records no history or floats.

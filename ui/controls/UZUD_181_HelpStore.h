@@ -166,6 +166,9 @@ struct THelpHistory {
   int32_t Index = -1;
   bool CanBack = false, CanForward = false;
   int32_t PageJumps = 0, RoadJumps = 0;
+  // Raised while a grid swaps its table: a memo that follows this history
+  // then takes the topic its cell gives it, else the current entry's.
+  int32_t LockCount = 0;
 
   // Records Key after the current entry (dropping any entries after it);
   // nothing when its name part equals the current one's. True when added.

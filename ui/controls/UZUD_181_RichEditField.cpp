@@ -151,45 +151,14 @@ void TRulersPanel::DrawGuide(int32_t X) {
 
 namespace {
 
-// The marker shapes (the main window's strip when it has one): left
-// indent 0, first line 6, tab 12, right indent 18, default tab 24.
+// A marker from the main window's strip (left indent 0, first line 6, tab
+// 12, right indent 18, default tab 24), keyed by its pixel (0, 0) so that
+// the ticks and numbers under the cell's corners stay. Without the main
+// window there is no strip and the ruler shows its scale alone.
 void DrawMarker(HDC DC, int32_t Cell, int32_t X, int32_t Y) {
-  if (const TMemBitmap* Strip = ControlServices.RulerGlyphStrip; Strip && Strip->DC) {
-    BitBlt(DC, X, Y, 6, 7, Strip->DC, Cell, 0, SRCCOPY);
-    return;
-  }
-  HPEN Pen = CreatePen(PS_SOLID, 1, RulerGrey);
-  HGDIOBJ OldPen = SelectObject(DC, Pen);
-  HBRUSH Brush = CreateSolidBrush(Cell == 12 || Cell == 24 ? 0x000000 : 0xC0C0C0);
-  HGDIOBJ OldBrush = SelectObject(DC, Brush);
-  if (Cell == 12 || Cell == 24) {
-    // An L of a tab stop (grey for the default ones).
-    const COLORREF C = Cell == 24 ? RulerGrey : 0;
-    for (int32_t I = 0; I < (Cell == 24 ? 1 : 2); ++I) {
-      RECT V{X + I, Y + 1, X + I + 1, Y + 6}, Hz{X, Y + 5 - I, X + 5, Y + 6 - I};
-      HBRUSH B = CreateSolidBrush(C);
-      FillRect(DC, &V, B);
-      FillRect(DC, &Hz, B);
-      DeleteObject(B);
-    }
-  } else {
-    // Triangles: pointing down for the first line, up for the others.
-    POINT P[3];
-    if (Cell == 6) {
-      P[0] = {X, Y};
-      P[1] = {X + 5, Y};
-      P[2] = {X + 2, Y + 5};
-    } else {
-      P[0] = {X + 2, Y};
-      P[1] = {X + 5, Y + 5};
-      P[2] = {X, Y + 5};
-    }
-    Polygon(DC, P, 3);
-  }
-  SelectObject(DC, OldBrush);
-  SelectObject(DC, OldPen);
-  DeleteObject(Brush);
-  DeleteObject(Pen);
+  const TMemBitmap* Strip = ControlServices.RulerGlyphStrip;
+  if (!Strip || !Strip->DC) return;
+  GdiTransparentBlt(DC, X, Y, 6, 7, Strip->DC, Cell, 0, 6, 7, GetPixel(Strip->DC, 0, 0));
 }
 
 void Line(HDC DC, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, COLORREF C) {

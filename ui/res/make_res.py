@@ -111,7 +111,10 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    close); treearrows.bmp "TREEARROWS" (four 12 x 12 cells);
                    switchexpand_g.bmp "BTNSWITCHEXPAND_G"; btn7521_*.bmp
                    "BTN_7521_YELLOW", "_RED", "_BLU", "_GREEN" (three 75 x 21
-                   states: normal, pressed, disabled).
+                   states: normal, pressed, disabled); rulerglyphs.bmp
+                   "RULERGLYPHS" (the rich-text ruler's markers, 6 x 7 cells
+                   at x 0 left indent, 6 first-line indent, 12 tab stop, 18
+                   right indent, 24 default tab; transparent at (0, 0)).
   gridrowmove.cur  "CUR_GRIDROWMOVE": the cursor over the first column of an
                    item list's data rows.
 """
@@ -502,11 +505,15 @@ def grid_pictures():
         "grid_rulers.bmp": frames(4, 16, 16, lambda i: hue(i, 4, 0.2),
                                   lambda i, x, y: x == 8 and y > 3),
         "grid_splitter.bmp": frames(1, 7, 32, lambda i: SILVER, key_at=(3, 0)),
+        # Linked table: an arrow to it, back from it while it is shown.
         "grid_switchextract.bmp": frames(4, 13, 13, lambda i: (0, 160, 0) if i == 0 else SILVER,
-                                         lambda i, x, y: y == 6 and 3 <= x <= 9),
+                                         lambda i, x, y: 3 <= x <= 9 and (
+                                             y == 6 or abs(y - 6) == (9 - x if i != 3 else x - 3)
+                                             and abs(y - 6) <= 3)),
+        # Row group: a plus to open it, a minus while it is open.
         "grid_switchexpand.bmp": frames(4, 13, 13, lambda i: (0, 160, 0) if i == 0 else SILVER,
-                                        lambda i, x, y: (y == 6 or x == 6) and 3 <= x <= 9
-                                        and 3 <= y <= 9),
+                                        lambda i, x, y: (y == 6 or (x == 6 and i != 3))
+                                        and 3 <= x <= 9 and 3 <= y <= 9),
     }
     p["grid_arrowtb.bmp"][5][0] = KEY
     p["grid_arrowlr.bmp"][0][1] = KEY
@@ -1397,6 +1404,28 @@ def panel_button(face, text_light):
     return px
 
 
+def ruler_glyphs():
+    """"RULERGLYPHS": the rich-text ruler's markers, five 6 x 7 cells on
+    magenta (the ruler's ticks and numbers show around them): the indents
+    are grey-edged silver triangles with their point in column 2, up for
+    the left and right indents, down for the first line; a tab stop is a
+    black L two pixels thick, a default tab a thin grey L, their upright in
+    column 0."""
+    px = canvas(30, 7)
+    up = ("..g..", ".gsg.", ".gsg.", "gsssg", "gsssg", "ggggg")
+    colours = {"g": GREY, "s": SILVER, "k": BLACK}
+    for ox, rows in ((0, up), (6, up[::-1]), (18, up)):
+        for y, row in enumerate(rows):
+            for x, c in enumerate(row):
+                if c != ".":
+                    px[y][ox + x] = colours[c]
+    fill(px, 12, 0, 1, 1, 5, BLACK)
+    fill(px, 12, 0, 4, 4, 5, BLACK)
+    fill(px, 24, 0, 1, 0, 5, GREY)
+    fill(px, 24, 0, 5, 4, 5, GREY)
+    return px
+
+
 def grid_row_move_cursor():
     """"CUR_GRIDROWMOVE": a 32 x 32 monochrome cursor, a hand over a
     vertical double arrow, hot spot (6, 2)."""
@@ -1481,6 +1510,7 @@ def main():
     for name, face in (("yellow", (250, 220, 90)), ("red", (200, 40, 40)),
                        ("blu", (50, 90, 200)), ("green", (40, 160, 60))):
         pictures["btn7521_%s.bmp" % name] = panel_button(face, name != "yellow")
+    pictures["rulerglyphs.bmp"] = ruler_glyphs()
     for name, px in pictures.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bmp24(px))

@@ -552,6 +552,8 @@ void TFormMain::CreateSharedObjects() {
       LoadResourceBitmap(Self, Buttons[I], FButtonBitmaps[I]);
   if (FindResourceA(Self, "GALLERYICONS", MAKEINTRESOURCEA(2)))
     LoadResourceFrame(Self, "GALLERYICONS", MakePixelRef(0, 0), FGalleryIcons);
+  if (FindResourceA(Self, "RULERGLYPHS", MAKEINTRESOURCEA(2)))
+    LoadResourceBitmap(Self, "RULERGLYPHS", FRulerGlyphs);
   CreateFramePictures();
 }
 
@@ -590,6 +592,7 @@ void TFormMain::PublishControlServices() {
   for (size_t I = 0; I < 4; ++I)
     if (FButtonBitmaps[I].DC) Put(*Faces[I], static_cast<const TMemBitmap*>(&FButtonBitmaps[I]));
   if (FGalleryIcons.Colour.DC) Put(S.GalleryIcons, static_cast<const TBmpFrame*>(&FGalleryIcons));
+  if (FRulerGlyphs.DC) Put(S.RulerGlyphStrip, static_cast<const TMemBitmap*>(&FRulerGlyphs));
   // The last-used folders are kept as preferences.
   const auto OldFolders =
       std::make_tuple(S.SaveOpenSaveFolder, S.SaveImpImagesFolder, S.SaveImpThemesFolder,
@@ -631,6 +634,7 @@ void TFormMain::WithdrawControlServices() {
   FRestore.clear();
   for (TMemBitmap& B : FButtonBitmaps) FreeMemBitmap(B);
   FreeBmpFrame(FGalleryIcons);
+  FreeMemBitmap(FRulerGlyphs);
 }
 
 void TFormMain::WndProc(TMessage& M) {

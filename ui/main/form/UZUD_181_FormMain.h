@@ -285,6 +285,9 @@ public:
   void PageThisClick(TObject* Sender);
   // A row group of Grid opened (Expanded) or closed on the current page.
   void RecordGridStep(TDrawGrid* Grid, bool Expanded);
+  // A grid of the current page shows one group alone (or all again): a
+  // step of the page history, undone by Back.
+  void RecordGroupNavigation(TDrawGrid* Grid, bool SingleGroupOn);
   void UpdatePageButtons();
   void SetPageHelpContext(int32_t Number);
 
@@ -1290,6 +1293,7 @@ private:
         *RowCaptionFont = nullptr;
   TMemBitmap FButtonBitmaps[4] = {};
   TBmpFrame FGalleryIcons{};
+  TMemBitmap FRulerGlyphs{}; // the rich-text rulers' markers
   std::vector<TDeferred> FDeferred;
   LPARAM FNextDeferKey = 1;
 };

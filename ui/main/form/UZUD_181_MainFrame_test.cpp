@@ -27,6 +27,7 @@
 #include "ui/main/form/UZUD_181_MainFrame.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
 #include "ui/main/help/UZUD_181_HeaderHelpFind.h"
+#include "ui/main/items/UZUD_181_AdditionalCabs.h"
 #include "ui/main/items/UZUD_181_ItemDrags.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
@@ -492,6 +493,51 @@ TEST_F(MainFrameTest, RemotePartsPageShowsTheExtensionsList) {
   EXPECT_EQ(F->Pnl_ExtensionCab->Parent(), static_cast<TWinControl*>(F->Grid_Basics));
 }
 
+// The additional cabinets' page: a cabinet the user adds with the page's
+// Add button stands in the page's list, a click on it shows its properties
+// (the click lost the list's selection, so nothing showed), and the
+// properties area under the list keeps its height (it was squeezed to
+// nothing when the list was first shown in its row).
+TEST_F(MainFrameTest, AnAddedCabinetShowsInTheListAndAClickShowsItsProperties) {
+  Open();
+  ControlServices.ApplyExtensionsMode(4);
+  Pump();
+  ASSERT_TRUE(
+      F->NavigateToPath(Str("Global;Output files;Package type [Full + remote];Additional cabinets")));
+  Pump();
+  ASSERT_TRUE(F->Pnl_GridAdditionalCabs && F->Grid_AdditionalCabs && F->TB_AddAdditionalCab);
+  EXPECT_TRUE(F->Pnl_GridAdditionalCabs->Visible());
+  // What the user types into the new cabinet's dialog.
+  const auto Ask = AdditionalCabsHost.AskCabinet;
+  AdditionalCabsHost.AskCabinet = [](Str& Name, Str& Url, const Str&) {
+    Name = Str("Extras");
+    Url = Str("http://downloads.example.com/extras.cab");
+    return true;
+  };
+  const int32_t Before = Info_AdditionalCabs.Stream->RecordCount();
+  Click(F->TB_AddAdditionalCab);
+  Pump();
+  AdditionalCabsHost.AskCabinet = Ask;
+  ASSERT_EQ(Info_AdditionalCabs.Stream->RecordCount(), Before + 1);
+  EXPECT_EQ(F->Grid_AdditionalCabs->RowCount(), Before + 2) << "header and the cabinets";
+  // The user clicks the new cabinet's row: its properties show.
+  const RECT Cell = F->Grid_AdditionalCabs->CellRect(1, Before + 1);
+  Click(F->Grid_AdditionalCabs, Cell.left + 10, (Cell.top + Cell.bottom) / 2);
+  Pump();
+  TPropertiesPanel* P = PanelForPage(PageAdditionalCab);
+  ASSERT_NE(P, nullptr);
+  EXPECT_TRUE(P->Visible()) << "the cabinet's properties are shown";
+  TWinControl* Host = ControlServices.MainFormPanel("Pnl_Properties_AdditionalCab");
+  ASSERT_NE(Host, nullptr);
+  EXPECT_TRUE(Host->Visible()) << "the cabinets' properties area is shown";
+  EXPECT_GT(Host->Height(), 40);
+  RECT List{}, Panel{};
+  GetWindowRect(F->Grid_AdditionalCabs->Handle(), &List);
+  GetWindowRect(Host->Handle(), &Panel);
+  EXPECT_GE(Panel.top, List.bottom - 1) << "below the list";
+  EXPECT_TRUE(Screenshot(F, "main_frame_additional_cabinets"));
+}
+
 // At the builder's size as it starts, the remote parts' page shows its
 // rows as high as their controls need: the access row holds its two
 // address fields whole and no more, and the parts' list below it stands
@@ -692,25 +738,6 @@ void CollectEditorBarButtons(TWinControl* W, std::vector<TToolButton*>& Buttons)
   }
 }
 
-// Pixels of image Index of List drawn on white that are not white.
-int32_t InkOfImage(TImageList& List, int32_t Index) {
-  HDC Screen = GetDC(nullptr);
-  HDC DC = CreateCompatibleDC(Screen);
-  HBITMAP Bmp = CreateCompatibleBitmap(Screen, List.Width(), List.Height());
-  ReleaseDC(nullptr, Screen);
-  HGDIOBJ Old = SelectObject(DC, Bmp);
-  RECT R{0, 0, List.Width(), List.Height()};
-  FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  List.Draw(DC, 0, 0, Index, true);
-  int32_t Ink = 0;
-  for (int32_t Y = 0; Y < R.bottom; ++Y)
-    for (int32_t X = 0; X < R.right; ++X) Ink += (GetPixel(DC, X, Y) & 0xFFFFFF) != 0xFFFFFF;
-  SelectObject(DC, Old);
-  DeleteObject(Bmp);
-  DeleteDC(DC);
-  return Ink;
-}
-
 } // namespace
 
 // The grid fields' tool bars (here an output path's Browse, Make project
@@ -736,8 +763,8 @@ TEST_F(MainFrameTest, PathFieldButtonsShowTheirPictures) {
   for (int32_t I : Indexes) {
     SCOPED_TRACE(I);
     ASSERT_LT(I, On->Count());
-    EXPECT_GT(InkOfImage(*On, I), 12); // the italic I has 20 pixels
-    EXPECT_GT(InkOfImage(*Off, I), 12);
+    EXPECT_GT(MainFormTest::InkOf(*On, I, true).Count, 12); // the italic I has 20 pixels
+    EXPECT_GT(MainFormTest::InkOf(*Off, I, true).Count, 12);
   }
   // The edit under the bar shows a path whole, inside its field.
   TGrid_EditPathProjectRelative* Field = nullptr;

@@ -123,6 +123,58 @@ TEST_F(HelpCommandsTest, PagePanelsShowTheirTopicAndMirrorIntoTheFloatingWindow)
   Pump();
 }
 
+// The caption a grid gives its help cells: a memo following the shared
+// history shows the history's current topic, except while a grid swapping
+// its table holds the history's lock; a memo with its own history and the
+// help header image take what they are given.
+TEST_F(HelpCommandsTest, CellTopicsAndTheSharedHistorysLock) {
+  TWatchdog Dog(120000);
+  ASSERT_TRUE(ControlServices.GridHelpHistoryLock) << "the builder binds the history's lock";
+  F->MIHelp_headers_Page->Click();
+  Pump();
+  SharedHelpHistory = THelpHistory{};
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  THlpHeader_Memo* Page = HelpMemoHost.PageMemo ? HelpMemoHost.PageMemo() : nullptr;
+  ASSERT_NE(Page, nullptr);
+  ASSERT_TRUE(Page->FollowsSharedHistory());
+  ASSERT_EQ(Page->CurrentKey, "ITEMS_FILES");
+  const size_t Entries = SharedHelpHistory.Entries.size();
+  struct TCase {
+    const char* What;
+    int32_t Locks;
+    const char* Given;
+    const char* Shown;
+  };
+  for (const TCase& C :
+       {TCase{"unlocked: the history's topic", 0, "ITEMS_LINKS", "ITEMS_FILES"},
+        TCase{"locked: the cell's topic", 1, "ITEMS_LINKS", "ITEMS_LINKS"},
+        TCase{"locked twice, lowered once: still the cell's", 2, "ITEMS_REGS", "ITEMS_REGS"},
+        TCase{"unlocked again: the history's", 0, "ITEMS_INIS", "ITEMS_FILES"}}) {
+    for (int32_t I = 0; I < C.Locks; ++I) ControlServices.GridHelpHistoryLock(true);
+    if (C.Locks == 2) ControlServices.GridHelpHistoryLock(false);
+    SetControlCaption(Page, Str(C.Given));
+    EXPECT_EQ(Page->CurrentKey, C.Shown) << C.What;
+    while (SharedHelpHistory.LockCount > 0) ControlServices.GridHelpHistoryLock(false);
+  }
+  EXPECT_EQ(SharedHelpHistory.Entries.size(), Entries) << "a cell's topic never enters the history";
+  // A cell memo keeps a history of its own and starts it with the topic.
+  auto* Cell = static_cast<THlpHeader_Memo*>(CreateHelpGridCell(F));
+  Cell->SetParent(F);
+  ASSERT_FALSE(Cell->FollowsSharedHistory());
+  SetControlCaption(Cell, Str("ITEMS_LINKS"));
+  EXPECT_EQ(Cell->CurrentKey, "ITEMS_LINKS");
+  EXPECT_EQ(Cell->History().Entries.size(), 1u);
+  // The image takes a picture's name; an empty text leaves it.
+  SetControlCaption(Cell->Image(), Str("Logo"));
+  EXPECT_EQ(Cell->Image()->ImageName(), "Logo");
+  SetControlCaption(Cell->Image(), Str());
+  EXPECT_EQ(Cell->Image()->ImageName(), "Logo");
+  delete Cell;
+  F->MIHelp_headers_None->Click();
+  Pump();
+}
+
 // The page the notebook shows.
 std::string ShownPage(TFormMain* F) {
   return std::string(F->NBPages->ActivePage().View());

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <unordered_set>
 
@@ -140,6 +141,13 @@ void BindHelpPanels(TFormMain* Form) {
   HelpMemoHost.BuilderStore = &HelpStores.Builder;
   HelpMemoHost.ImageStore = &HelpStores.Images;
   HelpMemoHost.SharedHistory = &SharedHelpHistory;
+  // A grid swapping its table to a linked one locks the shared history, so
+  // that the help memos following it take their cells' topics meanwhile.
+  SharedHelpHistory.LockCount = 0;
+  ControlServices.GridHelpHistoryLock = [](bool Raise) {
+    int32_t& Lock = SharedHelpHistory.LockCount;
+    Lock = Raise ? Lock + 1 : std::max(Lock - 1, 0);
+  };
   HelpMemoHost.Picture = &HelpPictureRtf;
   HelpMemoHost.CurrentNavigationId = [Form] { return Form->CurrentNodeNavigationId(); };
   HelpMemoHost.NavigateToId = [Form](int32_t Id) { return Form->NavigateToNavigationId(Id); };
@@ -305,6 +313,8 @@ void ApplyHelpRows(int32_t Mode) {
 }
 
 void UnbindHelpPanels() {
+  ControlServices.GridHelpHistoryLock = nullptr;
+  SharedHelpHistory.LockCount = 0;
   if (HelpForm) HelpForm->ToggleGridGroup = PreviousToggleGridGroup;
   PreviousToggleGridGroup = nullptr;
   PendingGridRebuilds.clear();

@@ -220,7 +220,13 @@ void TFormMain::BindAdditionalCabs() {
       G->SetDefaultRowHeight(ItemGridRowHeight(T));
       SetGridOwnerHandler(G);
     }
-    G->OnClick = [this](TObject*) { Grid_AdditionalCabsClick(); };
+    // The click first records the grid's selection in the list's view (the
+    // owner handler's part), then shows the cabinet under it.
+    const TNotifyEvent Selects = G->OnClick;
+    G->OnClick = [this, Selects](TObject* S) {
+      if (Selects) Selects(S);
+      Grid_AdditionalCabsClick();
+    };
     G->OnDblClick = [this](TObject* S) { Grid_AdditionalCabsDblClick(S); };
   }
   if (!PU_AdditionalCabs) {
@@ -308,8 +314,14 @@ void TFormMain::PlaceAdditionalCabsPanel(TDrawGrid* Grid) {
           // The cell panel left before frees itself now that it is empty.
           AdditionalCabsHostHold = Hold;
         }
+        // Shown in a cell still a row high, the list's window squeezed
+        // the properties panel under it to nothing, for good: the panel
+        // keeps its height while the cell grows to the page.
+        auto* Props = dynamic_cast<TControl*>(FindComponent(Str("Pnl_Properties_AdditionalCab")));
+        const int32_t PropsHeight = Props ? Props->Height() : 0;
         Pnl_GridAdditionalCabs->SetAlign(alClient);
         Pnl_GridAdditionalCabs->SetVisible(true);
+        if (Props && Props->Height() != PropsHeight) Props->SetHeight(PropsHeight);
         UpdateAdditionalCabCommands();
         return;
       }

@@ -6,6 +6,7 @@
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
@@ -24,6 +25,8 @@ TMainNavigation::~TMainNavigation() {
   // controls' services any more.
   ResetTreeTablesHost();
   ControlServices.GridGroupToggled = nullptr;
+  ControlServices.GridSingleGroupChanged = nullptr;
+  ControlServices.GridLinkedTableChanged = nullptr;
 }
 
 namespace {
@@ -247,6 +250,14 @@ void TFormMain::SetupNavigation() {
   // The property grids' row groups become steps of the history.
   ControlServices.GridGroupToggled = [this](TDrawGrid* G, bool Expanded) {
     RecordGridStep(G, Expanded);
+  };
+  // So are a grid's one-group view and a linked table opened in it.
+  ControlServices.GridSingleGroupChanged = [this](TDrawGrid* G, bool On) {
+    RecordGroupNavigation(G, On);
+  };
+  ControlServices.GridLinkedTableChanged = [this](TDrawGrid* G, bool Open) {
+    RecordHistoryGridStep(G ? G->Id() : 0, Open, TGridStepKind::LinkedTable);
+    UpdatePageButtons();
   };
   // The history's buttons and menu items.
   for (TMenuItem* I : {MIPrev, PageP1})
@@ -516,10 +527,18 @@ bool TFormMain::NavigateToPath(const Str& Path) {
   const Str Group(V.substr(0, V.find(';')));
   ++NavigationState.NavigationCount;
   if (Step) {
-    // A history step of a property grid: its row group closes again.
+    // A history step of a property grid is undone: its row group closes
+    // again, it shows all its groups again or it leaves the linked table.
     const uint32_t GridId = Navigation ? Navigation->ReplayGrid : 0;
-    if (auto* G = dynamic_cast<TDrawGrid*>(FindComponentById(GridId)))
-      if (ToggleGridGroup) ToggleGridGroup(G);
+    const TGridStepKind Kind = Navigation ? Navigation->ReplayStepKind : TGridStepKind::GroupOpened;
+    if (auto* G = dynamic_cast<TDrawGrid*>(FindComponentById(GridId))) {
+      if (Kind == TGridStepKind::SingleGroup)
+        LeaveSingleGroup(G);
+      else if (Kind == TGridStepKind::LinkedTable)
+        ReturnFromLinkedTable(G);
+      else if (ToggleGridGroup)
+        ToggleGridGroup(G);
+    }
     ResolveHistoryGridStep();
   } else {
     const Str TreeName = SlotToTreeName(Slot);
@@ -565,9 +584,15 @@ void TFormMain::ReplayCurrentPage() {
   const int32_t Pos = HistoryPosition();
   if (Pos < 0 || Pos >= HistoryCount()) return;
   ++NavigationState.ReplayCount;
-  if (Navigation) Navigation->ReplayGrid = HistoryGrid(Pos);
+  if (Navigation) {
+    Navigation->ReplayGrid = HistoryGrid(Pos);
+    Navigation->ReplayStepKind = HistoryStepKind(Pos);
+  }
   NavigateToPath(HistoryPath(Pos));
-  if (Navigation) Navigation->ReplayGrid = 0;
+  if (Navigation) {
+    Navigation->ReplayGrid = 0;
+    Navigation->ReplayStepKind = TGridStepKind::GroupOpened;
+  }
   --NavigationState.ReplayCount;
   UpdatePageButtons();
 }
@@ -598,5 +623,10 @@ void TFormMain::PageThisClick(TObject*) {
 
 void TFormMain::RecordGridStep(TDrawGrid* Grid, bool Expanded) {
   RecordHistoryGridStep(Grid ? Grid->Id() : 0, Expanded);
+  UpdatePageButtons();
+}
+
+void TFormMain::RecordGroupNavigation(TDrawGrid* Grid, bool SingleGroupOn) {
+  RecordHistoryGridStep(Grid ? Grid->Id() : 0, SingleGroupOn, TGridStepKind::SingleGroup);
   UpdatePageButtons();
 }

@@ -23,6 +23,7 @@ public:
   TFont TreeFont;
   // The grid of the history entry being replayed (component id), 0: none.
   uint32_t ReplayGrid = 0;
+  TGridStepKind ReplayStepKind = TGridStepKind::GroupOpened;
 };
 
 // The shown slot's tree, a page title and its colours drawn into DC (the

@@ -14,7 +14,7 @@ bool ScreenIsPalette() {
 
 namespace {
 
-constexpr int32_t ColRoad = 0, ColGrid = 1;
+constexpr int32_t ColRoad = 0, ColGrid = 1, ColKind = 2;
 
 bool EndsWithStep(const Str& Path) {
   const std::string_view V = Path.View();
@@ -49,6 +49,16 @@ uint32_t HistoryGrid(int32_t Index) {
              : 0;
 }
 
+TGridStepKind HistoryStepKind(int32_t Index) {
+  const TMFldStream* H = NavigationHistory();
+  if (!H || Index < 0 || Index >= H->RowCount() || H->FieldCount() <= ColKind)
+    return TGridStepKind::GroupOpened;
+  const int32_t K = H->GetInteger(ColKind, Index);
+  return K == 1   ? TGridStepKind::SingleGroup
+         : K == 2 ? TGridStepKind::LinkedTable
+                  : TGridStepKind::GroupOpened;
+}
+
 bool HistoryCanBack() {
   return NavigationHistoryPosition > 0;
 }
@@ -71,8 +81,8 @@ void PushNavigationHistory(const Str& Path, uint32_t Grid) {
   Pos = Row;
 }
 
-void RecordHistoryGridStep(uint32_t Grid, bool Expanded) {
-  if (NavigationState.NavigationCount > 0) return;
+void RecordHistoryGridStep(uint32_t Grid, bool Expanded, TGridStepKind Kind) {
+  if (NavigationState.NavigationCount > 0 || NavigationState.ReplayCount > 0) return;
   int32_t& Pos = NavigationHistoryPosition;
   // Nothing is recorded yet: there is no page to add a step to.
   if (Pos < 0 || Pos >= HistoryCount()) return;
@@ -80,12 +90,15 @@ void RecordHistoryGridStep(uint32_t Grid, bool Expanded) {
   if (Expanded) {
     --Pos;
     PushNavigationHistory(P + ";#", Grid);
+    if (TMFldStream* H = NavigationHistory(); H && H->FieldCount() > ColKind)
+      H->SetInteger(ColKind, Pos, static_cast<int32_t>(Kind));
     PushNavigationHistory(P, 0);
     return;
   }
-  // Only a step recorded just before the page is taken back; without one
-  // the page is already recorded once.
-  if (Pos >= 1 && SameTreeText(HistoryPath(Pos - 1), P + ";#")) {
+  // Only the same grid's step of the same kind, recorded just before the
+  // page, is taken back; without one the page is already recorded once.
+  if (Pos >= 1 && SameTreeText(HistoryPath(Pos - 1), P + ";#") && HistoryGrid(Pos - 1) == Grid &&
+      HistoryStepKind(Pos - 1) == Kind) {
     Pos -= 2;
     PushNavigationHistory(P, 0);
   }
@@ -99,5 +112,6 @@ void ResolveHistoryGridStep() {
   if (!EndsWithStep(P)) return;
   H->SetString(ColRoad, Pos, Str(P.View().substr(0, P.View().size() - 2)));
   H->SetInteger(ColGrid, Pos, 0);
+  if (H->FieldCount() > ColKind) H->SetInteger(ColKind, Pos, 0);
   if (Pos + 1 < H->RowCount()) H->DeleteRow(Pos + 1);
 }

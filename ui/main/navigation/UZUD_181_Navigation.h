@@ -65,15 +65,24 @@ int32_t HistoryCount();
 int32_t HistoryPosition();
 Str HistoryPath(int32_t Index);
 uint32_t HistoryGrid(int32_t Index); // component id of the grid, 0: none
+// What a grid step of the history changed in its grid.
+enum class TGridStepKind : int32_t {
+  GroupOpened = 0, // a row group opened: going back closes it
+  SingleGroup = 1, // the grid shows one group alone: going back shows them all
+  LinkedTable = 2, // a linked table opened: going back returns from it
+};
+TGridStepKind HistoryStepKind(int32_t Index);
 // Records a visited page: nothing while a replay runs; else when Grid is
 // given or Path differs from the current entry, the entries after the
 // current one go and (Path, Grid) becomes the current last entry.
 void PushNavigationHistory(const Str& Path, uint32_t Grid);
-// An opened (Expanded) or closed row group of Grid on the current page.
-// Opening adds a step: (path;#, Grid), then (path). Closing takes back a
-// step recorded just before; without one the page stays recorded once.
-// An empty history records nothing.
-void RecordHistoryGridStep(uint32_t Grid, bool Expanded);
+// An opened (Expanded) or closed row group of Grid on the current page
+// (or, by Kind, one group shown alone or a linked table, switched on or
+// off). Opening adds a step: (path;#, Grid), then (path). Closing takes
+// back a step of the same grid and kind recorded just before; without one
+// the page stays recorded once. An empty history records nothing.
+void RecordHistoryGridStep(uint32_t Grid, bool Expanded,
+                           TGridStepKind Kind = TGridStepKind::GroupOpened);
 // Navigating to a step ("path;#"): the current entry loses its step mark
 // and grid and the entry after it goes.
 void ResolveHistoryGridStep();

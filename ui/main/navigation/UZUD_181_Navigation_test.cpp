@@ -11,6 +11,7 @@
 #include "ui/controls/UZUD_181_GridTestUtil.h"
 #include "ui/controls/UZUD_181_Utils_testutil.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/help/UZUD_181_HelpPanels.h"
 #include "ui/main/navigation/UZUD_181_MainNavigation.h"
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -426,6 +427,149 @@ TEST_F(MainNavigationTest, ARowGroupOpenedInAPropertyGridIsAHistoryStep) {
   EXPECT_EQ(HistoryGrid(Count - 1), Grid->Id());
   // Back closes the group through the grid; that toggle is no new step.
   F->GoBackPage();
+  EXPECT_EQ(HistoryCount(), Count);
+  EXPECT_EQ(HistoryPath(HistoryPosition()), Page);
+  ReleaseGridRows(Grid);
+  FreeDeferredGridControls();
+}
+
+int32_t SharedHelpHistoryLock() {
+  return SharedHelpHistory.LockCount;
+}
+
+// The switch button of the first group of Grid that opens a linked table.
+TSpeedButton* LinkedTableButton(TDrawGrid* Grid, bool Return) {
+  TGrid_Info* I = GridInfoOf(Grid);
+  if (!I || !I->Model) return nullptr;
+  for (int32_t K = 0; K < I->Model->GroupCount; ++K)
+    if (TObjsRowGroup* G = I->Model->Groups[K];
+        G && G->Linked && (G->Flags & ogLinked) && ((G->Flags & ogReturnLink) != 0) == Return)
+      if (auto* B = dynamic_cast<TSpeedButton*>(LiveGridControl(G->SwitchButton));
+          B && B->Visible())
+        return B;
+  return nullptr;
+}
+
+bool ShowsReturnLink(TDrawGrid* Grid) {
+  TGrid_Info* I = GridInfoOf(Grid);
+  if (!I || !I->Model) return false;
+  for (int32_t K = 0; K < I->Model->GroupCount; ++K)
+    if (TObjsRowGroup* G = I->Model->Groups[K]; G && (G->Flags & ogReturnLink)) return true;
+  return false;
+}
+
+// A user opens a linked table on an installer-form page ("Form" of the
+// form's general grid): the page history holds it as a step, Back returns
+// the grid to its own table, and the grid's own return button takes the
+// step back as well. The help history's lock is down again after each.
+TEST_F(MainNavigationTest, ALinkedTableOpenedOnAPageIsAHistoryStepThatBackReturnsFrom) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX1. Introduction")));
+  Pump();
+  // The installer form's pages: the first whose grid offers a linked table.
+  TDrawGrid* Grid = nullptr;
+  TSpeedButton* Open = nullptr;
+  std::vector<Str> Paths;
+  for (TTreeNTNode* N = F->TreeMainMenu->Items()->GetFirstNode(); N; N = N->GetNext())
+    Paths.push_back(F->GetNodePath(N));
+  for (const Str& P : Paths) {
+    F->NavigateToPath(P);
+    Pump();
+    for (TDrawGrid* G : {F->Grid_Pages, F->Grid_Basics, F->Grid_BasicsLng})
+      if (G && G->Visible() && (Open = LinkedTableButton(G, false)) != nullptr) {
+        Grid = G;
+        break;
+      }
+    if (Grid) break;
+  }
+  ASSERT_NE(Grid, nullptr) << "some page of the installer form shows a linked table's button";
+  Screenshot(F, "page_linked_table_buttons");
+  const TObjsRows* Own = GridInfoOf(Grid)->Model;
+  const int32_t Count = HistoryCount();
+  const Str Page = F->CurrentNodePath();
+  Click(Open);
+  Pump();
+  ASSERT_TRUE(ShowsReturnLink(Grid)) << "the grid shows the linked table";
+  Screenshot(F, "page_linked_table_opened");
+  ASSERT_EQ(HistoryCount(), Count + 1);
+  EXPECT_EQ(HistoryPath(Count - 1), Page + ";#");
+  EXPECT_EQ(HistoryGrid(Count - 1), Grid->Id());
+  EXPECT_EQ(HistoryStepKind(Count - 1), TGridStepKind::LinkedTable);
+  EXPECT_EQ(SharedHelpHistoryLock(), 0);
+  ASSERT_TRUE(F->TBPage_Prev->Enabled());
+  Click(F->TBPage_Prev);
+  Pump();
+  EXPECT_FALSE(ShowsReturnLink(Grid)) << "Back returns the grid to its own table";
+  EXPECT_EQ(GridInfoOf(Grid)->Model, Own);
+  EXPECT_EQ(HistoryCount(), Count) << "and the history loses the step";
+  EXPECT_EQ(HistoryPath(HistoryPosition()), Page);
+  EXPECT_EQ(F->CurrentNodePath(), Page);
+  // Opened again and left by the grid's own return button: no step stays.
+  Open = LinkedTableButton(Grid, false);
+  ASSERT_NE(Open, nullptr);
+  Click(Open);
+  Pump();
+  ASSERT_EQ(HistoryCount(), Count + 1);
+  TSpeedButton* Back = LinkedTableButton(Grid, true);
+  ASSERT_NE(Back, nullptr);
+  Click(Back);
+  Pump();
+  EXPECT_FALSE(ShowsReturnLink(Grid));
+  EXPECT_EQ(HistoryCount(), Count);
+  EXPECT_EQ(HistoryPath(HistoryPosition()), Page);
+  EXPECT_EQ(SharedHelpHistoryLock(), 0);
+}
+
+// A grid showing one group alone is a step too: Back shows all groups
+// again. (No settings grid of the builder offers the one-group switch
+// today, so the test gives a declared grid's group that switch.)
+TEST_F(MainNavigationTest, AGridShowingOneGroupAloneIsAHistoryStep) {
+  InitGridsGlobal();
+  RegisterGridCellClasses();
+  RegisterKeyObjsRoutines();
+  RegisterRowCallbacks();
+  TGrid_Info Info;
+  TDrawGrid* Grid = GridTest::CreatePropertyGrid(F, &Info, 300, 60, 600, 500);
+  TObjsRows* Defs[256];
+  const int32_t N = GetAllGridDefinitions(Defs, 256);
+  TObjsRowGroup* Group = nullptr;
+  for (int32_t I = 0; I < N && !Group; ++I)
+    if (Defs[I]->GroupCount >= 2)
+      for (int32_t K = 0; K < Defs[I]->GroupCount && !Group; ++K)
+        if (TObjsRowGroup* G = Defs[I]->Groups[K];
+            G && !(G->Flags & (ogLinked | ogCollapsible | ogTabbed)))
+          Group = G;
+  ASSERT_NE(Group, nullptr);
+  const int32_t OldFlags = Group->Flags;
+  Group->Flags |= ogSingleSwitch;
+  struct TRestore {
+    TObjsRowGroup* G;
+    int32_t F;
+    ~TRestore() { G->Flags = F; }
+  } Restore{Group, OldFlags};
+  TObjsRows* Def = nullptr;
+  for (int32_t I = 0; I < N && !Def; ++I)
+    for (int32_t K = 0; K < Defs[I]->GroupCount; ++K)
+      if (Defs[I]->Groups[K] == Group) Def = Defs[I];
+  ASSERT_NE(Def, nullptr);
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  AttachGridRows(Grid, Def, false);
+  Pump();
+  TSpeedButton* Switch = nullptr;
+  for (int32_t K = 0; K < Info.Model->GroupCount && !Switch; ++K)
+    if (TObjsRowGroup* G = Info.Model->Groups[K]; G && (G->Flags & ogSingleSwitch))
+      Switch = dynamic_cast<TSpeedButton*>(LiveGridControl(G->SwitchButton));
+  ASSERT_NE(Switch, nullptr);
+  const int32_t Count = HistoryCount();
+  const Str Page = F->CurrentNodePath();
+  Click(Switch);
+  Pump();
+  ASSERT_GT(Info.Model->OnlyGroup, 0);
+  ASSERT_EQ(HistoryCount(), Count + 1);
+  EXPECT_EQ(HistoryStepKind(Count - 1), TGridStepKind::SingleGroup);
+  EXPECT_EQ(HistoryGrid(Count - 1), Grid->Id());
+  F->GoBackPage();
+  Pump();
+  EXPECT_EQ(Info.Model->OnlyGroup, 0) << "Back shows every group again";
   EXPECT_EQ(HistoryCount(), Count);
   EXPECT_EQ(HistoryPath(HistoryPosition()), Page);
   ReleaseGridRows(Grid);

@@ -541,6 +541,104 @@ TEST(SettingsPages, APageSwitchLeavesNothingOfThePageBefore) {
   CloseMainForm(F);
 }
 
+// The first showing rich-text field among Parent's controls.
+TGrid_RichEdit* ShowingRichEdit(TWinControl* Parent) {
+  for (int32_t I = 0; I < Parent->ControlCount(); ++I) {
+    TControl* C = Parent->Controls(I);
+    if (auto* R = dynamic_cast<TGrid_RichEdit*>(C); R && R->Showing()) return R;
+    if (auto* W = dynamic_cast<TWinControl*>(C))
+      if (TGrid_RichEdit* R = ShowingRichEdit(W)) return R;
+  }
+  return nullptr;
+}
+
+// The read-me text's ruler on the builder's page draws its markers from the
+// main window's strip: each marker shows as a word processor's ruler shows
+// it, at its place, and the strip's key colour shows nowhere.
+TEST(SettingsPages, TheReadMeRulerDrawsItsMarkersFromTheMainWindowsStrip) {
+  TWatchdog Dog(300000);
+  InitTests();
+  TFormMain* F = OpenMainForm(RegisterRowControls);
+  OpenSampleProject(F);
+  const TMemBitmap* Strip = ControlServices.RulerGlyphStrip;
+  ASSERT_NE(Strip, nullptr) << "the main window publishes the ruler's markers";
+  EXPECT_EQ(Strip->Info.bmWidth, 30);
+  EXPECT_EQ(Strip->Info.bmHeight, 7);
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX2. Read me")));
+  PumpFor(200);
+  TGrid_RichEdit* Field = ShowingRichEdit(F);
+  ASSERT_NE(Field, nullptr) << "the read-me page shows its text";
+  TRulersPanel* Ruler = Field->Ruler;
+  // A tab stop where the user double-clicks the ruler's upper half, the
+  // wrapped text's right indent where he double-clicks its lower half (it
+  // starts at the ruler's right edge, where its marker is cut).
+  ASSERT_TRUE(Field->GetWordWrap());
+  DoubleClick(Ruler, 150, 3);
+  ASSERT_EQ(Ruler->TabCount, 1);
+  DoubleClick(Ruler, 400, 12);
+  ASSERT_EQ(Ruler->ToRulerX(Ruler->RightIndent), 400);
+  RedrawWindow(Ruler->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  PumpFor(100);
+
+  POINT Origin{0, 0};
+  ClientToScreen(Ruler->Handle(), &Origin);
+  RECT Wr;
+  GetWindowRect(Ruler->Handle(), &Wr);
+  const std::vector<uint32_t> Px = ScreenPixels(Ruler->Handle());
+  const int32_t W = Wr.right - Wr.left, H = Wr.bottom - Wr.top;
+  const int32_t Dx = Origin.x - Wr.left, Dy = Origin.y - Wr.top;
+  auto At = [&](int32_t X, int32_t Y) -> int64_t {
+    X += Dx;
+    Y += Dy;
+    if (X < 0 || Y < 0 || X >= W || Y >= H) return -1;
+    return Px[static_cast<size_t>(Y) * W + X] & 0xFFFFFF;
+  };
+  // g grey edge or default tab, s silver face, k black tab stop; the
+  // ruler's own pixels around them are not judged.
+  const char* Up[] = {"..g..", ".gsg.", ".gsg.", "gsssg", "gsssg", "ggggg"};
+  const char* Down[] = {"ggggg", "gsssg", "gsssg", ".gsg.", ".gsg.", "..g.."};
+  const char* Tab[] = {".....", "kk...", "kk...", "kk...", "kkkkk", "kkkkk"};
+  const char* DefaultTab[] = {".....", "g....", "g....", "g....", "g....", "ggggg"};
+  auto Shows = [&](const char* const* Mask, int32_t X, int32_t Y, std::string* Why) {
+    for (int32_t R = 0; R < 6; ++R)
+      for (int32_t C = 0; C < 5; ++C) {
+        const char M = Mask[R][C];
+        if (M == '.') continue;
+        const int64_t Want = M == 'g' ? 0x808080 : M == 's' ? 0xC0C0C0 : 0;
+        if (At(X + C, Y + R) != Want) {
+          if (Why)
+            *Why += " (" + std::to_string(C) + "," + std::to_string(R) + ")";
+          else
+            return false;
+        }
+      }
+    return !Why || Why->empty();
+  };
+  struct TMarker {
+    const char* Name;
+    const char* const* Mask;
+    int32_t X, Y;
+  };
+  const TMarker Markers[] = {{"left indent", Up, Ruler->ToRulerX(Ruler->LeftIndent), 8},
+                             {"first-line indent", Down, Ruler->ToRulerX(Ruler->FirstIndent), 0},
+                             {"tab stop", Tab, Ruler->ToRulerX(Ruler->Tabs[0]), 0},
+                             {"right indent", Up, Ruler->ToRulerX(Ruler->RightIndent), 8}};
+  for (const TMarker& M : Markers) {
+    std::string Why;
+    EXPECT_TRUE(Shows(M.Mask, M.X, M.Y, &Why)) << M.Name << " at " << M.X << ": wrong" << Why;
+  }
+  int32_t DefaultTabs = 0;
+  for (int32_t X = 0; X < Ruler->ClientWidth(); ++X)
+    DefaultTabs += Shows(DefaultTab, X, 9, nullptr);
+  EXPECT_GT(DefaultTabs, 0) << "grey default tabs right of the markers";
+  int32_t Key = 0;
+  for (int32_t Y = 0; Y < Ruler->ClientHeight(); ++Y)
+    for (int32_t X = 0; X < Ruler->ClientWidth(); ++X) Key += At(X, Y) == 0xFF00FF;
+  EXPECT_EQ(Key, 0) << "the strip's key colour shows on the ruler";
+  EXPECT_TRUE(Screenshot(F, "readme_ruler"));
+  CloseMainForm(F);
+}
+
 // Every page of the navigation trees, on the sample project at the
 // builder's default size: each control of a settings row stands within its
 // row, so that no row cuts its control or lets it reach into the rows

@@ -333,6 +333,7 @@ void LoadTreeDefinitions() {
   History = std::make_unique<TMFldStream>();
   History->AddField(Str("FldRoad"), ftString);
   History->AddField(Str("CurrGrid"), ftInteger);
+  History->AddField(Str("StepKind"), ftInteger);
   NavigationHistoryPosition = -1;
   for (int32_t s = 0; s < TreeSlotCount; ++s) {
     Str text = BuiltinTreeText(s);
