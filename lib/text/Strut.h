@@ -104,6 +104,18 @@ inline bool SameTextAscii(std::string_view A, std::string_view B) {
       return false;
   return true;
 }
+// Calls Each(Line) for every line of Text: a line ends at CR LF, the last
+// one at the end of the text (a final CR LF opens no empty line after it).
+// Lines are views into Text; an empty line is passed like any other.
+template <typename F> void ForEachCrLfLine(std::string_view Text, F&& Each) {
+  size_t Start = 0;
+  while (Start < Text.size()) {
+    size_t End = Text.find("\r\n", Start);
+    if (End == std::string_view::npos) End = Text.size();
+    Each(Text.substr(Start, End - Start));
+    Start = End + 2;
+  }
+}
 bool StartsWithStr(const Str& S, const Str& Prefix);
 bool StartsWithStrTrim(const Str& S, const Str& Prefix);
 bool EndsWithStr(const Str& S, const Str& Suffix);

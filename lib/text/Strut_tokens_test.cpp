@@ -363,3 +363,24 @@ TEST(SameTextAscii, LettersInEitherCaseOtherBytesExactly) {
     EXPECT_EQ(SameTextAscii(C.B, C.A), C.Same) << C.B << " / " << C.A;
   }
 }
+
+TEST(CrLfLines, SplitAtCrLfOnly) {
+  struct TCase {
+    std::string_view Text;
+    std::vector<std::string> Lines;
+  };
+  const TCase Cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\r\ntwo", {"one", "two"}},
+      {"one\r\n", {"one"}},
+      {"\r\n\r\nx", {"", "", "x"}},
+      {"a\nb\rc\r\nd", {"a\nb\rc", "d"}},
+      {std::string_view("n\0x\r\ny", 6), {std::string("n\0x", 3), "y"}},
+  };
+  for (const TCase& C : Cases) {
+    std::vector<std::string> Got;
+    ForEachCrLfLine(C.Text, [&Got](std::string_view L) { Got.emplace_back(L); });
+    EXPECT_EQ(Got, C.Lines) << "text of " << C.Text.size() << " bytes";
+  }
+}

@@ -661,13 +661,9 @@ void TGrid_ConditionTree::SelectLanguages(bool Off) {
   SplitOnOff(GetConditionText(), On, Offs);
   std::vector<Str>& Now = Off ? Offs : On;
   Now.clear();
-  const std::string_view V = Chosen.View();
-  for (size_t Pos = 0; Pos < V.size();) {
-    size_t E = V.find("\r\n", Pos);
-    if (E == std::string_view::npos) E = V.size();
-    if (E > Pos) Now.push_back(Str(V.substr(Pos, E - Pos)));
-    Pos = E + 2;
-  }
+  ForEachCrLfLine(Chosen.View(), [&Now](std::string_view Line) {
+    if (!Line.empty()) Now.push_back(Str(Line));
+  });
   SetConditionText(JoinOnOff(On, Offs));
 }
 

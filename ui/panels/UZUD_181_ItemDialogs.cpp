@@ -535,18 +535,11 @@ void ShowImportedNames(const Str& Names, const Str& Message) {
   TItemDialogHolder D(CreateItemDialog(0x0000412B, 0, Message, Str("ICON_IMPORTEDNAMES"), 0x13));
   D->SetValue1(Names);
   // One name a line; an icon's name may follow a name after character 3.
-  if (auto* L = dynamic_cast<TListBox*>(D->GetCellControl(ImportedNamesListId))) {
-    const std::string_view All = Names.View();
-    size_t Start = 0;
-    while (Start < All.size()) {
-      size_t End = All.find("\r\n", Start);
-      if (End == std::string_view::npos) End = All.size();
-      const std::string_view Line = All.substr(Start, End - Start);
+  if (auto* L = dynamic_cast<TListBox*>(D->GetCellControl(ImportedNamesListId)))
+    ForEachCrLfLine(Names.View(), [L](std::string_view Line) {
       const std::string_view Name = Line.substr(0, Line.find('\x03'));
       if (!Name.empty()) L->Items().Add(Str(Name));
-      Start = End + 2;
-    }
-  }
+    });
   Run(D.Get());
 }
 

@@ -7,6 +7,7 @@
 #include "ui/main/trees/UZUD_181_TreeTables.h"
 #include "ui/vcl/Menus.h"
 #include "ui/controls/UZUD_181_Controls.h"
+#include "text/Strut.h"
 
 TForm_HelpFind* Form_HelpFind = nullptr;
 
@@ -52,16 +53,11 @@ TButton* NewButton(TForm* Owner, TPanel* Page, const char* Caption) {
 void FillLines(TListBox* List, const std::string& Lines, std::vector<std::string>& Keys) {
   List->Items().Clear();
   Keys.clear();
-  size_t Start = 0;
-  while (Start < Lines.size()) {
-    size_t End = Lines.find("\r\n", Start);
-    if (End == std::string::npos) End = Lines.size();
-    const std::string Line = Lines.substr(Start, End - Start);
-    Start = End + 2;
-    if (Line.empty()) continue;
+  ForEachCrLfLine(Lines, [&](std::string_view Line) {
+    if (Line.empty()) return;
     Keys.push_back(HelpResultKey(Line));
     List->Items().Add(Str(HelpResultName(Line)), static_cast<intptr_t>(Keys.size() - 1));
-  }
+  });
 }
 
 std::string KeyOfChosen(TListBox* List, const std::vector<std::string>& Keys) {

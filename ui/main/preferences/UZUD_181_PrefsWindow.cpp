@@ -6,6 +6,7 @@
 #include <string>
 
 #include "project/utils/UZUD_181_Utils_strings.h"
+#include "text/Strut.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -592,19 +593,12 @@ void TFormPreferences::LoadFilters() {
   Str List;
   LoadFolderImportFilters(List);
   FFilters.clear();
-  const std::string_view V = List.View();
-  size_t Start = 0;
-  while (Start < V.size()) {
-    size_t End = V.find("\r\n", Start);
-    if (End == std::string_view::npos) End = V.size();
-    const std::string_view Line = V.substr(Start, End - Start);
-    if (!Line.empty()) {
-      const size_t Sep = Line.find('\x02');
-      FFilters.push_back({Str(Line.substr(0, Sep)),
-                          Sep == std::string_view::npos ? Str() : Str(Line.substr(Sep + 1))});
-    }
-    Start = End + 2;
-  }
+  ForEachCrLfLine(List.View(), [this](std::string_view Line) {
+    if (Line.empty()) return;
+    const size_t Sep = Line.find('\x02');
+    FFilters.push_back({Str(Line.substr(0, Sep)),
+                        Sep == std::string_view::npos ? Str() : Str(Line.substr(Sep + 1))});
+  });
 }
 
 void TFormPreferences::SaveFilters() {

@@ -527,20 +527,13 @@ bool TFormMain::ShowProjectIntro(bool Force) {
 }
 
 void ParseNamedLines(TMFldStream& Table, const Str& Text) {
-  const std::string_view V = Text.View();
-  size_t Start = 0;
-  while (Start < V.size()) {
-    size_t End = V.find("\r\n", Start);
-    if (End == std::string_view::npos) End = V.size();
-    const std::string_view Line = V.substr(Start, End - Start);
+  ForEachCrLfLine(Text.View(), [&Table](std::string_view Line) {
     const std::string_view Token = Line.substr(0, Line.find('\x02'));
-    if (!Token.empty()) {
-      const int32_t Row = Table.AppendRecord(nullptr);
-      Table.SetString(0, Row, Str(Token));
-      Table.SetString(1, Row, Str(Line));
-    }
-    Start = End + 2;
-  }
+    if (Token.empty()) return;
+    const int32_t Row = Table.AppendRecord(nullptr);
+    Table.SetString(0, Row, Str(Token));
+    Table.SetString(1, Row, Str(Line));
+  });
 }
 
 // ---- Path ----
