@@ -1,5 +1,6 @@
 #include "ui/controls/UZUD_181_ControlServices.h"
 
+#include <algorithm>
 #include <string>
 
 #include "fonts/DCTxtOut.h"
@@ -77,15 +78,18 @@ TSaveDialog* MainSaveFileDialog() {
 // A panel with a properties splitter: once the builder has started, no
 // bottom panel is left taller than the panel less 80 pixels; then the
 // panel's own resize handler.
+void LimitBottomPanels(TWinControl* Panel) {
+  if (!Panel) return;
+  const int32_t Max = std::max(Panel->Height() - 80, 0);
+  for (int32_t I = 0; I < Panel->ControlCount(); ++I)
+    if (auto* C = dynamic_cast<TCustomPanel*>(Panel->Controls(I)))
+      if (C->Align() == alBottom && C->Height() > Max) C->SetHeight(Max);
+}
+
 void LimitBottomPanelsOnResize(TObject* Sender) {
   auto* P = dynamic_cast<TCustomPanel*>(Sender);
   if (!P) return;
-  if (ControlServices.StartupDone) {
-    const int32_t Max = P->Height() - 80;
-    for (int32_t I = 0; I < P->ControlCount(); ++I)
-      if (auto* C = dynamic_cast<TCustomPanel*>(P->Controls(I)))
-        if (C->Align() == alBottom && C->Height() > Max) C->SetHeight(Max);
-  }
+  if (ControlServices.StartupDone) LimitBottomPanels(P);
   if (P->SavedOnResize) {
     TNotifyEvent H = P->SavedOnResize;
     H(P);

@@ -533,8 +533,12 @@ extern TControlServices ControlServices;
 
 // The defaults (tests call it between cases).
 void ResetControlServices();
-// A panel with a properties splitter: no bottom panel taller than the panel
-// less 80 pixels once the builder has started, then the panel's own handler.
+// No bottom-aligned panel of Panel taller than Panel less 80 pixels (nor
+// below nothing). It only shrinks: a panel squeezed for a moment keeps the
+// smaller height when it grows again.
+void LimitBottomPanels(TWinControl* Panel);
+// A panel with a properties splitter: its bottom panels limited once the
+// builder has started, then the panel's own handler.
 void LimitBottomPanelsOnResize(TObject* Sender);
 // The main form's file-dialog components, or (before it set them) a pair
 // the application owns.

@@ -314,9 +314,10 @@ void TFormMain::PlaceAdditionalCabsPanel(TDrawGrid* Grid) {
           // The cell panel left before frees itself now that it is empty.
           AdditionalCabsHostHold = Hold;
         }
-        // Shown in a cell still a row high, the list's window squeezed
-        // the properties panel under it to nothing, for good: the panel
-        // keeps its height while the cell grows to the page.
+        // Shown in a cell still a row high, the list panel's resize rule
+        // (no bottom panel taller than the list panel less 80 pixels; it
+        // only shrinks) would leave the properties panel under it at
+        // nothing for good: it keeps its height while the cell grows.
         auto* Props = dynamic_cast<TControl*>(FindComponent(Str("Pnl_Properties_AdditionalCab")));
         const int32_t PropsHeight = Props ? Props->Height() : 0;
         Pnl_GridAdditionalCabs->SetAlign(alClient);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/utils/HostCalls.h"
+#include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
@@ -153,12 +154,7 @@ void TFormMain::ItemPanelResized(TControl* Panel, int32_t Slot, bool IsWidth, in
 void TFormMain::PropertiesPanelResize(TWinControl* Panel, const TNotifyEvent& Previous) {
   if (!StartupDone || !Panel) return;
   // A bottom panel never grows over the properties above it.
-  const int32_t Limit = Panel->Height() - 80;
-  for (int32_t I = 0; I < Panel->ControlCount(); ++I) {
-    auto* Child = dynamic_cast<TPanel*>(Panel->Controls(I));
-    if (Child && Child->Align() == alBottom && Child->Height() > Limit)
-      Child->SetHeight(std::max(Limit, 0));
-  }
+  LimitBottomPanels(Panel);
   if (Previous) Previous(Panel);
 }
 
