@@ -81,6 +81,31 @@ protected:
   Str SelectedText() {
     return F->TreeMainMenu->Selected() ? F->TreeMainMenu->Selected()->Text() : Str();
   }
+  // A property grid on the main form, its cell classes and routines
+  // registered as the builder registers them.
+  TDrawGrid* MakePropertyGrid(TGrid_Info& Info) {
+    InitGridsGlobal();
+    RegisterGridCellClasses();
+    RegisterKeyObjsRoutines();
+    RegisterRowCallbacks();
+    return GridTest::CreatePropertyGrid(F, &Info, 300, 60, 600, 500);
+  }
+  // The first declared grid definition with a group that Wanted accepts,
+  // and that group's index in it (a grid's model is a copy of its
+  // definition, its groups at the same indexes).
+  struct TDeclaredGroup {
+    TObjsRows* Def = nullptr;
+    int32_t Index = -1;
+  };
+  template <typename P> static TDeclaredGroup FindDeclaredGroup(P&& Wanted) {
+    TObjsRows* Defs[256];
+    const int32_t N = GetAllGridDefinitions(Defs, 256);
+    for (int32_t I = 0; I < N; ++I)
+      for (int32_t K = 0; K < Defs[I]->GroupCount; ++K)
+        if (const TObjsRowGroup* G = Defs[I]->Groups[K]; G && Wanted(*Defs[I], *G))
+          return {Defs[I], K};
+    return {};
+  }
   TWatchdog Dog;
   TFormMain* F = nullptr;
 };
@@ -396,24 +421,15 @@ TEST_F(MainNavigationTest, FolderHintsAndTheTreeFontsCharset) {
 }
 
 TEST_F(MainNavigationTest, ARowGroupOpenedInAPropertyGridIsAHistoryStep) {
-  // The grids' cell classes and routines, as the builder registers them.
-  InitGridsGlobal();
-  RegisterGridCellClasses();
-  RegisterKeyObjsRoutines();
-  RegisterRowCallbacks();
   TGrid_Info Info;
-  TDrawGrid* Grid = GridTest::CreatePropertyGrid(F, &Info, 300, 60, 600, 500);
-  TObjsRows* Defs[256];
-  const int32_t N = GetAllGridDefinitions(Defs, 256);
-  TSpeedButton* Button = nullptr;
-  for (int32_t I = 0; I < N && !Button; ++I) {
-    AttachGridRows(Grid, Defs[I], false);
-    for (int32_t K = 0; K < Info.Model->GroupCount && !Button; ++K)
-      if (TObjsRowGroup* G = Info.Model->Groups[K])
-        if (G->Flags & ogCollapsible)
-          Button = dynamic_cast<TSpeedButton*>(LiveGridControl(G->ExpandButton));
-  }
-  ASSERT_NE(Button, nullptr) << "some declared grid has a group that opens";
+  TDrawGrid* Grid = MakePropertyGrid(Info);
+  const TDeclaredGroup Found = FindDeclaredGroup(
+      [](const TObjsRows&, const TObjsRowGroup& G) { return (G.Flags & ogCollapsible) != 0; });
+  ASSERT_NE(Found.Def, nullptr) << "some declared grid has a group that opens";
+  AttachGridRows(Grid, Found.Def, false);
+  auto* Button =
+      dynamic_cast<TSpeedButton*>(LiveGridControl(Info.Model->Groups[Found.Index]->ExpandButton));
+  ASSERT_NE(Button, nullptr);
   // Closed first, without a step to take back: nothing is recorded.
   if (Button->Down()) SetGroupExpanded(Button, false);
   ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
@@ -523,22 +539,14 @@ TEST_F(MainNavigationTest, ALinkedTableOpenedOnAPageIsAHistoryStepThatBackReturn
 // again. (No settings grid of the builder offers the one-group switch
 // today, so the test gives a declared grid's group that switch.)
 TEST_F(MainNavigationTest, AGridShowingOneGroupAloneIsAHistoryStep) {
-  InitGridsGlobal();
-  RegisterGridCellClasses();
-  RegisterKeyObjsRoutines();
-  RegisterRowCallbacks();
   TGrid_Info Info;
-  TDrawGrid* Grid = GridTest::CreatePropertyGrid(F, &Info, 300, 60, 600, 500);
-  TObjsRows* Defs[256];
-  const int32_t N = GetAllGridDefinitions(Defs, 256);
-  TObjsRowGroup* Group = nullptr;
-  for (int32_t I = 0; I < N && !Group; ++I)
-    if (Defs[I]->GroupCount >= 2)
-      for (int32_t K = 0; K < Defs[I]->GroupCount && !Group; ++K)
-        if (TObjsRowGroup* G = Defs[I]->Groups[K];
-            G && !(G->Flags & (ogLinked | ogCollapsible | ogTabbed)))
-          Group = G;
-  ASSERT_NE(Group, nullptr);
+  TDrawGrid* Grid = MakePropertyGrid(Info);
+  const TDeclaredGroup Found =
+      FindDeclaredGroup([](const TObjsRows& D, const TObjsRowGroup& G) {
+        return D.GroupCount >= 2 && !(G.Flags & (ogLinked | ogCollapsible | ogTabbed));
+      });
+  ASSERT_NE(Found.Def, nullptr);
+  TObjsRowGroup* Group = Found.Def->Groups[Found.Index];
   const int32_t OldFlags = Group->Flags;
   Group->Flags |= ogSingleSwitch;
   struct TRestore {
@@ -546,18 +554,11 @@ TEST_F(MainNavigationTest, AGridShowingOneGroupAloneIsAHistoryStep) {
     int32_t F;
     ~TRestore() { G->Flags = F; }
   } Restore{Group, OldFlags};
-  TObjsRows* Def = nullptr;
-  for (int32_t I = 0; I < N && !Def; ++I)
-    for (int32_t K = 0; K < Defs[I]->GroupCount; ++K)
-      if (Defs[I]->Groups[K] == Group) Def = Defs[I];
-  ASSERT_NE(Def, nullptr);
   ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
-  AttachGridRows(Grid, Def, false);
+  AttachGridRows(Grid, Found.Def, false);
   Pump();
-  TSpeedButton* Switch = nullptr;
-  for (int32_t K = 0; K < Info.Model->GroupCount && !Switch; ++K)
-    if (TObjsRowGroup* G = Info.Model->Groups[K]; G && (G->Flags & ogSingleSwitch))
-      Switch = dynamic_cast<TSpeedButton*>(LiveGridControl(G->SwitchButton));
+  auto* Switch =
+      dynamic_cast<TSpeedButton*>(LiveGridControl(Info.Model->Groups[Found.Index]->SwitchButton));
   ASSERT_NE(Switch, nullptr);
   const int32_t Count = HistoryCount();
   const Str Page = F->CurrentNodePath();
