@@ -18,6 +18,7 @@
 #include "project/utils/UZUD_181_Utils_changes.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "gfx/Dcout.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -377,6 +378,8 @@ void TFormMain::BindTypesGroupsPage() {
       SetGridColumnCount(*G, 0);
       SetupGridColumns(T);
       G->SetColWidth(0, 14);
+      // Rows as high as the list's font and insets need, as the other lists.
+      G->SetDefaultRowHeight(ItemGridRowHeight(T));
       SetGridOwnerHandler(G);
     }
     auto Click = Gd.Click;

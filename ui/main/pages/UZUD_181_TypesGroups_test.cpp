@@ -20,6 +20,8 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -630,6 +632,11 @@ TEST(TypesGroupsPage, TreeSelectionPopupAndCommands) {
     EXPECT_EQ(B->Hint.View(), "64bit listing");
   }
   F->MI_3264_List32->Click();
+  // The types' and groups' lists have rows as high as their texts need.
+  for (TDrawGrid* G : {F->Grid_Types, F->Grid_Groups}) {
+    ASSERT_NE(G, nullptr);
+    EXPECT_GE(G->DefaultRowHeight(), ItemGridRowHeight(*GetDrawGridTable(G)));
+  }
   Select("Docs");
   EXPECT_TRUE(Screenshot(F, "types_groups"));
   CloseMainForm(F);

@@ -10,6 +10,7 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "tables/MemObj.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -287,6 +288,9 @@ void BindUserListPanels(TFormMain& Form) {
       SetGridColumnCount(*G, 0);
       SetupGridColumns(T);
       G->SetColWidth(0, 14);
+      // Rows as high as the list's font and insets need, as the other lists
+      // (16 pixels cut the texts in half).
+      G->SetDefaultRowHeight(ItemGridRowHeight(T));
       SetGridOwnerHandler(G);
       AddTableListener(T, TStreamMethod{ListChanged, reinterpret_cast<void*>(intptr_t(K))});
     }

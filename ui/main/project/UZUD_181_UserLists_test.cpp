@@ -13,6 +13,7 @@
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
+#include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
@@ -22,6 +23,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_PathFields.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Grids.h"
 #include "ui/vcl/TreeNT.h"
@@ -630,6 +632,13 @@ void ExpectListStandsWhole(TFormMain* F, TObjsRows* M, const char* PanelName,
   EXPECT_GE(L.right - L.left, 100);
   EXPECT_LE(L.right, G->ClientWidth());
   EXPECT_LE(L.bottom, G->ClientHeight());
+  // The list's rows are as high as its font and insets need.
+  TDrawGrid* List = nullptr;
+  for (int32_t I = 0; I < Panel->ControlCount() && !List; ++I)
+    List = dynamic_cast<TDrawGrid*>(Panel->Controls(I));
+  ASSERT_NE(List, nullptr);
+  ASSERT_NE(GetDrawGridTable(List), nullptr);
+  EXPECT_GE(List->DefaultRowHeight(), ItemGridRowHeight(*GetDrawGridTable(List)));
   const POINT PTL = Panel->ClientToScreen({0, 0});
   const POINT PBR = Panel->ClientToScreen({Panel->Width(), Panel->Height()});
   for (const char* N : Buttons) {
