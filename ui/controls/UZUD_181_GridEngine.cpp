@@ -19,6 +19,7 @@
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/controls/UZUD_181_Utils_lists.h"
+#include "ui/controls/UZUD_181_Utils_painters.h"
 #include "sys/SysUtCore.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -350,6 +351,20 @@ void InitPropertyGrid(TDrawGrid* Grid, TGrid_Info* Info) {
   Grid->Options = goRowSizing;
   Grid->OnDrawCell = [Grid](TObject*, int32_t C, int32_t R, const RECT& Rect, TGridDrawState S) {
     PaintGridRow(Grid, Grid->Canvas().Handle, C, R, S, Rect);
+  };
+  // Nothing is painted under the cell controls, and where no row reaches the
+  // main window's background shows through (the grid's colour without it).
+  Grid->OnBeforePaint = [](TDrawGrid* G, HDC DC) {
+    if (TGrid_Info* I = GridInfoOf(G)) ExcludeCellControlsFromClip(I->Model, DC);
+  };
+  Grid->OnPaintBackground = [](TDrawGrid* G, HDC DC, const RECT& Area) {
+    if (ControlServices.BackgroundTile) {
+      PaintWithHandler(DC, Area, G);
+      return;
+    }
+    HBRUSH B = CreateSolidBrush(ColorToRGB(G->Color()));
+    FillRect(DC, &Area, B);
+    DeleteObject(B);
   };
   Grid->OnCanResizeRow = [](TDrawGrid* G, int32_t Row) {
     TGrid_Info* I = GridInfoOf(G);

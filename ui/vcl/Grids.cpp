@@ -563,6 +563,12 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
   HDC SavedCanvasDC = Cv.Handle;
   Cv.Handle = DC;
   int32_t Painted = 0;
+  auto FillRest = [&](const RECT& Area) {
+    if (OnPaintBackground)
+      OnPaintBackground(this, DC, Area);
+    else
+      FillRect(DC, &Area, Back);
+  };
   const bool Multi = MultiRowSelect();
   const bool HasFocus = Focused();
   auto PaintRow = [&](int32_t R, int32_t Y) {
@@ -609,8 +615,7 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
     for (int32_t Col = 0; Col < FFixedCols && Col < ColCount(); ++Col) X = PaintCol(Col, X);
     for (int32_t Col = FLeftCol; Col < ColCount() && X < C.right; ++Col) X = PaintCol(Col, X);
     if (X < C.right) {
-      RECT Rest{X, Y, C.right, Y + H + FLineWidth};
-      FillRect(DC, &Rest, Back);
+      FillRest(RECT{X, Y, C.right, Y + H + FLineWidth});
     }
   };
   int32_t Y = 0;
@@ -624,8 +629,7 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
     Y += FRows.Height(R);
   }
   if (Y < C.bottom) {
-    RECT Rest{0, Y, C.right, C.bottom};
-    FillRect(DC, &Rest, Back);
+    FillRest(RECT{0, Y, C.right, C.bottom});
   }
   Cv.Handle = SavedCanvasDC;
   SelectObject(DC, OldPen);
@@ -636,6 +640,7 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
 
 void TDrawGrid::Paint() {
   if (FScrollDirty) ApplyScrollBars();
+  if (OnBeforePaint) OnBeforePaint(this, Canvas().Handle);
   RECT Clip;
   if (GetClipBox(Canvas().Handle, &Clip) == ERROR) Clip = ClientRect();
   PaintTo(Canvas().Handle, Clip);

@@ -107,6 +107,12 @@ public:
   TNotifyEvent OnTopLeftChanged;
   TCanResizeRowEvent OnCanResizeRow;
   TRowResizedEvent OnRowResized;
+  // The window's paint, before anything is drawn: the owner may narrow the
+  // clip region of DC.
+  std::function<void(TDrawGrid* Grid, HDC DC)> OnBeforePaint;
+  // Paints Area, a part of the client area that no cell covers (below the
+  // last row, right of the last column); unset: the grid's colour.
+  std::function<void(TDrawGrid* Grid, HDC DC, const RECT& Area)> OnPaintBackground;
   // Rows painted by the last paint (for the cost checks).
   int32_t LastPaintedRows() const { return FLastPaintedRows; }
   bool RowSizing() const { return FSizingRow >= 0; }

@@ -555,6 +555,57 @@ TGrid_RichEdit* ShowingRichEdit(TWinControl* Parent) {
 // The read-me text's ruler on the builder's page draws its markers from the
 // main window's strip: each marker shows as a word processor's ruler shows
 // it, at its place, and the strip's key colour shows nowhere.
+// Below the last row of a settings page the main window's background shows
+// through, its tile continuing the pattern of the whole window; not the
+// grid's plain colour.
+TEST(SettingsPages, TheMainBackgroundShowsBelowTheLastRow) {
+  TWatchdog Dog(300000);
+  InitTests();
+  TFormMain* F = OpenMainForm(RegisterRowControls);
+  const TMemBitmap* Tile = ControlServices.BackgroundTile;
+  ASSERT_TRUE(Tile && Tile->DC) << "the main window publishes its background";
+  const int32_t TW = Tile->Info.bmWidth, TH = Tile->Info.bmHeight;
+  ASSERT_GT(TW, 0);
+  ASSERT_GT(TH, 0);
+  // The start page is the product's; shown again after another page.
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Installer options")));
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Main;Product informations")));
+  PumpFor(200);
+  TDrawGrid* G = nullptr;
+  for (TDrawGrid* Grid : {F->Grid_Basics, F->Grid_BasicsLng, F->Grid_Pages})
+    if (Grid && Grid->Showing()) G = Grid;
+  ASSERT_NE(G, nullptr);
+  const RECT Last = G->CellRect(1, G->RowCount() - 1);
+  ASSERT_LT(Last.bottom + 4 + TH, G->ClientHeight()) << "the page's rows leave room below";
+  RedrawWindow(F->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpFor(100);
+  const std::vector<uint32_t> Px = ScreenPixels(G->Handle());
+  RECT Wr;
+  GetWindowRect(G->Handle(), &Wr);
+  POINT Grid0{0, 0}, Form0{0, 0};
+  ClientToScreen(G->Handle(), &Grid0);
+  ClientToScreen(F->Handle(), &Form0);
+  const uint32_t Plain = static_cast<uint32_t>(ColorToRGB(G->Color()));
+  int32_t Seen = 0, AsTile = 0, AsPlain = 0;
+  for (int32_t Y = Last.bottom + 4; Y < Last.bottom + 4 + TH; ++Y)
+    for (int32_t X = 0; X < G->ClientWidth() / 2; ++X) {
+      const uint32_t Shown = Px[static_cast<size_t>(Grid0.y - Wr.top + Y) * (Wr.right - Wr.left) +
+                                static_cast<size_t>(Grid0.x - Wr.left + X)] & 0xFFFFFF;
+      // The tile's pixel where the window's pattern puts it.
+      const int32_t TX = ((Grid0.x - Form0.x + X) % TW + TW) % TW;
+      const int32_t TY = ((Grid0.y - Form0.y + Y) % TH + TH) % TH;
+      const COLORREF T = GetPixel(Tile->DC, TX, TY);
+      const uint32_t Want = (GetRValue(T) << 16) | (GetGValue(T) << 8) | GetBValue(T);
+      const uint32_t PlainRgb = (GetRValue(Plain) << 16) | (GetGValue(Plain) << 8) | GetBValue(Plain);
+      ++Seen;
+      AsTile += Shown == Want;
+      AsPlain += Shown == PlainRgb;
+    }
+  EXPECT_GT(AsTile, Seen * 9 / 10) << AsPlain << " of " << Seen << " in the grid's colour";
+  EXPECT_LT(AsPlain, Seen / 2);
+  CloseMainForm(F);
+}
+
 TEST(SettingsPages, TheReadMeRulerDrawsItsMarkersFromTheMainWindowsStrip) {
   TWatchdog Dog(300000);
   InitTests();
