@@ -256,12 +256,14 @@ static constinit TCellKeyBinding PageGrid4_G5_Rows_B0[2] = {
     {.OnLoad = L::LoadSetupTypesArrow, .StoreLock = &GridChangeLock},
     {.OnLoad = L::LoadSetupTypesSelCaption, .StoreLock = &GridChangeLock},
 };
+// As the list rows: the caption band across the row, the current type's
+// name under it, both inside the grid.
 static constinit TInObj PageGrid4_G5_Rows_C0[] = {
     {.ControlClass = K::TGrid_ArrowLine_Off16, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &PageGrid4_G5_Rows_B0[0]},
     {.ControlClass = K::TGrid_BitBtn_GoToTypesGroups, .Width = 16, .Layout = 0x1, .Left = 2, .Top = 2},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &PageGrid4_G5_Rows_B0[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &PageGrid4_G5_Rows_B0[1]},
 };
 static constinit TCellKeyBinding PageGrid4_G5_Rows_B1[1] = {
     {.OnLoad = L::LoadSetupTypeCaption, .OnStore = S::StoreSetupTypeCaption, .StoreLock = &GridChangeLock, .KeyRef = &GridKeySetupTypeCaption, .SectionRef = &GridName::secFILES_GROUPS},
@@ -296,9 +298,9 @@ static constinit TCellKeyBinding PageGrid5_G4_Rows_B0[2] = {
 static constinit TInObj PageGrid5_G4_Rows_C0[] = {
     {.ControlClass = K::TGrid_ArrowLine, .Width = 16, .Layout = 0x200, .Left = 1, .Binding = &PageGrid5_G4_Rows_B0[0]},
     {.ControlClass = K::TGrid_BitBtn_GoToTypesGroups, .Width = 16, .Layout = 0x1, .Left = 2, .Top = 2},
-    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0x412, .Left = 2},
-    {.ControlClass = K::None, .Layout = 0x302, .Left = 2, .Top = 1},
-    {.ControlClass = K::TGrid_Label, .Layout = 0x4, .Left = 4, .Top = 2, .Binding = &PageGrid5_G4_Rows_B0[1]},
+    {.ControlClass = K::TGrid_PlainPanel_TabPaint_GroupTypesColor, .Layout = 0xC02, .Left = 2},
+    {.ControlClass = K::None, .Layout = 0xE04, .Top = 1, .HeightAdjust = -18},
+    {.ControlClass = K::TGrid_Label, .Layout = 0x404, .Left = 4, .Top = 2, .Binding = &PageGrid5_G4_Rows_B0[1]},
 };
 static constinit TCellKeyBinding PageGrid5_G4_Rows_B1[1] = {
     {.OnLoad = L::LoadGroupCaption, .OnStore = S::StoreGroupCaption, .StoreLock = &GridChangeLock, .KeyRef = &GridKeyGroupCaption, .SectionRef = &GridName::secFILES_GROUPS},

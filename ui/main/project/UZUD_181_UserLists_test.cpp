@@ -754,4 +754,49 @@ TEST_F(UserListsTest, ListPagesShowTheirListWhole) {
   Screenshot(F, "userlists_options_page");
 }
 
+// The setup types' and groups' rows of installer pages 5 and 6, opened by
+// their group's button, show the current type's or group's name on its
+// caption band inside the grid.
+TEST_F(UserListsTest, SetupTypesAndGroupsRowsStandInsideTheGrid) {
+  const struct {
+    const char* Path;
+    const char* Group;
+  } Cases[] = {{"Forms;Installer form;Pages;XX5. Setup types", "Setup types"},
+               {"Forms;Installer form;Pages;XX6. Components selection", "Setup groups"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Path);
+    ASSERT_TRUE(F->NavigateToPath(Str(C.Path)));
+    Pump();
+    TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
+    ASSERT_TRUE(Info && Info->Model);
+    TObjsRowGroup* Group = nullptr;
+    for (int32_t G = 0; G < Info->Model->GroupCount; ++G)
+      if (Info->Model->Groups[G] && Info->Model->Groups[G]->Caption.View() == C.Group)
+        Group = Info->Model->Groups[G];
+    ASSERT_NE(Group, nullptr);
+    auto* Open = dynamic_cast<TSpeedButton*>(LiveGridControl(Group->ExpandButton));
+    ASSERT_NE(Open, nullptr);
+    if (!Open->Down()) Click(Open);
+    Pump();
+    ASSERT_TRUE(Group->Rows && Group->RowCount > 0);
+    const TObjsRow& Row = Group->Rows[0];
+    int32_t Seen = 0;
+    for (int32_t X = 0; X < Row.CellCount; ++X) {
+      TControl* Ctl = LiveGridControl(Row.Cells[X].Control);
+      if (!Ctl || (Row.Cells[X].ControlClass != TGridControlKind::TGrid_Label &&
+                   Row.Cells[X].ControlClass !=
+                       TGridControlKind::TGrid_PlainPanel_TabPaint_GroupTypesColor))
+        continue;
+      ++Seen;
+      const RECT R = Ctl->BoundsRect();
+      EXPECT_TRUE(Ctl->Visible());
+      EXPECT_GE(R.left, F->Grid_Pages->ColWidths(0) + F->Grid_Pages->ColWidths(1));
+      EXPECT_LE(R.right, F->Grid_Pages->ClientWidth());
+      EXPECT_GE(R.right - R.left, 100);
+    }
+    EXPECT_EQ(Seen, 2) << "the band and the current name's label";
+    Screenshot(F, C.Group[6] == 't' ? "page_setup_types_row" : "page_setup_groups_row");
+  }
+}
+
 } // namespace
