@@ -15,6 +15,7 @@
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_Utils_painters.h"
 #include "ui/controls/UZUD_181_Controls.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -421,6 +422,17 @@ void TFormMain::BindMainFrame() {
   };
   FRestore.push_back(
       [OldLimit] { ControlServices.LimitBottomPanelsOnResize = OldLimit; });
+
+  // The captions beside the files page's group and folder trees, each level
+  // with its tree.
+  if (auto* P = dynamic_cast<TPanel*>(FindComponent(Str("Pnl_CaptionTrees_Files")))) {
+    P->ShowCaption = false;
+    P->SetBevelOuter(bvNone);
+    P->SetColor(clWhite);
+    P->OnPaint = [this, P](TObject*) {
+      PaintSectionTitles(P, Tree_GroupsFiles, TreeFilesFoldersGridFiles, P->Canvas().Handle);
+    };
+  }
 
   // The "Procedures" title over the procedures panel.
   if (PnlLeftHelp && !PnlProceduresTitle) {

@@ -6,6 +6,8 @@
 // item lists' row cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +85,57 @@ protected:
 // The files page's properties panel is sized by the splitter above it and
 // keeps its size; the group tree by the splitter under it. A size stored
 // before comes back at the next start.
+// Beside the files page's trees a strip names them, each title level with
+// its tree: "Setup Types & Groups" in green by the group tree, "Target
+// Computer" in black by the folder tree.
+TEST_F(MainFrameTest, TheFilesTreesHaveTheirCaptionsBesideThem) {
+  Open();
+  F->TBGridFilesClick(nullptr);
+  Pump();
+  auto* Strip = Named<TPanel>(F, "Pnl_CaptionTrees_Files");
+  ASSERT_NE(Strip, nullptr);
+  ASSERT_TRUE(Strip->Showing());
+  RECT S, Groups, Folders;
+  GetWindowRect(Strip->Handle(), &S);
+  GetWindowRect(F->Tree_GroupsFiles->Handle(), &Groups);
+  GetWindowRect(F->TreeFilesFoldersGridFiles->Handle(), &Folders);
+  EXPECT_LE(S.right, Groups.left) << "left of the trees";
+  EXPECT_LE(S.top, Groups.top);
+  EXPECT_GE(S.bottom, Folders.bottom);
+  // The strip as it paints itself, its pixels by their rows on the screen.
+  const int32_t W = S.right - S.left, H = S.bottom - S.top;
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP B = CreateCompatibleBitmap(Screen, W, H);
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, B);
+  SendMessageA(Strip->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
+  // The rows (in screen y) of the green and of the dark ink.
+  int32_t GreenTop = INT32_MAX, GreenBottom = -1, DarkTop = INT32_MAX, Green = 0, Dark = 0;
+  for (int32_t Y = 0; Y < H; ++Y)
+    for (int32_t X = 0; X < W - 1; ++X) { // the last column is the strip's line
+      const COLORREF C = GetPixel(DC, X, Y);
+      const int R = GetRValue(C), G = GetGValue(C), Bl = GetBValue(C);
+      if (G > R + 40 && G > Bl + 40) {
+        ++Green;
+        GreenTop = std::min<int32_t>(GreenTop, S.top + Y);
+        GreenBottom = std::max<int32_t>(GreenBottom, S.top + Y);
+      } else if (R < 100 && G < 100 && Bl < 100) {
+        ++Dark;
+        DarkTop = std::min<int32_t>(DarkTop, S.top + Y);
+      }
+    }
+  SelectObject(DC, Old);
+  DeleteObject(B);
+  DeleteDC(DC);
+  EXPECT_GT(Green, 20) << "the group tree's title";
+  EXPECT_GT(Dark, 20) << "the folder tree's title";
+  EXPECT_GE(GreenTop, Groups.top) << "level with the group tree";
+  EXPECT_GE(DarkTop, Folders.top) << "level with the folder tree";
+  EXPECT_LT(GreenBottom, DarkTop) << "the titles one after the other";
+  EXPECT_TRUE(Screenshot(F, "main_frame_files_tree_captions"));
+}
+
 TEST_F(MainFrameTest, SplittersSizeThePanelsAndTheSizesComeBack) {
   Open([] { SetPanelSizeSetting(12, 177); }); // the links' properties panel
   F->TBGridFilesClick(nullptr);
