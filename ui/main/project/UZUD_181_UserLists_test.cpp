@@ -593,6 +593,17 @@ namespace {
 
 // A list on an installer page stands whole in the grid, under its caption
 // band, with its tool bar showing and the current item's label under it.
+// Shows the installer page at Path and gives the pages grid's first group
+// that Wanted accepts (null when the page does not show or has none).
+template <typename P> TObjsRowGroup* ShowPageGroup(TFormMain* F, const char* Path, P&& Wanted) {
+  if (!F->NavigateToPath(Str(Path))) return nullptr;
+  Pump();
+  TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
+  for (int32_t G = 0; Info && Info->Model && G < Info->Model->GroupCount; ++G)
+    if (Info->Model->Groups[G] && Wanted(*Info->Model->Groups[G])) return Info->Model->Groups[G];
+  return nullptr;
+}
+
 void ExpectListStandsWhole(TFormMain* F, TObjsRows* M, const char* PanelName,
                            std::initializer_list<const char*> Buttons) {
   TDrawGrid* G = F->Grid_Pages;
@@ -735,20 +746,16 @@ TEST_F(UserListsTest, ListPagesShowTheirListWhole) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Path);
-    ASSERT_TRUE(F->NavigateToPath(Str(C.Path)));
-    Pump();
-    TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
-    ASSERT_TRUE(Info && Info->Model);
-    TSpeedButton* Open = nullptr;
-    for (int32_t G = 0; G < Info->Model->GroupCount; ++G)
-      if (Info->Model->Groups[G] && Info->Model->Groups[G]->Linked == C.Rows)
-        Open = dynamic_cast<TSpeedButton*>(LiveGridControl(Info->Model->Groups[G]->SwitchButton));
+    TObjsRowGroup* Group =
+        ShowPageGroup(F, C.Path, [&](const TObjsRowGroup& G) { return G.Linked == C.Rows; });
+    ASSERT_NE(Group, nullptr);
+    auto* Open = dynamic_cast<TSpeedButton*>(LiveGridControl(Group->SwitchButton));
     ASSERT_NE(Open, nullptr);
     Open->Click();
     Pump();
     TObjsRows* M = ControlServices.GridModelFor(C.Rows);
     ASSERT_NE(M, nullptr);
-    EXPECT_EQ(Info->Model, M);
+    EXPECT_EQ(GridInfoOf(F->Grid_Pages)->Model, M);
     ExpectListStandsWhole(F, M, C.Panel, {C.Add});
   }
   Screenshot(F, "userlists_options_page");
@@ -765,14 +772,8 @@ TEST_F(UserListsTest, SetupTypesAndGroupsRowsStandInsideTheGrid) {
                {"Forms;Installer form;Pages;XX6. Components selection", "Setup groups"}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Path);
-    ASSERT_TRUE(F->NavigateToPath(Str(C.Path)));
-    Pump();
-    TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
-    ASSERT_TRUE(Info && Info->Model);
-    TObjsRowGroup* Group = nullptr;
-    for (int32_t G = 0; G < Info->Model->GroupCount; ++G)
-      if (Info->Model->Groups[G] && Info->Model->Groups[G]->Caption.View() == C.Group)
-        Group = Info->Model->Groups[G];
+    TObjsRowGroup* Group = ShowPageGroup(
+        F, C.Path, [&](const TObjsRowGroup& G) { return G.Caption.View() == C.Group; });
     ASSERT_NE(Group, nullptr);
     auto* Open = dynamic_cast<TSpeedButton*>(LiveGridControl(Group->ExpandButton));
     ASSERT_NE(Open, nullptr);
