@@ -148,12 +148,16 @@ mapfile -t MAIN_FILTERS < <(
         for (i = 0; i < n; i++) print filter[i]
       }')
 [[ ${#MAIN_FILTERS[@]} -eq $MAIN_SHARDS ]] || { echo "main_test lists no tests" >&2; exit 1; }
+# A shard that hangs is stopped (each test has its own watchdog as well).
+# The bound leaves room for a slow machine: on two cores shared with a
+# build, a shard of some 260 tests took 27 minutes.
+MAIN_SHARD_TIMEOUT=${MAIN_SHARD_TIMEOUT:-3600}
 MAIN_PIDS=()
 for ((i = 0; i < MAIN_SHARDS; i++)); do
   (
     export WINEPREFIX=$ROOT/out/win64/wineprefix-main$i DISPLAY=${MAIN_DISPLAYS[$i]}
     cd "$ROOT/out/win64/ui/main"
-    timeout 1500 "$WINE" ./main_test.exe --gtest_filter="${MAIN_FILTERS[$i]}" \
+    timeout "$MAIN_SHARD_TIMEOUT" "$WINE" ./main_test.exe --gtest_filter="${MAIN_FILTERS[$i]}" \
       >"$ROOT/out/win64/main_test.$i.log" 2>&1
   ) &
   MAIN_PIDS+=($!)
