@@ -290,16 +290,19 @@ TEST_F(ListBoxesTest, TypingReportsOneChangeAfterThePause) {
   Pump();
   using Clock = std::chrono::steady_clock;
   for (int Round = 1; Round <= 2; ++Round) {
+    // The pause counts from the last key, however long the pumping after it
+    // takes on a busy machine.
+    auto Last = Clock::now();
     for (const char* C : {"*", ".", "t", "x"}) {
+      Last = Clock::now();
       Type(C, M->Edit);
       PumpFor(100);
     }
-    const auto Last = Clock::now();
     EXPECT_EQ(Stores, Round - 1) << "no change while typing";
     ASSERT_TRUE(WaitFor([&] { return Stores == Round; }, 2000));
     const auto Waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Last).count();
-    EXPECT_GE(Waited, 350) << Round; // 500 ms after the last key, less the pumping above
+    EXPECT_GE(Waited, 450) << Round; // 500 ms after the last key
     PumpFor(700);
     EXPECT_EQ(Stores, Round) << "one change only";
     ASSERT_TRUE(Timer) << "the timer lives on after its event";

@@ -505,6 +505,9 @@ int main(int argc, char** argv) {
   } else {
     Check(false, "damaged project: \"Error!\"");
   }
+  // The load reported something: its window waits for the user's Ok, which
+  // a busy machine may enable only after the message was answered.
+  WaitProgressGone();
   Settle();
   Check(TextOf(Main) == "Pakrana  - Sample.zud", "caption kept: '" + TextOf(Main) + "'");
   if (ProductEdit)
