@@ -358,13 +358,9 @@ void InitPropertyGrid(TDrawGrid* Grid, TGrid_Info* Info) {
     if (TGrid_Info* I = GridInfoOf(G)) ExcludeCellControlsFromClip(I->Model, DC);
   };
   Grid->OnPaintBackground = [](TDrawGrid* G, HDC DC, const RECT& Area) {
-    if (ControlServices.BackgroundTile) {
-      PaintWithHandler(DC, Area, G);
-      return;
-    }
-    HBRUSH B = CreateSolidBrush(ColorToRGB(G->Color()));
-    FillRect(DC, &Area, B);
-    DeleteObject(B);
+    if (!ControlServices.BackgroundTile) return false;
+    PaintWithHandler(DC, Area, G);
+    return true;
   };
   Grid->OnCanResizeRow = [](TDrawGrid* G, int32_t Row) {
     TGrid_Info* I = GridInfoOf(G);
@@ -1341,12 +1337,6 @@ void ExcludeCellControlsFromClip(TObjsRows* Model, HDC DC) {
     HDC DC;
     RECT Box;
   } u{DC, Box};
-  auto Exclude = [](HDC D, const RECT& Box, TControl* c, int32_t Shrink) {
-    if (!c || !c->Visible()) return;
-    RECT R = c->BoundsRect(), X;
-    InflateRect(&R, -Shrink, -Shrink);
-    if (IntersectRect(&X, &R, &Box)) ExcludeClipRect(D, R.left, R.top, R.right, R.bottom);
-  };
   WalkRowModel(
       Model,
       [](TObjsRowGroup* g, int32_t, void* P, uint32_t) {
@@ -1372,7 +1362,6 @@ void ExcludeCellControlsFromClip(TObjsRows* Model, HDC DC) {
           ExcludeClipRect(X->DC, R.left, R.top, R.right, R.bottom);
         return true;
       });
-  (void)Exclude;
 }
 
 // ======================================================================

@@ -564,10 +564,7 @@ void TDrawGrid::PaintTo(HDC DC, const RECT& Clip) {
   Cv.Handle = DC;
   int32_t Painted = 0;
   auto FillRest = [&](const RECT& Area) {
-    if (OnPaintBackground)
-      OnPaintBackground(this, DC, Area);
-    else
-      FillRect(DC, &Area, Back);
+    if (!OnPaintBackground || !OnPaintBackground(this, DC, Area)) FillRect(DC, &Area, Back);
   };
   const bool Multi = MultiRowSelect();
   const bool HasFocus = Focused();

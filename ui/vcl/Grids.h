@@ -110,9 +110,10 @@ public:
   // The window's paint, before anything is drawn: the owner may narrow the
   // clip region of DC.
   std::function<void(TDrawGrid* Grid, HDC DC)> OnBeforePaint;
-  // Paints Area, a part of the client area that no cell covers (below the
-  // last row, right of the last column); unset: the grid's colour.
-  std::function<void(TDrawGrid* Grid, HDC DC, const RECT& Area)> OnPaintBackground;
+  // May paint Area, a part of the client area that no cell covers (below
+  // the last row, right of the last column), and says whether it did; where
+  // it is unset or did not, the grid fills Area with its colour.
+  std::function<bool(TDrawGrid* Grid, HDC DC, const RECT& Area)> OnPaintBackground;
   // Rows painted by the last paint (for the cost checks).
   int32_t LastPaintedRows() const { return FLastPaintedRows; }
   bool RowSizing() const { return FSizingRow >= 0; }
