@@ -632,11 +632,16 @@ TEST(TypesGroupsPage, TreeSelectionPopupAndCommands) {
     EXPECT_EQ(B->Hint.View(), "64bit listing");
   }
   F->MI_3264_List32->Click();
-  // The types' and groups' lists have rows as high as their texts need.
+  // The types' and groups' lists have rows as high as their texts need,
+  // and the one on show holds its names whole.
   for (TDrawGrid* G : {F->Grid_Types, F->Grid_Groups}) {
     ASSERT_NE(G, nullptr);
     EXPECT_GE(G->DefaultRowHeight(), ItemGridRowHeight(*GetDrawGridTable(G)));
   }
+  ASSERT_TRUE(IsWindowVisible(F->Grid_Groups->Handle()));
+  const TRowsInk Ink = RowsInkOf(F->Grid_Groups, {{"BASE", "Base group"}, {"Docs", "Documentation"}});
+  EXPECT_GE(Ink.Judged, 1);
+  EXPECT_EQ(Ink.Cut, 0) << "rows whose text is cut";
   Select("Docs");
   EXPECT_TRUE(Screenshot(F, "types_groups"));
   CloseMainForm(F);

@@ -6,10 +6,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,77 @@ inline TInk InkOf(TImageList& List, int32_t Index, bool Enabled) {
   DeleteObject(Bmp);
   DeleteDC(DC);
   return Ink;
+}
+
+// How many lines of pixels Text's ink covers, drawn whole in Font.
+inline int32_t InkHeightOf(HFONT Font, const char* Text) {
+  TBitmap B(600, 120);
+  HDC DC = B.DC();
+  RECT R{0, 0, 600, 120};
+  FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HGDIOBJ Old = SelectObject(DC, Font);
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, RGB(0, 0, 0));
+  TextOutA(DC, 4, 30, Text, static_cast<int>(strlen(Text)));
+  SelectObject(DC, Old);
+  int32_t First = -1, Last = -1;
+  for (int32_t Y = 0; Y < R.bottom; ++Y)
+    for (int32_t X = 0; X < R.right; ++X)
+      if ((GetPixel(DC, X, Y) & 0xFFFFFF) != 0xFFFFFF) {
+        if (First < 0) First = Y;
+        Last = Y;
+        break;
+      }
+  return First < 0 ? 0 : Last - First + 1;
+}
+
+// Whether a list grid's rows show their texts whole, judged on the grid's
+// own pixels: the grid paints itself into a bitmap, and each data row but
+// the current one must show as many lines of ink (pixels not of a cell's
+// most common colour) as the tallest of its texts has when drawn whole in
+// the list's font. Texts[i] are the texts of the i-th data row.
+struct TRowsInk {
+  int32_t Judged = 0;
+  int32_t Cut = 0;
+};
+
+inline TRowsInk RowsInkOf(TDrawGrid* G, const std::vector<std::vector<const char*>>& Texts) {
+  TRowsInk Out;
+  const int32_t W = G->ClientWidth(), H = G->ClientHeight();
+  if (W <= 0 || H <= 0 || !GridFontText || !GridFontText->Handle) return Out;
+  TBitmap B(W, H);
+  HDC DC = B.DC();
+  G->PaintTo(DC, RECT{0, 0, W, H});
+  for (size_t I = 0; I < Texts.size(); ++I) {
+    const int32_t R = G->FixedRows() + static_cast<int32_t>(I);
+    if (R == G->Row() || R >= G->RowCount() || R < G->TopRow()) continue;
+    int32_t Want = 0;
+    for (const char* T : Texts[I]) Want = std::max(Want, InkHeightOf(GridFontText->Handle, T));
+    int32_t First = INT32_MAX, Last = -1;
+    for (int32_t Col = G->FixedCols(); Col < G->ColCount(); ++Col) {
+      RECT Cell = G->CellRect(Col, R);
+      Cell.right = std::min<int32_t>(W, Cell.right);
+      Cell.bottom = std::min<int32_t>(H, Cell.bottom);
+      if (Cell.right <= Cell.left || Cell.bottom <= Cell.top) continue;
+      std::map<COLORREF, int32_t> Seen;
+      for (int32_t Y = Cell.top; Y < Cell.bottom; ++Y)
+        for (int32_t X = Cell.left; X < Cell.right; ++X) ++Seen[GetPixel(DC, X, Y)];
+      COLORREF Back = 0;
+      int32_t Most = -1;
+      for (const auto& [C, N] : Seen)
+        if (N > Most) Most = N, Back = C;
+      for (int32_t Y = Cell.top; Y < Cell.bottom; ++Y)
+        for (int32_t X = Cell.left; X < Cell.right; ++X)
+          if (GetPixel(DC, X, Y) != Back) {
+            First = std::min(First, Y);
+            Last = std::max(Last, Y);
+            break;
+          }
+    }
+    ++Out.Judged;
+    if (Last < 0 || Last - First + 1 < Want) ++Out.Cut;
+  }
+  return Out;
 }
 
 // The builder's settings key: the tests start and end without it.

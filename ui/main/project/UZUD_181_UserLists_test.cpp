@@ -605,7 +605,8 @@ template <typename P> TObjsRowGroup* ShowPageGroup(TFormMain* F, const char* Pat
 }
 
 void ExpectListStandsWhole(TFormMain* F, TObjsRows* M, const char* PanelName,
-                           std::initializer_list<const char*> Buttons) {
+                           std::initializer_list<const char*> Buttons,
+                           const std::vector<std::vector<const char*>>& Texts = {}) {
   TDrawGrid* G = F->Grid_Pages;
   auto* Panel = dynamic_cast<TWinControl*>(F->FindComponent(Str(PanelName)));
   ASSERT_NE(Panel, nullptr);
@@ -650,6 +651,9 @@ void ExpectListStandsWhole(TFormMain* F, TObjsRows* M, const char* PanelName,
   ASSERT_NE(List, nullptr);
   ASSERT_NE(GetDrawGridTable(List), nullptr);
   EXPECT_GE(List->DefaultRowHeight(), ItemGridRowHeight(*GetDrawGridTable(List)));
+  const TRowsInk Ink = RowsInkOf(List, Texts);
+  EXPECT_GE(Ink.Judged, Texts.empty() ? 0 : 1);
+  EXPECT_EQ(Ink.Cut, 0) << "rows whose text is cut";
   const POINT PTL = Panel->ClientToScreen({0, 0});
   const POINT PBR = Panel->ClientToScreen({Panel->Width(), Panel->Height()});
   for (const char* N : Buttons) {
@@ -717,7 +721,8 @@ TEST_F(UserListsTest, InputFieldsPageFollowsTheList) {
   Pump();
   ExpectListStandsWhole(F, M, "Pnl_UserFlds",
                         {"TBAdd_UserFields", "TB_EditUserFields", "TB_RemoveUserField",
-                         "TB_UpUserField", "TB_DownUserField"});
+                         "TB_UpUserField", "TB_DownUserField"},
+                        {{"Name1", "first"}, {"Name2", "second"}});
   Screenshot(F, "userlists_input_fields_page");
   Sc.Fields = {{Str("Renamed"), Str("second")}};
   Press("TB_EditUserFields");
