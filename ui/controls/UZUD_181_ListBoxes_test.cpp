@@ -292,7 +292,7 @@ TEST_F(ListBoxesTest, TypingReportsOneChangeAfterThePause) {
   for (int Round = 1; Round <= 2; ++Round) {
     // The pause counts from the last key, however long the pumping after it
     // takes on a busy machine.
-    auto Last = Clock::now();
+    Clock::time_point Last;
     for (const char* C : {"*", ".", "t", "x"}) {
       Last = Clock::now();
       Type(C, M->Edit);

@@ -82,9 +82,6 @@ protected:
 
 } // namespace
 
-// The files page's properties panel is sized by the splitter above it and
-// keeps its size; the group tree by the splitter under it. A size stored
-// before comes back at the next start.
 // Beside the files page's trees a strip names them, each title level with
 // its tree: "Setup Types & Groups" in green by the group tree, "Target
 // Computer" in black by the folder tree.
@@ -104,11 +101,8 @@ TEST_F(MainFrameTest, TheFilesTreesHaveTheirCaptionsBesideThem) {
   EXPECT_GE(S.bottom, Folders.bottom);
   // The strip as it paints itself, its pixels by their rows on the screen.
   const int32_t W = S.right - S.left, H = S.bottom - S.top;
-  HDC Screen = GetDC(nullptr);
-  HDC DC = CreateCompatibleDC(Screen);
-  HBITMAP B = CreateCompatibleBitmap(Screen, W, H);
-  ReleaseDC(nullptr, Screen);
-  HGDIOBJ Old = SelectObject(DC, B);
+  TBitmap B(W, H);
+  HDC DC = B.DC();
   SendMessageA(Strip->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
   // The rows (in screen y) of the green and of the dark ink.
   int32_t GreenTop = INT32_MAX, GreenBottom = -1, DarkTop = INT32_MAX, Green = 0, Dark = 0;
@@ -125,9 +119,6 @@ TEST_F(MainFrameTest, TheFilesTreesHaveTheirCaptionsBesideThem) {
         DarkTop = std::min<int32_t>(DarkTop, S.top + Y);
       }
     }
-  SelectObject(DC, Old);
-  DeleteObject(B);
-  DeleteDC(DC);
   EXPECT_GT(Green, 20) << "the group tree's title";
   EXPECT_GT(Dark, 20) << "the folder tree's title";
   EXPECT_GE(GreenTop, Groups.top) << "level with the group tree";
@@ -136,6 +127,9 @@ TEST_F(MainFrameTest, TheFilesTreesHaveTheirCaptionsBesideThem) {
   EXPECT_TRUE(Screenshot(F, "main_frame_files_tree_captions"));
 }
 
+// The files page's properties panel is sized by the splitter above it and
+// keeps its size; the group tree by the splitter under it. A size stored
+// before comes back at the next start.
 TEST_F(MainFrameTest, SplittersSizeThePanelsAndTheSizesComeBack) {
   Open([] { SetPanelSizeSetting(12, 177); }); // the links' properties panel
   F->TBGridFilesClick(nullptr);

@@ -591,8 +591,6 @@ TEST_F(UserListsTest, FormListsRunOnTheCurrentRow) {
 
 namespace {
 
-// A list on an installer page stands whole in the grid, under its caption
-// band, with its tool bar showing and the current item's label under it.
 // Shows the installer page at Path and gives the pages grid's first group
 // that Wanted accepts (null when the page does not show or has none).
 template <typename P> TObjsRowGroup* ShowPageGroup(TFormMain* F, const char* Path, P&& Wanted) {
@@ -604,6 +602,9 @@ template <typename P> TObjsRowGroup* ShowPageGroup(TFormMain* F, const char* Pat
   return nullptr;
 }
 
+// A list on an installer page stands whole in the grid, under its caption
+// band, with its tool bar showing and the current item's label under it;
+// its rows show Texts (those of each data row) whole.
 void ExpectListStandsWhole(TFormMain* F, TObjsRows* M, const char* PanelName,
                            std::initializer_list<const char*> Buttons,
                            const std::vector<std::vector<const char*>>& Texts = {}) {
@@ -773,8 +774,11 @@ TEST_F(UserListsTest, SetupTypesAndGroupsRowsStandInsideTheGrid) {
   const struct {
     const char* Path;
     const char* Group;
-  } Cases[] = {{"Forms;Installer form;Pages;XX5. Setup types", "Setup types"},
-               {"Forms;Installer form;Pages;XX6. Components selection", "Setup groups"}};
+    const char* Screen;
+  } Cases[] = {
+      {"Forms;Installer form;Pages;XX5. Setup types", "Setup types", "page_setup_types_row"},
+      {"Forms;Installer form;Pages;XX6. Components selection", "Setup groups",
+       "page_setup_groups_row"}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Path);
     TObjsRowGroup* Group = ShowPageGroup(
@@ -801,7 +805,7 @@ TEST_F(UserListsTest, SetupTypesAndGroupsRowsStandInsideTheGrid) {
       EXPECT_GE(R.right - R.left, 100);
     }
     EXPECT_EQ(Seen, 2) << "the band and the current name's label";
-    Screenshot(F, C.Group[6] == 't' ? "page_setup_types_row" : "page_setup_groups_row");
+    Screenshot(F, C.Screen);
   }
 }
 
