@@ -36,7 +36,8 @@ struct TImportExportHost {
   std::function<bool(const Str& Text, int32_t& Mode)> ShowIntroMessage;
   std::function<bool(const Str& Title, const Str& Filter, const Str& DefaultExt, Str& Path)>
       AskSaveFileName;
-  // The new full path, empty when cancelled.
+  // The new full path, empty when cancelled; Mode bit 0: the name is
+  // edited without its extension, which is kept.
   std::function<Str(const Str& Title, const Str& Path, int32_t Mode)> AskNewFileName;
   std::function<bool(Str& Folder)> AskLocalSourceFolder;
   // The multi-select language list: Items is a CR LF list of language

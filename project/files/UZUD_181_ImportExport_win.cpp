@@ -282,7 +282,7 @@ bool RemoveThemeFile(const Str& Path) {
 bool RenameThemeFile(const Str& Path) {
   if (Path.Empty()) return false;
   Str target =
-      HostAnswer(ImportExportHost.AskNewFileName, Str(), Str("Renaming theme file"), Path, 0);
+      HostAnswer(ImportExportHost.AskNewFileName, Str(), Str("Renaming theme file"), Path, 1);
   if (target.Empty() || SamePath(target, Path, 0)) return false;
   // Never over another file: the user's themes stay as they are.
   return MoveFileExA(Path.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED) != 0;

@@ -20,6 +20,7 @@
 
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/variables/UZUD_181_InstallerEngine.h"
 #include "gfx/Dcout.h"
 #include "project/utils/ProjectHost.h"
 #include "fonts/Wndut.h"
@@ -333,6 +334,8 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
         TestFolder = Str();
     }
   }
+  // Folder variables («CSIDL_...») ask the shell for their paths.
+  LoadShellFolderResolver();
   AssociatedProgram = [](const Str& File) {
     char Program[MAX_PATH + 1] = {};
     const auto R = reinterpret_cast<intptr_t>(FindExecutableA(File.c_str(), nullptr, Program));
@@ -355,6 +358,7 @@ TFormMain::~TFormMain() {
   // Only empty folders go: what a build left there stays for the user.
   if (!TestFolder.Empty()) RemoveDirectoryA(TestFolder.c_str());
   if (!WorkFolder.Empty()) RemoveDirectoryA(WorkFolder.c_str());
+  FreeShellFolderResolver();
   CoUninitialize();
 }
 

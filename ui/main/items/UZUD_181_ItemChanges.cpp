@@ -71,9 +71,6 @@ enum : int32_t {
 // Their kinds as the other item-list units number them.
 constexpr int32_t kListKinds[clListCount] = {
     ilFiles, ilTempFiles, ilLinks, ilRegs, ilExecutions, ilIniEntries, ilSpecialSystemChanges};
-int32_t ListKind(int32_t Index) {
-  return kListKinds[Index];
-}
 int32_t IndexOfKind(int32_t Kind) {
   for (int32_t I = 0; I < clListCount; ++I)
     if (kListKinds[I] == Kind) return I;
@@ -438,15 +435,12 @@ void RowChangeCommon(TListState& S, TMainStream_Info& T, uint32_t Flags) {
 void AfterListChange(TListState& S, TMainStream_Info& T, uint32_t Flags) {
   // The commands' enabling and the status texts follow the same changes
   // through the item lists' own listener.
-  const TItemChangeHost& H = ItemChangeHost;
   const bool Marks = (Flags & 0x2e) || S.FolderMarksStale;
   S.FolderMarksStale = false;
   if (Marks && T.FolderTree) RefreshFolderTreeMarks(T, 0);
   if (Flags & 0x1002e) {
     if (T.Grid) UpdateViewFromGrid(T, 0);
-    if (H.RowChanged)
-      H.RowChanged(ListKind(S.Kind));
-    else if (T.OnRowChanged && T.SelectLock == 0) {
+    if (T.OnRowChanged && T.SelectLock == 0) {
       const auto Handler = T.OnRowChanged;
       Handler(&T);
     }

@@ -27,8 +27,6 @@ TMainStream_Info* ChangeListTable(int32_t Kind);
 // What the handlers call in other areas; each defaults to a plain
 // behaviour (noted) until its owner binds it.
 struct TItemChangeHost {
-  // The list's row-changed callback (default: the table's OnRowChanged).
-  std::function<void(int32_t Kind)> RowChanged;
   // The execution-times tree rebuilt (the main form's), and the text its
   // nodes show for an execution id.
   std::function<void()> RefreshExecutionTimesTree;

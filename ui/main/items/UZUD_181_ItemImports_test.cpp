@@ -29,12 +29,14 @@
 #include "sys/ShellUt.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_DirTree.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_ItemImports.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -518,6 +520,48 @@ TEST_F(ItemImportsTest, ShortcutsBindToListedFiles) {
     });
     F->TBLinks_ImportFromFolderClick(nullptr);
   }
+}
+
+// The folder dialog of "Import links from folder" offers the shell's
+// special folders (desktop, start menu, programs...) as its roots: each
+// root is one of those folders of this machine, found through the shell.
+TEST_F(ItemImportsTest, LinkImportTreeShowsTheSpecialFoldersAsRoots) {
+  std::vector<std::string> Roots;
+  bool Seen = false;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    std::vector<TWinControl*> Stack{D};
+    while (!Stack.empty()) {
+      TWinControl* C = Stack.back();
+      Stack.pop_back();
+      if (auto* T = dynamic_cast<TGrid_DirTree*>(C)) {
+        Seen = true;
+        for (TTreeNTNode* N = T->Tree->Items()->GetFirstNode(); N; N = N->GetNextSibling())
+          Roots.push_back(S(T->NodePath(N)));
+      }
+      for (int32_t I = 0; I < C->ControlCount(); ++I)
+        if (auto* W = dynamic_cast<TWinControl*>(C->Controls(I))) Stack.push_back(W);
+    }
+    D->BtnCancel->Click();
+    return true;
+  }});
+  {
+    TScriptService Svc;
+    F->TBLinks_ImportFromFolderClick(nullptr);
+    Pump();
+  }
+  ASSERT_TRUE(Seen) << "no folder tree in the dialog";
+  ASSERT_FALSE(Roots.empty());
+  char Desktop[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, Desktop)));
+  bool HasDesktop = false;
+  for (const std::string& R : Roots) {
+    EXPECT_EQ(R.compare(1, 2, ":\\"), 0) << R; // a path of this machine
+    HasDesktop = HasDesktop || _stricmp(R.c_str(), Desktop) == 0;
+  }
+  EXPECT_TRUE(HasDesktop) << Desktop;
+  EXPECT_EQ(Info_Links.Stream->RowCount(), 0);
 }
 
 TEST_F(ItemImportsTest, CancelledShortcutImportRestoresFilesAndLinks) {

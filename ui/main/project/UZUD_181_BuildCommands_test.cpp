@@ -6,7 +6,9 @@
 // window, the info-window switch and the server check that loads nothing.
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <shlobj.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +24,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/FilesUt.h"
 #include "tables/MemObj.h"
@@ -340,6 +343,133 @@ TEST_F(BuildCommandsTest, TheSampleProjectBuildsItsSingleFileFromTheMenu) {
     ++Found;
   }
   EXPECT_GE(Found, 4) << Text;
+}
+
+// A source given under a special folder of the shell («CSIDL_APPDATA»\...)
+// is found and packed, by the Build menu and by the headless build of the
+// saved project alike: the runtime stand-in finds it by its CRC.
+TEST_F(BuildCommandsTest, ASourceUnderASpecialFolderIsFoundAndPacked) {
+  const std::string Dir = BuildDir("special_build");
+  const std::string Project = Dir + "\\Sample.zud", Saved = Dir + "\\Special.zud";
+  ASSERT_EQ(RunProgram("\"" + WinPath(ZUD_SAMPLE_WRITER) + "\" \"" + Project + "\""), 0);
+  char AppData[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, AppData)));
+  const std::string Probe = std::string(AppData) + "\\ZudSpecialProbe";
+  CreateDirectoryA(Probe.c_str(), nullptr);
+  const std::string Content = "a source in the user's application data " + std::to_string(GetTickCount());
+  {
+    HANDLE H = CreateFileA((Probe + "\\special.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    DWORD Put = 0;
+    WriteFile(H, Content.data(), static_cast<DWORD>(Content.size()), &Put, nullptr);
+    CloseHandle(H);
+  }
+  char Hex[9];
+  snprintf(Hex, sizeof Hex, "%08lX",
+           crc32(0, reinterpret_cast<const Bytef*>(Content.data()), static_cast<uInt>(Content.size())));
+  std::string Bin = WinPath(ZUD_BUILDER);
+  Bin = Bin.substr(0, Bin.find_last_of('\\'));
+  TFileBuildSystem System(Str(Bin.c_str()), Str((Bin + "\\Init").c_str()));
+  BuildSystem = &System;
+  std::vector<std::string> Messages;
+  BuildHost.Ask = [&](TBuildQuestion Q, const Str& Title, const Str& Text) {
+    Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
+    return Q != bqMissingDefaultTexts;
+  };
+  BuildHost.Message = [&](const Str& Title, const Str& Text) {
+    Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
+  };
+  BuildHost.AskProductName = [](Str& Name) {
+    Name = Str("Sample");
+    return true;
+  };
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  F->OpenProject(Str(Project.c_str()));
+  ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
+  TMFldStream& Files = *Info_Files.Stream;
+  ASSERT_GT(Files.RowCount(), 0);
+  const Str Source = VarOpenDelimiter + Str("CSIDL_APPDATA") + VarCloseDelimiter +
+                     Str("\\ZudSpecialProbe\\special.txt");
+  Files.SetStringByName(Str("@FLD@FileIn"), 0, Source);
+  ASSERT_TRUE(SaveProject(Str(Saved.c_str()), 0));
+  // Finds the special file among what the stand-in of Package checked.
+  auto Packed = [&](const std::string& Package) {
+    const std::string Report = Dir + "\\report.txt";
+    DeleteFileA(Report.c_str());
+    EXPECT_EQ(RunProgram("\"" + Package + "\" \"/REPORT=" + Report + "\""), 0) << Package;
+    const std::string Text = ReadAll(Report);
+    EXPECT_EQ(Text.find("MISMATCH"), std::string::npos) << Text;
+    return Text.find(std::string("crc=") + Hex) != std::string::npos;
+  };
+  const std::string Output = Dir + "\\setup.exe";
+  DeleteFileA(Output.c_str());
+  {
+    MainFormTest::TPressProgressOk Ok;
+    F->MI_BuildOutputSingle->Click();
+  }
+  for (const std::string& M : Messages) EXPECT_NE(M.rfind("Building error|", 0), 0u) << M;
+  ASSERT_NE(GetFileAttributesA(Output.c_str()), INVALID_FILE_ATTRIBUTES) << "no single file";
+  EXPECT_TRUE(Packed(Output)) << "the menu's build lacks the special folder's file";
+
+  const std::string Headless = Dir + "\\headless";
+  CreateDirectoryA(Headless.c_str(), nullptr);
+  DeleteFileA((Headless + "\\setup.exe").c_str());
+  EXPECT_EQ(RunProgram("\"" + WinPath(ZUD_HEADLESS_BUILD) + "\" \"" + Saved + "\" single \"" +
+                           Headless + "\"",
+                       120000),
+            0)
+      << ReadAll(Headless + "\\messages.txt");
+  EXPECT_TRUE(Packed(Headless + "\\setup.exe"))
+      << "the headless build lacks the special folder's file\n" << ReadAll(Headless + "\\build.log");
+  DeleteFileA((Probe + "\\special.txt").c_str());
+  RemoveDirectoryA(Probe.c_str());
+}
+
+// While a project is read the build and test commands are grey; after
+// the read they are there again.
+TEST_F(BuildCommandsTest, BuildAndTestCommandsAreGreyWhileAProjectIsRead) {
+  const std::string Dir = BuildDir("grey_read");
+  const std::string Project = Dir + "\\Sample.zud";
+  ASSERT_EQ(RunProgram("\"" + WinPath(ZUD_SAMPLE_WRITER) + "\" \"" + Project + "\""), 0);
+  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  // The build and test commands of the Run menu and the main tool bar.
+  struct TCommand {
+    std::string Name;
+    std::function<bool()> Enabled;
+  };
+  std::vector<TCommand> Commands;
+  for (const char* Name : {"TBbuild", "TBTest", "TBTestComplete", "TBTestCompleteSkipInstall",
+                           "TBTestUninstaller", "MITestlayout", "MITestinstallation",
+                           "MIBuildsetupfile"}) {
+    TComponent* C = F->FindComponent(Str(Name));
+    if (auto* M = dynamic_cast<TMenuItem*>(C))
+      Commands.push_back({Name, [M] { return M->Enabled(); }});
+    else if (auto* B = dynamic_cast<TControl*>(C))
+      Commands.push_back({Name, [B] { return B->Enabled(); }});
+  }
+  ASSERT_FALSE(Commands.empty());
+  EXPECT_GE(Commands.size(), 5u);
+  std::vector<bool> Before;
+  for (const TCommand& C : Commands) Before.push_back(C.Enabled());
+  // The reader lets messages through between its steps: what a user sees
+  // there is what the commands show then.
+  int32_t Looks = 0, Enabled = 0;
+  const auto Pass = ImportExportHost.ProcessMessages;
+  ImportExportHost.ProcessMessages = [&] {
+    for (const TCommand& C : Commands) {
+      ++Looks;
+      if (C.Enabled()) ++Enabled;
+    }
+    if (Pass) Pass();
+  };
+  F->OpenProject(Str(Project.c_str()));
+  ImportExportHost.ProcessMessages = Pass;
+  ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
+  EXPECT_GT(Looks, 0);
+  EXPECT_EQ(Enabled, 0) << "a build or test command was on during the read";
+  for (size_t I = 0; I < Commands.size(); ++I)
+    EXPECT_EQ(Commands[I].Enabled(), Before[I]) << Commands[I].Name;
 }
 
 TEST_F(BuildCommandsTest, ImportedModulesOnceEachWithTheListsThatHoldThem) {

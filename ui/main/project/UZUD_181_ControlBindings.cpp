@@ -180,6 +180,8 @@ void BindControlServices() {
   S.SetFontControlInfo = SetFontFieldInfo;
   S.GetFontControlInfo = GetFontFieldInfo;
   S.ShowHelpPopup = [](int32_t Context) { ShowHelpPopup(Context); };
+  // A group list shows its values with the folder variables of the moment.
+  S.BuildFolderVariablesSection = [] { ::BuildFolderVariablesSection(); };
   S.LoadFolderImportFilters = [](Str& List) { LoadFolderImportFilters(List); };
   S.StoreSubExtImportFolder = [](const Str& Folder) {
     StoreFolderSetting(Str("ImpSubExts"), Folder);

@@ -258,6 +258,75 @@ TEST_F(ControlBindingsTest, TheThemesGalleryListsItsFolderAndFollowsIt) {
   EXPECT_TRUE(RemoveDirectoryA(Gallery.c_str()));
 }
 
+// Rename on a theme of the Themes gallery (its popup menu, opened over the
+// theme) asks for the new name without the extension and renames the file.
+TEST_F(ControlBindingsTest, RenameInTheThemesGalleryRenamesTheFile) {
+  const std::string Gallery = std::string(ZUD_BINARY_DIR) + "/bin\\Gallery";
+  const std::string Themes = Gallery + "\\Themes";
+  CreateDirectoryA(Gallery.c_str(), nullptr);
+  CreateDirectoryA(Themes.c_str(), nullptr);
+  const std::string Old = Themes + "\\Autumn.rvq", New = Themes + "\\Winter.rvq";
+  DeleteFileA(Old.c_str());
+  DeleteFileA(New.c_str());
+  {
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Str(Old.c_str());
+      return true;
+    });
+    Service.ExpectMessageDialog("Exporting visual properties",
+                                [](const Str&, const std::vector<Str>&) { return IDNO; });
+    TIdleScript Script({[] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      D->BtnCancel->Click();
+      return true;
+    }});
+    F->ExportTheme1->Click();
+    Pump();
+  }
+  ASSERT_NE(GetFileAttributesA(Old.c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_TRUE(F->NavigateToPath(Str("Infos - Repository;Gallery;Themes")));
+  Pump();
+  auto* List = FirstCell<TGrid_ThumbnailsList>(F->Grid_Basics);
+  ASSERT_NE(List, nullptr);
+  ASSERT_EQ(List->Entries.size(), 1u);
+  TListBox* Box = List->List;
+  TPopupMenu* Menu = Box->PopupMenu();
+  ASSERT_NE(Menu, nullptr);
+  // The right button over the theme: the menu is about that entry.
+  const RECT R = Box->ItemRect(0);
+  const int32_t X = R.left + 10, Y = (R.top + R.bottom) / 2;
+  PostMouse(Box, WM_RBUTTONDOWN, X, Y, MK_RBUTTON);
+  PostMouse(Box, WM_RBUTTONUP, X, Y);
+  Pump();
+  Str Offered;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    Offered = D->GetValue1();
+    D->SetValue1(Str("Winter"));
+    D->UpdateOk();
+    D->BtnOk->Click();
+    return true;
+  }});
+  TScriptService Service;
+  Service.ExpectPopupChoice("Rename");
+  POINT P{X, Y};
+  ClientToScreen(Box->Handle(), &P);
+  Menu->SetPopupComponent(Box);
+  Menu->Popup(P.x, P.y);
+  Pump();
+  EXPECT_EQ(S(Offered), "Autumn");
+  EXPECT_EQ(GetFileAttributesA(Old.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA(New.c_str()), INVALID_FILE_ATTRIBUTES);
+  CloseMainForm(F);
+  DeleteFileA(Old.c_str());
+  DeleteFileA(New.c_str());
+  RemoveDirectoryA(Themes.c_str());
+  RemoveDirectoryA(Gallery.c_str());
+}
+
 // Switching to a per-user installation while shortcuts use common folders
 // asks "Per machine condition": No keeps the mode and the folders, Yes
 // remaps the folders to the private ones. The 32/64-bit mode applies to

@@ -18,6 +18,7 @@
 #include "ui/main/languages/UZUD_181_ProjectIcons.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
+#include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/ExtCtrls.h"
@@ -113,6 +114,12 @@ void BindModelHosts() {
                Owner, Str("Please, select the local image of the main application folder '@T'."),
                Folder) &&
            !Folder.Empty();
+  };
+  // The galleries' Rename: the name dialog, the extension kept when Mode
+  // asks for the name alone; an empty answer is a Cancel.
+  ImportExportHost.AskNewFileName = [](const Str& Title, const Str& Path, int32_t Mode) {
+    Str NewPath = Path;
+    return AskNewFileName(Title, NewPath, (Mode & 1) != 0) ? NewPath : Str();
   };
   ImportExportHost.LoadDefaultLanguages = LoadDefaultLanguageCatalogue;
   ImportExportHost.SetLanguageCharset = SetProjectLanguageCharset;

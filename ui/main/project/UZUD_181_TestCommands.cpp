@@ -1,5 +1,6 @@
 // The main window's test commands and their binding to the test runs.
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
 #include "ui/main/project/UZUD_181_BuildCommands.h"
 #include "ui/main/project/UZUD_181_TestRuns.h"
 
@@ -39,6 +40,8 @@ void TFormMain::BindTestRuns() {
         Item->SetEnabled(Enabled);
     }
   };
+  // A project being read holds the same commands back.
+  ImportExportHost.EnableBuildCommands = TestRunHost.EnableBuildCommands;
   // The test commands of the Run menu and the programmer mode start here.
   BuildCommandsHost.RunInstallTest = [](int32_t Kind, bool Run, bool ViewInfo, bool LocalFiles) {
     RunInstallTest(Kind, Run, ViewInfo, LocalFiles, 0);
@@ -49,5 +52,6 @@ void TFormMain::BindTestRuns() {
 void TFormMain::UnbindTestRuns() {
   // A test installer still running ends without telling anyone.
   TestFinishedWindow = nullptr;
+  ImportExportHost.EnableBuildCommands = nullptr;
   ResetTestRunHost();
 }
