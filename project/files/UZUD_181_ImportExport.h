@@ -149,12 +149,11 @@ bool InflateEntry(const void* Data, int32_t Size, int32_t Limit, TMemBufInfo& Ou
 // Writing containers
 // ======================================================================
 
-// Flags of PutContainerTables and ReadContainerStream.
+// Flags of PutContainerTables.
 constexpr uint32_t pcStream = 0x1;         // field streams only
 constexpr uint32_t pcItemTables = 0x2;     // field stream and three column lists each
 constexpr uint32_t pcRaw = 0x4;            // a byte buffer forms the entry
-constexpr uint32_t pcOptional = 0x4000000; // reading: an absent entry leaves the tables
-constexpr uint32_t pcCompress = 0x8000000; // writing: compress; reading: always inflate
+constexpr uint32_t pcCompress = 0x8000000; // compress the entry
 
 // Entries of this size or more report their compression to the progress
 // window.
@@ -229,13 +228,6 @@ bool BuildProjectContainer(const TContainerWrite& Write, TMemBufInfo& Out, Str* 
 // Reading containers
 // ======================================================================
 
-// Loads one entry into up to four item tables (their field streams, and in
-// item-table layout their column lists). Without pcOptional an absent or
-// empty entry empties the tables. False when the entry is absent, or when
-// it is damaged (then the tables are left as they were).
-bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1, TMainStream_Info* T2,
-                         int32_t State, uint32_t Flags, const Str& EntryName,
-                         TMainStream_Info* T3 = nullptr, TMainStream_Info* T4 = nullptr);
 
 // The message of a file that cannot be loaded.
 inline constexpr char MsgNotValidProject[] = "This is not a valid project file!";
@@ -340,10 +332,6 @@ inline void WriteTextThumbnailInfo(Str& Text, const Str& NotesKey, const Str& Th
                                    const TMemBufInfo* Thumbnail, const Str& Notes) {
   WriteTextNotes(Text, NotesKey, ThumbnailKey, Notes, Thumbnail);
 }
-inline void ReadTextThumbnailInfo(const Str& Text, const Str& NotesKey, const Str& ThumbnailKey,
-                                  TMemBufInfo& Thumbnail, Str& Notes) {
-  ReadTextNotes(Text, NotesKey, ThumbnailKey, Notes, Thumbnail);
-}
 
 // ======================================================================
 // The program's own file and folders
@@ -405,23 +393,18 @@ bool WriteExportedTextFile(const Str& Path, const Str* Text, const Str& Notes,
 // The builder's own program file, mapped read-only once per run: its block
 // list behind the tail marker (none when it has no marker). The first call
 // also records the program's folder as ProgramDataFolder when that is
-// still empty, and the time the run started.
+// still empty.
 void OpenProgramTail();
-// The local time of that first call.
-const struct _SYSTEMTIME& ProgramStartTime();
 // The block Name of that list, inflated; true when found.
 bool ReadProgramTailBlock(const Str& Name, TMemBufInfo& Block);
 // The modules the program file at Path imports (GetImportedModuleNamesFrom);
 // empty when it cannot be mapped.
 void GetImportedModuleNames(const Str& Path, Str& Names);
-// The names the main window calls the program-folder helpers by
-// (UZUD_181_Utils_strings.h): files of the program data folder, where the
+// The name the main window calls the program-folder reader by
+// (UZUD_181_Utils_strings.h): a file of the program data folder, where the
 // folder Init and the galleries lie.
 inline void ReadInitFile(const Str& Name, Str& Text) {
   ReadProgramFile(Name, Text);
-}
-inline void GetInitFilePath(const Str& Name, Str& Path) {
-  GetProgramFilePath(Name, Path);
 }
 // Reads the project file at Path (messages through the host).
 void LoadProject(const Str& Path);

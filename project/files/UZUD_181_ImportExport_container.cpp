@@ -9,7 +9,6 @@
 #include "project/utils/ProjectHost.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
-#include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/files/UZUD_181_ImportExport_impl.h"
@@ -537,55 +536,4 @@ bool CheckEntryTables(const uint8_t* Data, int32_t Size, int32_t Count, bool Ite
     streams.push_back(scratch.back().get());
   }
   return LoadEntryTables(Data, Size, streams.data(), nullptr, Count, ItemLayout);
-}
-
-bool ReadContainerStream(const void* Data, int32_t Size, TMainStream_Info* T1, TMainStream_Info* T2,
-                         int32_t State, uint32_t Flags, const Str& EntryName, TMainStream_Info* T3,
-                         TMainStream_Info* T4) {
-  TMainStream_Info* tables[4] = {T1, T2, T3, T4};
-  int32_t count = 0;
-  for (TMainStream_Info* t : tables)
-    if (t) ++count;
-  TTempBuf entry;
-  bool found = false;
-  bool inflate = (Flags & pcCompress) || (State & 1);
-  bool ok = GetContainerTables(Data, Size, EntryName, inflate, count, (Flags & pcItemTables) != 0,
-                               entry.B, &found);
-  // In one bulk update per table: emptied row by row with its listeners
-  // running, a long list would redraw once per row.
-  auto empty = [&] {
-    for (TMainStream_Info* t : tables)
-      if (t && t->Stream) {
-        BeginTableUpdate(*t);
-        t->Stream->Clear();
-        t->Stream->SetSorted(false);
-        EndTableUpdate(*t);
-      }
-  };
-  if (!found) {
-    if (Flags & pcOptional) return false;
-    empty();
-    return false;
-  }
-  if (!ok) return false;
-  if (entry.B.Size == 0) {
-    empty();
-    return true;
-  }
-  bool item = (Flags & pcItemTables) != 0;
-  // Checked in scratch tables first, so that a damaged entry changes
-  // nothing.
-  if (!CheckEntryTables(entry.B.Data, entry.B.Size, count, item)) return false;
-  TMFldStream* streams[4] = {};
-  TMLineStream* lists[12] = {};
-  int32_t n = 0;
-  for (TMainStream_Info* t : tables) {
-    if (!t) continue;
-    streams[n] = t->Stream.get();
-    lists[n * 3] = t->ColumnOrder.get();
-    lists[n * 3 + 1] = t->SortKeys.get();
-    lists[n * 3 + 2] = t->Captions.get();
-    ++n;
-  }
-  return LoadEntryTables(entry.B.Data, entry.B.Size, streams, lists, n, item);
 }

@@ -90,10 +90,6 @@ void ConvertInstallDialogPage(Str& Text, TMainStream_Info& Pages);
 void ConvertOldImageDefinitions(Str& Text, TMainStream_Info& Images);
 // On PrjInfoText and Info_Images.
 void ConvertOldImageDefinitions();
-// The name the main window calls it by.
-inline void ConvertOldImageReferences() {
-  ConvertOldImageDefinitions();
-}
 
 // ---- Tables ----
 
@@ -193,6 +189,3 @@ bool TakesFormFontConversions(const TZUDProjectInfo& Info);
 bool TakesTitleConversion(const TZUDProjectInfo& Info);
 
 void RunConversionStage(TConversionStage Stage, TConversionContext& C);
-// Every stage in the reader's order, on a project whose texts and tables
-// have all been read.
-void ConvertOlderProject(TConversionContext& C);

@@ -158,11 +158,3 @@ void RunConversionStage(TConversionStage Stage, TConversionContext& C) {
     break;
   }
 }
-
-void ConvertOlderProject(TConversionContext& C) {
-  for (TConversionStage s :
-       {TConversionStage::InfoText, TConversionStage::Settings, TConversionStage::Tables,
-        TConversionStage::TableChecks, TConversionStage::Environment,
-        TConversionStage::ImageFolders})
-    RunConversionStage(s, C);
-}

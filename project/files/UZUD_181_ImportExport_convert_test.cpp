@@ -489,7 +489,7 @@ TEST_F(OlderTables, OldImageDefinitions) {
   PrjInfoText = Lines({"[PAGE_CPYR]", "VPS_Image=MASK=255\x04IMGNAME=logo.bmp\x04GAP=2",
                        "[DEFAULT]", "VPS_Image=MASK=\x04IMGNAME=side.bmp", "[PAGE_SEND]",
                        "VPS_Image=MASK=5"});
-  ConvertOldImageReferences();
+  ConvertOldImageDefinitions();
   const Str once = PrjInfoText;
   EXPECT_EQ(Column(Info_Images, "MASKCOLOR"), "255;0;");
   EXPECT_EQ(S(PrjInfoText),
@@ -522,7 +522,12 @@ TEST_F(OlderTables, WholeRunFollowsTheFileVersion) {
     c.Info.TagNum = Num;
     c.Info.TagMajor = (Num >> 8) & 0xFF;
     c.Info.TagMinor = Num & 0xFF;
-    ConvertOlderProject(c);
+    // Every stage in the reader's order.
+    for (TConversionStage s :
+         {TConversionStage::InfoText, TConversionStage::Settings, TConversionStage::Tables,
+          TConversionStage::TableChecks, TConversionStage::Environment,
+          TConversionStage::ImageFolders})
+      RunConversionStage(s, c);
   };
 
   std::vector<std::string> warnings;

@@ -55,20 +55,22 @@ struct TKeysToFragsInfo {
   int32_t PadBytes;
 };
 
-bool StoreKeyAsBlock(const Str& Section, const Str& Key, void* User) {
-  TKeysToFragsInfo& info = *static_cast<TKeysToFragsInfo*>(User);
-  Str value = ReadIniKey(*info.Text, Section, Key);
-  if (value.Empty()) return true;
-  if (info.PadBytes > 0) value += Str(std::string(size_t(info.PadBytes), '\0'));
-  TailSetString(*info.Container, Key, value, 0);
-  return true;
-}
-
 } // namespace
 
 void KeysToFrags(const Str& Text, int32_t PadBytes, TMemBufInfo& Container) {
   TKeysToFragsInfo info{&Text, &Container, PadBytes};
-  ForEachIniEntry(Text, &PrjIniSyntax, StoreKeyAsBlock, &info, 0x002);
+  // Each key with a value becomes a block of its name.
+  ForEachIniEntry(
+      Text, &PrjIniSyntax,
+      [](const Str& Section, const Str& Key, void* User) {
+        TKeysToFragsInfo& info = *static_cast<TKeysToFragsInfo*>(User);
+        Str value = ReadIniKey(*info.Text, Section, Key);
+        if (value.Empty()) return true;
+        if (info.PadBytes > 0) value += Str(std::string(size_t(info.PadBytes), '\0'));
+        TailSetString(*info.Container, Key, value, 0);
+        return true;
+      },
+      &info, 0x002);
 }
 
 // ---- Remote-extension cabinets ----

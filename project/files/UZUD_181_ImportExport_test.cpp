@@ -26,7 +26,7 @@
 #include "tables/MemObj.h"
 #include "tables/UTail.h"
 #include "tables/zlib_com.h"
-#include "project/files/UZUD_181_ImportExport_testutil.h"
+#include "project/files/ImportExportTestUtil.h"
 #include "project/items/UZUD_181_GridFields_testutil.h"
 
 namespace {
@@ -650,48 +650,6 @@ TEST_F(ProjectFileTest, AnExceptionDuringTheLoadClearsTheLoadingState) {
   EXPECT_THROW(LoadProjectData(good.B.Data, good.B.Size, Str("p.zud")), Exception);
   EXPECT_FALSE(ProjectLoading);
   EXPECT_EQ(suspended, 0);
-}
-
-TEST_F(ProjectFileTest, ReadContainerStreamOptionalAndAbsentEntries) {
-  TTempBuf b;
-  Save(b.B);
-  Info_Sel1.Stream->Clear();
-  EXPECT_TRUE(
-      ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream, Str("SEL1LIST")));
-  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
-  EXPECT_FALSE(ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0,
-                                   pcStream | pcOptional, Str("NOSUCH")));
-  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 3);
-  EXPECT_FALSE(
-      ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream, Str("NOSUCH")));
-  EXPECT_EQ(Info_Sel1.Stream->RecordCount(), 0);
-}
-
-// A table whose entry is absent empties in one bulk update: its lists and
-// grids (the listeners after the model's own) hear of it once, not once
-// per row.
-TEST_F(ProjectFileTest, AnAbsentEntryEmptiesItsTableInOneNotification) {
-  TTempBuf b;
-  Save(b.B);
-  TMFldStream& T = *Info_Sel1.Stream;
-  T.Clear();
-  for (int32_t I = 0; I < 2000; ++I) T.AddRecord(nullptr);
-  struct TCount {
-    int32_t Calls = 0;
-  } Model, View;
-  auto Counter = [](void* O, TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
-    ++static_cast<TCount*>(O)->Calls;
-  };
-  const int32_t First = T.ListenerCount();
-  AddTableListener(Info_Sel1, TStreamMethod{Counter, &Model});
-  AddTableListener(Info_Sel1, TStreamMethod{Counter, &View});
-  EXPECT_FALSE(
-      ReadContainerStream(b.B.Data, b.B.Size, &Info_Sel1, nullptr, 0, pcStream, Str("NOSUCH")));
-  T.SetListener(First + 1, TStreamMethod{});
-  T.SetListener(First, TStreamMethod{});
-  EXPECT_EQ(T.RecordCount(), 0);
-  EXPECT_GE(View.Calls, 1);
-  EXPECT_LE(View.Calls, 3);
 }
 
 // ---- Loads that stay what they were ----

@@ -17,7 +17,7 @@
 #include "tables/UTail.h"
 #include "tables/zlib_com.h"
 #include "text/TextTestUtil.h"
-#include "project/files/UZUD_181_ImportExport_testutil.h"
+#include "project/files/ImportExportTestUtil.h"
 
 namespace {
 

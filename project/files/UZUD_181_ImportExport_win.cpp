@@ -299,7 +299,6 @@ struct TProgramTail {
   TMappedFileInfo File;
   const uint8_t* List = nullptr; // the whole file from its start (null: none)
   int32_t Size = 0;
-  SYSTEMTIME Start = {};
   ~TProgramTail() { UnmapFile(File); }
 };
 
@@ -314,7 +313,6 @@ void OpenProgramTail() {
   TProgramTail& t = Tail();
   if (t.Opened) return;
   t.Opened = true;
-  GetLocalTime(&t.Start);
   Str exe;
   GetModulePath(nullptr, exe);
   if (ProgramDataFolder.Empty()) GetFolderPart(exe, ProgramDataFolder);
@@ -324,10 +322,6 @@ void OpenProgramTail() {
   if (TailDataOffset(t.File.View, size) < 0) return;
   t.List = static_cast<const uint8_t*>(t.File.View);
   t.Size = size;
-}
-
-const _SYSTEMTIME& ProgramStartTime() {
-  return Tail().Start;
 }
 
 bool ReadProgramTailBlock(const Str& Name, TMemBufInfo& Block) {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "project/files/UZUD_181_ImportExport_testutil.h"
+#include "project/files/ImportExportTestUtil.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "runtime/DataFileLayout.h"
 #include "sys/FilesUt.h"
@@ -287,6 +287,5 @@ TEST_F(ProjectFilesWinTest, TheProgramsOwnFile) {
   TTempBuf block;
   EXPECT_FALSE(ReadProgramTailBlock(Str("IMAGES"), block.B));
   EXPECT_EQ(ProgramDataFolder, Str("C:\\Data"));
-  EXPECT_GT(ProgramStartTime().wYear, 2000);
   ProgramDataFolder = Str();
 }

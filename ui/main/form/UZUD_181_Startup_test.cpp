@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "project/files/UZUD_181_ImportExport_testutil.h"
+#include "project/files/ImportExportTestUtil.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/files/UZUD_181_ImportExport_host.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "buildengine/UZUD_181_Build.h"
-#include "project/files/UZUD_181_ImportExport_testutil.h"
+#include "project/files/ImportExportTestUtil.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
