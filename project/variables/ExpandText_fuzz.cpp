@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const char* const Delims[][2] = {
       {"", ""}, {"{{", "}}"}, {"%", "%"}, {"<", ">"}, {"\xAB\xAB", "\xBB"}};
   uint8_t mode = Data[0];
-  SetVarDelimiters(Str(Delims[mode % 5][0]), Str(Delims[mode % 5][1]));
+  DefaultOpenDelimiter(Str(Delims[mode % 5][0]), VarOpenDelimiter);
+  DefaultCloseDelimiter(Str(Delims[mode % 5][1]), VarCloseDelimiter);
   // Parts separated by zero bytes: the text, then name=value entries.
   std::vector<Str> parts;
   size_t from = 1;
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Str installed, choices;
     EvalGroupExpression(parts[1], &installed, &choices, mode & 3);
   }
-  SetVarDelimiters(Str(), Str());
+  DefaultOpenDelimiter(Str(), VarOpenDelimiter);
+  DefaultCloseDelimiter(Str(), VarCloseDelimiter);
   return 0;
 }

@@ -49,8 +49,7 @@ constexpr int32_t MaxGroupVisits = 10000;
 // ============================================================================
 
 // The current variable delimiters are VarOpenDelimiter and VarCloseDelimiter
-// of the utility unit. Takes the project's delimiter settings; an empty setting gives the default.
-void SetVarDelimiters(const Str& Open, const Str& Close);
+// of the utility unit.
 
 // The INI-like text against which names are resolved (sections
 // FOLDERVARIABLES and VARIABLES, any section by caret reference).
@@ -105,8 +104,6 @@ bool ReadCachedValue(const Str& Name, uint32_t& Flags, Str& Value);
 // Forgets every assignment: the project reader and the new-project routine
 // call it when the current project is replaced.
 void ClearVarValueCache();
-// The cache's blocks, for inspection.
-const struct TMemBufInfo& VarValueCache();
 
 // The expansion stack: the names being expanded (Path) and every name
 // referenced (Referenced), each followed by byte 0x07.
@@ -206,17 +203,6 @@ void ConvertSourcePaths(TMFldStream* Table, TSourcePathConverter Converter);
 void MakeAbsoluteSourcePath(const Str& Path, Str& Result);
 void MakeProjectRelativeSourcePath(const Str& Path, Str& Result);
 void MakeSearchRelativeSourcePath(const Str& Path, Str& Result);
-// The main window's commands on the file and temporary-file lists: every
-// source path of Table brought to one of the three forms.
-inline void MakeFileSourcesAbsolute(TMFldStream* Table) {
-  ConvertSourcePaths(Table, MakeAbsoluteSourcePath);
-}
-inline void MakeFileSourcesProjectRelative(TMFldStream* Table) {
-  ConvertSourcePaths(Table, MakeProjectRelativeSourcePath);
-}
-inline void MakeFileSourcesSearchRelative(TMFldStream* Table) {
-  ConvertSourcePaths(Table, MakeSearchRelativeSourcePath);
-}
 // The same under the names the panels use; MakePathSearchRelative gives an
 // empty result for a path below no search path.
 inline void MakePathAbsolute(const Str& Path, Str& Result) {

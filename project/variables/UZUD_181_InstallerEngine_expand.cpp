@@ -593,10 +593,6 @@ void ExpandLevel(Str& Text, TLevelInfo* Parent, TExpandInfo& D) {
 
 namespace engine {
 
-void SetLastFlags(uint32_t Flags) {
-  g_LastFlags = Flags;
-}
-
 bool FindReference(const Str& Text, int32_t From, TRefPos& Pos) {
   std::vector<TScanEvent> events;
   ScanReferences(Text, From, events);

@@ -82,9 +82,6 @@ struct TEvalUser {
 uint32_t EngineEvalCallback(const Str& Text, Str& Part, const TExprMatch& Match, uint32_t Flags,
                             int32_t Mode, TStrArray& ValueList, void* User);
 
-// Records the flags of the last reference replaced.
-void SetLastFlags(uint32_t Flags);
-
 bool SameTextNoCase(const char* A, int32_t LenA, const char* B, int32_t LenB);
 // The N bytes at P with A-Z lowered, as SameTextNoCase compares: the key
 // of a name in a case-blind map.

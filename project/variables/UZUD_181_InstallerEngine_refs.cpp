@@ -27,11 +27,6 @@ Str EngineContextText;
 Str VariablesContextText;
 Str SampleVariablesText;
 
-void SetVarDelimiters(const Str& Open, const Str& Close) {
-  DefaultOpenDelimiter(Open, VarOpenDelimiter);
-  DefaultCloseDelimiter(Close, VarCloseDelimiter);
-}
-
 namespace engine {
 
 bool SameTextNoCase(const char* A, int32_t LenA, const char* B, int32_t LenB) {
@@ -346,10 +341,6 @@ TValueCache& Cache() {
 }
 
 } // namespace
-
-const TMemBufInfo& VarValueCache() {
-  return Cache().Buf;
-}
 
 void StoreCachedValue(const Str& Name, const Str& Value, uint32_t Flags) {
   if (Name.Empty()) return;

@@ -10,12 +10,19 @@
 
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_strings.h"
 #include "cabinet/CabUt.h"
 #include "tables/MemObj.h"
 #include "text/Memory.h"
 #include "text/TextTestUtil.h"
 
 namespace {
+
+// The delimiters a project sets (empty: the default pair).
+void UseDelimiters(const char* Open, const char* Close) {
+  DefaultOpenDelimiter(Str(Open), VarOpenDelimiter);
+  DefaultCloseDelimiter(Str(Close), VarCloseDelimiter);
+}
 
 bool ReadWholeFileForTest(const std::string& Path, Str& Data) {
   FILE* f = std::fopen(Path.c_str(), "rb");
@@ -35,7 +42,7 @@ class Engine : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProjectHost();
-    SetVarDelimiters(Str(), Str());
+    UseDelimiters("", "");
     ClearVarValueCache();
     ClearStr(EngineContextText);
     ClearStr(EngineFileMap);
@@ -395,7 +402,7 @@ TEST_F(Engine, DoublingBombAndDeepNestingEndWithMarkers) {
 TEST_F(Engine, ValuesThatKeepRePairingEndQuickly) {
   // Found by the fuzz target: a value full of delimiters that pair again
   // with the text around each copy of it.
-  SetVarDelimiters(Str("{{"), Str("}}"));
+  UseDelimiters("{{", "}}");
   Var("A", "a}}{.*-.\x01"
            "{{A\x97"
            "}}}{{{{A}y\x01"
@@ -445,11 +452,11 @@ TEST_F(Engine, ConvenienceEntries) {
 }
 
 TEST_F(Engine, OtherDelimiters) {
-  SetVarDelimiters(Str("{{"), Str("}}"));
+  UseDelimiters("{{", "}}");
   Var("A", "a");
   Var("AB", "joined");
   EXPECT_EQ(X("{{A}}{{{{A}}B}}"), "ajoined");
-  SetVarDelimiters(Str("%"), Str("%"));
+  UseDelimiters("%", "%");
   EXPECT_EQ(X("x%A%y%A%"), "xaya");
 }
 
@@ -735,12 +742,12 @@ TEST_F(Engine, ItemPathsThroughTheSearchPaths) {
     list.SetString(0, row, Str(p));
   }
   list.SetInteger(1, 2, 1); // a folder row: left alone
-  MakeFileSourcesAbsolute(&list);
+  ConvertSourcePaths(&list, MakeAbsoluteSourcePath);
   EXPECT_EQ(S(list.GetString(0, 0)), "D:\\src\\app.exe");
-  MakeFileSourcesProjectRelative(&list);
+  ConvertSourcePaths(&list, MakeProjectRelativeSourcePath);
   EXPECT_EQ(S(list.GetString(0, 1)), "\xAB"
                                      "VAR_PRJPATH\xBB\\app.exe");
-  MakeFileSourcesSearchRelative(&list);
+  ConvertSourcePaths(&list, MakeSearchRelativeSourcePath);
   EXPECT_EQ(S(list.GetString(0, 0)), "app.exe");
   EXPECT_EQ(S(list.GetString(0, 2)), "gone.exe");
   MakePathSearchRelative(Str("E:\\elsewhere\\x.exe"), r);
