@@ -109,7 +109,6 @@ public:
   // Writes the bytes beside the path and renames them over it; false (and
   // the target untouched) on any failure.
   virtual bool WriteFile(const Str& Path, const void* Data, int64_t Size) = 0;
-  virtual bool DeleteFile(const Str& Path) = 0;
   // A file of the builder's Init folder; empty when missing.
   virtual bool ReadInitFile(const Str& Name, Str& Text) = 0;
   // A runtime image of the data file ("MZs", "MZm", "MZu").
@@ -224,8 +223,6 @@ public:
   // rarely) and how often it grew since the last Clear.
   void SetGrowth(int32_t Step);
   int32_t Grows() const { return Grows_; }
-  // Names the build writes itself; an item may not take them.
-  static bool IsReservedName(const Str& Name);
   // Adds a block unless its name is present. Owner identifies the content
   // (a source path, or empty for the build's own blocks); a name present
   // with another owner fails with Error naming both. Compressed: zlib.
@@ -323,4 +320,3 @@ void RegisterCreatedFolder(const Str& Path);
 bool ReportFileProgress(const Str& Source, int32_t Done, int32_t Total);
 void StartBuildLog();
 void EndBuildLog(uint32_t Flags);
-const std::vector<Str>& CreatedFiles();

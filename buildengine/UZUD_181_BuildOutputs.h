@@ -41,7 +41,6 @@ public:
   bool Commit(Str& Error);
   // Removes what was staged and the folders made, last made first.
   void Rollback();
-  bool IsStaged(const Str& Target) const;
   const Str& OutputFolder() const { return Output_; }
 
 private:

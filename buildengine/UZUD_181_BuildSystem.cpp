@@ -87,11 +87,6 @@ bool TFileBuildSystem::WriteFile(const Str& Path, const void* Data, int64_t Size
   return true;
 }
 
-bool TFileBuildSystem::DeleteFile(const Str& Path) {
-  std::error_code ec;
-  return fs::remove(P(Path), ec);
-}
-
 bool TFileBuildSystem::ReadInitFile(const Str& Name, Str& Text) {
   return ReadFile(Join(Init_, Name), Text) == rrOk;
 }

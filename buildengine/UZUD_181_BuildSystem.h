@@ -14,7 +14,6 @@ public:
   int64_t FileSize(const Str& Path) override;
   bool IsPE64File(const Str& Path) override;
   bool WriteFile(const Str& Path, const void* Data, int64_t Size) override;
-  bool DeleteFile(const Str& Path) override;
   bool ReadInitFile(const Str& Name, Str& Text) override;
   bool ReadDataPayload(const Str& Name, Str& Bytes) override;
   Str LocalTimeText() override;

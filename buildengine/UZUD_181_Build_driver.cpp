@@ -29,10 +29,6 @@ int32_t TableRows(TMainStream_Info* T) {
 
 } // namespace
 
-const std::vector<Str>& CreatedFiles() {
-  return Created;
-}
-
 void RegisterCreatedFile(const Str& Path) {
   if (BuildSystem && BuildSystem->FileExists(Path)) return;
   Created.push_back(Path);

@@ -106,12 +106,6 @@ void TBuildStaging::AddStaged(const Str& Temp, const Str& Target) {
   Files_.push_back({Temp, Target});
 }
 
-bool TBuildStaging::IsStaged(const Str& Target) const {
-  for (const TEntry& e : Files_)
-    if (SamePath(e.Target, Target, 0)) return true;
-  return false;
-}
-
 bool TBuildStaging::Commit(Str& Error) {
   std::error_code ec;
   // Everything staged must be there before anything moves.

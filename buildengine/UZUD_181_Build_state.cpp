@@ -196,25 +196,6 @@ void TMainSetupStream::SetImage(const Str& Image) {
   if (Image.Length()) std::memcpy(Buf_.Data, Image.c_str(), size_t(Image.Length()));
 }
 
-bool TMainSetupStream::IsReservedName(const Str& Name) {
-  static const char* const reserved[] = {"[SETUPINFO]",
-                                         "#FILESZS#",
-                                         "#FILETMPSZS#",
-                                         "#INSTPLANE#",
-                                         "#VCM#",
-                                         "#FLD#",
-                                         "#UNINSTALLER#",
-                                         "#DEBUGDLL#",
-                                         "\x01"
-                                         "CSIDL",
-                                         "\x01"
-                                         "CNSTT"};
-  for (const char* r : reserved)
-    if (SameStr(Name, Str(r))) return true;
-  std::string_view v = Name.View();
-  return v.size() > 10 && SameStr(Str(v.substr(0, 9)), Str("#SETUPDLL")) && v.back() == '#';
-}
-
 bool TMainSetupStream::Has(const Str& Name) const {
   return Owners_.count(UpperKey(Name)) > 0;
 }

@@ -77,7 +77,7 @@ TEST(ScriptRecords, LocationsAndSizes) {
   EXPECT_EQ(b.substr(16), std::string("\x04\x03\x02\x01\x05\0\0\0\0\0\0\0\0\x01\0\0", 16));
 }
 
-TEST(ItemGroups, MaskCoversSixtyFourColumnsAndModesTheirBits) {
+TEST(ItemGroups, MaskCoversSixtyFourColumns) {
   TMFldStream s;
   s.AddField(Str("BASE"), ftBoolean);
   for (int i = 1; i < 70; ++i) s.AddField(Str("G") + Str(std::to_string(i)), ftBoolean);
@@ -91,11 +91,6 @@ TEST(ItemGroups, MaskCoversSixtyFourColumnsAndModesTheirBits) {
   Str groups;
   GetItemGroups(s, row, groups);
   EXPECT_EQ(V(groups), "BASE;G31;G32;G63;G64;G69");
-  const struct {
-    int32_t Mode;
-    bool Normal;
-  } modes[] = {{0, true}, {3, false}, {0x100, false}, {0x200, false}, {0x4000, true}};
-  for (const auto& m : modes) EXPECT_EQ(IsNormalInstallMode(m.Mode), m.Normal) << m.Mode;
 }
 
 // ---- Builds of the fixture ----

@@ -27,10 +27,6 @@ void GetItemGroupMask(const TMFldStream& Stream, int32_t Row, uint32_t& Low, uin
   }
 }
 
-bool IsNormalInstallMode(int32_t Mode) {
-  return (static_cast<uint32_t>(Mode) & 0x303u) == 0;
-}
-
 // ---- Records and lists ----
 
 void EncodeRawLineBreaks(const Str& Text, Str& Result) {

@@ -23,9 +23,6 @@ void GetItemGroups(const TMFldStream& Stream, int32_t Row, Str& Groups);
 // Bit i of the 64-bit mask (Low for 0..31, High for 32..63) is set when
 // membership column i is; columns from 64 on are not represented.
 void GetItemGroupMask(const TMFldStream& Stream, int32_t Row, uint32_t& Low, uint32_t& High);
-// True when the existence bits and the two special-row bits (0, 1, 8, 9)
-// are all clear.
-bool IsNormalInstallMode(int32_t Mode);
 
 // ---- Records and lists ----
 

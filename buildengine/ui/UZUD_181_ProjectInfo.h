@@ -15,7 +15,6 @@ public:
   void SetCaption(const Str& Value) override;
   int32_t LineCount() const { return static_cast<int32_t>(FStarts.size()); }
   int32_t TopLine() const { return FTop; }
-  int32_t LeftColumn() const { return FLeft; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;

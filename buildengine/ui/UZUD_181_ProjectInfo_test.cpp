@@ -104,8 +104,8 @@ TEST_F(ProjectInfoTest, TheScriptScrollsToItsLastLineAndLongestColumn) {
         TStep{WM_HSCROLL, SB_LINEDOWN, 1, 1}, TStep{WM_HSCROLL, SB_TOP, 1, 0}}) {
     SendMessageA(H, S.Msg, S.W, 0);
     EXPECT_EQ(V->TopLine(), S.Top) << S.Msg << " " << S.W;
-    EXPECT_EQ(V->LeftColumn(), S.Left) << S.Msg << " " << S.W;
     EXPECT_EQ(Bar(SB_VERT).nPos, S.Top);
+    EXPECT_EQ(Bar(SB_HORZ).nPos, S.Left) << S.Msg << " " << S.W;
   }
   // The longest line sets the horizontal range.
   EXPECT_EQ(Bar(SB_HORZ).nMax, 299);

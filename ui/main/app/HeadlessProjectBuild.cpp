@@ -5,8 +5,6 @@
 // questions get the answers a user who wants the package gives, message
 // boxes are written down and closed, and a finished progress window is
 // closed with its Ok.
-// The build engine names a member DeleteFile: its headers come before
-// <windows.h> turns that name into DeleteFileA.
 #include "buildengine/UZUD_181_Build.h"
 
 #include <windows.h>

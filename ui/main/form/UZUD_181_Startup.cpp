@@ -1,7 +1,5 @@
 #include "ui/main/form/UZUD_181_Startup.h"
 
-// The build engine names a member DeleteFile: its headers come before
-// <windows.h> turns that name into DeleteFileA.
 #include "buildengine/UZUD_181_Build.h"
 
 #include "buildengine/ui/UZUD_181_BuildHostWnd.h"

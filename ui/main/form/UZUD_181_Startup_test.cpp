@@ -3,8 +3,6 @@
 // start-up, and the project model and the build engine reach the builder's
 // own answers (the open project's languages, the default texts, the
 // builder's folders and preferences).
-// The build engine names a member DeleteFile: its headers come before
-// <windows.h> turns that name into DeleteFileA.
 #include "buildengine/UZUD_181_Build.h"
 #include "buildengine/UZUD_181_BuildPrivate.h"
 #include "buildengine/UZUD_181_Script.h"

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <vector>
 
-// The build engine names a member DeleteFile: its header comes before
-// <windows.h> turns that name into DeleteFileA.
 #include "buildengine/UZUD_181_Build.h"
 
 #include "project/items/UZUD_181_GridFields_access.h"

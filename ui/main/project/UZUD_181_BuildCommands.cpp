@@ -1,6 +1,4 @@
 #include "ui/main/project/UZUD_181_BuildCommands.h"
-// The build engine names a member DeleteFile: its headers come before
-// <windows.h> turns that name into DeleteFileA.
 #include "buildengine/UZUD_181_Build.h"
 #include "buildengine/UZUD_181_BuildOutputs.h"
 #include "buildengine/UZUD_181_BuildSystem.h"

@@ -1,6 +1,4 @@
 #include "ui/main/project/UZUD_181_InputChecks.h"
-// The build engine names a member DeleteFile: its headers come before
-// <windows.h> turns that name into DeleteFileA.
 #include "buildengine/UZUD_181_Build.h"
 
 #include <windows.h>
