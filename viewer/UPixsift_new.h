@@ -68,7 +68,6 @@ public:
   std::atomic<int32_t> FShownCount{0};
   RECT FPictureRect{};
   int32_t FSpeed = 20;
-  bool Scanning() const { return FScanning; }
   Str FileName();
   void SetFileName(const Str& Name);
 

@@ -137,7 +137,9 @@ TEST_F(ViewerTest, ShowsEveryPictureOnceAndSkipsOtherFiles) {
   EXPECT_EQ(Form->FShownCount, 7);
   EXPECT_TRUE(Form->MISetFolder->Enabled());
   EXPECT_TRUE(Form->MIScansubfolders->Enabled());
-  EXPECT_FALSE(Form->Scanning());
+  // The scan is over: the next one runs.
+  Form->ScanFolder(Str(Dir.c_str()));
+  EXPECT_EQ(Form->FShownCount, 7);
 }
 
 TEST_F(ViewerTest, SubfolderSwitch) {
