@@ -1,6 +1,4 @@
 #include "ui/main/project/UZUD_181_ModelHosts.h"
-// The build engine names a member DeleteFile: its headers come before
-// <windows.h> turns that name into DeleteFileA.
 #include "buildengine/UZUD_181_Build.h"
 
 #include <windows.h>
@@ -16,6 +14,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/languages/UZUD_181_Languages.h"
 #include "ui/main/languages/UZUD_181_ProjectIcons.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
@@ -123,6 +122,10 @@ void BindModelHosts() {
   };
   ImportExportHost.LoadDefaultLanguages = LoadDefaultLanguageCatalogue;
   ImportExportHost.SetLanguageCharset = SetProjectLanguageCharset;
+  // An appended groups file brings only the names the types and groups
+  // page would take itself; the others stay out without a word.
+  ImportExportHost.CheckTypeName = ValidateSetupTypeName;
+  ImportExportHost.CheckGroupName = ValidateGroupName;
 }
 
 void PrepareBuilderConversions(TFormMain& Form, TConversionContext& C) {

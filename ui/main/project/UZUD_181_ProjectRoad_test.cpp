@@ -969,6 +969,48 @@ TEST_F(ProjectRoadTest, GalleryCommandsReachTheMainWindow) {
   FreeTreeDefinitions();
 }
 
+// Appending a groups file takes only the names the types and groups page
+// takes: a name with ";", "=" or "?", one that begins like a tagged key or
+// one already used stays out, without a box for each.
+TEST_F(ProjectRoadTest, AppendingAGroupsFileTakesOnlyTheNamesThePageTakes) {
+  auto SetNames = [](TMainStream_Info& T, std::vector<const char*> Names) {
+    TMFldStream& R = *T.Stream;
+    R.Clear();
+    for (const char* N : Names) R.SetStringByName(Str("Name"), R.AppendRecord(nullptr), Str(N));
+  };
+  auto Names = [](TMainStream_Info& T) {
+    std::string Out;
+    for (int32_t R = 0; R < T.Stream->RowCount(); ++R)
+      Out += std::string(T.Stream->GetStringByName(Str("Name"), R).View()) + ";";
+    return Out;
+  };
+  // A groups file made elsewhere, good names beside refused ones.
+  const std::string Path = Dir + "\\names.rgq";
+  SetNames(Info_Groups, {"BASE", "Extras", "Bad;Group", "CPTN\x14" "Docs", "Why?"});
+  SetNames(Info_Types, {"Full", "Odd=Type", "LIST\x14" "Full", "Mine", "Fix"});
+  ASSERT_TRUE(SaveProject(S(Path), wmGroups));
+  StartForm();
+  ASSERT_TRUE(ControlServices.ImportGroupsCommand);
+  SetNames(Info_Types, {"Mine"});
+  ASSERT_EQ(Names(Info_Groups), "BASE;");
+  {
+    TScriptService Service;
+    Service.ExpectOpen([&](TOpenDialog& D) {
+      D.FileName = S(Path);
+      D.Files.Clear();
+      D.Files.Add(D.FileName);
+      return true;
+    });
+    Service.ExpectMessageDialog("Importing groups", [](const Str&, const std::vector<Str>& B) {
+      EXPECT_EQ(B.size(), 3u);
+      return int32_t(29); // Append
+    });
+    ControlServices.ImportGroupsCommand();
+  }
+  EXPECT_EQ(Names(Info_Types), "Mine;Full;");
+  EXPECT_EQ(Names(Info_Groups), "BASE;Extras;");
+}
+
 // The build's group check asks through the groups dialog; closing it
 // chooses none.
 TEST_F(ProjectRoadTest, GroupCheckAsksThroughTheGroupsDialog) {
