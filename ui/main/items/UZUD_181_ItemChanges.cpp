@@ -258,6 +258,19 @@ void GroupColumnChanged(int32_t Kind, int32_t Row, int32_t Field) {
     P->RefreshGroupsIfSelected(Row);
 }
 
+// A row moved to another folder takes that folder's install index.
+void FolderOfRowChanged(int32_t Kind, TMainStream_Info& T, int32_t Row, int32_t Field) {
+  TMainStream_Info* Folders = Kind == clFiles       ? &Info_FilesFolders
+                              : Kind == clTempFiles ? &Info_TempFilesFolders
+                              : Kind == clLinks     ? &Info_LinksFolders
+                              : Kind == clRegs      ? &Info_RegsFolders
+                                                    : nullptr;
+  if (!Folders) return;
+  const Str& Name = Kind == clRegs ? gridfields::kRegKey() : gridfields::kFileDir();
+  if (Field < 0 || Field == FieldIndex(T, Name))
+    LookupFolderInstallIndex(T, *Folders, Name, Row);
+}
+
 // ---- Record-change handlers ----
 
 // Slot-0 regrouping of a file record whose full output path was recomputed.
@@ -349,7 +362,10 @@ void FileRecordChanged(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
     UpdateFullOutPath(t, Row, Keep ? 4 : 0);
     RegroupOutputPath(S, T, Rec); // by record: a sorted table may have moved the row
   }
-  if (Whole || Field == FieldIndex(T, gridfields::kFileDir())) S.FolderMarksStale = true;
+  if (Whole || Field == FieldIndex(T, gridfields::kFileDir())) {
+    S.FolderMarksStale = true;
+    FolderOfRowChanged(S.Kind, T, Row, Field);
+  }
   if (Group) GroupColumnChanged(S.Kind, Row, Field);
 }
 
@@ -421,6 +437,7 @@ void RecordChanged(void* Object, TMMemStream* Sender, uint32_t Flags, int32_t Fi
   if (S.Kind != clIniEntries && Field == FieldIndex(T, gridfields::kFileDir()))
     S.FolderMarksStale = true;
   if (S.Kind == clRegs && Field == FieldIndex(T, gridfields::kRegKey())) S.FolderMarksStale = true;
+  FolderOfRowChanged(S.Kind, T, Row, Field);
   if (IsGroupColumn(t, Field)) GroupColumnChanged(S.Kind, Row, Field);
 }
 
@@ -793,10 +810,13 @@ void HandleTableChange(TListState& S, TMainStream_Info& T, uint32_t Flags, int32
   const TItemChangeHost& H = ItemChangeHost;
   switch (S.Kind) {
   case clFiles:
+    // A dragged row: the rows of one output path stand together again.
+    if (Flags & scMoved) RegroupDuplicateBlocks(T, 0);
     if (Flags & scDeleted) OfferBoundItemsOfDeletedFiles(T);
     if (Flags & scModified) FilesModified(T);
     break;
   case clTempFiles:
+    if (Flags & scMoved) RegroupDuplicateBlocks(T, 0);
     if (Flags & scDeleted) ClearTableIdMarks(T);
     ClearTableChangeMarks(T);
     break;

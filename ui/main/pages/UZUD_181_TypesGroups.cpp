@@ -6,6 +6,7 @@
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
@@ -943,12 +944,21 @@ int32_t FieldTypeOf(TMMemStream* Sender, int32_t Field) {
   return F && Field >= 0 && Field < F->FieldCount() ? F->FieldType(Field) : -1;
 }
 
-void GroupsTracker(void*, TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t, intptr_t) {
+void GroupsTracker(void*, TMMemStream* Sender, uint32_t Flags, int32_t Field, int32_t Row,
+                   intptr_t) {
   if (Flags & (2 | 4 | 8 | 32)) TypesGroupsFlags.GroupsChanged = true;
   if (Flags & 512) {
     const int32_t Type = FieldTypeOf(Sender, Field);
     if (Type == 0 || Type == 1 || Type == 2 || Type == 4) TypesGroupsFlags.GroupsChanged = true;
     if (Type == 8) ++TypesGroupsFlags.GroupsType8Changes;
+  }
+  // A group's install order reaches the rows of the item lists in it.
+  if ((Flags & 512) && Info_Groups.Stream) {
+    const int32_t InstIx = Info_Groups.Stream->FieldIndexByName(S("@FLD@InstIx"));
+    if (Row >= 0)
+      ApplyGroupInstallIndex(Row, Field);
+    else if (Field >= 0 && Field == InstIx) // changes of several rows merged
+      for (int32_t R = 0; R < Info_Groups.Stream->RowCount(); ++R) ApplyGroupInstallIndex(R, Field);
   }
   if (Flags) TypesGroupsChanged();
 }
