@@ -12,11 +12,6 @@ namespace {
 
 #define ZUD_GRID_NAME_ITEM(Name) #Name,
 constexpr const char* ControlKindNames[] = {"", ZUD_GRID_CONTROL_KINDS(ZUD_GRID_NAME_ITEM)};
-constexpr const char* LoadNames[] = {"", ZUD_GRID_LOAD_ROUTINES(ZUD_GRID_NAME_ITEM)};
-constexpr const char* StoreNames[] = {"", ZUD_GRID_STORE_ROUTINES(ZUD_GRID_NAME_ITEM)};
-constexpr const char* UpdateNames[] = {"", ZUD_GRID_UPDATE_ROUTINES(ZUD_GRID_NAME_ITEM)};
-constexpr const char* InitNames[] = {"", ZUD_GRID_INIT_ROUTINES(ZUD_GRID_NAME_ITEM)};
-constexpr const char* PopupNames[] = {"", ZUD_GRID_POPUP_MENUS(ZUD_GRID_NAME_ITEM)};
 #undef ZUD_GRID_NAME_ITEM
 
 template <typename E, size_t N> const char* NameOf(const char* const (&Names)[N], E Id) {
@@ -28,21 +23,6 @@ template <typename E, size_t N> const char* NameOf(const char* const (&Names)[N]
 
 const char* GridControlKindName(TGridControlKind Kind) {
   return NameOf(ControlKindNames, Kind);
-}
-const char* GridLoadRoutineName(TGridLoadRoutine Id) {
-  return NameOf(LoadNames, Id);
-}
-const char* GridStoreRoutineName(TGridStoreRoutine Id) {
-  return NameOf(StoreNames, Id);
-}
-const char* GridUpdateRoutineName(TGridUpdateRoutine Id) {
-  return NameOf(UpdateNames, Id);
-}
-const char* GridInitRoutineName(TGridInitRoutine Id) {
-  return NameOf(InitNames, Id);
-}
-const char* GridPopupMenuName(TGridPopupMenu Id) {
-  return NameOf(PopupNames, Id);
 }
 
 // ======================================================================
@@ -190,13 +170,6 @@ void RegisterGridUpdateRoutine(TGridUpdateRoutine Id, TGridUpdateProc Proc) {
 }
 void RegisterGridInitRoutine(TGridInitRoutine Id, TGridInitProc Proc) {
   if (auto* s = Slot(InitProcs, Id)) *s = std::move(Proc);
-}
-
-void ClearGridRoutines() {
-  for (auto& p : LoadProcs) p = nullptr;
-  for (auto& p : StoreProcs) p = nullptr;
-  for (auto& p : UpdateProcs) p = nullptr;
-  for (auto& p : InitProcs) p = nullptr;
 }
 
 bool RunGridLoadRoutine(TGridLoadRoutine Id, void* Control, TCellKeyBinding& Binding) {

@@ -405,14 +405,6 @@ enum class TGridInitRoutine : int32_t { None = 0, ZUD_GRID_INIT_ROUTINES(ZUD_GRI
 enum class TGridPopupMenu : int32_t { None = 0, ZUD_GRID_POPUP_MENUS(ZUD_GRID_ENUM_ITEM) Count };
 #undef ZUD_GRID_ENUM_ITEM
 
-// Names of the identifiers ("LoadLanguageCaption"); "" for None and for
-// values outside the list.
-const char* GridLoadRoutineName(TGridLoadRoutine Id);
-const char* GridStoreRoutineName(TGridStoreRoutine Id);
-const char* GridUpdateRoutineName(TGridUpdateRoutine Id);
-const char* GridInitRoutineName(TGridInitRoutine Id);
-const char* GridPopupMenuName(TGridPopupMenu Id);
-
 // ======================================================================
 // Records
 // ======================================================================
@@ -706,8 +698,6 @@ void RegisterGridLoadRoutine(TGridLoadRoutine Id, TGridLoadProc Proc);
 void RegisterGridStoreRoutine(TGridStoreRoutine Id, TGridStoreProc Proc);
 void RegisterGridUpdateRoutine(TGridUpdateRoutine Id, TGridUpdateProc Proc);
 void RegisterGridInitRoutine(TGridInitRoutine Id, TGridInitProc Proc);
-// Forgets every registered routine.
-void ClearGridRoutines();
 
 // Run the named routine; false (and nothing done) when the id is None or
 // nothing is registered for it.

@@ -1,4 +1,5 @@
 #include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/grids/UZUD_181_Grids_GlobalTestUtil.h"
 
 #include <gtest/gtest.h>
 

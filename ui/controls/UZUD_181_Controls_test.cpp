@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "project/grids/UZUD_181_Grids_GlobalTestUtil.h"
 #include "ui/controls/UZUD_181_ControlServicesTestSupport.h"
 #include "ui/controls/UZUD_181_ComboPlain.h"
 #include "ui/controls/UZUD_181_Controls.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "project/grids/UZUD_181_Grids_GlobalTestUtil.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/ProjectHost.h"

@@ -305,6 +305,7 @@ void StopBuilder() {
   FreeTreeDefinitions();
   FreeControlServicesResources();
   FreeProjectItemTables();
+  FinalizeGridsGlobal();
   DoneUZUD_181_Const();
   DoneUZUD_181_WndPosition();
   DoneUZUD_181_Preferences();
