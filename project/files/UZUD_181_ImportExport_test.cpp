@@ -27,7 +27,7 @@
 #include "tables/UTail.h"
 #include "tables/zlib_com.h"
 #include "project/files/ImportExportTestUtil.h"
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 
 namespace {
 
@@ -851,10 +851,13 @@ TEST_F(ProjectReloadTest, EmptyEntriesEmptyTheirTables) {
     for (const char* name : {"SEL1LIST", "FOLDERS", "GRIDS", "IMG", "ICONS", "NOTES", "PRJHELP"})
       file = WithEntry(file, name, std::string());
     ASSERT_EQ(LoadProjectData(file.data(), int32_t(file.size()), Str("p.zud")), lrLoaded);
-    for (TMainStream_Info* t :
-         {&Info_Sel1, &Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders, &Info_Files,
-          &Info_Links, &Info_Regs, &Info_Executions, &Info_Images, &Info_Icons})
-      EXPECT_EQ(t->Stream->RecordCount(), 0) << FindItemTableInfo(t)->Name;
+    for (int32_t i = 0; i < ItemTableCount; ++i) {
+      const TItemTableInfo& e = ItemTableCatalogue[i];
+      for (TMainStream_Info* t :
+           {&Info_Sel1, &Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders, &Info_Files,
+            &Info_Links, &Info_Regs, &Info_Executions, &Info_Images, &Info_Icons})
+        if (e.Table == t) EXPECT_EQ(t->Stream->RecordCount(), 0) << e.Name;
+    }
     EXPECT_EQ(Info_Sel2.Stream->RecordCount(), 3);
     EXPECT_EQ(Info_TempFiles.Stream->RecordCount(), 3);
     EXPECT_TRUE(ProjectNotes.Empty());

@@ -196,3 +196,4 @@ inline void FillValueCells(TMFldStream& T, int32_t Row, int32_t Seed) {
 }
 
 } // namespace gridfields_test
+

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 #include "text/Strut.h"
 
 using namespace gridfields_test;

@@ -1298,12 +1298,6 @@ const ColumnDefinitionTable* UserVariablesDefinitions[9] = {
     &ColumnDef_UserVarsResources, &ColumnDef_UserVarsURL,         &ColumnDef_UserVarsCABVAR,
 };
 
-const TItemTableInfo* FindItemTableInfo(const TMainStream_Info* Table) {
-  for (const TItemTableInfo& e : ItemTableCatalogue)
-    if (e.Table == Table) return &e;
-  return nullptr;
-}
-
 void CreateProjectItemTables(const std::function<TGridPort*(const char* GridName)>& GridOf) {
   for (const TItemTableInfo& e : ItemTableCatalogue) {
     if (e.Table->Stream) FreeItemTable(*e.Table);
@@ -1517,13 +1511,6 @@ void SetItemCellRoutines(TFixField& Field) {
     Field.SaveCell = ZeroSavedObjectCell;
     Field.LoadCell = ZeroLoadedObjectCell;
   }
-}
-
-void RestoreInstallOrderRoutines(TMainStream_Info& Table) {
-  if (!Table.Stream) return;
-  TMFldStream& t = *Table.Stream;
-  for (int32_t i = 0; i < t.FieldCount(); ++i)
-    if (t.FieldType(i) == ftInstallOrder) t.SetFieldComparator(i, InstallOrderCompare);
 }
 
 bool SetRowObject(TMFldStream& Stream, int32_t Field, int32_t Row, TRowObject Object) {

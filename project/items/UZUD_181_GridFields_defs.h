@@ -83,7 +83,6 @@ struct TItemTableInfo {
 // Every item table in creation order, the user-variable pool last.
 extern const TItemTableInfo ItemTableCatalogue[];
 extern const int32_t ItemTableCount;
-const TItemTableInfo* FindItemTableInfo(const TMainStream_Info* Table);
 
 // Creates every table of the catalogue (GridOf gives the grid of a name;
 // null: no grids) and frees them again.
@@ -116,8 +115,6 @@ void ApplyIdSlots(TMainStream_Info& Table);
 // record or stored cell gets a handle of its own to the same object; it
 // saves as zero bytes and loads as zeros whatever the file holds.
 void SetItemCellRoutines(TFixField& Field);
-// Every field of type 268 gets its comparator again (after a load).
-void RestoreInstallOrderRoutines(TMainStream_Info& Table);
 bool IsRowObjectField(const TFixField& Field);
 
 // The run-time object of a row's object cell, kept beside the table.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 
 namespace {
 

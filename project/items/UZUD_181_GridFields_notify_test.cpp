@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 
 using namespace gridfields_test;
 

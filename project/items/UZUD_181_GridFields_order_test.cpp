@@ -11,7 +11,7 @@
 
 #include "gfx/DcBmpUt_image.h"
 #include "project/utils/UZUD_181_Const.h"
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 #include "project/utils/UZUD_181_Utils.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 
 using namespace gridfields_test;
 

@@ -2,7 +2,7 @@
 // helpers of the settings.
 #include <gtest/gtest.h>
 
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "project/items/UZUD_181_GridFields_testutil.h"
+#include "project/items/UZUD_181_GridFields_TestUtil.h"
 
 using namespace gridfields_test;
 
