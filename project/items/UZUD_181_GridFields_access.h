@@ -22,10 +22,6 @@ void InvalidateTableCell(const TMainStream_Info& Table, int32_t Col, int32_t Row
 void InvalidateTableColumn(const TMainStream_Info& Table, int32_t Col);
 void InvalidateTableRows(const TMainStream_Info& Table, int32_t From, int32_t To);
 void InvalidateDataRows(const TMainStream_Info& Table);
-// Repaints the cells of the column showing a field (column key).
-inline void RefreshItemColumn(const TMainStream_Info& Table, const Str& ColumnKey) {
-  InvalidateFieldColumn(Table, ColumnKey);
-}
 
 // ---- Current row ----
 int32_t GetGridCurrentRow(const TGridPort* Grid);
@@ -97,12 +93,6 @@ double SumSelectedFileSizes(TMainStream_Info& Table);
 void UpdateStatusCountText(TStatusBarItemsInfo& Info);
 void UpdateStatusShownText(TStatusBarItemsInfo& Info);
 void UpdateStatusSelectedText(TStatusBarItemsInfo& Info);
-inline void UpdateStatusSelectionText(TStatusBarItemsInfo& Info) {
-  UpdateStatusShownText(Info);
-}
-inline void UpdateStatusExtraText(TStatusBarItemsInfo& Info) {
-  UpdateStatusSelectedText(Info);
-}
 // Path order (ComparePathCells) for @FLD@FileDir and @FLD@RegKey of the
 // given tables, kept when the tables are loaded again.
 void SetPathComparers(std::initializer_list<TMainStream_Info*> Tables);
@@ -114,9 +104,6 @@ void SetPathComparers();
 // A special system change shows its kind and name: @FLD@DisplayName and
 // @FLD@TypeS from @FLD@TypeI and @FLD@SysChgS1.
 void UpdateSysChangeDisplay(TMainStream_Info& Table, int32_t Row);
-inline void UpdateSystemChangeDisplayName(TMainStream_Info& Table, int32_t Row) {
-  UpdateSysChangeDisplay(Table, Row);
-}
 // A Value beginning (either case) with the opening delimiter and "@COMMON_".
 bool HasCommonFolderVars(const TMainStream_Info& Table);
 // «@COMMON_X» becomes «@X» in Value of FolderTable and @FLD@FileDir of

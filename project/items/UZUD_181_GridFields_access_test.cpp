@@ -112,7 +112,7 @@ TEST(ItemTableAccess, GridColumns) {
 
   EXPECT_EQ(ColumnAttributesOf(fx.Files, 2).Width, 300);
   EXPECT_EQ(ColumnAttributesOf(fx.Files, 0).Width, ColumnAttributesDefault.Width);
-  RefreshItemColumn(fx.Files, Str("@FLD@FileSizeS"));
+  InvalidateFieldColumn(fx.Files, Str("@FLD@FileSizeS"));
   EXPECT_EQ(fx.Grid.InvalidatedCols, std::vector<int32_t>{5});
 }
 
@@ -159,8 +159,8 @@ TEST(ItemTableAccess, StatusTexts) {
   SetViewRows(fx.Files, 0, 1, 2);
 
   UpdateStatusCountText(info);
-  UpdateStatusSelectionText(info);
-  UpdateStatusExtraText(info);
+  UpdateStatusShownText(info);
+  UpdateStatusSelectedText(info);
   EXPECT_EQ(info.Count, 3);
   EXPECT_DOUBLE_EQ(info.CountSize, 6000001024.0);
   EXPECT_EQ(info.ShownCount, 2);

@@ -38,10 +38,6 @@ inline void SetListenersUpdating(TMainStream_Info& Table, bool On) {
 // put before the grid handler. The view handler is listener 0.
 void SetItemTableChangeHandler(TMainStream_Info& Table, TStreamHandlerProc Handler, void* Owner);
 void SetItemTableViewHandler(TMainStream_Info& Table, TStreamHandlerProc Handler, void* Owner);
-inline void SetTableChangeHandler(TMainStream_Info& Table, TStreamHandlerProc Handler,
-                                  void* Owner) {
-  SetItemTableChangeHandler(Table, Handler, Owner);
-}
 
 // Called for each row whose id matches; false stops the walk.
 using TLinkedRowProc = std::function<bool(TMainStream_Info& Table, int32_t FieldIndex,
@@ -51,10 +47,6 @@ using TLinkedRowProc = std::function<bool(TMainStream_Info& Table, int32_t Field
 // callback that deleted rows sees the row that moved into the same place.
 void ForEachRowWithId(TMainStream_Info& Table, int32_t Slot, int32_t Id, uint32_t Flags,
                       void* Data, const TLinkedRowProc& Callback);
-inline void ForEachLinkedRow(TMainStream_Info& Table, int32_t Slot, int32_t Id, uint32_t Flags,
-                             void* Data, const TLinkedRowProc& Callback) {
-  ForEachRowWithId(Table, Slot, Id, Flags, Data, Callback);
-}
 
 // Flags of ApplyToLinkedRows: which question asks before a row goes.
 constexpr uint32_t alrAskShortcut = 0x1;
@@ -100,11 +92,3 @@ bool SyncLinksOfFile(TMFldStream& Files, uint32_t Flags, int32_t Row, TMainStrea
                      bool* Veto = nullptr);
 bool SyncExecutionsOfFile(TMFldStream& Files, uint32_t Flags, int32_t Row,
                           TMainStream_Info& Executions, bool* Veto = nullptr);
-inline bool UpdateFileLinks(TMFldStream& Files, uint32_t Flags, int32_t Row,
-                            TMainStream_Info& Links, bool* Veto = nullptr) {
-  return SyncLinksOfFile(Files, Flags, Row, Links, Veto);
-}
-inline bool UpdateLinkedExecutions(TMFldStream& Files, uint32_t Flags, int32_t Row,
-                                   TMainStream_Info& Executions, bool* Veto = nullptr) {
-  return SyncExecutionsOfFile(Files, Flags, Row, Executions, Veto);
-}

@@ -114,7 +114,7 @@ TEST(ItemTableListeners, HandlersOfTheList) {
 
   TMainStream_Info bare;
   CreateItemTable(bare, kLinksDef, nullptr, 0);
-  SetTableChangeHandler(bare, StreamMethod<&TLogListener::Changed>(&list2).Code, &list2);
+  SetItemTableChangeHandler(bare, StreamMethod<&TLogListener::Changed>(&list2).Code, &list2);
   ASSERT_EQ(bare.Stream->ListenerCount(), 4);
   EXPECT_EQ(bare.Stream->Listener(2)->Method.Object, &list2); // before the grid handler
   FreeItemTable(bare);
@@ -225,7 +225,7 @@ TEST(LinkedRows, CancelWithoutVetoUnlinksTheRest) {
 TEST(LinkedRows, ChangedFilePushesPathAndGroups) {
   TLinkedFixture f;
   ProjectHost.SetItemGroups(&f.T(), 0, Str("Extras"));
-  EXPECT_TRUE(UpdateFileLinks(f.T(), scModified, 0, f.Links));
+  EXPECT_TRUE(SyncLinksOfFile(f.T(), scModified, 0, f.Links));
   Str groups;
   for (int32_t r = 0; r < 4; ++r) {
     bool linked = r != 2;
@@ -239,7 +239,7 @@ TEST(LinkedRows, ChangedFilePushesPathAndGroups) {
   f.T().SetInteger(f.F("@FLD@FileExecId"), 0, 6);
   f.Links.Stream->SetIntegerByName(Str("@FLD@FileExecId"), 2, 6);
   f.Answers = {qaYesToAll};
-  EXPECT_TRUE(UpdateLinkedExecutions(f.T(), scDeleteQuery, 0, f.Links));
+  EXPECT_TRUE(SyncExecutionsOfFile(f.T(), scDeleteQuery, 0, f.Links));
   EXPECT_EQ(f.Shortcuts(), "s1:5 s2:5 s3:5");
 }
 
@@ -247,7 +247,7 @@ TEST(LinkedRows, WalksVisitEveryMatchingRow) {
   TLinkedFixture f;
   // Forward: the row that moved into a deleted row's place is visited.
   std::vector<std::string> seen;
-  ForEachLinkedRow(f.Links, 1, 5, 0, nullptr,
+  ForEachRowWithId(f.Links, 1, 5, 0, nullptr,
                    [&](TMainStream_Info& T, int32_t Field, int32_t Row, void*, int32_t Id) {
                      EXPECT_EQ(Field, T.Stream->FieldIndexByName(Str("@FLD@FileLinkId")));
                      EXPECT_EQ(Id, 5);

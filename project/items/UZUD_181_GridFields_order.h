@@ -87,9 +87,6 @@ struct _SYSTEMTIME;
 // Time := @FLD@FileITime; Text := @FLD@FileITimeS while the time is empty,
 // else the time as text; both empty for Row < 0.
 void GetInstalledTimeText(const TMFldStream* Table, int32_t Row, _SYSTEMTIME& Time, Str& Text);
-inline void GetFileITime(const TMFldStream* Table, int32_t Row, _SYSTEMTIME& Time, Str& Text) {
-  GetInstalledTimeText(Table, Row, Time, Text);
-}
 #endif
 
 // ---- Folder-tree marks ----
