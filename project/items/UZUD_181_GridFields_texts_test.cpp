@@ -210,7 +210,7 @@ TEST(SettingsTableHelpers, SystemChangeDisplayAndCommonFolders) {
   }
   int32_t r = t.Stream->AppendRecord(nullptr); // type 0: left alone
   t.Stream->SetString(3, r, Str("kept"));
-  UpdateSystemChangeDisplayName(t, r);
+  UpdateSysChangeDisplay(t, r);
   EXPECT_EQ(t.Stream->GetString(3, r), Str("kept"));
   FreeItemTable(t);
 
