@@ -369,7 +369,8 @@ void MakeListButtons(TFormMain& F) {
   Bar->Name = "ToolBar_Lists";
   Bar->Flat = true;
   Bar->ShowCaptions = true;
-  Bar->SetBounds(248, 1, 330, 24);
+  Bar->SetAlign(alNone);
+  Bar->SetBounds(0, 1, 330, 24);
   Bar->SetParent(F.ToolBarMain);
   for (const auto& B : kListButtons) {
     const std::string Path = B.Path;
@@ -377,6 +378,8 @@ void MakeListButtons(TFormMain& F) {
               [&F, Path](TObject*) { F.NavigateToPath(Str(Path)); });
   }
   Bar->RepositionButtons();
+  // Its place is after the main bar's buttons and test language.
+  F.ArrangeMainToolBar();
 }
 
 // The item lists' re-sort: a list shown in install order is sorted again

@@ -698,6 +698,74 @@ TEST_F(ItemBarsTest, TheListButtonsGoToTheListsAndRestWhileAProjectIsRead) {
   EXPECT_TRUE(GetUpdateRect(F->Pnl_SB_Files->Handle(), &Dirty, FALSE));
 }
 
+// The window a click at a screen point reaches: from the form down
+// through the shown child windows, the uppermost at each level.
+HWND WindowAt(TFormMain* F, POINT At) {
+  HWND W = F->Handle();
+  for (;;) {
+    POINT Local = At;
+    ScreenToClient(W, &Local);
+    HWND Child = ChildWindowFromPointEx(W, Local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!Child || Child == W) return W;
+    W = Child;
+  }
+}
+
+POINT CentreOf(TControl* C) {
+  RECT R;
+  GetWindowRect(C->Handle(), &R);
+  return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+// Each button of the main tool bar and of the lists' bar beside it gets the
+// clicks made where it is seen, and the lists' bar lies within the window:
+// a click on the greyed Save does not open a list.
+TEST_F(ItemBarsTest, EachToolBarButtonGetsTheClicksWhereItIsSeen) {
+  auto* Lists = Named<TToolBar>("ToolBar_Lists");
+  ASSERT_TRUE(Lists && Lists->Showing());
+  std::vector<TControl*> Seen;
+  for (TToolBar* Bar : {F->ToolBarMain, Lists})
+    for (int32_t I = 0; I < Bar->ButtonCount(); ++I)
+      if (Bar->Buttons(I)->Showing()) Seen.push_back(Bar->Buttons(I));
+  ASSERT_GE(Seen.size(), 12u);
+  ASSERT_TRUE(F->PnlCBTestLng && F->PnlCBTestLng->Showing());
+  Seen.push_back(F->PnlCBTestLng);
+  RECT Client;
+  GetClientRect(F->Handle(), &Client);
+  MapWindowPoints(F->Handle(), nullptr, reinterpret_cast<POINT*>(&Client), 2);
+  for (TControl* C : Seen) {
+    SCOPED_TRACE(C->Name.c_str());
+    const HWND At = WindowAt(F, CentreOf(C));
+    EXPECT_TRUE(At == C->Handle() || IsChild(C->Handle(), At))
+        << "reached instead: " << (FindControl(At) ? FindControl(At)->Name.c_str() : "?");
+    RECT R;
+    GetWindowRect(C->Handle(), &R);
+    EXPECT_LE(R.right, Client.right) << "within the window";
+  }
+  // Save is greyed without changes: a click on it changes no page.
+  ASSERT_TRUE(F->TBSave && F->TBSave->Showing());
+  EXPECT_FALSE(F->TBSave->Enabled());
+  const Str Before = F->NBPages->ActivePage();
+  const POINT Save = CentreOf(F->TBSave);
+  const HWND At = WindowAt(F, Save);
+  POINT Local = Save;
+  ScreenToClient(At, &Local);
+  for (UINT Msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+    PostMessageA(At, Msg, Msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, Point(Local.x, Local.y));
+  Pump();
+  EXPECT_TRUE(F->NBPages->ActivePage() == Before) << F->NBPages->ActivePage().c_str();
+  // The lists' buttons are reached where they stand.
+  POINT Temp = CentreOf(Button("TBGridFilesTemp"));
+  const HWND TempAt = WindowAt(F, Temp);
+  ScreenToClient(TempAt, &Temp);
+  for (UINT Msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+    PostMessageA(TempAt, Msg, Msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, Point(Temp.x, Temp.y));
+  Pump();
+  EXPECT_TRUE(F->NBPages->ActivePage() == Str("Items_FILESTEMP"))
+      << F->NBPages->ActivePage().c_str();
+  EXPECT_TRUE(Screenshot(F, "main_toolbar_list_buttons"));
+}
+
 // A list shown in install order is sorted again when a folder's install
 // order changes; the folder tree marks the folders that hold files as
 // files are moved, added and removed.

@@ -300,6 +300,8 @@ void TFormMain::CreateTestLanguageCombo() {
   CBTestLng->OnDrawItem = [this](TWinControl*, int32_t Index, const RECT& Rect, UINT State) {
     CBTestLngDrawItem(Index, Rect, (State & ODS_SELECTED) != 0);
   };
+  // The panel's new width moves what follows it on the bar.
+  ArrangeMainToolBar();
 }
 
 void TFormMain::CBTestLngDrawItem(int32_t Index, const RECT& Rect, bool Selected) {

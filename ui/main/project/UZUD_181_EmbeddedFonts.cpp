@@ -248,9 +248,16 @@ void TFormMain::ArrangeMainToolBar() {
     }
   ToolBarMain->RepositionButtons();
   SyncTestButtons();
-  // The test language's panel follows the buttons.
-  if (PnlCBTestLng && PnlCBTestLng->Parent() == ToolBarMain)
-    PnlCBTestLng->SetLeft(ToolBarMain->ButtonsWidth() + 8);
+  // The test language's panel follows the buttons, the lists' bar follows
+  // the panel: each where nothing else lies over it.
+  int32_t Right = ToolBarMain->ButtonsWidth();
+  if (PnlCBTestLng && PnlCBTestLng->Parent() == ToolBarMain) {
+    PnlCBTestLng->SetLeft(Right + 8);
+    Right = PnlCBTestLng->Left() + PnlCBTestLng->Width();
+  }
+  if (auto* Lists = dynamic_cast<TToolBar*>(FindComponent(Str("ToolBar_Lists"))))
+    if (Lists->Parent() == ToolBarMain)
+      Lists->SetBounds(Right + 8, Lists->Top(), Lists->ButtonsWidth(), Lists->Height());
 }
 
 void TFormMain::SyncTestButtons() {
