@@ -525,6 +525,9 @@ void TPropertiesPanel_VAR_CONDITIONAL::PlaceNameEditor() {
   } else {
     ListGroup.Init("Condition", 64);
     ListGroup.Rows[0].Caption = Str("Common ");
+    // The group's caption takes the row's first line (it spans the narrow
+    // caption column too): the row's own caption goes on the line below.
+    ListGroup.Rows[0].CaptionMarginY = 14;
     ListGroup.AddRow("", 24);
     ListGroup.AddRow("", 20);
     ListGroup.AddRow("Fragment ", 30);

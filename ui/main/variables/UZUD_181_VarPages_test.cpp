@@ -15,6 +15,9 @@
 #include "ui/main/variables/UZUD_181_VarCommands.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/VclTest.h"
 
@@ -116,6 +119,49 @@ TEST_F(VarPagesTest, ScreenshotOfAVariablesPage) {
   // The image sources follow the URL variables.
   EXPECT_NE(std::string(ControlServices.ImageSourceList.View()).find("URL = Download3"),
             std::string::npos);
+}
+
+// A conditional variable of one common condition: the group's caption
+// "Condition" and the row's "Common" stand on lines of their own.
+TEST_F(VarPagesTest, SingleConditionCaptionsStandApart) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Variables;Conditional;Single condition")));
+  Pump();
+  Find<TToolButton>("TBUserVarCondAdd")->Click();
+  Pump();
+  TMainStream_Info& T = VariableTable(1);
+  ASSERT_EQ(T.Stream->RecordCount(), 1);
+  T.Stream->SetIntegerByName(Str("@FLD@CondType"), 0, 1);
+  RefreshItemTable(T);
+  SelectTableRow(T, 0);
+  ShowVariablePanel(301);
+  Pump();
+  TPropertiesPanel* P = PanelForPage(301);
+  ASSERT_TRUE(P && P->ValueGrid && P->ValueGrid->Showing());
+  TDrawGrid* G = P->ValueGrid;
+  TGrid_Info* Info = GridInfoOf(G);
+  ASSERT_TRUE(Info);
+  int32_t Row = -1;
+  for (int32_t R = 0; R < G->RowCount() && R < GridMaxGridRows && Row < 0; ++R)
+    if (Info->RowInfo[R].Cols[0].Text == Str("Condition")) Row = R;
+  ASSERT_GE(Row, 0);
+  const RECT A = G->CellRect(0, Row), B = G->CellRect(1, Row);
+  TBitmap Bmp(G->Width(), G->Height());
+  SendMessageA(G->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Bmp.DC()), PRF_CLIENT);
+  // Lines of pixels in the caption columns with dark ink, and the runs
+  // they form.
+  int32_t Runs = 0;
+  bool Inked = false;
+  for (int32_t Y = A.top; Y < A.bottom; ++Y) {
+    bool Line = false;
+    for (int32_t X = A.left; X < B.right - 1 && !Line; ++X) {
+      const COLORREF C = GetPixel(Bmp.DC(), X, Y);
+      Line = GetRValue(C) < 100 && GetGValue(C) < 100 && GetBValue(C) < 100;
+    }
+    if (Line && !Inked) ++Runs;
+    Inked = Line;
+  }
+  EXPECT_GE(Runs, 2) << "one line of text per caption";
+  EXPECT_TRUE(Screenshot(F, "variables_single_condition_captions"));
 }
 
 TEST_F(VarPagesTest, DelimiterMenuCommandRewritesProjectAndEnvironment) {
