@@ -469,7 +469,7 @@ bool RemoveProjectImage(int32_t Row) {
   if (!T || Row < 0 || Row >= T->RowCount()) return false;
   if (!MsgWarnOkCancel(
           Str("Warning"),
-          Str("The command will remove the current image.\nDo you want to continue ?")))
+          Str("The command will remove the current image.|nDo you want to continue ?")))
     return false;
   const Str Name = GetImageName(Row);
   T->DeleteRow(Row);

@@ -14,6 +14,7 @@
 #include "tables/MemObj.h"
 #include "text/Memory.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/languages/UZUD_181_ProjectIcons.h"
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
@@ -529,6 +530,38 @@ TEST_F(ProjectImages, ThePageCommandsFollowTheCurrentRow) {
   EXPECT_EQ(Info_Images.Stream->RowCount(), 2);
   EXPECT_NE(ControlServices.ImageSourceList.View().find("Banner"), std::string_view::npos);
   EXPECT_EQ(ControlServices.ImageSourceList.View().find("Tall"), std::string_view::npos);
+}
+
+// The question before an image is removed shows its two lines as two
+// lines (no control character where the line breaks); Cancel keeps it.
+TEST_F(ProjectImages, RemoveAsksInTwoLines) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Images;Images")));
+  VclTest::Pump();
+  Answers.push_back({Bmp(64, 48), Str("Banner")});
+  F->TBImages_Add->Click();
+  const int32_t Rows = Info_Images.Stream->RowCount();
+  ASSERT_GE(Rows, 1);
+  SelectTableRow(Info_Images, Rows - 1);
+  F->UpdateImageCommands();
+  ASSERT_TRUE(F->TBImages_Remove->Enabled());
+  Str Asked;
+  VclTest::TIdleScript Script({[&] {
+    TFormDialogMessage* D = nullptr;
+    for (int32_t I = 0; I < Screen->FormCount() && !D; ++I)
+      if (auto* M = dynamic_cast<TFormDialogMessage*>(Screen->Forms(I)))
+        if (M->Visible() && M->HandleAllocated() && IsWindowVisible(M->Handle())) D = M;
+    if (!D) return false;
+    Asked = D->MessageText();
+    EXPECT_TRUE(VclTest::Screenshot(D, "images_remove_question"));
+    EXPECT_EQ(D->Button(1)->Caption(), "&Cancel");
+    VclTest::Click(D->Button(1), 5, 5);
+    return true;
+  }});
+  F->TBImages_Remove->Click();
+  EXPECT_TRUE(Script.Finished()) << "the question was shown";
+  EXPECT_EQ(std::string(Asked.View()),
+            "The command will remove the current image.\r\nDo you want to continue ?");
+  EXPECT_EQ(Info_Images.Stream->RowCount(), Rows);
 }
 
 TEST_F(ProjectImages, IconsAreCheckedSetAndClearedByRow) {
