@@ -1304,6 +1304,23 @@ void PaintFixedCell(TDrawGrid* Grid, TGrid_Info& I, HDC DC, int32_t c, int32_t r
 
 } // namespace
 
+int32_t GroupCaptionColumnWidth(const TObjsRowGroup& Group) {
+  const Str Text = DrawnCaption(Group.Caption);
+  if (Text.Empty() || (Group.CaptionFormat & static_cast<int32_t>(0x80000000u))) return 0;
+  HDC DC = CreateCompatibleDC(nullptr);
+  if (!DC) return 0;
+  HGDIOBJ Old = SelectObject(DC, GroupCaptionFont());
+  TTextOutInfo Info;
+  DrawTextInRect(DC, 0x1008, &Info, RECT{0, 0, 4000, 4000}, -90, 0, Text);
+  SelectObject(DC, Old);
+  DeleteDC(DC);
+  // The caption's insets on both sides and the column's line.
+  const int32_t Need = Info.MaxWidth + 2 * (2 + Group.CaptionMarginX) + 2;
+  int32_t Width = Need * 16 / std::max(ScaleByScreenFactor(16), 1);
+  while (ScaleByScreenFactor(Width) < Need) ++Width;
+  return Width;
+}
+
 void PaintGridRow(TDrawGrid* Grid, HDC DC, int32_t Column, int32_t Row, TGridDrawState,
                   const RECT& Rect) {
   TGrid_Info* I = GridInfoOf(Grid);

@@ -122,6 +122,9 @@ void FitGridLastRow(TWinControl* Host, TDrawGrid* Grid);
 bool FitRowsToHeight(TDrawGrid* Grid, int32_t Height);
 
 // ---- Painting ----
+// The unscaled width of column 0 that shows Group's caption whole, in the
+// font and margins the caption is painted with.
+int32_t GroupCaptionColumnWidth(const TObjsRowGroup& Group);
 void PaintGridRow(TDrawGrid* Grid, HDC DC, int32_t Column, int32_t Row, TGridDrawState State,
                   const RECT& Rect);
 void ExcludeCellControlsFromClip(TObjsRows* Model, HDC DC);

@@ -1,10 +1,12 @@
 // The data the item-dialog codes select: the caption table, the row tables
 // and the list of codes the builder uses.
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 
 // Generated from the dialog lists by a script: the captions and the codes.
@@ -340,6 +342,9 @@ void Table(int32_t Index, const std::vector<TGroupSpec>& Groups,
     T.Groups[g++] = MakeGroup(GS.Caption, MakeRows(GS.Rows), static_cast<int32_t>(GS.Rows.size()));
   }
   T.GroupCount = g;
+  // The group-caption column as wide as its longest caption needs.
+  for (int32_t k = 0; k < g; ++k)
+    T.ColWidths[0] = std::max(T.ColWidths[0], GroupCaptionColumnWidth(*T.Groups[k]));
   // The row-caption column only where a row has a caption.
   for (int32_t k = 0; k < g; ++k)
     for (int32_t r = 0; r < T.Groups[k]->RowCount; ++r)
