@@ -264,7 +264,19 @@ void TToolButton::Paint() {
   if (B && B->ShowCaptions && !Caption().Empty()) {
     SetBkMode(DC, TRANSPARENT);
     SelectObject(DC, Font().Handle());
-    DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    const UINT Format = DT_CENTER | DT_BOTTOM | DT_SINGLELINE;
+    if (Enabled()) {
+      SetTextColor(DC, ColorToRGB(Font().Color()));
+    } else {
+      // Etched, as the system greys a disabled button's text: a light copy
+      // one pixel down and right under the grey one.
+      RECT Light = R;
+      OffsetRect(&Light, 1, 1);
+      SetTextColor(DC, GetSysColor(COLOR_BTNHIGHLIGHT));
+      DrawTextA(DC, Caption().c_str(), Caption().Length(), &Light, Format);
+      SetTextColor(DC, GetSysColor(COLOR_GRAYTEXT));
+    }
+    DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, Format);
   }
 }
 

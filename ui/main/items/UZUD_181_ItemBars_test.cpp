@@ -766,6 +766,56 @@ TEST_F(ItemBarsTest, EachToolBarButtonGetsTheClicksWhereItIsSeen) {
   EXPECT_TRUE(Screenshot(F, "main_toolbar_list_buttons"));
 }
 
+// Near-black pixels of a control as the screen shows it.
+int32_t DarkPixelsOf(TControl* C) {
+  RedrawWindow(C->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  RECT R;
+  GetWindowRect(C->Handle(), &R);
+  const int32_t W = R.right - R.left, H = R.bottom - R.top;
+  TBitmap B(W, H);
+  HDC Screen = GetDC(nullptr);
+  BitBlt(B.DC(), 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
+  ReleaseDC(nullptr, Screen);
+  int32_t Dark = 0;
+  for (int32_t Y = 0; Y < H; ++Y)
+    for (int32_t X = 0; X < W; ++X) {
+      const COLORREF P = GetPixel(B.DC(), X, Y);
+      if (GetRValue(P) < 64 && GetGValue(P) < 64 && GetBValue(P) < 64) ++Dark;
+    }
+  return Dark;
+}
+
+// A greyed tool button with a caption shows its caption greyed; an enabled
+// one beside it in black.
+TEST_F(ItemBarsTest, DisabledCaptionedButtonsLookDisabled) {
+  const struct {
+    const char* Path;
+    const char* Enabled;
+    const char* Disabled;
+    const char* Screen;
+  } Cases[] = {
+      {"Items to install;System changes;Links", "TBLinksAdd", "TB_LinkedGoTo",
+       "items_links_disabled_buttons"},
+      {"Items to install;System changes;Links", "TBLinksAdd", "TB_RelatedLinks", nullptr},
+      {"Global;Variables;General use", "TBUserVarAdd", "TBUserVarRemove",
+       "variables_disabled_remove"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Disabled);
+    ASSERT_TRUE(F->NavigateToPath(Str(C.Path)));
+    Pump();
+    TToolButton* On = Button(C.Enabled);
+    TToolButton* Off = Button(C.Disabled);
+    ASSERT_TRUE(On && Off && On->Showing() && Off->Showing());
+    ASSERT_TRUE(On->Enabled());
+    ASSERT_FALSE(Off->Enabled()) << "an empty list has nothing to act on";
+    EXPECT_GT(DarkPixelsOf(On), 20) << "the enabled caption in black";
+    EXPECT_EQ(DarkPixelsOf(Off), 0) << "the disabled caption greyed";
+    if (C.Screen) EXPECT_TRUE(Screenshot(F, C.Screen));
+  }
+}
+
 // A list shown in install order is sorted again when a folder's install
 // order changes; the folder tree marks the folders that hold files as
 // files are moved, added and removed.
