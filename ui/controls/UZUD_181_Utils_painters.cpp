@@ -331,9 +331,36 @@ void PaintOutlookTab(TControl* Button, int32_t State, HDC DC) {
   StripAccelerators(Caption);
   if (Selected) ControlServices.OutlookGroupCaption = Caption;
   SelectObject(DC, FontOf(ControlServices.OutlookFont));
+  // A caption wider than the tab ("Infos - Repository" in a 120 pixel
+  // header) is drawn condensed to the tab's width rather than past its end.
+  HFONT Narrow = nullptr;
+  TTextOutInfo Measure;
+  DrawTextInRect(DC, 0x21008, &Measure, T, 0, 0, Button->Caption());
+  const int32_t Room = RectWidth(T);
+  if (Measure.MaxWidth > Room && Room > 0) {
+    LOGFONTA Log{};
+    TEXTMETRICA Metrics{};
+    if (GetObjectA(GetCurrentObject(DC, OBJ_FONT), sizeof Log, &Log) &&
+        GetTextMetricsA(DC, &Metrics) && Metrics.tmAveCharWidth > 0) {
+      for (int32_t Width = Metrics.tmAveCharWidth * Room / Measure.MaxWidth; Width > 0; --Width) {
+        Log.lfWidth = Width;
+        HFONT F = CreateFontIndirectA(&Log);
+        if (!F) break;
+        SelectObject(DC, F);
+        if (Narrow) DeleteObject(Narrow);
+        Narrow = F;
+        DrawTextInRect(DC, 0x21008, &Measure, T, 0, 0, Button->Caption());
+        if (Measure.MaxWidth <= Room) break;
+      }
+    }
+  }
   RECT Bounds;
   const uint32_t Colour = Selected ? 0x000000 : 0xFFFFFF;
   DrawTextShadowed(DC, Button->Caption(), T, Bounds, Colour, Colour, 0x800, 0);
+  if (Narrow) {
+    SelectObject(DC, FontOf(ControlServices.OutlookFont));
+    DeleteObject(Narrow);
+  }
 }
 
 namespace {

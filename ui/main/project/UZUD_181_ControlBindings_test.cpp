@@ -5,6 +5,7 @@
 // panels' image lists and sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,44 @@ TEST_F(ControlBindingsTest, TheOutlookBarAndTheColourPreferencesUseTheMainWindow
     ApplyChangedPreferences();
     EXPECT_EQ(static_cast<int32_t>(ControlServices.*C.Field), C.Value);
   }
+}
+
+// Every tab of the outlook bar keeps its caption within its band (the
+// right end of the tab shows the background): "Infos - Repository", the
+// widest, as much as the others.
+TEST_F(ControlBindingsTest, OutlookTabsKeepTheirCaptionsWithinTheTab) {
+  TOutlook* Bar = F->OutlookMenu;
+  ASSERT_NE(Bar, nullptr);
+  bool SawRepository = false;
+  for (int32_t I = 0; I < Bar->HeaderButtonCount(); ++I) {
+    TCntButton* B = Bar->HeaderButton(I);
+    ASSERT_TRUE(B && B->HandleAllocated());
+    const Str Caption = B->Caption();
+    SCOPED_TRACE(S(Caption));
+    SawRepository = SawRepository || S(Caption) == "Infos - Repository";
+    // The tab as it paints itself, with and without its caption: the
+    // pixels that differ are the caption's.
+    const int32_t W = B->Width(), H = B->Height();
+    TBitmap With(W, H), Without(W, H);
+    SendMessageA(B->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(With.DC()), PRF_CLIENT);
+    B->SetCaption(Str());
+    SendMessageA(B->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Without.DC()),
+                 PRF_CLIENT);
+    B->SetCaption(Caption);
+    int32_t Right = -1, Ink = 0;
+    for (int32_t Y = 0; Y < H; ++Y)
+      for (int32_t X = 0; X < W; ++X)
+        if (GetPixel(With.DC(), X, Y) != GetPixel(Without.DC(), X, Y)) {
+          ++Ink;
+          Right = std::max(Right, X);
+        }
+    EXPECT_GT(Ink, 20) << "the caption shows";
+    EXPECT_LT(Right, W - 10) << "the caption ends within the band";
+  }
+  EXPECT_TRUE(SawRepository);
+  ASSERT_TRUE(F->NavigateToPath(Str("Infos - Repository;Gallery;Themes")));
+  Pump();
+  EXPECT_TRUE(Screenshot(F, "outlook_tabs_captions"));
 }
 
 // The execution panel's and the setup types' image lists follow the
