@@ -6,8 +6,10 @@
 # after its delete makes the run quadratic in the files of one folder.
 # Prints the time per file at both sizes, less the time of the removal of
 # a product of one file (start-up and end of the program), and their ratio
-# (goal: within 1.2x). With OLD_UN10=<an earlier zud_un10.exe> that program removes the
-# same two products too, beside it. Run once by hand after the win64 build:
+# (goal: within 1.2x; the exit status says whether it was met). The short
+# runs take the best of three, a busy machine stretching them most. With
+# OLD_UN10=<an earlier zud_un10.exe> that program removes the same
+# products too, beside it. Run once by hand after the win64 build:
 #   bench/uninstall_folder_wine_timing.sh [win64 build folder]
 # Its Wine prefix lives in the build folder and is removed at the end.
 set -uo pipefail
@@ -41,7 +43,7 @@ PY
 
 # run <program> <name>: milliseconds of one removal; the product must be
 # gone.
-run() {
+run_once() {
   local start end code
   start=$(date +%s%N)
   (cd "$C" && timeout 7200 "$WINE" "C:\\$1" /C=ULH "/N=C:\\$2.log" </dev/null >/dev/null 2>&1)
@@ -52,20 +54,33 @@ run() {
   echo $(((end - start) / 1000000))
 }
 
+# best <program> <count> <tries>: the shortest of the removals of products
+# of that many files.
+best() {
+  local i ms min=
+  for ((i = 0; i < $3; i++)); do
+    make_product "Folder$2" "$2"
+    ms=$(run_once "$1" "Folder$2")
+    [[ -z $min || $ms -lt $min ]] && min=$ms
+  done
+  echo "$min"
+}
+
 measure() { # measure <program> <label>
   local n base ms
   declare -A per
-  make_product "Folder1" 1
-  base=$(run "$1" "Folder1")
+  base=$(best "$1" 1 3)
   echo "$2, 1 file: $base ms"
   for n in 1000 20000; do
-    make_product "Folder$n" $n
-    ms=$(run "$1" "Folder$n")
+    ms=$(best "$1" $n $((n == 1000 ? 3 : 1)))
     per[$n]=$(python3 -c "print(f'{($ms - $base) / $n:.3f}')")
     echo "$2, $n files in one folder: $ms ms, ${per[$n]} ms per file"
   done
-  python3 -c "print(f'$2: ratio per file 20,000 / 1,000: {${per[20000]} / ${per[1000]}:.2f}x (goal: within 1.2x)')"
+  python3 -c "r = ${per[20000]} / ${per[1000]}
+print(f'$2: ratio per file 20,000 / 1,000: {r:.2f}x (goal: within 1.2x)')
+exit(r > 1.2)"
 }
 
-measure zud_un10.exe zud_un10
 [[ -n ${OLD_UN10:-} ]] && measure zud_un10_old.exe "earlier zud_un10"
+# The exit status is this program's.
+measure zud_un10.exe zud_un10

@@ -102,14 +102,18 @@ bool WideLongPath(const Str& Clean, std::wstring& Wide);
 // be read or its long form cannot be spelt in the code page.
 bool ExpandLongPathNames(const Str& Clean, Str& Long);
 // The path is a reparse point (junction or link); also a file whose handle
-// lands elsewhere than its name in its folder (a link that Wine shows as a
-// plain file), and a path that cannot be examined.
+// lands elsewhere than its name in its folder, on its volume or another (a
+// link that Wine shows as a plain file), a name its folder lists that
+// cannot be examined (a link to nothing, which Wine hides) and a path that
+// cannot be examined.
 bool IsReparsePointLong(const Str& Clean);
-// A file or folder is there; true also when that cannot be told.
+// A file or folder is there, or its folder lists that name; true also when
+// that cannot be told.
 bool PathStillThere(const Str& Clean);
 bool FolderStillThere(const Str& Clean);
 // The file deleted, its attributes cleared first (put back on failure);
-// the empty folder removed. Neither touches a link (reparse point).
+// the empty folder removed; true when the system said it did. Neither
+// touches a link (reparse point).
 bool DeleteFileLong(const Str& Clean);
 bool RemoveFolderLong(const Str& Clean);
 // MoveFileExW with MOVEFILE_DELAY_UNTIL_REBOOT on the long form.

@@ -123,37 +123,65 @@ bool ExpandLongPathNames(const Str& Clean, Str& Long) {
 
 namespace {
 
-// The path a handle of Wide reaches, from its volume's root ("\\dir\\name");
-// empty when it cannot be opened or told. (The file's name from its
-// handle, not GetFinalPathNameByHandle, which Wine caps at MAX_PATH.)
-std::wstring FinalPath(const std::wstring& Wide) {
+// The whole name a handle of Wide reaches, its volume included
+// ("\Device\HarddiskVolume2\dir\name"; Wine: "\??\D:\dir\name"); empty when it
+// cannot be opened or told. (Not the handle's FileNameInfo, which leaves
+// out the volume, so that a link to the same path on another drive passes
+// for the file itself; nor GetFinalPathNameByHandle, which Wine caps at
+// MAX_PATH.)
+std::wstring ObjectPath(const std::wstring& Wide) {
+  using TQueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto query = reinterpret_cast<TQueryObject>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
+  if (!query) return std::wstring();
   HANDLE h = CreateFileW(Wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::wstring();
-  std::vector<char> buf(sizeof(FILE_NAME_INFO) + MaxWidePath * sizeof(WCHAR));
-  auto* info = reinterpret_cast<FILE_NAME_INFO*>(buf.data());
-  const BOOL ok =
-      GetFileInformationByHandleEx(h, FileNameInfo, info, static_cast<DWORD>(buf.size()));
+  // OBJECT_NAME_INFORMATION: a UNICODE_STRING and the text it points to.
+  struct TObjectName {
+    USHORT Length;
+    USHORT MaximumLength;
+    PWSTR Buffer;
+  };
+  std::vector<char> buf(sizeof(TObjectName) + (MaxWidePath + 64) * sizeof(WCHAR));
+  ULONG got = 0;
+  const LONG status = query(h, 1 /* ObjectNameInformation */, buf.data(),
+                            static_cast<ULONG>(buf.size()), &got);
   CloseHandle(h);
-  if (!ok || info->FileNameLength / sizeof(WCHAR) > MaxWidePath) return std::wstring();
-  return std::wstring(info->FileName, info->FileNameLength / sizeof(WCHAR));
+  const auto* name = reinterpret_cast<const TObjectName*>(buf.data());
+  if (status != 0 || !name->Buffer || name->Length == 0) return std::wstring();
+  return std::wstring(name->Buffer, name->Length / sizeof(WCHAR));
 }
 
 // The file Wide names is reached as named: a handle of it lands at that
-// name in the folder a handle of its parent lands in. A file that is a
-// link lands elsewhere where the system follows it (Wine shows the file
-// system's own links to files as plain files).
+// name in the folder a handle of its parent lands in, on the same volume.
+// A file that is a link lands elsewhere where the system follows it (Wine
+// shows the file system's own links to files as plain files).
 bool ReachedAsNamed(const std::wstring& Wide) {
   // "\\?\C:\name": the parent of a file in a drive's root is "\\?\C:\".
   size_t sep = Wide.rfind(L'\\');
   if (sep == std::wstring::npos || sep < 6) return false;
-  std::wstring item = FinalPath(Wide), folder = FinalPath(Wide.substr(0, sep == 6 ? 7 : sep));
+  std::wstring item = ObjectPath(Wide), folder = ObjectPath(Wide.substr(0, sep == 6 ? 7 : sep));
   if (item.empty() || folder.empty()) return false;
   if (folder.back() != L'\\') folder += L'\\';
   folder += Wide.substr(sep + 1);
   return CompareStringOrdinal(item.c_str(), static_cast<int>(item.size()), folder.c_str(),
                               static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Attributes said nothing is there: true when the folder still lists an
+// entry of that name. Wine hides a link whose target is missing from its
+// attributes and lists: asked for that one name, it answers "no more
+// files" where a name that is not there is "not found".
+bool HiddenEntry(const std::wstring& Wide) {
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(Wide.c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    FindClose(h);
+    return true;
+  }
+  return !NotFound(GetLastError());
 }
 
 } // namespace
@@ -163,7 +191,8 @@ bool IsReparsePointLong(const Str& Clean) {
   if (!WideLongPath(Clean, wide)) return true;
   DWORD error;
   DWORD a = Attributes(wide, error);
-  if (a == INVALID_FILE_ATTRIBUTES) return !NotFound(error); // unknown: taken as a link
+  // Unknown, or listed but not to be examined: taken as a link.
+  if (a == INVALID_FILE_ATTRIBUTES) return !NotFound(error) || HiddenEntry(wide);
   if (a & FILE_ATTRIBUTE_REPARSE_POINT) return true;
   return !(a & FILE_ATTRIBUTE_DIRECTORY) && !ReachedAsNamed(wide);
 }
@@ -172,7 +201,8 @@ bool PathStillThere(const Str& Clean) {
   std::wstring wide;
   if (!WideLongPath(Clean, wide)) return true;
   DWORD error;
-  return Attributes(wide, error) != INVALID_FILE_ATTRIBUTES || !NotFound(error);
+  return Attributes(wide, error) != INVALID_FILE_ATTRIBUTES || !NotFound(error) ||
+         HiddenEntry(wide);
 }
 
 bool FolderStillThere(const Str& Clean) {

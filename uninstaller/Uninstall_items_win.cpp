@@ -45,7 +45,7 @@ void Step() {
   Un.UI().StepProgress(1, Un.StepHoldMs);
 }
 
-// A file the delete could not be seen to remove counts as still there.
+// A file the system cannot be seen not to have counts as still there.
 bool Exists(const Str& Clean) {
   return PathStillThere(Clean);
 }
@@ -121,7 +121,10 @@ bool DeleteFileWithCompanions(const Str& Record, const Str& Clean, const LogItem
   bool server = Un.Servers.TakeOut(Record);
   if (!server && Un.Header.LegacyLog) server = SameStr(ext, "ocx") || SameStr(ext, "dll");
   if (server) RegisterServerFile(Clean, false);
-  DeleteFileLong(Clean);
+  // The delete's own answer decides; only a failed delete asks the folder
+  // (Wine answers a question about a name no longer there by reading the
+  // whole folder: a question per file would make the run quadratic).
+  const bool deleted = DeleteFileLong(Clean);
   (void)Item;
   // Companions: each line of SUBEXTS whose first item is the extension.
   TItemList lines;
@@ -144,7 +147,7 @@ bool DeleteFileWithCompanions(const Str& Record, const Str& Clean, const LogItem
       if (CheckItemPath(Un.PathGate, companion, clean) == gvAllowed) DeleteFileLong(clean);
     }
   }
-  return Exists(Clean);
+  return !deleted && Exists(Clean);
 }
 
 } // namespace
@@ -221,10 +224,7 @@ void RemoveSharedDllFiles() {
     if (DecideCounterRemoval(SharedDllsKey, SharedCounterName(it.Name),
                              static_cast<uint32_t>(it.View)) == 2)
       continue;
-    if (Exists(clean)) {
-      DeleteFileWithCompanions(record, clean, it);
-      if (Exists(clean)) ++Un.Errors;
-    }
+    if (Exists(clean) && DeleteFileWithCompanions(record, clean, it)) ++Un.Errors;
   }
 }
 

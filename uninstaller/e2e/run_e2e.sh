@@ -495,5 +495,32 @@ gone "$PF/P17/app.exe"
 has "$ROAM_L/SendTo"
 [[ -L $C/zud_linked/pending ]] || fail "the pending link went"
 
+# ---- 11: file items that are links the prefix cannot show as links ----
+# A file linking to the same path on another drive (D: of the prefix, a
+# folder of the build tree), and a link with a long name whose target is
+# missing (Wine shows neither as a link, and hides the second): refused
+# without a question, kept in the log, the run ends with 2; the target, the
+# links and the product folder stay.
+DDRIVE=$WORK/ddrive
+mkdir -p "$DDRIVE/Program Files/P18" "$PF/P18"
+ln -sfn "$DDRIVE" "$WINEPREFIX/dosdevices/d:"
+echo twin >"$DDRIVE/Program Files/P18/twin.txt"
+echo p18 >"$PF/P18/app.exe"
+ln -s "$DDRIVE/Program Files/P18/twin.txt" "$PF/P18/twin.txt"
+ln -s ../../zud_linked/no-such-file.txt "$PF/P18/a link to nothing.txt"
+{
+  printf 'Path=C:\\Program Files\\P18\r\nSignature=512\r\nUninstallKey=P18\r\n\r\n[UNINSTALL]\r\n'
+  printf 'Files=Name=C:\\Program Files\\P18\\twin.txt\r\n"Name=C:\\Program Files\\P18\\a link to nothing.txt\r\n'
+  printf '"Name=C:\\Program Files\\P18\\app.exe\r\n\r\n[FOLDERS]\r\nFiles=Name=C:\\Program Files\\P18\r\n'
+} >"$H/P18.log"
+run 2 "file links Wine shows as files or hides" --click "&Cancel" -- zud_un10.exe /C=ULH "/N=$HW\\P18.log"
+grep -q 'clicked=' <<<"$LAST_OUT" && fail "a question about a link"
+has "$DDRIVE/Program Files/P18/twin.txt"
+for l in twin.txt "a link to nothing.txt"; do
+  [[ -L $PF/P18/$l ]] || fail "the link $l went"
+  grep -qF "P18\\$l" "$H/P18.log" || fail "the link $l left the log"
+done
+gone "$PF/P18/app.exe"
+
 echo "== $FAILS failure(s)"
 [[ $FAILS == 0 ]]
