@@ -127,6 +127,12 @@ BENCHMARK(BM_RemovalOneWalk)
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
+// The take-out of the earlier run: a search of the whole list per item.
+void TakeOutLinear(TItemList& List, const Str& Record) {
+  const int32_t i = FindListItem(List, Record, lkFiles);
+  if (i >= 0) List.erase(List.begin() + i);
+}
+
 void BM_RemovalPerItem(benchmark::State& state) {
   const Str log = MakeLog(state.range(0), state.range(1) != 0);
   const TPathGate gate = MakeGate();
@@ -145,9 +151,9 @@ void BM_RemovalPerItem(benchmark::State& state) {
       GetLogValue(text, LogSecExecPrefix() + it.Name, LogKeyExecBefore(), before);
       GetLogValue(text, LogSecExecPrefix() + it.Name, LogKeyExecAfter(), after);
       lists += before.Length() + after.Length();
-      TakeListItemOut(dll, record, lkFiles);
-      TakeListItemOut(mixed, record, lkFiles);
-      TakeListItemOut(servers, record, lkFiles);
+      TakeOutLinear(dll, record);
+      TakeOutLinear(mixed, record);
+      TakeOutLinear(servers, record);
       Str folder;
       GetFolderPart(clean, folder);
       DropTrailingSeparator(folder, 0);

@@ -357,14 +357,6 @@ void JoinItemList(const TItemList& Items, Str& Text) {
   Text = out;
 }
 
-int32_t CountListItems(const Str& Text) {
-  if (Text.Empty()) return 0;
-  int32_t n = 1;
-  sv t = Text.View();
-  for (size_t at = t.find("\r\n"); at != sv::npos; at = t.find("\r\n", at + 2)) ++n;
-  return n;
-}
-
 bool SubtractItemLists(const TItemList& All, const TItemList& Selected, TLogListKind Kind,
                        TItemList& Remaining, TItemStep Step, void* User) {
   std::unordered_set<std::string> taken;
@@ -387,13 +379,6 @@ int32_t FindListItem(const TItemList& List, const Str& Record, TLogListKind Kind
   for (size_t i = 0; i < List.size(); ++i)
     if (ItemKey(List[i], Kind) == key) return static_cast<int32_t>(i);
   return -1;
-}
-
-bool TakeListItemOut(TItemList& List, const Str& Record, TLogListKind Kind) {
-  int32_t i = FindListItem(List, Record, Kind);
-  if (i < 0) return false;
-  List.erase(List.begin() + i);
-  return true;
 }
 
 void AddListItem(TItemList& List, const Str& Record, TLogListKind Kind) {

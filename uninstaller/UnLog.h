@@ -148,7 +148,6 @@ bool CompareLogItems(const Str& A, const Str& B, TLogListKind Kind);
 using TItemList = std::vector<Str>;
 void SplitItemList(const Str& Text, TItemList& Items);
 void JoinItemList(const TItemList& Items, Str& Text);
-int32_t CountListItems(const Str& Text);
 
 // Called once per item of All; false stops the walk (Remaining then holds
 // what was walked so far) and the function returns false.
@@ -156,8 +155,6 @@ using TItemStep = bool (*)(void* User);
 bool SubtractItemLists(const TItemList& All, const TItemList& Selected, TLogListKind Kind,
                        TItemList& Remaining, TItemStep Step = nullptr, void* User = nullptr);
 int32_t FindListItem(const TItemList& List, const Str& Record, TLogListKind Kind);
-// Takes the first equal item out; true when there was one.
-bool TakeListItemOut(TItemList& List, const Str& Record, TLogListKind Kind);
 // Appends the item unless an equal one is there.
 void AddListItem(TItemList& List, const Str& Record, TLogListKind Kind);
 void RemoveDuplicateItems(TItemList& List, TLogListKind Kind);

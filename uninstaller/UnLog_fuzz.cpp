@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       TLogListKind kind = sec == lsUninstall ? kinds[k] : lkFolders;
       TItemList all, sel, rest;
       SplitItemList(value, all);
-      CHECK(static_cast<int32_t>(all.size()) == CountListItems(value));
       for (const Str& record : all) {
         LogItem it;
         ParseLogItem(record, it);

@@ -72,10 +72,10 @@ TEST(UnLog, GoldenLogRoundTrip) {
   EXPECT_EQ(h.Groups, "Main;Extras");
   Str files;
   GetLogValue(golden, LogSectionName(lsUninstall), LogKeyFiles(), files);
-  EXPECT_EQ(CountListItems(files), 11);
   LogItem it;
   TItemList list;
   SplitItemList(files, list);
+  EXPECT_EQ(list.size(), 11u);
   ParseLogItem(list[0], it);
   EXPECT_EQ(it.Name, "{APP}\\app.exe");
   ParseLogItem(list[6], it);
@@ -185,10 +185,11 @@ TEST(UnLog, CompareItems) {
 }
 
 TEST(UnLog, ListArithmetic) {
-  EXPECT_EQ(CountListItems(""), 0);
-  EXPECT_EQ(CountListItems("a"), 1);
-  EXPECT_EQ(CountListItems("a\r\n\r\nb"), 3);
   TItemList all, sel, rest;
+  for (const auto& [text, n] : {std::pair<const char*, size_t>{"", 0}, {"a", 1}, {"a\r\n\r\nb", 3}}) {
+    SplitItemList(text, all);
+    EXPECT_EQ(all.size(), n) << text;
+  }
   SplitItemList("Name=C:\\a\r\nName=C:\\b\r\nName=C:\\c", all);
   SplitItemList("Name=c:\\B", sel);
   SubtractItemLists(all, sel, lkFiles, rest);
@@ -200,11 +201,12 @@ TEST(UnLog, ListArithmetic) {
   auto step = [](void* u) { return (*static_cast<int*>(u))-- > 0; };
   EXPECT_FALSE(SubtractItemLists(all, sel, lkFiles, rest, step, &budget));
   EXPECT_EQ(rest.size(), 1u);
-  EXPECT_TRUE(TakeListItemOut(all,
-                              "Name=C:\\A\x1e"
-                              "32",
-                              lkFiles));
-  EXPECT_EQ(all.size(), 2u);
+  EXPECT_EQ(FindListItem(all,
+                         "Name=C:\\A\x1e"
+                         "32",
+                         lkFiles),
+            0);
+  all.erase(all.begin());
   AddListItem(all, "Name=C:\\b\\", lkFolders);
   EXPECT_EQ(all.size(), 2u);
   all.push_back("Name=C:\\C");

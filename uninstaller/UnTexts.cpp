@@ -65,10 +65,6 @@ void ReplaceOutsideValues(Str& Text, const char* Tag, const Str& Value) {
 
 } // namespace
 
-const char* UninstallTextKey(TUninstallTextId Id) {
-  return TextDefs[Id].Key;
-}
-
 const char* UninstallTextDefault(TUninstallTextId Id) {
   return TextDefs[Id].Default;
 }

@@ -44,7 +44,6 @@ enum TUninstallTextId : int32_t {
 };
 
 // The key in "UNINSTALLCMD" and the default of a text.
-const char* UninstallTextKey(TUninstallTextId Id);
 const char* UninstallTextDefault(TUninstallTextId Id);
 
 struct TUninstallTexts {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "uninstaller/UnTestUtil.h"
+#include "uninstaller/UnLog.h"
 #include "uninstaller/UnTexts.h"
 
 TEST(UnTexts, KeysAndDefaultsAsTheProductShipsThem) {
@@ -48,7 +49,11 @@ TEST(UnTexts, KeysAndDefaultsAsTheProductShipsThem) {
   };
   ASSERT_EQ(sizeof cases / sizeof cases[0], static_cast<size_t>(UninstallTextCount));
   for (const auto& c : cases) {
-    EXPECT_STREQ(UninstallTextKey(c.Id), c.Key);
+    TUninstallTexts texts;
+    LoadUninstallTexts(Str("Path=C:\\P\r\n\r\n[") + LogSecUninstallCmd() + "]\r\n" + c.Key +
+                           "=from the log\r\n",
+                       texts);
+    EXPECT_EQ(texts[c.Id], "from the log") << c.Key;
     EXPECT_STREQ(UninstallTextDefault(c.Id), c.Default) << c.Key;
   }
 }

@@ -12,6 +12,7 @@
 #include "sys/FilesUt.h"
 #include "sys/RegUt.h"
 #include "uninstaller/UnTestUtil.h"
+#include "uninstaller/UninstallTestUtil.h"
 #include "uninstaller/UnWizard.h"
 #include "uninstaller/wnd/WndFwTestUtil.h"
 

@@ -190,8 +190,6 @@ struct TUninstaller {
 };
 
 extern TUninstaller Un;
-// A fresh state (tests start each case from it).
-void ResetUninstaller();
 
 // ---- Start-up and program flow ----
 

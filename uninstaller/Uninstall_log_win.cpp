@@ -10,13 +10,6 @@
 
 TUninstaller Un;
 
-void ResetUninstaller() {
-  TUninstallUi* ui = Un.Ui;
-  Un.~TUninstaller();
-  new (&Un) TUninstaller();
-  Un.Ui = ui;
-}
-
 namespace {
 
 const char* const ShellFoldersKey =

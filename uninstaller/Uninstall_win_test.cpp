@@ -10,6 +10,7 @@
 #include "sys/RegUt.h"
 #include "sys/SysUt.h"
 #include "uninstaller/UnTestUtil.h"
+#include "uninstaller/UninstallTestUtil.h"
 #include "uninstaller/Uninstall.h"
 
 namespace {

@@ -194,7 +194,6 @@ public:
   int32_t Insert(int32_t Index, uintptr_t Item);
   void Delete(int32_t Index);
   void Remove(int32_t Index);
-  void RemoveAll();
   bool IsValidIndex(int32_t Index) const;
   uintptr_t Item(int32_t Index) const;
   int32_t IndexOf(uintptr_t Item) const;
@@ -235,7 +234,6 @@ void FreeDeferredObjects();
 
 TWnd* GetWindowObject(HWND Window);
 bool IsShownChain(HWND Window);
-void MapWindowRect(HWND From, HWND To, const RECT& Rect, RECT& Result);
 
 // ---- Message loops ----
 
@@ -457,7 +455,6 @@ public:
   bool SetBevels(const TFrame3DLayer* Items, int32_t Count);
   void SetBevelPlacement(uint32_t Flags);
   void SetTextFormat(uint32_t Format);
-  void SetShadow(uint32_t Colour, int32_t X, int32_t Y);
   void SetBorderWidth(int32_t Width);
   void SetBorderEdges(uint32_t Edges);
   void SetBorderColor(uint32_t Colour);
@@ -866,7 +863,6 @@ public:
   void CenterOnScreen();
   void PlaceOnScreen(int32_t DX, int32_t DY, uint16_t Mode);
   void SetIcon(HICON Icon, bool Big);
-  void ActivateWindow();
   void RestoreFocus();
   // Focus to the next (or previous) candidate after Current: Tab stops for
   // group 0, else the windows of that navigation group.

@@ -124,10 +124,6 @@ void TWndList::Remove(int32_t Index) {
     DestroyWindow(reinterpret_cast<HWND>(item));
 }
 
-void TWndList::RemoveAll() {
-  while (Count() > 0) Remove(Count() - 1);
-}
-
 bool TWndList::IsValidIndex(int32_t Index) const {
   return Index >= 0 && Index < Count();
 }
@@ -184,10 +180,6 @@ bool IsShownChain(HWND Window) {
     if (!(style & WS_CHILD)) break;
   }
   return true;
-}
-
-void MapWindowRect(HWND From, HWND To, const RECT& Rect, RECT& Result) {
-  MapRectPoints(From, To, Rect, Result);
 }
 
 // ---- Loops ----

@@ -124,10 +124,6 @@ void TWnd_Main::SetIcon(HICON Icon, bool Big) {
   Perform(WM_SETICON, Big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(Icon));
 }
 
-void TWnd_Main::ActivateWindow() {
-  if (Handle) SetActiveWindow(Handle);
-}
-
 void TWnd_Main::BeforeDestroy() {
   EndModal();
   TWnd_Ctrl::BeforeDestroy();

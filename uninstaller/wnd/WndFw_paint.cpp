@@ -160,15 +160,6 @@ void TWnd::SetTextFormat(uint32_t Format) {
   Invalidate();
 }
 
-void TWnd::SetShadow(uint32_t Colour, int32_t X, int32_t Y) {
-  TextParams.ShadowColor = static_cast<int32_t>(Colour);
-  TextParams.ShadowX = X;
-  TextParams.ShadowY = Y;
-  Moved();
-  RequestAutoSize();
-  Invalidate();
-}
-
 // ---- Bevels and border ----
 
 void TWnd::InnerRect(const RECT& Rect, uint32_t Parts, RECT& Result) {

@@ -242,6 +242,18 @@ TEST_F(Wnd, KeysAndFocus) {
          PressKeys({VK_MENU, 'G'}, true);
          return firstPressed && first.Count == 1 && second.Count == 1;
        }},
+      {"a mnemonic taken away no longer presses its button",
+       [] {
+         TWnd_Main* host = NewHost();
+         host->DialogKeys = true;
+         ClickCounter go;
+         TWnd_Button* b = NewButton(host, "&Go", 10);
+         go.Bind(b);
+         NewButton(host, "x", 100)->SetFocus();
+         b->RemoveMnemonic();
+         PressKeys({VK_MENU, 'G'}, true);
+         return go.Count == 0;
+       }},
       {"Tab from the last Tab stop wraps to the first",
        [] {
          TWnd_Main* host = NewHost();
@@ -336,6 +348,54 @@ TEST_F(Wnd, MnemonicLetterAlonePressesMessageBoxButton) {
   PressKeys({'N'}, false);
   EXPECT_TRUE(PumpUntil([&] { return result != -1; }));
   EXPECT_EQ(result, 7);
+}
+
+// ---- Helpers no window of the programs calls ----
+
+TEST_F(Wnd, HelpersNoWindowOfTheProgramsCalls) {
+  TWnd_Main* host = NewHost();
+  PostMessageA(host->Handle, WM_NULL, 0, 0);
+  EXPECT_TRUE(HasPendingMessage());
+  ProcessPendingMessages();
+
+  auto* framed = NewChild(host, 60, 30);
+  EXPECT_EQ(framed->OwnFrame(), framed);
+  TWnd* frame = framed->AddFrame(WS_CHILD | WS_VISIBLE, 0);
+  ASSERT_NE(frame, framed);
+  EXPECT_EQ(framed->OwnFrame(), frame);
+
+  // Redraw off hides the window from painting; on paints it at once.
+  int paints = 0;
+  framed->OnPaint = [&](TWnd&, HDC, const RECT&, const RECT&) { ++paints; };
+  framed->SetRedraw(false);
+  EXPECT_FALSE(IsWindowVisible(framed->Handle));
+  framed->SetRedraw(true);
+  EXPECT_TRUE(IsWindowVisible(framed->Handle));
+  EXPECT_GT(paints, 0);
+  framed->OnPaint = nullptr;
+
+  EXPECT_NE(LoadIconOrCursor(nullptr, IDI_APPLICATION, 1), nullptr);
+  EXPECT_NE(LoadIconOrCursor(nullptr, IDC_ARROW, 2), nullptr);
+  EXPECT_EQ(LoadIconOrCursor(nullptr, IDC_ARROW, 3), nullptr);
+
+  // The twin of an owner-drawn list answers for it; an index past the list
+  // reaches its last window.
+  auto* list = new TWnd_ListBox();
+  list->CreateEx(Str(), host->Handle, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0);
+  list->SetBounds(RECT{10, 60, 200, 150});
+  ASSERT_EQ(list->ShadowCount, 1);
+  list->AddItem(Str("i"));
+  list->AddItem(Str("WWWWWWWW"));
+  SendMessageA(list->Handle, LB_DELETESTRING, 0, 0);
+  EXPECT_EQ(list->SendToShadow(0, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(list->SendToShadow(5, LB_GETCOUNT, 0, 0), 2);
+  SendMessageA(list->Handle, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("i"));
+  SIZE narrow, wide;
+  list->ItemTextExtent(0, narrow);
+  list->ItemTextExtent(1, wide);
+  EXPECT_GT(narrow.cx, 0);
+  EXPECT_GT(wide.cx, narrow.cx);
+  EXPECT_EQ(list->MaxTextWidth(), wide.cx);
 }
 
 // ---- Modal runs ----
@@ -722,6 +782,17 @@ TEST_F(Wnd, EraseStepFillsOnlyWhereAsked) {
   }
 }
 
+// A shadow colour and its offsets in the window's text parameters (no
+// window of the programs sets one).
+void SetShadow(TWnd* W, uint32_t Colour, int32_t X, int32_t Y) {
+  W->TextParams.ShadowColor = static_cast<int32_t>(Colour);
+  W->TextParams.ShadowX = X;
+  W->TextParams.ShadowY = Y;
+  W->Moved();
+  W->RequestAutoSize();
+  W->Invalidate();
+}
+
 TEST_F(Wnd, BorderBevelsAndShadowShapeTheContent) {
   TWnd_Main* host = NewHost();
   auto* w = NewChild(host, 100, 50);
@@ -742,7 +813,7 @@ TEST_F(Wnd, BorderBevelsAndShadowShapeTheContent) {
   label->SetText(Str("Hello there"));
   RECT plain, shadowed;
   label->MeasureText(RECT{0, 0, 200, 40}, plain);
-  label->SetShadow(0x808080, -2, 3);
+  SetShadow(label, 0x808080, -2, 3);
   label->MeasureText(RECT{0, 0, 200, 40}, shadowed);
   EXPECT_GT(RectWidth(plain), 0);
   EXPECT_EQ(RectWidth(shadowed), RectWidth(plain) + 2);
@@ -775,7 +846,7 @@ TEST_F(Wnd, GalleryOfEveryControl) {
 
   auto* title = NewChild<TWnd_Label_AutoSize>(panel, 100, 20, alDockTop);
   title->Font->SetSize(14);
-  title->SetShadow(0xA0A0A0, 2, 2);
+  SetShadow(title, 0xA0A0A0, 2, 2);
   title->SetText(Str("Window framework gallery"));
 
   auto* bevelled = NewChild<TWnd_Label>(panel, 0, 40, alDockTop);
