@@ -329,7 +329,11 @@ TEST(RuntimePackages, CdLayoutUncompressedAndRemote) {
   EXPECT_EQ(r.Code, 0u) << r.Report;
   EXPECT_EQ(Lines(r.Report, "MAIN checksum OK").size(), 1u) << r.Report;
   ExpectAllOk(r, {{"#00001#", copied}, {"#00002#", source}});
-  stream[stream.size() / 2] ^= 0x20;
+  // A byte of the blocks behind the program, never of its code: a byte in
+  // the image may sit in code the program runs before it checks the sum.
+  const size_t image = DataImages().Main.size();
+  ASSERT_GT(stream.size(), image + 64);
+  stream[image + (stream.size() - image) / 2] ^= 0x20;
   r = RunProgram(dir, Write(dir, "test/INSTTEST.EXE", stream), "");
   EXPECT_EQ(r.Code, 2u) << r.Report;
   EXPECT_EQ(Lines(r.Report, "MAIN checksum MISMATCH").size(), 1u) << r.Report;
