@@ -479,9 +479,10 @@ void ApplyProject(TParsedProject& P, const TTempBuf& Lines, const Str& Path) {
   scope.Held.Release();
   HostAnswer(ProjectHost.ProgressLogLine, false, Str("Adjusting environment: Properties"));
   HostAnswer(ProjectHost.SetTotalProgress, true, 70);
+  // The help is the project's before the views that show it are refreshed.
+  TakeBuffer(P.Help.B, ProjectHelpBuffer);
   HostNotify(ImportExportHost.AfterProjectLoaded);
   HostAnswer(ProjectHost.SetTotalProgress, true, 80);
-  TakeBuffer(P.Help.B, ProjectHelpBuffer);
   HostNotify(ImportExportHost.UpdateCaption);
 
   Str local;

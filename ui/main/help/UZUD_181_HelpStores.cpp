@@ -136,27 +136,30 @@ bool RevertHelpStoreFile(THelpStore& Store, Str& Error) {
 }
 
 namespace {
-// The project's help bytes the store could not read: they stay in the
-// file as they came until chapters are written into the store.
-bool ProjectHelpUnread = false;
+// The store as it was taken from the project (empty when the store could
+// not read the project's bytes): while nothing was written into it, a save
+// keeps the project's bytes as they came, read or not.
+std::string ProjectHelpTaken;
 } // namespace
 
 void TakeProjectHelp() {
   HelpStores.Project.Clear();
   HelpStores.Project.FileName.clear();
-  ProjectHelpUnread = HelpStores.Project.Load(ViewOf(ProjectHelpBuffer)) != THelpStoreResult::Ok;
-  if (ProjectHelpUnread) HelpStores.Project.Clear();
+  if (HelpStores.Project.Load(ViewOf(ProjectHelpBuffer)) != THelpStoreResult::Ok)
+    HelpStores.Project.Clear();
+  ProjectHelpTaken = HelpStores.Project.Empty() ? std::string() : HelpStores.Project.Save();
 }
 
 void PutProjectHelp() {
   const std::string Bytes = HelpStores.Project.Empty() ? std::string() : HelpStores.Project.Save();
   SetBufSize(ProjectHelpBuffer, static_cast<int32_t>(Bytes.size()));
   if (!Bytes.empty()) memcpy(ProjectHelpBuffer.Data, Bytes.data(), Bytes.size());
-  ProjectHelpUnread = false;
+  ProjectHelpTaken = Bytes;
 }
 
 void StoreProjectHelp() {
-  if (ProjectHelpUnread && HelpStores.Project.Empty()) return;
+  const std::string Bytes = HelpStores.Project.Empty() ? std::string() : HelpStores.Project.Save();
+  if (Bytes == ProjectHelpTaken) return;
   PutProjectHelp();
 }
 

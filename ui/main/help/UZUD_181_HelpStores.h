@@ -39,8 +39,9 @@ bool RevertHelpStoreFile(THelpStore& Store, Str& Error);
 // The project store from and to the project's help buffer.
 void TakeProjectHelp();
 void PutProjectHelp();
-// The project store into the buffer before a save; bytes the store could
-// not read are kept while no chapter was written since.
+// The project store into the buffer before a save; while the store is as
+// it was taken, the project's bytes stay as they came (also those the
+// store could not read).
 void StoreProjectHelp();
 // The PRJHELP block of a project file as the new project help; on any
 // fault the project help stays and Error says why.

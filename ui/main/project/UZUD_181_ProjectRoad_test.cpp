@@ -30,6 +30,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/controls/UZUD_181_HelpStore.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
@@ -112,11 +113,12 @@ protected:
   }
   // The builder as the program starts it; the error boxes of the reader
   // are recorded.
-  TFormMain* StartForm() {
+  TFormMain* StartForm(const std::string& Project = {}) {
     WritePrefBool(Str("Info"), Str("ShowIntro"), false);
     WritePrefBool(Str("Info"), Str("AutoCloseOpenPrjWnd"), true);
     WritePrefBool(Str("Info"), Str("AutoCloseSavePrjWnd"), true);
     TBuilderStart Start;
+    Start.Project = S(Project);
     Start.DataFolder = Str(ZUD_BINARY_DIR "/bin");
     Start.Answers = [this] {
       ImportExportHost.MsgError = [this](const Str& T, const Str& M) {
@@ -1099,6 +1101,85 @@ TEST_F(ProjectRoadTest, DISABLED_GalleryImportsStartInTheGalleryUntilAFolderIsRe
     F->ImportTextFromFile();
   }
   EXPECT_EQ(Started, Elsewhere);
+}
+
+// The PRJHELP bytes of a project file ("-" when it has none).
+std::string SavedProjectHelp(const std::string& Path) {
+  const std::string File = FileBytes(Path);
+  TMemBufInfo Help;
+  InitByteBuf(Help);
+  bool Found = false;
+  std::string Out = "-";
+  if (GetContainerEntry(File.data(), int32_t(File.size()), Str("PRJHELP"), true, Help, &Found))
+    Out.assign(reinterpret_cast<const char*>(Help.Data), size_t(Help.Size));
+  ClearBuf(Help);
+  return Out;
+}
+
+// A project's help, whatever the builder makes of it, goes back into the
+// file byte for byte when the project is saved under another name without
+// an edit: a help of one tab, one tree node and one chapter, read at the
+// start-up, and 16 MiB and one byte that are no help the builder reads,
+// opened with File > Open.
+TEST_F(ProjectRoadTest, AnUneditedSaveAsKeepsTheProjectHelpByteForByte) {
+  THelpStore Store;
+  Store.Write(HelpTabsKey, "Mine");
+  Store.Write(HelpTreeKey("Mine"), "1;0;1;Setup;P_Setup\r\n");
+  Store.Write("P_Setup", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 How this project "
+                         "installs, step by step.\\par}");
+  Store.Write(HelpTitleKey("P_Setup"), "Project setup");
+  std::string Unread(16777217, '\0');
+  for (size_t I = 0; I < Unread.size(); ++I) Unread[I] = "project help "[I % 13];
+  struct TCase {
+    const char* What;
+    std::string Help, Path, Copy;
+  } Cases[] = {{"a help of one chapter", Store.Save(), Dir + "\\help_one.zud",
+                Dir + "\\help_one_as.zud"},
+               {"a help the builder cannot read", Unread, Dir + "\\help_big.zud",
+                Dir + "\\help_big_as.zud"}};
+  for (TCase& C : Cases) {
+    SetBufSize(ProjectHelpBuffer, int32_t(C.Help.size()));
+    memcpy(ProjectHelpBuffer.Data, C.Help.data(), C.Help.size());
+    PrjInfoText = S("[DEFAULT]\r\nTitle=Help\r\n");
+    ASSERT_TRUE(SaveProject(S(C.Path), 0));
+    ASSERT_TRUE(SavedProjectHelp(C.Path) == C.Help) << C.What << ": the model writes it whole";
+    DeleteFileA(C.Copy.c_str());
+  }
+  SetBufSize(ProjectHelpBuffer, 0);
+  PrjInfoText = Str();
+  StartForm(Cases[0].Path);
+  ASSERT_NE(F, nullptr);
+  for (TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    if (&C != &Cases[0]) {
+      TScriptService Service;
+      Service.ExpectOpen([&](TOpenDialog& D) {
+        D.FileName = S(C.Path);
+        D.Files.Clear();
+        D.Files.Add(D.FileName);
+        return true;
+      });
+      F->Open1->Click();
+      Pump();
+    }
+    EXPECT_EQ(std::string(F->ProjectPath.View()), C.Path);
+    EXPECT_FALSE(F->ProjectModified);
+    {
+      TScriptService Service;
+      Service.ExpectSave([&](TOpenDialog& D) {
+        D.FileName = S(C.Copy);
+        return true;
+      });
+      F->SaveAs1->Click();
+      Pump();
+    }
+    const std::string Saved = SavedProjectHelp(C.Copy);
+    EXPECT_EQ(Saved.size(), C.Help.size());
+    EXPECT_TRUE(Saved == C.Help) << "the saved PRJHELP differs";
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    DeleteFileA(C.Copy.c_str());
+    DeleteFileA(C.Path.c_str());
+  }
 }
 
 } // namespace
