@@ -159,28 +159,11 @@ void FinishProgressWindow() {
   w->View().EnableMainWindow(true);
 }
 
-namespace {
-
-// An error or a step that did not end shows in the log: the user reads it
-// before the window goes.
-bool LogAsksToBeRead(const TFormInOutProgress& W) {
-  for (const Str& Line : W.LogLines) {
-    const std::string_view V = Line.View();
-    if (V.size() >= 6 && SameStr(Str(V.substr(0, 6)), Str("Error:"))) return true;
-    if (V.ends_with(": cancelled")) return true;
-  }
-  return false;
-}
-
-} // namespace
-
 void CloseProgressWindow(bool Immediately) {
   if (!Current) return;
-  // A load that went through has nothing to show once it is done: the
-  // window goes by itself (the start-up goes on to the splash's end).
-  const bool CleanLoad = (Current->Mode & pwmLoading) && !(Current->Mode & pwmRefreshing) &&
-                         ProgressStatus != ProgressCancelled && !LogAsksToBeRead(*Current);
-  if (Immediately || CleanLoad) {
+  // Otherwise the window shows its finished state until the user's Ok (a
+  // load or save goes at once only when its preference says so).
+  if (Immediately) {
     ReleaseProgressWindow();
     return;
   }

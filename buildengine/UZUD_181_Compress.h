@@ -133,8 +133,8 @@ TFormInOutProgress* CurrentProgressWindow();
 void ShowProgressWindow(uint32_t Mode);
 void ShowLoadProgress();
 void ShowSaveProgress();
-// Immediately, or after a load whose log shows no error and no cancelled
-// step: the window goes at once. Otherwise it finishes and waits for Ok.
+// Immediately: the window goes at once. Otherwise it finishes and waits
+// for Ok.
 void CloseProgressWindow(bool Immediately);
 void ReleaseProgressWindow();
 void FinishProgressWindow();

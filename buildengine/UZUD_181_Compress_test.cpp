@@ -155,20 +155,21 @@ TEST_F(ProgressLog, FinishedBuildOffersTheLogAndWaitsForOk) {
   EXPECT_EQ(CurrentProgressWindow(), nullptr);
 }
 
-// The load's window goes by itself when its log holds nothing to read; an
-// error or a cancelled step keeps it open until Ok. The other modes always
-// wait.
-TEST_F(ProgressLog, ACleanLoadClosesItsWindowByItself) {
+// A finished window waits for Ok in every mode, a clean load's too (only
+// the caller's "at once", which a preference gives a load or save, closes
+// it without the user).
+TEST_F(ProgressLog, AFinishedWindowWaitsForOkUnlessClosedAtOnce) {
   struct TCase {
     uint32_t Mode;
     const char* Extra; // logged after the steps; "E" an error, "C" a cancel
-    bool Waits;
+    bool AtOnce;
   };
-  const TCase Cases[] = {{pwmLoading, "", false},   {pwmLoading, "E", true},
-                         {pwmLoading, "C", true},   {pwmSaving, "", true},
-                         {pwmRefreshing, "", true}, {pwmBuilding, "", true}};
+  const TCase Cases[] = {{pwmLoading, "", false},    {pwmLoading, "E", false},
+                         {pwmLoading, "C", false},   {pwmSaving, "", false},
+                         {pwmRefreshing, "", false}, {pwmBuilding, "", false},
+                         {pwmLoading, "", true},     {pwmSaving, "", true}};
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(std::to_string(C.Mode) + C.Extra);
+    SCOPED_TRACE(std::to_string(C.Mode) + C.Extra + (C.AtOnce ? " at once" : ""));
     V = TRecordingProgressView::TShared();
     ShowProgressWindow(C.Mode);
     ProgressLogLine(Str("Checking version"));
@@ -179,9 +180,9 @@ TEST_F(ProgressLog, ACleanLoadClosesItsWindowByItself) {
       MarkLogLineCancelled();
     else
       MarkLogLineCompleted();
-    CloseProgressWindow(false);
+    CloseProgressWindow(C.AtOnce);
     EXPECT_EQ(CurrentProgressWindow(), nullptr);
-    EXPECT_EQ(V.Waits, C.Waits ? 1 : 0);
+    EXPECT_EQ(V.Waits, C.AtOnce ? 0 : 1);
     EXPECT_TRUE(V.Closed);
     EXPECT_TRUE(V.MainEnabled);
   }

@@ -10,6 +10,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "text/Memory.h"
 #include "ui/main/form/UZUD_181_Splash.h"
+#include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -319,11 +320,13 @@ HWND OkButtonOf(HWND Window) {
   return B;
 }
 
-// The builder started on a project as the user starts it: a project that
-// reads cleanly closes its "Loading project file..." window by itself and
-// the splash goes after its least time, with nothing pressed; a project the
-// reader refuses keeps the window, with its error, until its Ok.
-TEST(SplashOfTheBuilder, AProjectReadAtStartClosesItsWindowAndTheSplashFollows) {
+// The builder started on a project as the user starts it: the "Loading
+// project file..." window waits in its finished state for its Ok (the
+// start-up and its splash wait with it), a clean read too, unless the
+// preference "Auto close open window" is on: then a clean read closes it
+// by itself and the splash goes after its least time, with nothing
+// pressed. A project the reader refuses shows its error first.
+TEST(SplashOfTheBuilder, AProjectReadAtStartWaitsForOkUnlessTheWindowClosesItself) {
   TWatchdog Dog(180000);
   InitTests();
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
@@ -356,8 +359,15 @@ TEST(SplashOfTheBuilder, AProjectReadAtStartClosesItsWindowAndTheSplashFollows) 
     WriteFile(Out, Bytes.data(), Got, &Got, nullptr);
     CloseHandle(Out);
   }
-  for (const bool Clean : {true, false}) {
-    SCOPED_TRACE(Clean ? "a clean read" : "a refused read");
+  enum TCase { cWaits, cAutoClose, cRefused };
+  for (const TCase Case : {cWaits, cAutoClose, cRefused}) {
+    const bool Clean = Case != cRefused;
+    SCOPED_TRACE(Case == cWaits       ? "a clean read"
+                 : Case == cAutoClose ? "a clean read, the window closing itself"
+                                      : "a refused read");
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
+    // The preference as the preferences window stores it.
+    if (Case == cAutoClose) WritePrefBool(Str("Info"), Str("AutoCloseOpenPrjWnd"), true);
     std::string Cmd = std::string("\"") + ZUD_BUILDER + "\" \"" + (Clean ? Good : Bad) + "\"";
     STARTUPINFOA Si{};
     Si.cb = sizeof Si;
@@ -394,6 +404,8 @@ TEST(SplashOfTheBuilder, AProjectReadAtStartClosesItsWindowAndTheSplashFollows) 
       ASSERT_NE(Box, nullptr) << "the reader's message";
       ASSERT_NE(OkButtonOf(Box), nullptr);
       PostMessageA(OkButtonOf(Box), BM_CLICK, 0, 0);
+    }
+    if (Case != cAutoClose) {
       HWND Load = nullptr;
       for (int I = 0; I < 100 && !OkButtonOf(Load); ++I) {
         Load = TitledWindow(Pid, "Loading project file...");
@@ -405,7 +417,7 @@ TEST(SplashOfTheBuilder, AProjectReadAtStartClosesItsWindowAndTheSplashFollows) 
       EXPECT_TRUE(SplashUp()) << "the start-up waits with it";
       PostMessageA(OkButtonOf(Load), BM_CLICK, 0, 0);
     }
-    // Gone by itself (or after the Ok), the splash after its least time.
+    // Gone after the Ok (or by itself), the splash after its least time.
     bool Done = false;
     for (int I = 0; I < 200 && !Done; ++I) {
       Done = !TitledWindow(Pid, "Loading project file...") && !SplashUp();
