@@ -121,7 +121,12 @@ void ConvertEnvironment(TConversionContext& C) {
   } else {
     WriteDefaultButtonLook(t, false);
     ConvertBackclothSwitch(t, false);
-    if (!ReadIniKey(t, Str("SUMMARY"), Str(keyText)).Empty()) ConvertSummaryText(t);
+    // Only a file of the older layout, whose page has no summary of its
+    // own: the default texts carry a "SUMMARY" text beside the page's, and
+    // moving it would replace the summary the project was saved with.
+    if (!ReadIniKey(t, Str("SUMMARY"), Str(keyText)).Empty() &&
+        ReadIniKey(t, Str(secPAGE_INST), Str(keyTextMemo)).Empty())
+      ConvertSummaryText(t);
   }
   ConvertIntroductionDialog(t);
   ConvertDialogSections(t, true);

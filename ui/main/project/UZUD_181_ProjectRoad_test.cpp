@@ -1182,6 +1182,41 @@ TEST_F(ProjectRoadTest, AnUneditedSaveAsKeepsTheProjectHelpByteForByte) {
   }
 }
 
+// A new project saved as it was made and the builder started again on the
+// saved file: every installer text is as it was, the ready page's summary
+// too (the default texts also carry a "SUMMARY" text, which a reload must
+// not move over the page's).
+TEST_F(ProjectRoadTest, ANewProjectReadBackHasTheTextsItWasSavedWith) {
+  const std::string Path = Dir + "\\new_saved.zud";
+  DeleteFileA(Path.c_str());
+  StartForm();
+  ASSERT_NE(F, nullptr);
+  const std::string Memo(ReadIniKey(PrjInfoText, Str("PAGE_INST"), Str("TextMemo")).View());
+  ASSERT_EQ(Memo.rfind("Setup type: ", 0), 0u) << Memo;
+  {
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = S(Path);
+      return true;
+    });
+    F->SaveAs1->Click();
+    Pump();
+  }
+  ASSERT_EQ(std::string(F->ProjectPath.View()), Path);
+  const std::string Saved(PrjInfoText.View());
+  FreeComponent(F);
+  F = nullptr;
+  StopBuilder();
+  StartForm(Path);
+  ASSERT_NE(F, nullptr);
+  ASSERT_EQ(std::string(F->ProjectPath.View()), Path);
+  EXPECT_EQ(std::string(ReadIniKey(PrjInfoText, Str("PAGE_INST"), Str("TextMemo")).View()), Memo);
+  EXPECT_TRUE(std::string(PrjInfoText.View()) == Saved) << "the texts differ after the reload";
+  EXPECT_FALSE(F->ProjectModified);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  DeleteFileA(Path.c_str());
+}
+
 } // namespace
 
 namespace {
