@@ -193,18 +193,24 @@ void TFormMain::ApplyLanguageListChanges(TMFldStream& NewList) {
   for (int32_t R = 0; R < L->RowCount(); ++R) {
     const Str Desc = L->GetStringByName(Str("Desc"), R);
     const Str Code = R == 0 ? DefCode : L->GetStringByName(Str("Code"), R);
-    if (Code.Empty() ? (R == 0 && Has(Str())) : Has(Code)) continue;
+    // A default language the catalogue has no code for (no name, or one it
+    // lacks) is no entry of the dialog: it cannot have been taken away.
+    if (R == 0 && Code.Empty()) {
+      PutBack(Label, Str());
+      continue;
+    }
+    if (Has(Code)) continue;
     if (R == 0) {
-      Str Name = GetProjectSetting(Str("DefaultLanguage"));
-      MsgWarning(Str("Warning"), Str("The language \"") + Name +
-                                     "\" is the current default\nlanguage so you can't remove it "
-                                     "now.\nYou should set another language as default\nbefore "
+      MsgWarning(Str("Warning"), Str("The language \"") +
+                                     QuoteMessageArg(GetProjectSetting(Str("DefaultLanguage"))) +
+                                     "\" is the current default|nlanguage so you can't remove it "
+                                     "now.|nYou should set another language as default|nbefore "
                                      "removing it from the project.");
       PutBack(Label, Str());
     } else if (MsgWarnOkCancel(Str("Warning"),
-                               Str("If you delete the language \"") + Desc +
+                               Str("If you delete the language \"") + QuoteMessageArg(Desc) +
                                    "\" you will delete all the text you have written for "
-                                   "it!.\nDo you want to delete it?")) {
+                                   "it!.|nDo you want to delete it?")) {
       RemoveLanguageTextsEverywhere(Code);
     } else {
       PutBack(Desc, Code);
@@ -230,9 +236,9 @@ void TFormMain::RemoveLanguage(const Str& Code) {
   Str Name;
   GetLanguageNameByCode(Code, Name);
   if (Name.Empty()) Name = Code;
-  if (!MsgWarnOkCancel(Str("Warning"), Str("If you delete the language \"") + Name +
+  if (!MsgWarnOkCancel(Str("Warning"), Str("If you delete the language \"") + QuoteMessageArg(Name) +
                                            "\" you will delete all the text you have written "
-                                           "for it!.\nDo you want to delete it?"))
+                                           "for it!.|nDo you want to delete it?"))
     return;
   SetModified(true);
   RemoveLanguageTextsEverywhere(Code);
@@ -249,12 +255,12 @@ void TFormMain::AskMakeDefaultLanguage(const Str& Code) {
   GetLanguageNameByCode(Code, Name);
   if (Name.Empty()) Name = Code;
   if (MsgAskYesNo(Str("Default language"),
-                  Str("The '") + Name +
-                      "' language will become the default language.\nAll the current default "
-                      "text (as well as the language\ndependant custom variables contents) will "
-                      "be assigned\nto the '" +
-                      GetProjectSetting(Str("DefaultLanguage")) +
-                      "' language.\n\nDo you want to continue ?"))
+                  Str("The '") + QuoteMessageArg(Name) +
+                      "' language will become the default language.|nAll the current default "
+                      "text (as well as the language|ndependant custom variables contents) will "
+                      "be assigned|nto the '" +
+                      QuoteMessageArg(GetProjectSetting(Str("DefaultLanguage"))) +
+                      "' language.|n|nDo you want to continue ?"))
     MakeLanguageDefault(Code);
 }
 

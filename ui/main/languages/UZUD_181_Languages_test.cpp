@@ -522,6 +522,40 @@ TEST_F(LanguagesForm, StoredListIsCheckedAndUnknownLanguagesKept) {
   EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 3);
 }
 
+// A default language without a name (its tab reads "Default ()"), as the
+// sample project has it: adding German removes nothing, so nothing is
+// asked, and the default stays the first language. A named default that
+// is unchecked is named in the warning, whose lines break where the text
+// says "|n".
+TEST_F(LanguagesForm, ADefaultWithoutANameStaysWhenALanguageIsAdded) {
+  SetProjectSetting(Str("DefaultLanguage"), Str());
+  F->SetProjectLanguages(*Info_ProjectLangs.Stream);
+  ASSERT_EQ(Langs(), "Default ()/;");
+  {
+    VclTest::TScriptService S; // no message at all
+    Choose({"DE"});
+    F->Editsetuplanguages1Click(nullptr);
+  }
+  EXPECT_EQ(Langs(), "Default ()/;German/DE;");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 2);
+
+  SetProjectSetting(Str("DefaultLanguage"), Str("English"));
+  F->SetProjectLanguages(*Info_ProjectLangs.Stream);
+  {
+    VclTest::TScriptService S;
+    S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+      EXPECT_EQ(std::string(T.View()),
+                "The language \"English\" is the current default\r\nlanguage so you can't "
+                "remove it now.\r\nYou should set another language as default\r\nbefore "
+                "removing it from the project.");
+      return 1;
+    });
+    Choose({"DE"});
+    F->Editsetuplanguages1Click(nullptr);
+  }
+  EXPECT_EQ(Langs(), "Default (English)/;German/DE;");
+}
+
 // The current default's code unknown (its name is not in the catalogue):
 // its texts would have no key to go to, so nothing moves.
 TEST_F(LanguagesForm, UnknownCurrentDefaultRefusesTheChange) {
