@@ -434,20 +434,6 @@ void SwapInDoc(TInfoTextDoc& D, const Str& OldCode, const Str& NewCode,
 // Copies
 // ======================================================================
 
-void CopyInfoTextKey(Str& Source, Str& Target, const Str& Section, const Str& Key,
-                     const Str& SourceLanguage, const Str& TargetLanguage, uint32_t& Flags) {
-  TTextPair p(Source, Target);
-  CopyKey(p.S(), p.T(), Section, Key, SourceLanguage, TargetLanguage, Flags);
-  p.Finish();
-}
-
-void CopyFontLook(Str& Source, Str& Target, const Str& Section, const Str& Name,
-                  const Str& SourceLanguage, const Str& TargetLanguage, uint32_t Flags) {
-  TTextPair p(Source, Target);
-  CopyLook(p.S(), p.T(), Section, Name, SourceLanguage, TargetLanguage, Flags);
-  p.Finish();
-}
-
 void CopyFontLooks(Str& Source, Str& Target, const Str& SourceLanguage, const Str& TargetLanguage,
                    uint32_t Flags) {
   TTextPair p(Source, Target);
@@ -460,15 +446,6 @@ void ExtractInfoTextGroups(Str& Source, Str& Target, const Str& SourceLanguage,
   TTextPair p(Source, Target);
   ExtractGroups(p.S(), p.T(), SourceLanguage, TargetLanguage, Flags);
   p.Finish();
-}
-
-void CopyItemTableTexts(Str& Source, Str& Target, const Str& SourceLanguage,
-                        const Str& TargetLanguage, uint32_t Flags) {
-  std::vector<TSlotRow> refresh;
-  TTextPair p(Source, Target);
-  CopyTableTexts(p.S(), p.T(), SourceLanguage, TargetLanguage, Flags, refresh);
-  p.Finish();
-  RefreshRows(refresh);
 }
 
 void CopyAllInfoTexts(Str& Source, Str& Target, const Str& SourceLanguage,
@@ -513,21 +490,6 @@ void SwapMainLanguageInRow(Str& Text, const Str& OldCode, const Str& NewCode) {
   TInfoTextDoc d(Text);
   SwapInDoc(d, OldCode, NewCode, none);
   if (d.Modified()) Text = d.Text();
-}
-
-void SwapMainLanguageInTable(TMainStream_Info& Table, const Str& OldCode, const Str& NewCode) {
-  if (!Table.Stream) return;
-  int32_t f = Table.Stream->FieldIndexByName("@FLD@Strings");
-  if (f < 0) return;
-  for (int32_t row = 0; row < Table.Stream->RowCount(); ++row) {
-    Str cell = Table.Stream->GetString(f, row);
-    if (cell.Empty()) continue;
-    // A row's own strings hold none of the item tables' sections.
-    std::vector<TSlotRow> none;
-    TInfoTextDoc d(cell);
-    SwapInDoc(d, OldCode, NewCode, none);
-    if (d.Modified()) Table.Stream->SetString(f, row, d.Text());
-  }
 }
 
 namespace {

@@ -91,13 +91,6 @@ extern const char* const ExportRtfButtons[3];
 void ForEachInfoGroupKey(uint32_t Flags,
                          const std::function<void(const char* Section, const char* Key)>& Visit);
 
-// One language variant of one key (Flags by reference: the answer to the
-// rich-text question holds for the rest of a walk).
-void CopyInfoTextKey(Str& Source, Str& Target, const Str& Section, const Str& Key,
-                     const Str& SourceLanguage, const Str& TargetLanguage, uint32_t& Flags);
-// The font sub-keys of one visual property (key "VPS_" + Name).
-void CopyFontLook(Str& Source, Str& Target, const Str& Section, const Str& Name,
-                  const Str& SourceLanguage, const Str& TargetLanguage, uint32_t Flags);
 // The nine font looks, after the adjustment of flag 0x8.
 void CopyFontLooks(Str& Source, Str& Target, const Str& SourceLanguage,
                    const Str& TargetLanguage, uint32_t Flags);
@@ -105,10 +98,6 @@ void CopyFontLooks(Str& Source, Str& Target, const Str& SourceLanguage,
 // flag word for the whole walk.
 void ExtractInfoTextGroups(Str& Source, Str& Target, const Str& SourceLanguage,
                            const Str& TargetLanguage, uint32_t Flags);
-// The texts of item-table rows kept in the installer texts (flag 0x2
-// added); every id-slot row's text field follows the project text.
-void CopyItemTableTexts(Str& Source, Str& Target, const Str& SourceLanguage,
-                        const Str& TargetLanguage, uint32_t Flags);
 // GLOBAL FormTitle, the groups, the item-table texts (and the font looks).
 void CopyAllInfoTexts(Str& Source, Str& Target, const Str& SourceLanguage,
                       const Str& TargetLanguage, uint32_t Flags);
@@ -123,17 +112,6 @@ void SwapMainLanguage(Str& Text, const Str& OldCode, const Str& NewCode);
 // project text (done once, not once per row).
 void RemoveLanguageTextsInRow(Str& Text, const Str& Code);
 void SwapMainLanguageInRow(Str& Text, const Str& OldCode, const Str& NewCode);
-// SwapMainLanguage on the @FLD@Strings cell of every row (tables without
-// the field are left alone).
-void SwapMainLanguageInTable(TMainStream_Info& Table, const Str& OldCode, const Str& NewCode);
-// Names the main window and the panels call them by.
-inline void SwapDefaultLanguage(Str& Text, const Str& OldCode, const Str& NewCode) {
-  SwapMainLanguage(Text, OldCode, NewCode);
-}
-inline void SwapDefaultLanguageInTable(TMainStream_Info& Table, const Str& OldCode,
-                                       const Str& NewCode) {
-  SwapMainLanguageInTable(Table, OldCode, NewCode);
-}
 
 // Every key of every section of a copy of Text: Callback(Section, BaseKey,
 // LanguageCode, User), BaseKey without its "^" suffix, LanguageCode the

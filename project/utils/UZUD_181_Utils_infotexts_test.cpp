@@ -257,26 +257,15 @@ TEST_F(InfoTexts, SwapMainLanguageExchangesTheNeutralTextsAndFontLooks) {
          "swap");
 }
 
-TEST_F(InfoTexts, SwapInTableChangesEachRowsStrings) {
-  TMainStream_Info table;
-  CreateItemTable(table, ColumnDef_AdditionalCabs, nullptr, citNoModifiedMark);
-  int32_t f = table.Stream->FieldIndexByName("@FLD@Strings");
-  ASSERT_GE(f, 0);
-  table.Stream->AddRecord(nullptr);
-  table.Stream->AddRecord(nullptr);
+TEST_F(InfoTexts, SwapInRowChangesTheRowsOwnStrings) {
+  // A row's own strings: the default-language change swaps them row by row.
   Str cell;
   Fill(cell, {{"DLG_URLERROR", "Text", "Failed"}, {"DLG_URLERROR", "Text^DE", "Fehler"}});
-  table.Stream->SetString(f, 0, cell);
-  SwapMainLanguageInTable(table, "EN", "DE");
-  Expect(table.Stream->GetString(f, 0),
-         {{"DLG_URLERROR", "Text", "Fehler"}, {"DLG_URLERROR", "Text^EN", "Failed"}}, "row 0");
-  EXPECT_TRUE(table.Stream->GetString(f, 1).Empty());
-
-  TMainStream_Info noStrings;
-  CreateItemTable(noStrings, ColumnDef_Paths, nullptr, citNoModifiedMark);
-  SwapMainLanguageInTable(noStrings, "EN", "DE"); // no field: nothing to do
-  FreeItemTable(noStrings);
-  FreeItemTable(table);
+  SwapMainLanguageInRow(cell, "EN", "DE");
+  Expect(cell, {{"DLG_URLERROR", "Text", "Fehler"}, {"DLG_URLERROR", "Text^EN", "Failed"}}, "row");
+  Str empty;
+  SwapMainLanguageInRow(empty, "EN", "DE");
+  EXPECT_TRUE(empty.Empty());
 }
 
 TEST_F(InfoTexts, ForEachInfoKeySplitsTheLanguage) {
