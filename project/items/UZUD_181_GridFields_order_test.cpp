@@ -666,15 +666,12 @@ TEST(FieldMaps, ItemTextsBetweenRowsAndLines) {
   values[0] = Str();
   EXPECT_EQ(AppendNameValueDesc(p, values, 3), -1); // empty first value
   values[0] = Str("NEW");
-  EXPECT_EQ(AppendRowValues(p, values, 3), 2);
+  EXPECT_EQ(AppendNameValueDesc(p, values, 3), 2);
   Str lines;
   FillStringsFromTable(
       p, lines, MapNameValue, 0, [](const TMFldStream&, int32_t R) { return R != 1; }, 1);
   EXPECT_EQ(lines, Str("APP\x02"
                        "C:\\App\r\nNEW\x02x"));
-  EXPECT_EQ(FindStringIndex(Str("new"), lines, 0), 1);
-  EXPECT_EQ(FindStringIndex(Str("c:\\app"), lines, 1), 0);
-  EXPECT_EQ(FindStringIndex(Str("zz"), lines, 0), -1);
   Str found;
   LookupField(p, Str("Name"), Str("Desc"), found, Str("APP"));
   EXPECT_EQ(found, Str("main"));
@@ -685,6 +682,36 @@ TEST(FieldMaps, ItemTextsBetweenRowsAndLines) {
   EXPECT_EQ(copy.RowCount(), 3);
   FreeItemTable(paths);
   FreeItemTable(langs);
+}
+
+// The named maps put each item of a text into its own field, at the row
+// asked for; items the text lacks leave their fields empty.
+TEST(FieldMaps, RowsFromItemTextsByNamedMaps) {
+  TMFldStream t;
+  for (const char* n : {"Name", "Value", "Desc", "Mode", "Code"}) t.AddField(Str(n), ftString);
+  EXPECT_EQ(AppendRowWithText(t, Str("B\x02vb\x02" "db")), 0);
+  EXPECT_EQ(InsertRowWithText(t, 0, Str("A\x02va")), 0);
+  EXPECT_EQ(AppendRowFromText(t, MapNameValue, 1, Str("C\x02vc\x02" "not mapped")), 2);
+  EXPECT_EQ(InsertRowFromText(t, MapNameValue, 1, Str("X\x02vx"), 1), 1);
+  Str text, all;
+  for (int32_t r = 0; r < t.RowCount(); ++r) {
+    RowToItemText(t, MapNameValueDesc, 2, text, r);
+    all += text + "|";
+  }
+  EXPECT_EQ(all, Str("A\x02va\x02|X\x02vx\x02|B\x02vb\x02" "db|C\x02vc\x02|"));
+  RowToNameValue(t, 2, text);
+  EXPECT_EQ(text, Str("B\x02vb"));
+  t.SetString(t.FieldIndexByName(Str("Code")), 2, Str("1033"));
+  LangRowToText(t, 2, text);
+  EXPECT_EQ(text, Str("db\x02" "1033"));
+
+  FillTableFromLinesNM(t, Str("N1\x02x\x02M1\r\nN2"));
+  ASSERT_EQ(t.RowCount(), 2);
+  EXPECT_EQ(t.GetStringByName(Str("Mode"), 0), Str("M1"));
+  EXPECT_TRUE(t.GetStringByName(Str("Value"), 0).Empty()); // the map's gap
+  EXPECT_EQ(t.GetStringByName(Str("Name"), 1), Str("N2"));
+  EXPECT_TRUE(HasFieldName(Str("Mode"), t));
+  EXPECT_FALSE(HasFieldName(Str("mode"), t)); // the exact name only
 }
 
 TEST(FieldMaps, KindsStateAndLines) {
@@ -722,7 +749,7 @@ TEST(FieldMaps, KindsStateAndLines) {
   EXPECT_EQ(lines, Str("one\r\nTwo"));
 }
 
-TEST(FieldMaps, ProjectLanguagesAndListLines) {
+TEST(FieldMaps, ProjectLanguages) {
   TProject p;
   TMFldStream& langs = *Info_ProjectLangs.Stream;
   for (const char* code : {"1033", "1040"}) {
@@ -738,15 +765,8 @@ TEST(FieldMaps, ProjectLanguagesAndListLines) {
   EXPECT_EQ(code, Str("1040"));
   GetLanguageCodeAt(2, code);
   EXPECT_TRUE(code.Empty());
-  EXPECT_EQ(GetLanguageNameAt(0), Str("1033"));
-  EXPECT_EQ(FindTableRowByField(langs, Str("Desc"), Str("lang 1040")), 1);
-  EXPECT_EQ(FindTableRowByField(langs, Str("Desc"), Str("lang")), -1);
-
-  Str list;
-  AppendListLine(list, Str("a"), Str(), Str("c"));
-  AppendListLine(list, Str("a"), Str(), Str("c")); // no search: twice
-  EXPECT_EQ(list, Str("a\x02\x02" "c\r\na\x02\x02" "c"));
-  EXPECT_EQ(FindStringIndex(Str("C"), list, 2), 0);
+  EXPECT_EQ(FindRowByFieldName(langs, Str("Desc"), Str("lang 1040")), 1);
+  EXPECT_EQ(FindRowByFieldName(langs, Str("Desc"), Str("lang")), -1);
 }
 
 TEST(FieldMaps, PagesAndImageInfo) {
@@ -777,7 +797,7 @@ TEST(FieldMaps, PagesAndImageInfo) {
     kind = K;
     Text = Str(O && Mask == 0x1FFFFFFF ? "described" : "wrong");
   };
-  CheckAllRowsFlags(Info_Images);
+  RefreshImageInfo(Info_Images, i);
   DescribeRowImage = nullptr;
   EXPECT_EQ(img.GetStringByName(Str("IMGINFO"), i), Str("described"));
   EXPECT_EQ(kind, DetectImageType(gif, int32_t(sizeof gif)));

@@ -265,26 +265,6 @@ void FillStringsFromTable(const TMFldStream& Table, Str& Strings, const TMapFld*
     Strings = text;
 }
 
-void FillStringsDescCode(const TMFldStream& Table, Str& Strings) {
-  FillStringsFromTable(Table, Strings, MapDescEmptyCode, 0, nullptr, 2);
-}
-
-void FillStringsFromColumn(const TMFldStream& Table, Str& Strings, int32_t Field, uint32_t) {
-  std::vector<Str> lines;
-  for (int32_t r = 0; r < Table.RowCount(); ++r) lines.push_back(CellText(Table, Field, r));
-  Strings = JoinLines(lines);
-}
-
-int32_t FindStringIndex(const Str& Text, const Str& Strings, int32_t Item) {
-  std::vector<Str> lines = SplitLines(Strings);
-  Str part;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    GetItem02(lines[i], Item, part);
-    if (gridfields::SameName(part, Text)) return int32_t(i);
-  }
-  return -1;
-}
-
 int32_t FindLine(const Str& Text, const Str& Lines) {
   std::vector<Str> lines = SplitLines(Lines);
   for (size_t i = 0; i < lines.size(); ++i)
@@ -316,15 +296,6 @@ bool HasFieldName(const Str& Name, const TMFldStream& Table) {
   return false;
 }
 
-void AppendListLine(Str& List, const Str& First, const Str& Second, const Str& Third) {
-  if (!List.Empty()) List += "\r\n";
-  List += First;
-  List += '\x02';
-  List += Second;
-  List += '\x02';
-  List += Third;
-}
-
 // ---- Fields ----
 
 int32_t SetRowStateFlags(TMFldStream& Table, int32_t Row, int32_t Flags) {
@@ -350,29 +321,6 @@ void LookupField(const TMFldStream& Table, const Str& KeyField, const Str& Value
                  const Str& Key) {
   int32_t r = FindRowByFieldName(Table, KeyField, Key);
   Text = r >= 0 ? CellText(Table, Table.FieldIndexByName(ValueField), r) : Str();
-}
-
-namespace {
-int32_t ComparePathCellsWith(const void* A, const void* B, uint32_t Options) {
-  Str a, b;
-  char* pa;
-  char* pb;
-  std::memcpy(&pa, A, sizeof pa);
-  std::memcpy(&pb, B, sizeof pb);
-  Str::AddRef(pa);
-  Str::AddRef(pb);
-  a.Attach(pa);
-  b.Attach(pb);
-  return ComparePaths(a, b, Options);
-}
-} // namespace
-
-int32_t ComparePathsAsc(const void* A, const void* B, int32_t, uint32_t, int32_t) {
-  return ComparePathCellsWith(A, B, 0);
-}
-
-int32_t ComparePathsFolded(const void* A, const void* B, int32_t, uint32_t, int32_t) {
-  return ComparePathCellsWith(A, B, 0x8000);
 }
 
 // ---- Kinds of the main item tables ----
@@ -583,9 +531,4 @@ void RefreshImageInfo(TMainStream_Info& Table, int32_t Row) {
     DescribeRowImage(GetRowObject(t, t.FieldIndexByName(kDIB()), Row),
                      t.GetInteger(t.FieldIndexByName(kMaskColour()), Row), kind, text);
   t.SetString(t.FieldIndexByName(kImgInfo()), Row, text);
-}
-
-void RefreshAllImageInfo(TMainStream_Info& Table) {
-  if (!Table.Stream) return;
-  for (int32_t r = 0; r < Table.Stream->RowCount(); ++r) RefreshImageInfo(Table, r);
 }

@@ -54,18 +54,7 @@ void CopyMappedRows(const TMFldStream& Source, TMFldStream& Target, const TMapFl
                     uint32_t Flags, int32_t Count);
 void CopyNameValueDesc(const TMFldStream& Source, TMFldStream& Target);
 
-// Names under which the other layers call them.
-inline void RecordToText(const TMFldStream& Table, const TMapFld* Map, int32_t Count, Str& Text,
-                         int32_t Row) {
-  RowToItemText(Table, Map, Count, Text, Row);
-}
-inline int32_t AppendRecordFromText(TMFldStream& Table, const TMapFld* Map, int32_t Count,
-                                    const Str& Text) {
-  return AppendRowFromText(Table, Map, Count, Text);
-}
-inline int32_t AppendRowValues(TMFldStream& Table, const Str* Values, int32_t Count) {
-  return AppendNameValueDesc(Table, Values, Count);
-}
+// The name under which the other layers call it.
 inline void AppendTableRows(const TMFldStream& Source, TMFldStream& Target) {
   CopyNameValueDesc(Source, Target);
 }
@@ -86,48 +75,25 @@ using TRowFilter = std::function<bool(const TMFldStream& Table, int32_t Row)>;
 void FillStringsFromTable(const TMFldStream& Table, Str& Strings, const TMapFld* Map,
                           uint32_t Flags, const TRowFilter& Filter, int32_t Count,
                           int32_t First = 0, int32_t Step = 1);
-void FillStringsDescCode(const TMFldStream& Table, Str& Strings);
-void FillStringsFromColumn(const TMFldStream& Table, Str& Strings, int32_t Field, uint32_t Flags);
-// Line whose item Item (0x02 items) equals Text in either case; -1 when none.
-int32_t FindStringIndex(const Str& Text, const Str& Strings, int32_t Item);
-inline int32_t IndexOfExpanded(const Str& Text, const Str& Strings, int32_t Item) {
-  return FindStringIndex(Text, Strings, Item);
-}
 int32_t FindLine(const Str& Text, const Str& Lines);
 bool RemoveLine(const Str& Text, Str& Lines);
 // Inserts NewLine at line At (-1: the end) unless a line equals Text.
 bool AddLineIfMissing(const Str& Text, const Str& NewLine, int32_t At, Str& Lines);
 bool HasFieldName(const Str& Name, const TMFldStream& Table); // exact name
-// Appends the line First 0x02 Second 0x02 Third to a CR LF list, without
-// looking for an equal line.
-void AppendListLine(Str& List, const Str& First, const Str& Second, const Str& Third);
 
 // ---- Fields ----
 // The low byte of @FLD@State := Flags; the new value (0 without the field).
 int32_t SetRowStateFlags(TMFldStream& Table, int32_t Row, int32_t Flags);
 int32_t FindRowByValue(const TMFldStream& Table, int32_t Field, const Str& Text);
 int32_t FindRowByFieldName(const TMFldStream& Table, const Str& FieldName, const Str& Text);
-inline int32_t FindTableRowByField(const TMFldStream& Table, const Str& FieldName,
-                                   const Str& Value) {
-  return FindRowByFieldName(Table, FieldName, Value);
-}
 void LookupField(const TMFldStream& Table, const Str& KeyField, const Str& ValueField, Str& Text,
                  const Str& Key);
-// Comparators of string cells in the library's path order.
-int32_t ComparePathsAsc(const void* A, const void* B, int32_t SizeA, uint32_t Flags, int32_t SizeB);
-int32_t ComparePathsFolded(const void* A, const void* B, int32_t SizeA, uint32_t Flags,
-                           int32_t SizeB);
 
 // ---- Project languages (Info_ProjectLangs) ----
 // A row of the project languages has this Code (either case).
 bool IsProjectLanguage(const Str& Code);
 // The Code of row Row of the project languages; empty outside the rows.
 void GetLanguageCodeAt(int32_t Row, Str& Code);
-inline Str GetLanguageNameAt(int32_t Row) {
-  Str code;
-  GetLanguageCodeAt(Row, code);
-  return code;
-}
 
 // ---- Kinds of the main item tables ----
 // 1 files, 2 temporary files, 3 shortcuts, 4 registry values, 5 executions,
@@ -157,10 +123,3 @@ extern bool FolderPageOn; // PAGE_FLDR is in the page list
 extern std::function<void(const TRowObject& Image, int32_t MaskColour, int32_t Kind, Str& Text)>
     DescribeRowImage;
 void RefreshImageInfo(TMainStream_Info& Table, int32_t Row);
-void RefreshAllImageInfo(TMainStream_Info& Table);
-inline void UpdateImageInfo(TMainStream_Info& Table, int32_t Row) {
-  RefreshImageInfo(Table, Row);
-}
-inline void CheckAllRowsFlags(TMainStream_Info& Table) {
-  RefreshAllImageInfo(Table);
-}
