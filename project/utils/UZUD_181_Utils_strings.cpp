@@ -12,10 +12,6 @@
 #include "tables/MemObj.h"
 #include "text/Strut.h"
 
-#ifdef ReplaceText // brought in by the Windows headers above
-#undef ReplaceText
-#endif
-
 namespace {
 
 using sv = std::string_view;
@@ -179,10 +175,6 @@ void SplitCaretReference(const Str& Ref, Str& A, Str& B, Str& C) {
   Item(inner, 3, TknCaret(), C);
 }
 
-void MakeFormatReference(const Str& Name, Str& Ref) {
-  Ref = VarOpenDelimiter + ".\"%." + Name + VarCloseDelimiter;
-}
-
 void MakeAddCabName(int32_t N, Str& Name) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "@@@ADDCAB%d", static_cast<int>(N));
@@ -264,35 +256,6 @@ void ApplyCurrentDelimiters(Str& Text) {
   ReplaceDelimiterPairs(Text, open, close, VarOpenDelimiter, VarCloseDelimiter);
 }
 
-int32_t ReplaceCurrentDelimiters(Str& Text, const Str& NewOpen, const Str& NewClose, Str* Other) {
-  return ReplaceDelimiterPairs(Text, VarOpenDelimiter, VarCloseDelimiter, NewOpen, NewClose, Other);
-}
-
-bool RenameReferencesInText(Str& Text, const Str& OldName, const Str& NewName, const Str& Open,
-                            const Str& Close, Str* Other) {
-  bool found = false;
-  int32_t from = 0;
-  TEnclosedSection sec;
-  while (from < Text.Length() && FindEnclosed(Text, from, -1, Open, Close, 0, sec) >= 0) {
-    Str name(Text.c_str() + sec.ContentStart, sec.ContentLength);
-    TakeModifierPrefix(name);
-    if (!SameStrEx(name, OldName, 0x04)) {
-      from = sec.SectionStart + sec.SectionLength;
-      continue;
-    }
-    found = true;
-    if (NewName.Empty()) {
-      EditBoth(Text, Other, sec.SectionStart, sec.SectionLength, Str());
-      from = sec.SectionStart;
-    } else {
-      int32_t namePos = sec.ContentStart + sec.ContentLength - name.Length();
-      EditBoth(Text, Other, namePos, name.Length(), NewName);
-      from = sec.SectionStart + sec.SectionLength - name.Length() + NewName.Length();
-    }
-  }
-  return found;
-}
-
 void Add3264Tokens(Str& Text, uint32_t Flags) {
   Str tokens;
   if (Flags & 2) tokens += "\x1E" "64";
@@ -315,11 +278,6 @@ void Add3264KeyTokens(Str& S, uint32_t Flags) {
 // ============================================================================
 // Plain text helpers
 // ============================================================================
-
-void ReplaceText(Str& S, const Str& Old, const Str& New) {
-  if (Old.Empty()) return;
-  ReplaceAllStr(S, 0, -1, Old, New, 2);
-}
 
 void SubStr(const Str& S, int32_t Start, int32_t Count, Str& Result) {
   Str r;
@@ -553,22 +511,6 @@ void RegFileToEntries(const Str& Text, Str& Entries) {
 
 void GetProgramFilePath(const Str& Name, Str& Path) {
   CombinePath(ProgramDataFolder, Name, 0x100, Path);
-}
-
-void GetGalleryThemesFolder(Str& Path) {
-  GetProgramFilePath(Str("Gallery\\Themes"), Path);
-}
-
-void GetGalleryGroupsFolder(Str& Path) {
-  GetProgramFilePath(Str("Gallery\\Groups"), Path);
-}
-
-void GetGalleryTextFolder(Str& Path) {
-  GetProgramFilePath(Str("Gallery\\Text"), Path);
-}
-
-void GetExamplesFolder(Str& Path) {
-  GetProgramFilePath(Str("Examples"), Path);
 }
 
 // ============================================================================

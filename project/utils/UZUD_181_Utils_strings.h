@@ -29,9 +29,6 @@ void DefaultOpenDelimiter(const Str& Value, Str& Result);
 void DefaultCloseDelimiter(const Str& Value, Str& Result);
 // Both equal the current delimiters byte for byte.
 bool IsCurrentDelimiterPair(const Str& Open, const Str& Close);
-inline bool DelimitersDiffer(const Str& Open, const Str& Close) {
-  return !IsCurrentDelimiterPair(Open, Close);
-}
 
 // What the variable-delimiter dialog says of a new pair.
 enum TDelimiterCheck : int32_t {
@@ -49,12 +46,6 @@ void MakeCaretKey(const Str& A, const Str& B, Str& S);
 void MakeCaretReference(const Str& A, const Str& B, Str& Ref);
 // The delimiters stripped, then items 1, 2 and 3 of the "^" list.
 void SplitCaretReference(const Str& Ref, Str& A, Str& B, Str& C);
-// Opening delimiter + ".\"%." + Name + closing delimiter: the reference to
-// an environment string.
-void MakeFormatReference(const Str& Name, Str& Ref);
-inline void WrapAsEnvironmentString(const Str& Name, Str& Ref) {
-  MakeFormatReference(Name, Ref);
-}
 // "@@@ADDCAB" + N.
 void MakeAddCabName(int32_t N, Str& Name);
 
@@ -75,22 +66,6 @@ int32_t ReplaceDelimiterPairs(Str& Text, const Str& OldOpen, const Str& OldClose
                               const Str& NewOpen, const Str& NewClose, Str* Other = nullptr);
 // Pairs « ... » become pairs of the current delimiters (when those differ).
 void ApplyCurrentDelimiters(Str& Text);
-// Pairs of the current delimiters become NewOpen ... NewClose.
-int32_t ReplaceCurrentDelimiters(Str& Text, const Str& NewOpen, const Str& NewClose,
-                                 Str* Other = nullptr);
-inline int32_t ReplaceVariableDelimiterPairs(Str& Text, const Str& NewOpen, const Str& NewClose,
-                                             Str* Other = nullptr) {
-  return ReplaceCurrentDelimiters(Text, NewOpen, NewClose, Other);
-}
-// Each reference Open ... Close whose name (behind its modifiers) is OldName
-// gets NewName, keeping its modifiers; without NewName the whole reference
-// goes. Other, when given, is edited alike where it holds the same bytes.
-bool RenameReferencesInText(Str& Text, const Str& OldName, const Str& NewName, const Str& Open,
-                            const Str& Close, Str* Other = nullptr);
-inline bool RemoveVariableReferencesInText(Str& Text, const Str& Name, const Str& NewName,
-                                           Str* Other, const Str& Open, const Str& Close) {
-  return RenameReferencesInText(Text, Name, NewName, Open, Close, Other);
-}
 
 // Byte 0x1E and "64" (Flags bit 1), then 0x1E and "32" (bit 0), put at the
 // end of the inner text of every reference of Text.
@@ -101,20 +76,11 @@ void Add3264KeyTokens(Str& S, uint32_t Flags);
 
 // ---- Plain text helpers ----
 
-// Every occurrence, letters in either case. (The common dialogs' macro of
-// the same name must not rename it where the Windows headers come first.)
-#ifdef ReplaceText
-#undef ReplaceText
-#endif
-void ReplaceText(Str& S, const Str& Old, const Str& New);
 void SubStr(const Str& S, int32_t Start, int32_t Count, Str& Result);
 
 // Token items.
 void TakeItem02(Str& List, Str& Item); // item 0 of a 0x02 list, removed
 void GetItem02(const Str& List, int32_t N, Str& Item);
-inline void GetTokenItemOf(const Str& List, int32_t N, Str& Item) {
-  GetItem02(List, N, Item);
-}
 void GetFirstListItem(Str& List, Str& Item); // item 0 of a ";" list, removed
 void GetCaretItem(const Str& Text, int32_t N, Str& Item);
 void GetLineItem(const Str& Text, int32_t N, Str& Item);
@@ -150,9 +116,6 @@ void ParseRegValue(Str& Data, Str& Type);
 // One entry line per value of every key of a registry export:
 // "Key=" k 0x04 "Name=" n 0x04 "Type=" t 0x04 "Data=" d 0x04 CR LF.
 void RegFileToEntries(const Str& Text, Str& Entries);
-inline void RegFileToRecords(const Str& Text, Str& Entries) {
-  RegFileToEntries(Text, Entries);
-}
 
 // ---- The builder's own files ----
 
@@ -160,11 +123,6 @@ inline void RegFileToRecords(const Str& Text, Str& Entries) {
 // main window): Init\Default.ifn, Init\Languages.ifn ... Empty for a Name
 // with a root of its own.
 void GetProgramFilePath(const Str& Name, Str& Path);
-// The galleries and the examples below the program data folder.
-void GetGalleryThemesFolder(Str& Path);
-void GetGalleryGroupsFolder(Str& Path);
-void GetGalleryTextFolder(Str& Path);
-void GetExamplesFolder(Str& Path);
 #ifdef _WIN32
 // The whole file; empty when it cannot be opened.
 void ReadTextFile(const Str& Path, Str& Text);

@@ -163,10 +163,6 @@ TEST(References, BuildersUseCurrentDelimiters) {
   WrapInVariableDelimiters(Str("X"), r);
   EXPECT_EQ(S(r), "\xABX\xBB");
   DelimiterScope d("<%", "%>");
-  MakeFormatReference(Str("PATH"), r);
-  EXPECT_EQ(S(r), "<%.\"%.PATH%>");
-  WrapAsEnvironmentString(Str("TMP"), r);
-  EXPECT_EQ(S(r), "<%.\"%.TMP%>");
   MakeCaretReference(Str("a"), Str("b"), r);
   EXPECT_EQ(S(r), "<%^a^b%>");
   Str a, b, c;
@@ -180,7 +176,7 @@ TEST(References, BuildersUseCurrentDelimiters) {
   EXPECT_TRUE(HasVariableDelimiter(Str("a%>")));
   EXPECT_FALSE(HasVariableDelimiter(Str("\xAB" "a\xBB")));
   EXPECT_TRUE(IsCurrentDelimiterPair(Str("<%"), Str("%>")));
-  EXPECT_TRUE(DelimitersDiffer(Str("<%"), Str("%")));
+  EXPECT_FALSE(IsCurrentDelimiterPair(Str("<%"), Str("%")));
 
   Str m("name");
   AddModifiers(m, Str("EF"));
@@ -221,10 +217,6 @@ TEST(References, ReplaceDelimiterPairs) {
   EXPECT_EQ(ReplaceDelimiterPairs(t, Str("%%"), Str("%"), Str("<"), Str(">"), &other), 2);
   EXPECT_EQ(S(t), "a <x> b <y>");
   EXPECT_EQ(S(other), "a <x> b <y>");
-  Str r("%%Old% %%%"), rp = r;
-  EXPECT_TRUE(RenameReferencesInText(r, Str("old"), Str("N"), Str("%%"), Str("%"), &rp));
-  EXPECT_EQ(S(r), "%%N% %%%");
-  EXPECT_EQ(S(rp), "%%N% %%%");
 }
 
 // The parallel text gets each edit only where it has the same bytes at the
@@ -238,40 +230,6 @@ TEST(References, ParallelTextOfAnotherLayout) {
   EXPECT_EQ(S(shorter), "{{a}}");
   EXPECT_EQ(ReplaceDelimiterPairs(t3, Str("<"), Str(">"), Str("{{"), Str("}}"), &other), 3);
   EXPECT_EQ(S(other), "xy <b> <c>"); // no byte matched where Text had its pairs
-
-  Str r("<a> <.EF.a>"), par("<a>");
-  EXPECT_TRUE(RenameReferencesInText(r, Str("A"), Str("LongerName"), Str("<"), Str(">"), &par));
-  EXPECT_EQ(S(r), "<LongerName> <.EF.LongerName>");
-  EXPECT_EQ(S(par), "<LongerName>");
-  Str r2("<a> <b>"), par2("<b> <a>");
-  EXPECT_TRUE(RenameReferencesInText(r2, Str("a"), Str("Z"), Str("<"), Str(">"), &par2));
-  EXPECT_EQ(S(r2), "<Z> <b>");
-  EXPECT_EQ(S(par2), "<b> <a>");
-}
-
-TEST(References, RenameReferencesInText) {
-  const struct {
-    const char* Text;
-    const char* NewName;
-    bool Found;
-    const char* Result;
-  } cases[] = {
-      {"x \xAB" ".EF.Old\xBB y \xAB" "old\xBB", "New", true, "x \xAB" ".EF.New\xBB y \xAB" "New\xBB"},
-      {"\xAB" "Older\xBB \xAB" "Old.x\xBB", "New", false, "\xAB" "Older\xBB \xAB" "Old.x\xBB"},
-      {"a\xAB" "Old\xBB" "b\xAB" ".xy.OLD\xBB" "c", "", true, "abc"},
-      {"\xAB" "Old\xBB\xAB" "Old\xBB", "Old", true, "\xAB" "Old\xBB\xAB" "Old\xBB"},
-  };
-  for (const auto& c : cases) {
-    Str t(c.Text), other(c.Text);
-    EXPECT_EQ(RenameReferencesInText(t, Str("Old"), Str(c.NewName), Str("\xAB"), Str("\xBB"), &other),
-              c.Found)
-        << c.Text;
-    EXPECT_EQ(S(t), c.Result) << c.Text;
-    EXPECT_EQ(S(other), c.Result) << c.Text;
-  }
-  Str t("<%Old%> \xAB" "Old\xBB");
-  EXPECT_TRUE(RemoveVariableReferencesInText(t, Str("old"), Str(), nullptr, Str("<%"), Str("%>")));
-  EXPECT_EQ(S(t), " \xAB" "Old\xBB");
 }
 
 TEST(References, CurrentDelimitersAndBitnessTokens) {
@@ -282,10 +240,6 @@ TEST(References, CurrentDelimitersAndBitnessTokens) {
     DelimiterScope d("<%", "%>");
     ApplyCurrentDelimiters(t);
     EXPECT_EQ(S(t), "<%a%>");
-    Str other = t;
-    EXPECT_EQ(ReplaceVariableDelimiterPairs(t, Str("{"), Str("}"), &other), 1);
-    EXPECT_EQ(S(t), "{a}");
-    EXPECT_EQ(S(other), "{a}");
   }
   Str p("\xAB" "@PF\xBB\\x\\\xAB" "V\xBB");
   Add3264Tokens(p, 3);
@@ -329,7 +283,7 @@ TEST(TokenHelpers, ItemsOfTheBuildersLists) {
   Str list("a\x02" "b\x02" "c"), item;
   GetItem02(list, 2, item);
   EXPECT_EQ(S(item), "c");
-  GetTokenItemOf(list, 3, item);
+  GetItem02(list, 3, item);
   EXPECT_EQ(S(item), "");
   TakeItem02(list, item);
   EXPECT_EQ(S(item) + "|" + S(list), "a|b\x02" "c");
@@ -346,10 +300,8 @@ TEST(TokenHelpers, ItemsOfTheBuildersLists) {
   EXPECT_EQ(S(p), "Rest");
   RemovePrefix(p, Str("X"));
   EXPECT_EQ(S(p), "Rest");
-  ReplaceText(p, Str("e"), Str("EE"));
-  EXPECT_EQ(S(p), "REEst");
   SubStr(p, 1, 2, item);
-  EXPECT_EQ(S(item), "EE");
+  EXPECT_EQ(S(item), "es");
 
   Str commas;
   AddCommaItem(commas, Str("So"));
@@ -467,14 +419,10 @@ TEST(ProgramFiles, PathsBelowTheProgramDataFolder) {
   ProgramDataFolder = Str("C:\\Zud\\");
   GetProgramFilePath(Str("Init\\Default.ifn"), p);
   EXPECT_EQ(S(p), "C:\\Zud\\Init\\Default.ifn");
-  GetGalleryThemesFolder(p);
-  EXPECT_EQ(S(p), "C:\\Zud\\Gallery\\Themes");
-  GetExamplesFolder(p);
-  EXPECT_EQ(S(p), "C:\\Zud\\Examples");
   GetProgramFilePath(Str("D:\\other.ifn"), p); // never outside the folder
   EXPECT_EQ(S(p), "");
   ProgramDataFolder = Str("C:");
-  GetGalleryTextFolder(p);
+  GetProgramFilePath(Str("Gallery\\Text"), p);
   EXPECT_EQ(S(p), "C:\\Gallery\\Text");
   ProgramDataFolder = saved;
 }
