@@ -262,7 +262,7 @@ TEST_F(FixtureBuild, CancelAtAnItemStopsTheBuildAndWritesNothing) {
 
 TEST_F(FixtureBuild, QuestionsAreAskedOncePerBuild) {
   F->MakeRich();
-  SetPerMachineMode(1);
+  WriteInfoGlobalInt("PerMachine", 1);
   F->AddRow(F->Registry, {{"BASE", "1"}, {"@FLD@RegKey", "HKEY_CURRENT_USER\\Software\\A"},
                           {"@FLD@IMINT", "3"}});
   F->AddRow(F->Registry, {{"BASE", "1"}, {"@FLD@RegKey", "HKEY_CURRENT_USER\\Software\\B"},
@@ -273,7 +273,7 @@ TEST_F(FixtureBuild, QuestionsAreAskedOncePerBuild) {
   Host.Asked.clear();
   EXPECT_FALSE(BuildOutput(Out, Str(), 0x1));
   EXPECT_EQ(Host.Asked[bqPerUserRegistry], 1);
-  SetPerMachineMode(0);
+  WriteInfoGlobalInt("PerMachine", 0);
 }
 
 TEST_F(FixtureBuild, FieldAndUserVariablesAreWrittenAsReferences) {
@@ -401,7 +401,7 @@ TEST_F(FixtureBuild, OneQuestionPerBuildHoldsForBothPasses) {
     ++dialogAsks;
     WriteIniKey(Text, Str("DLG_ERROR"), Str("Text"), Str("default"));
   };
-  SetPerMachineMode(1);
+  WriteInfoGlobalInt("PerMachine", 1);
   F->AddRow(F->Registry, {{"BASE", "1"}, {"@FLD@RegKey", "HKEY_CURRENT_USER\\Software\\A"}});
   Host.Answers[bqMissingDefaultTexts] = true; // Keep
   ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
@@ -414,7 +414,7 @@ TEST_F(FixtureBuild, OneQuestionPerBuildHoldsForBothPasses) {
   EXPECT_EQ(Host.Asked[bqPerUserRegistry], 1);
   EXPECT_EQ(dialogAsks, 3); // the texts are completed in every pass
   EXPECT_NE(V(PrjInfoText).find("default"), std::string::npos); // kept
-  SetPerMachineMode(0);
+  WriteInfoGlobalInt("PerMachine", 0);
 }
 
 TEST_F(FixtureBuild, LanguagesAndShortcutOptions) {

@@ -29,9 +29,9 @@ protected:
   void SetUp() override {
     TFileBuildSystem sys(Str(ZUD_BINARY_DIR "/bin"), Str());
     ASSERT_TRUE(sys.ReadDataPayload(Str("MZm"), Main));
-    SetPerMachineMode(0);
+    WriteInfoGlobalInt("PerMachine", 0);
   }
-  void TearDown() override { SetPerMachineMode(0); }
+  void TearDown() override { WriteInfoGlobalInt("PerMachine", 0); }
 };
 
 TEST_F(RuntimeImages, ManifestPatchKeepsTheResourceLengthWithTwoLevels) {
@@ -60,10 +60,10 @@ TEST_F(RuntimeImages, ManifestPatchKeepsTheResourceLengthWithTwoLevels) {
 
 TEST_F(RuntimeImages, ManifestStaysForPerMachineProjectsAndTextsThatWouldGrow) {
   Str image = Main;
-  SetPerMachineMode(1);
+  WriteInfoGlobalInt("PerMachine", 1);
   EXPECT_FALSE(PatchManifest(image));
   EXPECT_EQ(image, Main);
-  SetPerMachineMode(0);
+  WriteInfoGlobalInt("PerMachine", 0);
   ASSERT_TRUE(PatchManifest(image));
   Str once = image;
   EXPECT_FALSE(PatchManifest(image)); // no level left: four more blanks would not fit

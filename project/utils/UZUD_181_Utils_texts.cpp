@@ -95,10 +95,6 @@ void WriteIniKeyHex(Str& Text, const Str& Section, const Str& Key, uint32_t Numb
   WriteIniKey(Text, Section, Key, HexText(Number));
 }
 
-void WriteListKey(Str& Text, const Str& Section, const Str& Value) {
-  WriteIniKey(Text, Section, keyList, Value);
-}
-
 void AppendToIniSection(Str& Text, const Str& Section, const Str& Body) {
   SetIniValue(Text, Section, Str(), Body, &PrjIniSyntax, ifAppend, 0);
 }
@@ -113,10 +109,6 @@ Str ReadIniKeyRaw(const Str& Text, const Str& Section, const Str& Key) {
 
 Str ReadIniLangKey(const Str& Text, const Str& Section, const Str& Key, const Str& Language) {
   return ReadIniKey(Text, Section, MakeLangKey(Key, Language));
-}
-
-Str ReadIniLangKeyRaw(const Str& Text, const Str& Section, const Str& Key, const Str& Language) {
-  return ReadIniKeyRaw(Text, Section, MakeLangKey(Key, Language));
 }
 
 int32_t ReadIniInt(const Str& Text, const Str& Section, const Str& Key, int32_t Default) {
@@ -448,10 +440,6 @@ bool IsFormEnabled(const Str& Section, const Str& Name) {
 
 // ---- PrjListsText ----
 
-void SetNamedList(const Str& Name, const Str& Value) {
-  WriteListKey(PrjListsText, Name, Value);
-}
-
 void SetNamedListEncoded(const Str& Name, const Str& Value) {
   WriteIniKeyEncoded(PrjListsText, Name, keyList, Value);
 }
@@ -467,15 +455,6 @@ void MarkProjectUnmodified() {
 }
 
 // ---- Line and list helpers ----
-
-void AppendQuotedLine(Str& Value, const Str& Line) {
-  if (Value.Empty()) {
-    Value = Line;
-    return;
-  }
-  Value += "\r\n\"";
-  Value += Line;
-}
 
 void AppendQuotedLineToBuffer(TMemBufInfo& Buffer, const Str& Line) {
   if (Buffer.Size > 0) InsertBytes(3, 1, Buffer.Size, "\r\n\"", Buffer);
@@ -549,10 +528,6 @@ void SetFileOutMode(int32_t Bits) {
   SetProjectSettingInt(keyFileOutMode, Bits);
 }
 
-bool HasFileOutModeFlag(int32_t Bit) {
-  return (GetFileOutMode() & Bit) != 0;
-}
-
 void SetFileOutModeFlag(int32_t Bit, bool On) {
   int32_t bits = GetFileOutMode();
   SetFileOutMode(On ? bits | Bit : bits & ~Bit);
@@ -598,20 +573,12 @@ int32_t Get3264Mode() {
   return ReadInfoGlobalInt(key3264Mode, 1);
 }
 
-void Set3264Mode(int32_t Value) {
-  WriteInfoGlobalInt(key3264Mode, Value);
-}
-
 bool IsDual3264Package() {
   return (Get3264Mode() & 3) == 3;
 }
 
 int32_t GetPerMachineMode() {
   return ReadInfoGlobalInt(keyPerMachine, 0);
-}
-
-void SetPerMachineMode(int32_t Value) {
-  WriteInfoGlobalInt(keyPerMachine, Value);
 }
 
 bool IsPerMachineInstall() {

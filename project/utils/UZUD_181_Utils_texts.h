@@ -111,8 +111,6 @@ void WriteIniLangKeyEncoded(Str& Text, const Str& Section, const Str& Key, const
                             const Str& Language);
 // "$" and eight hexadecimal digits.
 void WriteIniKeyHex(Str& Text, const Str& Section, const Str& Key, uint32_t Number);
-// The key "List" of a section.
-void WriteListKey(Str& Text, const Str& Section, const Str& Value);
 // Appends Body at the end of the section's body (the section is created
 // when missing).
 void AppendToIniSection(Str& Text, const Str& Section, const Str& Body);
@@ -131,7 +129,6 @@ inline void ReadIniLangKey(const Str& Text, const Str& Section, const Str& Key, 
                            Str& Value) {
   Value = ReadIniLangKey(Text, Section, Key, Language);
 }
-Str ReadIniLangKeyRaw(const Str& Text, const Str& Section, const Str& Key, const Str& Language);
 // Decimal, or "$" and hexadecimal digits; Default when missing or no number.
 int32_t ReadIniInt(const Str& Text, const Str& Section, const Str& Key, int32_t Default);
 
@@ -201,10 +198,6 @@ void SetProjectSetting(const Str& Key, const Str& Value);
 int32_t GetProjectSettingInt(const Str& Key, int32_t Default);
 void WriteProjectSettingInt(const Str& Key, int32_t Number); // decimal
 void SetProjectSettingInt(const Str& Key, int32_t Number);
-// The name the new-project defaults use for FullRollback and PerMachine.
-inline void SetProjectSettingFlag(const Str& Key, int32_t Number) {
-  SetProjectSettingInt(Key, Number);
-}
 
 // Language-neutral visual properties of the settings text.
 Str ReadGlobalVisualKey(const Str& Section, const Str& Name);
@@ -318,8 +311,6 @@ bool IsFormEnabled(const Str& Section, const Str& Name);
 // The named lists PrjListsText
 // ======================================================================
 
-// The key "List" of section Name; neither marks the project modified.
-void SetNamedList(const Str& Name, const Str& Value);
 void SetNamedListEncoded(const Str& Name, const Str& Value); // multi-line lists
 
 // ======================================================================
@@ -333,9 +324,6 @@ void MarkProjectUnmodified();
 // Line and list helpers
 // ======================================================================
 
-// Value + CR LF + '"' + Line (a continuation line), or Line alone when
-// Value is empty.
-void AppendQuotedLine(Str& Value, const Str& Line);
 // The same on a byte buffer: the separator only when it holds data.
 void AppendQuotedLineToBuffer(TMemBufInfo& Buffer, const Str& Line);
 // Text + CR LF + Line, or Line alone when Text is empty.
@@ -371,7 +359,6 @@ void SetFileOutExtExtra(const Str& Value);
 
 int32_t GetFileOutMode(); // 0 when missing
 void SetFileOutMode(int32_t Bits);
-bool HasFileOutModeFlag(int32_t Bit);
 void SetFileOutModeFlag(int32_t Bit, bool On);
 
 int32_t GetFileOutSplitSize(); // bytes, 0 when missing
@@ -393,12 +380,10 @@ void SetLocalSourceFolder(const Str& Path);
 // [GLOBAL] 3264Mode of the installer texts (1 when missing); the setter
 // does not mark the project modified.
 int32_t Get3264Mode();
-void Set3264Mode(int32_t Value);
 bool IsDual3264Package(); // bits 1 and 2 both set
 
 // [GLOBAL] PerMachine: 0 per user, 1 per machine, 3 ask the user (0 when
 // missing); the setter does not mark the project modified.
 int32_t GetPerMachineMode();
-void SetPerMachineMode(int32_t Value);
 bool IsPerMachineInstall(); // bit 0
 bool IsPerMachineAsked();   // bit 1

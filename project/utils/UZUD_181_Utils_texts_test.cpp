@@ -141,7 +141,6 @@ TEST_F(ProjectTexts, ModifiedMarkOnlyFromSetters) {
       {"SetInfoWindowModeBits", [] { SetInfoWindowModeBits("S", "Form", 1, true); }, true},
       {"SetInfoFormEnabled", [] { SetInfoFormEnabled("S", false); }, false},
       {"SetInfoFormEnabledModified", [] { SetInfoFormEnabledModified("S", "Form", false); }, true},
-      {"SetNamedList", [] { SetNamedList("L", "a;b"); }, false},
       {"SetNamedListEncoded", [] { SetNamedListEncoded("L", "a\r\nb"); }, false},
       {"SetFileOut", [] { SetFileOut("x.exe"); }, true},
       {"SetFileOutSplit", [] { SetFileOutSplit("x.exe"); }, true},
@@ -154,8 +153,6 @@ TEST_F(ProjectTexts, ModifiedMarkOnlyFromSetters) {
       {"SetCompression", [] { SetCompression(0x8000); }, true},
       {"SetLocalSourceFolder", [] { SetLocalSourceFolder("C:\\src"); }, true},
       {"SetExtensionsMode", [] { SetExtensionsMode(4); }, false},
-      {"Set3264Mode", [] { Set3264Mode(3); }, false},
-      {"SetPerMachineMode", [] { SetPerMachineMode(1); }, false},
   };
   for (const Case& c : cases) {
     marks.clear();
@@ -321,8 +318,6 @@ TEST_F(ProjectTexts, OutputSettingsDefaultsAndRoundTrips) {
   EXPECT_EQ(GetFileOutMode(), 3);
   SetFileOutModeFlag(1, false);
   EXPECT_EQ(GetFileOutMode(), 2);
-  EXPECT_TRUE(HasFileOutModeFlag(2));
-  EXPECT_FALSE(HasFileOutModeFlag(1));
 
   SetExtensionsMode(17);
   EXPECT_EQ(S(GetProjectSetting("ExtensionsMode")), "$00000011");
@@ -335,17 +330,28 @@ TEST_F(ProjectTexts, OutputSettingsDefaultsAndRoundTrips) {
     bool dual;
   } modes[] = {{1, false}, {2, false}, {3, true}, {static_cast<int32_t>(0x80000003), true}};
   for (const ModeCase& c : modes) {
-    Set3264Mode(c.mode);
+    WriteInfoGlobalInt("3264Mode", c.mode);
     EXPECT_EQ(Get3264Mode(), c.mode);
     EXPECT_EQ(IsDual3264Package(), c.dual) << c.mode;
   }
   EXPECT_EQ(S(ReadInfoGlobalText("3264Mode")), "-2147483645");
 
-  SetPerMachineMode(3);
+  WriteInfoGlobalInt("PerMachine", 3);
   EXPECT_TRUE(IsPerMachineInstall());
   EXPECT_TRUE(IsPerMachineAsked());
-  SetPerMachineMode(1);
+  WriteInfoGlobalInt("PerMachine", 1);
   EXPECT_FALSE(IsPerMachineAsked());
+}
+
+TEST_F(ProjectTexts, IntegerReadersOfTheInstallerTexts) {
+  WriteInfoText("DLG_X", "Size", "DE", "12");
+  WriteInfoTextNeutral("BACKCLOTH", "Height", "40");
+  EXPECT_EQ(ReadInfoTextInt("DLG_X", "Size", "DE", -1), 12);
+  EXPECT_EQ(ReadInfoTextInt("DLG_X", "Size", "IT", -1), -1); // no such language
+  EXPECT_EQ(ReadBackclothInt("Height", 0), 40);
+  EXPECT_EQ(ReadBackclothInt("Width", 7), 7);
+  WriteInfoTextNeutral("BACKCLOTH", "Width", "wide");
+  EXPECT_EQ(ReadBackclothInt("Width", 7), 7); // not a number
 }
 
 TEST_F(ProjectTexts, LocalSourceFolderGoesThroughTheHost) {
@@ -363,11 +369,6 @@ TEST_F(ProjectTexts, LocalSourceFolderGoesThroughTheHost) {
 }
 
 TEST(ProjectLines, QuotedLinesAndLists) {
-  Str v;
-  AppendQuotedLine(v, "a=1");
-  AppendQuotedLine(v, "b=2");
-  EXPECT_EQ(S(v), "a=1\r\n\"b=2");
-
   TMemBufInfo buf;
   InitByteBuf(buf);
   AppendQuotedLineToBuffer(buf, "a=1");

@@ -718,7 +718,7 @@ TEST_F(PanelTreesTest, FoldersTreeRebuildsWithItsStoresModeAndSelectsTheKey) {
                {"a file table's folders", &Info_FilesFolders, true, 0, false}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Label);
-    SetPerMachineMode(C.PerMachine);
+    WriteInfoGlobalInt("PerMachine", C.PerMachine);
     Rebuilt.clear();
     FromTable.clear();
     Selected.clear();

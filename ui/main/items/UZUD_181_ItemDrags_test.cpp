@@ -463,7 +463,7 @@ TEST_F(ItemDragsTest, FolderFiltersAndLinkFolderModes) {
   EXPECT_EQ(F->FolderTreeFilterOf(F->TreeLinksFoldersGridLinks), 1);
   // Per user: both buttons off; per machine: on.
   for (bool PerMachine : {false, true}) {
-    SetPerMachineMode(PerMachine ? 1 : 0);
+    WriteInfoGlobalInt("PerMachine", PerMachine ? 1 : 0);
     ASSERT_EQ(IsPerMachineInstall(), PerMachine);
     F->EnableLinkFolderModeButtons();
     EXPECT_EQ(Links->Enabled(), PerMachine);

@@ -327,13 +327,13 @@ TEST_F(UpdatingPageTest, NewSpecialChangesTakeTheShownTypeAndCancelChangesNothin
   ASSERT_TRUE(Popup && Pack && Popup->OnPopup);
   Named<TMenuItem>("MISpecialSystemChangesSelectAll")->Click();
   for (const int32_t Mode : {1, 3}) {
-    Set3264Mode(Mode);
+    WriteInfoGlobalInt("3264Mode", Mode);
     Popup->OnPopup(Popup);
     EXPECT_EQ(Pack->Enabled(), Mode == 3);
   }
   Named<TMenuItem>("MISpecialSysChgs_3264_64")->Click();
   for (int32_t R = 0; R < T.RowCount(); ++R) EXPECT_EQ(T.GetIntegerByName(Str("@FLD@3264"), R), 2);
-  Set3264Mode(1);
+  WriteInfoGlobalInt("3264Mode", 1);
   // Select all, remove the selection (the list is not filtered); then
   // Clear removes what a new add listed.
   Named<TMenuItem>("MISpecialSystemChangesSelectAll")->Click();
