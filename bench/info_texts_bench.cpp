@@ -14,7 +14,7 @@
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
-#include "project/utils/UZUD_181_ManyLanguagesText.h"
+#include "project/utils/UZUD_181_ManyLanguagesTestUtil.h"
 
 namespace {
 

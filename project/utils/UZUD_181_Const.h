@@ -80,57 +80,21 @@ const TTknInfo* ConstTknInfos();
 inline const TTknInfo& TknSemicolon() {
   return ConstTknInfos()[0];
 } // ";"
-inline const TTknInfo& TknColon() {
-  return ConstTknInfos()[1];
-} // ":"
-inline const TTknInfo& TknDoubleColon() {
-  return ConstTknInfos()[2];
-} // "::"
-inline const TTknInfo& Tkn03() {
-  return ConstTknInfos()[3];
-} // byte 0x03
 inline const TTknInfo& TknComma() {
   return ConstTknInfos()[4];
 } // ","
-inline const TTknInfo& TknStar() {
-  return ConstTknInfos()[5];
-} // "*"
-inline const TTknInfo& Tkn0E() {
-  return ConstTknInfos()[6];
-} // byte 0x0E
-inline const TTknInfo& Tkn0F() {
-  return ConstTknInfos()[7];
-} // byte 0x0F
 inline const TTknInfo& TknCaret() {
   return ConstTknInfos()[9];
 } // "^" (language suffix)
 inline const TTknInfo& Tkn07() {
   return ConstTknInfos()[10];
 } // byte 0x07
-inline const TTknInfo& TknKeyLines() {
-  return ConstTknInfos()[11];
-} // CR LF, by key
 inline const TTknInfo& Tkn02() {
   return ConstTknInfos()[12];
 } // byte 0x02
-inline const TTknInfo& TknQuotedLines() {
-  return ConstTknInfos()[14];
-} // CR LF + '"'
-inline const TTknInfo& TknZero() {
-  return ConstTknInfos()[17];
-} // byte 0x00
-inline const TTknInfo& TknEquals() {
-  return ConstTknInfos()[18];
-} // "="
 inline const TTknInfo& TknLines() {
   return ConstTknInfos()[19];
 } // CR LF
-inline const TTknInfo& TknBar() {
-  return ConstTknInfos()[26];
-} // "|"
-inline const TTknInfo& TknBackslash() {
-  return ConstTknInfos()[27];
-} // "\"
 
 // Compares two key lines by their part before the first "=" (a line
 // without one compares whole), with the call's compare flags plus 4.

@@ -35,8 +35,8 @@ TEST(BuilderConst, KeyLinesCompareByTheirKey) {
   EXPECT_TRUE(KeyLinesEqual("FNT", "FNT=x"));
   // The key-line list finds a line by its key alone.
   Str lines = "POS=1\r\nFNT=Arial\r\nALIGN=0";
-  EXPECT_EQ(FindTokenItem(lines, "fnt=Tahoma", 0, TknKeyLines()), 1);
-  EXPECT_EQ(FindTokenItem(lines, "FNTSZ=8", 0, TknKeyLines()), -1);
+  EXPECT_EQ(FindTokenItem(lines, "fnt=Tahoma", 0, ConstTknInfos()[11]), 1);
+  EXPECT_EQ(FindTokenItem(lines, "FNTSZ=8", 0, ConstTknInfos()[11]), -1);
 }
 
 TEST(BuilderConst, TokenDescriptionsInTheirOrder) {

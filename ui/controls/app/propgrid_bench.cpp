@@ -23,7 +23,7 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
-#include "project/utils/UZUD_181_ManyLanguagesText.h"
+#include "project/utils/UZUD_181_ManyLanguagesTestUtil.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
