@@ -215,9 +215,6 @@ int32_t OldUpdateActionFromText(const Str& Text) {
 Str PackageKindToText(int32_t Value) {
   return ToText(Value, PackageKindTable);
 }
-Str UpdateKindText(int32_t Value) {
-  return PackageKindToText(Value);
-}
 
 int32_t ExtensionsModeFromText(const Str& Text) {
   return FromText(Text, ExtensionsModeTable, 0);
@@ -345,9 +342,6 @@ int32_t ColorFromText(const Str& Text, int32_t Default) {
 Str ColorToText(int32_t Value) {
   return ToText(Value, ColorTable);
 }
-Str ColorName(int32_t Value) {
-  return ColorToText(Value);
-}
 
 int32_t HotKeyFromText(const Str& KeyText, const Str& ModifierText) {
   return FromText(KeyText, HotKeyKeyTable, 0) | FromText(ModifierText, HotKeyModifierTable, 0) << 8;
@@ -364,12 +358,6 @@ Str HotKeyToText(int32_t Value) {
   t += " + ";
   t += HotKeyKeyToText(Value);
   return t;
-}
-Str HotKeyKeyText(int32_t Value) {
-  return HotKeyKeyToText(Value);
-}
-Str HotKeyModifierText(int32_t Value) {
-  return HotKeyModifiersToText(Value);
 }
 
 bool IsFolderRootName(const Str& Name) {

@@ -97,8 +97,8 @@ ZUD_ENUM_TO_TEXT(SubLangIdToText)
 ZUD_ENUM_TO_TEXT(ShowModeToText)
 
 // Selection buttons of a list page; unknown values show "No buttons".
-int32_t ButtonModeFromText(const Str& Text, int32_t Default);
 ZUD_ENUM_TO_TEXT(ButtonModeToText)
+int32_t ButtonModeFromText(const Str& Text, int32_t Default);
 // The agreement buttons use the same rows.
 inline int32_t AgreementModeFromText(const Str& Text, int32_t Default) {
   return ButtonModeFromText(Text, Default);
@@ -113,7 +113,6 @@ int32_t OldUpdateActionFromText(const Str& Text);
 
 // Kind of package: stand-alone 0, updating 1, add-on 2.
 ZUD_ENUM_TO_TEXT(PackageKindToText)
-ZUD_ENUM_TO_TEXT(UpdateKindText)
 
 // The setting ExtensionsMode (0, 4, 0xC, 0x11); unknown texts give 0.
 int32_t ExtensionsModeFromText(const Str& Text);
@@ -128,8 +127,8 @@ int32_t ListModeFromText(const Str& Text, int32_t Default);
 ZUD_ENUM_TO_TEXT(ListModeToText)
 
 // The setting PerMachine; unknown values show "Per user".
-int32_t PerMachineFromText(const Str& Text, int32_t Default);
 ZUD_ENUM_TO_TEXT(PerMachineToText)
+int32_t PerMachineFromText(const Str& Text, int32_t Default);
 inline int32_t PerMachineModeFromText(const Str& Text, int32_t Default) {
   return PerMachineFromText(Text, Default);
 }
@@ -162,8 +161,8 @@ ZUD_ENUM_TO_TEXT(SideToText) // "Left"
 int32_t EdgesFromText(const Str& Text, int32_t Default);
 ZUD_ENUM_TO_TEXT(EdgesToText) // "None" (every value outside 1 to 5)
 // Unknown texts give 0x100000.
-int32_t EdgesModeFromText(const Str& Text);
 ZUD_ENUM_TO_TEXT(EdgesModeToText) // "Client"
+int32_t EdgesModeFromText(const Str& Text);
 
 // Fill directions of gradients: the orientation rows.
 inline int32_t DirectionFromText(const Str& Text, int32_t Default) {
@@ -175,20 +174,14 @@ ZUD_ENUM_TO_TEXT(DirectionToText) // "Vertical"
 // colours, then named colours.
 int32_t ColorFromText(const Str& Text, int32_t Default);
 ZUD_ENUM_TO_TEXT(ColorToText)
-ZUD_ENUM_TO_TEXT(ColorName)
 
 // A hot key: the virtual-key code in the low byte, the modifier bits in the
 // high byte. Unknown texts count 0.
 int32_t HotKeyFromText(const Str& KeyText, const Str& ModifierText);
-inline int32_t HotKeyFromTexts(const Str& KeyText, const Str& ModifierText) {
-  return HotKeyFromText(KeyText, ModifierText);
-}
 // "modifiers + key", or the key alone without modifiers.
 ZUD_ENUM_TO_TEXT(HotKeyToText)
 ZUD_ENUM_TO_TEXT(HotKeyKeyToText)       // the low byte
 ZUD_ENUM_TO_TEXT(HotKeyModifiersToText) // the high byte
-ZUD_ENUM_TO_TEXT(HotKeyKeyText)
-ZUD_ENUM_TO_TEXT(HotKeyModifierText)
 
 // Folder roots and folder variables of the item tables. The current
 // variable delimiters around a name are ignored; letters in either case.

@@ -79,7 +79,7 @@ TEST(Enums, FallbackTextsForValuesOutsideTheTables) {
       {ExecTimeToText, 3, ""},
       {ShowModeToText, 4, ""},
       {PackageKindToText, 3, ""},
-      {UpdateKindText, 2, "Add-on package"},
+      {PackageKindToText, 2, "Add-on package"},
       {ExtensionsModeToText, 0x11, "Remote extensions package"},
   };
   for (const Case& c : cases) EXPECT_EQ(S(c.ToText(c.value)), c.want) << c.want;
@@ -87,14 +87,14 @@ TEST(Enums, FallbackTextsForValuesOutsideTheTables) {
 
 TEST(Enums, HotKeys) {
   EXPECT_EQ(HotKeyFromText("F5", "SHIFT + Extended"), 0x0974);
-  EXPECT_EQ(HotKeyFromTexts("a", "alt"), 0x0441);
+  EXPECT_EQ(HotKeyFromText("a", "alt"), 0x0441);
   EXPECT_EQ(HotKeyFromText("Nope", "CTRL"), 0x0200);
   EXPECT_EQ(HotKeyFromText("B", ""), 0x42);
   EXPECT_EQ(S(HotKeyToText(0x0674)), "ALT + CTRL + F5");
   EXPECT_EQ(S(HotKeyToText(0x0F41)), "ALT + CTRL + SHIFT + Extended + A");
   EXPECT_EQ(S(HotKeyToText(0x41)), "A");
-  EXPECT_EQ(S(HotKeyKeyText(0x0974)), "F5");
-  EXPECT_EQ(S(HotKeyModifierText(0x0974)), "SHIFT + Extended");
+  EXPECT_EQ(S(HotKeyKeyToText(0x0974)), "F5");
+  EXPECT_EQ(S(HotKeyModifiersToText(0x0974)), "SHIFT + Extended");
   Str t;
   HotKeyToText(0x0291, t);
   EXPECT_EQ(S(t), "CTRL + SCROLL LOCK");

@@ -93,18 +93,8 @@ void GetRegistryKeyPath(const Str& SubKey, Str& Path);
 inline bool FontFromVisualText(TFontDescription& Font, const Str& Spec) {
   return ApplyFontSpec(Font, Spec);
 }
-inline void StoreFontInSubKeys(const TFontDescription& Font, Str& Spec) {
-  FontToSpec(Font, Spec);
-}
-inline void ClearFontSubKeys(Str& Spec) {
-  ClearFontSpecAll(Spec);
-}
 inline void ClearFontKeys(const Str& Section, const Str& Key, const Str& Language) {
   ClearFontKey(Section, Key, Language);
-}
-inline bool LoadFontFromSubKeys(TFontDescription& Font, const Str& Section, const Str& Key,
-                                uint32_t Flags, const Str& Language) {
-  return LoadKeyFont(Font, Section, Key, Flags, Language);
 }
 
 #ifdef _WIN32

@@ -100,7 +100,7 @@ TEST(FontSpecs, ApplyKeepsWhatTheSpecificationLeavesOut) {
 
 TEST(FontSpecs, WriteAndClearKeepTheOtherKeys) {
   Str spec = Spec({"POS=3", "FGCLR=255", "FNT=Old"});
-  StoreFontInSubKeys(Font("Arial", 238, 9, 3, 0x123456), spec);
+  FontToSpec(Font("Arial", 238, 9, 3, 0x123456), spec);
   TFontDescription f;
   EXPECT_TRUE(FontFromVisualText(f, spec));
   ExpectFont(f, "Arial", 238, 9, 3, 255);
@@ -111,7 +111,7 @@ TEST(FontSpecs, WriteAndClearKeepTheOtherKeys) {
   EXPECT_FALSE(FontFromVisualText(f, cleared));
   EXPECT_EQ(S(ReadIniTopKey(cleared, Str("FGCLR"))), "255");
   EXPECT_EQ(ReadIniTopKeyInt(cleared, Str("FNTSZ"), -1), -1);
-  ClearFontSubKeys(spec);
+  ClearFontSpecAll(spec);
   EXPECT_EQ(S(ReadIniTopKey(spec, Str("FGCLR"))), "");
   EXPECT_EQ(S(ReadIniTopKey(spec, Str("POS"))), "3");
 }

@@ -63,20 +63,8 @@ void RemoveLanguageTexts(Str& Text, const Str& Code) {
   CopyAllInfoTextsAndLooks(Text, scratch, Code, Code, itfRemoveLanguage);
 }
 
-void RemoveLanguageFromItemStrings(TMainStream_Info& Table, const Str& Code) {
-  if (!Table.Stream) return;
-  int32_t f = Table.Stream->FieldIndexByName("@FLD@Strings");
-  if (f < 0) return;
-  for (int32_t row = 0; row < Table.Stream->RowCount(); ++row) {
-    Str cell = Table.Stream->GetString(f, row);
-    if (cell.Empty()) continue;
-    Str before = cell;
-    RemoveLanguageTexts(cell, Code);
-    if (!(cell == before)) Table.Stream->SetString(f, row, cell);
-  }
-}
-
-void ConvertOSVersionsIn(Str& Text) {
+void ConvertOSVersions() {
+  Str& Text = PrjInfoText;
   Str list = ReadIniKey(Text, secGLOBAL, keyOSVersions);
   int32_t w = -1, n = -1;
   // One entry a line, its keys packed (byte 0x04 between them).
@@ -125,8 +113,4 @@ void ConvertOSVersionsIn(Str& Text) {
     out = tag(n | 2);
   }
   WriteIniKey(Text, secGLOBAL, keyOSVersions, out);
-}
-
-void ConvertOSVersions() {
-  ConvertOSVersionsIn(PrjInfoText);
 }

@@ -6,8 +6,6 @@
 
 #include "text/strings.h"
 
-struct TMainStream_Info;
-
 // The catalogue code of the language the setting DefaultLanguage names;
 // empty when the catalogue does not have it.
 void GetDefaultLanguageCode(Str& Code);
@@ -26,24 +24,13 @@ void TestLanguageCaption(const Str& Code, const Str& NoneText, const Str& Defaul
                          Str& Caption);
 // Every installer text and font look of language Code leaves Text.
 void RemoveLanguageTexts(Str& Text, const Str& Code);
-// RemoveLanguageTexts on the @FLD@Strings cell of every row (tables
-// without the field are left alone).
-void RemoveLanguageFromItemStrings(TMainStream_Info& Table, const Str& Code);
 
 // Names the other layers call them by.
 inline void GetDefaultLanguageName(Str& Code) {
   GetDefaultLanguageCode(Code);
-}
-inline void RemoveLanguageValues(Str& Text, const Str& Code) {
-  RemoveLanguageTexts(Text, Code);
-}
-inline void RemoveLanguageValuesInTable(TMainStream_Info& Table, const Str& Code) {
-  RemoveLanguageFromItemStrings(Table, Code);
 }
 
 // The OS list of an older project: [GLOBAL] OSVersions, a list of entries
 // with "Platform", "Maj" and "Min", becomes the OS-tag list of the
 // current format.
 void ConvertOSVersions();
-// The same on any text.
-void ConvertOSVersionsIn(Str& Text);

@@ -74,17 +74,6 @@ TEST_F(Languages, RemovingALanguageTakesItsTextsAndFontsOnly) {
   EXPECT_TRUE(ReadIniKey(t, "UNINSTALLCMD", "PAGE1^IT").Empty());
   EXPECT_EQ(S(ReadIniKey(t, "DEFAULT", "VPS_Title^IT")), "POS=3");
 
-  TMainStream_Info table;
-  CreateItemTable(table, ColumnDef_AdditionalCabs, nullptr, citNoModifiedMark);
-  int32_t f = table.Stream->FieldIndexByName("@FLD@Strings");
-  table.Stream->AddRecord(nullptr);
-  Str cell;
-  WriteIniKey(cell, "DLG_URLERROR", "Text", "Failed");
-  WriteIniKey(cell, "DLG_URLERROR", "Text^IT", "Errore");
-  table.Stream->SetString(f, 0, cell);
-  RemoveLanguageValuesInTable(table, "IT");
-  EXPECT_EQ(S(table.Stream->GetString(f, 0)), "[DLG_URLERROR]\r\nText=Failed\r\n");
-  FreeItemTable(table);
 }
 
 TEST_F(Languages, OlderOSListsBecomeTags) {

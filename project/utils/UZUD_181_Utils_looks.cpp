@@ -342,18 +342,6 @@ void CopyKeyFromSectionToSection(const Str& Source, Str& Target, const Str& Sour
   });
 }
 
-void CopyFormFontTo(Str& Text, const Str& Section, const Str& Name) {
-  OnDoc(Text, [&](TInfoTextDoc& d) { FormFontTo(d, Section, Name); });
-}
-
-void CopyFormFontToDefault(Str& Text, const Str& Name) {
-  CopyFormFontTo(Text, secDEFAULT, Name);
-}
-
-void CopyFormFontToBackcloth(Str& Text, const Str& Name) {
-  CopyFormFontTo(Text, secBACKCLOTH, Name);
-}
-
 void MoveVisualProperty(Str& Text, const Str& FromSection, const Str& ToSection, const Str& Name,
                         const Str& SubKeys) {
   Str key = MakeVisualKey(Name);
@@ -362,37 +350,8 @@ void MoveVisualProperty(Str& Text, const Str& FromSection, const Str& ToSection,
 }
 
 // ======================================================================
-// Inheritance
+// Resolving
 // ======================================================================
-
-void InheritLanguageSubKeys(Str& Text, const Str& Prefix, const Str& Sections,
-                            const Str& SubKeys, bool Overwrite) {
-  OnDoc(Text, [&](TInfoTextDoc& d) { InheritLanguages(d, Prefix, Sections, SubKeys, Overwrite); });
-}
-
-void InheritLanguageFonts(Str& Text, const Str& Sections) {
-  InheritLanguageSubKeys(Text, tagVPS, Sections, LookFontSubKeys, false);
-}
-
-void InheritLanguageLayout(Str& Text, const Str& Sections, bool Overwrite) {
-  InheritLanguageSubKeys(Text, tagVPS, Sections, LookLayoutSubKeys, Overwrite);
-}
-
-void ForceLanguageLayout(Str& Text) {
-  InheritLanguageLayout(Text, LookLayoutSections, true);
-}
-
-void InheritFromDefault(Str& Text, const Str& Prefix, const Str& Sections, const Str& SubKeys) {
-  OnDoc(Text, [&](TInfoTextDoc& d) { InheritDefault(d, Prefix, Sections, SubKeys); });
-}
-
-void InheritPagesFromDefault(Str& Text, const Str& SubKeys) {
-  InheritFromDefault(Text, tagVPS, PageSectionList, SubKeys);
-}
-
-void InheritDialogsFromDefault(Str& Text, const Str& SubKeys) {
-  InheritFromDefault(Text, tagVPS, LookDialogSections, SubKeys);
-}
 
 void ResolveInfoFonts(Str& Text) {
   OnDoc(Text, ResolveFonts);

@@ -57,15 +57,6 @@ void AddDefaultFontCharsets(Str& Text);
 inline void RenameLangKeys(Str& Text, const Str& Section, const Str& Key) {
   DeleteLangKeys(Text, Section, Key);
 }
-inline void RenameInfoLangKeys(const Str& Section, const Str& Key) {
-  DeleteInfoLangKeys(Section, Key);
-}
-inline void MoveInfoKeyToSection(const Str& Section, const Str& OldKey, const Str& NewKey) {
-  RenameInfoKey(Section, OldKey, NewKey);
-}
-inline void RenameIniKey(Str& Text, const Str& Section, const Str& OldKey, const Str& NewKey) {
-  RenameIniKeyInPlace(Text, Section, OldKey, NewKey);
-}
 
 // ---- Visual properties between sections ----
 
@@ -77,29 +68,16 @@ void CopyKeyFromSectionToSection(const Str& Source, Str& Target, const Str& Sour
                                  const Str& TargetSection, const Str& SourceKey,
                                  const Str& TargetKey, const Str& SubKeys, bool Merge,
                                  bool DeleteSource, bool Overwrite);
-// Missing font sub-keys of Section's property Name from GLOBAL VPS_FormFont.
-void CopyFormFontTo(Str& Text, const Str& Section, const Str& Name);
-void CopyFormFontToDefault(Str& Text, const Str& Name);
-void CopyFormFontToBackcloth(Str& Text, const Str& Name);
 // The property Name moves between the sections, sub-key by sub-key.
 void MoveVisualProperty(Str& Text, const Str& FromSection, const Str& ToSection, const Str& Name,
                         const Str& SubKeys);
 
-// ---- Inheritance ----
-
-// Language variants (the project's languages after the first) take the
-// neutral value's sub-keys they lack (Overwrite: all of them).
-void InheritLanguageSubKeys(Str& Text, const Str& Prefix, const Str& Sections,
-                            const Str& SubKeys, bool Overwrite);
-void InheritLanguageFonts(Str& Text, const Str& Sections);
-void InheritLanguageLayout(Str& Text, const Str& Sections, bool Overwrite);
-void ForceLanguageLayout(Str& Text);
-// Sections take from DEFAULT the sub-keys they lack.
-void InheritFromDefault(Str& Text, const Str& Prefix, const Str& Sections, const Str& SubKeys);
-void InheritPagesFromDefault(Str& Text, const Str& SubKeys);
-void InheritDialogsFromDefault(Str& Text, const Str& SubKeys);
-
-// The fonts only (the resolved view), or everything (a build's copy).
+// The fonts only (the resolved view), or everything (a build's copy):
+// language variants of GLOBAL, DEFAULT and BACKCLOTH take the neutral
+// font, DEFAULT and BACKCLOTH texts the missing font sub-keys of GLOBAL
+// VPS_FormFont, and pages (with everything: dialogs too) what they lack
+// from DEFAULT; with everything, language variants also take the neutral
+// layout.
 void ResolveInfoFonts(Str& Text);
 void ResolveInheritedVisualProperties(Str& Text);
 

@@ -68,6 +68,17 @@ TEST_F(Looks, KeyOperationsHandleEveryLanguageVariant) {
     c.Op(t);
     EXPECT_EQ(S(t), S(c.Want)) << c.Name;
   }
+
+  // A key moved with its look takes its visual property along, every
+  // language variant of both.
+  Str w = Lines({"[A]", "K=1", "K^IT=2", "VPS_K=FNT=A", "VPS_K^IT=POS=2", "VPS_Other=POS=1"});
+  MoveIniKeyWithLook(w, "A", "C", "K", "N");
+  for (const char* k : {"K", "K^IT", "VPS_K", "VPS_K^IT"})
+    EXPECT_TRUE(ReadIniKey(w, "A", k).Empty()) << k;
+  EXPECT_EQ(S(ReadIniKey(w, "A", "VPS_Other")), "POS=1");
+  EXPECT_EQ(S(ReadIniKey(w, "C", "N^IT")), "2");
+  EXPECT_EQ(S(ReadIniKey(w, "C", "VPS_N")), "FNT=A");
+  EXPECT_EQ(S(ReadIniKey(w, "C", "VPS_N^IT")), "POS=2");
 }
 
 TEST_F(Looks, PrefixesSectionsAndCharsets) {
@@ -104,8 +115,9 @@ TEST_F(Looks, SectionToSectionCopyMergesSubKeys) {
   const Str base = Lines({"[GLOBAL]", "VPS_FormFont=FNT=Tahoma\x04" "FNTSZ=8\x04POS=1",
                           "VPS_FormFont^IT=FNT=Arial", "[DEFAULT]", "VPS_Text=FNTSZ=10\x04" "FGCLR=5"});
   Str t = base;
-  CopyFormFontToDefault(t, "Text");
-  // Only missing font sub-keys are filled; the layout stays out.
+  ResolveInfoFonts(t);
+  // The form font fills only the missing font sub-keys; the layout stays
+  // out.
   EXPECT_EQ(S(ReadIniKey(t, "DEFAULT", "VPS_Text")), "FNTSZ=10\x04" "FGCLR=5\x04" "FNT=Tahoma");
   EXPECT_EQ(S(ReadIniKey(t, "DEFAULT", "VPS_Text^IT")), "FNT=Arial");
   EXPECT_FALSE(ReadIniKey(t, "GLOBAL", "VPS_FormFont").Empty());
@@ -127,11 +139,11 @@ TEST_F(Looks, LanguageVariantsInheritFromTheNeutralValue) {
   const Str base = Lines({"[DEFAULT]", "VPS_Title=FNT=Tahoma\x04POS=2", "VPS_Title^DE=POS=9"});
   Str t = base;
   Languages({"EN"});
-  InheritLanguageFonts(t, LookBaseSections);
+  ResolveInfoFonts(t);
   EXPECT_EQ(S(t), S(base)) << "one language: nothing to inherit";
 
   Languages({"DE", "IT"});
-  InheritLanguageFonts(t, LookBaseSections);
+  ResolveInfoFonts(t);
   EXPECT_EQ(S(ReadIniKey(t, "DEFAULT", "VPS_Title^DE")), "POS=9\x04" "FNT=Tahoma");
   EXPECT_EQ(S(ReadIniKey(t, "DEFAULT", "VPS_Title^IT")), "FNT=Tahoma");
 }
