@@ -165,7 +165,10 @@ int32_t IsLibraryFileExt(const Str& Path) {
 
 void GetParenthesized(const Str& Text, Str& Inner) {
   TEnclosedSection sec;
-  if (FindEnclosed(Text, 0, -1, Str("("), Str(")"), 0, sec) >= 0 && sec.ContentLength > 0)
+  // Nested pairs count: "Default (Chinese (Simplified))" holds the whole
+  // language name.
+  constexpr uint32_t Nested = 0x8000;
+  if (FindEnclosed(Text, 0, -1, Str("("), Str(")"), Nested, sec) >= 0 && sec.ContentLength > 0)
     Inner = Str(Text.c_str() + sec.ContentStart, sec.ContentLength);
   else
     Inner = Str();

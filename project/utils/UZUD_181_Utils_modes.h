@@ -44,7 +44,8 @@ bool HasAllBits(int32_t Flags, int32_t Mask);
 void MakeImageSectionName(int32_t Number, Str& Text);
 // 1 for a ".dll" or ".ocx" file, else 0.
 int32_t IsLibraryFileExt(const Str& Path);
-// The text between the parentheses; empty when there are none.
+// The text between the first "(" and its ")", nested pairs counted;
+// empty when there are none.
 void GetParenthesized(const Str& Text, Str& Inner);
 bool SameName(const Str& A, const Str& B);     // letters in either case
 bool SameNameCase(const Str& A, const Str& B); // exact

@@ -76,6 +76,12 @@ TEST(InstallModes, SmallFlagsAndNames) {
   EXPECT_EQ(S(t), "12");
   GetParenthesized(Str("none ()"), t);
   EXPECT_EQ(S(t), "");
+  // A name that holds parentheses itself stays whole; an unclosed pair
+  // gives nothing.
+  GetParenthesized(Str("Default (Chinese (Simplified))"), t);
+  EXPECT_EQ(S(t), "Chinese (Simplified)");
+  GetParenthesized(Str("Default (Chinese (Simplified)"), t);
+  EXPECT_EQ(S(t), "");
   EXPECT_TRUE(SameName(Str("Abc"), Str("aBC")));
   EXPECT_FALSE(SameNameCase(Str("Abc"), Str("aBC")));
 }

@@ -13,6 +13,7 @@
 #include "project/utils/UZUD_181_Utils_langscan.h"
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_looks.h"
+#include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
 
@@ -201,11 +202,9 @@ int32_t RefreshProjectLanguages() {
   for (TLanguageRow R : In) {
     if (R.Code.Empty()) {
       // "Default (name)": the code comes from the name between the parentheses.
-      std::string_view D = R.Desc.View();
-      const size_t O = D.find('('), C = D.rfind(')');
-      Str Name = (O != std::string_view::npos && C != std::string_view::npos && C > O)
-                     ? Str(D.substr(O + 1, C - O - 1))
-                     : R.Desc;
+      Str Name;
+      GetParenthesized(R.Desc, Name);
+      if (Name.Empty()) Name = R.Desc;
       LanguageCodeByName(Name, R.Code);
       if (R.Code.Empty() || (!DefCode.Empty() && gridfields::SameName(R.Code, DefCode))) {
         if (HaveDefault) continue;
