@@ -350,10 +350,8 @@ int32_t ColorFieldValue(const Str& Text) {
 }
 
 Str ColorFieldText(int32_t Colour) {
-  for (const char* N : ColorFieldNames)
-    if (ColorFromText(Str(N), clNoColour - 1) == Colour) return Str(N);
-  Str T;
-  ColorToHex(Colour, T);
+  Str T = ColorToText(Colour);
+  if (T.Empty()) ColorToHex(Colour, T);
   return T;
 }
 

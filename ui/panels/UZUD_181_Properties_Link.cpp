@@ -13,6 +13,7 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
+#include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "text/Strut.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -1101,7 +1102,7 @@ void TPropertiesPanel_EXEC::FillModeList(const Str& Items) {
     const std::string Caption(Item.substr(0, Cut));
     const std::string Key(Cut == std::string_view::npos ? "" : Item.substr(Cut + 1));
     ModeList->Items().Add(Caption.c_str());
-    ModeBits.push_back(Key == "Ecr" ? 1 : Key == "Ear" ? 2 : Key == "Eec" ? 8 : 0);
+    ModeBits.push_back(ParseExecModeFlags(Str(Key.c_str())));
     P = E + 2;
   }
   ModePanel->SetHeight(std::max<int32_t>(1, ModeList->Items().Count()) * 14 + 3);

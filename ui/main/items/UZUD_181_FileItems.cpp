@@ -435,12 +435,7 @@ bool ReadFileProperties(TMFldStream& T, const Str& Path, bool WithAttributes, in
   Str Names;
   uint32_t Flags = 0;
   ReadImageFacts(Path, Names, Flags);
-  Str Ext;
-  GetFileExt(Path, Ext);
-  std::string E(Ext.View());
-  for (char& C : E) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-  // The extension comes without its dot.
-  if (E == "DLL" || E == "OCX") Flags |= 2;
+  if (IsLibraryFileExt(Path)) Flags |= 2;
   T.SetStringByName(Str("@FLD@FileImpNames"), Row, Names);
   T.SetIntegerByName(Str("@FLD@FileInFlags"), Row, static_cast<int32_t>(Flags));
   if (WithAttributes) {

@@ -95,7 +95,7 @@ int32_t RowAction(TMFldStream* T, int32_t Row) {
 void StoreVersion(TMFldStream* T, int32_t Row, const Str& Name, const Str& Action) {
   T->SetStringByName(Str("Name"), Row, Name);
   T->SetStringByName(Str("Mode"), Row, Action);
-  T->SetIntegerByName(Str("ModeI"), Row, UpdateActionValue(Action));
+  T->SetIntegerByName(Str("ModeI"), Row, UpdateModeFromText(Action));
 }
 
 Str ExpandedPath(const Str& Path) {
@@ -135,23 +135,6 @@ void ResetUpdatingHost() {
 
 // ---- Actions and package kinds ----
 
-int32_t UpdateActionValue(const Str& Action) {
-  static const struct {
-    const char* Text;
-    int32_t Value;
-  } Actions[] = {{"Notify (Exit)", 0x1},
-                 {"Notify", 0x101},
-                 {"Remove old links and overwrite", 0x2},
-                 {"Uninstall and reinstall", 0x20},
-                 {"Overwrite", 0x4},
-                 {"Abort", 0x0},
-                 {"Add-on", 0x10},
-                 {"Add-on with old components removal", 0x40}};
-  for (const auto& A : Actions)
-    if (Action.View() == A.Text) return A.Value;
-  return -1;
-}
-
 int32_t GetUpdateActionsUnion(int32_t ExceptRow) {
   TMFldStream* T = Versions();
   int32_t Union = 0;
@@ -179,7 +162,7 @@ void ResetPackageKind() {
 }
 
 bool CheckUpdateActionAllowed(const Str& Action, int32_t ExceptRow) {
-  const int32_t B = UpdateActionValue(Action);
+  const int32_t B = UpdateModeFromText(Action);
   if (B < 0) return false;
   const int32_t All = B | GetUpdateActionsUnion(ExceptRow);
   if ((All & 0x10) && (All & uaUpdating)) {
@@ -221,7 +204,7 @@ int32_t ScanVersionsForKind(int32_t Kind, bool Fix) {
       // An edit that still does not fit the kind is asked about again.
       Str Name = P.Name, Action = P.Action;
       if (!AskProduct(Name, Action, Kind, Str(), true)) continue;
-      const int32_t Value = UpdateActionValue(Action);
+      const int32_t Value = UpdateModeFromText(Action);
       if (Value < 0) continue;
       P.Name = Name;
       P.Action = Action;

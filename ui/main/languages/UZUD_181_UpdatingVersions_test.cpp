@@ -11,6 +11,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
@@ -83,7 +84,7 @@ protected:
     const int32_t R = V().AppendRecord(nullptr);
     V().SetStringByName(Str("Name"), R, Str(Name));
     V().SetStringByName(Str("Mode"), R, Str(Action));
-    V().SetIntegerByName(Str("ModeI"), R, UpdateActionValue(Str(Action)));
+    V().SetIntegerByName(Str("ModeI"), R, UpdateModeFromText(Str(Action)));
     return R;
   }
   // "Name=Action(value)" per row, joined by ";".
