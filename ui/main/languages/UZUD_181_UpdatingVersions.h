@@ -38,7 +38,6 @@ enum : int32_t {
   uaAddOn = 0x50,    // any of these: an add-on action
 };
 enum TPackageKind : int32_t { pkStandAlone = 0, pkUpdating = 1, pkAddOn = 2 };
-// An action text's value: UpdateModeFromText (-1 for an unknown text).
 // The OR of the actions of every row but ExceptRow (-1: all rows).
 int32_t GetUpdateActionsUnion(int32_t ExceptRow);
 // The kind the actions give (updating before add-on), kept as the current
