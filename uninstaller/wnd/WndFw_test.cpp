@@ -808,11 +808,25 @@ TEST_F(Wnd, BorderBevelsAndShadowShapeTheContent) {
   EXPECT_TRUE(w->SetBevels(layers.data(), 2));
   w->InnerRect(RECT{0, 0, 100, 50}, 1, inner);
   EXPECT_EQ(RectText(inner), RectText(RECT{2, 2, 98, 48}));
+  // Bevels docked to a side frame that side only; the content keeps the
+  // whole rectangle. Back on the fill, they frame it all round again.
+  w->SetBevelPlacement(alDockTop);
+  EXPECT_EQ(w->BevelPlacement, alDockTop);
+  w->InnerRect(RECT{0, 0, 100, 50}, 1, inner);
+  EXPECT_EQ(RectText(inner), RectText(RECT{0, 0, 100, 50}));
+  w->SetBevelPlacement(alFill);
+  w->InnerRect(RECT{0, 0, 100, 50}, 1, inner);
+  EXPECT_EQ(RectText(inner), RectText(RECT{2, 2, 98, 48}));
 
   auto* label = NewChild<TWnd_Label>(host, 200, 40);
   label->SetText(Str("Hello there"));
   RECT plain, shadowed;
   label->MeasureText(RECT{0, 0, 200, 40}, plain);
+  // Drawing a text in the label's own format lays it out as measuring does.
+  TTextOutInfo drawn;
+  label->DrawText(Str("Hello there"), RECT{0, 0, 200, 40}, &drawn);
+  EXPECT_EQ(RectWidth(drawn.Bounds), RectWidth(plain));
+  EXPECT_EQ(RectHeight(drawn.Bounds), RectHeight(plain));
   SetShadow(label, 0x808080, -2, 3);
   label->MeasureText(RECT{0, 0, 200, 40}, shadowed);
   EXPECT_GT(RectWidth(plain), 0);
