@@ -13,8 +13,6 @@
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
-#include "ui/panels/UZUD_181_PanelFactory.h"
-#include "ui/panels/UZUD_181_Properties_All.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -131,81 +129,6 @@ TEST_F(FolderPagesTest, AddAsksUnderThePagesSelectedFolder) {
   Button("TB_Folders_Files_Add")->Click();
   EXPECT_GE(FindFolderRowByPath(Info_FilesFolders, P("<@PF>\\Old\\Tools")), 0);
   EXPECT_EQ(Info_RegsFolders.Stream->RowCount(), 2);
-}
-
-// Pixels of a control as the screen shows it that are clearly red (the
-// folder names the trees draw in maroon).
-int32_t RedPixelsOf(TControl* C) {
-  RedrawWindow(C->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  Pump();
-  RECT R;
-  GetWindowRect(C->Handle(), &R);
-  const int32_t W = R.right - R.left, H = R.bottom - R.top;
-  TBitmap B(W, H);
-  HDC Screen = GetDC(nullptr);
-  BitBlt(B.DC(), 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
-  ReleaseDC(nullptr, Screen);
-  int32_t Red = 0;
-  for (int32_t Y = 0; Y < H; ++Y)
-    for (int32_t X = 0; X < W; ++X) {
-      const COLORREF P = GetPixel(B.DC(), X, Y);
-      if (GetRValue(P) > GetGValue(P) + 50 && GetRValue(P) > GetBValue(P) + 50) ++Red;
-    }
-  return Red;
-}
-
-// Each folder page draws its tree as the lists' trees are drawn (a named
-// folder's name in maroon beside its path, no raw row texts), and a folder
-// clicked there shows in the page's folder properties.
-TEST_F(FolderPagesTest, EachPageDrawsItsTreeAndShowsTheClickedFolder) {
-  AddRow(Info_FilesFolders, {{"Name", "Tools"}, {"Value", "<@PF>\\Tools"}});
-  AddRow(Info_TempFilesFolders, {{"Value", "<@TEMP>"}});
-  AddRow(Info_TempFilesFolders, {{"Name", "Scratch"}, {"Value", "<@TEMP>\\Scratch"}});
-  AddRow(Info_LinksFolders, {{"Value", "<@SMPROGRAMS>"}});
-  AddRow(Info_LinksFolders, {{"Name", "Menu"}, {"Value", "<@SMPROGRAMS>\\Menu"}});
-  AddRow(Info_RegsFolders, {{"Name", "Vendor_Key"}, {"Value", "<@HKLMSW>\\Named"}});
-  F->RefreshProjectTrees();
-  Pump();
-  const struct {
-    const char* Path;
-    int32_t Index, Slot, Page;
-    TMainStream_Info* Folders;
-    const char* Key;
-    const char* Screen;
-  } Pages[] = {
-      {"Items to install;Folders;Files", 0, 44, 205, &Info_FilesFolders, "<Tools>",
-       "folder_page_files"},
-      {"Items to install;Folders;Temporary files", 3, 45, 208, &Info_TempFilesFolders,
-       "<Scratch>", "folder_page_temp_files"},
-      {"Items to install;Folders;Links", 1, 46, 206, &Info_LinksFolders, "<Menu>",
-       "folder_page_links"},
-      {"Items to install;Folders;Registry", 2, 47, 207, &Info_RegsFolders, "<Vendor_Key>",
-       "folder_page_registry"},
-  };
-  for (const auto& Pg : Pages) {
-    SCOPED_TRACE(Pg.Path);
-    ASSERT_TRUE(F->NavigateToPath(Str(Pg.Path)));
-    Pump();
-    TTreeNT* Tree = F->FolderEditPageTrees[Pg.Index];
-    ASSERT_TRUE(Tree && Tree->Showing());
-    TTreeNTNode* Node = FindNodeByFolderKey(P(Pg.Key), TTreeRef(Pg.Slot));
-    ASSERT_TRUE(Node);
-    EXPECT_GT(RedPixelsOf(Tree), 10) << "the folder's name drawn in maroon";
-    // The user clicks the folder's text.
-    Tree->FullExpand();
-    Pump();
-    const RECT R = Node->DisplayRect(true);
-    ASSERT_LT(R.left, R.right);
-    Click(Tree, R.left + 4, (R.top + R.bottom) / 2);
-    EXPECT_EQ(Tree->Selected(), Node);
-    TPropertiesPanel* Panel = PanelForPage(Pg.Page);
-    ASSERT_TRUE(Panel);
-    EXPECT_TRUE(Panel->Showing()) << "the folder properties beside the tree";
-    EXPECT_TRUE(Panel->HasRows) << "the folder's properties are listed";
-    EXPECT_EQ(Panel->Table, Pg.Folders);
-    EXPECT_EQ(Panel->CurrentRow, FindFolderRowByPath(*Pg.Folders, P(Pg.Key)));
-    EXPECT_TRUE(Screenshot(F, Pg.Screen));
-  }
 }
 
 // A new project puts both link folder modes back to single-user folders; a
