@@ -699,13 +699,15 @@ TEST_F(ItemBarsTest, TheListButtonsGoToTheListsAndRestWhileAProjectIsRead) {
 }
 
 // The window a click at a screen point reaches: from the form down
-// through the shown child windows, the uppermost at each level.
-HWND WindowAt(TFormMain* F, POINT At) {
+// through the shown child windows, the uppermost at each level; with
+// CWP_SKIPDISABLED in Skip, the one the system gives a click there (a
+// disabled window passes it on).
+HWND WindowAt(TFormMain* F, POINT At, UINT Skip = 0) {
   HWND W = F->Handle();
   for (;;) {
     POINT Local = At;
     ScreenToClient(W, &Local);
-    HWND Child = ChildWindowFromPointEx(W, Local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    HWND Child = ChildWindowFromPointEx(W, Local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT | Skip);
     if (!Child || Child == W) return W;
     W = Child;
   }
@@ -747,7 +749,7 @@ TEST_F(ItemBarsTest, EachToolBarButtonGetsTheClicksWhereItIsSeen) {
   EXPECT_FALSE(F->TBSave->Enabled());
   const Str Before = F->NBPages->ActivePage();
   const POINT Save = CentreOf(F->TBSave);
-  const HWND At = WindowAt(F, Save);
+  const HWND At = WindowAt(F, Save, CWP_SKIPDISABLED);
   POINT Local = Save;
   ScreenToClient(At, &Local);
   for (UINT Msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})

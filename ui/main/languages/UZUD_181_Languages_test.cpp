@@ -529,7 +529,10 @@ TEST_F(LanguagesForm, StoredListIsCheckedAndUnknownLanguagesKept) {
 // says "|n".
 TEST_F(LanguagesForm, ADefaultWithoutANameStaysWhenALanguageIsAdded) {
   SetProjectSetting(Str("DefaultLanguage"), Str());
-  F->SetProjectLanguages(*Info_ProjectLangs.Stream);
+  TMFldStream& L = *Info_ProjectLangs.Stream;
+  for (int32_t R = L.RowCount() - 1; R >= 0; --R)
+    if (!L.GetStringByName(Str("Code"), R).Empty()) L.DeleteRow(R);
+  F->SetProjectLanguages(L);
   ASSERT_EQ(Langs(), "Default ()/;");
   {
     VclTest::TScriptService S; // no message at all
