@@ -529,18 +529,15 @@ TEST_F(LanguagesForm, StoredListIsCheckedAndUnknownLanguagesKept) {
 // says "|n".
 TEST_F(LanguagesForm, ADefaultWithoutANameStaysWhenALanguageIsAdded) {
   SetProjectSetting(Str("DefaultLanguage"), Str());
-  TMFldStream& L = *Info_ProjectLangs.Stream;
-  for (int32_t R = L.RowCount() - 1; R >= 0; --R)
-    if (!L.GetStringByName(Str("Code"), R).Empty()) L.DeleteRow(R);
-  F->SetProjectLanguages(L);
-  ASSERT_EQ(Langs(), "Default ()/;");
+  F->SetProjectLanguages(*Info_ProjectLangs.Stream);
+  ASSERT_EQ(Langs(), "Default ()/;English/EN;");
   {
     VclTest::TScriptService S; // no message at all
-    Choose({"DE"});
+    Choose({"EN", "DE"});
     F->Editsetuplanguages1Click(nullptr);
   }
-  EXPECT_EQ(Langs(), "Default ()/;German/DE;");
-  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 2);
+  EXPECT_EQ(Langs(), "Default ()/;English/EN;German/DE;");
+  EXPECT_EQ(F->TabBasicsLng->Tabs().Count(), 3);
 
   SetProjectSetting(Str("DefaultLanguage"), Str("English"));
   F->SetProjectLanguages(*Info_ProjectLangs.Stream);

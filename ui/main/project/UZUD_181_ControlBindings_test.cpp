@@ -295,12 +295,8 @@ TEST_F(ControlBindingsTest, RenameInTheThemesGalleryRenamesTheFile) {
   TListBox* Box = List->List;
   TPopupMenu* Menu = Box->PopupMenu();
   ASSERT_NE(Menu, nullptr);
-  // The right button over the theme: the menu is about that entry.
-  const RECT R = Box->ItemRect(0);
-  const int32_t X = R.left + 10, Y = (R.top + R.bottom) / 2;
-  PostMouse(Box, WM_RBUTTONDOWN, X, Y, MK_RBUTTON);
-  PostMouse(Box, WM_RBUTTONUP, X, Y);
-  Pump();
+  // The right button over the theme opens the gallery's menu about that
+  // entry; Rename asks for the name without its extension.
   Str Offered;
   TIdleScript Script({[&] {
     TFormNewEditItem* D = ItemDialogAt(0);
@@ -313,11 +309,12 @@ TEST_F(ControlBindingsTest, RenameInTheThemesGalleryRenamesTheFile) {
   }});
   TScriptService Service;
   Service.ExpectPopupChoice("Rename");
-  POINT P{X, Y};
-  ClientToScreen(Box->Handle(), &P);
-  Menu->SetPopupComponent(Box);
-  Menu->Popup(P.x, P.y);
+  const RECT R = Box->ItemRect(0);
+  const int32_t X = R.left + 10, Y = (R.top + R.bottom) / 2;
+  PostMouse(Box, WM_RBUTTONDOWN, X, Y, MK_RBUTTON);
+  PostMouse(Box, WM_RBUTTONUP, X, Y);
   Pump();
+  EXPECT_EQ(Service.Calls, 1) << "the menu did not open";
   EXPECT_EQ(S(Offered), "Autumn");
   EXPECT_EQ(GetFileAttributesA(Old.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(GetFileAttributesA(New.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -502,7 +499,7 @@ TEST_F(ControlBindingsTest, OutlookTabsKeepTheirCaptionsWithinTheTab) {
     ASSERT_TRUE(B && B->HandleAllocated());
     const Str Caption = B->Caption();
     SCOPED_TRACE(S(Caption));
-    SawRepository = SawRepository || S(Caption) == "Infos - Repository";
+    SawRepository = SawRepository || S(Caption) == "Infos - &Repository";
     // The tab as it paints itself, with and without its caption: the
     // pixels that differ are the caption's.
     const int32_t W = B->Width(), H = B->Height();
