@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,9 +122,35 @@ protected:
     }
     return S.PositionOfRecord(Rec);
   }
+  // A build of the sample project as the builder makes it: its data file
+  // and Init folder in its program folder, the build's questions answered
+  // as a user who wants the package and its messages kept.
+  void PrepareSampleBuild() {
+    std::string Bin = WinPath(ZUD_BUILDER);
+    Bin = Bin.substr(0, Bin.find_last_of('\\'));
+    System = std::make_unique<TFileBuildSystem>(Str(Bin.c_str()), Str((Bin + "\\Init").c_str()));
+    BindCabinetEngine(); // as the builder's start does
+    BuildSystem = System.get();
+    BuildHost.Ask = [this](TBuildQuestion Q, const Str& Title, const Str& Text) {
+      Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
+      return Q != bqMissingDefaultTexts;
+    };
+    BuildHost.Message = [this](const Str& Title, const Str& Text) {
+      Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
+    };
+    BuildHost.AskProductName = [](Str& Name) {
+      Name = Str("Sample");
+      return true;
+    };
+    // The sample's rows carry no file times: the check after loading would
+    // offer a refresh, which is not these tests' matter.
+    WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  }
   TWatchdog Dog;
   TFormMain* F = nullptr;
   std::vector<std::string> Navigated;
+  std::unique_ptr<TFileBuildSystem> System;
+  std::vector<std::string> Messages;
 };
 
 TEST_F(BuildCommandsTest, AMissingOutputPathSaysSoAndShowsItsPageByPackageType) {
@@ -277,27 +304,7 @@ TEST_F(BuildCommandsTest, TheSampleProjectBuildsItsSingleFileFromTheMenu) {
   const std::string Project = Dir + "\\Sample.zud", Output = Dir + "\\setup.exe";
   DeleteFileA(Output.c_str());
   ASSERT_EQ(RunProgram("\"" + WinPath(ZUD_SAMPLE_WRITER) + "\" \"" + Project + "\""), 0);
-  // The builder's data file and Init folder lie in its program folder.
-  std::string Bin = WinPath(ZUD_BUILDER);
-  Bin = Bin.substr(0, Bin.find_last_of('\\'));
-  TFileBuildSystem System(Str(Bin.c_str()), Str((Bin + "\\Init").c_str()));
-  BindCabinetEngine(); // as the builder's start does
-  BuildSystem = &System;
-  std::vector<std::string> Messages;
-  BuildHost.Ask = [&](TBuildQuestion Q, const Str& Title, const Str& Text) {
-    Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
-    return Q != bqMissingDefaultTexts;
-  };
-  BuildHost.Message = [&](const Str& Title, const Str& Text) {
-    Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
-  };
-  BuildHost.AskProductName = [](Str& Name) {
-    Name = Str("Sample");
-    return true;
-  };
-  // The sample's rows carry no file times: the check after loading would
-  // offer a refresh, which is not this test's matter.
-  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  PrepareSampleBuild();
   F->OpenProject(Str(Project.c_str()));
   ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
   EXPECT_EQ(F->MI_BuildOutputSingle->Tag, 1);
@@ -368,23 +375,7 @@ TEST_F(BuildCommandsTest, ASourceUnderASpecialFolderIsFoundAndPacked) {
   char Hex[9];
   snprintf(Hex, sizeof Hex, "%08lX",
            crc32(0, reinterpret_cast<const Bytef*>(Content.data()), static_cast<uInt>(Content.size())));
-  std::string Bin = WinPath(ZUD_BUILDER);
-  Bin = Bin.substr(0, Bin.find_last_of('\\'));
-  TFileBuildSystem System(Str(Bin.c_str()), Str((Bin + "\\Init").c_str()));
-  BuildSystem = &System;
-  std::vector<std::string> Messages;
-  BuildHost.Ask = [&](TBuildQuestion Q, const Str& Title, const Str& Text) {
-    Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
-    return Q != bqMissingDefaultTexts;
-  };
-  BuildHost.Message = [&](const Str& Title, const Str& Text) {
-    Messages.push_back(std::string(Title.View()) + "|" + std::string(Text.View()));
-  };
-  BuildHost.AskProductName = [](Str& Name) {
-    Name = Str("Sample");
-    return true;
-  };
-  WritePrefBool(Str("Files"), Str("AutoRefresh"), false);
+  PrepareSampleBuild();
   F->OpenProject(Str(Project.c_str()));
   ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
   TMFldStream& Files = *Info_Files.Stream;

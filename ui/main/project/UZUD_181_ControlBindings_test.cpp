@@ -67,6 +67,26 @@ protected:
   }
   void TearDown() override { CloseMainForm(F); }
 
+  // File > Export visual properties into Path, the controls' texts left
+  // out and the thumbnail dialog cancelled.
+  void ExportThemeTo(const std::string& Path) {
+    TScriptService Service;
+    Service.ExpectSave([&](TOpenDialog& D) {
+      D.FileName = Str(Path.c_str());
+      return true;
+    });
+    Service.ExpectMessageDialog("Exporting visual properties",
+                                [](const Str&, const std::vector<Str>&) { return IDNO; });
+    TIdleScript Script({[] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      D->BtnCancel->Click();
+      return true;
+    }});
+    F->ExportTheme1->Click();
+    Pump();
+  }
+
   // The first visible control of class T on Grid.
   template <class T> T* FirstCell(TWinControl* Grid) {
     for (int32_t I = 0; Grid && I < Grid->ControlCount(); ++I)
@@ -210,23 +230,7 @@ TEST_F(ControlBindingsTest, TheThemesGalleryListsItsFolderAndFollowsIt) {
   CreateDirectoryA(Themes.c_str(), nullptr);
   for (const char* Name : {"\\First.rvq", "\\Second.rvq"})
     DeleteFileA((Themes + Name).c_str());
-  auto ExportTheme = [&](const char* Name) {
-    TScriptService Service;
-    Service.ExpectSave([&](TOpenDialog& D) {
-      D.FileName = Str((Themes + Name).c_str());
-      return true;
-    });
-    Service.ExpectMessageDialog("Exporting visual properties",
-                                [](const Str&, const std::vector<Str>&) { return IDNO; });
-    TIdleScript Script({[] {
-      TFormNewEditItem* D = ItemDialogAt(0);
-      if (!D || !D->Visible()) return false;
-      D->BtnCancel->Click();
-      return true;
-    }});
-    F->ExportTheme1->Click();
-    Pump();
-  };
+  auto ExportTheme = [&](const char* Name) { ExportThemeTo(Themes + Name); };
   auto Captions = [](TGrid_ThumbnailsList* L) {
     std::vector<std::string> V;
     for (const TGalleryEntry& E : L->Entries) V.push_back(S(E.Caption));
@@ -269,23 +273,7 @@ TEST_F(ControlBindingsTest, RenameInTheThemesGalleryRenamesTheFile) {
   const std::string Old = Themes + "\\Autumn.rvq", New = Themes + "\\Winter.rvq";
   DeleteFileA(Old.c_str());
   DeleteFileA(New.c_str());
-  {
-    TScriptService Service;
-    Service.ExpectSave([&](TOpenDialog& D) {
-      D.FileName = Str(Old.c_str());
-      return true;
-    });
-    Service.ExpectMessageDialog("Exporting visual properties",
-                                [](const Str&, const std::vector<Str>&) { return IDNO; });
-    TIdleScript Script({[] {
-      TFormNewEditItem* D = ItemDialogAt(0);
-      if (!D || !D->Visible()) return false;
-      D->BtnCancel->Click();
-      return true;
-    }});
-    F->ExportTheme1->Click();
-    Pump();
-  }
+  ExportThemeTo(Old);
   ASSERT_NE(GetFileAttributesA(Old.c_str()), INVALID_FILE_ATTRIBUTES);
   ASSERT_TRUE(F->NavigateToPath(Str("Infos - Repository;Gallery;Themes")));
   Pump();
