@@ -856,7 +856,9 @@ TEST_F(ProjectReloadTest, EmptyEntriesEmptyTheirTables) {
       for (TMainStream_Info* t :
            {&Info_Sel1, &Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders, &Info_Files,
             &Info_Links, &Info_Regs, &Info_Executions, &Info_Images, &Info_Icons})
-        if (e.Table == t) EXPECT_EQ(t->Stream->RecordCount(), 0) << e.Name;
+        if (e.Table == t) {
+          EXPECT_EQ(t->Stream->RecordCount(), 0) << e.Name;
+        }
     }
     EXPECT_EQ(Info_Sel2.Stream->RecordCount(), 3);
     EXPECT_EQ(Info_TempFiles.Stream->RecordCount(), 3);

@@ -52,14 +52,7 @@ std::string S(const Str& V) {
 
 // A folder of the build tree, as a Windows path.
 std::string TestDir(const char* Name) {
-  char Full[MAX_PATH];
-  const std::string Unix = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\startup_test";
-  GetFullPathNameA(Unix.c_str(), MAX_PATH, Full, nullptr);
-  std::string Dir = Full;
-  CreateDirectoryA(Dir.c_str(), nullptr);
-  Dir += std::string("\\") + Name;
-  CreateDirectoryA(Dir.c_str(), nullptr);
-  return Dir;
+  return MainFormTest::TestSubfolder("startup_test", Name);
 }
 
 class StartupTest : public ::testing::Test {

@@ -814,7 +814,9 @@ TEST_F(ItemBarsTest, DisabledCaptionedButtonsLookDisabled) {
     ASSERT_FALSE(Off->Enabled()) << "an empty list has nothing to act on";
     EXPECT_GT(DarkPixelsOf(On), 20) << "the enabled caption in black";
     EXPECT_EQ(DarkPixelsOf(Off), 0) << "the disabled caption greyed";
-    if (C.Screen) EXPECT_TRUE(Screenshot(F, C.Screen));
+    if (C.Screen) {
+      EXPECT_TRUE(Screenshot(F, C.Screen));
+    }
   }
 }
 

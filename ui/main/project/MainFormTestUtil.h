@@ -142,6 +142,19 @@ inline TRowsInk RowsInkOf(TDrawGrid* G, const std::vector<std::vector<const char
 }
 
 // The builder's settings key: the tests start and end without it.
+// The folder Base\Name of the main window's build folder, as a Windows
+// path (both made when missing).
+inline std::string TestSubfolder(const char* Base, const char* Name) {
+  char Full[MAX_PATH];
+  const std::string Unix = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\" + Base;
+  GetFullPathNameA(Unix.c_str(), MAX_PATH, Full, nullptr);
+  std::string Dir = Full;
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  Dir += std::string("\\") + Name;
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  return Dir;
+}
+
 inline void DeleteSettingsKey() {
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
 }
