@@ -12,6 +12,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "sys/FilesUt.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/vcl/ComCtrls.h"
@@ -20,7 +21,7 @@
 
 Str FolderVariablesContextText;
 Str FOLDERS_PU, FOLDERS_PM, FOLDERS_CM, GENERAL_CM;
-Str FilesCurrentFolder, TempFilesCurrentFolder, LinksCurrentFolder, RegsCurrentKey;
+Str LinksCurrentFolder, RegsCurrentKey;
 
 namespace {
 
@@ -385,11 +386,12 @@ int32_t MeasureFieldTextWidth(TMainStream_Info& Table, TFont* Font, const Str& F
   return Widest;
 }
 
+// The folder chosen last in the list's folder tree.
 Str GetFilesCurrentFolder() {
-  return FilesCurrentFolder;
+  return ListCurrentFolder(Info_Files, 0);
 }
 Str GetTempFilesCurrentFolder() {
-  return TempFilesCurrentFolder;
+  return ListCurrentFolder(Info_TempFiles, 0);
 }
 Str GetLinksCurrentFolder() {
   return LinksCurrentFolder;

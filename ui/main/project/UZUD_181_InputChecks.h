@@ -103,7 +103,7 @@ Str GetFilesCurrentFolder();
 Str GetTempFilesCurrentFolder();
 Str GetLinksCurrentFolder();
 Str GetRegsCurrentKey();
-extern Str FilesCurrentFolder, TempFilesCurrentFolder, LinksCurrentFolder, RegsCurrentKey;
+extern Str LinksCurrentFolder, RegsCurrentKey;
 // The main form shown when the button is down (or without a button) and
 // brought to the top.
 void ShowMainFormByButton(TToolButton* Button);
