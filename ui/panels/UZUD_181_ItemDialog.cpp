@@ -290,6 +290,9 @@ void LoadSlot(void* Control, TCellKeyBinding& B) {
         if (!S->Empty()) T->SelectPath(*S, T->PathFlags);
       } else if (auto* P = dynamic_cast<TGrid_FoldersTree*>(C)) {
         P->SetSource(*S, F->SecondPath, F->FolderTable, F->FileTable, F->ItemName);
+        // The folder the tree opens on, shown chosen, is what Ok takes
+        // until another is clicked.
+        if (S->Empty()) *S = P->Value();
       } else {
         SetCellText(C, *S);
       }
@@ -820,8 +823,8 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
   // The vertical scroll bar stays too (disabled while the rows fit): a
   // grid lower than its two arrows and a thumb would squash it.
   if (GS & WS_VSCROLL)
-    RowsHeight = std::max(RowsHeight, 2 * GetSystemMetrics(SM_CYVSCROLL) +
-                                          GetSystemMetrics(SM_CYVTHUMB));
+    RowsHeight =
+        std::max(RowsHeight, 2 * GetSystemMetrics(SM_CYVSCROLL) + GetSystemMetrics(SM_CYVTHUMB));
   const int32_t Total =
       MessageHeight + RowsHeight + 4 + GridBorderAllowance + 2 * PnlGrid->BorderWidth();
   PnlGrid->SetHeight(Total);

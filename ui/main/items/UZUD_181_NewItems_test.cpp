@@ -14,7 +14,8 @@
 #include "ui/main/items/UZUD_181_NewItems.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
-#include "ui/vcl/StdCtrls.h"
+#include "ui/controls/UZUD_181_PanelTrees.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
 
@@ -375,7 +376,8 @@ TEST_F(NewItemsTest, ARegistryValueWithoutAKeyLeavesNothingBehind) {
   }
   FolderOkWhenEmpty = false;
   EXPECT_EQ(Info_Regs.Stream->RowCount(), 0);
-  EXPECT_EQ(PrjInfoText.View().find("ui-value-42"), std::string_view::npos) << "no text left behind";
+  EXPECT_EQ(PrjInfoText.View().find("ui-value-42"), std::string_view::npos)
+      << "no text left behind";
   EXPECT_EQ(PrjInfoText.View().find("DATA\x14"), std::string_view::npos) << "no key left behind";
   // With a key chosen the value and its text are made.
   FolderAnswer = "<@HKLMSW>\\Vendor";
@@ -749,3 +751,46 @@ TEST_F(NewItemsTest, RealChoiceOfLinkedItemsByKeys) {
 }
 
 } // namespace
+
+// The real dialogs of a new registry value with no key shown: the value's
+// dialog answered Ok, the key's "Select folder" box answered Ok as it
+// opens. The key the box shows as chosen is the value's key.
+TEST_F(NewItemsTest, RealKeyChoiceTakesTheKeyTheBoxShows) {
+  NewItemsHost.AskNewItem = nullptr;
+  NewItemsHost.AskFolder = nullptr;
+  const int32_t Before = Info_Regs.Stream->RowCount();
+  std::string Shown;
+  TIdleScript Script({[&] {
+                        TForm* D = Screen->ActiveForm();
+                        if (!D || D == F || !IsWindowVisible(D->Handle())) return false;
+                        EXPECT_EQ(S(D->Caption()), "New registry value");
+                        Key(VK_RETURN);
+                        return true;
+                      },
+                      [&] {
+                        auto* D = dynamic_cast<TFormNewEditItem*>(Screen->ActiveForm());
+                        if (!D || !IsWindowVisible(D->Handle()) ||
+                            S(D->Caption()) == "New registry value")
+                          return false;
+                        std::function<TTreeNT*(TComponent*)> Find = [&](TComponent* C) {
+                          if (auto* P = dynamic_cast<TGrid_FoldersTree*>(C)) return P->Tree;
+                          for (int32_t I = 0; I < C->ComponentCount(); ++I)
+                            if (TTreeNT* T = Find(C->Components(I))) return T;
+                          return static_cast<TTreeNT*>(nullptr);
+                        };
+                        TTreeNT* Tree = Find(D);
+                        EXPECT_NE(Tree, nullptr);
+                        if (Tree && Tree->Selected()) Shown = S(Tree->Selected()->Text());
+                        EXPECT_TRUE(D->BtnOk->Enabled());
+                        Key(VK_RETURN);
+                        return true;
+                      }});
+  const int32_t Row = CreateNewItem(ilRegs, -1);
+  EXPECT_TRUE(Script.Finished());
+  ASSERT_GE(Row, 0);
+  ASSERT_EQ(Info_Regs.Stream->RowCount(), Before + 1);
+  // The tree shows a key as its text before the byte 0xA7.
+  const std::string Key = Text(Info_Regs, "@FLD@RegKey", Row);
+  ASSERT_FALSE(Key.empty());
+  EXPECT_EQ(Shown.substr(0, Shown.find('\xA7')), Key);
+}
