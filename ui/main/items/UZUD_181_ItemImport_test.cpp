@@ -665,30 +665,12 @@ TEST_F(ItemImportTest, ProjectWithGroupsAndABoundShortcutIsSaved) {
 
 } // namespace
 
-namespace {
-// A path of the build machine as Wine sees it.
-std::string WinPathOf(const char* Path) {
-  std::string P = Path[0] == '/' ? std::string("Z:") + Path : std::string(Path);
-  for (char& C : P)
-    if (C == '/') C = '\\';
-  return P;
-}
-} // namespace
-
 // The sample project as a user opens it: files dropped on the Files list
 // go to the folder its tree shows as the current one, and to the folder a
 // click in the tree chooses.
 TEST_F(ItemImportTest, FilesDroppedOnAnOpenedProjectGoToTheFolderOfItsTree) {
   const std::string Project = Root + "\\Sample.zud";
-  STARTUPINFOA Si{};
-  Si.cb = sizeof Si;
-  PROCESS_INFORMATION Pi{};
-  std::string Cmd = "\"" + WinPathOf(ZUD_SAMPLE_WRITER) + "\" \"" + Project + "\"";
-  ASSERT_TRUE(
-      CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi));
-  WaitForSingleObject(Pi.hProcess, 60000);
-  CloseHandle(Pi.hThread);
-  CloseHandle(Pi.hProcess);
+  ASSERT_TRUE(WriteSampleProject(Project));
   // Nothing of the fixture's own folder choice stays.
   SetListFolderFilter(Info_Files, 0, Str(), 0, 0);
   F->OpenProject(Str(Project.c_str()));

@@ -155,6 +155,29 @@ inline std::string TestSubfolder(const char* Base, const char* Name) {
   return Dir;
 }
 
+#ifdef ZUD_SAMPLE_WRITER
+// Writes the sample project to Path (a Windows path) with the sample
+// writer of the build; false when it did not run to its end.
+inline bool WriteSampleProject(const std::string& Path) {
+  std::string Writer = ZUD_SAMPLE_WRITER;
+  for (char& C : Writer)
+    if (C == '/') C = '\\';
+  if (Writer[0] == '\\') Writer = "Z:" + Writer;
+  std::string Cmd = "\"" + Writer + "\" \"" + Path + "\"";
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  PROCESS_INFORMATION Pi{};
+  if (!CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi))
+    return false;
+  WaitForSingleObject(Pi.hProcess, 60000);
+  DWORD Code = 1;
+  GetExitCodeProcess(Pi.hProcess, &Code);
+  CloseHandle(Pi.hThread);
+  CloseHandle(Pi.hProcess);
+  return Code == 0;
+}
+#endif
+
 inline void DeleteSettingsKey() {
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KERO\\ZUD");
 }
