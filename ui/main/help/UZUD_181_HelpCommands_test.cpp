@@ -106,6 +106,7 @@ TEST_F(HelpCommandsTest, SearchPathsShowsTheSearchPathListInItsDialog) {
     if (!D || !D->Visible()) return false;
     Message = std::string(D->MessageText.View());
     Inside = F->Pnl_InputPaths->Parent() == D->GridNewEditItem && F->Pnl_InputPaths->Visible();
+    Screenshot(D, "search-paths-dialog");
     D->BtnOk->Click();
     return true;
   }});

@@ -538,6 +538,7 @@ TEST_F(BuildCommandsTest, TheInfoWindowButtonAndItsMenuItemSwitchTogether) {
   EXPECT_TRUE(F->InfoWindowEnabled);
   EXPECT_TRUE(F->TBAddDebug->Down());
   EXPECT_TRUE(F->MIAddDebug->Checked());
+  Screenshot(F, "info-window-button-down");
   F->MIAddDebug->Click();
   EXPECT_FALSE(F->InfoWindowEnabled);
   EXPECT_FALSE(F->TBAddDebug->Down());
