@@ -210,6 +210,14 @@ struct TControlServices {
   // The user opened (Expanded) or closed a row group of Grid: the page
   // history records the step (null: nothing).
   std::function<void(TDrawGrid* Grid, bool Expanded)> GridGroupToggled;
+  // A row group's switch button was pressed: the main window runs Op, the
+  // button's row operation, with the group's index, and gives the cells of
+  // the grid its language tab again (null: Op runs alone).
+  std::function<void(TControl* Button, const std::function<void(TControl*, int32_t)>& Op)>
+      RunGroupButton;
+  // A row group's expand button was pressed: the main window opens or
+  // closes the group the same way (null: the group opens or closes alone).
+  std::function<void(TControl* Button)> ToggleRowGroup;
   // A group control was handed over for freeing after its event: the main
   // window posts itself a message and calls FreeDeferredGridControls.
   std::function<void()> FreeAfterEvent;

@@ -453,12 +453,22 @@ void PlaceGroupButton(TBuildCtx& C, TObjsRowGroup* g, int32_t k, void*& Field, b
       TObjsRowGroup* G = nullptr;
       int32_t K = -1;
       if (!GroupControlGroup(S, &G, &K)) return;
-      switch (Action) {
-      case 0: SwitchLinkedTable(S); break;
-      case 1: ToggleGroupBoth(S, K); break;
-      case 2: ToggleSingleGroup(S, K); break;
-      default: ToggleCollapsed(S, K); break;
+      if (Action == 3 && ControlServices.ToggleRowGroup) {
+        ControlServices.ToggleRowGroup(S);
+        return;
       }
+      const auto Op = [Action](TControl* B, int32_t Group) {
+        switch (Action) {
+        case 0: SwitchLinkedTable(B); break;
+        case 1: ToggleGroupBoth(B, Group); break;
+        case 2: ToggleSingleGroup(B, Group); break;
+        default: ToggleCollapsed(B, Group); break;
+        }
+      };
+      if (ControlServices.RunGroupButton)
+        ControlServices.RunGroupButton(S, Op);
+      else
+        Op(S, K);
     };
     B = S;
     Field = B;

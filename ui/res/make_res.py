@@ -69,7 +69,7 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    registry keys), 55-57 the shortcuts' folder modes (one
                    user, everybody, both), 58 show/hide the help panels,
                    59 the procedures panel, 60 and 61 the main tool bar's
-                   previous and next page.
+                   previous and next page, 62 the info window switch.
   tb_disabled.bmp  "MENUIMAGES_DISABLED": the same glyphs greyed.
   ib_enabled.bmp   "ITEMBARIMAGES": the item bars' glyphs (the tool bars of the
                    editor trees, lists and panels), 52 cells of 16 x 16 on
@@ -680,7 +680,7 @@ def small_picture(px, o):
 
 
 def toolbar_glyphs():
-    n = 62
+    n = 63
     px = canvas(16 * n, 16)
     yellow, brown = (250, 210, 80), (150, 110, 20)
     # 0 new: a page with a folded corner
@@ -877,6 +877,13 @@ def toolbar_glyphs():
     text_page(px, 16 * 61, 0)
     side_arrow(px, 16 * 61, 10, True, (0, 130, 40))
     fill(px, 16 * 61, 9, 7, 15, 8, (0, 130, 40))
+    # 62 info window: a small window with a blue "i"
+    o = 16 * 62
+    frame_rect(px, o, 0, 1, 15, 14, DARK, WHITE)
+    fill(px, o, 1, 2, 14, 3, (30, 90, 210))
+    fill(px, o, 7, 5, 8, 6, (30, 90, 210))
+    fill(px, o, 7, 8, 8, 12, (30, 90, 210))
+    fill(px, o, 6, 12, 9, 12, (30, 90, 210))
     return px
 
 

@@ -155,6 +155,8 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        &F::MI_ShowhelppanelsClick, true, true, BIND(MIHelp_headers_Page, TMenuItem)},
       {"MIHelp_headers_Float", mkMenuItem, "MIHelp_PageHelp", alNone, 0, 0, 0, 0, "Floating",
        &F::MIHelp_FloatheadersClick, true, true, BIND(MIHelp_headers_Float, TMenuItem)},
+      {"Searchpaths1", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "Search paths",
+       &F::Searchpaths1Click, true, true, BIND(Searchpaths1, TMenuItem)},
       {"KEROhome1", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "KERO home", &F::KEROhome1Click, true,
        true, BIND(KEROhome1, TMenuItem)},
       {"Onlinedocuments1", mkMenuItem, "Help1", alNone, 0, 0, 0, 0, "On-line documents",

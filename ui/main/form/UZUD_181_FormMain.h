@@ -578,7 +578,8 @@ public:
   void UnbindPreferencesWindow();
   // ---- Help commands (ui/main/help/UZUD_181_HelpCommands) ----
   TMenuItem *Introduction2 = nullptr, *MIHelp_PageHelp = nullptr, *MIHelp_headers_None = nullptr,
-            *MIHelp_headers_Page = nullptr, *MIHelp_headers_Float = nullptr;
+            *MIHelp_headers_Page = nullptr, *MIHelp_headers_Float = nullptr,
+            *Searchpaths1 = nullptr;
   // The help tab controls of the builder's and the project's help trees
   // (null until the help pane makes them).
   TTabControl *BuilderHelpTabs = nullptr, *ProjectHelpTabs = nullptr;
@@ -586,6 +587,8 @@ public:
   int32_t RememberedHelpMode = 0;
   void MHelpContentsClick(TObject* Sender);
   void Introduction2Click(TObject* Sender);
+  // The search-paths dialog over the project's search-path list.
+  void Searchpaths1Click(TObject* Sender);
   void MI_ShowhelppanelsClick(TObject* Sender);
   void MI_HidehelppanelsClick(TObject* Sender);
   void MIHelp_FloatheadersClick(TObject* Sender);
@@ -619,7 +622,6 @@ public:
   void TBGridInisClick(TObject* Sender);
   void MI_GOTOSpecialsystemchangesClick(TObject* Sender);
   void MI_GOTOVar_GEneralClick(TObject* Sender);
-  void TBVariablesClick(TObject* Sender);
   void MI_GOTOVar_Conditional_MultipleClick(TObject* Sender);
   void MI_GOTOVar_Conditional_SingleClick(TObject* Sender);
   void MI_GOTOVar_ExpressionClick(TObject* Sender);
@@ -1221,10 +1223,6 @@ public:
   // language grid.
   void TABWizardPagesChange(TObject* Sender);
   void TabBasicsLngChange(TObject* Sender);
-  void EWPTitleChange(TObject* Sender);
-  void CBCustomUninstallClick(TObject* Sender);
-  void EBACKCLOTHUpColorDblClick(TObject* Sender);
-  void EBACKCLOTHUpColorKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   // The text edit of the first row of the basics grid's table that has
   // one (null: none).
   TCustomEdit* BasicsRowEdit();

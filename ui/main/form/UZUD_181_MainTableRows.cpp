@@ -90,6 +90,7 @@ const std::vector<TMainComponentRow>& ProjectRoadRows() {
              false, 21),
       BUTTON(TBTestUninstaller, "ToolBarMain", "Uninstaller layout test",
              &F::TBTestUninstallerClick, false, 22),
+      BUTTON(TBAddDebug, "ToolBarMain", "Enable info window", &F::TBAddDebugClick, true, 62),
       // The embedded fonts list's panel, placed into the installer pages'
       // grid by its owner.
       {"Pnl_GridEmbeddedFonts", mkPanel, "WizardPages", alNone, 0, 0, 400, 160, "", nullptr, false,

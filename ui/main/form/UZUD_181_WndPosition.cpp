@@ -182,8 +182,3 @@ void FillMainMinMaxInfo(MINMAXINFO& Info) {
   Info.ptMaxPosition.y = PlacementScreenRect.top;
 }
 
-void SetMinMaxTrackSize(MINMAXINFO& Info, int32_t MinHeight, int32_t MaxHeight) {
-  Info.ptMinTrackSize.x = 364;
-  Info.ptMinTrackSize.y = MinHeight;
-  if (MaxHeight > 0) Info.ptMaxTrackSize.y = MaxHeight;
-}

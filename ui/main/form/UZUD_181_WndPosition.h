@@ -2,8 +2,8 @@
 // restored bounds, window state and visibility under
 // "Software\KERO\ZUD\Windows" of HKEY_CURRENT_USER ("RECT_", "STATE_" and
 // "VISIBLE_" followed by the form's name, blanks as "_") and take them
-// back at the next start; and the size limits that the main form and the
-// properties window answer to WM_GETMINMAXINFO.
+// back at the next start; and the size limits that the main form answers
+// to WM_GETMINMAXINFO.
 //
 // What the registry holds is taken as input: a "RECT_" that is not 16
 // bytes or not a rectangle is ignored, one that lies off the work area is
@@ -49,7 +49,6 @@ void StoreWindowPlacements(TForm* MainForm, TForm* IntroForm);
 // area is ClientHeight high.
 int32_t WindowHeightForClient(TForm* Form, int32_t ClientHeight);
 void FillMainMinMaxInfo(MINMAXINFO& Info);
-void SetMinMaxTrackSize(MINMAXINFO& Info, int32_t MinHeight, int32_t MaxHeight);
 void RefreshScreenRect();
 
 // The value names of a form (Prefix "RECT_", "STATE_", "VISIBLE_").

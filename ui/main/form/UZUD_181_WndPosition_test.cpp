@@ -206,13 +206,6 @@ TEST_F(PlacementTest, OnlyTheFirstInstanceStoresPlacements) {
 
 TEST_F(PlacementTest, SizeLimits) {
   MINMAXINFO Info{};
-  Info.ptMaxTrackSize = {9999, 9999};
-  SetMinMaxTrackSize(Info, 200, 0);
-  EXPECT_EQ(Info.ptMinTrackSize.x, 364);
-  EXPECT_EQ(Info.ptMinTrackSize.y, 200);
-  EXPECT_EQ(Info.ptMaxTrackSize.y, 9999) << "0: no maximum";
-  SetMinMaxTrackSize(Info, 200, 500);
-  EXPECT_EQ(Info.ptMaxTrackSize.y, 500);
   FillMainMinMaxInfo(Info);
   EXPECT_EQ(Info.ptMaxSize.x, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(Info.ptMaxSize.y, GetSystemMetrics(SM_CYSCREEN));

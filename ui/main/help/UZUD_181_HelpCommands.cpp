@@ -11,6 +11,7 @@
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
+#include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/vcl/ComCtrls.h"
 
 namespace {
@@ -55,6 +56,10 @@ void TFormMain::MHelpContentsClick(TObject*) {
 
 void TFormMain::Introduction2Click(TObject*) {
   ShowIntroductionFromMenu();
+}
+
+void TFormMain::Searchpaths1Click(TObject*) {
+  EditProjectSearchPaths();
 }
 
 void TFormMain::MI_ShowhelppanelsClick(TObject*) {
@@ -239,9 +244,6 @@ void TFormMain::MI_GOTOSpecialsystemchangesClick(TObject*) {
 }
 void TFormMain::MI_GOTOVar_GEneralClick(TObject*) {
   NavigateToPath(Str("Global;Variables;General use"));
-}
-void TFormMain::TBVariablesClick(TObject* Sender) {
-  MI_GOTOVar_GEneralClick(Sender);
 }
 void TFormMain::MI_GOTOVar_Conditional_MultipleClick(TObject*) {
   NavigateToPath(Str("Global;Variables;Conditional;Multiple conditions"));

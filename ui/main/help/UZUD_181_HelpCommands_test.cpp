@@ -13,6 +13,7 @@
 #include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 
 using namespace VclTest;
 using namespace MainFormTest;
@@ -88,6 +89,33 @@ TEST_F(HelpCommandsTest, ContentsAndIntroductionShowThePackedHelp) {
   RememberHelpTab(27, "Pages", "VARCAB");
   EXPECT_EQ(RememberedHelpTab(27, "Pages"), "VARCAB");
   EXPECT_EQ(RememberedHelpTab(26, "Pages"), "");
+}
+
+// Help > Search paths shows the project's search-path list in its dialog
+// and gives the list back to its page afterwards.
+TEST_F(HelpCommandsTest, SearchPathsShowsTheSearchPathListInItsDialog) {
+  TWatchdog Dog(120000);
+  ASSERT_NE(F->Searchpaths1, nullptr);
+  EXPECT_EQ(F->Searchpaths1->Parent(), F->Help1);
+  TWinControl* Home = F->Pnl_InputPaths->Parent();
+  ASSERT_NE(Home, nullptr);
+  std::string Message;
+  bool Inside = false;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    Message = std::string(D->MessageText.View());
+    Inside = F->Pnl_InputPaths->Parent() == D->GridNewEditItem && F->Pnl_InputPaths->Visible();
+    Screenshot(D, "search-paths-dialog");
+    D->BtnOk->Click();
+    return true;
+  }});
+  F->Searchpaths1->Click();
+  Pump();
+  EXPECT_NE(Message.find("the full path of partially defined paths."), std::string::npos)
+      << Message;
+  EXPECT_TRUE(Inside) << "the dialog shows the search-path list";
+  EXPECT_EQ(F->Pnl_InputPaths->Parent(), Home);
 }
 
 TEST_F(HelpCommandsTest, PagePanelsShowTheirTopicAndMirrorIntoTheFloatingWindow) {

@@ -425,14 +425,8 @@ void SetEnvironmentFont(const Str& Font) {
 void GetVarOpenDelimiterSetting(Str& Value) {
   ReadPrefString(SecInfo, "VarO", Value);
 }
-void SetVarOpenDelimiterSetting(const Str& Value) {
-  WritePrefString(SecInfo, "VarO", Value);
-}
 void GetVarCloseDelimiterSetting(Str& Value) {
   ReadPrefString(SecInfo, "VarC", Value);
-}
-void SetVarCloseDelimiterSetting(const Str& Value) {
-  WritePrefString(SecInfo, "VarC", Value);
 }
 bool GetIntroEnabledSetting() {
   return ReadPrefBool(SecInfo, "IntroEnabled", false);
@@ -451,9 +445,6 @@ int32_t GetShortcutBarBGSetting() {
 }
 int32_t GetItemsGridBGSetting() {
   return ReadPrefInt(SecInfo, "ItemsGridBG", 0xB4B4A7);
-}
-void GetPanelSizesSetting(Str& Value) {
-  ReadPrefString(SecInfo, "PropWndH", Value);
 }
 
 // ---- Files ----

@@ -44,16 +44,13 @@ void GetEnvironmentCharsetName(Str& Name);
 void GetEnvironmentFont(Str& Font);
 void SetEnvironmentFont(const Str& Font);
 void GetVarOpenDelimiterSetting(Str& Value);
-void SetVarOpenDelimiterSetting(const Str& Value);
 void GetVarCloseDelimiterSetting(Str& Value);
-void SetVarCloseDelimiterSetting(const Str& Value);
 bool GetIntroEnabledSetting();
 int32_t GetProgrammerModeSetting(); // PRGMODE
 bool GetShowIntroSetting();         // default on
 void SetShowIntroSetting(bool Value);
 int32_t GetShortcutBarBGSetting(); // default 0xB4B4A7
 int32_t GetItemsGridBGSetting();   // default 0xB4B4A7
-void GetPanelSizesSetting(Str& Value);
 // Files
 bool GetAutoRefreshSetting(); // default on
 bool GetAutoCloseScanProgressSetting();

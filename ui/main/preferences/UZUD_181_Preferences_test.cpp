@@ -131,7 +131,7 @@ TEST_F(PreferencesTest, AnyWriteReappliesDisplaySettingsChangedBehindTheBuilders
   ASSERT_EQ(RegAdd("Grids\" /v HideCondCols /t REG_DWORD /d 1"), 0);
   ASSERT_EQ(RegAdd("Grids\" /v SelRowFG /t REG_DWORD /d 255"), 0);
   EXPECT_TRUE(Applied.empty()) << "nothing is watched";
-  SetVarOpenDelimiterSetting("<%"); // not a display setting
+  WritePrefString(Str("Info"), Str("VarO"), Str("<%")); // not a display setting
   EXPECT_EQ(Applied, (std::vector<TDisplayPreference>{dpHideCondCols, dpSelRowFG}));
   EXPECT_EQ(DisplayPreferenceCache[dpSelRowFG], 255);
   Applied.clear();
@@ -303,6 +303,23 @@ TEST_F(PreferencesTest, AFailedWriteIsReportedOnceWithItsName) {
   EXPECT_EQ(Reported, std::vector<std::string>{"Grids/SelRowFG"});
 }
 
+// Each folder writer keeps its folder under its own name of "Folders".
+TEST_F(PreferencesTest, EachFolderWriterKeepsItsOwnFolder) {
+  const struct {
+    void (*Save)(const Str&);
+    const char* Name;
+  } Writers[] = {{SaveImpExpTextFolder, "ImpExpText"},
+                 {SaveImpDLLFolder, "ImpDLL"},
+                 {SaveImpTextMemoFolder, "ImpTextMemo"},
+                 {SaveImpImagesFolder, "ImpImages"}};
+  for (const auto& W : Writers) W.Save(Str((std::string("C:\\") + W.Name).c_str()));
+  for (const auto& W : Writers) {
+    Str Folder;
+    GetSavedFolderSetting(Str(W.Name), Folder);
+    EXPECT_EQ(std::string(Folder.View()), std::string("C:\\") + W.Name);
+  }
+}
+
 TEST_F(PreferencesTest, PanelSizesKeepTheirSlots) {
   EXPECT_EQ(GetPanelSizeSetting(5, 120), 120);
   SetPanelSizeSetting(5, 200);
@@ -314,7 +331,7 @@ TEST_F(PreferencesTest, PanelSizesKeepTheirSlots) {
   EXPECT_EQ(GetPanelSizeSetting(3, 77), 77) << "a 0 element gives the default";
   EXPECT_EQ(GetPanelSizeSetting(46, 9), 9);
   Str Raw;
-  GetPanelSizesSetting(Raw);
+  ReadPrefString(Str("Info"), Str("PropWndH"), Raw);
   EXPECT_EQ(Raw.Length(), 6 * 8);
 }
 

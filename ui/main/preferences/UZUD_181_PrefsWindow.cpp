@@ -695,6 +695,3 @@ void ShowPreferences(int32_t Slot) {
   FreeComponent(F);
 }
 
-void CommitPreferenceEdits() {
-  if (TFormPreferences* F = FormPreferences.Get()) F->CommitEdits();
-}

@@ -110,5 +110,3 @@ extern TWeak<TFormPreferences> FormPreferences;
 // Creates the window for tree slot Slot (20 every page, 21 the filters
 // alone), shows it modally and frees it.
 void ShowPreferences(int32_t Slot);
-// The row editors' pending edits stored (when the window exists).
-void CommitPreferenceEdits();

@@ -313,7 +313,7 @@ TEST_F(PrefsWindowTest, PanelSizesStoreHiddenPanelsAndRestoreThem) {
   for (int32_t I = 0; I < 3; ++I) SetPanelSizeSetting(I, 100 + I);
   SetPanelSizeSetting(30, 77);
   Str Raw;
-  GetPanelSizesSetting(Raw);
+  ReadPrefString(Str("Info"), Str("PropWndH"), Raw);
   EXPECT_EQ(Raw.Length(), 31 * 8);
   EXPECT_EQ(S(Raw).substr(3 * 8, 8), "00000000");
   EXPECT_EQ(S(Raw).substr(30 * 8), "4D000000");

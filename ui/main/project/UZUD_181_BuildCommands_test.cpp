@@ -528,6 +528,26 @@ TEST_F(BuildCommandsTest, ProjectInfoWindowIsMadeOnceAndShowsTheCurrentText) {
   EXPECT_EQ(Clip, std::string(PrjInfoText.View()));
 }
 
+// The main tool bar's info-window button and the menu item switch the info
+// window together: each shows what the other set.
+TEST_F(BuildCommandsTest, TheInfoWindowButtonAndItsMenuItemSwitchTogether) {
+  ASSERT_NE(F->TBAddDebug, nullptr);
+  EXPECT_EQ(F->TBAddDebug->Parent(), F->ToolBarMain);
+  EXPECT_FALSE(F->TBAddDebug->Down());
+  F->TBAddDebug->Click();
+  EXPECT_TRUE(F->InfoWindowEnabled);
+  EXPECT_TRUE(F->TBAddDebug->Down());
+  EXPECT_TRUE(F->MIAddDebug->Checked());
+  Screenshot(F, "info-window-button-down");
+  F->MIAddDebug->Click();
+  EXPECT_FALSE(F->InfoWindowEnabled);
+  EXPECT_FALSE(F->TBAddDebug->Down());
+  F->MIAddDebug->Click();
+  F->TBAddDebug->Click();
+  EXPECT_FALSE(F->InfoWindowEnabled);
+  EXPECT_FALSE(F->MIAddDebug->Checked());
+}
+
 TEST_F(BuildCommandsTest, InfoWindowSwitchAndProjectMessages) {
   EXPECT_FALSE(F->InfoWindowEnabled);
   F->MIAddDebug->Click();

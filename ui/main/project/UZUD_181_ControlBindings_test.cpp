@@ -38,6 +38,7 @@
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
+#include "ui/panels/UZUD_181_Properties_Link.h"
 #include "ui/panels/UZUD_181_Properties_Vars.h"
 #include "ui/panels/UZUD_181_WindowSize.h"
 #include "ui/vcl/VclTest.h"
@@ -561,6 +562,56 @@ TEST_F(ControlBindingsTest, PanelsFollowTheProjectsImagesAndKeepTheirSizes) {
   Url->DialogsLeftPanel->SetWidth(170);
   Url->DialogsSplitter->OnMoved(Url->DialogsSplitter);
   EXPECT_EQ(GetPanelSizeSetting(44, 120), 170);
+}
+
+// A shortcut's caption and target may hold the project's variables: the
+// links page's panel stores both written with them, and refuses a target
+// that is no absolute path.
+TEST_F(ControlBindingsTest, TheLinkPanelTakesVariablesInItsCaptionAndTarget) {
+  ControlServices.PrefAlwaysUseApply = [] { return true; };
+  const int32_t Row =
+      AddTableRow(Info_Links, {{"@FLD@LinkLinked", "C:\\App\\app.exe"}, {"@FLD@FileDir", "<@APPFOLDER>"}});
+  Info_Links.Stream->Notify(scInserted);
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Links")));
+  Pump();
+  SelectTableRows(Info_Links, Row, Row, 0);
+  RestoreGridSelection(Info_Links, 0);
+  ShowLinkPanel();
+  Pump();
+  auto* P = dynamic_cast<TPropertiesPanel_LINK*>(PanelForPage(102));
+  ASSERT_NE(P, nullptr);
+  ASSERT_TRUE(P->CaptionEdit && P->LinkedFileEdit);
+  auto Retype = [](TCustomEdit* Edit, const char* Text) {
+    SendMessageA(Edit->Handle(), EM_SETSEL, 0, -1);
+    PostMessageA(Edit->Handle(), WM_CLEAR, 0, 0);
+    Type(Text, Edit);
+  };
+  // Apply; a refusal is a box the user closes, its text kept.
+  std::vector<std::string> Refused;
+  auto Apply = [&](bool Refusal) {
+    TScriptService Service;
+    if (Refusal)
+      Service.ExpectMessageDialog("Error!", [&](const Str& Text, const std::vector<Str>&) {
+        Refused.push_back(S(Text));
+        return 1;
+      });
+    return P->Apply();
+  };
+  Retype(P->CaptionEdit, "\xAB@PRODUCT\xBB Help");
+  Retype(P->LinkedFileEdit, "\xAB@PF\xBB\\App\\help.exe");
+  EXPECT_TRUE(Apply(false));
+  EXPECT_EQ(S(Info_Links.Stream->GetStringByName(Str("@FLD@LinkLinked"), Row)),
+            "\xAB@PF\xBB\\App\\help.exe");
+  Str Caption;
+  GetRowLinkedText(Info_Links, 2, Row, Caption, Str());
+  EXPECT_EQ(S(Caption), "\xAB@PRODUCT\xBB Help");
+  // A target relative to nothing is no place on the user's machine.
+  Retype(P->LinkedFileEdit, "App\\help.exe");
+  EXPECT_FALSE(Apply(true));
+  ASSERT_EQ(Refused.size(), 1u);
+  EXPECT_NE(Refused[0].find("linked file path is not valid"), std::string::npos) << Refused[0];
+  EXPECT_EQ(S(Info_Links.Stream->GetStringByName(Str("@FLD@LinkLinked"), Row)),
+            "\xAB@PF\xBB\\App\\help.exe");
 }
 
 // The Cabinet page of a file's properties lists the open project's

@@ -198,14 +198,16 @@ void BindDialogServices(TFormMain& Form) {
   C.OpenProjectCommand = [Main] {
     if (TFormMain* M = Main.Get()) M->OpenProjectCommand();
   };
+  // The galleries' "Import from system": with no folder remembered the
+  // chooser starts in the gallery's own folder.
   C.ImportThemeCommand = [Main] {
     if (TFormMain* M = Main.Get()) M->ImportThemeFromFile();
   };
   C.ImportGroupsCommand = [Main] {
-    if (TFormMain* M = Main.Get()) M->ImportGroupsCommand();
+    if (TFormMain* M = Main.Get()) M->ImportGroupsFromFile();
   };
   C.ImportTextCommand = [Main] {
-    if (TFormMain* M = Main.Get()) M->ImportTextCommand();
+    if (TFormMain* M = Main.Get()) M->ImportTextFromFile();
   };
   C.GoToGroupsEditPage = [Main] {
     if (TFormMain* M = Main.Get())

@@ -239,7 +239,7 @@ void TFormMain::ArrangeMainToolBar() {
   TToolButton* const Order[] = {ToolButton1,    TBOpen,           TBSave,
                                 TBExportText,   TBImportText,     TB_ImportExportGroups,
                                 TBBuild,        TBTest,           TBTestCompleteSkipInstall,
-                                TBTestComplete, TBTestUninstaller, TBHelpHeader,
+                                TBTestComplete, TBTestUninstaller, TBAddDebug, TBHelpHeader,
                                 TB_ShowHelpProcedures, TBPagePrev, TBPageNext};
   for (TToolButton* B : Order)
     if (B && B->Parent() == ToolBarMain) {

@@ -18,18 +18,16 @@
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/Grids.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
 
 Str FolderVariablesContextText;
 Str FOLDERS_PU, FOLDERS_PM, FOLDERS_CM, GENERAL_CM;
-Str LinksCurrentFolder, RegsCurrentKey;
 
 namespace {
 
 const char EmptyText[] = "The %s is empty!";
 const char ControlCharsText[] =
     "The %s contains|nthe invalid characters #0-#31|nor variable delimiters!";
-const char VariableDefinitionText[] =
-    "The variable definition contains|nthe invalid characters ':,*' !";
 const char NotValidText[] = "The %s is not valid!";
 
 bool Warn(const char* Pattern, const Str& Label) {
@@ -43,10 +41,6 @@ bool Contains(const Str& Text, const Str& Part) {
   return !Part.Empty() && Text.View().find(Part.View()) != std::string_view::npos;
 }
 
-bool HasAnyOf(const Str& Text, std::string_view Chars) {
-  return Text.View().find_first_of(Chars) != std::string_view::npos;
-}
-
 bool HasControlChar(const Str& Text) {
   for (const unsigned char C : Text.View())
     if (C < 32) return true;
@@ -54,10 +48,14 @@ bool HasControlChar(const Str& Text) {
 }
 
 // The text as a path: its variables stand for sample values, then it is
-// cleaned as a stored path would be.
+// cleaned as a stored path would be. The sample values follow the project's
+// variables as they are at the check.
 Str SamplePath(const Str& Text) {
   Str Copy = Text;
-  if (!HasNoVariableDelimiters(Text)) ExpandWithSampleVariables(Text, Copy);
+  if (!HasNoVariableDelimiters(Text)) {
+    SampleVariablesText = BuildSampleVariablesText();
+    ExpandWithSampleVariables(Text, Copy);
+  }
   CleanPath(Copy);
   return Copy;
 }
@@ -72,50 +70,29 @@ bool CheckNotEmpty(const Str& Text, const Str& Label) {
   return Warn(EmptyText, Label);
 }
 
-bool CheckInputNotEmpty(const Str& Text) {
-  return CheckNotEmpty(Text, Str("input string"));
-}
-
 bool CheckNoControlChars(const Str& Text, const Str& Label) {
   if (HasControlChar(Text) || !HasNoVariableDelimiters(Text)) return Warn(ControlCharsText, Label);
   return true;
-}
-
-bool CheckInputNoControlChars(const Str& Text) {
-  return CheckNoControlChars(Text, Str("input string"));
-}
-
-bool CheckVariableDefinition(const Str& Text, const Str&) {
-  if (IsValidVariableDefinition(Text)) return true;
-  MsgWarning(Str("Error!"), Str(VariableDefinitionText));
-  return false;
-}
-
-bool CheckVariableDefinitionInput(const Str& Text) {
-  return CheckVariableDefinition(Text, Str("input string")) &&
-         CheckNoControlChars(Text, Str("input string")) && AcceptInput(Text);
 }
 
 bool CheckValidName(const Str& Text, const Str& Label, uint32_t Mode) {
   return IsValidItemPath(Text, Mode) || Warn(NotValidText, Label);
 }
 
-bool CheckValidNameInput(const Str& Text, uint32_t Mode) {
-  return CheckValidName(Text, Str("name"), Mode);
-}
-
 bool CheckAbsolutePath(const Str& Text, const Str& Label, uint32_t Mode) {
   return IsAbsoluteItemPath(Text, Mode) || Warn(NotValidText, Label);
-}
-
-bool CheckNotEmptyText(const Str& Text, const Str& Label) {
-  return CheckNotEmpty(Text, Label);
 }
 
 bool CheckPanelInput(const Str& Text, const Str& Label) {
   const std::string_view L = Label.View();
   if (L == "file source") return CheckNotEmpty(Text, Label) && AcceptInput(Text);
   if (L == "output name") return CheckPathField(Text, Label, 0);
+  // A shortcut's caption and target may hold variables: they are checked
+  // as names and paths with the variables standing for sample values. The
+  // panel refuses an empty neutral caption itself; a language may leave
+  // its own caption empty.
+  if (L == "link caption") return CheckOptionalPathField(Text, Label, 0);
+  if (L == "linked file path") return CheckAbsolutePathField(Text, Label, 0);
   return CheckNoControlChars(Text, Label) && AcceptInput(Text);
 }
 
@@ -135,26 +112,10 @@ bool AcceptInput(const Str&) {
   return true;
 }
 
-bool CheckInputString(const Str& Text) {
-  return AcceptInput(Text);
-}
-
-bool CheckTextAccepted(const Str& Text, const Str&) {
-  return AcceptInput(Text);
-}
-
 // ---- Predicates ----
 
 bool HasNoVariableDelimiters(const Str& Text) {
   return !Contains(Text, VarOpenDelimiter) && !Contains(Text, VarCloseDelimiter);
-}
-
-bool IsValidVariableDefinition(const Str& Text) {
-  return !HasAnyOf(Text, ":,*");
-}
-
-bool IsValidListName(const Str& Text) {
-  return !HasAnyOf(Text, ";?=") && !HasControlChar(Text);
 }
 
 bool IsValidItemPath(const Str& Text, uint32_t Mode) {
@@ -170,29 +131,7 @@ bool IsAbsoluteItemPath(const Str& Text, uint32_t Mode) {
   return !Path.Empty() && IsAbsolutePath(Path, Mode & ~PathNoValidate);
 }
 
-void WriteVariableKey(const Str& Name, const Str& Value) {
-  WriteIniKey(SampleVariablesText, Str("VARIABLES"), Name, Value);
-}
-
-void WriteFolderVariableKey(const Str& Name, const Str& Value) {
-  WriteIniKey(SampleVariablesText, Str("FOLDERVARIABLES"), Name, Value);
-}
-
 // ---- Variables and items ----
-
-void GetSeparatedItem(const Str& Text, int32_t N, Str& Item) {
-  Item = Str();
-  if (N < 0) return;
-  const std::string_view V = Text.View();
-  size_t Start = 0;
-  for (int32_t I = 0; I < N; ++I) {
-    const size_t Sep = V.find('\x02', Start);
-    if (Sep == std::string_view::npos) return;
-    Start = Sep + 1;
-  }
-  const size_t End = V.find('\x02', Start);
-  Item = Str(V.substr(Start, End == std::string_view::npos ? V.npos : End - Start));
-}
 
 void FormatWithText(const Str& Pattern, const Str& Text, Str& Result) {
   const std::string_view P = Pattern.View();
@@ -215,10 +154,6 @@ void FormatWithText(const Str& Pattern, const Str& Text, Str& Result) {
     Out += P[I];
   }
   Result = Str(Out);
-}
-
-void ShowOutOfSpace() {
-  MsgWarning(Str("Error!"), Str("Out of space!"));
 }
 
 // ---- Source paths ----
@@ -254,12 +189,6 @@ void GetSingleSelectedSource(TMainStream_Info& Table, Str& Path) {
     return;
   const Str Source = Table.Stream->GetStringByName(Str("@FLD@FileIn"), Sel.First);
   if (!Source.Empty()) ResolveProjectItemPath(Source, Path);
-}
-
-bool ProjectHasInstallItems() {
-  for (TMainStream_Info* T : {&Info_Files, &Info_Links, &Info_Regs})
-    if (T->Stream && T->Stream->RecordCount() > 0) return true;
-  return false;
 }
 
 // ---- Folder variables ----
@@ -328,76 +257,12 @@ bool FolderVariableDefinition(const Str& FileName, Str& Text) {
 
 // ---- Item tables ----
 
-bool InsertItemTableColumn(TMainStream_Info& Table, int32_t Position, const Str& Name) {
-  TMFldStream* S = Table.Stream.get();
-  if (!S || S->FieldCount() == 0 || Position < 0 || Position > S->FieldCount()) return false;
-  TFixField Field;
-  if (!S->GetFieldInfo(0, Field)) return false;
-  Field.Name = Name;
-  const std::string Extra(reinterpret_cast<const char*>(S->FieldExtra(0)),
-                          static_cast<size_t>(std::max<int32_t>(0, S->ExtraSize())));
-  if (S->InsertFieldDef(Position, &Field, Extra.empty() ? nullptr : Extra.data()) < 0) return false;
-  for (TMLineStream* L : {Table.ColumnOrder.get(), Table.SortKeys.get(), Table.Captions.get()})
-    if (L) L->InsertLine(std::min(Position, L->RowCount()), Name);
-  return true;
-}
-
-bool DeleteItemTableColumn(TMainStream_Info& Table, int32_t Position, const Str&) {
-  TMFldStream* S = Table.Stream.get();
-  if (!S || Position < 0 || Position >= S->FieldCount()) return false;
-  if (!S->DeleteField(Position)) return false;
-  for (TMLineStream* L : {Table.ColumnOrder.get(), Table.SortKeys.get(), Table.Captions.get()})
-    if (L && Position < L->RowCount()) L->DeleteLine(Position);
-  return true;
-}
-
-void RefreshItemGrid(TMainStream_Info& Table) {
-  if (Table.Grid) Table.Grid->InvalidateRows(0, 0);
-}
-
-void RefreshInstallItemGrids() {
-  for (TMainStream_Info* T : {&Info_Files, &Info_TempFiles, &Info_Links, &Info_Regs,
-                              &Info_Executions, &Info_IniEntries, &Info_SpecialSystemChanges})
-    RefreshItemGrid(*T);
-}
-
-void SetHeaderRowHeight(TDrawGrid* Grid, int32_t Height) {
-  if (!Grid || Grid->RowCount() == 0) return;
-  // The table's header keeps at least the grid's standard row.
-  Grid->SetRowHeight(0, std::max(Grid->DefaultRowHeight(), Height));
-}
-
-int32_t MeasureFieldTextWidth(TMainStream_Info& Table, TFont* Font, const Str& FieldName) {
-  TMFldStream* S = Table.Stream.get();
-  if (!S) return 0;
-  const int32_t Field = S->FieldIndexByName(FieldName);
-  if (Field < 0) return 0;
-  HDC DC = GetDC(nullptr);
-  HGDIOBJ Old = Font ? SelectObject(DC, Font->Handle()) : nullptr;
-  int32_t Widest = 0;
-  for (int32_t Row = 0; Row < S->RowCount(); ++Row) {
-    const Str T = S->GetString(Field, Row);
-    SIZE Ext{};
-    if (GetTextExtentPoint32A(DC, T.c_str(), T.Length(), &Ext))
-      Widest = std::max<int32_t>(Widest, Ext.cx);
-  }
-  if (Old) SelectObject(DC, Old);
-  ReleaseDC(nullptr, DC);
-  return Widest;
-}
-
 // The folder chosen last in the list's folder tree.
 Str GetFilesCurrentFolder() {
   return ListCurrentFolder(Info_Files, 0);
 }
 Str GetTempFilesCurrentFolder() {
   return ListCurrentFolder(Info_TempFiles, 0);
-}
-Str GetLinksCurrentFolder() {
-  return LinksCurrentFolder;
-}
-Str GetRegsCurrentKey() {
-  return RegsCurrentKey;
 }
 
 void ShowMainFormByButton(TToolButton* Button) {

@@ -13,6 +13,8 @@
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "tables/MemObj.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
+#include "ui/vcl/ComCtrls.h"
+#include "ui/vcl/Forms.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -76,10 +78,6 @@ TEST_F(InputChecksTest, EachCheckPassesOrWarnsWithItsOwnText) {
        {Control}},
       {"a tab", [&] { return CheckNoControlChars(Str("a\tb"), L); }, false, {Control}},
       {"plain text", [&] { return CheckNoControlChars(Str("a b.c"), L); }, true, {}},
-      {"input label",
-       [] { return CheckInputNotEmpty(Str()); },
-       false,
-       {"The input string is empty!"}},
       {"an empty path warns only that it is empty",
        [&] { return CheckPathField(Str(), L, 0); },
        false,
@@ -113,18 +111,6 @@ TEST_F(InputChecksTest, EachCheckPassesOrWarnsWithItsOwnText) {
        [&] { return CheckOptionalPathField(Str("a<b"), L, 0); },
        false,
        {Invalid}},
-      {"definition characters",
-       [] { return CheckVariableDefinitionInput(Str("a:b")); },
-       false,
-       {"The variable definition contains|nthe invalid characters ':,*' !"}},
-      {"a definition with a control character",
-       [] { return CheckVariableDefinitionInput(Str("a\x01")); },
-       false,
-       {"The input string contains|nthe invalid characters #0-#31|nor variable delimiters!"}},
-      {"names use their own label",
-       [] { return CheckValidNameInput(Str("a|b"), 0); },
-       false,
-       {"The name is not valid!"}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -147,27 +133,6 @@ TEST_F(InputChecksTest, PredicatesAndItems) {
   EXPECT_TRUE(HasNoVariableDelimiters(Str("a<b>c"))) << "the project's delimiters, not others";
   VarOpenDelimiter = Str("\xAB");
   VarCloseDelimiter = Str("\xBB");
-  for (const char* Bad : {"a;b", "a?", "x=1", "a\x01", ""})
-    EXPECT_EQ(IsValidListName(Str(Bad)), std::string(Bad).empty()) << Bad;
-  EXPECT_TRUE(IsValidListName(Str("Full install")));
-  EXPECT_FALSE(IsValidVariableDefinition(Str("a*")));
-  EXPECT_TRUE(IsValidVariableDefinition(Str("a.b")));
-
-  Str Item;
-  const Str List("a\x02"
-                 "bb\x02\x02"
-                 "d");
-  const struct {
-    int32_t N;
-    const char* Want;
-  } Items[] = {{0, "a"}, {1, "bb"}, {2, ""}, {3, "d"}, {4, ""}, {-1, ""}};
-  for (const auto& I : Items) {
-    GetSeparatedItem(List, I.N, Item);
-    EXPECT_EQ(Item, Str(I.Want)) << I.N;
-  }
-  GetSeparatedItem(Str(), 0, Item);
-  EXPECT_EQ(Item, "");
-
   Str Out;
   FormatWithText(Str("The %s is empty!"), Str("name"), Out);
   EXPECT_EQ(Out, "The name is empty!");
@@ -178,17 +143,11 @@ TEST_F(InputChecksTest, PredicatesAndItems) {
 TEST_F(InputChecksTest, VariablesInPathsStandForSampleValues) {
   VarOpenDelimiter = Str("\xAB");
   VarCloseDelimiter = Str("\xBB");
-  const Str Saved = SampleVariablesText;
-  SampleVariablesText = Str();
-  WriteFolderVariableKey(Str("INSTALLDIR"), Str("C:\\X"));
-  WriteVariableKey(Str("PRODUCT"), Str("X"));
-  EXPECT_EQ(ReadIniKey(SampleVariablesText, Str("FOLDERVARIABLES"), Str("INSTALLDIR")), "C:\\X");
-  EXPECT_EQ(ReadIniKey(SampleVariablesText, Str("VARIABLES"), Str("PRODUCT")), "X");
-  EXPECT_TRUE(IsAbsoluteItemPath(Str("\xABINSTALLDIR\xBB\\bin\\a.exe"), 0));
-  EXPECT_FALSE(IsAbsoluteItemPath(Str("\xABPRODUCT\xBB\\a.exe"), 0));
-  EXPECT_TRUE(IsValidItemPath(Str("\xABPRODUCT\xBB\\a.exe"), 0));
-  EXPECT_FALSE(IsValidItemPath(Str("\xABINSTALLDIR\xBB\\a:b"), 0));
-  SampleVariablesText = Saved;
+  // A folder stands for "C:\X", any other predefined variable for "X".
+  EXPECT_TRUE(IsAbsoluteItemPath(Str("\xAB@PF\xBB\\bin\\a.exe"), 0));
+  EXPECT_FALSE(IsAbsoluteItemPath(Str("\xAB@PRODUCT\xBB\\a.exe"), 0));
+  EXPECT_TRUE(IsValidItemPath(Str("\xAB@PRODUCT\xBB\\a.exe"), 0));
+  EXPECT_FALSE(IsValidItemPath(Str("\xAB@PF\xBB\\a:b"), 0));
 }
 
 class SharedHelpersTest : public ::testing::Test {
@@ -267,7 +226,7 @@ TEST_F(SharedHelpersTest, ItemSourcesResolveThroughTheSearchPaths) {
   EXPECT_EQ(Out, "");
 }
 
-TEST_F(SharedHelpersTest, FolderVariablesContextAndInstallItems) {
+TEST_F(SharedHelpersTest, FolderVariablesContextAndTheInitTexts) {
   AddRow(Info_FilesFolders, {{"Name", Str("MYDIR")}, {"Value", Str("C:\\My")}});
   BuildFolderVariablesSection();
   const Str& T = FolderVariablesContextText;
@@ -277,12 +236,6 @@ TEST_F(SharedHelpersTest, FolderVariablesContextAndInstallItems) {
   for (const char* K : {"@T", "@HKCUSW", "@DESKTOP", "@QUICKLAUNCH", "@SENDTO", "@SMFAVORITES",
                         "@SMSTARTUP", "@SMPROGRAMS", "@SMFOLDER", "@STARTMENU"})
     EXPECT_EQ(ReadIniKeyRaw(T, Section, Str(K)), Str("\x07")) << K;
-
-  EXPECT_FALSE(ProjectHasInstallItems());
-  AddRow(Info_TempFiles, {{"@FLD@FileIn", Str("t.txt")}});
-  EXPECT_FALSE(ProjectHasInstallItems()) << "temporary files install nothing";
-  AddRow(Info_Regs, {});
-  EXPECT_TRUE(ProjectHasInstallItems());
 
   // The four Init texts: read whole, a missing one empty.
   const std::string Init = Dir + "\\Init";
@@ -303,28 +256,24 @@ TEST_F(SharedHelpersTest, FolderVariablesContextAndInstallItems) {
   EXPECT_FALSE(FolderVariableDefinition(Str("InstPlane.ifn"), Text));
 }
 
-TEST_F(SharedHelpersTest, ColumnsGoInAndOutWithTheirListLines) {
-  TMainStream_Info& T = Info_Files;
-  const int32_t Fields = T.Stream->FieldCount();
-  const int32_t Lines = T.ColumnOrder->RowCount();
-  const Str First = T.Stream->FieldName(0);
-  const int32_t Row = AddRow(T, {{"@FLD@FileIn", Str("kept.txt")}});
-  ASSERT_TRUE(InsertItemTableColumn(T, 1, Str("GROUP1")));
-  EXPECT_EQ(T.Stream->FieldCount(), Fields + 1);
-  EXPECT_EQ(T.Stream->FieldName(1), "GROUP1");
-  EXPECT_EQ(T.Stream->FieldType(1), T.Stream->FieldType(0));
-  EXPECT_EQ(T.ColumnOrder->RowCount(), Lines + 1);
-  Str Line;
-  T.Captions->GetLine(1, Line);
-  EXPECT_EQ(Line, "GROUP1");
-  EXPECT_EQ(T.Stream->GetStringByName(Str("@FLD@FileIn"), Row), "kept.txt");
-  ASSERT_TRUE(DeleteItemTableColumn(T, 1, Str("GROUP1")));
-  EXPECT_EQ(T.Stream->FieldCount(), Fields);
-  EXPECT_EQ(T.ColumnOrder->RowCount(), Lines);
-  EXPECT_EQ(T.Stream->FieldName(0), First);
-  EXPECT_EQ(T.Stream->FieldIndexByName(Str("GROUP1")), -1);
-  EXPECT_EQ(T.Stream->GetStringByName(Str("@FLD@FileIn"), Row), "kept.txt");
-  EXPECT_FALSE(InsertItemTableColumn(T, Fields + 5, Str("X")));
+// The main form follows the button's down state and shows without one.
+TEST_F(InputChecksTest, TheMainFormFollowsItsButton) {
+  TForm* const Saved = Application->MainForm;
+  auto* Main = new TForm(Application);
+  Application->MainForm = Main;
+  auto* Button = new TToolButton(Main);
+  Main->Show();
+  Button->SetDown(false);
+  ShowMainFormByButton(Button);
+  EXPECT_FALSE(Main->Visible());
+  Button->SetDown(true);
+  ShowMainFormByButton(Button);
+  EXPECT_TRUE(Main->Visible());
+  Main->Hide();
+  ShowMainFormByButton(nullptr);
+  EXPECT_TRUE(Main->Visible());
+  Application->MainForm = Saved;
+  FreeComponent(Main);
 }
 
 // The panels' fields by their labels: a source only needs a text, an output
@@ -351,6 +300,11 @@ TEST_F(InputChecksTest, PanelFieldsAreCheckedByTheirLabel) {
        "The file tag property contains\r\nthe invalid characters #0-#31\r\nor variable "
        "delimiters!"},
       {"link caption", "My program", true, nullptr},
+      {"link caption", "a<b", false, "The link caption is not valid!"},
+      {"link caption", "", true, nullptr}, // a language's own caption may stay empty
+      {"linked file path", "", false, "The linked file path is empty!"},
+      {"linked file path", "sub\\app.exe", false, "The linked file path is not valid!"},
+      {"linked file path", "C:\\App\\app.exe", true, nullptr},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::string(C.Label) + ": " + C.Text);

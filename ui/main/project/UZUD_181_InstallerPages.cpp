@@ -95,6 +95,8 @@ struct TSavedHosts {
   std::function<TDrawGrid*(TControl*)> GridOfLanguageTabs;
   std::function<void(TWinControl*)> GridCellEntered;
   void (*RefreshUninstallerPages)() = nullptr;
+  decltype(TControlServices::RunGroupButton) RunGroupButton;
+  decltype(TControlServices::ToggleRowGroup) ToggleRowGroup;
   std::function<void()> RefreshLanguageTabs;
   std::function<void()> RefreshPagesAndTexts;
   std::function<void()> RefreshTextViews;
@@ -201,6 +203,14 @@ void TFormMain::BindInstallerPages() {
   };
   Saved.RefreshUninstallerPages = PerMachineServices.RefreshUninstallerPages;
   PerMachineServices.RefreshUninstallerPages = &RefreshUninstallerPageChecks;
+  // The row-group buttons rebuild a grid's cells: the new cells take the
+  // language of the grid's tab.
+  Saved.RunGroupButton = ControlServices.RunGroupButton;
+  ControlServices.RunGroupButton = [this](TControl* Button, const std::function<void(TControl*, int32_t)>& Op) {
+    RunGridRowCallbackWithTabs(Button, Op);
+  };
+  Saved.ToggleRowGroup = ControlServices.ToggleRowGroup;
+  ControlServices.ToggleRowGroup = [this](TControl* Button) { ToggleGridRowGroup(Button); };
 
   Saved.PageProcedures = NavigationHost.PageProcedures;
   NavigationHost.PageProcedures.assign(PageProcedureCount, TPageProcedure());
@@ -250,6 +260,8 @@ void TFormMain::UnbindInstallerPages() {
   ControlServices.GridOfLanguageTabs = Saved.GridOfLanguageTabs;
   ControlServices.GridCellEntered = Saved.GridCellEntered;
   PerMachineServices.RefreshUninstallerPages = Saved.RefreshUninstallerPages;
+  ControlServices.RunGroupButton = Saved.RunGroupButton;
+  ControlServices.ToggleRowGroup = Saved.ToggleRowGroup;
   NavigationHost.PageProcedures = Saved.PageProcedures;
   NavigationHost.RefreshInstallerPagesRows = Saved.RefreshInstallerPagesRows;
   ImportExportHost.RefreshLanguageTabs = Saved.RefreshLanguageTabs;
@@ -538,31 +550,3 @@ void TFormMain::ToggleGridRowGroup(TControl* RowButton) {
   RunGridRowCallbackWithTabs(RowButton, [](TControl* B, int32_t K) { ToggleCollapsed(B, K); });
 }
 
-// ---- Field handlers ----
-
-void TFormMain::EWPTitleChange(TObject* Sender) {
-  FieldChanged(dynamic_cast<TControl*>(Sender), 0);
-}
-
-void TFormMain::CBCustomUninstallClick(TObject* Sender) {
-  FieldChanged(dynamic_cast<TControl*>(Sender), 0);
-  UpdateUninstallPageChecks();
-}
-
-void TFormMain::EBACKCLOTHUpColorDblClick(TObject* Sender) {
-  if (InstallerPagesHost.PickColorInto)
-    InstallerPagesHost.PickColorInto(dynamic_cast<TControl*>(Sender));
-}
-
-void TFormMain::EBACKCLOTHUpColorKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
-  if (Key == VK_RETURN) {
-    Key = 0;
-    EBACKCLOTHUpColorDblClick(Sender);
-  } else if (Key == VK_DELETE && (Shift & ssCtrl)) {
-    Key = 0;
-    if (auto* C = dynamic_cast<TControl*>(Sender)) {
-      SetCellText(C, Str());
-      FieldChanged(C, 0);
-    }
-  }
-}

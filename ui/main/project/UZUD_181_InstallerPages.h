@@ -42,8 +42,6 @@ extern const TInstallerPageName InstallerPageNames[InstallerPageCount];
 
 // Calls into areas built later; the main window binds them at start-up.
 struct TInstallerPagesHost {
-  // The colour picker for a colour field (unset: nothing).
-  std::function<void(TControl* Field)> PickColorInto;
   // The folder filter of the conditional variables list: 1 single
   // condition, 2 multiple conditions (unset: nothing).
   std::function<void(int32_t Filter)> SetConditionalListFilter;

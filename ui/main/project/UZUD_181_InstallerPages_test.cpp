@@ -18,6 +18,7 @@
 #include "sys/RegUt.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
+#include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
@@ -510,37 +511,49 @@ TEST_F(InstallerPagesTest, ACellOfAPanelsGridShowsItsFontInThePanelsStatus) {
   EXPECT_FALSE(Status->Caption().Empty()) << "the entered cell's font";
 }
 
-TEST_F(InstallerPagesTest, TheColourFieldTakesEnterAndCtrlDelete) {
-  auto* E = new TEdit(F);
-  E->SetParent(F);
-  E->SetText(Str("$00FF00"));
-  int32_t Picked = 0;
-  InstallerPagesHost.PickColorInto = [&](TControl* C) {
-    EXPECT_EQ(C, E);
-    ++Picked;
+// The "Page text" group's expand button rebuilds the group's cells: the
+// page text's new memo takes the font of the language tab shown, as the
+// one it replaces had.
+TEST_F(InstallerPagesTest, ARowGroupButtonKeepsTheTabLanguagesFont) {
+  SetLanguages({{"English", "__"}, {"Greek", "GR"}});
+  Str Code;
+  GetLanguageCodeAt(1, Code);
+  Str Spec;
+  WriteIniTopKey(Spec, Str("FNT"), Str("Tahoma"));
+  WriteIniTopKey(Spec, Str("FNTCHSET"), Str("161"));
+  SetInfoText(Str("DEFAULT"), Str("VPS_Text"), Code, Spec);
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX1. Introduction")));
+  F->TABWizardPages->SetTabIndex(1);
+  F->TABWizardPages->OnChange(F->TABWizardPages);
+  Pump();
+  auto MemoCharset = [&] {
+    for (int32_t I = 0; I < F->Grid_Pages->ControlCount(); ++I)
+      if (auto* M = dynamic_cast<TGrid_Memo*>(F->Grid_Pages->Controls(I));
+          M && M->Visible() && ControlKeyBinding(M) &&
+          BindingKey(*ControlKeyBinding(M)) == "Text") {
+        TFontNameCharsetInfo Info;
+        GetControlFontInfo(M, Info);
+        return Info.Charset & 0xFF;
+      }
+    return -1;
   };
-  struct {
-    WORD Key;
-    TShiftState Shift;
-    int32_t Picks;
-    bool Emptied, Consumed;
-  } const Cases[] = {{VK_RETURN, 0, 1, false, true},
-                     {VK_DELETE, ssCtrl, 0, true, true},
-                     {VK_DELETE, 0, 0, false, false},
-                     {'A', ssCtrl, 0, false, false}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Key);
-    Picked = 0;
-    E->SetText(Str("$00FF00"));
-    WORD Key = C.Key;
-    F->EBACKCLOTHUpColorKeyDown(E, Key, C.Shift);
-    EXPECT_EQ(Picked, C.Picks);
-    EXPECT_EQ(E->Text().Empty(), C.Emptied);
-    EXPECT_EQ(Key == 0, C.Consumed);
+  ASSERT_EQ(MemoCharset(), 161) << "the tab's font before the button";
+  TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
+  ASSERT_TRUE(Info && Info->Model);
+  TControl* Expand = nullptr;
+  for (int32_t K = 0; K < Info->Model->GroupCount && !Expand; ++K)
+    if (TObjsRowGroup* G = Info->Model->Groups[K]; G && G->Caption == "Page text")
+      Expand = LiveGridControl(G->ExpandButton);
+  ASSERT_NE(Expand, nullptr);
+  for (int32_t Press = 0; Press < 2; ++Press) {
+    SCOPED_TRACE(Press);
+    Expand->Click();
+    Pump();
+    EXPECT_EQ(MemoCharset(), 161);
+    for (int32_t K = 0; K < Info->Model->GroupCount; ++K)
+      if (TObjsRowGroup* G = Info->Model->Groups[K]; G && G->Caption == "Page text")
+        Expand = LiveGridControl(G->ExpandButton);
   }
-  F->EBACKCLOTHUpColorDblClick(E);
-  EXPECT_EQ(Picked, 1);
-  FreeComponent(E);
 }
 
 } // namespace

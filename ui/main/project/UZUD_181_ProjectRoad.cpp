@@ -257,6 +257,10 @@ void TFormMain::UpdateReopenMenu() {
 
 void TFormMain::InitReopenMenu() {
   UpdateReopenMenu();
+  // The info window's tool button stays down while the switch is on; the
+  // builder starts with it off.
+  if (TBAddDebug) TBAddDebug->SetStyle(tbsCheck);
+  EnableInfoWindow(false);
 }
 
 void TFormMain::MReopen1Click(TObject* Sender) {
@@ -524,16 +528,6 @@ void TFormMain::RefreshPagesAndTexts() {
 bool TFormMain::ShowProjectIntro(bool Force) {
   int32_t Mode = 0;
   return ShowIntroMessage(PrjGlobalText, Str(), Mode, Force, false);
-}
-
-void ParseNamedLines(TMFldStream& Table, const Str& Text) {
-  ForEachCrLfLine(Text.View(), [&Table](std::string_view Line) {
-    const std::string_view Token = Line.substr(0, Line.find('\x02'));
-    if (Token.empty()) return;
-    const int32_t Row = Table.AppendRecord(nullptr);
-    Table.SetString(0, Row, Str(Token));
-    Table.SetString(1, Row, Str(Line));
-  });
 }
 
 // ---- Path ----

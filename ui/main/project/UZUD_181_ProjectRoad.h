@@ -65,10 +65,6 @@ void BindProjectRoadServices();
 // component table: New before "Open1", the rest after "SaveAs1".
 void AddProjectRoadRows(std::vector<TMainComponentRow>& Table);
 
-// For each CR LF line of Text whose first token (up to byte 0x02) is not
-// empty, a row of Table: field 0 that token, field 1 the whole line.
-void ParseNamedLines(TMFldStream& Table, const Str& Text);
-
 // A new project's one group: row 0 "BASE", "Base group", fixed.
 void InitBaseGroup();
 

@@ -20,12 +20,15 @@
 #include "project/items/UZUD_181_GridFields_tables.h"
 #include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
+#include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/RegUt.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/controls/UZUD_181_Controls.h"
+#include "ui/controls/UZUD_181_Galleries.h"
 #include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_Startup.h"
@@ -945,7 +948,7 @@ TEST_F(ProjectRoadTest, GalleryCommandsReachTheMainWindow) {
     const char* Title;
   } const Cases[] = {{&ControlServices.OpenProjectCommand, "Open project"},
                      {&ControlServices.ImportTextCommand, "Import project text"},
-                     {&ControlServices.ImportGroupsCommand, "Import project components structure"},
+                     {&ControlServices.ImportGroupsCommand, "Import groups structure"},
                      {&ControlServices.ImportThemeCommand, "Import visual properties"}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Title);
@@ -1054,33 +1057,57 @@ TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// Off until mended: through the builder's real text-import questions, the
-// import of a text chosen outside the gallery says "The text import operation
-// has been cancelled." before its folder is remembered.
-TEST_F(ProjectRoadTest, DISABLED_GalleryImportsStartInTheGalleryUntilAFolderIsRemembered) {
+// "Import from system" of the Text and Groups galleries starts in the
+// gallery's own folder while no folder is remembered; a text chosen
+// elsewhere is imported, and its folder starts the next import.
+TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered) {
+  LoadTreeDefinitions(); // the galleries are nodes of the main tree
   StartForm();
-  // The import's own questions: every language, the import mode, no intro.
   AnswerTextImportQuestions();
-  ProgramDataFolder = S(Dir);
-  const std::string Gallery = Dir + "\\Gallery", Text = Gallery + "\\Text";
+  const std::string Gallery = std::string(ZUD_BINARY_DIR) + "/bin\\Gallery";
   CreateDirectoryA(Gallery.c_str(), nullptr);
-  CreateDirectoryA(Text.c_str(), nullptr);
+  for (const char* Sub : {"\\Text", "\\Groups"}) CreateDirectoryA((Gallery + Sub).c_str(), nullptr);
   ControlServices.LastTextFolder = Str();
-  std::string Started;
-  {
+  ControlServices.LastGroupsFolder = Str();
+  // The gallery page's "Import from system" button.
+  auto ImportButton = [&](const char* Page) -> TToolButton_Bar* {
+    EXPECT_TRUE(F->NavigateToPath(Str((std::string("Infos - Repository;Gallery;") + Page).c_str())));
+    Pump();
+    for (int32_t I = 0; I < F->Grid_Basics->ControlCount(); ++I)
+      if (auto* L = dynamic_cast<TGrid_ThumbnailsList*>(F->Grid_Basics->Controls(I));
+          L && L->Visible())
+        return L->BtnImport;
+    return nullptr;
+  };
+  // The folder the open dialog starts in; the dialog is cancelled.
+  auto StartFolder = [&](TToolButton_Bar* Button) {
+    std::string Started = "(no dialog)";
     TScriptService Service;
     Service.ExpectOpen([&](TOpenDialog& D) {
       Started = std::string(D.InitialDir.View());
       return false;
     });
-    F->ImportTextFromFile();
-  }
-  EXPECT_EQ(Started, Text);
+    Button->Click();
+    Pump();
+    return Started;
+  };
+  TToolButton_Bar* Groups = ImportButton("Groups");
+  ASSERT_NE(Groups, nullptr);
+  EXPECT_EQ(_stricmp(StartFolder(Groups).c_str(), (Gallery + "\\Groups").c_str()), 0);
+  TToolButton_Bar* Texts = ImportButton("Text");
+  ASSERT_NE(Texts, nullptr);
+  EXPECT_EQ(_stricmp(StartFolder(Texts).c_str(), (Gallery + "\\Text").c_str()), 0);
   EXPECT_EQ(ControlServices.LastTextFolder, "") << "a cancelled dialog remembers nothing";
-  // A text exported elsewhere: that folder is remembered and starts the next.
+  // A text exported elsewhere: it is imported, and its folder is
+  // remembered and starts the next import.
   const std::string Elsewhere = Dir + "\\elsewhere";
   CreateDirectoryA(Elsewhere.c_str(), nullptr);
-  PutFile(Elsewhere + "\\t.rtq", "[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n[DEFAULT]\r\nTitle=Imported\r\n");
+  // Its title in the project's default language.
+  Str Code;
+  GetDefaultLanguageName(Code);
+  ASSERT_FALSE(Code.Empty());
+  PutFile(Elsewhere + "\\t.rtq", "[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n[DEFAULT]\r\nTitle^" + std::string(Code.View()) +
+                                     "=Imported\r\n");
   {
     TScriptService Service;
     Service.ExpectOpen([&](TOpenDialog& D) {
@@ -1089,18 +1116,18 @@ TEST_F(ProjectRoadTest, DISABLED_GalleryImportsStartInTheGalleryUntilAFolderIsRe
       D.Files.Add(D.FileName);
       return true;
     });
-    F->ImportTextFromFile();
+    Texts->Click();
+    Pump();
   }
+  EXPECT_NE(std::string(PrjInfoText.View()).find("Imported"), std::string::npos)
+      << "the text was imported";
   EXPECT_EQ(ControlServices.LastTextFolder, S(Elsewhere));
-  {
-    TScriptService Service;
-    Service.ExpectOpen([&](TOpenDialog& D) {
-      Started = std::string(D.InitialDir.View());
-      return false;
-    });
-    F->ImportTextFromFile();
-  }
-  EXPECT_EQ(Started, Elsewhere);
+  EXPECT_EQ(StartFolder(Texts), Elsewhere);
+  FreeComponent(F);
+  F = nullptr;
+  FreeTreeDefinitions();
+  for (const char* Sub : {"\\Text", "\\Groups"}) RemoveDirectoryA((Gallery + Sub).c_str());
+  RemoveDirectoryA(Gallery.c_str());
 }
 
 // The PRJHELP bytes of a project file ("-" when it has none).
@@ -1221,62 +1248,12 @@ TEST_F(ProjectRoadTest, ANewProjectReadBackHasTheTextsItWasSavedWith) {
 
 namespace {
 
-TEST(ProjectRoadHelpers, NamedLinesAndFolders) {
-  auto T = CreateThreeFieldStream();
-  ParseNamedLines(*T, Str("English\x02"
-                          "EN\r\n\x02no name\r\n\r\nDeutsch\x02"
-                          "DE"));
-  ASSERT_EQ(T->RowCount(), 2);
-  // The table keeps its rows sorted by the token.
-  EXPECT_EQ(T->GetString(0, 0), "Deutsch");
-  EXPECT_EQ(T->GetString(1, 0), "Deutsch\x02"
-                                "DE");
-  EXPECT_EQ(T->GetString(0, 1), "English");
-  EXPECT_EQ(T->GetString(1, 1), "English\x02"
-                                "EN");
+TEST(ProjectRoadHelpers, FolderOfAProjectPath) {
   const struct {
     const char* Path;
     const char* Folder;
   } Cases[] = {{"C:\\a\\b.zud", "C:\\a"}, {"C:\\b.zud", "C:\\"}, {"b.zud", ""}, {"", ""}};
   for (const auto& C : Cases) EXPECT_EQ(FolderOfPath(Str(C.Path)), C.Folder) << C.Path;
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(ProjectRoadTest, RegistryValueChecksOfThePanels) {
-  const struct {
-    const char* Text;
-    bool Number;
-  } Numbers[] = {{"123", true},       {"-2147483648", true}, {"2147483648", false}, {"$FF", true},
-                 {"$ffffffff", true}, {"$100000000", false}, {"12a", false},        {"$", false},
-                 {"", false},         {"0x10", false},       {"-", false}};
-  for (const auto& N : Numbers) EXPECT_EQ(IsNumberText(Str(N.Text)), N.Number) << N.Text;
-  int32_t Boxes = 0;
-  {
-    TScriptService Service;
-    Service.ExpectMessageDialog("Error!", [&](const Str& Text, const std::vector<Str>&) {
-      ++Boxes;
-      EXPECT_NE(std::string(Text.View()).find("not valid"), std::string::npos);
-      return int32_t(mrOk);
-    });
-    EXPECT_FALSE(CheckRegistryNumber(Str("INTEGER"), Str("12a")));
-  }
-  EXPECT_EQ(Boxes, 1);
-  // No box for these.
-  EXPECT_FALSE(CheckRegistryNumber(Str("INTEGER"), Str("$")));
-  EXPECT_TRUE(CheckRegistryNumber(Str("INTEGER"), Str("")));
-  EXPECT_TRUE(CheckRegistryNumber(Str("INTEGER"), Str("$1F")));
-  EXPECT_TRUE(CheckRegistryNumber(Str("TEXT"), Str("12a")));
-  EXPECT_TRUE(CheckRegistryDefaultType(Str(""), Str("TEXT")));
-  EXPECT_TRUE(CheckRegistryDefaultType(Str("Named"), Str("INTEGER")));
-  {
-    TScriptService Service;
-    Service.ExpectMessageDialog("Error!",
-                                [&](const Str&, const std::vector<Str>&) { return int32_t(mrOk); });
-    EXPECT_FALSE(CheckRegistryDefaultType(Str(""), Str("INTEGER")));
-  }
 }
 
 } // namespace

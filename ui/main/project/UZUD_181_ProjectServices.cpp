@@ -148,43 +148,6 @@ bool AssignMissingGroups() {
   return true;
 }
 
-bool IsNumberText(const Str& Text) {
-  const std::string_view V = Text.View();
-  if (V.empty()) return false;
-  if (V[0] == '$') {
-    if (V.size() < 2 || V.size() > 9) return false;
-    for (const char C : V.substr(1))
-      if (!std::isxdigit(static_cast<unsigned char>(C))) return false;
-    return true;
-  }
-  size_t I = (V[0] == '-' || V[0] == '+') ? 1 : 0;
-  if (I == V.size() || V.size() - I > 10) return false;
-  int64_t N = 0;
-  for (; I < V.size(); ++I) {
-    if (V[I] < '0' || V[I] > '9') return false;
-    N = N * 10 + (V[I] - '0');
-  }
-  return V[0] == '-' ? N <= 2147483648LL : N <= 2147483647LL;
-}
-
-bool CheckRegistryNumber(const Str& TypeName, const Str& Value) {
-  if (Value.Empty()) return true;
-  if (Value == "$") return false;
-  const std::string_view T = TypeName.View();
-  const bool Integer = T.size() == 7 && _strnicmp(T.data(), "INTEGER", 7) == 0;
-  if (!Integer || IsNumberText(Value)) return true;
-  MsgWarning(Str("Error!"), Str("The input number is not valid!|n|n(The hexadecimal numbers must "
-                                "begin with the |#39$|#39 character)"));
-  return false;
-}
-
-bool CheckRegistryDefaultType(const Str& ValueName, const Str& TypeName) {
-  const std::string_view T = TypeName.View();
-  if (!ValueName.Empty() || (T.size() == 4 && _strnicmp(T.data(), "TEXT", 4) == 0)) return true;
-  MsgWarning(Str("Error!"), Str("The type of the default value must be |#39Text|#39!"));
-  return false;
-}
-
 bool GetUninstallSupport() {
   return GetProjectSettingInt(Str("UninstallSupport"), 0) != 0;
 }

@@ -42,17 +42,6 @@ bool AssignMissingGroups();
 bool GetUninstallSupport();
 void SetUninstallSupport(bool On);
 
-// ---- Checks of the properties panels ----
-
-// True when Text converts to a 32-bit integer: decimal (with a sign) or
-// hexadecimal after a leading "$".
-bool IsNumberText(const Str& Text);
-// An INTEGER registry value must be a number ("Error!" box otherwise); an
-// empty text passes, a lone "$" fails without a box.
-bool CheckRegistryNumber(const Str& TypeName, const Str& Value);
-// The unnamed (default) value must be of type TEXT ("Error!" box otherwise).
-bool CheckRegistryDefaultType(const Str& ValueName, const Str& TypeName);
-
 // The build engine's calls into the main window, in place while Form
 // lives (BindBuildHost keeps what was there, UnbindBuildHost puts it back).
 void BindBuildHost(TFormMain& Form);

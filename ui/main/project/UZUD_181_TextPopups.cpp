@@ -392,16 +392,6 @@ void PickColorInto(TControl* Control) {
   SetControlText(C.Get(), Hex);
 }
 
-bool IsRegistryGuidText(const Str& Text) {
-  const std::string_view T = Text.View();
-  if (T.size() != 38 || T.front() != '{' || T.back() != '}') return false;
-  for (size_t I = 1; I < 37; ++I) {
-    const bool Hyphen = I == 9 || I == 14 || I == 19 || I == 24;
-    if (Hyphen ? T[I] != '-' : !std::isxdigit(static_cast<unsigned char>(T[I]))) return false;
-  }
-  return true;
-}
-
 namespace {
 
 void WriteGuidValue(TControl* Field, const Str& Value) {
@@ -476,7 +466,6 @@ void BindTextPopups(TFormMain& Form) {
   RegisterGridPopupMenu(TGridPopupMenu::GuidMenu, Find("PUGUID"));
   RegisterGridPopupMenu(TGridPopupMenu::VariablesMenu, Find("PU_VarName"));
   RegisterGridPopupMenu(TGridPopupMenu::TextEditMenu, Find("PUEditVars"));
-  if (!InstallerPagesHost.PickColorInto) InstallerPagesHost.PickColorInto = PickColorInto;
   // The title panel paints its text to its width: a new width repaints it.
   if (TPanel* Title = Form.PnlMDITitle; Title && !Title->OnResize)
     Title->OnResize = [Title](TObject*) { Title->Invalidate(); };

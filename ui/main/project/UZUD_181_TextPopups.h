@@ -55,9 +55,6 @@ void PickColorInto(TControl* Control);
 // the bound key of Field, which shows it again; Clear stores an empty one.
 void WriteNewGuidToField(TControl* Field);
 void ClearGuidField(TControl* Field);
-// Whether Text is a GUID in the registry form: 38 characters, braces,
-// hexadecimal groups of 8, 4, 4, 4 and 12 joined by hyphens.
-bool IsRegistryGuidText(const Str& Text);
 // The background-image button of a setting row: the bound sub-key edited
 // in its dialog, the row's sibling cells read again.
 void EditBackgroundImageSetting(TControl* Button);

@@ -4,6 +4,7 @@
 // gets a new registry-form GUID each time.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -29,6 +30,18 @@ using namespace VclTest;
 using namespace MainFormTest;
 
 namespace {
+
+// Whether Text is a GUID in the registry form: 38 characters, braces,
+// hexadecimal groups of 8, 4, 4, 4 and 12 joined by hyphens.
+bool IsRegistryGuidText(const Str& Text) {
+  const std::string_view T = Text.View();
+  if (T.size() != 38 || T.front() != '{' || T.back() != '}') return false;
+  for (size_t I = 1; I < 37; ++I) {
+    const bool Hyphen = I == 9 || I == 14 || I == 19 || I == 24;
+    if (Hyphen ? T[I] != '-' : !std::isxdigit(static_cast<unsigned char>(T[I]))) return false;
+  }
+  return true;
+}
 
 std::string S(const Str& T) {
   return std::string(T.View());

@@ -329,10 +329,6 @@ void CarryStates(const TMFldStream* Current, TMFldStream& New) {
 
 } // namespace
 
-void ScanConditionOperator(const Str& Text, int32_t Start, TConditionScan& Scan_) {
-  Scan(Text.View(), Start, Scan_);
-}
-
 void StripOuterParens(Str& Text) {
   std::string_view v = StripParens(Text.View());
   if (v.size() != size_t(Text.Length())) Text = Str(v);

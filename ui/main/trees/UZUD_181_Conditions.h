@@ -42,9 +42,6 @@ struct TConditionScan {
   int32_t OperandEnd = -1; // -1 when it is the parenthesis in ParenEnd
 };
 
-// Scans Text (guillemets already turned into the bytes 1 and 2) from Start
-// for the next operator at depth 0.
-void ScanConditionOperator(const Str& Text, int32_t Start, TConditionScan& Scan);
 // Removes blanks and parentheses that enclose the whole text.
 void StripOuterParens(Str& Text);
 // Groups the text so that each level holds operators of one kind: every NOT

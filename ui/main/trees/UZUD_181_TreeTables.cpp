@@ -613,12 +613,6 @@ std::unique_ptr<TMFldStream> TreeTableFromLines(const TMFldStream& Schema, const
   return t;
 }
 
-int32_t FirstRowOfNodeId(const TMFldStream& Table, int32_t NodeId) {
-  for (int32_t r = 0, n = Table.RowCount(); r < n; ++r)
-    if (Table.GetInteger(tcNodeId, r) == NodeId) return r;
-  return -1;
-}
-
 void TIdRowMap::Reset(size_t Count) {
   // At most half full: probe runs stay short.
   uint32_t bits = 4;

@@ -172,8 +172,6 @@ TTreeLinks ComputeTreeLinks(const TMFldStream& Table, bool UseRecordParents);
 // ComputeTreeLinks, and NodeHandle cleared, ChildsCount and ChildsAy
 // (record numbers) written into the table.
 TTreeLinks BuildTreeLinks(TMFldStream& Table, bool UseRecordParents);
-// The first row with a NodeId (-1: none); one scan, for single lookups.
-int32_t FirstRowOfNodeId(const TMFldStream& Table, int32_t NodeId);
 // A 32-bit key -> the first row given for it, in two flat arrays (open
 // addressing): one allocation for the whole index, where a node-based map
 // allocates per entry, which dominates a build of 100,000 rows.

@@ -270,8 +270,6 @@ TEST(TreeLinks, NodeRowIndex) {
   EXPECT_EQ(ix.Row(71), 1);
   EXPECT_EQ(ix.Row(72), -1);
   EXPECT_EQ(ix.Row(0), -1);
-  EXPECT_EQ(FirstRowOfNodeId(*t, 3), 2);
-  EXPECT_EQ(FirstRowOfNodeId(*t, 9), -1);
 }
 
 TEST(TreeLines, HelpTreeFromLines) {
