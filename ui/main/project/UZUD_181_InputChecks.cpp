@@ -14,6 +14,7 @@
 #include "sys/FilesUt.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/Grids.h"
@@ -56,7 +57,13 @@ bool HasControlChar(const Str& Text) {
 // cleaned as a stored path would be.
 Str SamplePath(const Str& Text) {
   Str Copy = Text;
-  if (!HasNoVariableDelimiters(Text)) ExpandWithSampleVariables(Text, Copy);
+  if (!HasNoVariableDelimiters(Text)) {
+    // The sample values are made for each check, from the project's
+    // variables as they are now, and not kept.
+    SampleVariablesText = BuildSampleVariablesText();
+    ExpandWithSampleVariables(Text, Copy);
+    ClearStr(SampleVariablesText);
+  }
   CleanPath(Copy);
   return Copy;
 }

@@ -184,10 +184,14 @@ TEST_F(InputChecksTest, VariablesInPathsStandForSampleValues) {
   WriteVariableKey(Str("PRODUCT"), Str("X"));
   EXPECT_EQ(ReadIniKey(SampleVariablesText, Str("FOLDERVARIABLES"), Str("INSTALLDIR")), "C:\\X");
   EXPECT_EQ(ReadIniKey(SampleVariablesText, Str("VARIABLES"), Str("PRODUCT")), "X");
-  EXPECT_TRUE(IsAbsoluteItemPath(Str("\xABINSTALLDIR\xBB\\bin\\a.exe"), 0));
-  EXPECT_FALSE(IsAbsoluteItemPath(Str("\xABPRODUCT\xBB\\a.exe"), 0));
-  EXPECT_TRUE(IsValidItemPath(Str("\xABPRODUCT\xBB\\a.exe"), 0));
-  EXPECT_FALSE(IsValidItemPath(Str("\xABINSTALLDIR\xBB\\a:b"), 0));
+  // A check makes the sample values of the predefined variables itself (a
+  // folder is C:\X, a plain value X) and keeps none of them.
+  SampleVariablesText = Str();
+  EXPECT_TRUE(IsAbsoluteItemPath(Str("\xAB@T\xBB\\bin\\a.exe"), 0));
+  EXPECT_FALSE(IsAbsoluteItemPath(Str("\xAB@PRODUCT\xBB\\a.exe"), 0));
+  EXPECT_TRUE(IsValidItemPath(Str("\xAB@PRODUCT\xBB\\a.exe"), 0));
+  EXPECT_FALSE(IsValidItemPath(Str("\xAB@T\xBB\\a:b"), 0));
+  EXPECT_TRUE(SampleVariablesText.Empty());
   SampleVariablesText = Saved;
 }
 
