@@ -840,20 +840,11 @@ public:
                                  bool& Accept);
   void Tree_GroupsFilesDragOver(TTreeNT* Sender, TObject* Source, int32_t X, int32_t Y,
                                 bool& Accept);
-  void Setverifyoptions1Click(TObject* Sender);
-  void MenuEditSetupTypsClick(TObject* Sender);
-  void Button1Click(TObject* Sender);
   void Grid_TypesClick(TObject* Sender);
   void Grid_GroupsClick(TObject* Sender);
   void MI_3264_List32Click(TObject* Sender);
   void MI_3264_List64Click(TObject* Sender);
   void MI_3264_List3264Click(TObject* Sender);
-  Str GetSelectedGroupName();
-  Str GetSelectedSetupTypeName();
-  Str GetSelectedExVersionName();
-  Str GetSelectedSupportDLLName();
-  Str GetSelectedUserFieldName();
-  Str GetSelectedUserFieldIntroName();
   // ---- Item imports (ui/main/items/UZUD_181_ItemImports) ----
   // The import menu: registry values from the registry, a text or a REG
   // file, INI entries from a file.
@@ -935,7 +926,6 @@ public:
   void BindFolderTrees();
   // The rename log applied to the items.
   void ApplyFolderRenames();
-  bool AddFileFolder(const Str& Path);
   bool AddRegistryKeyFolder(const Str& Path);
   // ---- File items and refresh (ui/main/items/UZUD_181_FileItems) ----
   // The Files menu: add, insert, the two special entries and the reread of

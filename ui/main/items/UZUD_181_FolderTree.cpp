@@ -459,12 +459,6 @@ void TFormMain::ApplyFolderRenames() {
   if (FolderRenameLog) ApplyFolderRenameLog(*FolderRenameLog);
 }
 
-bool TFormMain::AddFileFolder(const Str& Path) {
-  const int32_t Kind = FileFolderTreeKind;
-  TMainStream_Info& T = Kind == 4 || Kind == 104 ? Info_TempFilesFolders : Info_FilesFolders;
-  return AddFolderPathTo(T, Str(), Path);
-}
-
 bool TFormMain::AddRegistryKeyFolder(const Str& Path) {
   return AddFolderPathTo(Info_RegsFolders, Str(), Path);
 }

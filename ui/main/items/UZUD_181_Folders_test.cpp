@@ -214,8 +214,6 @@ TEST_F(FoldersTest, NewFoldersGoUnderKnownFoldersOnly) {
   AddRow(Info_TempFilesFolders, {{"Value", "<@T>"}});
   EXPECT_TRUE(F->AddFolderPath(Str(), P("<@T>\\Work")));
   EXPECT_EQ(Column(Info_TempFilesFolders, "Value"), "<@T>;<@T>\\Work;");
-  EXPECT_TRUE(F->AddFileFolder(P("<@T>\\More")));
-  EXPECT_EQ(Column(Info_TempFilesFolders, "Value"), "<@T>;<@T>\\Work;<@T>\\More;");
 }
 
 TEST_F(FoldersTest, RegistryKeysAndShortcutFoldersTakeTheirItems) {

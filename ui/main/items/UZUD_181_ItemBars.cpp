@@ -116,7 +116,8 @@ struct TPageTrees {
   const char* TreesPanel;  // holds the folder tree (null: none)
   TTreeNT* TFormMain::*FolderTree;
   int32_t TreeKind;        // FileFolderTreeKind of the folder tree
-  const char* FilterSuffix; // of TB_FoldersFilter_ / TB_Folders_..._GoToEdit
+  const char* FilterSuffix; // of PUFolders_ / TB_Folders_..._GoToEdit
+  const char* FilterButton; // the folder filter's button
   const char* Single;      // the folder filter's two entries
   const char* All;
   const char* SingleCaption;
@@ -125,28 +126,29 @@ struct TPageTrees {
 
 const TPageTrees kPages[] = {
     {ilFiles, gfFiles, "Files", "Pnl_TreeGroupsFiles", "Pnl_TreesFiles",
-     &TFormMain::TreeFilesFoldersGridFiles, 1, "Files", "PUFolders_Files_ListSingle",
+     &TFormMain::TreeFilesFoldersGridFiles, 1, "Files", "TB_FoldersFilter_Files", "PUFolders_Files_ListSingle",
      "PUFolders_Files_ListAll", "List records belonging to the selected folder",
      gePageFileFolders},
     {ilTempFiles, gfTempFiles, "TempFiles", "Pnl_TreeGroupsTempFiles", "Pnl_TreesTempFiles",
-     &TFormMain::TreeFilesFoldersGridTempFiles, 4, "FilesTemp", "PUFolders_FilesTemp_ListSingle",
+     &TFormMain::TreeFilesFoldersGridTempFiles, 4, "FilesTemp", "TB_FoldersFilter_TempFiles", "PUFolders_FilesTemp_ListSingle",
      "PUFolders_FilesTemp_ListAll", "List records belonging to the selected folder",
      gePageTempFolders},
     {ilLinks, gfLinks, "Links", "Pnl_TreeGroupsLinks", "Pnl_TreesLinks",
-     &TFormMain::TreeLinksFoldersGridLinks, 2, "Links", "PUFolders_Links_ListSingle",
+     &TFormMain::TreeLinksFoldersGridLinks, 2, "Links", "TB_FoldersFilter_Links", "PUFolders_Links_ListSingle",
      "PUFolders_Links_ListAll", "List records belonging to the selected folder",
      gePageLinkFolders},
     {ilRegs, gfRegs, "Regs", "Pnl_TreeGroupsRegs", "Pnl_TreesRegs",
-     &TFormMain::TreeRegsFoldersGridRegs, 3, "Regs", "PUFolders_Regs_ListSingle",
+     &TFormMain::TreeRegsFoldersGridRegs, 3, "Regs", "TB_FoldersFilter_Regs", "PUFolders_Regs_ListSingle",
      "PUFolders_Regs_ListAll", "List records belonging to the selected key", gePageRegKeys},
     {ilExecutions, gfExecs, "Execs", "Pnl_TreeGroupsExecs", "Pnl_TreesExecs",
-     &TFormMain::TreeTimesFoldersGridExecs, 5, "Execs", "PUFoldersExecsListSingle",
+     &TFormMain::TreeTimesFoldersGridExecs, 5, "Execs", "TB_FoldersFilter_Execs", "PUFoldersExecsListSingle",
      "PUFoldersExecsListAll", "List records belonging to the selected execution time", -1},
-    {ilIniEntries, gfInis, "Inis", "Pnl_TreesInis", nullptr, nullptr, 0, nullptr, nullptr,
+    {ilIniEntries, gfInis, "Inis", "Pnl_TreesInis", nullptr, nullptr, 0, nullptr, nullptr, nullptr,
      nullptr, nullptr, -1},
     {ilSpecialSystemChanges, gfSpecialSystemChanges, "SpecialSysChgs",
      "Pnl_TreeGroupsSpecialSystemChanges", "Pnl_TreesSpecialSystemChangesFolders",
      &TFormMain::TreeFoldersGridSpecialSystemChanges, 7, "SpecialSystemChanges",
+     "TB_FoldersFilter_SpecialSystemChanges",
      "PUFoldersSpecialSystemChangesListSingle", "PUFoldersSpecialSystemChangesListAll",
      "List records belonging to the selected folder", -1},
 };
@@ -202,7 +204,7 @@ void MakeTreeBars(TFormMain& F, const TPageTrees& P) {
     AddItem(F, Menu, P.All, "List all records", nullptr);
   }
   AddButton(
-      F, Bar, "TB_FoldersFilter_" + FS, "Filter",
+      F, Bar, P.FilterButton, "Filter",
       P.Kind == ilExecutions ? "List records of the selected execution time or all"
                              : "List records of the selected folder or all",
       [&F, Popup](TObject* Sender) { DropDown(F, Sender, Popup); }, tbsCheck);
@@ -251,7 +253,7 @@ void MakeFileBars(TFormMain& F) {
   if (auto* Bar = Named<TToolBar>(F, "TBar_Grid_Files")) {
     AddButton(F, Bar, "TBFilesAddfiles", "Add", "Add files", Cmd(&FM::MIFilesAddfilesClick));
     AddButton(F, Bar, "TBDialogImport", "Insert", "Insert files from dialog (Ins)",
-              Cmd(&FM::Insertfiles1Click));
+              Cmd(&FM::MIFilesInsertfilesClick));
     AddButton(F, Bar, "TBFilesImportFromFolder", "Load", "Load files from folder",
               Cmd(&FM::MIFilesSelectedfolderClick));
     AddButton(F, Bar, "TBNewVariableSource", "Var. source", "Insert variable source file",
@@ -299,7 +301,7 @@ void MakeFileBars(TFormMain& F) {
   };
   const TEntry FilesEntries[] = {
       {"MIFilesAddfiles", "Add files", &FM::MIFilesAddfilesClick, 0},
-      {"MIFilesInsertfiles", "Insert files", &FM::Insertfiles1Click, VK_INSERT},
+      {"MIFilesInsertfiles", "Insert files", &FM::MIFilesInsertfilesClick, VK_INSERT},
       {"MIFilesSelectedfolder", "Load files from folder", &FM::MIFilesSelectedfolderClick, 0},
       {"MIFilesVariablesourcefile", "Insert variable source file",
        &FM::MIFilesVariablesourcefileClick, 0},

@@ -167,6 +167,43 @@ TEST_F(ItemBarsTest, TheFolderFilterButtonListsTheSelectedFolder) {
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"two.txt"}));
 }
 
+// Each list's folder filter button shows the filter its drop-down set:
+// pressed with the folder picture while one folder is listed, up with the
+// other picture for all records.
+TEST_F(ItemBarsTest, EachFolderFilterButtonShowsTheFilterItsEntriesSet) {
+  const struct {
+    const char* Page;
+    const char* Button;
+    int32_t Kind;
+  } Lists[] = {{"Items to install;Files;Files", "TB_FoldersFilter_Files", ilFiles},
+               {"Items to install;Files;Temporary files", "TB_FoldersFilter_TempFiles",
+                ilTempFiles},
+               {"Items to install;System changes;Links", "TB_FoldersFilter_Links", ilLinks}};
+  for (const auto& L : Lists) {
+    SCOPED_TRACE(L.Button);
+    ASSERT_TRUE(F->NavigateToPath(Str(L.Page)));
+    Pump();
+    TToolButton* B = Button(L.Button);
+    ASSERT_TRUE(B && B->Showing());
+    {
+      TScriptService S;
+      S.ExpectPopupChoice("List records belonging to the selected folder");
+      B->Click();
+    }
+    EXPECT_TRUE(F->FolderFilterOn(L.Kind));
+    EXPECT_TRUE(B->Down());
+    EXPECT_EQ(B->ImageIndex, 1);
+    {
+      TScriptService S;
+      S.ExpectPopupChoice("List all records");
+      B->Click();
+    }
+    EXPECT_FALSE(F->FolderFilterOn(L.Kind));
+    EXPECT_FALSE(B->Down());
+    EXPECT_EQ(B->ImageIndex, 0);
+  }
+}
+
 // The groups tree's bar: the filter's drop-down and "All", with what the
 // filter lists written under them; the ways to the editing pages and back.
 TEST_F(ItemBarsTest, GroupFilterButtonsShowWhatTheyListAndTheEditPagesAreReached) {
@@ -254,7 +291,9 @@ TEST_F(ItemBarsTest, TheFilesToolBarRunsTheFilesCommands) {
        {std::pair<const char*, const char*>{"TBFilesMakeRelative",
                                             "Make all file sources as relative to Search Paths"},
         {"TB_ShortcutCreate", "Create linked execution"},
-        {"TB_ShortcutGoTo", "Go to linked execution"}}) {
+        {"TB_ShortcutCreate", "Create shortcut"},
+        {"TB_ShortcutGoTo", "Go to linked execution"},
+        {"TB_ShortcutGoTo", "Go to shortcut"}}) {
     TScriptService S;
     bool Seen = false;
     S.ExpectPopup([&, E = Entry](TPopupMenu& M) {

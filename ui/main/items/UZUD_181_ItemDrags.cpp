@@ -50,45 +50,7 @@ bool SameTextCi(const Str& A, const Str& B) {
                         B.Length()) == CSTR_EQUAL;
 }
 
-std::vector<Str> SplitGroups(const Str& List) {
-  std::vector<Str> Parts;
-  const std::string_view V = List.View();
-  size_t Start = 0;
-  while (Start <= V.size()) {
-    const size_t End = V.find(';', Start);
-    const size_t Stop = End == std::string_view::npos ? V.size() : End;
-    Parts.emplace_back(std::string(V.substr(Start, Stop - Start)).c_str());
-    if (End == std::string_view::npos) break;
-    Start = End + 1;
-  }
-  return Parts;
-}
-
 } // namespace
-
-Str RemoveGroupFromList(const Str& List, const Str& Name) {
-  if (List.Empty()) return List;
-  std::string Out;
-  bool First = true;
-  const Str Q1 = Name + "?", Q2 = Name + "??";
-  for (const Str& P : SplitGroups(List)) {
-    if (SameTextCi(P, Name) || SameTextCi(P, Q1) || SameTextCi(P, Q2)) continue;
-    if (!First) Out += ';';
-    Out += P.View();
-    First = false;
-  }
-  return Str(Out.c_str());
-}
-
-int32_t FindGroupInList(const Str& List, const Str& Name) {
-  std::string Plain(List.View());
-  Plain.erase(std::remove(Plain.begin(), Plain.end(), '?'), Plain.end());
-  if (Plain.empty()) return -1;
-  const std::vector<Str> Parts = SplitGroups(Str(Plain.c_str()));
-  for (size_t I = 0; I < Parts.size(); ++I)
-    if (SameTextCi(Parts[I], Name)) return static_cast<int32_t>(I);
-  return -1;
-}
 
 Str GroupFilterDisplay(int32_t Mode, const Str& Groups) {
   if (Mode == 0) return Str("ALL");

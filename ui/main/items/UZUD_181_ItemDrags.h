@@ -26,13 +26,6 @@ void ResetItemDragsHost();
 // the shell refused.
 bool OpenDocumentWithShell(const Str& Path);
 
-// Group lists: names delimited by ";", a name followed by "?" or "??" for
-// its optional forms.
-// The list without Name, Name + "?" and Name + "??".
-Str RemoveGroupFromList(const Str& List, const Str& Name);
-// The index of Name in the list once every "?" is gone; -1 when absent.
-int32_t FindGroupInList(const Str& List, const Str& Name);
-
 // The group filter of a list as its text: "ALL", "NOT ASSIGNED", the
 // groups with "," for ";", or "NONE".
 Str GroupFilterDisplay(int32_t Mode, const Str& Groups);

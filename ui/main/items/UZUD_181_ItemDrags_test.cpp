@@ -18,6 +18,7 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/items/UZUD_181_ItemDrags.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
 #include "ui/main/navigation/UZUD_181_Navigation.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
@@ -178,6 +179,32 @@ TEST_F(ItemDragsTest, FiveFilesDraggedOntoAFolderMoveTogetherAndEscChangesNothin
   EXPECT_FALSE(CurrentDrag()->Multiple);
   SendMessageA(G, WM_KEYDOWN, VK_ESCAPE, 0);
   SendMessageA(G, WM_LBUTTONUP, 0, Point(From.x, From.y));
+}
+
+// A row dragged over the page's groups tree is welcome there (the drag
+// shows its own cursor, not the no-drop one); a drop there changes
+// nothing.
+TEST_F(ItemDragsTest, TheGroupsTreeAcceptsRowsDraggedOverIt) {
+  TTreeNT* Groups = F->Tree_GroupsFiles;
+  ASSERT_TRUE(Groups && Groups->Showing());
+  const std::string Before = Column(Info_Files, "@FLD@FileDir");
+  SelectFiles(2, 2);
+  HWND G = F->Grid_Files->Handle();
+  const POINT From = CellPoint(2);
+  RECT R;
+  GetClientRect(Groups->Handle(), &R);
+  POINT At{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+  ClientToScreen(Groups->Handle(), &At);
+  ScreenToClient(G, &At);
+  SendMessageA(G, WM_LBUTTONDOWN, MK_LBUTTON, Point(From.x, From.y));
+  SendMessageA(G, WM_MOUSEMOVE, MK_LBUTTON, Point(From.x, From.y + 20));
+  SendMessageA(G, WM_MOUSEMOVE, MK_LBUTTON, Point(At.x, At.y));
+  ASSERT_NE(CurrentDrag(), nullptr);
+  EXPECT_EQ(CurrentDragCursor(), crDrag);
+  SendMessageA(G, WM_LBUTTONUP, 0, Point(At.x, At.y));
+  Pump();
+  EXPECT_EQ(CurrentDrag(), nullptr);
+  EXPECT_EQ(Column(Info_Files, "@FLD@FileDir"), Before);
 }
 
 TEST_F(ItemDragsTest, DropsOnAFolderTreeTakeOnlyTheirOwnListOrTheirOwnFolders) {
@@ -385,10 +412,14 @@ TEST_F(ItemDragsTest, GroupFilterDisplaysAndGroupLists) {
       {"", "A", "", -1},
       {"Only??", "Only", "", 0},
   };
+  // The group lists as the types and groups commands read and write them.
   for (const TList& L : Lists) {
     SCOPED_TRACE(L.List);
-    EXPECT_EQ(RemoveGroupFromList(Str(L.List), Str(L.Name)), L.Removed);
-    EXPECT_EQ(FindGroupInList(Str(L.List), Str(L.Name)), L.Index);
+    std::vector<TGroupEntry> Entries = ParseGroupList(Str(L.List));
+    const int32_t At = FindGroupEntry(Entries, Str(L.Name));
+    EXPECT_EQ(At, L.Index);
+    if (At >= 0) Entries.erase(Entries.begin() + At);
+    EXPECT_EQ(JoinGroupList(Entries), L.Removed);
   }
   // The menu entries: "List all records" switches the filter off, "not
   // assigned" shows its text whatever the groups tree shows.

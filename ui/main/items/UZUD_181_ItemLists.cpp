@@ -20,6 +20,7 @@
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_Utils_painters.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/items/UZUD_181_NewItems.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
@@ -277,18 +278,6 @@ uint32_t DrawItemCellMarks(const TMainStream_Info& Table, const ColumnAttributes
 
 // ---- Rows of the view ----
 
-std::vector<int32_t> ListedDataRows(const TMainStream_Info& Table) {
-  std::vector<int32_t> Rows;
-  if (!Table.Stream) return Rows;
-  const int32_t N = GetViewRowCount(Table, 0);
-  Rows.reserve(size_t(std::max(N, 0)));
-  for (int32_t R = 0; R < N; ++R) {
-    const int32_t D = ViewRowToDataRow(Table, 0, R);
-    if (Table.Stream->IsValidRow(D)) Rows.push_back(D);
-  }
-  return Rows;
-}
-
 std::vector<int32_t> SelectedDataRows(const TMainStream_Info& Table) {
   std::vector<int32_t> Rows;
   if (!Table.Stream) return Rows;
@@ -345,24 +334,18 @@ void EnableNamed(TFormMain& F, const char* Name, bool On) {
     K->SetEnabled(On);
 }
 
-// Another row of T than Row has the same non-zero id in IdField.
-bool IdSharedElsewhere(const TMainStream_Info& T, const char* IdField, int32_t Row);
-
 // The go-to commands of the links or executions list follow its current
 // row: "Go to linked file" needs the row bound to a file, the related
 // rows' command another row bound to the same file. Nothing to go to
 // (no row, an unbound one) greys them.
 void UpdateLinkedGoToCommands(TFormMain& F, int32_t Kind) {
   if (Kind != ilLinks && Kind != ilExecutions) return;
-  const TMainStream_Info& T = Kind == ilLinks ? Info_Links : Info_Executions;
-  const char* Id = Kind == ilLinks ? "@FLD@FileLinkId" : "@FLD@FileExecId";
-  const int32_t Row = T.Grid && T.Stream && T.Stream->RowCount() > 0
-                          ? ViewRowToDataRow(T, 0, T.Grid->Row() - T.HeaderRows)
-                          : -1;
-  EnableNamed(F, Kind == ilLinks ? "TB_LinkedGoTo" : "TB_ExecLinkedGoTo",
-              IntField(T, Id, Row) != 0);
+  TMainStream_Info& T = Kind == ilLinks ? Info_Links : Info_Executions;
+  const int32_t Id = Kind == ilLinks ? GetCurrentLinkId(&T) : GetCurrentExecId(&T);
+  EnableNamed(F, Kind == ilLinks ? "TB_LinkedGoTo" : "TB_ExecLinkedGoTo", Id != 0);
   EnableNamed(F, Kind == ilLinks ? "TB_RelatedLinks" : "TB_ExecRelatedLinks",
-              IdSharedElsewhere(T, Id, Row));
+              HasOtherRowWithSameId(
+                  T, Str(Kind == ilLinks ? "@FLD@FileLinkId" : "@FLD@FileExecId")));
 }
 
 // The view handler (listener 0): view 0 follows the table's changes.
@@ -952,16 +935,6 @@ void TFormMain::UpdateItemStatusListed(int32_t Kind) {
 }
 
 namespace {
-
-// Another row of T than Row has the same non-zero id in IdField.
-bool IdSharedElsewhere(const TMainStream_Info& T, const char* IdField, int32_t Row) {
-  const int32_t Id = IntField(T, IdField, Row);
-  if (Id == 0 || !T.Stream) return false;
-  const int32_t F = T.Stream->FieldIndexByName(Str(IdField));
-  for (int32_t R = 0; R < T.Stream->RowCount(); ++R)
-    if (R != Row && T.Stream->GetInteger(F, R) == Id) return true;
-  return false;
-}
 
 } // namespace
 

@@ -58,9 +58,7 @@ uint32_t DrawItemCellMarks(const TMainStream_Info& Table, const ColumnAttributes
 // 7x7; a memory DC with the picture selected.
 HDC ItemMarkBitmapDC(int32_t Which); // 0 grid, 1 3264, 2 cabinet, 3 pe64
 
-// The data rows listed in view 0 (all rows without a filter) and the
-// selected data rows of view 0.
-std::vector<int32_t> ListedDataRows(const TMainStream_Info& Table);
+// The selected data rows of view 0.
 std::vector<int32_t> SelectedDataRows(const TMainStream_Info& Table);
 // Deletes the rows listed in the view from Last down to First (through the
 // view; negative or too large Last: the last listed row) in one pass.

@@ -850,10 +850,8 @@ void TFormMain::BindNewItems() {
       {"PUInisGrid", "MIInisAddEntry", "Add ini file entry", &TFormMain::MIInisAddEntryClick},
       {"PUInisGrid", "MIInisInsertEntry", "Insert ini file entry",
        &TFormMain::MIInisInsertEntryClick},
-      {"PU_Files", "MI_FileCreateLinked_Shortcut", "Create shortcut",
-       &TFormMain::MIFilesCreateshortcutClick},
-      {"PU_Files", "MI_FileGoToLinked_shortcut", "Go to shortcut",
-       &TFormMain::MIFilesViewshortcutClick},
+      {"PU_Files", "MIFilesShortcuts", "Create shortcut", &TFormMain::MIFilesCreateshortcutClick},
+      {"PU_Files", "MIFilesViewshortcut", "Go to shortcut", &TFormMain::MIFilesViewshortcutClick},
   };
   for (const auto& C : Commands) {
     const auto Handler = C.Handler;
@@ -864,17 +862,6 @@ void TFormMain::BindNewItems() {
     }
     auto* PU = dynamic_cast<TPopupMenu*>(FindComponent(Str(C.Popup)));
     if (!PU) continue;
-    // The files' own "Create shortcut" / "Go to shortcut" entries stand for
-    // the two file commands.
-    const std::string_view N(C.Name);
-    const char* Own = N == "MI_FileCreateLinked_Shortcut" ? "MIFilesShortcuts"
-                      : N == "MI_FileGoToLinked_shortcut" ? "MIFilesViewshortcut"
-                                                          : nullptr;
-    if (Own)
-      if (auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Str(Own)))) {
-        Item->OnClick = Run;
-        continue;
-      }
     PU->Items()->Add(NewItem(this, Str(C.Caption), 0, Run, Str(C.Name)));
   }
   // The execution-times tree's "Create execution": a new execution at the

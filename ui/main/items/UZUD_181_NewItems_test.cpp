@@ -610,6 +610,35 @@ TEST_F(NewItemsTest, GoToLinkedItemsOffersTheChoice) {
   EXPECT_EQ(Shown, (std::vector<std::pair<int32_t, int32_t>>{{ilLinks, 2}}));
 }
 
+// The files tool bar's "Create" and "Go to" drop-downs hold the shortcut
+// commands beside the linked executions': a shortcut for the selected
+// file, and the way to it.
+TEST_F(NewItemsTest, TheFilesBarDropDownsCreateAndGoToShortcuts) {
+  const int32_t A = AddFile("C:\\App", "a.exe");
+  FolderAnswer = "Menu";
+  Current(Info_Files, A);
+  auto* Create = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_ShortcutCreate")));
+  auto* GoTo = dynamic_cast<TToolButton*>(F->FindComponent(Str("TB_ShortcutGoTo")));
+  ASSERT_TRUE(Create && GoTo);
+  {
+    TScriptService Sv;
+    Sv.ExpectPopupChoice("Create shortcut");
+    Create->Click();
+  }
+  ASSERT_EQ(Info_Links.Stream->RowCount(), 1);
+  EXPECT_EQ(Text(Info_Links, "@FLD@Caption", 0), "a.exe");
+  EXPECT_EQ(Int(Info_Links, "@FLD@FileLinkId", 0), Int(Info_Files, "@FLD@FileLinkId", A));
+  EXPECT_EQ(Shown, (std::vector<std::pair<int32_t, int32_t>>{{ilLinks, 0}}));
+  Shown.clear();
+  Current(Info_Files, A);
+  {
+    TScriptService Sv;
+    Sv.ExpectPopupChoice("Go to shortcut");
+    GoTo->Click();
+  }
+  EXPECT_EQ(Shown, (std::vector<std::pair<int32_t, int32_t>>{{ilLinks, 0}}));
+}
+
 // The commands are reachable in the builder: the Items menu, the pages'
 // tool buttons and the lists' popups make their kind of item;
 // "Uninstaller execution" does nothing.

@@ -155,8 +155,8 @@ void LoadLanguageList(TMFldStream& List, const Str& Text, int32_t* Skipped) {
   if (Skipped) *Skipped = S;
   Str Label;
   GetDefaultLanguageLabel(Label);
-  SortRows(R, Label);
   Store(List, R);
+  SortLanguageList(List, Label);
 }
 
 int32_t LoadLanguageCatalogue(const Str& Text) {
@@ -231,8 +231,8 @@ int32_t RefreshProjectLanguages() {
     Out.push_back(R);
   }
   if (!HaveDefault) Out.insert(Out.begin(), {Label, Str()});
-  SortRows(Out, Label);
   Store(*L, Out);
+  SortLanguageList(*L, Label);
   return Skipped;
 }
 

@@ -117,16 +117,6 @@ bool RemoveProjectIcon(int32_t Row) {
   return true;
 }
 
-const TMemBufInfo* GetInstallerIconData() {
-  const TMemBufInfo* B = RowBuffer("MINFO", 0);
-  return HasBytes(B) ? B : nullptr;
-}
-
-const TMemBufInfo* GetCdIconData() {
-  const TMemBufInfo* B = RowBuffer("MINFO", 1);
-  return HasBytes(B) ? B : GetInstallerIconData();
-}
-
 namespace {
 
 // The stub's icon resource: a 32 x 32 icon image of 16 colours (header,

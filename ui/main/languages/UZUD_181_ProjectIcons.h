@@ -10,7 +10,6 @@
 #include "text/strings.h"
 
 struct TBmpFrame;
-struct TMemBufInfo;
 
 // The row's decoded icon built again from its MINFO; false (and no icon)
 // when the row has no bytes or they do not decode.
@@ -25,10 +24,6 @@ bool SetProjectIcon(int32_t Row, int32_t Kind);
 // After the question, the row's icon cleared; false when it had none or
 // the answer was No.
 bool RemoveProjectIcon(int32_t Row);
-// The icon bytes the build takes (null when none): the installer's, and
-// the CD's or, without one, the installer's.
-const TMemBufInfo* GetInstallerIconData();
-const TMemBufInfo* GetCdIconData();
 // The installer's icon as the setup stub's icon resource holds it (a 32 x
 // 32 icon image of 16 colours without file header): its own image of that
 // kind, else its picture drawn so; false without an icon.

@@ -111,15 +111,6 @@ Str ImageNameOfReference(const Str& Value) {
   return ReadColonKey(Str(Inner.substr(4)), Str("Name"));
 }
 
-Str GetSectionImageName(const Str& Section) {
-  const Str Look = ReadVisualKey(PrjInfoText, Section, Str("Image"), Str());
-  return ImageNameOfReference(ReadIniTopKey(Look, Str("IMGNAME")));
-}
-
-int32_t GetSectionImageRow(const Str& Section) {
-  return FindImageByRefName(GetSectionImageName(Section));
-}
-
 int32_t IsNameInUse(const Str& Name) {
   int32_t R = FindImageByRefName(Name);
   if (R < 0 && ProjectImagesHost.FindFileByTag) R = ProjectImagesHost.FindFileByTag(Name);
@@ -280,10 +271,6 @@ TBmpImage* GetImageDIB(TMainStream_Info* Table, int32_t Row) {
   if (!Table || !Table->Stream || !Table->Stream->IsValidRow(Row)) return nullptr;
   const TMFldStream& T = *Table->Stream;
   return static_cast<TBmpImage*>(GetRowObject(T, T.FieldIndexByName(Str("DIB")), Row).get());
-}
-
-TBmpImage* GetSectionImageBitmap(const Str& Section) {
-  return GetImageDIB(&Info_Images, GetSectionImageRow(Section));
 }
 
 TMemBufInfo* GetImageMInfo(TMainStream_Info* Table, int32_t Row) {

@@ -16,9 +16,6 @@ int32_t FindImageByRefName(const Str& Name);
 Str MakeImageReference(const Str& Name);
 // The image name of a reference; empty when Value is no image reference.
 Str ImageNameOfReference(const Str& Value);
-// The image the section's "Image" property refers to, and its row.
-Str GetSectionImageName(const Str& Section);
-int32_t GetSectionImageRow(const Str& Section);
 // Row of the image, else of the file with that tag, else of the variable
 // with that name; -1 when Name is free.
 int32_t IsNameInUse(const Str& Name);
@@ -46,9 +43,6 @@ bool IsImagePlaceholder(const TBmpImage* Image);
 // The picture held in the row's DIB (null when none) and the row's MINFO
 // cell (null for a row or table without one).
 TBmpImage* GetImageDIB(TMainStream_Info* Table, int32_t Row);
-// The decoded picture of the image the section's "Image" property refers
-// to; null when none.
-TBmpImage* GetSectionImageBitmap(const Str& Section);
 TMemBufInfo* GetImageMInfo(TMainStream_Info* Table, int32_t Row);
 // Row of the list of files whose tag is Tag (letters in either case); -1
 // when none.

@@ -268,7 +268,6 @@ TEST_F(ProjectImages, RenameAndRemoveFollowTheReferences) {
   SetRef("PAGE_INTR", "TitleImg", "Logo");
   SetRef("PAGE_INTR", "Image", "Other");
   SetRef("BACKCLOTH", "BCImg2", "logo");
-  EXPECT_EQ(GetSectionImageName(Str("PAGE_INTR")), "Other");
 
   // The same name kept: accepted, nothing refused.
   Answers.push_back({TinyBmp(), Str("Logo"), 0xFF00FF});
@@ -329,9 +328,6 @@ TEST_F(ProjectImages, StoredImagesThatNoLongerDecodeKeepTheirBytesBehindAPlaceho
   ASSERT_TRUE(ControlServices.FindProjectImage);
   EXPECT_TRUE(IsImagePlaceholder(ControlServices.FindProjectImage(Str("broken0"))));
   EXPECT_EQ(ControlServices.FindProjectImage(Str("Good")), Good);
-  SetRef("PAGE_INTR", "Image", "good");
-  EXPECT_EQ(GetSectionImageBitmap(Str("PAGE_INTR")), Good);
-  EXPECT_EQ(GetSectionImageBitmap(Str("PAGE_READ")), nullptr);
 }
 
 TEST_F(ProjectImages, ASavedProjectWithADamagedImageReadsBackWithItsRowAndNames) {
@@ -593,8 +589,8 @@ TEST_F(ProjectImages, IconsAreCheckedSetAndClearedByRow) {
   ASSERT_EQ(T.RowCount(), 2);
   EXPECT_NE(GetProjectIconFrame(1), nullptr);
   EXPECT_EQ(GetProjectIconFrame(0), nullptr);
-  EXPECT_EQ(GetInstallerIconData(), nullptr);
-  EXPECT_EQ(Bytes(GetCdIconData()), Cd);
+  EXPECT_TRUE(IconBytes(0).Empty());
+  EXPECT_EQ(IconBytes(1), Cd);
   EXPECT_EQ(Bytes(T.BufferCell(T.FieldIndexByName(Str("FILEMINFO")), 1)), AnswerFile);
 
   {
@@ -613,8 +609,8 @@ TEST_F(ProjectImages, IconsAreCheckedSetAndClearedByRow) {
 
   Answer = Setup;
   ASSERT_TRUE(SetProjectIcon(0, 0));
-  EXPECT_EQ(Bytes(GetInstallerIconData()), Setup);
-  EXPECT_EQ(Bytes(GetCdIconData()), Cd);
+  EXPECT_EQ(IconBytes(0), Setup);
+  EXPECT_EQ(IconBytes(1), Cd);
   {
     VclTest::TScriptService S;
     S.ExpectMessageDialog("Icon deletion", [](const Str&, const std::vector<Str>&) { return 7; });
@@ -626,7 +622,8 @@ TEST_F(ProjectImages, IconsAreCheckedSetAndClearedByRow) {
     EXPECT_FALSE(RemoveProjectIcon(1));
   }
   EXPECT_EQ(GetProjectIconFrame(1), nullptr);
-  EXPECT_EQ(Bytes(GetCdIconData()), Setup) << "the CD icon falls back to the installer's";
+  EXPECT_TRUE(IconBytes(1).Empty());
+  EXPECT_EQ(IconBytes(0), Setup);
 
   // A stored icon that no longer decodes keeps its bytes after a read.
   const Str Damaged(Setup.View().substr(0, 60));

@@ -296,20 +296,8 @@ void MakeList(TFormMain& Form, const TListControls& L, bool Help) {
 
 } // namespace
 
-int32_t CurrentExVersionRow() {
-  return CurrentRow(kVersions);
-}
-
 int32_t CurrentSupportDLLRow() {
   return CurrentRow(kLibraries);
-}
-
-void RunExVersionCommand(int32_t Command) {
-  RunCommand(kVersions, Command);
-}
-
-void RunSupportDLLCommand(int32_t Command) {
-  RunCommand(kLibraries, Command);
 }
 
 void UpdateExVersionCommands() {

@@ -78,7 +78,6 @@ protected:
     EXPECT_TRUE(Paths.empty());
     ResetUpdatingHost();
     CloseMainForm(F);
-    ResetPackageKind();
   }
 
   template <class T> T* Named(const char* Name) {
@@ -158,10 +157,6 @@ TEST_F(UpdatingPageTest, TheUpdatingPageRunsItsCommandsFromButtonsAndMenu) {
   EXPECT_EQ(VersionState(), "10000/10000");
   EXPECT_TRUE(RowHidden("Removable |ncomponents "));
   EXPECT_TRUE(RowHidden("Constrained |ncomponents "));
-  // Edit and remove by shortcut without a row ask nothing.
-  RunExVersionCommand(lcEdit);
-  RunExVersionCommand(lcRemove);
-  EXPECT_EQ(ProductDialogs, 0);
 
   Products = {{"Suite", "Uninstall and reinstall"}, {"Viewer", "Notify"}};
   Named<TToolButton>("TBExVersionAdd")->Click();
@@ -171,11 +166,11 @@ TEST_F(UpdatingPageTest, TheUpdatingPageRunsItsCommandsFromButtonsAndMenu) {
   Named<TMenuItem>("MIAddUV")->Click();
   EXPECT_EQ(Names(Info_ExVersions), "Suite;Viewer;");
   EXPECT_EQ(Grid->RowCount(), 3);
-  EXPECT_EQ(CurrentExVersionRow(), 1);
+  EXPECT_EQ(Grid->Row() - Grid->FixedRows(), 1);
   EXPECT_EQ(VersionState(), "11110/11110");
   Named<TMenuItem>("MIMoveupUV")->Click();
   EXPECT_EQ(Names(Info_ExVersions), "Viewer;Suite;");
-  EXPECT_EQ(CurrentExVersionRow(), 0);
+  EXPECT_EQ(Grid->Row() - Grid->FixedRows(), 0);
   EXPECT_EQ(VersionState(), "11101/11101");
 
   // The package-kind field: "Add-on package" conflicts with the updating
@@ -250,7 +245,8 @@ TEST_F(UpdatingPageTest, AProjectReadShowsItsVersionsAndTheirKind) {
   const std::string Path = std::string(ZUD_BINARY_DIR) + "/bin/updating_read.zud";
   ASSERT_TRUE(SaveProject(Str(Path.c_str()), 0));
   V.DeleteRows(0, V.RowCount());
-  ResetPackageKind();
+  GetPackageKind();
+  ASSERT_EQ(CurrentPackageKind(), pkStandAlone);
   ASSERT_TRUE(F->LoadProjectFile(Str(Path.c_str())));
   Pump();
   EXPECT_EQ(Names(Info_ExVersions), "Suite;Tools;");

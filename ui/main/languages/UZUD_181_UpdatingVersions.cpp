@@ -157,10 +157,6 @@ int32_t CurrentPackageKind() {
   return GCurrentKind;
 }
 
-void ResetPackageKind() {
-  GCurrentKind = pkStandAlone;
-}
-
 bool CheckUpdateActionAllowed(const Str& Action, int32_t ExceptRow) {
   const int32_t B = UpdateModeFromText(Action);
   if (B < 0) return false;

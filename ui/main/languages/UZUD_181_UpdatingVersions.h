@@ -45,7 +45,6 @@ int32_t GetUpdateActionsUnion(int32_t ExceptRow);
 int32_t GetPackageKind();
 // The kind the package-kind field shows.
 int32_t CurrentPackageKind();
-void ResetPackageKind();
 // Whether Action may join the rows other than ExceptRow (an add-on action
 // and an updating one exclude each other); a refusal is warned about.
 bool CheckUpdateActionAllowed(const Str& Action, int32_t ExceptRow);
@@ -107,10 +106,7 @@ void BindUpdatingPage(TFormMain& Form);
 // The commands on the lists' current rows: 0 add, 1 edit, 2 remove, 3 move
 // up, 4 move down.
 enum : int32_t { lcAdd, lcEdit, lcRemove, lcUp, lcDown };
-void RunExVersionCommand(int32_t Command);
-void RunSupportDLLCommand(int32_t Command);
-// The current data rows (-1: none).
-int32_t CurrentExVersionRow();
+// The support libraries' current data row (-1: none).
 int32_t CurrentSupportDLLRow();
 // The enabled state of each list's buttons and menu items, and of the
 // updating page's linked fields (written once: the help commands' refresh

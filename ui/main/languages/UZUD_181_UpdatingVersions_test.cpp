@@ -38,7 +38,7 @@ protected:
     InitUZUD_181_Const();
     CreateProjectItemTables(nullptr);
     ResetUpdatingHost();
-    ResetPackageKind();
+    GetPackageKind(); // the empty tables: a stand-alone package
     UpdatingHost.AskProduct = [this](Str& Name, Str& Action, int32_t Parameter, const Str& Message,
                                      bool Edit) {
       Asked.push_back({S(Name), S(Action)});
@@ -74,7 +74,6 @@ protected:
     EXPECT_TRUE(Products.empty()) << "dialog answers left";
     EXPECT_TRUE(FixAnswers.empty()) << "fix answers left";
     ResetUpdatingHost();
-    ResetPackageKind();
     FreeProjectItemTables();
     DoneUZUD_181_Const();
   }

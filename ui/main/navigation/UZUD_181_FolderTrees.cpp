@@ -466,29 +466,3 @@ bool SelectFolderNodeByKey(const Str& Key, const TTreeRef& TreeRef) {
   return true;
 }
 
-int32_t GetSelectedFolderRow(const TTreeNT* Tree) {
-  if (!Tree || !Tree->Selected()) return -1;
-  const TNodeRow NR = NodeRow(Tree->Selected());
-  return NR.Row >= 0 ? NR.Table->GetInteger(tcFGL, NR.Row) : -1;
-}
-
-int32_t GetSelectedNodeType(const TTreeNT* Tree) {
-  if (!Tree || !Tree->Selected()) return 0;
-  const TNodeRow NR = NodeRow(Tree->Selected());
-  return NR.Row >= 0 ? NR.Table->GetInteger(tcType, NR.Row) : 0;
-}
-
-int32_t GetChildRelativeKinds(const TTreeNT* Tree) {
-  if (!Tree || !Tree->Selected()) return 0;
-  int32_t Kinds = 0;
-  for (const TTreeNTNode* C = Tree->Selected()->GetFirstChild(); C; C = C->GetNextSibling()) {
-    const TNodeRow NR = NodeRow(C);
-    if (NR.Row < 0) continue;
-    const int32_t T = NR.Table->GetInteger(tcType, NR.Row);
-    if ((T & ftRelativeRoot) == ftRelativeRoot)
-      Kinds |= 1;
-    else if (T & ftRelativeUpper)
-      Kinds |= 2;
-  }
-  return Kinds;
-}

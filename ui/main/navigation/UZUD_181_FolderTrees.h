@@ -71,9 +71,3 @@ Str GetSelectedFolderKey(const TTreeNT* Tree);
 // Selects the node whose FolderZUD is Key (the multi-selection cleared
 // first); false when absent or already selected.
 bool SelectFolderNodeByKey(const Str& Key, const TTreeRef& TreeRef);
-// FGL of the selected node, -1 without one; its Type, 0 without one.
-int32_t GetSelectedFolderRow(const TTreeNT* Tree);
-int32_t GetSelectedNodeType(const TTreeNT* Tree);
-// Bit 1: a child of the selected node is a relative root folder; bit 2: a
-// relative upper folder.
-int32_t GetChildRelativeKinds(const TTreeNT* Tree);

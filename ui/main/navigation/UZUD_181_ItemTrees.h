@@ -1,7 +1,6 @@
 // Navigation trees computed from project data besides the folder trees:
 // execution times with the executions linked to them, the special system
-// changes, two-level trees of the property controls, the language map, and
-// the setup types with their groups. Each builder makes a new table, carries
+// changes, and the setup types with their groups. Each builder makes a new table, carries
 // the node states over from the old one and rebuilds its tree with force.
 #pragma once
 
@@ -18,8 +17,6 @@ class TTreeNTNode;
 enum : int32_t {
   ttExecution = 0x20,
   ttSpecialChange = 0x40,
-  ttTwoLevel = 0x80,
-  ttLanguageMap = 0x1000000,
 };
 
 // ---- Execution times ----
@@ -38,25 +35,6 @@ bool SelectExecutionTimeNode(int32_t TimeMask, int32_t ExecutionId, const TTreeR
 // ---- Special system changes ----
 std::unique_ptr<TMFldStream> MakeSpecialChangesTable(const Str& PopupName);
 void BuildSpecialChangesTree(TTreeNT* Tree, const TTreeRef& TreeRef, const Str& PopupName);
-
-// ---- Line lists and the language map ----
-// Lines "top;child;child" (CR LF): top rows and their children.
-void BuildTwoLevelTree(const Str& Lines, TTreeNT* Tree, const TTreeRef& TreeRef,
-                       const Str& PopupName);
-std::unique_ptr<TMFldStream> MakeTwoLevelTable(const Str& Lines, const Str& PopupName);
-// Keys "source=target" (and "#target=target" for a target alone) of an
-// INI-like text: one top row per target, its sources under it.
-void BuildLanguageMapTree(const Str& Text, TTreeNT* Tree, const TTreeRef& TreeRef,
-                          const Str& PopupName);
-std::unique_ptr<TMFldStream> MakeLanguageMapTable(const Str& Text, const Str& PopupName);
-// The tree written back as that text.
-Str TreeToSectionText(const TTreeNT* Tree);
-// (value key, key) of a node; returns its row, -1 without one.
-int32_t GetNodeSectionKeys(const TTreeNTNode* Node, Str& Value, Str& Key);
-bool SelectTreeNodeByKeys(TTreeNT* Tree, const Str& Value, const Str& Key);
-Str TreeCaptionsToText(TTreeNT* Tree, bool TopOnly, bool SelectedOnly, bool AtCursor);
-bool SelectTreeNodeByCaption(TTreeNT* Tree, const Str& Name, const Str& SubName);
-Str MakeHashKey(const Str& Name);
 
 // ---- Setup types and groups ----
 // Most rows a types-and-groups tree gets: groups that list each other in

@@ -44,13 +44,6 @@ int32_t RowOf(const TMFldStream& T, int32_t Column, const char* Text) {
   return -1;
 }
 
-// A node's path of captions up to the top, "top/child/...".
-std::string NodePath(const TTreeNTNode* N) {
-  std::string S;
-  for (; N; N = N->Parent()) S = std::string(N->Text().View()) + (S.empty() ? "" : "/" + S);
-  return S;
-}
-
 // The rows' TitleL (or TreeS) path to the top through NodeRefRealIx.
 std::string RowChain(const TMFldStream& T, int32_t R, int32_t Column) {
   std::string S;
@@ -245,8 +238,6 @@ TEST_F(NavTreesTest, PanelsGetTheProjectFolders) {
   Str Key;
   ControlServices.GetSelectedFolderKey(Tree, Key);
   EXPECT_EQ(Shown(Key), "<@PF>\\App");
-  EXPECT_EQ(GetSelectedFolderRow(Tree), 1);
-  EXPECT_EQ(GetSelectedNodeType(Tree), ftFolder);
   // An unknown binding selects nothing.
   int Other = 0;
   EXPECT_FALSE(ControlServices.SelectFolderNodeByKey(P("<Tools>"), &Other));
@@ -434,82 +425,6 @@ TEST_F(NavTreesTest, SpecialChangesCarryTheirKinds) {
     EXPECT_EQ(Shown(T->GetString(tcFolderZUD, R)), C.Kind);
   }
   EXPECT_EQ(F->TreeFoldersGridSpecialSystemChanges->Items()->Count(), 2);
-}
-
-// ---- Line lists and the language map ----
-
-TEST_F(NavTreesTest, TwoLevelTreeFromLines) {
-  auto T = MakeTwoLevelTable(Str("Top;a;;b\r\n;Second\r\n\r\nThird;c"), Str("PUX"));
-  const struct {
-    const char* Key;
-    int32_t Parent; // row of the top, -1 for a top
-  } Cases[] = {{"Top", -1},    {"Top.a", 0},  {"Top.b", 0},
-               {"Second", -1}, {"Third", -1}, {"Third.c", 4}};
-  ASSERT_EQ(T->RowCount(), 6);
-  for (int32_t R = 0; R < 6; ++R) {
-    SCOPED_TRACE(Cases[R].Key);
-    EXPECT_EQ(Shown(T->GetString(tcFolderZUD, R)), Cases[R].Key);
-    EXPECT_EQ(T->GetInteger(tcNodeRef, R),
-              Cases[R].Parent < 0 ? 0 : T->GetInteger(tcNodeId, Cases[R].Parent));
-    EXPECT_EQ(T->GetInteger(tcType, R), ttTwoLevel);
-  }
-}
-
-TEST_F(NavTreesTest, LanguageMapRoundTrips) {
-  TMFldStream& C = *Info_LangCatalogue.Stream;
-  // The catalogue the form read at start-up gives way to one language.
-  C.Clear();
-  const int32_t R = C.AddRecord(nullptr);
-  C.SetStringByName(Str("Desc"), R, Str("German"));
-  C.SetStringByName(Str("Code"), R, Str("DE"));
-  auto* Tree = new TTreeNT(F);
-  Tree->SetParent(F);
-  TTreeBinding Binding;
-  BindTree(Tree, &Binding);
-  TMFldStream* Table = nullptr;
-  const struct {
-    const char* Text;
-    const char* Shape;   // the nodes, "top/child"
-    const char* Written; // TreeToSectionText
-  } Cases[] = {
-      {"#German=German\r\n", "DE (German);", "#German=German\r\n"},
-      {"[LANGMAP]\r\nSwiss=german\r\nAustrian=German\r\n#French=French\r\n",
-       "DE (german);DE (german)/ (Swiss);DE (german)/ (Austrian); (French);",
-       "Swiss=german\r\nAustrian=german\r\n#French=French\r\n"},
-  };
-  for (const auto& K : Cases) {
-    SCOPED_TRACE(K.Text);
-    BuildLanguageMapTree(Str(K.Text), Tree, TTreeRef(Table), Str("PU_Tree_LangsMap"));
-    std::string Shape;
-    for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N; N = N->GetNext())
-      Shape += NodePath(N) + ";";
-    EXPECT_EQ(Shape, K.Shape);
-    const Str Written = TreeToSectionText(Tree);
-    EXPECT_EQ(Shown(Written), K.Written);
-    // Written back and read again: the same tree.
-    BuildLanguageMapTree(Written, Tree, TTreeRef(Table), Str());
-    std::string Again;
-    for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N; N = N->GetNext())
-      Again += NodePath(N) + ";";
-    EXPECT_EQ(Again, K.Shape);
-  }
-  // Keys of a child, selection by keys and by caption, the caption text.
-  ASSERT_TRUE(SelectTreeNodeByKeys(Tree, Str("german"), Str("Austrian")));
-  Str Value, Key;
-  EXPECT_GE(GetNodeSectionKeys(Tree->Selected(), Value, Key), 0);
-  EXPECT_EQ(Shown(Value) + "|" + Shown(Key), "german|Austrian");
-  EXPECT_FALSE(SelectTreeNodeByKeys(Tree, Str("german"), Str("Nowhere")));
-  EXPECT_TRUE(SelectTreeNodeByCaption(Tree, Str("de (GERMAN)"), Str(" (Swiss)")));
-  EXPECT_EQ(NodePath(Tree->Selected()), "DE (german)/ (Swiss)");
-  EXPECT_FALSE(SelectTreeNodeByCaption(Tree, Str("DE (german)"), Str("None")));
-  EXPECT_EQ(Shown(TreeCaptionsToText(Tree, false, false, false)),
-            "DE (german); (Swiss); (Austrian)\r\n (French)");
-  EXPECT_EQ(Shown(TreeCaptionsToText(Tree, true, false, false)), "DE (german)\r\n (French)");
-  EXPECT_EQ(Shown(TreeCaptionsToText(Tree, false, true, false)),
-            "DE (german); (Swiss); (Austrian)");
-  EXPECT_EQ(Shown(MakeHashKey(Str("X"))), "#X");
-  BindTree(Tree, nullptr);
-  delete Table;
 }
 
 // ---- Setup types and groups ----

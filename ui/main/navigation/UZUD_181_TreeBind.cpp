@@ -157,10 +157,6 @@ TMFldStream* TableOfTree(const TTreeNT* Tree) {
   return B ? B->Table : nullptr;
 }
 
-TMFldStream* TableOfNode(const TTreeNTNode* Node) {
-  return Node ? TableOfTree(Node->Tree()) : nullptr;
-}
-
 bool IsNodeLive(const TTreeNTNode* Node) {
   return Node && Node->Tree() && !Node->Deleting() && Node->Id() != 0 &&
          !Node->Tree()->Items()->Updating();
@@ -281,12 +277,6 @@ void SetChecksByKey(TMFldStream* Table, int32_t Column, const Str& Key, bool On)
   if (!Table) return;
   for (int32_t R = 0, N = Table->RowCount(); R < N; ++R)
     if (Table->GetString(Column, R) == Key) ToggleCheck(Table, R, On);
-}
-
-void RepaintRowsByKey(TMFldStream* Table, int32_t Column, const Str& Key) {
-  if (!Table) return;
-  for (int32_t R = 0, N = Table->RowCount(); R < N; ++R)
-    if (Table->GetString(Column, R) == Key) RepaintNode(NodeOfRow(Table, R));
 }
 
 int32_t SelectedRowByCaption(const TTreeNT* Tree) {

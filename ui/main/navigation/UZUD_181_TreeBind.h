@@ -88,7 +88,6 @@ void SetBindingTable(TTreeNT* Tree, TMFldStream* Table);
 void BuildTreeFromLines(TTreeNT* Tree, const TTreeRef& TreeRef, const Str& Lines,
                         const Str& CurrentKey);
 TMFldStream* TableOfTree(const TTreeNT* Tree);
-TMFldStream* TableOfNode(const TTreeNTNode* Node);
 
 // A node is live when it and its tree exist, it is not being deleted and
 // the tree's nodes are not inside a bulk update.
@@ -120,7 +119,6 @@ void SetExpandedMark(const TTreeNTNode* Node, bool Expanded);
 void ToggleCheck(TMFldStream* Table, int32_t Row, bool On);
 void ToggleNodeCheck(const TTreeNTNode* Node);
 void SetChecksByKey(TMFldStream* Table, int32_t Column, const Str& Key, bool On);
-void RepaintRowsByKey(TMFldStream* Table, int32_t Column, const Str& Key);
 void RepaintNode(const TTreeNTNode* Node);
 
 // The popup of the selected node's row becomes the tree's popup menu;

@@ -314,7 +314,7 @@ void TFormMain::MakeCurrentGroupPanels() {
       Bar->SetBounds(P->Width() - 22, 2, 22, 22);
     }
     P->OnPaint = [P, Bar](TObject*) { PaintCurrentGroup(P, Bar); };
-    P->OnResize = [this, P](TObject* S) { CurrentGroupPanelResize(P, S); };
+    P->OnResize = [this](TObject* S) { PnlFiles_CurrentGroupResize(S); };
     if (TTreeNT* T = this->*D.Tree) {
       const TTVChangedEvent Previous = T->OnChange;
       T->OnChange = [P, Previous](TObject* S, TTreeNTNode* N) {
@@ -586,6 +586,9 @@ void TFormMain::BindTypesGroupsPage() {
       T->OnDblClick = [this, Previous](TObject* S) {
         if (Previous) Previous(S);
         Tree_GroupsFilesDblClick(S);
+      };
+      T->OnDragOver = [this](TTreeNT* Tr, TObject* S, int32_t X, int32_t Y, bool& A) {
+        Tree_GroupsFilesDragOver(Tr, S, X, Y, A);
       };
     }
   SyncGroupColumns();
@@ -1018,9 +1021,6 @@ void TFormMain::Tree_GroupsFilesDragOver(TTreeNT*, TObject*, int32_t, int32_t, b
   Accept = true;
 }
 
-void TFormMain::Setverifyoptions1Click(TObject*) {}
-void TFormMain::MenuEditSetupTypsClick(TObject*) {}
-void TFormMain::Button1Click(TObject*) {}
 
 namespace {
 // The table's current row follows the grid's (the grid's view in step).
@@ -1058,29 +1058,3 @@ void TFormMain::MI_3264_List3264Click(TObject*) {
   SetBitnessListing(3);
 }
 
-namespace {
-Str CurrentName(TDrawGrid* Grid) {
-  Str Name;
-  if (auto* P = dynamic_cast<TGridPort*>(Grid)) GetGridCurrentField(P, Str("Name"), Name);
-  return Name;
-}
-} // namespace
-
-Str TFormMain::GetSelectedGroupName() {
-  return CurrentName(Grid_Groups);
-}
-Str TFormMain::GetSelectedSetupTypeName() {
-  return CurrentName(Grid_Types);
-}
-Str TFormMain::GetSelectedExVersionName() {
-  return CurrentName(dynamic_cast<TDrawGrid*>(FindComponent("Grid_ExVersions")));
-}
-Str TFormMain::GetSelectedSupportDLLName() {
-  return CurrentName(dynamic_cast<TDrawGrid*>(FindComponent("Grid_SupportDLL")));
-}
-Str TFormMain::GetSelectedUserFieldName() {
-  return CurrentName(dynamic_cast<TDrawGrid*>(FindComponent("Grid_UserFlds")));
-}
-Str TFormMain::GetSelectedUserFieldIntroName() {
-  return CurrentName(dynamic_cast<TDrawGrid*>(FindComponent("Grid_UserFldsIntro")));
-}

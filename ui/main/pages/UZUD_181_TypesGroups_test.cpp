@@ -585,7 +585,6 @@ TEST(TypesGroupsPage, TreeSelectionPopupAndCommands) {
   Select("Tools");
   EXPECT_EQ(F->Pnl_TypesGroupsHeader->Caption().View(), "'Tools' group properties");
   EXPECT_EQ(F->Grid_Groups->Row() - Info_Groups.HeaderRows, 2);
-  EXPECT_EQ(F->GetSelectedGroupName().View(), "Tools");
   EXPECT_TRUE(F->TB_Group_MakeSelUnsel->Visible());
   EXPECT_TRUE(F->TB_Group_MakeSelUnsel->Down());
   EXPECT_FALSE(F->TB_Group_MakeUnsel->Down());

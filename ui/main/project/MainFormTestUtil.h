@@ -22,6 +22,7 @@
 #include "project/grids/UZUD_181_Grids_Global.h"
 #include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
+#include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
@@ -39,6 +40,17 @@
 #include "ui/vcl/VclTest.h"
 
 namespace MainFormTest {
+
+// The data rows listed in view 0 of Table (all rows without a filter).
+inline std::vector<int32_t> ListedDataRows(const TMainStream_Info& Table) {
+  std::vector<int32_t> Rows;
+  if (!Table.Stream) return Rows;
+  for (int32_t R = 0, N = GetViewRowCount(Table, 0); R < N; ++R) {
+    const int32_t D = ViewRowToDataRow(Table, 0, R);
+    if (Table.Stream->IsValidRow(D)) Rows.push_back(D);
+  }
+  return Rows;
+}
 
 // Pixels of image Index of List drawn on white that are not white, and
 // whether all of them are grey.

@@ -15,6 +15,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/main/project/UZUD_181_ProjectServices.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_Picker.h"
@@ -69,22 +70,28 @@ std::vector<TMainStream_Info*> PickerSourceTables(uint32_t Source) {
 }
 
 // One entry line (name, 0x02, 0x02, description) per named record.
-void PickerSourceLinesOf(uint32_t Source, std::vector<Str>& Lines) {
-  for (TMainStream_Info* T : PickerSourceTables(Source)) {
-    const TMFldStream* S = T->Stream.get();
-    if (!S) continue;
-    const int32_t NameField = S->FieldIndexByName(Str("Name"));
-    const int32_t DescField = S->FieldIndexByName(Str("Desc"));
-    if (NameField < 0) continue;
-    for (int32_t Row = 0; Row < S->RowCount(); ++Row) {
-      const Str Name = S->GetString(NameField, Row);
-      if (Name.Empty()) continue;
-      std::string Line(Name.View());
-      Line += "\x02\x02";
-      if (DescField >= 0) Line += S->GetString(DescField, Row).View();
-      Lines.push_back(Str(Line));
-    }
+void AppendNamedLines(const TMFldStream& S, std::vector<Str>& Lines) {
+  const int32_t NameField = S.FieldIndexByName(Str("Name"));
+  const int32_t DescField = S.FieldIndexByName(Str("Desc"));
+  if (NameField < 0) return;
+  for (int32_t Row = 0; Row < S.RowCount(); ++Row) {
+    const Str Name = S.GetString(NameField, Row);
+    if (Name.Empty()) continue;
+    std::string Line(Name.View());
+    Line += "\x02\x02";
+    if (DescField >= 0) Line += S.GetString(DescField, Row).View();
+    Lines.push_back(Str(Line));
   }
+}
+
+void PickerSourceLinesOf(uint32_t Source, std::vector<Str>& Lines) {
+  // The project's own variables: the project and program paths.
+  if (Source == psProject) {
+    AppendNamedLines(ProjectPathVariablesList(), Lines);
+    return;
+  }
+  for (TMainStream_Info* T : PickerSourceTables(Source))
+    if (T->Stream) AppendNamedLines(*T->Stream, Lines);
 }
 
 } // namespace

@@ -163,6 +163,18 @@ TEST_F(DialogServicesTest, MenuItemsReachTheDialogAndThePicker) {
          return true;
        }),
        "@DOWNLOADAMOUNT"},
+      // The project's own variables are offered with all the others.
+      {"PU_F_TEXT", "Insert variable", "", Answer([] {
+         TFormTreeDialog* P = CurrentPicker();
+         if (!P || !P->Visible()) return false;
+         P->SelectNode(Str("All"));
+         TStrings& Items = P->LBVariables->Items();
+         for (int32_t I = 0; I < Items.Count(); ++I)
+           if (S(Items[I]).rfind("VAR_PRJPATH\x02", 0) == 0) P->LBVariables->SetItemIndex(I);
+         Click(P->BtnOk, 10, 10);
+         return true;
+       }),
+       "VAR_PRJPATH"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Item);

@@ -15,6 +15,7 @@
 #include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/Grids.h"
@@ -53,8 +54,11 @@ bool HasControlChar(const Str& Text) {
 Str SamplePath(const Str& Text) {
   Str Copy = Text;
   if (!HasNoVariableDelimiters(Text)) {
+    // The sample values are made for each check, from the project's
+    // variables as they are now, and not kept.
     SampleVariablesText = BuildSampleVariablesText();
     ExpandWithSampleVariables(Text, Copy);
+    ClearStr(SampleVariablesText);
   }
   CleanPath(Copy);
   return Copy;

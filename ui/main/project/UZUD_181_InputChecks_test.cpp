@@ -148,6 +148,8 @@ TEST_F(InputChecksTest, VariablesInPathsStandForSampleValues) {
   EXPECT_FALSE(IsAbsoluteItemPath(Str("\xAB@PRODUCT\xBB\\a.exe"), 0));
   EXPECT_TRUE(IsValidItemPath(Str("\xAB@PRODUCT\xBB\\a.exe"), 0));
   EXPECT_FALSE(IsValidItemPath(Str("\xAB@PF\xBB\\a:b"), 0));
+  // The check keeps none of the sample values it made.
+  EXPECT_TRUE(SampleVariablesText.Empty());
 }
 
 class SharedHelpersTest : public ::testing::Test {

@@ -221,18 +221,6 @@ template <size_t N> void FillRoots(TMainStream_Info& T, const TRootRow (&Rows)[N
 
 } // namespace
 
-TMFldStream& SystemVariablesList() {
-  return *L().System;
-}
-TMFldStream& CustomVariablesList() {
-  return *L().Custom;
-}
-TMFldStream& AllVariablesList() {
-  return *L().All;
-}
-TMFldStream& SelectionVariablesList() {
-  return *L().Selection;
-}
 TMFldStream& ProjectPathVariablesList() {
   return *L().ProjectPath;
 }
@@ -328,11 +316,6 @@ int32_t FindVariable(const Str& Name) {
   if (l.Stale || l.Signature != CurrentSignature()) RebuildVariableNameLists();
   auto it = l.AllIndex.find(Lower(Name));
   return it == l.AllIndex.end() ? -1 : it->second;
-}
-
-bool IsVariableNameFree(const Str& Name, int32_t Row) {
-  int32_t r = FindVariable(Name);
-  return r == -1 || r == Row;
 }
 
 int32_t VariableNameListRebuilds() {

@@ -10,11 +10,8 @@
 class TMFldStream;
 struct TMainStream_Info;
 
-// Name, Value, Desc streams owned here (created on first use).
-TMFldStream& SystemVariablesList();
-TMFldStream& CustomVariablesList();
-TMFldStream& AllVariablesList();
-TMFldStream& SelectionVariablesList();
+// The project's path variables (Name, Value, Desc), which the variable
+// picker offers; the other name lists stay behind FindVariable.
 TMFldStream& ProjectPathVariablesList();
 
 // The four folder tables emptied and given their predefined rows.
@@ -33,8 +30,6 @@ void InvalidateVariableNameLists();
 void WatchVariableSourceTables();
 // Row of Name in AllVariablesList (letters in either case), -1 when absent.
 int32_t FindVariable(const Str& Name);
-// Free, or taken by Row itself (the variable being edited).
-bool IsVariableNameFree(const Str& Name, int32_t Row);
 // How many times the lists were rebuilt (diagnostics and tests).
 int32_t VariableNameListRebuilds();
 

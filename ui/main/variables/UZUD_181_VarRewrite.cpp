@@ -229,9 +229,13 @@ bool RewriteValue(const Str& Value, const TCollect& Collect, Str& Out) {
   return true;
 }
 
+// One value rewritten (the delimiter rewrite or the reference removal);
+// false when it stays as it was.
+using TRewrite = std::function<bool(const Str& Value, Str& Out)>;
+
 // Every key value of an INI-like text rewritten line by line (section
 // lines and key names untouched). False when no value changed.
-bool RewriteIniText(const Str& Text, const TCollect& Collect, Str& Out) {
+bool RewriteIniText(const Str& Text, const TRewrite& Rewrite, Str& Out) {
   sv t = Text.View();
   std::string out;
   bool changed = false;
@@ -245,7 +249,7 @@ bool RewriteIniText(const Str& Text, const TCollect& Collect, Str& Out) {
     if (!line.empty() && line[0] != '[' && eq != sv::npos) {
       Str value(line.substr(eq + 1));
       Str nv;
-      if (RewriteValue(value, Collect, nv)) {
+      if (Rewrite(value, nv)) {
         if (!changed) out.reserve(t.size() + 64);
         changed = true;
         out.append(t.data() + copied, from + eq + 1 - copied);
@@ -268,7 +272,7 @@ struct TCellChange {
   Str Value;
 };
 
-void StageTableChanges(const std::vector<TTextFieldSet>& Sets, const TCollect& Collect,
+void StageTableChanges(const std::vector<TTextFieldSet>& Sets, const TRewrite& Rewrite,
                        std::vector<TCellChange>& Changes) {
   for (const TTextFieldSet& S : Sets) {
     if (!S.Table || !S.Table->Stream) continue;
@@ -279,7 +283,7 @@ void StageTableChanges(const std::vector<TTextFieldSet>& Sets, const TCollect& C
       if (fi < 0) continue;
       for (int32_t r = 0; r < rows; ++r) {
         Str v = t.GetString(fi, r), nv;
-        if (RewriteValue(v, Collect, nv)) Changes.push_back({&t, fi, r, nv});
+        if (Rewrite(v, nv)) Changes.push_back({&t, fi, r, nv});
       }
     }
   }
@@ -501,8 +505,9 @@ bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project
   if (NewOpen.Empty() || NewClose.Empty()) return false;
   if (IsCurrentDelimiterPair(NewOpen, NewClose)) return true;
   const Str oldOpen = VarOpenDelimiter, oldClose = VarCloseDelimiter;
-  sv o = oldOpen.View(), c = oldClose.View(), no = NewOpen.View(), nc = NewClose.View();
-  TCollect collect = [&](sv p, std::vector<TTextEdit>& e) { CollectPairEdits(p, o, c, no, nc, e); };
+  const TRewrite rewrite = [&](const Str& Value, Str& Out) {
+    return RewriteDelimiterPairs(Value, oldOpen, oldClose, NewOpen, NewClose, Out);
+  };
 
   // Everything is worked out before any store changes.
   std::vector<std::pair<Str*, Str>> envChanges;
@@ -513,7 +518,7 @@ bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project
     for (Str* T : DefaultItemTemplates()) env.push_back(T);
     for (Str* T : env) {
       Str nv;
-      if (T && RewriteValue(*T, collect, nv)) envChanges.push_back({T, nv});
+      if (T && rewrite(*T, nv)) envChanges.push_back({T, nv});
     }
   }
   Str info = PrjInfoText, global = PrjGlobalText;
@@ -521,12 +526,12 @@ bool SetVariableDelimiters(const Str& NewOpen, const Str& NewClose, bool Project
   std::vector<TCellChange> cells;
   if (Project) {
     Str nv;
-    if (RewriteIniText(info, collect, nv)) info = nv;
+    if (RewriteIniText(info, rewrite, nv)) info = nv;
     WriteIniKey(info, Str("GLOBAL"), Str("VarO"), NewOpen);
     WriteIniKey(info, Str("GLOBAL"), Str("VarC"), NewClose);
-    if (RewriteIniText(global, collect, nv)) global = nv;
+    if (RewriteIniText(global, rewrite, nv)) global = nv;
     sets = DelimiterRewriteFields();
-    StageTableChanges(sets, collect, cells);
+    StageTableChanges(sets, rewrite, cells);
   }
   // The one step that can fail comes before the stores change.
   if (!WriteDelimiterPrefs(NewOpen, NewClose)) return false;
@@ -601,15 +606,14 @@ void VariableDelimitersCommand() {
 
 bool RemoveVariableReferences(const Str& Name) {
   if (Name.Empty()) return false;
-  sv o = VarOpenDelimiter.View(), c = VarCloseDelimiter.View();
-  TCollect collect = [&](sv p, std::vector<TTextEdit>& e) {
-    CollectRemovalEdits(p, o, c, Name, e);
+  const TRewrite rewrite = [&](const Str& Value, Str& Out) {
+    return RemoveNamedReferences(Value, Name, VarOpenDelimiter, VarCloseDelimiter, Out);
   };
   Str info;
-  bool infoChanged = RewriteIniText(PrjInfoText, collect, info);
+  bool infoChanged = RewriteIniText(PrjInfoText, rewrite, info);
   std::vector<TTextFieldSet> sets = ReferenceRemovalFields();
   std::vector<TCellChange> cells;
-  StageTableChanges(sets, collect, cells);
+  StageTableChanges(sets, rewrite, cells);
   if (!infoChanged && cells.empty()) return false;
   if (infoChanged) PrjInfoText = info;
   CommitTableChanges(sets, cells);

@@ -208,11 +208,6 @@ int32_t FolderTreeRefreshCount(const TMainStream_Info& Folders) {
   return W ? W->Refreshes : 0;
 }
 
-uint32_t LastFolderTreeRefreshMs(const TMainStream_Info& Folders) {
-  const TFolderWatch* W = WatchOf(Folders);
-  return W ? W->LastMs : 0;
-}
-
 namespace {
 
 // Adds Method once, true when it was missing (tables made again lose their listeners, the form may
@@ -290,10 +285,6 @@ void SetupGridMetrics(TMainStream_Info& Table, int32_t FirstColWidth, int32_t Fi
   G->SetRowHeight(0, ScaleByScreenFactor(FirstRowHeight));
   G->SetColWidth(0, ScaleByScreenFactor(FirstColWidth));
   SetupGridColumns(Table);
-}
-
-void SetupSmallGridMetrics(TMainStream_Info& Table) {
-  SetupGridMetrics(Table, 8, 16);
 }
 
 int32_t ItemGridHeaderHeight(const TMainStream_Info& Table) {

@@ -23,9 +23,8 @@ void SetAllTablesUpdating(bool On);
 // tree, once; a table not marked does nothing.
 void MarkFolderTreeDirty(TMainStream_Info& Folders);
 bool IsFolderTreeDirty(const TMainStream_Info& Folders);
-// How many refreshes ran and how long the last one took (diagnostics).
+// How many refreshes ran (diagnostics; each keeps how long it took).
 int32_t FolderTreeRefreshCount(const TMainStream_Info& Folders);
-uint32_t LastFolderTreeRefreshMs(const TMainStream_Info& Folders);
 
 // After rows came, went or were replaced (Flags): the grid's current row
 // is its selection and the properties panel of ListKind shows it.
@@ -42,7 +41,6 @@ int32_t ItemGridRowHeight(const TMainStream_Info& Table);
 // Default row height as above, the first row and first column from the
 // arguments scaled to the screen, then the columns from the table.
 void SetupGridMetrics(TMainStream_Info& Table, int32_t FirstColWidth, int32_t FirstRowHeight);
-void SetupSmallGridMetrics(TMainStream_Info& Table);
 // The header row of an item grid: 64 scaled to the screen, raised so that
 // the longest vertical caption of its shown columns (group names included)
 // is not clipped, up to 160 scaled.

@@ -323,10 +323,7 @@ TEST_F(VariablesTest, NameTests) {
                {"REGVALUE", true},    {"@PF", true},         {"@HKAPP_PATHS", true},
                {"OptVar", false},     {"SelVar", false},     {"Unknown", false}};
   for (const Case& C : Cases) EXPECT_EQ(FindVariable(Str(C.Name)) >= 0, C.Found) << C.Name;
-  int32_t row = FindVariable(Str("RegValue"));
-  EXPECT_TRUE(IsVariableNameFree(Str("RegValue"), row));
-  EXPECT_FALSE(IsVariableNameFree(Str("regvalue"), row + 1));
-  EXPECT_TRUE(IsVariableNameFree(Str("Fresh"), -1));
+  EXPECT_EQ(FindVariable(Str("regvalue")), FindVariable(Str("RegValue")));
   // Many tests without a change: no rebuild; a new row is seen.
   int32_t rebuilds = VariableNameListRebuilds();
   for (int i = 0; i < 1000; ++i) FindVariable(Str("RegValue"));
