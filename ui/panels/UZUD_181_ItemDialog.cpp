@@ -376,6 +376,7 @@ void LoadSlot(void* Control, TCellKeyBinding& B) {
   case dbFillPosition:
     if (auto* Sp = dynamic_cast<TSpinEdit*>(C)) Sp->SetValue(F->Fill.Position);
     break;
+  case dbFillDirection: SelectComboText(C, DirectionToText(F->Fill.Direction)); break;
   default: break;
   }
 }
@@ -447,6 +448,10 @@ void StoreSlot(void* Control, TCellKeyBinding& B, int32_t) {
   }
   case dbFillPosition:
     if (auto* Sp = dynamic_cast<TSpinEdit*>(C)) F->Fill.Position = Sp->Value();
+    UpdateFillFlag(F);
+    break;
+  case dbFillDirection:
+    F->Fill.Direction = DirectionFromText(ComboText(C), F->Fill.Direction);
     UpdateFillFlag(F);
     break;
   case dbFolderTree:
@@ -625,6 +630,7 @@ TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name == "TGrid_ImageField_Simple") return new TGrid_ImageEdit_Simple(Owner);
   if (Name == "GridIconLoad") return new TGrid_IconLoad(Owner);
   if (Name == "TGrid_BackgroundPreview_Square") return new TGrid_BackgroundPreview_Square(Owner);
+  if (Name == "TGrid_ComboBox_Plain_BGDirection") return CreateBGDirectionCombo(Owner);
   if (Name == "TGrid_Btn_MP_ProductNameFromProject")
     return new TGrid_Btn_MP_ProductNameFromProject(Owner);
   if (Name == "TGrid_Btn_MP_EditVarsFunctionPlain")
@@ -1110,10 +1116,6 @@ void TFormNewEditItem::GetValue3And2And4(Str& A, Str& B, Str& C) const {
   A = Value3;
   B = Value2;
   C = Value4;
-}
-void TFormNewEditItem::GetValue1And2(Str& A, Str& B) const {
-  A = Value1;
-  B = Value2;
 }
 void TFormNewEditItem::SetPathValue(const Str& Path) {
   NormalizePath(Path, PathMode | 0x82, Value1);

@@ -142,12 +142,10 @@ public:
   void GetValues(Str& A, Str& B, Str& C, Str& D) const;
   void SetValue3And2And4(const Str& A, const Str& B, const Str& C);
   void GetValue3And2And4(Str& A, Str& B, Str& C) const;
-  void GetValue1And2(Str& A, Str& B) const;
   void SetPathMode(uint32_t Flags) { PathMode = Flags; }
   void SetPathValue(const Str& Path);
   Str GetPathValue() const;
   void SetSecondPath(const Str& Path);
-  Str GetSecondPath() const { return SecondPath; }
   void SetPathValueAnd4(const Str& Path, const Str& Text);
   void GetPathValueAnd4(Str& Path, Str& Text) const;
   void SetValue1AndChoice(const Str& Text, const Str& Choice);

@@ -594,6 +594,38 @@ TEST_F(ItemDialogTest, ImageCopiesReachTheCallerOnlyOnOk) {
   ClearBuf(Image);
 }
 
+// The variable start-char question has no Cancel: the replacement is the
+// field's text however the dialog ends, and the message names the variable
+// (or the project).
+TEST_F(ItemDialogTest, VariableStartCharsAnswerTheFieldHoweverItEnds) {
+  const struct {
+    bool ForProject, Close;
+    const char* Shown;
+  } Cases[] = {{false, false, "(.Name)"}, {true, true, "The new project contains"}};
+  for (const auto& C : Cases) {
+    std::string Message;
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      Message = S(D->MessageText);
+      EXPECT_FALSE(D->BtnCancel->Visible());
+      TEdit* E = FirstEdit(D);
+      EXPECT_NE(E, nullptr);
+      if (E) SendMessageA(E->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("v_"));
+      if (C.Close)
+        PostMessageA(D->Handle(), WM_CLOSE, 0, 0);
+      else
+        D->BtnOk->Click();
+      return true;
+    }});
+    Str Replacement("old");
+    AskVariableStartChars(Str(".Name"), C.ForProject, Replacement);
+    EXPECT_TRUE(Script.Finished());
+    EXPECT_NE(Message.find(C.Shown), std::string::npos) << Message;
+    EXPECT_EQ(S(Replacement), "v_");
+  }
+}
+
 TEST_F(ItemDialogTest, NewFileNameKeepsFolderAndExtension) {
   const struct {
     const char *Path, *Offered, *Typed, *Result;

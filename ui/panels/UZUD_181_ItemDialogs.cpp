@@ -242,18 +242,6 @@ bool AskFolderProperties(Str& VariableName, Str& Path, Str& Description, bool Ed
   return true;
 }
 
-bool AskLinkedItem(Str& Item, const Str& Items) {
-  Item = Str();
-  TItemDialogHolder D(CreateItemDialog(
-      0x0000301B, 0,
-      Str("There are more items linked to the current one.\r\nSelect the preferred item."),
-      Str("ICON_GOTOLINK"), 3));
-  D->SetItemList(Items);
-  if (Run(D.Get()) != idrOk) return false;
-  Item = D->GetPathValue();
-  return true;
-}
-
 int32_t AskItemGroups(Str& Groups, const Str& Message) {
   TItemDialogHolder D(CreateItemDialog(0x00002C19, 0, Message, Str("ICON_GROUPS2"), 0x43));
   Str All;
@@ -264,28 +252,6 @@ int32_t AskItemGroups(Str& Groups, const Str& Message) {
     Groups = D->GetChosenGroups();
   else
     Groups = Str();
-  return R;
-}
-
-int32_t AskAppendGroups(const Str& Excluded, Str& Groups) {
-  Str All, Offer, Less;
-  CollectGroupNames(All);
-  TTknInfo Info;
-  Info.Delimiter = Str(";");
-  SubtractTokenListSimple(All, Str(std::string(Excluded.View()) + ";BASE"), Info, Offer);
-  if (Offer.Empty()) {
-    MsgWarning(Str("Append groups"),
-               Str("There are no groups available!|n|nThis could depend from two causes:|n1. No "
-                   "groups are defined.|n2. The existing groups will cause a circular "
-                   "reference."));
-    return idrCancel;
-  }
-  TItemDialogHolder D(CreateItemDialog(
-      0x00002C19, 0, Str("Select the group(s) to append to the current|ngroup or type."),
-      Str("ICON_GROUPS"), 3));
-  D->SetGroupChoices(Offer, 0);
-  const int32_t R = D->ShowModal();
-  if (R == idrOk) Groups = D->GetChosenGroups();
   return R;
 }
 
@@ -475,12 +441,6 @@ bool AskOutputFileSingle(Str& Path) {
       },
       Path);
 }
-bool AskOutputFileExtMain(Str& Path) {
-  return AskOutputFile(GetFileOutExtMain, SetFileOutExtMain, nullptr, Path);
-}
-bool AskOutputFileCD(Str& Path) {
-  return AskOutputFile(GetFileOutCD, SetFileOutCD, nullptr, Path);
-}
 
 bool AskProductCaption(Str& Caption) {
   TItemDialogHolder D(CreateItemDialog(
@@ -621,15 +581,10 @@ bool ShowSharedDLLs(TMainStream_Info& Table) {
   return ShowSpecialFiles(0x0000432D, 128, Table, "Shared DLLs", "No DLLs listed.");
 }
 
-namespace {
-std::string GLastIconFile;
-}
-
 bool AskIconEntry(Str& Icon, Str& Target, int32_t Flags) {
   Str File;
   LoadIconFileDialog(File);
   if (File.Empty()) return false;
-  GLastIconFile = std::string(File.View());
   uint32_t Code = Icon.Empty() ? 0x00082816 : 0x00082916;
   Str Message(
       " Select the new icon from the list below.\r\n It should be a 32x32, 16 colors icon.");
@@ -658,10 +613,6 @@ bool AskIconEntry(Str& Icon, Str& Target, int32_t Flags) {
   ClearBuf(IconBytes);
   ClearBuf(FileBytes);
   return true;
-}
-
-Str LastIconFile() {
-  return Str(std::string_view(GLastIconFile));
 }
 
 namespace {
@@ -704,12 +655,6 @@ void PickFileIntoControl(TControl* Control, const Str& Message) {
   Str Path;
   if (!AskFolderPath(Path, nullptr, &Info_FilesFolders, Str(), Message, Str("Select file"))) return;
   if (TControl* C = Target.Get()) C->SetCaption(Path);
-}
-
-bool AskLinkedCommand(Str& Item, const Str& Items) {
-  // The column headings "Command" and "Linked" belong to the linked-items
-  // list, which comes with its class.
-  return AskLinkedItem(Item, Items);
 }
 
 // ---- Names and expressions ----

@@ -31,16 +31,13 @@ bool AskFolderPath(Str& Path, TMainStream_Info* FileTable, TMainStream_Info* Fol
 bool AskFolderProperties(Str& VariableName, Str& Path, Str& Description, bool EditExisting,
                          TMainStream_Info* Table, const Str& Name, const Str& Message,
                          int32_t Mode);
-bool AskLinkedItem(Str& Item, const Str& Items);
 int32_t AskItemGroups(Str& Groups, const Str& Message);
-int32_t AskAppendGroups(const Str& Excluded, Str& Groups);
 bool AskAssignGroups(Str& Groups);
 int32_t AskTargetPackage(uint32_t& Package);
 bool ConfirmTargetPackage();
 bool AskInstallOrder(int32_t& Order);
 void AskVariableStartChars(const Str& Name, bool ForProject, Str& Replacement);
 
-bool AskLinkedCommand(Str& Item, const Str& Items);
 // The chosen (or Replace: replacing) reference goes into the edit's text
 // at its selection, when the edit still exists after the dialog.
 void InsertFileReference(TControl* Edit, const Str& Message, bool Replace);
@@ -50,8 +47,6 @@ void PickFileIntoControl(TControl* Control, const Str& Message);
 // ---- Images ----
 // Asks for an icon file first; false when none is chosen.
 bool AskIconEntry(Str& Icon, Str& Target, int32_t Flags);
-// The icon file chosen last (the icon list of the icon dialog lists it).
-Str LastIconFile();
 bool AskImageName(TMemBufInfo& Image, Str& Name, int32_t& Kind);
 bool AskLoadImage(TMemBufInfo& Image, const Str& Message);
 bool AskGalleryExport(Str& Name, TMemBufInfo& Image, Str& Notes, const Str& Message);
@@ -67,8 +62,6 @@ bool AskOutputFile(const std::function<void(Str&)>& Getter,
                    const std::function<void(const Str&)>& Setter,
                    const std::function<void(Str&)>& FollowUp, Str& Path);
 bool AskOutputFileSingle(Str& Path);
-bool AskOutputFileExtMain(Str& Path);
-bool AskOutputFileCD(Str& Path);
 bool AskProductCaption(Str& Caption);
 bool AskRemoteCabinet(Str& Name, Str& Url, const Str& Message);
 bool EditProjectSearchPaths();

@@ -436,9 +436,19 @@ void CreateStartupPanels() {
   RegisterVarsPanelKinds();
   RegisterLinkPanelKinds();
   if (!PanelsLazyMode) {
-    static const int32_t Order[] = {250, 100, 101, 102, 103, 104, 105, 205, 208, 206, 207,
-                                    300, 301, 302, 305, 304, 303, 307, 306, 308, 501};
-    for (int32_t Page : Order) CreatePanelForPage(Page);
+    CreateTypesGroupsPanel();
+    CreateFilePanel();
+    CreateTempFilePanel();
+    CreateLinkPanel();
+    CreateRegistryPanel();
+    CreateExecutionPanel();
+    CreateIniEntryPanel();
+    CreateFolderFilesPanel();
+    CreateFolderTempFilesPanel();
+    CreateFolderLinksPanel();
+    CreateFolderRegistryPanel();
+    for (int32_t Page : {300, 301, 302, 305, 304, 303, 307, 306, 308}) CreateVariablePanel(Page);
+    CreateSystemChangesPanel();
   }
   CreateExtensionPanel();
   CreateAdditionalCabPanel();
@@ -562,7 +572,15 @@ void RefreshIniEntryPanelIfStale() {
   RefreshIfStale(105);
 }
 void RefreshStalePanel(int32_t CurrentPage) {
-  if (CurrentPage >= 100 && CurrentPage <= 105) RefreshIfStale(CurrentPage);
+  switch (CurrentPage) {
+  case 100: RefreshFilePanelIfStale(); break;
+  case 101: RefreshTempFilePanelIfStale(); break;
+  case 102: RefreshLinkPanelIfStale(); break;
+  case 103: RefreshRegistryPanelIfStale(); break;
+  case 104: RefreshExecutionPanelIfStale(); break;
+  case 105: RefreshIniEntryPanelIfStale(); break;
+  default: break;
+  }
 }
 
 void ClearAllPanelLists() {

@@ -100,8 +100,6 @@ public:
   TDrawGrid* GridMain = nullptr;
 
   int32_t Mode() const { return FMode; }
-  const Str& SelectedName() const { return FSelectedName; }
-  const Str& OperatorText() const { return FOperatorText; }
   Str Argument[7];
   // The argument edits of the function shown (null past its arguments).
   TCustomEdit* ArgumentEdit(int32_t Index) const;

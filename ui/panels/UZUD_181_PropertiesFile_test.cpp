@@ -198,7 +198,7 @@ TEST_F(FilePanelTest, FileTimeChoicesAreStoredInEveryRow) {
       P->TimePicker->SetDateTime(Picked);
     }
     ClickItem(P->FileTimeList, C.Item);
-    EXPECT_EQ(P->FileTimeChoice(), C.Item);
+    EXPECT_EQ(P->FileTimeList->ItemIndex(), C.Item);
     ASSERT_TRUE(P->Changed.Contains(15));
     EXPECT_TRUE(P->Apply());
     Str Want = C.Text ? Str(C.Text) : Str();
@@ -220,7 +220,7 @@ TEST_F(FilePanelTest, FileTimeChoicesAreStoredInEveryRow) {
     EXPECT_EQ(Cell("@FLD@FileITimeS", 2), "") << "not selected";
     // Shown again, the stored choice comes back unmarked.
     P = ShowEmbedded(0, 1);
-    EXPECT_EQ(P->FileTimeChoice(), C.Item);
+    EXPECT_EQ(P->FileTimeList->ItemIndex(), C.Item);
     EXPECT_FALSE(Mixed(P->FileTimeList, 0));
   }
   T->Stream->SetString(F("@FLD@FileITimeS"), 1, Str(OriginalFileTimeText));
@@ -479,9 +479,9 @@ TEST_F(FilePanelTest, StartupMakesBothKindsAndTheirPages) {
   ShowFilePanel();
   EXPECT_TRUE(P->ShowFlags & sfSpecialFile);
   EXPECT_FALSE(P->Applicable.Contains(26));
-  const int32_t Before = P->FileTimeChoice();
+  const int32_t Before = P->FileTimeList->ItemIndex();
   ClickItem(P->FileTimeList, ftcOriginal);
-  EXPECT_EQ(P->FileTimeChoice(), Before);
+  EXPECT_EQ(P->FileTimeList->ItemIndex(), Before);
 }
 
 // The source-file choice replaces the first selected row's source only by

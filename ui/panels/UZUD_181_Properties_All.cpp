@@ -645,10 +645,6 @@ void TPropertiesPanel::ButtonBarResize(TObject*) {
   ArrangeButtons();
 }
 
-void TPropertiesPanel::ButtonBarPaint(TObject*) {
-  ButtonBar->Invalidate();
-}
-
 void TPropertiesPanel::MainPageResize(TObject*) {
   if (ValueGrid) FitGridToPanel(MainPagePanel, ValueGrid);
 }
@@ -1062,13 +1058,6 @@ TPropertiesPanel* FindOwningPropertiesPanelAny(TControl* Control) {
   for (TControl* C = Control; C; C = C->Parent())
     if (auto* P = dynamic_cast<TPropertiesPanel*>(C)) return P;
   return nullptr;
-}
-
-TCustomEdit* FindPopupTargetEdit(TControl* Target) {
-  if (!Target) return nullptr;
-  if (ControlServices.InnerEdit)
-    if (auto* E = dynamic_cast<TCustomEdit*>(ControlServices.InnerEdit(Target))) return E;
-  return dynamic_cast<TCustomEdit*>(Target);
 }
 
 // ---- Panels for hosts ----

@@ -321,7 +321,6 @@ public:
 protected:
   void WndProc(TMessage& Message) override;
   void ButtonBarResize(TObject* Sender);
-  void ButtonBarPaint(TObject* Sender);
   void MainPageResize(TObject* Sender);
   void ValueGridTopLeftChanged(TObject* Sender);
   void ArgumentsChange(TObject* Sender);
@@ -364,9 +363,6 @@ void MarkStaleIfSelected(TPropertiesPanel* Panel, int32_t Row);
 TPropertiesPanel* FindOwningPropertiesPanel(TControl* Control);
 // The same without the stop at a form.
 TPropertiesPanel* FindOwningPropertiesPanelAny(TControl* Control);
-// The in-cell edit of a popup target, else the target when it is an edit;
-// null otherwise.
-TCustomEdit* FindPopupTargetEdit(TControl* Target);
 
 // The global load lock of the main window, and the panels' reading of
 // the preference AlwaysUseApply (both through the services record).

@@ -347,10 +347,6 @@ void TPropertiesPanel_FILE::LoadTag() {
   --LoadLock;
 }
 
-int32_t TPropertiesPanel_FILE::FileTimeChoice() const {
-  return FileTimeList ? FileTimeList->ItemIndex() : -1;
-}
-
 void TPropertiesPanel_FILE::LoadFileTime() {
   if (!Applicable.Contains(15) || !Table || !Table->Stream || CurrentRow < 0) return;
   ++LoadLock;

@@ -55,9 +55,6 @@ public:
   void StoreTag();
   void StoreLinkedVariable();
 
-  // The choice the file-time list shows (-1 none).
-  int32_t FileTimeChoice() const;
-
   // Fields, in order.
   TPanel* AttributesPanel = nullptr;
   TListBox* AttributesList = nullptr;

@@ -586,9 +586,7 @@ void TPropertiesPanel_ITEM::CreateControls() {
   // The width the user gives the dialogs' tree is kept for every panel
   // that shows one.
   DialogsLeftPanel->Name = "Pnl_Properties_DialogsTree";
-  DialogsSplitter->OnMoved = [this](TObject*) {
-    if (ControlServices.SavePanelSize) ControlServices.SavePanelSize(DialogsLeftPanel);
-  };
+  DialogsSplitter->OnMoved = [this](TObject*) { PanelSizeChanged(DialogsLeftPanel); };
   DialogsGrid = CreateValueGrid(DialogsPanel, &DialogsGridInfo);
   DialogsGrid->SetAlign(alClient);
   DialogsTabs = MakeInnerTabs(Dialogs, Colour);
@@ -1099,12 +1097,6 @@ void TPropertiesPanel_ITEM::StoreInstallOrder() {
       SetInstallOrder(S->CellAddress(Field, Row), Value);
       S->NotifyEx(512, Field, Row, 0);
     });
-  EndStoreChecked(true);
-}
-
-void TPropertiesPanel_ITEM::StoreInstallOrderFirstWord(int32_t Value) {
-  if (!WantStore({4}) || !Table || !Table->Stream) return;
-  WriteInstallOrderFirstWord(Value);
   EndStoreChecked(true);
 }
 

@@ -204,7 +204,6 @@ public:
   void StoreConditions();
   void StoreInstallOrder();
   void StoreInstallIndex();
-  void StoreInstallOrderFirstWord(int32_t Value);
   // The first word of every selected row's order cell, whatever was changed.
   void WriteInstallOrderFirstWord(int32_t Value);
   void StoreCabinet();

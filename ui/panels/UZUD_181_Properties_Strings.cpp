@@ -134,9 +134,9 @@ void TSingleRowGroup::AddLeadingCell(TControl* Control) {
 
 void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroup(int32_t N, TSingleRowGroup& Group,
                                                    int32_t HelpNumber) {
-  if (!Applicable.Contains(N)) return;
-  AddRowGroup(&Group.Group, HelpNumber);
-  FPlaced.push_back(&Group);
+  // Its controls are placed when the rows are attached, if it is shown.
+  AddRowGroupIf(N, &Group.Group, HelpNumber);
+  if (Applicable.Contains(N)) FPlaced.push_back(&Group);
 }
 
 void TPropertiesPanel_ITEM_STRINGS::SetGroupHelp(TSingleRowGroup& Group, int32_t HelpNumber) {
@@ -150,9 +150,8 @@ void TPropertiesPanel_ITEM_STRINGS::SetGroupHelp(TSingleRowGroup& Group, int32_t
 void TPropertiesPanel_ITEM_STRINGS::AddPlacedGroupIfAny(const TPropertySet& Set,
                                                         TSingleRowGroup& Group,
                                                         int32_t HelpNumber) {
-  if (!Set.Meets(Applicable)) return;
-  AddRowGroup(&Group.Group, HelpNumber);
-  FPlaced.push_back(&Group);
+  AddRowGroupIfAny(Set, &Group.Group, HelpNumber);
+  if (Set.Meets(Applicable)) FPlaced.push_back(&Group);
 }
 
 void TPropertiesPanel_ITEM_STRINGS::AddPlacedRows(std::initializer_list<TPlacedRow> Rows) {
@@ -299,10 +298,10 @@ int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
         if (!Cells) continue;
         int32_t Own0 = 0;
         if (Own.Leadings[R] && G->Rows[R].CellCount == 2) {
-          PlaceRowControl(RowsGrid, Own.Leadings[R], Cells, 0);
+          PlaceControl(Own.Leadings[R], Cells, 0);
           Own0 = 1;
         }
-        if (TControl* C = Own.Controls[R]) PlaceRowControl(RowsGrid, C, Cells, Own0);
+        if (TControl* C = Own.Controls[R]) PlaceControl(C, Cells, Own0);
       }
     }
     LayoutGridColumns(RowsGrid);
@@ -352,19 +351,11 @@ Str TPropertiesPanel_ITEM_STRINGS::ReadDialogTextIn(const Str& Section, const St
   return ReadIniLangKey(Strings, Section, Key, Language);
 }
 
-Str TPropertiesPanel_ITEM_STRINGS::ReadDialogText(const Str& Section, const Str& Key, int32_t Row) {
-  return ReadDialogTextIn(Section, Key, Row, TabLanguage(DialogsTabs));
-}
-
 bool TPropertiesPanel_ITEM_STRINGS::DialogTextsDifferIn(const Str& Section, const Str& Key,
                                                         const Str& Language) {
   if (!SeveralSelected || !Table || !Table->Stream) return false;
   return SelectedRowsDiffer(
       *Table, View, [&](int32_t Row) { return ReadDialogTextIn(Section, Key, Row, Language); });
-}
-
-bool TPropertiesPanel_ITEM_STRINGS::DialogTextsDiffer(const Str& Section, const Str& Key) {
-  return DialogTextsDifferIn(Section, Key, TabLanguage(DialogsTabs));
 }
 
 void TPropertiesPanel_ITEM_STRINGS::ShowDialogLanguage(TMemo_BuffLng* Memo, const Str& Section,
@@ -423,18 +414,6 @@ void TPropertiesPanel_ITEM_STRINGS::RewriteDialogStrings(
     Update(Strings);
     S->SetString(Field, Row, Strings);
   });
-}
-
-bool TPropertiesPanel_ITEM_STRINGS::StoreDialogTextIn(const Str& Section, const Str& Key,
-                                                      const Str& Text, const Str& Language) {
-  RewriteDialogStrings(
-      [&](Str& Strings) { WriteIniLangKeyEncoded(Strings, Section, Key, Text, Language); });
-  return true;
-}
-
-bool TPropertiesPanel_ITEM_STRINGS::StoreDialogText(const Str& Section, const Str& Key,
-                                                    const Str& Text) {
-  return StoreDialogTextIn(Section, Key, Text, TabLanguage(DialogsTabs));
 }
 
 bool TPropertiesPanel_ITEM_STRINGS::StoreDialogMemo(TMemo_BuffLng* Memo, const Str& Section,

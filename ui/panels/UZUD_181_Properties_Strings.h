@@ -65,21 +65,15 @@ public:
   void CreateSecondDialogControls();
 
   // The language-qualified Key of Section in Row's dialog texts, for the
-  // language of the Dialogs tabs (or the one given).
-  Str ReadDialogText(const Str& Section, const Str& Key, int32_t Row);
+  // given language.
   Str ReadDialogTextIn(const Str& Section, const Str& Key, int32_t Row, const Str& Language);
   // Two selected rows of the panel's view hold different texts.
-  bool DialogTextsDiffer(const Str& Section, const Str& Key);
   bool DialogTextsDifferIn(const Str& Section, const Str& Key, const Str& Language);
   // Every language of the Dialogs tabs into the memo's buffer; the shown
   // language grey when the rows differ in it.
   void LoadDialogMemo(TMemo_BuffLng* Memo, const Str& Section, const Str& Key);
   void LoadDialogText();
   void LoadSecondDialogText();
-  // Text under the language-qualified key (language of the Dialogs tabs)
-  // in every selected row.
-  bool StoreDialogText(const Str& Section, const Str& Key, const Str& Text);
-  bool StoreDialogTextIn(const Str& Section, const Str& Key, const Str& Text, const Str& Language);
   // Every language the user changed in the memo, into every selected row;
   // the other languages keep each row's own text.
   bool StoreDialogMemo(TMemo_BuffLng* Memo, const Str& Section, const Str& Key);

@@ -254,7 +254,8 @@ void TFormMain::ProceduresTitleMouseDown(TObject*, TMouseButton Button, TShiftSt
 
 // ---- Rows of the component table ----
 
-#define FRAME_BIND(Field, Type) [](TFormMain& Fm, TComponent* C) { Fm.Field = static_cast<Type*>(C); }
+#define FRAME_BIND(Field, Type)                                                                    \
+  [](TFormMain& Fm, TComponent* C) { Fm.Field = static_cast<Type*>(C); }
 
 void AddMainFrameRows(std::vector<TMainComponentRow>& Rows) {
   for (const TMainComponentRow& R : Rows)
@@ -332,6 +333,20 @@ const struct {
      "TBar_Folders_SpecialSysChgs"},
 };
 
+// The status bar (its language tabs' font indicator) of a host that goes
+// under its list: it goes with the host.
+const struct {
+  const char* Host;
+  const char* Bar;
+} HostStatusBars[] = {{"Pnl_Properties_ExtensionCab", "Pnl_SB_EXtensionCab"},
+                      {"Pnl_Properties_AdditionalCab", "Pnl_SB_AdditionalCab"}};
+
+TPanel* HostStatusBar(TFormMain& F, const char* Host) {
+  for (const auto& B : HostStatusBars)
+    if (std::string_view(B.Host) == Host) return dynamic_cast<TPanel*>(F.FindComponent(Str(B.Bar)));
+  return nullptr;
+}
+
 Str SplitterName(const char* Prefix, const char* Of) {
   return Str(std::string(Prefix) + Of);
 }
@@ -349,6 +364,13 @@ void CreatePageSplitters(TFormMain& F) {
       if (Host->Parent() != List) {
         Host->SetParent(List);
         Host->SetAlign(alBottom);
+      }
+      // Its status bar goes with it, just above it.
+      if (TPanel* Bar = HostStatusBar(F, R.Host); Bar && Bar->Parent() != List) {
+        Bar->SetParent(List);
+        Bar->SetAlign(alBottom);
+        Bar->SetTop(Host->Top() - 1);
+        Bar->Show();
       }
     }
     TWinControl* Page = Host->Parent();

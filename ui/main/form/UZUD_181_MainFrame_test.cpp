@@ -530,6 +530,12 @@ TEST_F(MainFrameTest, RemotePartsPageShowsTheExtensionsList) {
   ASSERT_EQ(GetViewRowCount(Info_ExtensionCabs, 0), 2);
   EXPECT_EQ(F->Grid_ExtensionCabs->RowCount(), 3);
   EXPECT_EQ(Info_ExtensionCabs.Stream->GetStringByName(Str("Name"), 0), "Extension Header");
+  // The properties' status bar (its language tabs' font indicator) is
+  // under the list with the properties, in sight.
+  auto* Bar = dynamic_cast<TWinControl*>(F->FindComponent(Str("Pnl_SB_EXtensionCab")));
+  ASSERT_NE(Bar, nullptr);
+  EXPECT_EQ(Bar->Parent(), static_cast<TWinControl*>(F->Pnl_ExtensionCab));
+  EXPECT_TRUE(Bar->HandleAllocated() && IsWindowVisible(Bar->WindowHandle()));
   EXPECT_TRUE(Screenshot(F, "main_frame_remote_parts_list"));
   // Another page and back: the list is placed again.
   F->TBGridFilesClick(nullptr);

@@ -78,6 +78,7 @@
 #include "ui/main/variables/UZUD_181_VarNames.h"
 #include "ui/main/variables/UZUD_181_VarRewrite.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_PanelTreeDialogs.h"
 #include "ui/panels/UZUD_181_Properties_File.h"
 #include "ui/vcl/Forms.h"
@@ -304,6 +305,7 @@ void StopBuilder() {
   BuildTables = TBuildTables();
   FreeTreeDefinitions();
   FreeControlServicesResources();
+  FinalizeItemDialogs();
   FreeProjectItemTables();
   FinalizeGridsGlobal();
   DoneUZUD_181_Const();

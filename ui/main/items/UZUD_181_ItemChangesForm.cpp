@@ -6,6 +6,7 @@
 #include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/main/items/UZUD_181_ItemLists.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 
@@ -96,16 +97,28 @@ const TLinkedButton kButtons[] = {
 
 void TFormMain::BindItemChanges() {
   InstallItemChangeHandlers();
-  // The lists' "Move" asks for the folder in the folder dialog of the
-  // list's folder table and moves the selected rows there.
+  // The lists' "Move" shows the list's properties panel floating with only
+  // the destination: Ok stores the chosen folder (key) into every selected
+  // row.
   ItemListsHost.MoveSelectedToFolder = [](int32_t Kind) {
     TMainStream_Info* List = ChangeListTable(Kind);
-    TMainStream_Info* Folders = List ? GetFolderTableOf(List) : nullptr;
-    if (!List || !Folders) return;
-    Str Path;
-    if (AskFolderPath(Path, List, Folders, Str(), Str("Select the destination folder"),
-                      Str("Move folder")))
-      MoveSelectedToFolder(*List, Path);
+    if (!List) return;
+    const TPropertySet Destination{11};
+    switch (Kind) {
+    case ilFiles:
+      ShowFileProperties(nullptr, List, 0, Str("Select destination folder"), 0x2, Destination);
+      break;
+    case ilTempFiles:
+      ShowTempFileProperties(nullptr, List, 0, Str("Select destination folder"), 0x2, Destination);
+      break;
+    case ilLinks:
+      ShowLinkProperties(nullptr, List, 0, Str("Select destination folder"), 0x2, Destination);
+      break;
+    case ilRegs:
+      ShowRegistryProperties(nullptr, List, 0, Str("Select destination key"), 0x2, Destination);
+      break;
+    default: break;
+    }
   };
   for (const TLinkedCommand& C : kCommands) {
     const auto Handler = C.Handler;

@@ -14,6 +14,11 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/panels/UZUD_181_PropertiesForm.h"
+#include "ui/panels/UZUD_181_Properties_Strings.h"
+#include "ui/vcl/StdCtrls.h"
+#include "ui/vcl/Menus.h"
+#include "ui/vcl/TreeNT.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -442,6 +447,49 @@ TEST_F(ItemChangesTest, MoveSelectedToFolderMovesOnlyTheSelection) {
   SelectTableRows(Info_Regs, 1, 1, 0);
   MoveSelectedToFolder(Info_Regs, Str("HKCU\\C"));
   EXPECT_EQ(Column(Info_Regs, "@FLD@RegKey"), (std::vector<std::string>{"HKLM\\A", "HKCU\\C"}));
+}
+
+// The lists' "Move to folder": the list's properties panel floats with only
+// the destination tree, captioned "Select destination folder"; Ok moves the
+// selected rows to the folder picked there, Cancel moves nothing.
+TEST_F(ItemChangesTest, MoveToFolderAsksInTheFloatingDestinationPanel) {
+  for (const char* N : {"a.exe", "b.exe", "c.exe"}) AddFile("", N);
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  auto* Move = dynamic_cast<TMenuItem*>(F->FindComponent(Str("MIFilesMove")));
+  ASSERT_NE(Move, nullptr);
+  EXPECT_EQ(S(Move->Caption()), "Move to folder");
+  for (const bool Ok : {false, true}) {
+    SCOPED_TRACE(Ok ? "Ok" : "Cancel");
+    SelectTableRows(Info_Files, 1, 2, 0);
+    std::string Caption, Picked;
+    TIdleScript Script({[&] {
+      TProperties_All* Form = CurrentFloatingForm();
+      if (!Form || !Form->Visible()) return false;
+      Caption = S(Form->Caption());
+      auto* P = dynamic_cast<TPropertiesPanel_ITEM_ITEM*>(Form->Panel.Get());
+      TTreeNT* Tree = P ? P->DestinationTree : nullptr;
+      // The last folder the tree offers.
+      TTreeNTNode* Last = nullptr;
+      for (TTreeNTNode* N = Tree ? Tree->Items()->GetFirstNode() : nullptr; N; N = N->GetNext()) {
+        Tree->SetSelected(N);
+        if (!P->SelectedDestination().Empty()) Last = N;
+      }
+      if (Last) {
+        Tree->SetSelected(Last);
+        Picked = S(P->SelectedDestination());
+      }
+      (Ok ? Form->BtnOk.Get() : Form->BtnCancel.Get())->Click();
+      return true;
+    }});
+    Move->Click();
+    Pump();
+    EXPECT_TRUE(Script.Finished());
+    EXPECT_EQ(Caption, "Select destination folder");
+    ASSERT_FALSE(Picked.empty());
+    const std::string Moved = Ok ? Picked : "";
+    EXPECT_EQ(Column(Info_Files, "@FLD@FileDir"), (std::vector<std::string>{"", Moved, Moved}));
+  }
 }
 
 // Execution times: the time bit, its text and W0 of the install-order cell

@@ -635,12 +635,6 @@ void TFormMain::ApplyLinksMainFolderMode(int32_t V) {
 
 // ---- The editing pages and back ----
 
-int32_t EditPageOfPath(const Str& Path) {
-  for (int32_t P = 0; P <= gePageTempFolders; ++P)
-    if (Path.View() == kEditPages[P].Target) return P;
-  return -1;
-}
-
 bool TFormMain::GoToEditPage(int32_t Page) {
   if (Page < 0 || Page > gePageTempFolders) return false;
   const Str From =

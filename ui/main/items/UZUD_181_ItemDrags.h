@@ -59,5 +59,3 @@ enum : int32_t {
   gePageImages,
   gePageTempFolders
 };
-// The editing page whose navigation path is Path; -1 for none.
-int32_t EditPageOfPath(const Str& Path);

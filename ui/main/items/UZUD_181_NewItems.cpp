@@ -20,6 +20,8 @@
 #include "ui/main/project/UZUD_181_PageChange.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_Ini.h"
+#include "ui/panels/UZUD_181_Properties_Link.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/StdCtrls.h"
 
@@ -52,19 +54,19 @@ bool NewItemDialog(int32_t Kind, const Str& Caption, uint32_t Flags) {
   const int32_t Destination = (Flags & 0x800) ? 11 : -1;
   switch (Kind) {
   case ilLinks:
-    return ShowLinkProperties(
+    return ShowNewLinkDialog(
         nullptr, &EditTable, 0, Caption, Flags,
         TPropertySet{0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 24, 27, 28, 38, 39, Destination});
   case ilRegs:
-    return ShowRegistryProperties(nullptr, &EditTable, 0, Caption, Flags,
-                                  TPropertySet{0, 1, 2, 3, 4, 5, 14, 17, 19, 20, Destination});
+    return ShowNewRegistryValueDialog(nullptr, &EditTable, 0, Caption, Flags,
+                                      TPropertySet{0, 1, 2, 3, 4, 5, 14, 17, 19, 20, Destination});
   case ilExecutions:
-    return ShowExecutionProperties(
+    return ShowNewExecutionDialog(
         nullptr, &EditTable, 0, Caption, Flags,
         TPropertySet{1, 2, 3, 4, 7, 9, 12, 13, 14, 22, 24, 29, 30, 41, 56});
   case ilIniEntries:
-    return ShowIniEntryProperties(nullptr, &EditTable, 0, Caption, Flags,
-                                  TPropertySet{0, 1, 2, 3, 4, 5, 7, 14, 17, 20, 32, 40});
+    return ShowNewIniEntryDialog(nullptr, &EditTable, 0, Caption, Flags,
+                                 TPropertySet{0, 1, 2, 3, 4, 5, 7, 14, 17, 20, 32, 40});
   default: return false;
   }
 }

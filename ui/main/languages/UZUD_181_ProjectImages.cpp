@@ -20,6 +20,7 @@
 #include "tables/MemObj.h"
 #include "text/Memory.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
+#include "ui/panels/UZUD_181_ItemDialogs.h"
 
 TProjectImagesHost ProjectImagesHost;
 
@@ -431,10 +432,19 @@ bool EditProjectImage(int32_t Row) {
 }
 
 bool ImportImageBytes(TMemBufInfo& Image) {
+  // The load-image dialog on a copy: its picture is taken only when it
+  // decodes.
+  TMemBufInfo Work;
+  InitByteBuf(Work);
+  CopyBufInfo(Image, Work);
   TImageChoice C;
-  if (Image.Data && Image.Size > 0) C.Bytes = Str(Image.Data, Image.Size);
-  if (!ProjectImagesHost.ImageDialog || !ProjectImagesHost.ImageDialog(C) || RefuseUndecodable(C))
-    return false;
+  bool Ok = AskLoadImage(Work, Str());
+  if (Ok) {
+    if (Work.Data && Work.Size > 0) C.Bytes = Str(Work.Data, Work.Size);
+    Ok = !RefuseUndecodable(C);
+  }
+  ClearBuf(Work);
+  if (!Ok) return false;
   ClearBuf(Image);
   InsertBytes(C.Bytes.Length(), 1, 0, C.Bytes.Ptr(), Image);
   return true;

@@ -83,9 +83,9 @@ int32_t AddProjectImage();
 bool EditProjectImage(int32_t Row);
 bool RemoveProjectImage(int32_t Row);
 Str GetImageName(int32_t Row);
-// "Import image" of an image field: the image dialog on the field's bytes;
-// on Ok with a picture that decodes, Image holds the new bytes. Image is
-// left as it was otherwise.
+// "Import image" of an image field: the load-image dialog on the field's
+// bytes; on Ok with a picture that decodes, Image holds the new bytes.
+// Image is left as it was otherwise.
 bool ImportImageBytes(TMemBufInfo& Image);
 // The project image of Name edited (an empty or unknown name: a new image
 // added); true when it yields an image, with its name now in Name.

@@ -19,6 +19,12 @@
 #include "ui/main/languages/UZUD_181_ProjectImages.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/vcl/Dialogs.h"
+#include "ui/vcl/VclTest.h"
+#include "sys/FilesUt.h"
+#include "project/utils/UZUD_181_Const.h"
 
 namespace {
 
@@ -219,31 +225,76 @@ TEST_F(ProjectImages, AddAndEditKeepTheImagesWithinWhatAProjectFileHolds) {
   ProjectInflateLimit = Saved;
 }
 
-// The image fields' two buttons: the field's bytes change only on Ok with
-// a picture; a project image is edited by name or, unknown, added.
-TEST_F(ProjectImages, ImageFieldButtonsReachTheImageDialog) {
-  TMemBufInfo Field;
-  InitByteBuf(Field);
-  const Str Old = TinyBmp();
-  InsertBytes(Old.Length(), 1, 0, Old.Ptr(), Field);
-  const auto FieldBytes = [&] { return Str(Field.Data, Field.Size); };
-  ASSERT_TRUE(ControlServices.ImportImageDialog) << "bound by the main window";
-  EXPECT_FALSE(ControlServices.ImportImageDialog(Field)) << "Cancel";
-  EXPECT_EQ(FieldBytes(), Old);
-  {
+// The project's thumbnail: "Import image" opens the load-image dialog on a
+// copy of the thumbnail; the picture loaded there is taken on Ok when it
+// decodes; Cancel or a file that is no picture keeps the thumbnail.
+TEST_F(ProjectImages, ImportImageLoadsThePictureInTheLoadImageDialog) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Global;Current project;Project")));
+  VclTest::Pump();
+  TGrid_Image_Memory* Thumb = nullptr;
+  for (int32_t I = 0; !Thumb && I < F->Grid_Basics->ControlCount(); ++I)
+    if (auto* T = dynamic_cast<TGrid_Image_Memory*>(F->Grid_Basics->Controls(I)); T && T->Visible())
+      Thumb = T;
+  ASSERT_NE(Thumb, nullptr);
+  char Cwd[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, Cwd);
+  const std::string Picture = std::string(Cwd) + "\\import_image.bmp",
+                    NoPicture = std::string(Cwd) + "\\import_image_bad.bmp";
+  const Str Good = Bmp(4, 3), Old = TinyBmp();
+  ASSERT_EQ(WriteStrToFile(Str(Picture.c_str()), Good, fmReadWriteCreate), 0);
+  ASSERT_EQ(
+      WriteStrToFile(Str(NoPicture.c_str()), Str("BM this is no bitmap at all"), fmReadWriteCreate),
+      0);
+  ClearBuf(ProjectThumbnail);
+  InsertBytes(Old.Length(), 1, 0, Old.Ptr(), ProjectThumbnail);
+  const struct {
+    const char* What;
+    const std::string* File;
+    bool Ok;
+    Str After;
+  } Cases[] = {{"Cancel", &Picture, false, Old},
+               {"no picture", &NoPicture, true, Old},
+               {"a picture", &Picture, true, Good}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    std::string Caption;
     VclTest::TScriptService S;
-    S.ExpectMessageDialog("Warning", [](const Str&, const std::vector<Str>&) { return 1; });
-    Answers.push_back({Str("BM no picture"), Str()});
-    EXPECT_FALSE(ControlServices.ImportImageDialog(Field));
-    EXPECT_EQ(FieldBytes(), Old);
+    S.ExpectOpen([&](TOpenDialog& D) {
+      D.FileName = Str(C.File->c_str());
+      D.Files.Clear();
+      D.Files.Add(D.FileName);
+      return true;
+    });
+    if (C.File == &NoPicture)
+      S.ExpectMessageDialog("Warning", [](const Str& T, const std::vector<Str>&) {
+        EXPECT_NE(T.View().find("not a picture"), std::string_view::npos);
+        return 1;
+      });
+    VclTest::TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      Caption = std::string(D->Caption().View());
+      TGrid_ImageEdit* Field = nullptr;
+      for (int32_t I = 0; !Field && I < D->GridNewEditItem->ControlCount(); ++I)
+        Field = dynamic_cast<TGrid_ImageEdit*>(D->GridNewEditItem->Controls(I));
+      EXPECT_NE(Field, nullptr);
+      if (Field) Field->BtnLoad->Click();
+      (C.Ok ? D->BtnOk : D->BtnCancel)->Click();
+      return true;
+    }});
+    Thumb->BtnImport->Click();
+    VclTest::Pump();
+    EXPECT_TRUE(Script.Finished());
+    EXPECT_EQ(Caption, "Load image");
+    EXPECT_EQ(Bytes(&ProjectThumbnail), C.After);
   }
-  Str Wider = TinyBmp();
-  Wider = Str(std::string(Wider.View()) + "trailing");
-  Answers.push_back({Wider, Str()});
-  EXPECT_TRUE(ControlServices.ImportImageDialog(Field));
-  EXPECT_EQ(FieldBytes(), Wider);
-  ClearBuf(Field);
+  ClearBuf(ProjectThumbnail);
+  DeleteFileA(Picture.c_str());
+  DeleteFileA(NoPicture.c_str());
+}
 
+// A project image is edited by name or, unknown, added.
+TEST_F(ProjectImages, ProjectImageButtonsReachTheImageDialog) {
   ASSERT_TRUE(ControlServices.ProjectImageDialog);
   const int32_t Before = Info_Images.Stream->RowCount();
   Str Name;

@@ -174,14 +174,20 @@ void RemoveFromAllLists(const Str& Name) {
 void ResetTypesGroupsHost() {
   TypesGroupsHost = TTypesGroupsHost{};
   TypesGroupsHost.AskItem = [](uint32_t Code, Str& Name, Str& Desc, Str& ExtraSize) {
-    TItemDialogHolder D(CreateItemDialog(Code, 0, Str(), Str(), 0));
+    // Name and description; a new group also its extra size, which the
+    // dialog's check reads.
+    TItemDialogHolder D(CreateItemDialogByCode(Code, 0));
     if (!D.Get()) return false;
-    D->SetValue1(Name);
-    D->SetValue2(Desc);
-    D->SetValue3(ExtraSize);
-    if (D->ShowModal() != idrOk) return false;
-    Str Fourth;
-    D->GetValues(Name, Desc, ExtraSize, Fourth);
+    const bool NewGroup = Code == 0x01040200;
+    if (NewGroup)
+      D->SetValue1And4And2(Name, Desc, ExtraSize);
+    else
+      D->SetValue1And4(Name, Desc);
+    if (D->LoadAndShowModal() != idrOk || !D.Get()) return false;
+    if (NewGroup)
+      D->GetValue1And4And2(Name, Desc, ExtraSize);
+    else
+      D->GetValue1And4(Name, Desc);
     return true;
   };
   TypesGroupsHost.AskAppend = [](const Str& Offer, Str& Chosen) {

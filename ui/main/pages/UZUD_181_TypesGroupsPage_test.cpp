@@ -16,6 +16,8 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
 #include "ui/panels/UZUD_181_Properties_Item.h"
 #include "ui/vcl/VclTest.h"
@@ -132,6 +134,56 @@ TEST_F(TypesGroupsPageTest, ACommandOnAnItemPagesGroupsTreeActsOnItsOwnNode) {
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0], "Docs");
   EXPECT_EQ(Info_Groups.Stream->GetStringByName(Str("Desc"), 2), "The manuals");
+}
+
+// A double click on a group opens the group dialog with its name and
+// description in their fields; the description the user types there is
+// stored (it was lost: the dialog read another slot).
+TEST_F(TypesGroupsPageTest, TheGroupDialogShowsAndStoresTheDescription) {
+  Project({{"Docs", ""}}, {{"Typical", "Docs"}});
+  int32_t Row = -1;
+  for (int32_t R = 0; R < Info_Groups.Stream->RowCount(); ++R)
+    if (Info_Groups.Stream->GetStringByName(Str("Name"), R) == Str("Docs")) Row = R;
+  ASSERT_GE(Row, 0);
+  Info_Groups.Stream->SetStringByName(Str("Desc"), Row, Str("old text"));
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Links")));
+  Pump();
+  TTreeNTNode* Docs = NodeAt(F->Tree_GroupsLinks, "Typical/Docs");
+  ASSERT_NE(Docs, nullptr);
+  // The dialog's edit of a slot (1 the name, 4 the description).
+  auto Field = [](TFormNewEditItem* D, int32_t Slot) -> TCustomEdit* {
+    for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I) {
+      auto* E = dynamic_cast<TCustomEdit*>(D->GridNewEditItem->Controls(I));
+      TCellKeyBinding* B = E ? ControlKeyBinding(E) : nullptr;
+      if (B && static_cast<int32_t>(B->Options & 0xFF) == Slot) return E;
+    }
+    return nullptr;
+  };
+  std::string Name, Desc;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    TCustomEdit* N = Field(D, dsValue1);
+    TCustomEdit* E = Field(D, dsValue4);
+    EXPECT_TRUE(N && E);
+    if (N) Name = std::string(N->Text().View());
+    if (E) {
+      Desc = std::string(E->Text().View());
+      SendMessageA(E->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("The manuals"));
+    }
+    D->UpdateOk();
+    D->BtnOk->Click();
+    return true;
+  }});
+  F->Tree_GroupsLinks->SetSelected(Docs);
+  const RECT R = Docs->DisplayRect(true);
+  DoubleClick(F->Tree_GroupsLinks, R.left + 4, (R.top + R.bottom) / 2);
+  Pump();
+  EXPECT_TRUE(Script.Finished());
+  EXPECT_EQ(Name, "Docs");
+  EXPECT_EQ(Desc, "old text");
+  EXPECT_EQ(Info_Groups.Stream->GetStringByName(Str("Desc"), Row), "The manuals");
+  EXPECT_EQ(Info_Groups.Stream->GetStringByName(Str("Name"), Row), "Docs");
 }
 
 TEST_F(TypesGroupsPageTest, EmbeddedPanelsFollowTheGroupsAndTheNodeIsEvaluatedAsInstalling) {

@@ -20,6 +20,10 @@
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
 #include "ui/main/preferences/PrefsFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
+#include "ui/controls/UZUD_181_KeyObjs.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/vcl/StdCtrls.h"
+#include "ui/vcl/TreeNT.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -94,6 +98,82 @@ TEST_F(PrefsCommandsTest, ToolsMenuAndNewProjectReachTheWindows) {
   FreeComponent(F);
   F = nullptr;
   EXPECT_FALSE(ControlServices.ShowPreferencesPage) << "nothing calls into the freed form";
+}
+
+// Tools > Preferences, "Import filters": Add and Edit ask in the filter
+// dialog; a new filter starts empty, an edited one shows its own name and
+// masks, and what the user types there is the filter.
+TEST_F(PrefsCommandsTest, FilterAddAndEditAskInTheFilterDialog) {
+  StartMain();
+  SaveFolderImportFilters(Str("Only\x02*.*"));
+  // The filter dialog's edit of a slot (4 the name, 1 the masks).
+  auto Field = [](TFormNewEditItem* D, int32_t Slot) -> TCustomEdit* {
+    for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I) {
+      auto* E = dynamic_cast<TCustomEdit*>(D->GridNewEditItem->Controls(I));
+      TCellKeyBinding* B = E ? ControlKeyBinding(E) : nullptr;
+      if (B && static_cast<int32_t>(B->Options & 0xFF) == Slot) return E;
+    }
+    return nullptr;
+  };
+  std::vector<std::string> Shown;
+  auto Answer = [&](const char* Name, const char* Masks) {
+    return [&, Name, Masks] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      TCustomEdit* N = Field(D, dsValue4);
+      TCustomEdit* M = Field(D, dsValue1);
+      EXPECT_TRUE(N && M);
+      if (!N || !M) {
+        D->BtnCancel->Click();
+        return true;
+      }
+      Shown.push_back(std::string(N->Text().View()) + "|" + std::string(M->Text().View()));
+      SendMessageA(N->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Name));
+      SendMessageA(M->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Masks));
+      D->UpdateOk();
+      D->BtnOk->Click();
+      return true;
+    };
+  };
+  TIdleScript Script({[&] {
+                        TFormPreferences* P = FormPreferences.Get();
+                        if (!P || !P->Visible()) return false;
+                        for (TTreeNTNode* N = P->TreePreferences->Items()->GetFirstNode(); N;
+                             N = N->GetNext())
+                          if (N->Text() == Str("Import filters"))
+                            P->TreePreferences->SetSelected(N);
+                        Pump();
+                        EXPECT_NE(P->TBFileFilter_Add, nullptr);
+                        if (!P->TBFileFilter_Add) {
+                          Key(VK_ESCAPE, 0, P->TreePreferences);
+                          return true;
+                        }
+                        Script.Done(); // the next steps run inside the filter dialog
+                        P->TBFileFilter_Add->Click();
+                        return true;
+                      },
+                      Answer("Scripts", "*.js"),
+                      [&] {
+                        TFormPreferences* P = FormPreferences.Get();
+                        if (!P || ItemDialogCount() > 0) return false;
+                        P->SelectFilter(1);
+                        Script.Done();
+                        P->TBFileFilter_Edit->Click();
+                        return true;
+                      },
+                      Answer("Scripts", "*.js;*.vbs"),
+                      [&] {
+                        TFormPreferences* P = FormPreferences.Get();
+                        if (!P || ItemDialogCount() > 0) return false;
+                        Key(VK_RETURN, 0, P->TreePreferences);
+                        return true;
+                      }});
+  F->MIPreferences->Click();
+  EXPECT_TRUE(Script.Finished());
+  EXPECT_EQ(Shown, (std::vector<std::string>{"|", "Scripts|*.js"}));
+  Str List;
+  LoadFolderImportFilters(List);
+  EXPECT_EQ(std::string(List.View()), "Only\x02*.*\r\nScripts\x02*.js;*.vbs");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/Dialogs.h"
 
 TPreferencesWindowHost PreferencesWindowHost;
@@ -116,6 +117,17 @@ TLabel* NewLabel(TWinControl* Parent, const Str& Caption, int32_t X, int32_t Y, 
 bool FilterTextAccepted(const Str& S) {
   for (char C : S.View())
     if (C == '\r' || C == '\n' || C == '\x02') return false;
+  return true;
+}
+
+// The filter dialog (Code: new or edit filter) over a filter's name and
+// masks; false on Cancel.
+bool AskFilter(uint32_t Code, Str& Name, Str& Masks) {
+  TItemDialogHolder D(CreateItemDialogByCode(Code, 0));
+  if (!D.Get()) return false;
+  D->SetValue4And1(Name, Masks);
+  if (D->LoadAndShowModal() != idrOk || !D.Get()) return false;
+  D->GetValue4And1(Name, Masks);
   return true;
 }
 
@@ -489,11 +501,21 @@ void TFormPreferences::MakePageRows(int32_t Page) {
       EFilterMasks->SetBounds(42, 162, 178, 18);
       EFilterMasks->TabStop = true;
       L->OnClick = [this](TObject*) { SelectFilter(GridFileFilters->ItemIndex()); };
+      // Add and Edit ask in the filter dialog: a new filter starts empty,
+      // an edited one with its name and masks.
       TBFileFilter_Add->OnClick = [this](TObject*) {
-        AddFilter(EFilterName->Caption(), EFilterMasks->Caption());
+        Str Name, Masks;
+        if (AskFilter(0x1A0D, Name, Masks)) AddFilter(Name, Masks);
       };
       TBFileFilter_Edit->OnClick = [this](TObject*) {
-        EditFilter(EFilterName->Caption(), EFilterMasks->Caption());
+        const int32_t I = SelectedFilter();
+        if (I < 0) return;
+        Str Name = FFilters[static_cast<size_t>(I)].Name;
+        Str Masks = FFilters[static_cast<size_t>(I)].Masks;
+        if (AskFilter(0x1B0D, Name, Masks)) EditFilter(Name, Masks);
+      };
+      L->OnDblClick = [this](TObject*) {
+        if (TBFileFilter_Edit->Enabled()) TBFileFilter_Edit->Click();
       };
       TBFileFilter_Remove->OnClick = [this](TObject*) { RemoveFilter(); };
       TBFileFilter_Down->OnClick = [this](TObject*) { MoveFilter(1); };

@@ -249,13 +249,6 @@ void BindControlServicesToForm(TFormMain& Main) {
   BoundForm = &Main;
   TControlServices& S = ControlServices;
 
-  // The "Set" buttons of the settings pages go to their editing page and
-  // offer the way back.
-  S.NavigateFromEdit = [](const Str& Page, const Str&) {
-    const int32_t P = EditPageOfPath(Page);
-    if (TFormMain* F = Form(); F && P >= 0) F->GoToEditPage(P);
-  };
-
   // The cabinet list of the item panels runs the additional-cabinet
   // commands.
   S.AddProjectCabinet = [] {

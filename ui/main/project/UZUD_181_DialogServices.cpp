@@ -173,9 +173,7 @@ void BindDialogServices(TFormMain& Form) {
   };
 
   // The build's group check asks for the groups of a row without any.
-  GroupCheckHost.AskGroups = [](Str& Groups) {
-    return AskItemGroups(Groups, Str("Select the group(s) to assign to.")) == idrOk;
-  };
+  GroupCheckHost.AskGroups = [](Str& Groups) { return AskAssignGroups(Groups); };
 
   // The properties panels' field checks.
   PanelInputCheck = CheckPanelInput;

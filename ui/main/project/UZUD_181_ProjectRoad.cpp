@@ -754,41 +754,33 @@ void TFormMain::ExportTextCommand() {
 
 namespace {
 
-// The file an import reads: the open dialog starts in the remembered
-// folder (or, when none is remembered, in Gallery of the program's data
-// folder); the chosen file's folder is remembered, in memory and in the
-// preferences. Empty when cancelled.
-Str ChooseImportFile(const char* Title, const char* Filter, Str& Remembered, const char* Gallery,
+// The file an import reads, chosen in the gallery dialog of its kind: it
+// starts in the remembered folder (or, when none is remembered, in Gallery
+// of the program's data folder); the chosen file's folder is remembered,
+// in memory and in the preferences. Empty when cancelled.
+Str ChooseImportFile(bool (*Ask)(Str& Entry), Str& Remembered, const char* Gallery,
                      const std::function<void(const Str&)>& Store) {
-  Str Start = Remembered;
-  if (Start.Empty() && Gallery) GetProgramFilePath(Str(Gallery), Start);
-  Str Name;
-  OpenFileDialog(Str(Title), Str(), Str(Filter), Start, Name);
-  if (Name.Empty()) return Name;
+  Str Name = Remembered;
+  if (Name.Empty()) GetProgramFilePath(Str(Gallery), Name);
+  if (!Ask(Name) || Name.Empty()) return Str();
   const Str Folder = FolderOfPath(Name);
   Remembered = Folder;
   if (Store) Store(Folder);
   return Name;
 }
 
-const char TextFilter[] = "ZUD text file (*.rtq)|*.rtq";
-
 } // namespace
 
 void TFormMain::ImportTextCommand() {
   if (ProjectBusy()) return;
-  const Str Name =
-      ChooseImportFile("Import project text", TextFilter, ControlServices.LastTextFolder, nullptr,
-                       ControlServices.SaveImpExpTextFolder);
+  const Str Name = ChooseImportFile(AskImportTexts, ControlServices.LastTextFolder, "Gallery\\Text",
+                                    ControlServices.SaveImpExpTextFolder);
   if (!Name.Empty()) ImportTextFile(Name);
 }
 
+// The text gallery's import from another folder: the same choice.
 void TFormMain::ImportTextFromFile() {
-  if (ProjectBusy()) return;
-  const Str Name =
-      ChooseImportFile("Import project text", TextFilter, ControlServices.LastTextFolder,
-                       "Gallery\\Text", ControlServices.SaveImpExpTextFolder);
-  if (!Name.Empty()) ImportTextFile(Name);
+  ImportTextCommand();
 }
 
 void TFormMain::ImportTextFile(const Str& Name) {
@@ -801,30 +793,22 @@ void TFormMain::ImportTextFile(const Str& Name) {
 
 void TFormMain::ImportGroupsCommand() {
   if (ProjectBusy()) return;
-  const Str Name = ChooseImportFile(
-      "Import project components structure",
-      "From project file (*.zud)|*.zud|From groups structure file (*.rgq)|*.rgq",
-      ControlServices.LastGroupsFolder, nullptr, ControlServices.SaveImpGroupsFolder);
+  const Str Name = ChooseImportFile(AskImportGroupsStructure, ControlServices.LastGroupsFolder,
+                                    "Gallery\\Groups", ControlServices.SaveImpGroupsFolder);
   if (Name.Empty()) return;
   TBusyScope Busy(*this);
   ImportGroupsFile(Name, -1);
 }
 
+// The groups gallery's import from another folder: the same choice.
 void TFormMain::ImportGroupsFromFile() {
-  if (ProjectBusy()) return;
-  const Str Name = ChooseImportFile(
-      "Import groups structure", "Groups structure file (*.rgq)|*.rgq",
-      ControlServices.LastGroupsFolder, "Gallery\\Groups", ControlServices.SaveImpGroupsFolder);
-  if (Name.Empty()) return;
-  TBusyScope Busy(*this);
-  ImportGroupsFile(Name, -1);
+  ImportGroupsCommand();
 }
 
 void TFormMain::ImportThemeFromFile() {
   if (ProjectBusy()) return;
-  const Str Name = ChooseImportFile(
-      "Import visual properties", "Visual properties file (*.rvq)|*.rvq",
-      ControlServices.LastThemeFolder, "Gallery\\Themes", ControlServices.SaveImpThemesFolder);
+  const Str Name = ChooseImportFile(AskImportTheme, ControlServices.LastThemeFolder,
+                                    "Gallery\\Themes", ControlServices.SaveImpThemesFolder);
   if (Name.Empty()) return;
   TBusyScope Busy(*this);
   ImportThemeFile(Name);

@@ -943,24 +943,36 @@ TEST_F(ProjectRoadTest, GalleryCommandsReachTheMainWindow) {
   EXPECT_EQ(F->ProjectPath, S(Stored));
   EXPECT_EQ(Title(), "Stored");
   EXPECT_EQ(ControlServices.CurrentProjectPath(), S(Stored));
+  // Opening asks in the open dialog, the imports in the gallery dialog of
+  // their kind.
   struct {
     std::function<void()>* Command;
     const char* Title;
-  } const Cases[] = {{&ControlServices.OpenProjectCommand, "Open project"},
-                     {&ControlServices.ImportTextCommand, "Import project text"},
-                     {&ControlServices.ImportGroupsCommand, "Import groups structure"},
-                     {&ControlServices.ImportThemeCommand, "Import visual properties"}};
+    bool Gallery;
+  } const Cases[] = {{&ControlServices.OpenProjectCommand, "Open project", false},
+                     {&ControlServices.ImportTextCommand, "Importing text", true},
+                     {&ControlServices.ImportGroupsCommand, "Importing groups structure", true},
+                     {&ControlServices.ImportThemeCommand, "Importing file", true}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Title);
     ASSERT_TRUE(*C.Command);
     std::string Asked;
     {
       TScriptService Service;
-      Service.ExpectOpen([&](TOpenDialog& D) {
-        Asked = std::string(D.Title.View());
-        return false;
-      });
+      if (!C.Gallery)
+        Service.ExpectOpen([&](TOpenDialog& D) {
+          Asked = std::string(D.Title.View());
+          return false;
+        });
+      TIdleScript Script({[&] {
+        TFormNewEditItem* D = ItemDialogAt(0);
+        if (!D || !D->Visible()) return false;
+        Asked = std::string(D->Caption().View());
+        D->BtnCancel->Click();
+        return true;
+      }});
       (*C.Command)();
+      EXPECT_EQ(Script.Finished(), C.Gallery);
     }
     EXPECT_EQ(Asked, C.Title);
   }
@@ -999,18 +1011,37 @@ TEST_F(ProjectRoadTest, AppendingAGroupsFileTakesOnlyTheNamesThePageTakes) {
   SetNames(Info_Types, {"Mine"});
   ASSERT_EQ(Names(Info_Groups), "BASE;");
   {
+    // The gallery dialog starts in the folder the groups came from last;
+    // a double click on the file's entry chooses it.
+    ControlServices.LastGroupsFolder = Str(Dir.c_str());
     TScriptService Service;
-    Service.ExpectOpen([&](TOpenDialog& D) {
-      D.FileName = S(Path);
-      D.Files.Clear();
-      D.Files.Add(D.FileName);
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      auto* L = dynamic_cast<TGrid_ThumbnailsList*>(D->GetCellControl(1024));
+      int32_t At = -1;
+      std::string Listed;
+      for (size_t I = 0; L && I < L->Entries.size(); ++I) {
+        const std::string Full(L->Entries[I].FullName.View());
+        Listed += Full + ";";
+        if (Full.size() >= 9 && _stricmp(Full.c_str() + Full.size() - 9, "names.rgq") == 0)
+          At = static_cast<int32_t>(I);
+      }
+      EXPECT_GE(At, 0) << Listed << (L ? std::string(L->Folder.View()) : std::string("no list"));
+      if (At < 0) {
+        D->BtnCancel->Click();
+        return true;
+      }
+      L->List->SetItemIndex(At);
+      L->List->OnDblClick(L->List);
       return true;
-    });
+    }});
     Service.ExpectMessageDialog("Importing groups", [](const Str&, const std::vector<Str>& B) {
       EXPECT_EQ(B.size(), 3u);
       return int32_t(29); // Append
     });
     ControlServices.ImportGroupsCommand();
+    EXPECT_TRUE(Script.Finished());
   }
   EXPECT_EQ(Names(Info_Types), "Mine;Full;");
   EXPECT_EQ(Names(Info_Groups), "BASE;Extras;");

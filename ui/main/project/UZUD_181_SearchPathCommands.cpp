@@ -59,11 +59,9 @@ TMFldStream* Paths() {
 bool SearchPathDialog(Str& Path, Str& Desc, bool Edit) {
   TItemDialogHolder D(CreateItemDialog(0x05050E06, Edit ? 15 : 14, Str(), Str(), 0));
   if (!D.Get()) return false;
-  D->SetValue1(Path);
-  D->SetValue2(Desc);
+  D->SetPathValueAnd4(Path, Desc);
   if (D->LoadAndShowModal() != idrOk || !D.Get()) return false;
-  Path = D->GetValue1();
-  Desc = D->GetValue2();
+  D->GetPathValueAnd4(Path, Desc);
   return true;
 }
 

@@ -38,11 +38,11 @@ void ResetTextPopupsHost() {
   TextPopupsHost = TTextPopupsHost{};
   TextPopupsHost.AskExpression = [](Str& Expression) { return ::AskExpression(Expression); };
   TextPopupsHost.AskBackgroundImage = [](Str& Value) {
-    TItemDialogHolder D(CreateItemDialog(0x170B, 0, Str(), Str(), 0));
+    TItemDialogHolder D(CreateItemDialogByCode(0x170B, 0));
     if (!D.Get()) return false;
-    D->SetValue1(Value);
+    D->SetFillSpec(Value);
     if (D->LoadAndShowModal() != idrOk || !D.Get()) return false;
-    Value = D->GetValue1();
+    Value = D->GetFillSpec();
     return true;
   };
 }

@@ -20,6 +20,8 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_TextPopups.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Clipbrd.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/RichEdit.h"
@@ -389,6 +391,78 @@ TEST_F(TextPopupsTest, BackgroundButtonEditsItsSubKey) {
   ControlServices.BackgroundImageClick(Button);
   EXPECT_EQ(S(GetInfoVisualSubKey(Section, Key, Sub)), "new.bmp");
   EXPECT_EQ(Offered, (std::vector<std::string>{"old.bmp", "old.bmp"}));
+}
+
+// The installer form's title background: its "Set" button opens the
+// background colours dialog on the stored fill (colours and direction); the
+// direction the user picks and the kept colours are stored back on Ok.
+TEST_F(TextPopupsTest, TheBackgroundDialogEditsTheStoredFill) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;General and default")));
+  Pump();
+  // The title's settings open from the TITLE group's button.
+  TGrid_Info* Info = GridInfoOf(F->Grid_Pages);
+  ASSERT_TRUE(Info && Info->Model);
+  TSpeedButton* Title = nullptr;
+  for (int32_t K = 0; K < Info->Model->GroupCount; ++K)
+    if (TObjsRowGroup* G = Info->Model->Groups[K]; G && G->Caption == Str("TITLE"))
+      Title = dynamic_cast<TSpeedButton*>(LiveGridControl(G->SwitchButton));
+  ASSERT_NE(Title, nullptr);
+  Title->Click();
+  Pump();
+  // The "Set" button of the title's background, and the sub-key it edits.
+  TControl* Set = nullptr;
+  TCellKeyBinding* B = nullptr;
+  int32_t Buttons = 0;
+  for (int32_t I = 0; !Set && I < F->Grid_Pages->ControlCount(); ++I) {
+    TControl* C = F->Grid_Pages->Controls(I);
+    TCellKeyBinding* Bc = ControlKeyBinding(C);
+    if (!Bc || Bc->OnStore != TGridStoreRoutine::StoreBackgroundButton) continue;
+    ++Buttons;
+    if (C->Visible()) {
+      Set = C;
+      B = Bc;
+    }
+  }
+  ASSERT_NE(Set, nullptr) << Buttons << " background buttons, none shown";
+  ASSERT_TRUE(B->SectionRef && B->KeyRef.Var && B->SubKeyRef.Var);
+  const Str Section = *B->SectionRef, Name = *B->KeyRef.Var, Sub = *B->SubKeyRef.Var;
+  TGradientSpec Old;
+  Old.C1 = 0x0000FF;
+  Old.C2 = 0x00FF00;
+  Old.Dir = 1;
+  Str Text;
+  FormatGradientSpec(Old, Text);
+  SetInfoVisualSubKey(Section, Name, Sub, Text);
+  for (const bool Ok : {false, true}) {
+    SCOPED_TRACE(Ok ? "Ok" : "Cancel");
+    std::string Shown;
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      TComboBox* Direction = nullptr;
+      for (int32_t I = 0; !Direction && I < D->GridNewEditItem->ControlCount(); ++I)
+        Direction = dynamic_cast<TComboBox*>(D->GridNewEditItem->Controls(I));
+      if (!Direction) {
+        D->BtnCancel->Click();
+        return true;
+      }
+      Shown = S(Direction->Text());
+      Direction->SetFocus();
+      Key(VK_DOWN, 0, Direction);
+      Pump();
+      (Ok ? D->BtnOk : D->BtnCancel)->Click();
+      return true;
+    }});
+    VclTest::Click(Set, 6, 6);
+    Pump();
+    EXPECT_TRUE(Script.Finished());
+    EXPECT_EQ(Shown, "Horizontal");
+    TGradientSpec Now;
+    ParseGradientSpec(GetInfoVisualSubKey(Section, Name, Sub), Now);
+    EXPECT_EQ(Now.C1, 0x0000FF);
+    EXPECT_EQ(Now.C2, 0x00FF00);
+    EXPECT_EQ(Now.Dir, Ok ? 0 : 1) << "Vertical on Ok";
+  }
 }
 
 } // namespace

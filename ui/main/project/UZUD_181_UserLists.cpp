@@ -25,13 +25,27 @@ const Str kWarning("Warning");
 const Str
     kRemoveQuestion("This will remove the selected field.|nDo you want to continue with it ?");
 
-// The small-item dialog of Code over the four values.
-bool AskFieldsDialog(uint32_t Code, std::vector<Str>& Values) {
-  TItemDialogHolder D(CreateItemDialog(Code, 0, Str(), Str(), 0));
+// The small-item dialog of Code over the values in the lists' order: a
+// selection item's value and description; an option's name, on value,
+// description and off value; a user field's name and description. Each
+// goes to the slot its dialog shows it in.
+bool AskFieldsDialog(uint32_t Code, std::vector<Str>& V) {
+  TItemDialogHolder D(CreateItemDialogByCode(Code, 0));
   if (!D.Get()) return false;
-  D->SetValues(Values[0], Values[1], Values[2], Values[3]);
+  const uint32_t Table = Code & 0xFF;
+  if (Table == 2)
+    D->SetValue2And4(V[0], V[1]);
+  else if (Table == 4)
+    D->SetValues(V[0], V[1], V[3], V[2]);
+  else
+    D->SetValue1And4(V[0], V[1]);
   if (D->LoadAndShowModal() != idrOk || !D.Get()) return false;
-  D->GetValues(Values[0], Values[1], Values[2], Values[3]);
+  if (Table == 2)
+    D->GetValue2And4(V[0], V[1]);
+  else if (Table == 4)
+    D->GetValues(V[0], V[1], V[3], V[2]);
+  else
+    D->GetValue1And4(V[0], V[1]);
   return true;
 }
 

@@ -29,6 +29,7 @@
 #include "ui/vcl/TreeNT.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/StdCtrls.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -241,6 +242,91 @@ TEST_F(UserListsTest, CommandsWithoutACurrentRowDoNothing) {
   EXPECT_TRUE(Sc.Warnings.empty());
 }
 
+// The small-item dialog's edit bound to Slot (dsValue1 ...), null when the
+// dialog has none.
+TCustomEdit* SlotEdit(TFormNewEditItem* D, int32_t Slot) {
+  for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I) {
+    auto* E = dynamic_cast<TCustomEdit*>(D->GridNewEditItem->Controls(I));
+    TCellKeyBinding* B = E ? ControlKeyBinding(E) : nullptr;
+    if (B && static_cast<int32_t>(B->Options & 0xFF) == Slot) return E;
+  }
+  return nullptr;
+}
+
+// The lists' Add and Edit buttons open the small-item dialog: each value
+// shows in its own field and what the user types there is stored in its
+// column (a description landed in a field no dialog shows, and an option's
+// description and off value changed places).
+TEST_F(UserListsTest, TheItemDialogsShowAndReturnEachValueInItsField) {
+  ResetUserListsHost(); // the real dialogs
+  const struct {
+    TUserListKind Kind;
+    const char *Add, *Edit;
+    std::vector<std::pair<int32_t, const char*>> Typed;      // slot, text
+    std::vector<std::pair<const char*, const char*>> Stored; // column, text
+  } Cases[] = {
+      {ulOpt1,
+       "TBAdd_Opt1",
+       "TBEdit_Opt1",
+       {{dsValue1, "Opt"}, {dsValue2, "on"}, {dsValue3, "off"}, {dsValue4, "an option"}},
+       {{"Name", "Opt"}, {"VarOn", "on"}, {"VarOff", "off"}, {"Desc", "an option"}}},
+      {ulSel1,
+       "TBAdd_Sel1",
+       "TBEdit_Sel1",
+       {{dsValue2, "value"}, {dsValue4, "an item"}},
+       {{"VarOn", "value"}, {"Desc", "an item"}}},
+      {ulUserFields,
+       "TBAdd_UserFields",
+       "TB_EditUserFields",
+       {{dsValue1, "FIELD_A"}, {dsValue4, "a field"}},
+       {{"Name", "FIELD_A"}, {"Desc", "a field"}}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Add);
+    // Add: the user types each value in its field.
+    TIdleScript Add({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      for (const auto& [Slot, Text] : C.Typed) {
+        TCustomEdit* E = SlotEdit(D, Slot);
+        EXPECT_NE(E, nullptr) << Slot;
+        if (E) SendMessageA(E->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text));
+      }
+      D->UpdateOk();
+      D->BtnOk->Click();
+      return true;
+    }});
+    auto* AddButton = dynamic_cast<TToolButton*>(F->FindComponent(Str(C.Add)));
+    ASSERT_NE(AddButton, nullptr);
+    AddButton->Click();
+    Pump();
+    EXPECT_TRUE(Add.Finished());
+    ASSERT_EQ(T(C.Kind).RowCount(), 1);
+    for (const auto& [Column, Text] : C.Stored)
+      EXPECT_EQ(S(T(C.Kind).GetStringByName(Str(Column), 0)), Text) << Column;
+    // Edit: the dialog shows each stored value in its field.
+    std::vector<std::string> Shown;
+    TIdleScript Edit({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      for (const auto& [Slot, Text] : C.Typed) {
+        TCustomEdit* E = SlotEdit(D, Slot);
+        Shown.push_back(E ? S(E->Text()) : std::string("(none)"));
+      }
+      D->BtnCancel->Click();
+      return true;
+    }});
+    auto* EditButton = dynamic_cast<TToolButton*>(F->FindComponent(Str(C.Edit)));
+    ASSERT_NE(EditButton, nullptr);
+    EditButton->Click();
+    Pump();
+    EXPECT_TRUE(Edit.Finished());
+    std::vector<std::string> Typed;
+    for (const auto& [Slot, Text] : C.Typed) Typed.push_back(Text);
+    EXPECT_EQ(Shown, Typed);
+  }
+}
+
 // ---- Search paths ----
 
 class SearchPathsTest : public UserListsTest {
@@ -324,6 +410,50 @@ TEST_F(SearchPathsTest, PageCommandsRefuseDuplicatesAndFollowTheRow) {
   EXPECT_FALSE(RemoveSearchPathCommand(-1));
   EXPECT_EQ(MoveSearchPathCommand(-1, 1), -1);
   EXPECT_EQ(Values().size(), 1u);
+}
+
+// "Add" and "Edit" of the search paths ask in the path dialog: the path
+// and the description the user types are stored (the description was
+// lost), and Edit shows both again.
+TEST_F(SearchPathsTest, ThePathDialogKeepsPathAndDescription) {
+  SearchPathHost.AskPath = nullptr; // the real dialog
+  auto Path = [](TFormNewEditItem* D) {
+    for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I)
+      if (auto* P = dynamic_cast<TGrid_EditPathProjectRelative*>(D->GridNewEditItem->Controls(I)))
+        return P;
+    return static_cast<TGrid_EditPathProjectRelative*>(nullptr);
+  };
+  TIdleScript Add({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    TGrid_EditPathProjectRelative* P = Path(D);
+    TCustomEdit* Desc = SlotEdit(D, dsValue4);
+    EXPECT_TRUE(P && Desc);
+    if (P) SendMessageA(P->Edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("D:\\lib"));
+    if (Desc) SendMessageA(Desc->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("libraries"));
+    D->UpdateOk();
+    D->BtnOk->Click();
+    return true;
+  }});
+  F->BtnInputPaths_AddClick(nullptr);
+  Pump();
+  EXPECT_TRUE(Add.Finished());
+  ASSERT_EQ(Values(), std::vector<std::string>{"D:\\lib\\"});
+  EXPECT_EQ(S(Info_Paths.Stream->GetStringByName(Str("Desc"), 0)), "libraries");
+  std::string ShownPath, ShownDesc;
+  TIdleScript Edit({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    if (TGrid_EditPathProjectRelative* P = Path(D)) ShownPath = S(P->GetPath());
+    if (TCustomEdit* Desc = SlotEdit(D, dsValue4)) ShownDesc = S(Desc->Text());
+    D->BtnCancel->Click();
+    return true;
+  }});
+  F->BtnInputPaths_EditClick(nullptr);
+  Pump();
+  EXPECT_TRUE(Edit.Finished());
+  EXPECT_EQ(ShownPath.rfind("D:\\lib", 0), 0u) << ShownPath;
+  EXPECT_EQ(ShownDesc, "libraries");
 }
 
 // The output path is made relative only on a folder boundary; absolute
