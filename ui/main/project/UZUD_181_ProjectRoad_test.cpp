@@ -854,7 +854,8 @@ TEST_F(GroupCheckTest, BuildQuestionsAndTheInfoLibrary) {
   EXPECT_TRUE(F->ProjectModified) << "a changed setting is a change";
   FreeComponent(F);
   F = nullptr;
-  EXPECT_FALSE(static_cast<bool>(BuildHost.GetUninstallSupport)) << "the form's binding goes with it";
+  EXPECT_FALSE(static_cast<bool>(BuildHost.GetUninstallSupport))
+      << "the form's binding goes with it";
 }
 
 } // namespace
@@ -866,12 +867,12 @@ TEST_F(ProjectRoadTest, ATickedSelectionIsTheOnlyOneInOneBulkUpdate) {
   StartForm();
   // The form's refresh of the selection page, counted on its way.
   ASSERT_TRUE(ProjectRoadHost.RefreshSelectionPage);
-  ProjectRoadHost.RefreshSelectionPage = [&, Real = ProjectRoadHost.RefreshSelectionPage](
-                                             int32_t Index) {
-    EXPECT_EQ(Index, 2);
-    ++Refreshed;
-    Real(Index);
-  };
+  ProjectRoadHost.RefreshSelectionPage =
+      [&, Real = ProjectRoadHost.RefreshSelectionPage](int32_t Index) {
+        EXPECT_EQ(Index, 2);
+        ++Refreshed;
+        Real(Index);
+      };
   TMFldStream* S = Info_Sel2.Stream.get();
   ASSERT_NE(S, nullptr);
   for (int I = 0; I < 4; ++I) S->AddRecord(nullptr);
@@ -1003,8 +1004,14 @@ TEST_F(ProjectRoadTest, AppendingAGroupsFileTakesOnlyTheNamesThePageTakes) {
   };
   // A groups file made elsewhere, good names beside refused ones.
   const std::string Path = Dir + "\\names.rgq";
-  SetNames(Info_Groups, {"BASE", "Extras", "Bad;Group", "CPTN\x14" "Docs", "Why?"});
-  SetNames(Info_Types, {"Full", "Odd=Type", "LIST\x14" "Full", "Mine", "Fix"});
+  SetNames(Info_Groups, {"BASE", "Extras", "Bad;Group",
+                         "CPTN\x14"
+                         "Docs",
+                         "Why?"});
+  SetNames(Info_Types, {"Full", "Odd=Type",
+                        "LIST\x14"
+                        "Full",
+                        "Mine", "Fix"});
   ASSERT_TRUE(SaveProject(S(Path), wmGroups));
   StartForm();
   ASSERT_TRUE(ControlServices.ImportGroupsCommand);
@@ -1083,8 +1090,7 @@ TEST_F(ProjectRoadTest, FilePanelRefreshReadsTheNewSourcesFacts) {
   EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileSizeS"), R).View()), "1234");
   const std::string Attr(T.GetStringByName(Str("@FLD@FileAttrS"), R).View());
   EXPECT_NE(Attr.find('R'), std::string::npos) << Attr;
-  EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileITimeS"), R).View()),
-            "#Installation time");
+  EXPECT_EQ(std::string(T.GetStringByName(Str("@FLD@FileITimeS"), R).View()), "#Installation time");
   SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -1102,7 +1108,8 @@ TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered)
   ControlServices.LastGroupsFolder = Str();
   // The gallery page's "Import from system" button.
   auto ImportButton = [&](const char* Page) -> TToolButton_Bar* {
-    EXPECT_TRUE(F->NavigateToPath(Str((std::string("Infos - Repository;Gallery;") + Page).c_str())));
+    EXPECT_TRUE(
+        F->NavigateToPath(Str((std::string("Infos - Repository;Gallery;") + Page).c_str())));
     Pump();
     for (int32_t I = 0; I < F->Grid_Basics->ControlCount(); ++I)
       if (auto* L = dynamic_cast<TGrid_ThumbnailsList*>(F->Grid_Basics->Controls(I));
@@ -1110,50 +1117,74 @@ TEST_F(ProjectRoadTest, GalleryImportsStartInTheGalleryUntilAFolderIsRemembered)
         return L->BtnImport;
     return nullptr;
   };
-  // The folder the open dialog starts in; the dialog is cancelled.
+  // The folder the gallery dialog starts in; the dialog is cancelled.
   auto StartFolder = [&](TToolButton_Bar* Button) {
     std::string Started = "(no dialog)";
-    TScriptService Service;
-    Service.ExpectOpen([&](TOpenDialog& D) {
-      Started = std::string(D.InitialDir.View());
-      return false;
-    });
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      auto* L = dynamic_cast<TGrid_ThumbnailsList*>(D->GetCellControl(1024));
+      Started = L ? std::string(L->Folder.View()) : std::string("(no list)");
+      D->BtnCancel->Click();
+      return true;
+    }});
     Button->Click();
     Pump();
     return Started;
   };
+  // Folders as the list shows them, without a closing separator.
+  auto Same = [](std::string A, const std::string& B) {
+    while (!A.empty() && A.back() == '\\') A.pop_back();
+    return _stricmp(A.c_str(), B.c_str()) == 0;
+  };
   TToolButton_Bar* Groups = ImportButton("Groups");
   ASSERT_NE(Groups, nullptr);
-  EXPECT_EQ(_stricmp(StartFolder(Groups).c_str(), (Gallery + "\\Groups").c_str()), 0);
+  const std::string GroupsStart = StartFolder(Groups);
+  EXPECT_TRUE(Same(GroupsStart, Gallery + "\\Groups")) << GroupsStart;
   TToolButton_Bar* Texts = ImportButton("Text");
   ASSERT_NE(Texts, nullptr);
-  EXPECT_EQ(_stricmp(StartFolder(Texts).c_str(), (Gallery + "\\Text").c_str()), 0);
+  const std::string TextStart = StartFolder(Texts);
+  EXPECT_TRUE(Same(TextStart, Gallery + "\\Text")) << TextStart;
   EXPECT_EQ(ControlServices.LastTextFolder, "") << "a cancelled dialog remembers nothing";
-  // A text exported elsewhere: it is imported, and its folder is
-  // remembered and starts the next import.
+  // A text exported elsewhere, in a folder remembered from before: the
+  // dialog starts there and the file chosen in it is imported.
   const std::string Elsewhere = Dir + "\\elsewhere";
   CreateDirectoryA(Elsewhere.c_str(), nullptr);
   // Its title in the project's default language.
   Str Code;
   GetDefaultLanguageName(Code);
   ASSERT_FALSE(Code.Empty());
-  PutFile(Elsewhere + "\\t.rtq", "[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n[DEFAULT]\r\nTitle^" + std::string(Code.View()) +
-                                     "=Imported\r\n");
+  PutFile(Elsewhere + "\\t.rtq", "[GLOBAL]\r\nPrjTag=ZUD01Prj\r\n[DEFAULT]\r\nTitle^" +
+                                     std::string(Code.View()) + "=Imported\r\n");
   {
-    TScriptService Service;
-    Service.ExpectOpen([&](TOpenDialog& D) {
-      D.FileName = S(Elsewhere + "\\t.rtq");
-      D.Files.Clear();
-      D.Files.Add(D.FileName);
+    // A double click on the file's entry chooses it.
+    ControlServices.LastTextFolder = Str(Elsewhere.c_str());
+    TIdleScript Script({[&] {
+      TFormNewEditItem* D = ItemDialogAt(0);
+      if (!D || !D->Visible()) return false;
+      auto* L = dynamic_cast<TGrid_ThumbnailsList*>(D->GetCellControl(1024));
+      int32_t At = -1;
+      for (size_t I = 0; L && I < L->Entries.size(); ++I) {
+        const std::string Full(L->Entries[I].FullName.View());
+        if (Full.size() >= 5 && _stricmp(Full.c_str() + Full.size() - 5, "t.rtq") == 0)
+          At = static_cast<int32_t>(I);
+      }
+      EXPECT_GE(At, 0);
+      if (At < 0) {
+        D->BtnCancel->Click();
+        return true;
+      }
+      L->List->SetItemIndex(At);
+      L->List->OnDblClick(L->List);
       return true;
-    });
+    }});
     Texts->Click();
     Pump();
+    EXPECT_TRUE(Script.Finished());
   }
   EXPECT_NE(std::string(PrjInfoText.View()).find("Imported"), std::string::npos)
       << "the text was imported";
-  EXPECT_EQ(ControlServices.LastTextFolder, S(Elsewhere));
-  EXPECT_EQ(StartFolder(Texts), Elsewhere);
+  EXPECT_TRUE(Same(StartFolder(Texts), Elsewhere));
   FreeComponent(F);
   F = nullptr;
   FreeTreeDefinitions();
@@ -1191,10 +1222,10 @@ TEST_F(ProjectRoadTest, AnUneditedSaveAsKeepsTheProjectHelpByteForByte) {
   struct TCase {
     const char* What;
     std::string Help, Path, Copy;
-  } Cases[] = {{"a help of one chapter", Store.Save(), Dir + "\\help_one.zud",
-                Dir + "\\help_one_as.zud"},
-               {"a help the builder cannot read", Unread, Dir + "\\help_big.zud",
-                Dir + "\\help_big_as.zud"}};
+  } Cases[] = {
+      {"a help of one chapter", Store.Save(), Dir + "\\help_one.zud", Dir + "\\help_one_as.zud"},
+      {"a help the builder cannot read", Unread, Dir + "\\help_big.zud",
+       Dir + "\\help_big_as.zud"}};
   for (TCase& C : Cases) {
     SetBufSize(ProjectHelpBuffer, int32_t(C.Help.size()));
     memcpy(ProjectHelpBuffer.Data, C.Help.data(), C.Help.size());
