@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "project/files/UZUD_181_ImportExport.h"
@@ -172,15 +173,22 @@ TEST_F(MainPaintersTest, TheCharsetCaptionUnderTheLanguageTabs) {
 TEST_F(MainPaintersTest, FontFieldsOpenTheMainWindowsFontDialog) {
   Open();
   ASSERT_NE(F->FontDialog, nullptr);
+  // The first font field the page made, wherever its grid placed it.
+  std::function<TGrid_FontCtrl*(TWinControl*)> Shown = [&](TWinControl* W) -> TGrid_FontCtrl* {
+    for (int32_t I = 0; W && I < W->ControlCount(); ++I) {
+      TControl* C = W->Controls(I);
+      if (auto* Font = dynamic_cast<TGrid_FontCtrl*>(C)) return Font;
+      if (auto* Inner = dynamic_cast<TWinControl*>(C))
+        if (TGrid_FontCtrl* Found = Shown(Inner)) return Found;
+    }
+    return nullptr;
+  };
   TGrid_FontCtrl* Field = nullptr;
-  for (const char* Path : {"Forms;Installer form;General and default",
-                           "Forms;Installer form;Pages;XX1. Introduction"}) {
+  for (const char* Path :
+       {"Forms;Installer form;Global fonts", "Forms;Installer form;General and default"}) {
     if (!F->NavigateToPath(Str(Path))) continue;
     Pump();
-    for (TDrawGrid* G : {F->Grid_Pages, F->Grid_Basics, F->Grid_BasicsLng})
-      for (int32_t I = 0; G && G->Visible() && I < G->ControlCount() && !Field; ++I)
-        Field = dynamic_cast<TGrid_FontCtrl*>(G->Controls(I));
-    if (Field) break;
+    if ((Field = Shown(F))) break;
   }
   ASSERT_NE(Field, nullptr) << "a page with a font field";
   ASSERT_NE(Field->SetButton, nullptr);
