@@ -22,7 +22,6 @@ public:
   // The height of the closed item when it differs from the list's items
   // (0: the item height). The list keeps its own heights.
   void SetFieldHeight(int32_t Value);
-  int32_t FieldHeight() const { return FFieldHeight; }
 
   int32_t DividerPosition = 0;
   uint8_t EditableOwnerDraw = 0;

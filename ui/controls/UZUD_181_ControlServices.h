@@ -83,9 +83,11 @@ struct TControlServices {
   TFont* StandardTextFont = nullptr;
   TFont* SmallTextFont = nullptr;
   const TMemBitmap* SmallGlyphStrip = nullptr; // 11 x 11 glyphs side by side
-  int32_t HelpHeaderHeight = 86;
-  int32_t HelpProceduresHeight = 120;
-  int32_t LeftNotebookHeight = 100;
+  // The help-layout heights the main-left splitter paints by: the help
+  // header's, the help-procedures tree panel's and the left-panel
+  // notebook's (null: 86, 120 and 100).
+  std::function<void(int32_t& HeaderHeight, int32_t& ProceduresHeight, int32_t& NotebookHeight)>
+      HelpLayoutHeights;
   bool StartupDone = true;
   std::function<void(TObject* Panel)> LimitBottomPanelsOnResize;
   std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>
@@ -142,7 +144,6 @@ struct TControlServices {
   // Fonts; null: the painter's own default.
   TFont* OutlookFont = nullptr;
   TFont* NoteFont = nullptr;
-  TFont* VerticalSmallFont = nullptr; // rotated by 90 degrees
   // The main form's panels the background painter lays out.
   TWeak<TControl> PnlMain, PnlLeft, PnlLeftHelp, MainSplitterHor;
   bool HelpPanelSeparator = false;

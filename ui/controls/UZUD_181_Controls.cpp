@@ -242,8 +242,10 @@ void TSplitter_MainLeft::Paint() {
   HDC DC = Canvas().Handle;
   RECT R = ClientRect();
   const TControlServices& S = ControlServices;
-  const int32_t Y1 = S.HelpHeaderHeight + S.HelpProceduresHeight;
-  const int32_t Y0 = Y1 - S.LeftNotebookHeight - 2;
+  int32_t Header = 86, Procedures = 120, Notebook = 100;
+  if (S.HelpLayoutHeights) S.HelpLayoutHeights(Header, Procedures, Notebook);
+  const int32_t Y1 = Header + Procedures;
+  const int32_t Y0 = Y1 - Notebook - 2;
   Fill(DC, R.left, R.top, R.right, Y0, White);
   Fill(DC, R.left, Y0, R.right, Y1, White);
   Fill(DC, R.left, Y1, R.right, R.bottom, 0xE8FFFF);

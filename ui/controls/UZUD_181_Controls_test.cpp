@@ -477,4 +477,17 @@ TEST_F(ControlsTest, PlainPanelsDefaults) {
   auto B = Painted(Silver);
   EXPECT_EQ(B->Canvas().Pixel(5, 9), 0xC0C0C0u);
   EXPECT_EQ(B->Canvas().Pixel(5, 5), 0xFFFFFFu);
+  auto* Types = new TGrid_PlainPanel_GroupTypesColor(Panel);
+  EXPECT_EQ(Types->BorderStyle(), bsNone) << "unlike the bordered panel it derives from";
+  EXPECT_EQ(ColorToRGB(Types->Color()), 0xFFF8F0u);
+  EXPECT_EQ(Types->Font().Name(), "Tahoma");
+  EXPECT_EQ(ColorToRGB((new TGrid_PlainPanel_GenericFields(Panel))->Color()), 0xDEFFFFu);
+  // The information text: a black line on top of a pale yellow field.
+  auto* Info = new TGrid_InfoText(Panel);
+  Info->SetParent(Panel);
+  Info->SetBounds(0, 0, 60, 20);
+  Info->SetVisible(true);
+  auto I = Painted(Info);
+  EXPECT_EQ(I->Canvas().Pixel(30, 0), 0x000000u);
+  EXPECT_EQ(I->Canvas().Pixel(58, 18), 0xDEFFFFu);
 }

@@ -438,7 +438,6 @@ const TDlgButton RegistryValueButtons[] = {
     {"&Yes", 11}, {"&All", 12}, {"&No", 13}, {"N&one", 14}, {"&Cancel", 15}};
 const TDlgButton OrphanShortcutButtons[] = {{"&Yes", 11}, {"&No", 13}, {"&All", 12}, {"N&one", 14}};
 const TDlgButton OrphanExecutionButtons[] = {{"&Ok", 12}};
-const TDlgButton InvalidPathButtons[] = {{"&Yes", 11}, {"&No", 13}, {"&Find", 16}, {"&Cancel", 15}};
 const TDlgButton GroupDeleteButtons[] = {{"&Delete", 11}, {"Delete a&ll", 12}, {"&Cancel", 21}};
 const TDlgButton UpdatingActionButtons[] = {{"&Edit", 24}, {"&Delete", 11}, {"&Cancel", 21}};
 const TDlgButton RtfExportButtons[] = {{"&Convert", 25}, {"&RTF", 22}, {"&Skip", 19}};
@@ -500,16 +499,6 @@ int32_t ConfirmOrphanExecutionsRemoval(const Str& FileName) {
                                    "be removed.",
                                    {FileName}),
                     OrphanExecutionButtons, 0);
-}
-
-int32_t AskInvalidPath(const Str& Path) {
-  return MsgGeneric(Str("Invalid file reference"),
-                    FormatQuestion("The path:|n%s|nis no longer valid.|nDo you want to remove "
-                                   "it?|n|nIf you press the Find button you may find it.|nIf you "
-                                   "press the Cancel button you will cancel the refresh "
-                                   "operation.|n",
-                                   {Path}),
-                    InvalidPathButtons, 2);
 }
 
 int32_t AskGroupOccurrenceDelete(const Str& GroupName) {

@@ -136,7 +136,6 @@ int32_t AskMissingGroup(const Str& ItemKind, const Str& ItemName);
 int32_t AskOverwriteRegistryValue(const Str& KeyPath, const Str& ValueName);
 int32_t AskDeleteOrphanShortcut(const Str& ShortcutName);
 int32_t ConfirmOrphanExecutionsRemoval(const Str& FileName);
-int32_t AskInvalidPath(const Str& Path);
 int32_t AskGroupOccurrenceDelete(const Str& GroupName);
 int32_t AskInvalidUpdatingAction(const Str& Product, const Str& Action, const Str& Scope);
 int32_t AskRtfExportMode();

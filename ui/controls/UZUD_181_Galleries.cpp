@@ -835,18 +835,6 @@ TGrid_ThumbnailsList* FindOwningThumbnailsList(TControl* Control) {
   return nullptr;
 }
 
-Str GetSelectedThumbnailName(TMenuItem* Item) {
-  TGrid_ThumbnailsList* L = FindOwningThumbnailsList(GetPopupTarget(Item));
-  return L ? L->GetEntryAtMouse() : Str();
-}
-
-Str GetPopupMenuThumbnailName(TPopupMenu* Menu) {
-  if (!Menu) return Str();
-  TGrid_ThumbnailsList* L =
-      FindOwningThumbnailsList(dynamic_cast<TControl*>(Menu->PopupComponent()));
-  return L ? L->GetEntryAtMouse() : Str();
-}
-
 bool EditGalleryFileInfo(TGrid_ThumbnailsList* List, const Str& Path) {
   if (Path.Empty()) return false;
   TOwnBuf File;

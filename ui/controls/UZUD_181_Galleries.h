@@ -262,10 +262,6 @@ ZUD_GALLERY_FORM(Text, NoGallery, false, false)
 
 // The first gallery list at or above Control (windowed controls only).
 TGrid_ThumbnailsList* FindOwningThumbnailsList(TControl* Control);
-// The entry under the last mouse-up of the list owning the popup menu's
-// target; empty when there is none.
-Str GetSelectedThumbnailName(TMenuItem* Item);
-Str GetPopupMenuThumbnailName(TPopupMenu* Menu);
 // Lets the user change the thumbnail and notes stored in a gallery file.
 // The file is written beside and replaced: a failed write keeps the old
 // file and says so. False when nothing was written.

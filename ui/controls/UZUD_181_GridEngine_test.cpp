@@ -3,6 +3,8 @@
 // project text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -1131,4 +1133,56 @@ TEST_F(GridEngineTest, FrameIsRepaintedOnlyWhenItChanged) {
       [&] { Grid->SetBounds(Grid->Left(), Grid->Top(), Grid->Width() - 40, Grid->Height()); }));
   // A frame not known before (no window then) is always repainted.
   EXPECT_FALSE(GridFrameState(W) == TGridFrameState{});
+}
+
+// The services the pages ask of a shown grid: its row model, fitting it
+// to a host (the last column, or the last row, takes what is left), a cell
+// found by the id it got when placed, and a cell hidden and shown again.
+TEST_F(GridEngineTest, ModelFitsCellIdsAndHiddenCells) {
+  TObjsRows* Defs[256];
+  ASSERT_GT(GetAllGridDefinitions(Defs, 256), 0);
+  const int32_t Counted = GridCellCounter();
+  AttachGridRows(Grid, Defs[0], false);
+  Pump();
+  EXPECT_GT(GridCellCounter(), Counted) << "every placed cell gets an id";
+  EXPECT_EQ(GetGridRowModel(Grid), Info.Model);
+  EXPECT_EQ(GetGridRowModel(nullptr), nullptr);
+
+  auto* Host = new TPanel(Form);
+  Host->SetParent(Form);
+  Host->SetBounds(0, 0, 320, 240);
+  FitGridToHost(Host, Grid);
+  EXPECT_EQ(Grid->Width(), Host->ClientWidth());
+  EXPECT_EQ(Grid->Height(), Host->ClientHeight());
+  FitGridLastRow(Host, Grid);
+  const int32_t Last = Grid->RowCount() - 1;
+  int32_t Above = 0;
+  for (int32_t R = 0; R < Last; ++R) Above += Grid->RowHeights(R) + 1;
+  EXPECT_EQ(Grid->RowHeights(Last), std::max(Grid->Height() - Above - 4, 0));
+  EXPECT_EQ(Grid->TopRow(), 0);
+
+  TInObj* Cell = nullptr;
+  for (const TShown& S : ShownCells())
+    if (LiveGridControl(S.Cell->Control) && S.Cell->CellId != 0) {
+      Cell = S.Cell;
+      break;
+    }
+  ASSERT_NE(Cell, nullptr);
+  TControl* Control = nullptr;
+  EXPECT_EQ(FindCellById(Cell->CellId, Grid, &Control), Cell);
+  EXPECT_EQ(Control, LiveGridControl(Cell->Control));
+  EXPECT_EQ(FindCellById(-1, Grid, &Control), nullptr);
+  EXPECT_EQ(Control, nullptr);
+
+  TCellLocation L;
+  L.Cell = Cell;
+  TControl* C = LiveGridControl(Cell->Control);
+  SetCellHidden(L, false);
+  EXPECT_FALSE(C->Visible());
+  EXPECT_TRUE(Cell->State & csHidden);
+  SetCellHidden(L, true);
+  EXPECT_TRUE(C->Visible());
+  EXPECT_FALSE(Cell->State & csHidden);
+  ReleaseGridRows(Grid);
+  FreeDeferredGridControls();
 }

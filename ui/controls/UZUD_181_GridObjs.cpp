@@ -941,12 +941,6 @@ THlpHeader_Memo* GetPageHelpHeader(TNotebook* Notebook) {
   return nullptr;
 }
 
-THlpHeader_Memo* HelpMemoOfControl(TControl* Control) {
-  if (!Control) return nullptr;
-  if (auto* M = dynamic_cast<THlpHeader_Memo*>(Control)) return M;
-  return dynamic_cast<THlpHeader_Memo*>(Control->Parent());
-}
-
 void CreateHelpMemo(THlpHeader_Memo*& Memo, TWinControl* Panel, TControl* Control,
                     const std::string& Topic) {
   Memo = new THlpHeader_Memo(Panel);

@@ -279,8 +279,6 @@ private:
 // The picture file's first frame into the cell, which repaints.
 bool SetIconPreviewImage(TGrid_IconPreview* Cell, const void* Data, int32_t Size);
 
-// The help memo a control belongs to: itself, its parent, or none.
-THlpHeader_Memo* HelpMemoOfControl(TControl* Control);
 // The page of a notebook (none for an index outside its pages), the page
 // shown, and the help header of the page shown: the memo among its child
 // windows that answers the registered message "FINDHEADERHLP".

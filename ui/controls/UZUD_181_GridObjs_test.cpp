@@ -12,7 +12,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_GridObjs.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
-#include "ui/controls/UZUD_181_Utils_testutil.h"
+#include "ui/controls/UZUD_181_UtilsTestUtil.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace DrawTest;

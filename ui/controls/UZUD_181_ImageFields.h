@@ -55,7 +55,6 @@ public:
   void SetImageData(TMemBufInfo* Buffer);
   // The same as a load by the binding, not a change of the user.
   void SetImageDataQuiet(TMemBufInfo* Buffer);
-  TMemBufInfo* ImageData() const { return FData; }
   virtual void UpdateState();
   virtual bool ConfirmRemove();
   void ImportClick();

@@ -92,7 +92,6 @@ public:
         FMenuItemName(MenuItemName) {}
   void RunBuild() override;
   void SetBuildEnabled(bool Enabled) override;
-  const char* MenuItemName() const { return FMenuItemName; }
 
 private:
   TBuildRoutine FRoutine;

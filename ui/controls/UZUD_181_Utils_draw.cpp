@@ -46,10 +46,6 @@ void DrawBand(HDC DC, int32_t Level, uint32_t Colour, const RECT& Rect, bool Fit
   DrawThreeSliceBand(DC, *F, 15 * Level, Fit ? H - Rows : 0, 7, Rows, Rect);
 }
 
-HFONT FontHandle(TFont* Font) {
-  return Font ? Font->Handle() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
 } // namespace
 
 // ---- Formats ----
@@ -330,58 +326,6 @@ void DrawListHeaderBandFit(HDC DC, int32_t Level, uint32_t Colour, const RECT& R
   DrawBand(DC, Level, Colour, Rect, true);
 }
 
-void DrawPropTabControl(TTabControl* TabControl, HDC DC) {
-  if (!TabControl || !DC) return;
-  TDcState State(DC);
-  const RECT C = TabControl->ClientRect();
-  uint32_t Back = ColorToRGB(TabControl->Color());
-  if (auto* P = dynamic_cast<TPropTabControl*>(TabControl)) {
-    if (P->ColorScheme == 1)
-      Back = 0xE0FFFF;
-    else if (P->ColorScheme == 2)
-      Back = ResolveSysColor(ControlServices.PageColor);
-  }
-  FillRectColor(DC, C, Back);
-  SetBkMode(DC, TRANSPARENT);
-  const int32_t Selected = TabControl->TabIndex();
-  int32_t Bottom = C.top;
-  for (int32_t I = 0; I < TabControl->Tabs().Count(); ++I) {
-    const RECT R = TabControl->TabRect(I);
-    if (IsEmptyRect(R) || R.right <= C.left || R.left >= C.right) continue;
-    Bottom = std::max<int32_t>(Bottom, R.bottom);
-    const bool Sel = I == Selected;
-    DrawListHeaderBand(DC, Sel ? TabBandSelected : TabBandUnselected, clNone, R);
-    Str Caption = TabControl->Tabs()[I];
-    RECT T{R.left + 4, R.top, R.right - 4, R.bottom};
-    if (I == 0) {
-      const std::string_view V = Caption.View();
-      const size_t Open = V.find('('), Close = V.rfind(')');
-      if (Open != std::string_view::npos && Close != std::string_view::npos && Close > Open)
-        Caption = Str(V.substr(Open + 1, Close - Open - 1));
-      if (const TBmpFrame* Icon = ControlServices.TabIcon; FrameReady(Icon)) {
-        int32_t W = 0, H = 0;
-        GetFrameSize(*Icon, W, H);
-        BlitMemBitmap(DC, *Icon, 0, 0, T.left, R.top + (RectHeight(R) - H) / 2, W, H);
-        T.left += W + 2;
-      }
-    }
-    SelectObject(DC, FontHandle(Sel ? ControlServices.LblFontTabSelected
-                                    : ControlServices.LblFontTabNotSelected));
-    SetTextColor(DC, Sel ? 0x000000 : 0xFFFFFF);
-    DrawTextInRect(DC, dtDraw | dtClip | dtNoWrap | dtVCenter | dtCenter | dtNoLineFill, nullptr, T,
-                   0, 0, Caption);
-    if (!Sel) DrawLineColor(DC, R.right - 1, R.top + 2, R.right - 1, R.bottom - 2, 0x808080);
-    if (Sel && TabControl->Focused()) {
-      RECT F = R;
-      InflateRect(&F, -2, -2);
-      SetTextColor(DC, 0x000000);
-      DrawFocusRect(DC, &F);
-    }
-  }
-  DrawLineColor(DC, C.left, C.bottom - 1, C.right, C.bottom - 1, 0x808080);
-  if (Bottom > C.top) DrawLineColor(DC, C.left, Bottom, C.right, Bottom, 0x808080);
-}
-
 // ---- Images ----
 
 uint32_t DrawImageFitted(HDC DC, const RECT& Cell, TBmpImage* Image) {
@@ -515,23 +459,6 @@ void DrawGradientSpec(HDC DC, const RECT& Rect, const TGradientSpec& Spec) {
   } else {
     GradientFill(DC, R, C1, C2, -4, 32, Horizontal);
   }
-}
-
-// ---- Header controls over two-column lists ----
-
-void FitHeaderSections(THeaderControl* Header) {
-  if (!Header) return;
-  THeaderSections& S = Header->Sections();
-  if (S.Count() < 2) return;
-  S[1]->SetWidth(std::max(Header->Width() - S[0]->Width(), 0));
-}
-
-void UpdateHeaderTag(THeaderControl* Header) {
-  FitHeaderSections(Header);
-  auto* Tag = Header ? reinterpret_cast<THeaderListTag*>(Header->Tag) : nullptr;
-  if (!Tag || Header->Sections().Count() < 1) return;
-  Tag->Layout.SecondX = Header->Sections()[0]->Width();
-  if (TWinControl* List = Tag->List.Get()) List->Invalidate();
 }
 
 HPALETTE SelectBuilderPalette(HDC DC) {

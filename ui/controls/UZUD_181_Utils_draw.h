@@ -107,14 +107,6 @@ void DrawTextTwoColors(HDC DC, const RECT& Rect, uint32_t Flags, const Str& Text
 void DrawListHeaderBand(HDC DC, int32_t Level, uint32_t Colour, const RECT& Rect);
 // The same with the strip's lower rows: from y = strip height - Rect's height.
 void DrawListHeaderBandFit(HDC DC, int32_t Level, uint32_t Colour, const RECT& Rect);
-// The band strip's levels of the property tabs.
-constexpr int32_t TabBandSelected = 60;
-constexpr int32_t TabBandUnselected = 39;
-// Paints a tab control in the builder's look: the background, every tab
-// as a band (the first with the tab icon and the text between the
-// parentheses of its caption), a line right of unselected tabs, the focus
-// rectangle and a line along the bottom.
-void DrawPropTabControl(TTabControl* TabControl, HDC DC);
 
 // Flags of DrawImageFitted.
 constexpr uint32_t difShrunk = 1;
@@ -144,21 +136,6 @@ void ShowColorSwatch(TCustomPanel* Swatch, uint32_t Colour);
 // inside when C1 is none, then C1 to C2 (C3 at POS percent); DIR 1
 // horizontal, 0 vertical.
 void DrawGradientSpec(HDC DC, const RECT& Rect, const TGradientSpec& Spec);
-
-// ---- Header controls over two-column lists ----
-
-// What a header control's Tag points at: the layout its list draws its
-// items with (the list's own Tag may point at it too) and the list.
-struct THeaderListTag {
-  TListItemLayout Layout;
-  TWeak<TWinControl> List;
-};
-// The second section takes the width the first leaves (none when the
-// control is narrower than the first).
-void FitHeaderSections(THeaderControl* Header);
-// That, then the second column of the tag's layout starts where the first
-// section ends and the tag's list is repainted.
-void UpdateHeaderTag(THeaderControl* Header);
 
 // Selects and realizes the builder's palette when there is one; returns
 // the palette it replaced (null when none was selected).

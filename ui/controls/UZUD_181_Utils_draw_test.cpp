@@ -16,7 +16,7 @@
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_files.h"
 #include "ui/controls/UZUD_181_Utils_painters.h"
-#include "ui/controls/UZUD_181_Utils_testutil.h"
+#include "ui/controls/UZUD_181_UtilsTestUtil.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
 
@@ -805,27 +805,6 @@ TEST(BuilderPictures, ResourcesHaveTheGeometryThePaintersUse) {
 
 // ---- Tab control ----
 
-TEST_F(DrawTestBase, PropTabControlBandsPerTab) {
-  auto* T = new TTabControl(Form);
-  T->SetParent(Form);
-  T->SetBounds(0, 0, 300, 60);
-  T->Tabs().Add(Str("Languages (English)"));
-  T->Tabs().Add(Str("Second"));
-  T->Tabs().Add(Str("Third"));
-  T->SetTabIndex(1);
-  Pump();
-  auto B = Canvas(300, 60);
-  const TDcSnapshot Before(B->DC());
-  DrawPropTabControl(T, B->DC());
-  EXPECT_EQ(TDcSnapshot(B->DC()).Diff(Before), "");
-  for (int32_t I = 0; I < 3; ++I) {
-    const RECT R = T->TabRect(I);
-    ASSERT_GT(R.right, R.left);
-    const int32_t Level = I == 1 ? TabBandSelected : TabBandUnselected;
-    EXPECT_EQ(Px(*B, R.left + 2, R.top + 3), BandColour(Level, 0, false)) << I;
-  }
-}
-
 // ---- Every painter, every path: the DC as it was ----
 
 TEST_F(DrawTestBase, EveryPainterLeavesTheDcAsItFoundItOnEveryPath) {
@@ -974,55 +953,4 @@ TEST_F(DrawTestBase, TextOutlineShadowAndTwoColours) {
     EXPECT_EQ(CountNot(*B, Magenta, RECT{0, 0, 200, Bounds.top}), 0) << C.Name;
     EXPECT_EQ(CountNot(*B, Magenta, RECT{Bounds.right, 0, 200, 60}), 0) << C.Name;
   }
-}
-
-// ---- Header controls over two-column lists ----
-
-TEST_F(DrawTestBase, HeaderSectionsFitAndTheTagFollows) {
-  auto* H = new THeaderControl(Form);
-  H->SetParent(Form);
-  H->SetBounds(0, 0, 200, 17);
-  H->Sections().Add()->SetWidth(130);
-  H->Sections().Add()->SetWidth(50);
-  auto* List = new TListBox(Form);
-  List->SetParent(Form);
-  List->SetBounds(0, 17, 200, 80);
-  Pump();
-  struct Case {
-    int32_t HeaderWidth, First, Second;
-  } Cases[] = {{200, 130, 70}, {200, 200, 0}, {100, 130, 0}, {300, 10, 290}};
-  for (const Case& C : Cases) {
-    H->SetWidth(C.HeaderWidth);
-    H->Sections()[0]->SetWidth(C.First);
-    FitHeaderSections(H);
-    EXPECT_EQ(H->Sections()[1]->Width(), C.Second) << C.HeaderWidth << " " << C.First;
-  }
-  // Without a tag: the sections only.
-  H->SetWidth(200);
-  H->Sections()[0]->SetWidth(90);
-  UpdateHeaderTag(H);
-  EXPECT_EQ(H->Sections()[1]->Width(), 110);
-  // With one: the list's second column follows and the list repaints.
-  THeaderListTag Tag;
-  Tag.List = List;
-  H->Tag = reinterpret_cast<intptr_t>(&Tag);
-  List->Tag = reinterpret_cast<intptr_t>(&Tag.Layout);
-  H->Sections()[0]->SetWidth(120);
-  Pump();
-  ValidateRect(List->Handle(), nullptr);
-  UpdateHeaderTag(H);
-  EXPECT_EQ(Tag.Layout.SecondX, 120);
-  EXPECT_EQ(H->Sections()[1]->Width(), 80);
-  EXPECT_TRUE(GetUpdateRect(List->Handle(), nullptr, FALSE)) << "the list is repainted";
-  // A list freed meanwhile is seen as gone.
-  FreeComponent(List);
-  H->Sections()[0]->SetWidth(60);
-  UpdateHeaderTag(H);
-  EXPECT_EQ(Tag.Layout.SecondX, 60);
-  // A header of one section has nothing to fit.
-  H->Sections().Delete(1);
-  FitHeaderSections(H);
-  UpdateHeaderTag(H);
-  EXPECT_EQ(H->Sections()[0]->Width(), 60);
-  H->Tag = 0;
 }

@@ -351,12 +351,6 @@ bool LoadResourceBitmap(const char* Name, TBmpFrame& Frame) {
   return Frame.Colour.DC != nullptr;
 }
 
-void AcceptFiles(HWND Window) {
-  if (!Window) return;
-  SetWindowLongPtrA(Window, GWL_EXSTYLE,
-                    GetWindowLongPtrA(Window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
-}
-
 int32_t CompareFileTimes(const FILETIME& A, const FILETIME& B) {
   return ::CompareFileTime(&A, &B);
 }
@@ -451,35 +445,6 @@ bool FindNewestSystemFileTime(const FILETIME* Start, FILETIME& Newest) {
   Newest = Scan.Cur;
   Scanning = false;
   return !Scan.Stopped;
-}
-
-// ---- Shell ----
-
-void QuoteUrlArgument(const Str& Url, Str& Argument) {
-  std::string A = "\"";
-  size_t Backslashes = 0;
-  for (char C : Url.View()) {
-    if (C == '"') {
-      A += "%22";
-      Backslashes = 0;
-      continue;
-    }
-    A += C;
-    Backslashes = C == '\\' ? Backslashes + 1 : 0;
-  }
-  // Backslashes before the closing quote would escape it.
-  A.append(Backslashes, '\\');
-  A += '"';
-  Argument = Str(std::string_view(A));
-}
-
-bool OpenUrlInBrowser(const Str& Url) {
-  Str Browser;
-  GetDefaultBrowser(Browser);
-  if (Browser.Empty()) return false;
-  Str Argument;
-  QuoteUrlArgument(Url, Argument);
-  return ShellOpen(Browser, Argument, Str()) != ExecNotStarted;
 }
 
 // ---- Importing a text file ----

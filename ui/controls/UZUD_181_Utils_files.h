@@ -57,8 +57,6 @@ bool RunProgramWait(const Str& File, const Str& Params);
 // A bitmap resource of the program by name into a frame; false when there
 // is none.
 bool LoadResourceBitmap(const char* Name, TBmpFrame& Frame);
-// The window accepts dropped files (extended style).
-void AcceptFiles(HWND Window);
 int32_t CompareFileTimes(const FILETIME& A, const FILETIME& B);
 // The last-write time of the file (local time); false when it has none.
 bool GetFileTimeOf(const Str& FileName, FILETIME& Time);
@@ -76,14 +74,6 @@ void FitToolBarWidth(TToolBar* ToolBar);
 // scan returns false at once, and a scan stops when the application ends
 // (false); true when it scanned both folders.
 bool FindNewestSystemFileTime(const FILETIME* Start, FILETIME& Newest);
-
-// The address as one argument for a program's command line: in double
-// quotes, its own double quotes percent-encoded, backslashes before the
-// closing quote doubled.
-void QuoteUrlArgument(const Str& Url, Str& Argument);
-// Starts the default browser with the address as its one argument; false
-// when there is no browser or it could not be started.
-bool OpenUrlInBrowser(const Str& Url);
 
 // Asks for a text file (a text or RTF file for a rich edit) and inserts it
 // into the edit that has the focus, within MaxLength (0: no limit) and the

@@ -158,24 +158,6 @@ TEST(RtfToPlainText, OneHiddenRichEditServesEveryCall) {
   ResetProjectHost();
 }
 
-TEST(QuoteUrlArgument, OneQuotedArgument) {
-  struct Case {
-    const char* Url;
-    const char* Argument;
-  } Cases[] = {
-      {"http://example.com/", "\"http://example.com/\""},
-      {"http://x/a b?q=\"v\"", "\"http://x/a b?q=%22v%22\""},
-      {"C:\\dir\\", "\"C:\\dir\\\\\""},
-      {"\"", "\"%22\""},
-      {"", "\"\""},
-  };
-  for (const Case& C : Cases) {
-    Str A;
-    QuoteUrlArgument(Str(C.Url), A);
-    EXPECT_EQ(std::string(A.View()), C.Argument) << C.Url;
-  }
-}
-
 // ---- Files into edits ----
 
 TEST_F(FilesTest, InsertFileTable) {
@@ -498,85 +480,6 @@ TEST(NewestSystemFileTime, ForTheOutsideScan) {
   std::ofstream(Out) << Ticks(Newest) << "\n";
 }
 
-// ---- Shell ----
-
-namespace {
-
-// Sets the default value of a registry key through reg.exe (the prefix's
-// own tool), as a user would.
-void RegAdd(const std::string& Key, const std::string& Value) {
-  const std::string Cmd = "reg.exe add \"" + Key + "\" /ve /d \"" + Value + "\" /f";
-  STARTUPINFOA Si{};
-  Si.cb = sizeof Si;
-  Si.dwFlags = STARTF_USESHOWWINDOW;
-  PROCESS_INFORMATION Pi{};
-  std::string Line = Cmd;
-  ASSERT_TRUE(CreateProcessA(nullptr, Line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                             nullptr, nullptr, &Si, &Pi))
-      << Cmd;
-  WaitForSingleObject(Pi.hProcess, 20000);
-  DWORD Code = 1;
-  GetExitCodeProcess(Pi.hProcess, &Code);
-  CloseHandle(Pi.hProcess);
-  CloseHandle(Pi.hThread);
-  EXPECT_EQ(Code, 0u) << Cmd;
-}
-
-std::string RegDefault(const char* Key) {
-  char Buf[512] = {};
-  LONG Size = sizeof Buf;
-  return RegQueryValueA(HKEY_CLASSES_ROOT, Key, Buf, &Size) == ERROR_SUCCESS ? Buf : "";
-}
-
-// Registers the recorder for an extension while the scope lives.
-class TAssociation {
-public:
-  explicit TAssociation(const char* Ext) : FExt(Ext), FOld(RegDefault(Ext)) {
-    RegAdd(std::string("HKCR\\") + FExt, "ZudTestRecorder");
-    RegAdd("HKCR\\ZudTestRecorder\\shell\\open\\command", "\\\"" + Recorder() + "\\\" \\\"%1\\\"");
-  }
-  ~TAssociation() {
-    if (FOld.empty())
-      RegDeleteKeyA(HKEY_CLASSES_ROOT, FExt.c_str());
-    else
-      RegAdd(std::string("HKCR\\") + FExt, FOld);
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, "ZudTestRecorder\\shell\\open\\command");
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, "ZudTestRecorder\\shell\\open");
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, "ZudTestRecorder\\shell");
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, "ZudTestRecorder");
-  }
-
-private:
-  std::string FExt, FOld;
-};
-
-} // namespace
-
-TEST_F(FilesTest, BrowserGetsTheAddressAsOneExactArgument) {
-  TAssociation Htm(".htm");
-  const std::string Out = Scratch("browser.txt");
-  SetEnvironmentVariableA("ZUD_RECORDER_OUT", Out.c_str());
-  const char* Urls[] = {
-      "http://example.com/a b/page.htm?q=\"quoted\"&x=1",
-      "http://example.com/\" --flag \"x",
-      "https://example.com/path\\",
-  };
-  const char* Seen[] = {
-      "http://example.com/a b/page.htm?q=%22quoted%22&x=1",
-      "http://example.com/%22 --flag %22x",
-      "https://example.com/path\\",
-  };
-  for (size_t I = 0; I < sizeof Urls / sizeof *Urls; ++I) {
-    DeleteFileA(Out.c_str());
-    ASSERT_TRUE(OpenUrlInBrowser(Str(Urls[I]))) << Urls[I];
-    const std::vector<std::string> Lines = Recorded(Out);
-    ASSERT_GE(Lines.size(), 2u) << Urls[I];
-    EXPECT_EQ(Lines[1], "1") << "one argument: " << Lines[0];
-    ASSERT_EQ(Lines.size(), 3u);
-    EXPECT_EQ(Lines[2], Seen[I]);
-  }
-}
-
 // ---- Small helpers ----
 
 TEST_F(FilesTest, ToolBarWidthCountsOddButtonsAsButtonWidth) {
@@ -601,8 +504,6 @@ TEST_F(FilesTest, ToolBarWidthCountsOddButtonsAsButtonWidth) {
   EXPECT_EQ(Bar->Width(), Expected);
   EXPECT_EQ(GetToolBarWidth(nullptr), 0);
 
-  AcceptFiles(Memo->Handle());
-  EXPECT_TRUE(GetWindowLongPtrA(Memo->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
   FILETIME A{}, Bt{};
   const std::string F = WriteScratch("time.txt", "t");
   EXPECT_TRUE(GetFileTimeOf(Str(F.c_str()), A));

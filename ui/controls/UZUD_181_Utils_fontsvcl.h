@@ -66,9 +66,6 @@ int32_t ListFontCharsets(const Str& Typeface, uint8_t* Codes, int32_t Count);
 void FontCharsetNames(const Str& Typeface, const TTknInfo& TokenSyntax, bool AddDefault, Str& List);
 // The same as CR LF lines with "DEFAULT".
 void GetFaceCharsetLines(const Str& Typeface, Str& List);
-inline void NormalizeLineList(const Str& Typeface, Str& List) {
-  GetFaceCharsetLines(Typeface, List);
-}
 // The combo gets the charset names of the key's typeface, the key's
 // charset selected.
 void FillCharsetCombo(const Str& Section, const Str& Key, const Str& Language, TComboBox* Combo);

@@ -443,7 +443,14 @@ void SetListItemFlagAuto(TListBox* Box, int32_t Index, int32_t Flag) {
 }
 
 void SetCaretItemFlag(TListBox* Box, int32_t Flag) {
-  if (Box) SetListItemFlagAuto(Box, Box->ItemIndex(), Flag);
+  // The item with the focus rectangle, which in a multi-select list need
+  // not be the selected one.
+  if (!Box) return;
+  const int32_t Caret =
+      Box->HandleAllocated()
+          ? static_cast<int32_t>(SendMessageA(Box->Handle(), LB_GETCARETINDEX, 0, 0))
+          : Box->ItemIndex();
+  SetListItemFlagAuto(Box, Caret, Flag);
 }
 
 void GetControlText(TControl* Control, Str& Text) {

@@ -2,6 +2,8 @@
 // edge cases as tables.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -295,6 +297,54 @@ TEST_F(ListsTest, CombosAndChoices) {
 }
 
 // ---- Control texts, edits and popups ----
+
+// The name-value-description fills and the column fill, from one table:
+// the groups' list leaves out "BASE" and has the folder variables made
+// first; a line list's caption is its first 0x02 item.
+TEST_F(ListsTest, TableFillsOfNamesAndColumns) {
+  auto Groups = std::make_unique<TMFldStream>();
+  for (const char* F : {"Name", "Value", "Desc"}) Groups->AddField(Str(F), ftString);
+  Groups->AddField(Str("Size"), ftInteger);
+  for (auto [N, V, Sz] : {std::tuple{"BASE", "b", 1}, {"Docs", "d", 2}, {"Help", "h", 3}}) {
+    const int32_t R = Groups->AppendRecord(nullptr);
+    Groups->SetString(0, R, Str(N));
+    Groups->SetString(1, R, Str(V));
+    Groups->SetString(2, R, Str("x"));
+    Groups->SetInteger(3, R, Sz);
+  }
+  FillListBoxNVD(*Groups, List);
+  EXPECT_EQ(ItemsOf(List->Items()), (std::vector<std::string>{"BASE\x02"
+                                                              "b\x02"
+                                                              "x",
+                                                              "Docs\x02"
+                                                              "d\x02"
+                                                              "x",
+                                                              "Help\x02"
+                                                              "h\x02"
+                                                              "x"}));
+  int32_t Built = 0;
+  ControlServices.BuildFolderVariablesSection = [&Built] { ++Built; };
+  FillGroupListBox(*Groups, List);
+  ControlServices.BuildFolderVariablesSection = nullptr;
+  EXPECT_EQ(Built, 1);
+  EXPECT_EQ(ItemsOf(List->Items()), (std::vector<std::string>{"Docs\x02"
+                                                              "d\x02"
+                                                              "x",
+                                                              "Help\x02"
+                                                              "h\x02"
+                                                              "x"}));
+  FillStringsFromColumn(*Groups, List->Items(), 3, 0);
+  EXPECT_EQ(ItemsOf(List->Items()), (std::vector<std::string>{"1", "2", "3"}));
+  FillStringsFromColumn(*Groups, List->Items(), 9, 0);
+  EXPECT_EQ(List->Items().Count(), 0) << "no such field: an empty list";
+  TMLineStream Lines;
+  Lines.AddLine(Str("Caption\x02value"));
+  Str C;
+  GetLineCaption(Lines, 0, C);
+  EXPECT_EQ(S(C), "Caption");
+  GetLineCaption(Lines, 1, C);
+  EXPECT_TRUE(C.Empty());
+}
 
 TEST_F(ListsTest, ControlTexts) {
   auto* Edit = new TEdit(Form);

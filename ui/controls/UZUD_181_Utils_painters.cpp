@@ -8,6 +8,7 @@
 #include "gfx/GraphUt.h"
 #include "ui/controls/UZUD_181_Utils_draw.h"
 #include "ui/controls/UZUD_181_Utils_files.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/vcl/StdCtrls.h"
 
 namespace {
@@ -24,9 +25,9 @@ HFONT FontOf(TFont* Font) {
   return Font ? Font->Handle() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-// The small font turned by 90 degrees when the main window gives none.
+// The grids' small vertical font; a font of its own while that is not made.
 HFONT VerticalFont() {
-  if (ControlServices.VerticalSmallFont) return ControlServices.VerticalSmallFont->Handle();
+  if (GridFontSmallVertical && GridFontSmallVertical->Handle) return GridFontSmallVertical->Handle;
   static HFONT Own = [] {
     LOGFONTA L{};
     L.lfHeight = -9;
@@ -217,7 +218,10 @@ void PaintMainBackground(HDC DC, const RECT& Rect, TControl* Window) {
   int32_t X = C.left;
   if (TControl* Left = ControlServices.PnlLeft.Get()) X = Left->Left() + Left->Width() + 3;
   int32_t S = C.bottom;
-  if (TControl* Split = ControlServices.MainSplitterHor.Get()) S = Split->Top();
+  // The splitter's top in Main's coordinates (it sits on a panel of Main).
+  if (TControl* Split = ControlServices.MainSplitterHor.Get())
+    S = Split->Top() +
+        (Split->Parent() && Split->Parent() != Main ? OffsetIn(Split->Parent(), Main).y : 0);
   const RECT Areas[6] = {
       {C.left, C.top, X, 114}, {X, C.top, C.right, 114}, {C.left, 114, X, S},
       {X, 114, C.right, S},    {C.left, S, X, C.bottom}, {X, S, C.right, C.bottom},

@@ -163,10 +163,6 @@ void TForm_WaitProcess::FormDestroy(TObject*) {
   FreeMemBitmap(FSnapshot);
 }
 
-TControl* TForm_WaitProcess::ListedControl(int32_t I) const {
-  return I >= 0 && I < FControlCount ? FControls[I].Get() : nullptr;
-}
-
 HFONT TForm_WaitProcess::RowFont() {
   if (ControlServices.WaitBoxFont) return ControlServices.WaitBoxFont->Handle();
   if (!FOwnFont) {

@@ -97,7 +97,6 @@ public:
   uint32_t FirstInterval() const { return FFirstInterval; }
   uint32_t LaterInterval() const { return FLaterInterval; }
   int32_t ListedControlCount() const { return FControlCount; }
-  TControl* ListedControl(int32_t I) const;
   TForm* HookedForm() const { return FHooked.Get(); }
   const TMemBitmap& Snapshot() const { return FSnapshot; }
   bool HasStatusWord() const { return FScope != nullptr; }
@@ -175,9 +174,6 @@ void WaitBoxStartForGrid(TMainStream_Info& Table, TWaitBoxScope& Scope);
 void WaitBoxStartOverMain(HWND Owner, TWaitBoxScope& Scope, bool AutoClose);
 // Opens only when IsManyItems(Count); true when a box was opened.
 bool WaitBoxStartIfMany(HWND Owner, TWaitBoxScope& Scope, bool AutoClose, int32_t Count);
-inline void WaitBoxStartOver(HWND Owner, TWaitBoxScope& Scope, bool AutoClose) {
-  WaitBoxStartOverMain(Owner, Scope, AutoClose);
-}
 
 void WaitBoxSetTask(const Str& Message, const Str& Folder, const Str& Mask);
 // Null for an absent value.
@@ -186,12 +182,6 @@ void WaitBoxSetMessage(const Str& Message);
 void WaitBoxSetProgress(int32_t Maximum, int32_t Position);
 void WaitBoxCancel();
 void WaitBoxClose();
-inline void WaitBoxPressCancel() {
-  WaitBoxCancel();
-}
-inline void WaitBoxPressClose() {
-  WaitBoxClose();
-}
 // Index 0: " [cancelled]", 1: " [completed]".
 void WaitBoxFinish(int32_t ClosingIndex);
 inline bool IsManyItems(int32_t Count) {

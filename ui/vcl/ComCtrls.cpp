@@ -280,6 +280,13 @@ void TToolButton::Paint() {
   }
 }
 
+bool TToolButton::EraseBackground(HDC DC) {
+  TToolBar* B = ToolBar();
+  if (!B || !B->BackgroundPainter) return TControl::EraseBackground(DC);
+  B->BackgroundPainter(DC, ClientRect(), this);
+  return true;
+}
+
 void TToolButton::WndProc(TMessage& M) {
   switch (M.Msg) {
   case CM_MOUSEENTER:
@@ -304,6 +311,12 @@ void TToolButton::WndProc(TMessage& M) {
 TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
   SetAlign(alTop);
   SetBounds(0, 0, 150, 29);
+}
+
+bool TToolBar::EraseBackground(HDC DC) {
+  if (!BackgroundPainter) return TWinControl::EraseBackground(DC);
+  BackgroundPainter(DC, ClientRect(), this);
+  return true;
 }
 
 int32_t TToolBar::ButtonCount() const {

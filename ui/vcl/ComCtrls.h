@@ -77,6 +77,7 @@ public:
 protected:
   void WndProc(TMessage& Message) override;
   void Paint() override;
+  bool EraseBackground(HDC DC) override;
 
 private:
   TToolButtonStyle FStyle = tbsButton;
@@ -101,6 +102,12 @@ public:
   bool Flat = true;
   bool Wrapable = true;
   bool ShowCaptions = false;
+  // Paints the background of the bar and of its buttons (Control is the
+  // bar or a button; Rect its client area); null: the bar's colour.
+  std::function<void(HDC DC, const RECT& Rect, TControl* Control)> BackgroundPainter;
+
+protected:
+  bool EraseBackground(HDC DC) override;
 };
 
 // ---- Header control ----

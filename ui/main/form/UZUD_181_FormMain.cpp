@@ -177,7 +177,7 @@ const std::vector<TMainComponentRow>& MainComponentTable() {
        BIND(PnlLeft, TPanel)},
       {"OutlookMenu", mkOutlook, "PnlLeft", alTop, 0, 0, 250, 300, "", nullptr, true, true,
        BIND(OutlookMenu, TOutlook)},
-      {"SplitterTree", mkSplitter, "PnlLeft", alTop, 0, 300, 250, 4, "", nullptr, true, true,
+      {"SplitterTree", mkTreeSplitter, "PnlLeft", alTop, 0, 300, 250, 5, "", nullptr, true, true,
        BIND(SplitterTree, TSplitter)},
       {"PnlTitleTreeView", mkPanel, "PnlLeft", alTop, 0, 304, 250, 24, "", nullptr, true, true,
        BIND(PnlTitleTreeView, TPanel)},
@@ -438,6 +438,11 @@ void TFormMain::BuildFromTable() {
     case mkOutlook: Ctl = new TOutlook(this); break;
     case mkNotebook: Ctl = new TNotebook(this); break;
     case mkMainSplitter: Ctl = new TMainSplitter(this); break;
+    case mkTreeSplitter:
+      Ctl = CreateGlobalHorSplitter(static_cast<TWinControl*>(Parent),
+                                    dynamic_cast<TControl*>(Made["OutlookMenu"]));
+      Ctl->SetColor(clWhite);
+      break;
     case mkTree: Ctl = new TTreeNT(this); break;
     case mkDrawGrid: Ctl = new TDrawGrid(this); break;
     }
@@ -480,11 +485,20 @@ void TFormMain::BuildFromTable() {
   MainSplit->OnBeginMove = [this](TObject* S) { MainSplitBeginMove(S); };
   MainSplit->OnEndMove = [this](TObject* S) { MainSplitEndMove(S); };
   MainSplit->OnMoved = [this](TObject* S) { MainSplitMoved(S); };
+  // The main and tree splitters refer to each other: the main splitter
+  // draws its mark where the tree splitter is.
+  MainSplit->Tag = reinterpret_cast<intptr_t>(SplitterTree);
+  SplitterTree->Tag = reinterpret_cast<intptr_t>(MainSplit);
+  SplitterTree->OnMoved = [this](TObject* S) { TreeSplitMoved(S); };
 }
 
 void TFormMain::CreateSharedObjects() {
   ColorDialog = new TColorDialog(this);
   ColorDialog->Name = "ColorDialog";
+  // The one font dialog of the font fields, the rich-text fields and the
+  // notes: it keeps its place and choices from use to use.
+  FontDialog = new TFontDialog(this);
+  FontDialog->Name = "FontDialog";
   OpenFilesDlg = new TOpenDialog(this);
   OpenFilesDlg->Name = "OpenFilesDlg";
   SaveFileDialog = new TSaveDialog(this);
@@ -578,6 +592,7 @@ void TFormMain::PublishControlServices() {
     });
   };
   Put(S.ColorDialog, ColorDialog);
+  Put(S.FontDialog, FontDialog);
   Put(S.OpenFilesDlg, OpenFilesDlg);
   Put(S.SaveFileDialog, SaveFileDialog);
   Put(S.MenuBarEnabledImageList1, MenuBarEnabledImageList1);
@@ -777,6 +792,16 @@ void TFormMain::MainSplitEndMove(TObject*) {
 
 void TFormMain::MainSplitMoved(TObject*) {
   if (HandleAllocated()) DrawMenuBar(WindowHandle());
+}
+
+void TFormMain::TreeSplitMoved(TObject*) {
+  // The main background's gradient ends at the tree splitter: what shows
+  // it follows.
+  if (MainSplit) MainSplit->Invalidate();
+  for (TControl* C : {static_cast<TControl*>(PnlLeftHelp), static_cast<TControl*>(PnlMDITitle),
+                      static_cast<TControl*>(ToolBarMain)})
+    if (C && C->Visible()) C->Invalidate();
+  Invalidate();
 }
 
 void TFormMain::MainSplitBeginMovePrc(bool Full) {

@@ -53,6 +53,7 @@ enum TMainComponentKind : uint8_t {
   mkOutlook,
   mkNotebook,
   mkMainSplitter, // the splitter right of the left panel (TMainSplitter)
+  mkTreeSplitter, // the splitter under the outlook bar (TSplitter_GlobalHor)
   mkTree,         // a navigation tree (TTreeNT)
   mkDrawGrid,     // a settings grid (TDrawGrid)
   mkPopupMenu,    // a popup menu of the form; its items name it as parent
@@ -161,6 +162,7 @@ public:
 
   // ---- Objects of the form the controls use (published to ControlServices) ----
   TColorDialog* ColorDialog = nullptr;
+  TFontDialog* FontDialog = nullptr;
   TOpenDialog* OpenFilesDlg = nullptr;
   TSaveDialog* SaveFileDialog = nullptr;
   TImageList *MenuBarEnabledImageList1 = nullptr, *MenuBarDisabled1 = nullptr;
@@ -223,6 +225,7 @@ public:
   void MainSplitBeginMove(TObject* Sender);
   void MainSplitEndMove(TObject* Sender);
   void MainSplitMoved(TObject* Sender);
+  void TreeSplitMoved(TObject* Sender);
   // With Full false only the cover panel is made or freed.
   void MainSplitBeginMovePrc(bool Full);
   void MainSplitEndMovePrc(bool Full);

@@ -17,6 +17,7 @@
 #include "sys/ShellUt.h"
 #include "sys/SysUt.h"
 #include "sys/WebUt.h"
+#include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_BindHosts.h"
 #include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
@@ -183,6 +184,8 @@ void BindBuilderServices() {
   // the registrations write into the controls' services, which are reset
   // before and not after them.
   InitGridsGlobal();
+  // The five fonts every item list and settings grid draws with.
+  InitGridFonts();
   RegisterGridCellClasses();
   RegisterKeyObjsRoutines();
   RegisterRowCallbacks();
@@ -306,6 +309,7 @@ void StopBuilder() {
   FreeTreeDefinitions();
   FreeControlServicesResources();
   FinalizeItemDialogs();
+  DoneGridFonts();
   FreeProjectItemTables();
   FinalizeGridsGlobal();
   DoneUZUD_181_Const();

@@ -208,12 +208,8 @@ void CreateLeftHelpPane(TFormMain* Form) {
     // Sizes before the start-up's end are the designer's: not kept.
     if (Form->StartupDone) StorePanelSize(Help, 42, false);
   };
-  auto* Split = new TSplitter(Form);
+  TSplitter* Split = CreateHelpProceduresSplitter(Pane, Help);
   Split->Name = "SplitterOverProcHelp";
-  Split->SetParent(Pane);
-  Split->SetAlign(alTop);
-  Split->SetTop(Help->Top() + Help->Height());
-  Split->SetHeight(5);
   Split->SetColor(clWhite);
   TPanel* Trees = NewPanel(Form, Pane, "PnlTreeHelpProc", alClient);
   Trees->SetColor(clWhite);
@@ -224,6 +220,14 @@ void CreateLeftHelpPane(TFormMain* Form) {
   TNotebook* TreePages = NewNotebook(Form, Trees, "NB_LeftPanelTree");
   LeftHelpPane.TreePages = TreePages;
   TNotebook* HelpPages = NewNotebook(Form, Help, "NB_LeftPanelHelp");
+  // The splitter beside the pane paints its bands by these heights.
+  ControlServices.HelpLayoutHeights =
+      [H = TWeak<TControl>(Help), T = TWeak<TControl>(Trees),
+       N = TWeak<TControl>(TreePages)](int32_t& Header, int32_t& Procedures, int32_t& Notebook) {
+        if (H) Header = H->Height();
+        if (T) Procedures = T->Height();
+        if (N) Notebook = N->Height();
+      };
   LeftHelpPane.HelpPages = HelpPages;
 
   // Each source page: the store's tabs (hidden until it has some) over

@@ -156,6 +156,8 @@ bool RefreshFileList(TFormMain& Form, TMainStream_Info& List, int32_t FirstRow,
   while (Row < T->RowCount()) {
     ProcessMessages();
     SetFileCheckGauge(Offset + Row, Total + T->RowCount() - 1);
+    // A wait box over the window shows the same on its bar.
+    WaitBoxSetProgress(Total + T->RowCount() - 1, Offset + Row);
     if (Counters) Counters->Position = Offset + Row;
     // Closing the window meanwhile cancels; the close follows the end.
     if (Form.CloseWanted) ProgressStatus = ProgressCancelled;
@@ -251,6 +253,7 @@ int32_t FindOutdatedFileRow(TFormMain& Form, TMainStream_Info& List, int32_t& St
     } else if (BoxOpen) {
       const Str Done(std::to_string(Row)), All(std::to_string(Count));
       WaitBoxSetStatus(&Done, &All, nullptr);
+      WaitBoxSetProgress(Count, Row);
     }
     if (Status == ProgressCancelled || (Gauge && ProgressStatus == ProgressCancelled) ||
         Form.CloseWanted) {

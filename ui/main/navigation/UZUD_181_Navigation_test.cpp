@@ -9,7 +9,7 @@
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
-#include "ui/controls/UZUD_181_Utils_testutil.h"
+#include "ui/controls/UZUD_181_UtilsTestUtil.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/help/UZUD_181_HelpPanels.h"
 #include "ui/main/navigation/UZUD_181_MainNavigation.h"

@@ -84,12 +84,8 @@ void TFormMain::ShowProceduresPanel(bool On) {
   if (On) {
     PnlLeftHelp->SetVisible(true);
     if (!SplitterLeftHelp) {
-      SplitterLeftHelp = new TSplitter(this);
+      SplitterLeftHelp = CreateMainLeftSplitter(this, PnlLeftHelp);
       SplitterLeftHelp->Name = "SplitterLeftHelp";
-      SplitterLeftHelp->SetAlign(alLeft);
-      SplitterLeftHelp->SetWidth(4);
-      SplitterLeftHelp->SetLeft(PnlLeftHelp->Left() + PnlLeftHelp->Width());
-      SplitterLeftHelp->SetParent(this);
     }
   } else {
     if (SplitterLeftHelp) {

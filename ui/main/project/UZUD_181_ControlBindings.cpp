@@ -320,6 +320,14 @@ void BindControlServicesToForm(TFormMain& Main) {
   S.PnlMain = &Main;
   S.PnlLeft = Main.PnlLeft;
   S.PnlLeftHelp = Main.PnlLeftHelp;
+  // The gradient ends at the tree splitter (TreeSplitMoved repaints).
+  S.MainSplitterHor = Main.SplitterTree;
+  // The main tool bars stand on the main background.
+  for (TToolBar* Bar : {Main.ToolBarMain, Main.ToolBar_Navigation})
+    if (Bar)
+      Bar->BackgroundPainter = [](HDC DC, const RECT& R, TControl* C) {
+        PaintMainBackground(DC, R, C);
+      };
   TakeDisplayColours();
   if (Main.OutlookMenu) InstallOutlookPainters(*Main.OutlookMenu);
   // The colour preferences reach the grids and painters at once; the

@@ -13,6 +13,7 @@
 #include "project/utils/UZUD_181_Utils_looks.h"
 #include "project/utils/UZUD_181_Utils_maps.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_Utils_painters.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -138,9 +139,12 @@ TTabControl* MakeLanguageTabs(TFormMain& F, const char* Name, const char* Page, 
   Status->SetParent(Tabs);
   Status->SetAlign(alBottom);
   Status->SetHeight(18);
-  Status->SetBevelOuter(bvLowered);
+  Status->SetBevelOuter(bvNone);
   Status->Alignment = taLeftJustify;
   Status->SetCaption(Str());
+  // The font indicator's caption on its band ("#": no charset to show).
+  Status->ShowCaption = false;
+  Status->OnPaint = [Status](TObject*) { PaintCharsetCaption(Status, Status->Canvas().Handle); };
   if (Grid) {
     Grid->SetParent(Tabs);
     Grid->SetAlign(alClient);
