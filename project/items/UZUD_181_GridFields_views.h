@@ -86,8 +86,8 @@ int32_t OrFieldExceptRow(const TMFldStream& RecordTable, const Str& FieldName, i
 bool SelectionHasIMINT256(const TMainStream_Info& Table, int32_t View);
 bool SelectionHasIMINT512(const TMainStream_Info& Table, int32_t View);
 bool SelectionHasState6(const TMainStream_Info& Table, int32_t View);
-// A selected row whose @FLD@State has a bit of Mask (Part 2.125's test
-// of bit 1 is Mask 1).
+// A selected row whose @FLD@State has a bit of Mask (the test of bit 1
+// is Mask 1).
 bool SelectionHasState(const TMainStream_Info& Table, int32_t View, uint32_t Mask);
 bool SelectionNotAllState7(const TMainStream_Info& Table, int32_t View);
 // Whether a selected data row is among the rows that the integer search of

@@ -394,7 +394,7 @@ void CopyTableTexts(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& 
 }
 
 // A row's text field follows its neutral project text when they differ
-// (Part 2.123's refresh of a row's linked field, against one index of the
+// (the refresh of a row's linked field, against one index of the
 // project texts for all rows).
 void RefreshRows(const std::vector<TSlotRow>& Rows) {
   if (Rows.empty()) return;
