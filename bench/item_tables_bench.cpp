@@ -1,10 +1,8 @@
 // Item tables at 50,000 and 200,000 rows of the files layout: rebuilding
-// view 0 under the folder, bitness and group filters, scanning every
-// selected row, and deleting a twentieth of the files in one bulk change
-// with two shortcuts each marked and unlinked after it. Beside them the
-// standard containers build the same folder maps. Every step should grow
-// linearly: four times the rows, under five times the time; a rebuild of
-// 200,000 rows should stay under 100 ms.
+// view 0 under the folder, bitness and group filters and scanning every
+// selected row. Beside them the standard containers build the same folder
+// maps. Every step should grow linearly: four times the rows, under five
+// times the time; a rebuild of 200,000 rows should stay under 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <strings.h>
@@ -31,12 +29,6 @@ const TColumnField kFields[] = {
     {ftInteger, 0, "@FLD@3264", nullptr},
 };
 const ColumnDefinitionTable kFilesDef = {15, 0, kFields, nullptr, nullptr, nullptr, nullptr};
-
-const TColumnField kLinkFields[] = {
-    {ftBoolean, 0, "BASE", nullptr},           {ftString, 0, "@FLD@Caption", nullptr},
-    {ftInteger, 0, "@FLD@FileLinkId", nullptr}, {ftString, 0, "@FLD@LinkLinked", nullptr},
-};
-const ColumnDefinitionTable kLinksDef = {4, 0, kLinkFields, nullptr, nullptr, nullptr, nullptr};
 
 constexpr int kFolders = 100;
 
@@ -144,54 +136,6 @@ void BM_ScanSelectedRows(benchmark::State& state) {
   }
 }
 
-// The files list's handlers as the builder installs them: the per-row
-// handler marks a file about to go, the list handler unlinks its shortcuts
-// after the bulk change.
-struct THandlers {
-  TMainStream_Info* Files;
-  TMainStream_Info* Links;
-  void Row(TMMemStream*, uint32_t Flags, int32_t, int32_t R, intptr_t) {
-    if (!(Flags & scMerged) && (Flags & scDeleteQuery)) MarkTableId(*Files, 1, R);
-  }
-  void List(TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
-    if ((Flags & scDeleted) && HasMarkedIds(*Files, 1))
-      ApplyMarkedIdsToLinkedRows(*Files, 1, *Links, 1, 0);
-  }
-};
-
-// n files; the last n/20 are deleted, each with two shortcuts.
-void BM_DeleteFilesUnlinkShortcuts(benchmark::State& state) {
-  const int64_t n = state.range(0), gone = n / 20;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto files = std::make_unique<TFiles>(n);
-    TMainStream_Info links;
-    CreateItemTable(links, kLinksDef, nullptr, citNoModifiedMark);
-    links.IdSlots[1].IdField = Str("@FLD@FileLinkId");
-    links.Stream->SetGrowBytes(1 << 20);
-    Str caption("shortcut");
-    for (int64_t i = 0; i < 2 * gone; ++i) {
-      int32_t r = links.Stream->AppendRecord(nullptr);
-      links.Stream->SetString(1, r, caption);
-      links.Stream->SetInteger(2, r, int32_t(n - gone + 1 + i / 2));
-    }
-    THandlers h{&files->T, &links};
-    SetListener0(files->T, StreamMethod<&THandlers::Row>(&h));
-    SetItemTableChangeHandler(files->T, StreamMethod<&THandlers::List>(&h).Code, &h);
-    state.ResumeTiming();
-
-    BeginTableUpdate(files->T);
-    for (int64_t r = n - 1; r >= n - gone; --r) files->T.Stream->DeleteRow(int32_t(r));
-    EndTableUpdate(files->T);
-
-    state.PauseTiming();
-    if (links.Stream->FindInteger(2, int32_t(n)) >= 0) state.SkipWithError("a shortcut kept its id");
-    FreeItemTable(links);
-    files.reset();
-    state.ResumeTiming();
-  }
-}
-
 } // namespace
 
 BENCHMARK(BM_RebuildFolderFilter)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
@@ -199,10 +143,5 @@ BENCHMARK(BM_StdFolderMaps)->Arg(50000)->Arg(200000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_RebuildMaskFilter)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildGroupFilter)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanSelectedRows)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteFilesUnlinkShortcuts)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -70,7 +70,7 @@ int main() {
   auto* Host = PanelTest::AddHostPanel(Form, 450, 0, 440, 540);
   PanelTest::CreateTablesWithFilesGrid(Grid);
   T = PanelTest::BindFilesTable(Grid);
-  SetItemTableChangeHandler(*T, ListHandler, nullptr);
+  AddTableListener(*T, TStreamMethod{ListHandler, nullptr});
   {
     TMFldStream& L = *Info_ProjectLangs.Stream;
     const int32_t R = L.AppendRecord(nullptr);

@@ -84,7 +84,7 @@ int main() {
   SetGridColumnCount(*Grid, 0);
   SetupGridColumns(*T);
   SetGridRowOptions(Grid);
-  SetItemTableChangeHandler(*T, ListHandler, nullptr);
+  AddTableListener(*T, TStreamMethod{ListHandler, nullptr});
   {
     TMFldStream& L = *Info_ProjectLangs.Stream;
     const int32_t R = L.AppendRecord(nullptr);

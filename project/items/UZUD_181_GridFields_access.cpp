@@ -218,10 +218,6 @@ void SetGridField(TGridPort* Grid, const Str& FieldName, int32_t GridRow, const 
   if (TMainStream_Info* t = GetGridTable(Grid)) SetTableFieldAtGridRow(*t, FieldName, GridRow, Text);
 }
 
-void SetGridCurrentField(TGridPort* Grid, const Str& FieldName, const Str& Text) {
-  if (TMainStream_Info* t = GetGridTable(Grid)) SetCurrentField(*t, FieldName, Text);
-}
-
 int32_t GetCurrentFieldInt(const TMainStream_Info& Table, const Str& FieldName) {
   TMFldStream* t = StreamOf(Table);
   return t ? t->GetIntegerByName(FieldName, CurrentRowOf(Table)) : 0;

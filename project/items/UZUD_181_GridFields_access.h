@@ -42,7 +42,6 @@ void SetTableFieldAtGridRow(TMainStream_Info& Table, const Str& FieldName, int32
                             const Str& Text);
 void SetCurrentField(TMainStream_Info& Table, const Str& FieldName, const Str& Text);
 void SetGridField(TGridPort* Grid, const Str& FieldName, int32_t GridRow, const Str& Text);
-void SetGridCurrentField(TGridPort* Grid, const Str& FieldName, const Str& Text);
 int32_t GetCurrentFieldInt(const TMainStream_Info& Table, const Str& FieldName);
 void SetGridFieldInt(TGridPort* Grid, const Str& FieldName, int32_t GridRow, int32_t Value);
 int32_t FindTableRow(TMainStream_Info& Table, int32_t FieldIndex, const Str& Text);

@@ -42,7 +42,7 @@ TEST(ItemTableAccess, RowsThroughTheGrid) {
   EXPECT_EQ(text, Str("b"));
   GetTableFieldAtGridRow(fx.Files, Str("@FLD@FileOut"), 3, text);
   EXPECT_EQ(text, Str("c"));
-  SetGridCurrentField(&fx.Grid, Str("@FLD@FileDir"), Str("App"));
+  SetCurrentField(fx.Files, Str("@FLD@FileDir"), Str("App"));
   GetTableField(fx.Files, Str("@FLD@FileDir"), 1, text);
   EXPECT_EQ(text, Str("App"));
   SetGridFieldInt(&fx.Grid, Str("@FLD@FileSize"), 2, 77);

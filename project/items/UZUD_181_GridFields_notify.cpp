@@ -7,6 +7,9 @@ using namespace gridfields;
 
 namespace {
 
+// The owner's question about a linked row (its name text in, an answer
+// code out).
+using TQuestionProc = std::function<int32_t(const Str& Name)>;
 
 // The answer state of one walk that deletes or unlinks linked rows.
 struct TUnlinkState {
@@ -64,15 +67,6 @@ void EndLinkedTablesUpdate(TMainStream_Info& FolderTable) {
     if (l.Table) EndTableUpdate(*l.Table);
 }
 
-void SetItemTableChangeHandler(TMainStream_Info& Table, TStreamHandlerProc Handler, void* Owner) {
-  if (!Table.Stream) return;
-  TStreamMethod m{Handler, Owner};
-  if (Table.Stream->ListenerCount() >= 4)
-    Table.Stream->SetListener(2, m);
-  else
-    AddTableListener(Table, m);
-}
-
 void SetItemTableViewHandler(TMainStream_Info& Table, TStreamHandlerProc Handler, void* Owner) {
   SetListener0(Table, TStreamMethod{Handler, Owner});
 }
@@ -115,32 +109,6 @@ void ApplyToLinkedRows(TMainStream_Info& Table, int32_t Slot, int32_t Id, uint32
                    });
 }
 
-void ApplyMarkedIdsToLinkedRows(TMainStream_Info& Source, int32_t SourceSlot,
-                                TMainStream_Info& Table, int32_t Slot, uint32_t Flags) {
-  TLinkId_Info* src = IdSlot(Source, SourceSlot);
-  if (!src || RangeSetCount(src->MarkedIds[0]) == 0 || !IsIdSlotActive(Table, Slot)) return;
-  const TRangeSet marked = src->MarkedIds[0];
-  TUnlinkState state;
-  state.Question = QuestionOf(Flags);
-  SuspendIdSlot(Table, Slot);
-  try {
-    // One pass over the dependent rows instead of one per marked id.
-    ForEachRowWithId(Table, Slot, -1, 0, nullptr,
-                     [&](TMainStream_Info& T, int32_t F, int32_t Row, void*, int32_t Found) {
-                       TRangeFind where;
-                       FindRange(marked, Found, where);
-                       return where.Range ? UnlinkOrDelete(T, F, Row, state) : true;
-                     });
-  } catch (...) {
-    ResumeIdSlot(Table, Slot);
-    throw;
-  }
-  ResumeIdSlot(Table, Slot);
-  DeleteMarkedIdTexts(Source, SourceSlot);
-  ResetMarkSet(src->MarkedIds[0]);
-  ResetMarkSet(src->MarkedRows[0]);
-}
-
 void SetLinkedPathForId(TMainStream_Info& Table, const Str& Path, int32_t Id, const Str& IdField) {
   const int32_t f = FieldIndex(Table, IdField);
   const int32_t p = FieldIndex(Table, kLinkLinked());
@@ -157,81 +125,6 @@ void SetLinkedGroupsForId(TMainStream_Info& Table, const Str& Groups, int32_t Id
   TMFldStream& t = *Table.Stream;
   for (int32_t r = 0; r < t.RowCount(); ++r)
     if (t.GetInteger(f, r) == Id) ProjectHost.SetItemGroups(&t, r, Groups);
-}
-
-bool DeleteOrUnlinkRowsForId(TMainStream_Info& Table, int32_t Id, const Str& IdField,
-                             const Str& NameField, const TQuestionProc& Question,
-                             TLinkedDeleteQuestion& State, bool CanVeto) {
-  const int32_t f = FieldIndex(Table, IdField);
-  if (f < 0) return true;
-  TMFldStream& t = *Table.Stream;
-  const int32_t nf = FieldIndex(Table, NameField);
-  TSearchLocator loc;
-  int32_t row = -1;
-  while (t.FindIntegerFrom(f, row, &loc, Id)) {
-    if (State.Asking && State.LastAnswer != qaYesToAll && State.LastAnswer != qaNoToAll) {
-      if (Table.Grid) Table.Grid->SetCurrentCell(Table.Grid->Col(), row + Table.HeaderRows);
-      // Without a question there is no answer, and no row goes without one.
-      State.LastAnswer = Question ? Question(nf >= 0 ? t.GetString(nf, row) : Str()) : qaNoToAll;
-    }
-    if (State.LastAnswer == qaCancel) {
-      State.Cancelled = true;
-      break;
-    }
-    if (State.LastAnswer == qaNoToAll) break;
-    if (State.LastAnswer == qaYes || State.LastAnswer == qaYesToAll) {
-      if (t.DeleteRow(row)) {
-        loc.Row = row; // the next row now stands here
-        loc.Left = -1;
-      }
-    }
-  }
-  // A cancelled walk leaves the rest linked only when the deletion that
-  // started it is vetoed; otherwise they would name a file that is gone.
-  if (!(State.Cancelled && CanVeto)) {
-    TSearchLocator rest;
-    while (t.FindIntegerFrom(f, row, &rest, Id)) t.SetInteger(f, row, 0);
-  }
-  return !State.Cancelled;
-}
-
-namespace {
-
-bool SyncDependents(TMFldStream& Files, uint32_t Flags, int32_t Row, TMainStream_Info& Dependents,
-                    const Str& IdField, const Str& NameField, const TQuestionProc& Question,
-                    bool* Veto) {
-  if (!(Flags & (scModified | scDeleteQuery)) || !Files.IsValidRow(Row)) return true;
-  const int32_t id = Files.GetIntegerByName(IdField, Row);
-  if (id == 0) return true;
-  if (Flags & scModified) {
-    SetLinkedPathForId(Dependents, Files.GetStringByName(kFullOutPath(), Row), id,
-                       IdField);
-    if (ProjectHost.GetItemGroups) {
-      Str groups;
-      ProjectHost.GetItemGroups(&Files, Row, groups);
-      SetLinkedGroupsForId(Dependents, groups, id, IdField);
-    }
-  }
-  if (!(Flags & scDeleteQuery)) return true;
-  TLinkedDeleteQuestion state; // asking, answer preset to yes
-  bool ok = DeleteOrUnlinkRowsForId(Dependents, id, IdField, NameField, Question, state,
-                                    Veto != nullptr);
-  if (!ok && Veto) *Veto = false;
-  return ok;
-}
-
-} // namespace
-
-bool SyncLinksOfFile(TMFldStream& Files, uint32_t Flags, int32_t Row, TMainStream_Info& Links,
-                     bool* Veto) {
-  return SyncDependents(Files, Flags, Row, Links, kFileLinkId(), kCaption(),
-                        ProjectHost.ConfirmShortcutDelete, Veto);
-}
-
-bool SyncExecutionsOfFile(TMFldStream& Files, uint32_t Flags, int32_t Row,
-                          TMainStream_Info& Executions, bool* Veto) {
-  return SyncDependents(Files, Flags, Row, Executions, kFileExecId(),
-                        kLinkLinked(), ProjectHost.ConfirmExecutionDelete, Veto);
 }
 
 TUpdateScope::TUpdateScope(TMainStream_Info& T) : Table(T) {

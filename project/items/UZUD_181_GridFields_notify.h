@@ -4,7 +4,8 @@
 // records marks in the id slots), the project-modified hook, the list's own
 // handler and the grid handler. Bulk changes suspend all but the first and
 // deliver one merged notification at the end. The walks here keep rows of
-// other tables (shortcuts, executions) consistent with the files they name.
+// other tables (shortcuts, executions, the cabinets' files and groups)
+// consistent with the rows they name.
 #include <cstdint>
 #include <functional>
 
@@ -34,9 +35,8 @@ inline void SetListenersUpdating(TMainStream_Info& Table, bool On) {
     EndTableUpdate(Table);
 }
 
-// The list's own handler (listener 2): replaces the one installed, or is
-// put before the grid handler. The view handler is listener 0.
-void SetItemTableChangeHandler(TMainStream_Info& Table, TStreamHandlerProc Handler, void* Owner);
+// The list's view handler: listener 0 (the per-row handler). The list's
+// own handlers join before the grid handler (AddTableListener).
 void SetItemTableViewHandler(TMainStream_Info& Table, TStreamHandlerProc Handler, void* Owner);
 
 // Called for each row whose id matches; false stops the walk.
@@ -55,40 +55,7 @@ constexpr uint32_t alrAskExecution = 0x2;
 // yes answer; without a question only unlinked. Yes to all and no to all
 // hold for the rest of the walk.
 void ApplyToLinkedRows(TMainStream_Info& Table, int32_t Slot, int32_t Id, uint32_t Flags);
-// The same for every id marked for deletion in Source's slot, in one walk
-// over Table (the list handler's step after a bulk delete): the slot of
-// Table is suspended meanwhile, the texts of the marked ids are deleted
-// and the marks cleared.
-void ApplyMarkedIdsToLinkedRows(TMainStream_Info& Source, int32_t SourceSlot,
-                                TMainStream_Info& Table, int32_t Slot, uint32_t Flags);
 
 void SetLinkedPathForId(TMainStream_Info& Table, const Str& Path, int32_t Id, const Str& IdField);
 void SetLinkedGroupsForId(TMainStream_Info& Table, const Str& Groups, int32_t Id,
                           const Str& IdField);
-
-// Answer state shared by the rows of one file (and of several files when
-// the caller keeps it): whether to ask, the last answer (11 to start), and
-// whether the deletion that started the walk can still be vetoed.
-struct TLinkedDeleteQuestion {
-  bool Asking = true;
-  int32_t LastAnswer = qaYes;
-  bool Cancelled = false;
-};
-using TQuestionProc = std::function<int32_t(const Str& Name)>;
-// Deletes or unlinks the rows whose IdField equals Id, asking Question per
-// row until yes to all or no to all. On cancel: false; the remaining rows
-// keep their id when CanVeto (the caller vetoes the deletion), else they
-// are unlinked. Without a question no row is deleted, only unlinked.
-bool DeleteOrUnlinkRowsForId(TMainStream_Info& Table, int32_t Id, const Str& IdField,
-                             const Str& NameField, const TQuestionProc& Question,
-                             TLinkedDeleteQuestion& State, bool CanVeto);
-
-// Per-file upkeep of the shortcuts and executions that point at a file
-// row: on 512 the file's full output path and groups go to them; on 16
-// (the file is about to go) they are deleted or unlinked after a question.
-// Veto is the delete query's answer: a cancelled question clears it, so
-// that the file and its links stay as they are.
-bool SyncLinksOfFile(TMFldStream& Files, uint32_t Flags, int32_t Row, TMainStream_Info& Links,
-                     bool* Veto = nullptr);
-bool SyncExecutionsOfFile(TMFldStream& Files, uint32_t Flags, int32_t Row,
-                          TMainStream_Info& Executions, bool* Veto = nullptr);

@@ -103,21 +103,16 @@ TEST(ItemTableListeners, OrderAndMergedDelivery) {
 TEST(ItemTableListeners, HandlersOfTheList) {
   TListenersFixture f;
   TLog other;
-  TLogListener view{&other, 7}, list{&other, 8}, list2{&other, 9};
+  TLogListener view{&other, 7};
   SetItemTableViewHandler(f.Files, StreamMethod<&TLogListener::Changed>(&view).Code, &view);
-  SetItemTableChangeHandler(f.Files, StreamMethod<&TLogListener::Changed>(&list).Code, &list);
-  EXPECT_EQ(f.T().ListenerCount(), 4); // the list handler replaced, not added
+  ASSERT_EQ(f.T().ListenerCount(), 4); // listener 0 replaced, not added
+  EXPECT_EQ(f.T().Listener(0)->Method.Object, &view);
+  // The view handler is the one a bulk change leaves live.
   SetListenersUpdating(f.Files, true);
   f.T().AppendRecord(nullptr);
+  EXPECT_EQ(other.Calls, (std::vector<TCall>{{7, scInserted, 0}}));
   SetListenersUpdating(f.Files, false);
-  EXPECT_EQ(other.Calls, (std::vector<TCall>{{7, scInserted, 0}, {8, M | scInserted, 0}}));
-
-  TMainStream_Info bare;
-  CreateItemTable(bare, kLinksDef, nullptr, 0);
-  SetItemTableChangeHandler(bare, StreamMethod<&TLogListener::Changed>(&list2).Code, &list2);
-  ASSERT_EQ(bare.Stream->ListenerCount(), 4);
-  EXPECT_EQ(bare.Stream->Listener(2)->Method.Object, &list2); // before the grid handler
-  FreeItemTable(bare);
+  EXPECT_EQ(f.Log.Calls.back(), (TCall{3, 0, 2}));
 }
 
 namespace {
@@ -166,66 +161,14 @@ struct TLinkedFixture : TFilesFixture {
     }
     return s;
   }
-
-  // The files list's per-row handler: a file about to go takes its
-  // shortcuts along, or stays when the question was cancelled.
-  void RowChanged(TMMemStream*, uint32_t Flags, int32_t, int32_t Row, intptr_t Extra) {
-    if (Flags & scMerged) return;
-    if (Flags & scDeleteQuery)
-      SyncLinksOfFile(T(), scDeleteQuery, Row, Links, reinterpret_cast<bool*>(Extra));
-  }
 };
 
 } // namespace
 
-TEST(LinkedRows, DeletingAFileAsksPerShortcut) {
-  struct TCase {
-    std::vector<int32_t> Answers;
-    bool FileGone;
-    const char* Shortcuts;
-    size_t Questions;
-  };
-  const TCase cases[] = {
-      {{qaYes, qaYes, qaYes}, true, "t1:6", 3},
-      {{qaYesToAll}, true, "t1:6", 1},
-      {{qaYes, qaNoToAll}, true, "s2:0 t1:6 s3:0", 2},
-      {{qaNoToAll}, true, "s1:0 s2:0 t1:6 s3:0", 1},
-      // Cancel vetoes the file's deletion: file and remaining links stay.
-      {{qaCancel}, false, "s1:5 s2:5 t1:6 s3:5", 1},
-      {{qaYes, qaCancel}, false, "s2:5 t1:6 s3:5", 2},
-  };
-  for (const TCase& c : cases) {
-    TLinkedFixture f;
-    SetListener0(f.Files, StreamMethod<&TLinkedFixture::RowChanged>(&f));
-    f.Answers = c.Answers;
-    EXPECT_EQ(f.T().DeleteRow(0), c.FileGone) << c.Shortcuts;
-    EXPECT_EQ(f.Shortcuts(), c.Shortcuts);
-    EXPECT_EQ(f.Asked.size(), c.Questions) << c.Shortcuts;
-    EXPECT_EQ(f.Asked.front(), "s1");
-  }
-}
-
-TEST(LinkedRows, CancelWithoutVetoUnlinksTheRest) {
-  TFakeGrid grid; // each question first makes its shortcut the current row
+TEST(LinkedRows, LinkedRowsTakePathAndGroups) {
   TLinkedFixture f;
-  grid.CurRow = 9;
-  f.Links.Grid = &grid;
-  f.Links.HeaderRows = 1;
-  f.Answers = {qaYes, qaCancel};
-  EXPECT_FALSE(SyncLinksOfFile(f.T(), scDeleteQuery, 0, f.Links));
-  EXPECT_EQ(f.Shortcuts(), "s2:0 t1:6 s3:0");
-  EXPECT_EQ(grid.CurRow, 1);
-  // No question at all: nothing is deleted without an answer.
-  TLinkedFixture g;
-  ProjectHost.ConfirmShortcutDelete = nullptr;
-  EXPECT_TRUE(SyncLinksOfFile(g.T(), scDeleteQuery, 0, g.Links));
-  EXPECT_EQ(g.Shortcuts(), "s1:0 s2:0 t1:6 s3:0");
-}
-
-TEST(LinkedRows, ChangedFilePushesPathAndGroups) {
-  TLinkedFixture f;
-  ProjectHost.SetItemGroups(&f.T(), 0, Str("Extras"));
-  EXPECT_TRUE(SyncLinksOfFile(f.T(), scModified, 0, f.Links));
+  SetLinkedPathForId(f.Links, Str("App\\a.exe"), 5, Str("@FLD@FileLinkId"));
+  SetLinkedGroupsForId(f.Links, Str("Extras"), 5, Str("@FLD@FileLinkId"));
   Str groups;
   for (int32_t r = 0; r < 4; ++r) {
     bool linked = r != 2;
@@ -234,13 +177,11 @@ TEST(LinkedRows, ChangedFilePushesPathAndGroups) {
     ProjectHost.GetItemGroups(f.Links.Stream.get(), r, groups);
     EXPECT_EQ(groups, linked ? Str("Extras") : Str());
   }
+  // An unknown id field changes nothing.
+  SetLinkedGroupsForId(f.Links, Str("Other"), 6, Str("@FLD@NoSuchId"));
+  ProjectHost.GetItemGroups(f.Links.Stream.get(), 2, groups);
+  EXPECT_EQ(groups, Str());
   EXPECT_TRUE(f.Asked.empty());
-  // Executions follow their file by the execution id.
-  f.T().SetInteger(f.F("@FLD@FileExecId"), 0, 6);
-  f.Links.Stream->SetIntegerByName(Str("@FLD@FileExecId"), 2, 6);
-  f.Answers = {qaYesToAll};
-  EXPECT_TRUE(SyncExecutionsOfFile(f.T(), scDeleteQuery, 0, f.Links));
-  EXPECT_EQ(f.Shortcuts(), "s1:5 s2:5 s3:5");
 }
 
 TEST(LinkedRows, WalksVisitEveryMatchingRow) {
@@ -277,17 +218,30 @@ TEST(LinkedRows, WalksVisitEveryMatchingRow) {
   EXPECT_EQ(g.Asked, std::vector<std::string>{"t1"});
 }
 
-TEST(LinkedRows, BulkDeleteOfFilesFollowedByTheirShortcuts) {
-  // The builder's protocol: the per-row handler marks the files about to
-  // go; after the bulk change the list handler deletes or unlinks their
-  // shortcuts in one walk, one question per shortcut until an answer to all.
+TEST(LinkedRows, BulkDeleteOfFilesUnlinksTheirShortcuts) {
+  // The list handler protocol (as the additional cabinets' handler runs
+  // it): the per-row handler marks the rows about to go; after the bulk
+  // change the list handler, with the dependent slot suspended, applies
+  // every marked id to the dependent rows, here without a question (they
+  // are unlinked), and clears the marks.
   struct TProtocol : TLinkedFixture {
     void RowChanged(TMMemStream*, uint32_t Flags, int32_t, int32_t Row, intptr_t) {
       if (!(Flags & scMerged) && (Flags & scDeleteQuery)) MarkTableId(Files, 1, Row);
     }
     void ListChanged(TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
-      if ((Flags & scDeleted) && HasMarkedIds(Files, 1))
-        ApplyMarkedIdsToLinkedRows(Files, 1, Links, 1, alrAskShortcut);
+      if (!(Flags & scDeleted) || !HasMarkedIds(Files, 1) || !IsIdSlotActive(Links, 1)) return;
+      SuspendIdSlot(Links, 1);
+      BeginTableUpdate(Links);
+      ForEachMarkedId(
+          Files, 1,
+          [this](int32_t Id, void*) {
+            ApplyToLinkedRows(Links, 1, Id, 0);
+            return true;
+          },
+          0, nullptr);
+      EndTableUpdate(Links);
+      ResumeIdSlot(Links, 1);
+      ClearTableIdMarks(Files);
     }
   } f;
   int32_t c = f.Add("c.exe");
@@ -296,24 +250,23 @@ TEST(LinkedRows, BulkDeleteOfFilesFollowedByTheirShortcuts) {
   f.Links.Stream->SetStringByName(Str("@FLD@Caption"), r, Str("u1"));
   f.Links.Stream->SetIntegerByName(Str("@FLD@FileLinkId"), r, 7);
   SetListener0(f.Files, StreamMethod<&TProtocol::RowChanged>(&f));
-  SetItemTableChangeHandler(f.Files, StreamMethod<&TProtocol::ListChanged>(&f).Code, &f);
+  AddTableListener(f.Files, StreamMethod<&TProtocol::ListChanged>(&f));
   // The dependent table's own per-row handler would mark its rows; the
   // walk suspends that slot meanwhile.
   struct TProbe {
     TMainStream_Info* Links;
     int32_t Seen = -1;
     void Changed(TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
-      if (Flags & scDeleteQuery) Seen = Links->IdSlots[1].Suspended;
+      if (Flags & scModified) Seen = Links->IdSlots[1].Suspended;
     }
   } probe{&f.Links};
   SetListener0(f.Links, StreamMethod<&TProbe::Changed>(&probe));
-  f.Answers = {qaYes, qaYesToAll};
   BeginTableUpdate(f.Files);
   for (int32_t row = f.T().RowCount() - 1; row >= 0; --row) f.T().DeleteRow(row);
   EXPECT_EQ(f.Shortcuts(), "s1:5 s2:5 t1:6 s3:5 u1:7"); // nothing before the end
   EndTableUpdate(f.Files);
-  EXPECT_EQ(f.Shortcuts(), "");
-  EXPECT_EQ(f.Asked, (std::vector<std::string>{"s1", "s2"}));
+  EXPECT_EQ(f.Shortcuts(), "s1:0 s2:0 t1:0 s3:0 u1:0");
+  EXPECT_TRUE(f.Asked.empty());
   EXPECT_EQ(probe.Seen, 1);
   EXPECT_EQ(f.Links.IdSlots[1].Suspended, 0);
   EXPECT_FALSE(HasMarkedIds(f.Files, 1));

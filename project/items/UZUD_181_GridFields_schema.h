@@ -36,9 +36,6 @@ void EndEditTable(bool ZeroRoutines);
 int32_t InsertEditRows(TMainStream_Info& Target, int32_t At);
 // The named cell of edit row 0 into Row (same type required).
 bool CopyFromEditTable(TMainStream_Info& Table, const Str& FieldName, int32_t Row);
-inline bool CopyFieldFromEditTable(TMainStream_Info& Table, const Str& FieldName, int32_t Row) {
-  return CopyFromEditTable(Table, FieldName, Row);
-}
 
 // ---- Snapshots ----
 // Copies of a table's records (and of its folder table's, for the four

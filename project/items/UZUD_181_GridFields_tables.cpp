@@ -230,10 +230,6 @@ std::unique_ptr<TMFldStream> NewNameStream(std::initializer_list<const char*> Na
 }
 } // namespace
 
-std::unique_ptr<TMFldStream> CreateOneFieldStream() {
-  return NewNameStream({"Name"});
-}
-
 std::unique_ptr<TMFldStream> CreateThreeFieldStream() {
   return NewNameStream({"Name", "Value", "Desc"});
 }
@@ -347,10 +343,6 @@ int32_t NewTableId(TMainStream_Info& Table, int32_t Slot) {
 void RaiseTableIdCounter(TMainStream_Info& Table, int32_t Slot, int32_t Id) {
   TLinkId_Info* s = IdSlot(Table, Slot);
   if (s && s->NextId < Id) s->NextId = Id;
-}
-
-void ObserveRowId(TMainStream_Info& Table, int32_t Slot, int32_t Row) {
-  RaiseTableIdCounter(Table, Slot, GetRowId(Table, Slot, Row));
 }
 
 void ObserveAllRowIds(TMainStream_Info& Table) {
@@ -493,11 +485,6 @@ void ResetTableIdMarks(TMainStream_Info& Table) {
 bool HasMarkedIds(const TMainStream_Info& Table, int32_t Slot) {
   const TLinkId_Info* s = IdSlot(Table, Slot);
   return s && RangeSetCount(s->MarkedIds[0]) > 0;
-}
-
-bool HasChangedIds(const TMainStream_Info& Table, int32_t Slot) {
-  const TLinkId_Info* s = IdSlot(Table, Slot);
-  return s && RangeSetCount(s->MarkedIds[1]) > 0;
 }
 
 void ForEachMarkedId(TMainStream_Info& Table, int32_t Slot, const TMarkedIdProc& Callback,

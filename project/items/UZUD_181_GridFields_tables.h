@@ -243,9 +243,8 @@ extern TGridPort* UserVariablesGrids[9];
 extern const ColumnDefinitionTable* UserVariablesDefinitions[9];
 void CreateUserVariablesPool(TUserVariablesPool& Pool, bool BindGrids);
 void FreeUserVariablesPool(TUserVariablesPool& Pool);
-// One string field Name / the string fields Name, Value, Desc; sorted by
-// field 0, growing 1024 records at a time.
-std::unique_ptr<TMFldStream> CreateOneFieldStream();
+// The string fields Name, Value, Desc; sorted by field 0, growing 1024
+// records at a time.
 std::unique_ptr<TMFldStream> CreateThreeFieldStream();
 
 // Listener 0 (the list's per-row handler) becomes Method.
@@ -282,7 +281,6 @@ const TLinkId_Info* IdSlot(const TMainStream_Info& Table, int32_t Slot);
 // Raises EIntOverflow instead of giving out an id that cannot be marked.
 int32_t NewTableId(TMainStream_Info& Table, int32_t Slot);
 void RaiseTableIdCounter(TMainStream_Info& Table, int32_t Slot, int32_t Id);
-void ObserveRowId(TMainStream_Info& Table, int32_t Slot, int32_t Row);
 void ObserveAllRowIds(TMainStream_Info& Table);
 int32_t GetRowId(const TMainStream_Info& Table, int32_t Slot, int32_t Row);
 int32_t FindRecordById(const TMainStream_Info& Table, int32_t Slot, int32_t Id);
@@ -300,20 +298,6 @@ void GetRowTextKey(TMainStream_Info& Table, int32_t Slot, int32_t Row, Str& Key)
 void GetSlotSection(const TMainStream_Info& Table, int32_t Slot, Str& Section);
 void GetSlotTextField(const TMainStream_Info& Table, int32_t Slot, Str& Name);
 
-// Names under which the other layers call them.
-inline int32_t GetRowSlotId(const TMainStream_Info& Table, int32_t Slot, int32_t Row) {
-  return GetRowId(Table, Slot, Row);
-}
-inline void SetRowSlotId(TMainStream_Info& Table, int32_t Slot, int32_t Row, int32_t Id) {
-  SetRowId(Table, Slot, Row, Id);
-}
-inline int32_t FindRowBySlotId(const TMainStream_Info& Table, int32_t Slot, int32_t Id) {
-  return FindRecordById(Table, Slot, Id);
-}
-inline int32_t FindRowById(const TMainStream_Info& Table, int32_t Slot, int32_t Row) {
-  return GetRowId(Table, Slot, Row);
-}
-
 // ---- Marks (kind 0 deletion, kind 1 change) ----
 
 // Slot -1: every slot.
@@ -323,7 +307,6 @@ void ClearTableIdMarks(TMainStream_Info& Table);
 void ClearTableChangeMarks(TMainStream_Info& Table);
 void ResetTableIdMarks(TMainStream_Info& Table);
 bool HasMarkedIds(const TMainStream_Info& Table, int32_t Slot);
-bool HasChangedIds(const TMainStream_Info& Table, int32_t Slot);
 // Walks the marked ids (Flags bit 0: the marked rows) from first to last,
 // or with bit 31 from last to first; a false answer ends the walk.
 using TMarkedIdProc = std::function<bool(int32_t Id, void* Data)>;
@@ -353,8 +336,6 @@ void GetRowLinkedTextIn(const Str& Source, TMainStream_Info& Table, int32_t Slot
 // row gets its id now.
 void SetRowLinkedText(TMainStream_Info& Table, int32_t Slot, int32_t Row, const Str& Text,
                       const Str& Language);
-// The text field takes the neutral project text when they differ.
-void RefreshRowLinkedField(TMainStream_Info& Table, int32_t Slot, int32_t Row);
 // «^Section^Key» in the current delimiters, or the row's own text.
 void GetRowTextReference(TMainStream_Info& Table, int32_t Slot, int32_t Row, Str& Ref);
 // ^Section^Key; false (and the row's own text) when there is no reference.

@@ -87,7 +87,6 @@ TEST(ItemTables, TablesListAndPools) {
   EXPECT_TRUE(names->Sorted());
   EXPECT_EQ(names->GetString(0, 0), Str("a"));
   EXPECT_EQ(names->GetString(0, 2), Str("C"));
-  EXPECT_EQ(CreateOneFieldStream()->FieldCount(), 1);
 }
 
 TEST(ItemTables, FieldColumnsAndPrefixes) {
@@ -256,7 +255,7 @@ TEST(ItemTables, MarksOfBothKinds) {
   EXPECT_EQ(Ranges(s1->MarkedIds[0]), (std::vector<std::pair<int32_t, int32_t>>{{10, 11}, {13, 13}}));
   EXPECT_EQ(Ranges(s1->MarkedRows[0]), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {3, 3}}));
   EXPECT_FALSE(HasMarkedIds(fx.Files, 4));
-  EXPECT_TRUE(HasChangedIds(fx.Files, 4));
+  EXPECT_FALSE(Ranges(fx.Files.IdSlots[4].MarkedIds[1]).empty());
   EXPECT_EQ(Ranges(fx.Files.IdSlots[5].MarkedIds[0]), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
   EXPECT_EQ(Ranges(fx.Files.IdSlots[5].MarkedRows[0]), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
 
@@ -291,9 +290,9 @@ TEST(ItemTables, MarksOfBothKinds) {
 
   ClearTableIdMarks(fx.Files);
   EXPECT_FALSE(HasMarkedIds(fx.Files, 1));
-  EXPECT_TRUE(HasChangedIds(fx.Files, 1));
+  EXPECT_FALSE(Ranges(fx.Files.IdSlots[1].MarkedIds[1]).empty());
   ResetTableIdMarks(fx.Files);
-  EXPECT_FALSE(HasChangedIds(fx.Files, 1));
+  EXPECT_TRUE(Ranges(fx.Files.IdSlots[1].MarkedIds[1]).empty());
 }
 
 TEST(ItemTables, GroupColumnsOfTheHeadlessHost) {

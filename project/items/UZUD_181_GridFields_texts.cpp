@@ -89,16 +89,6 @@ void SetRowLinkedText(TMainStream_Info& Table, int32_t Slot, int32_t Row, const 
   SetInfoText(section, key, Language, quoted);
 }
 
-void RefreshRowLinkedField(TMainStream_Info& Table, int32_t Slot, int32_t Row) {
-  const TLinkId_Info* s = IdSlot(Table, Slot);
-  const int32_t f = s ? FieldIndex(Table, s->TextField) : -1;
-  Str key, section;
-  if (f < 0 || GetRowId(Table, Slot, Row) == 0 || !KeyAndSection(Table, Slot, Row, key, section))
-    return;
-  Str text = ReadIniLangKey(PrjInfoText, section, key, Str());
-  if (!(Table.Stream->GetString(f, Row) == text)) Table.Stream->SetString(f, Row, text);
-}
-
 bool GetRowTextReferenceRaw(TMainStream_Info& Table, int32_t Slot, int32_t Row, Str& Ref) {
   Str key, section;
   if (!KeyAndSection(Table, Slot, Row, key, section)) {

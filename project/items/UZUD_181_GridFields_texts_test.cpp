@@ -70,11 +70,6 @@ TEST(RowTexts, PerLanguage) {
   EXPECT_EQ(f.Linked(r, ""), Str("Read\r\nme"));
   EXPECT_EQ(f.Linked(r, "DE"), Str("Liesmich"));
 
-  // A changed store is taken back into the field.
-  SetInfoText(Str("LINKS"), Str("LNK_0001"), Str(), Str("Other"));
-  RefreshRowLinkedField(f.Links, 2, r);
-  EXPECT_EQ(f.Caption(r), Str("Other"));
-
   EXPECT_TRUE(GetRowTextReferenceRaw(f.Links, 2, r, ref));
   EXPECT_EQ(ref, Str("^LINKS^LNK_0001"));
   GetRowTextReference(f.Links, 2, r, ref);
@@ -172,13 +167,12 @@ TEST(RowTexts, BulkDeleteRemovesTheTextsOfTheDeletedRows) {
     }
   } h{&links};
   SetListener0(links, StreamMethod<&THandlers::Row>(&h));
-  SetItemTableChangeHandler(links, StreamMethod<&THandlers::List>(&h).Code, &h);
+  AddTableListener(links, StreamMethod<&THandlers::List>(&h));
   TFilesFixture files; // resets the host: the answer comes after
   ProjectHost.ConfirmShortcutDelete = [](const Str&) { return int32_t(qaYesToAll); };
   files.Files.IdSlots[1].IdField = Str("@FLD@FileLinkId");
   files.T().SetInteger(files.F("@FLD@FileLinkId"), files.Add("f"), 5);
-  MarkTableId(files.Files, 1, 0);
-  ApplyMarkedIdsToLinkedRows(files.Files, 1, links, 1, alrAskShortcut);
+  ApplyToLinkedRows(links, 1, files.T().GetInteger(files.F("@FLD@FileLinkId"), 0), alrAskShortcut);
   ASSERT_EQ(links.Stream->RowCount(), 1);
   EXPECT_EQ(PrjInfoText, Str("[LINKS]\r\nLNK_0002=s\r\nLNK_0002^DE=cap\r\n"));
 }

@@ -555,10 +555,6 @@ bool SelectionHasState6(const TMainStream_Info& Table, int32_t View) {
   return AnySelectedRowWith(Table, View, kState(), 6);
 }
 
-bool SelectionHasState(const TMainStream_Info& Table, int32_t View) {
-  return AnySelectedRowWith(Table, View, kState(), 1);
-}
-
 bool SelectionHasState(const TMainStream_Info& Table, int32_t View, uint32_t Mask) {
   return AnySelectedRowWith(Table, View, kState(), Mask);
 }

@@ -18,9 +18,6 @@ bool TableHasRows(const TMainStream_Info& Table);
 
 void SetViewRows(TMainStream_Info& Table, int32_t View, int32_t From, int32_t To);
 void SelectAllViewRows(TMainStream_Info& Table, int32_t View);
-inline void ResetTableView(TMainStream_Info& Table, int32_t View) {
-  SelectAllViewRows(Table, View);
-}
 void UpdateViewFromGrid(TMainStream_Info& Table, int32_t View);
 void UpdateGridView(TGridPort& Grid);
 void SelectTableRows(TMainStream_Info& Table, int32_t From, int32_t To, int32_t View);
@@ -89,23 +86,15 @@ int32_t OrFieldExceptRow(const TMFldStream& RecordTable, const Str& FieldName, i
 bool SelectionHasIMINT256(const TMainStream_Info& Table, int32_t View);
 bool SelectionHasIMINT512(const TMainStream_Info& Table, int32_t View);
 bool SelectionHasState6(const TMainStream_Info& Table, int32_t View);
-bool SelectionHasState(const TMainStream_Info& Table, int32_t View);
-// A selected row whose @FLD@State has a bit of Mask.
+// A selected row whose @FLD@State has a bit of Mask (the test of bit 1
+// is Mask 1).
 bool SelectionHasState(const TMainStream_Info& Table, int32_t View, uint32_t Mask);
 bool SelectionNotAllState7(const TMainStream_Info& Table, int32_t View);
-// Bit 0x100 (Bit256 true) or 0x200 of @FLD@IMINT in a selected row.
-inline bool SelectionHasIMINTBit(const TMainStream_Info& Table, int32_t View, bool Bit256) {
-  return Bit256 ? SelectionHasIMINT256(Table, View) : SelectionHasIMINT512(Table, View);
-}
 // Whether a selected data row is among the rows that the integer search of
 // FieldName finds for Value with the search options Mask (0 equality,
 // fsBitsShared a common bit, fsBitsDisjoint no common bit).
 bool SelectionHasFieldBits(const TMainStream_Info& Table, int32_t View, const Str& FieldName,
                            uint32_t Mask, int32_t Value);
-inline bool FindRowByFieldBits(const TMainStream_Info& Table, int32_t View, const Str& FieldName,
-                               uint32_t Mask, int32_t Value) {
-  return SelectionHasFieldBits(Table, View, FieldName, Mask, Value);
-}
 // False for an empty value; else whether a row whose FieldName equals Value
 // (either case) lies outside the view's selected data rows.
 bool ValueUsedOutsideSelection(const TMainStream_Info& Table, int32_t View, const Str& FieldName,

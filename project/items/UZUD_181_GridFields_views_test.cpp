@@ -341,9 +341,9 @@ TEST(ItemTableViews, FlaggedRowsAndSelectionTests) {
   for (const TSel& s : sels) {
     SetViewRows(fx.Files, 0, s.First, s.Last);
     EXPECT_EQ(SelectionHasIMINT256(fx.Files, 0), s.I256) << s.First;
-    EXPECT_EQ(SelectionHasIMINTBit(fx.Files, 0, false), s.I512) << s.First;
+    EXPECT_EQ(SelectionHasIMINT512(fx.Files, 0), s.I512) << s.First;
     EXPECT_EQ(SelectionHasState6(fx.Files, 0), s.S6) << s.First;
-    EXPECT_EQ(SelectionHasState(fx.Files, 0), s.S1) << s.First;
+    EXPECT_EQ(SelectionHasState(fx.Files, 0, 1u), s.S1) << s.First;
     EXPECT_EQ(SelectionNotAllState7(fx.Files, 0), s.NotAll7) << s.First;
     EXPECT_EQ(SelectionHasState(fx.Files, 0, 6u), s.S6) << s.First;
     EXPECT_EQ(FindFlaggedSelectedRow(fx.Files, 0, Str("@FLD@IMINT"), 0, 0x300), s.Flagged);
@@ -353,7 +353,7 @@ TEST(ItemTableViews, FlaggedRowsAndSelectionTests) {
   SetViewRows(fx.Files, 0, 3, 4);
   EXPECT_TRUE(SelectionHasFieldBits(fx.Files, 0, Str("@FLD@IMINT"), fsBitsShared, 0x200));
   EXPECT_FALSE(SelectionHasFieldBits(fx.Files, 0, Str("@FLD@IMINT"), fsBitsShared, 0x100));
-  EXPECT_TRUE(FindRowByFieldBits(fx.Files, 0, Str("@FLD@IMINT"), 0, 0));          // row 3
+  EXPECT_TRUE(SelectionHasFieldBits(fx.Files, 0, Str("@FLD@IMINT"), 0, 0));      // row 3
   EXPECT_FALSE(SelectionHasFieldBits(fx.Files, 0, Str("@FLD@IMINT"), 0, 0x100)); // row 1 only
   EXPECT_TRUE(SelectionHasFieldBits(fx.Files, 0, Str("@FLD@IMINT"), fsBitsDisjoint, 0x100));
 
@@ -378,7 +378,7 @@ TEST(ItemTableViews, GridSelectionHelpers) {
   UpdateGridView(fx.Grid);
   EXPECT_EQ(fx.Files.Views[0].SelRecords.RowCount, 4);
   EXPECT_EQ(fx.Files.Views[0].Record, 3);
-  ResetTableView(fx.Files, 0);
+  SelectAllViewRows(fx.Files, 0);
   EXPECT_EQ(fx.Files.Views[0].GridRow, 0);
   EXPECT_EQ(Ranges(fx.Files.Views[0].SelRecords.Ranges), (TSpans{{0, 3}}));
 }

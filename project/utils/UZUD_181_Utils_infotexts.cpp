@@ -393,8 +393,9 @@ void CopyTableTexts(TInfoTextDoc& S, TInfoTextDoc& T, const Str& SL, const Str& 
   named(Info_Opt3, "PAGE_OPT3", {caption});
 }
 
-// A row's text field follows the neutral project text (as
-// RefreshRowLinkedField does, against one index of the project texts).
+// A row's text field follows its neutral project text when they differ
+// (the refresh of a row's linked field, against one index of the
+// project texts for all rows).
 void RefreshRows(const std::vector<TSlotRow>& Rows) {
   if (Rows.empty()) return;
   TInfoTextDoc prj(PrjInfoText);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "project/utils/ProjectHost.h"
+#include "project/items/UZUD_181_GridFields.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Utils_languages.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -255,6 +256,26 @@ TEST_F(InfoTexts, SwapMainLanguageExchangesTheNeutralTextsAndFontLooks) {
           {"DEFAULT", "VPS_Text^IT", "POS=7"},
           {"DEFAULT", "VPS_Text", nullptr}},
          "swap");
+}
+
+// A row whose text lives in the project texts shows its neutral text again
+// once a language swap made another language's text the neutral one; a
+// row without a text id keeps its own text.
+TEST_F(InfoTexts, SwappedTextsReachTheRowsTextFields) {
+  CreateProjectItemTables(nullptr);
+  PrjInfoText = Str();
+  TMFldStream& regs = *Info_Regs.Stream;
+  const int32_t linked = regs.AppendRecord(nullptr), own = regs.AppendRecord(nullptr);
+  const Str data("@FLD@RegValData");
+  SetRowLinkedText(Info_Regs, 3, linked, Str("Value"), Str());
+  SetRowLinkedText(Info_Regs, 3, linked, Str("Valore"), Str("IT"));
+  regs.SetStringByName(data, own, Str("Own"));
+  EXPECT_EQ(S(regs.GetStringByName(data, linked)), "Value");
+  SwapMainLanguage(PrjInfoText, Str("EN"), Str("IT"));
+  EXPECT_EQ(S(regs.GetStringByName(data, linked)), "Valore");
+  EXPECT_EQ(S(regs.GetStringByName(data, own)), "Own");
+  FreeProjectItemTables();
+  PrjInfoText = Str();
 }
 
 TEST_F(InfoTexts, SwapInRowChangesTheRowsOwnStrings) {

@@ -75,7 +75,7 @@ protected:
     Grid->Options |= goRowMoving;
     // The owner's list handler, as the main window's lists have it: views
     // follow the changes, and rows that moved are selected again.
-    SetItemTableChangeHandler(*T, ListHandler, this);
+    AddTableListener(*T, TStreamMethod{ListHandler, this});
     Grid->OnSelectionChange = [this](TObject*) { UpdateGridView(*Grid); };
     TMFldStream& Tb = *T->Stream;
     BeginTableUpdate(*T);

@@ -54,7 +54,7 @@ TEST_F(PresetTest, PresetsOnLibrariesWithAndWithoutRegistration) {
   ASSERT_FALSE(HasDllRegisterServer(Str(Plain.c_str())));
   const int32_t A = AddRow(Server.c_str(), imExist | imFw, "BASE");
   const int32_t B = AddRow(Plain.c_str(), imExist | imFw, "BASE");
-  SetItemTableChangeHandler(*T, CountNotification, nullptr);
+  AddTableListener(*T, TStreamMethod{CountNotification, nullptr});
   // The presets name no existence letter: both existence bits, the normal
   // existence handling.
   const int32_t Shared = imExist | imNotExist | imSo | imRd | imRp;

@@ -49,7 +49,7 @@ protected:
     Host2->SetVisible(false);
     CreateTablesWithFilesGrid(Grid);
     T = BindFilesTable(Grid);
-    SetItemTableChangeHandler(*T, ListHandler, this);
+    AddTableListener(*T, TStreamMethod{ListHandler, this});
     AddProjectLanguages({std::pair{"English", "EN"}, {"Deutsch", "DE"}, {"Francais", "FR"}});
     AddRow("a.exe", "c:\\src\\a.exe", 0x21);
     AddRow("b.dll", "c:\\src\\b.dll", 0x03);

@@ -134,7 +134,7 @@ protected:
     Host2 = AddHostPanel(Form, 460, 0, 420, 480);
     CreateTablesWithFilesGrid(Grid);
     T = BindFilesTable(Grid);
-    SetItemTableChangeHandler(*T, ListHandler, this);
+    AddTableListener(*T, TStreamMethod{ListHandler, this});
     AddRow("a.txt", "", "c1");
     AddRow("b.txt", "", "c2");
     AddRow("c.txt", "T2", "c3");
@@ -246,12 +246,12 @@ TEST_F(PropertiesPanelTest, ColumnStoreMatchesTheSelectionScan) {
   static std::vector<TCall>* Log = nullptr;
   std::vector<TCall> Calls;
   Log = &Calls;
-  SetItemTableChangeHandler(
-      *T,
-      [](void*, TMMemStream*, uint32_t Flags, int32_t Field, int32_t Row, intptr_t Extra) {
-        Log->push_back({Flags, Field, Row, Extra});
-      },
-      nullptr);
+  // The list's handler (listener 2) is this log now.
+  const TStreamHandlerProc LogCall = [](void*, TMMemStream*, uint32_t Flags, int32_t Field,
+                                        int32_t Row, intptr_t Extra) {
+    Log->push_back({Flags, Field, Row, Extra});
+  };
+  T->Stream->SetListener(2, TStreamMethod{LogCall, nullptr});
   TMFldStream& Tb = *T->Stream;
   for (int32_t I = 0; I < 60; ++I) AddRow(("f" + std::to_string(I)).c_str(), "", "");
   TTestKind* P = ShowEmbedded(0, 0);

@@ -6,6 +6,7 @@
 #include "gfx/Dcout.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
+#include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_views.h"
 #include "project/utils/UZUD_181_Utils_modes.h"
 #include "project/utils/UZUD_181_Utils_strings.h"
@@ -52,29 +53,14 @@ Str Trimmed(const Str& Text) {
   return Str(T.c_str());
 }
 
-bool IsZeroTime(const SYSTEMTIME& T) {
-  static const SYSTEMTIME Zero{};
-  return std::memcmp(&T, &Zero, sizeof T) == 0;
-}
-
-// Whether some selected row has Bits in the integer column.
-bool AnySelectedRowHas(TMainStream_Info& Table, int32_t View, const char* Column, int32_t Bits) {
-  TMFldStream* S = Table.Stream.get();
-  if (!S) return false;
-  const int32_t F = S->FieldIndexByName(Str(Column));
+// Whether some row of the dialogs' edit table (all of them count as
+// selected) has Bits in the integer column.
+bool AnyEditRowHas(const char* Column, int32_t Bits) {
+  TMFldStream* S = EditTable.Stream.get();
+  const int32_t F = S ? S->FieldIndexByName(Str(Column)) : -1;
   if (F < 0) return false;
-  if (&Table == &EditTable) {
-    for (int32_t R = 0; R < S->RowCount(); ++R)
-      if (S->GetInteger(F, R) & Bits) return true;
-    return false;
-  }
-  const TRangeSet& Set = Table.Views[View].SelDataRows.Ranges;
-  const int32_t N = RangeSetCount(Set);
-  for (int32_t I = 0; I < N; ++I) {
-    const TRangeItem* Range = GetRangeItem(Set, I);
-    for (int64_t R = Range->First; R <= Range->Last; ++R)
-      if (S->GetInteger(F, int32_t(R)) & Bits) return true;
-  }
+  for (int32_t R = 0; R < S->RowCount(); ++R)
+    if (S->GetInteger(F, R) & Bits) return true;
   return false;
 }
 
@@ -205,9 +191,17 @@ void TPropertiesPanel_FILE::FillLists() {
 void TPropertiesPanel_FILE::ReadRowFlags() {
   EmptyFolderRows = Bit200Rows = DynamicRows = false;
   if (!Table) return;
-  EmptyFolderRows = AnySelectedRowHas(*Table, View, "@FLD@IMINT", EmptyFolderRowBit);
-  Bit200Rows = AnySelectedRowHas(*Table, View, "@FLD@IMINT", Bit200RowBit);
-  DynamicRows = AnySelectedRowHas(*Table, View, "@FLD@State", 1);
+  if (Table == &EditTable) {
+    EmptyFolderRows = AnyEditRowHas("@FLD@IMINT", EmptyFolderRowBit);
+    Bit200Rows = AnyEditRowHas("@FLD@IMINT", Bit200RowBit);
+    DynamicRows = AnyEditRowHas("@FLD@State", 1);
+    return;
+  }
+  // The selection's rows of bit 0x100 and 0x200 of @FLD@IMINT, and of a
+  // dynamic state (bit 1 of @FLD@State).
+  EmptyFolderRows = SelectionHasIMINT256(*Table, View);
+  Bit200Rows = SelectionHasIMINT512(*Table, View);
+  DynamicRows = SelectionHasState(*Table, View, 1);
 }
 
 void TPropertiesPanel_FILE::DropForRowFlags() {
@@ -351,12 +345,8 @@ void TPropertiesPanel_FILE::LoadFileTime() {
   if (!Applicable.Contains(15) || !Table || !Table->Stream || CurrentRow < 0) return;
   ++LoadLock;
   SYSTEMTIME Time{};
-  Table->Stream->GetCellByName(Str("@FLD@FileITime"), CurrentRow, &Time, ftSystemTime);
   Str Text;
-  if (IsZeroTime(Time))
-    Text = ReadString(Str("@FLD@FileITimeS"));
-  else
-    SystemTimeToText(Time, Text);
+  GetInstalledTimeText(Table->Stream.get(), CurrentRow, Time, Text);
   int32_t Choice = ftcThis;
   if (Text.Empty() || Text.View() == InstallationTimeText)
     Choice = ftcInstallation;

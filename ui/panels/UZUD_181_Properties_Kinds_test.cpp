@@ -69,7 +69,7 @@ protected:
   // Counts the merged notifications the table's list would hear.
   void Listen(TMainStream_Info& T) {
     Listened = &T;
-    SetItemTableChangeHandler(T, ListHandler, this);
+    AddTableListener(T, TStreamMethod{ListHandler, this});
     Notifications = 0;
   }
   static void ListHandler(void* Self, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {

@@ -98,7 +98,7 @@ protected:
       SetGridColumnCount(*Grids[I], 0);
       SetupGridColumns(*T);
       SetGridRowOptions(Grids[I]);
-      SetItemTableChangeHandler(*T, ListHandler, this);
+      AddTableListener(*T, TStreamMethod{ListHandler, this});
     }
     AddProjectLanguages({std::pair{"English", ""}, {"Deutsch", "DE"}});
     ControlServices.MainFormPanel = [this](const char* Name) -> TWinControl* {

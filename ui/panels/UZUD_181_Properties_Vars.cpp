@@ -243,7 +243,9 @@ void TPropertiesPanel_VARIABLEITEM::LoadTextEdit(int32_t N, TCustomEdit* Edit, c
 }
 
 Str TPropertiesPanel_VARIABLEITEM::SlotTextField(int32_t Slot) const {
-  return Table && Slot >= 0 && Slot < IdSlotCount ? Table->IdSlots[Slot].TextField : Str();
+  Str Name;
+  if (Table) GetSlotTextField(*Table, Slot, Name);
+  return Name;
 }
 
 void TPropertiesPanel_VARIABLEITEM::LoadNameChange() {

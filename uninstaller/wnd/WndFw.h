@@ -476,7 +476,6 @@ public:
   virtual void Moved();
   virtual void Timer();
   virtual bool IsTransparent();
-  virtual bool AcceptsBufferCopy();
   virtual bool Paint();
   virtual void BeforeBackgroundPaint(HDC DC);
   virtual void FitToContent(RECT& Rect, TAlignRecord& Record);
@@ -738,7 +737,6 @@ public:
   bool NeedsFit(uint32_t AlignFlags) override;
   void FitToContent(RECT& Rect, TAlignRecord& Record) override;
   void AutoSizeContent() override;
-  bool AcceptsBufferCopy() override;
   void DrawContent(TPaintRecord& Record) override;
   void EraseControl(RECT& Rect) override;
 

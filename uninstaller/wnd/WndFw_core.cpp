@@ -785,9 +785,6 @@ void TWnd::SetText(const Str& Text) {
 }
 
 void TWnd::Timer() {}
-bool TWnd::AcceptsBufferCopy() {
-  return true;
-}
 bool TWnd::IsTransparent() {
   return Transparent;
 }

@@ -583,10 +583,6 @@ void TWnd_ListBox::AutoSizeContent() {
   SetSizeFromRect(this, r, 10);
 }
 
-bool TWnd_ListBox::AcceptsBufferCopy() {
-  return false;
-}
-
 void TWnd_ListBox::DrawContent(TPaintRecord&) {}
 
 void TWnd_ListBox::EraseControl(RECT& Rect) {

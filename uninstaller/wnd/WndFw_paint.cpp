@@ -424,6 +424,9 @@ void TWnd::PaintBackgroundBehind(HDC DC, const RECT& Rect) {
   ReleasePaintBuffer(buffer);
 }
 
+// The repaint at once of WNDM_NOOP: the window and its children each paint
+// themselves (a see-through one first paints what lies behind it), so no
+// shared image is handed from window to window.
 void TWnd::PaintNow() {
   if (!Handle || Detached) return;
   TPaintLockScope lock(*Context);

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "project/files/UZUD_181_ImportExport.h"
+#include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "gfx/Dcout.h"
@@ -1123,6 +1124,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   if (TFormIntro* Intro = FormIntro.Get()) RestoreFormPlacement(Intro, false);
   // 24. The environment character set and font.
   if (ProjectRoadHost.ApplyEnvironmentFont) ProjectRoadHost.ApplyEnvironmentFont();
+  // 26. Every list's view afresh.
+  RefreshAllItemViews();
   // 27. The command-line project.
   OpenProject(CommandLineProject);
   // 28.

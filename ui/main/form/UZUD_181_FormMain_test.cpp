@@ -10,6 +10,7 @@
 
 #include "project/files/UZUD_181_ImportExport_host.h"
 #include "project/files/UZUD_181_ImportExport.h"
+#include "project/items/UZUD_181_GridFields.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
@@ -201,6 +202,30 @@ TEST_F(MainStartupTest, FormsInTheirOrderAndTheDeclaredCallsInTheirs) {
             (std::vector<std::string>{"FormLast", "shutdown", Made[2], "FormIntro", "FormMain"}));
   EXPECT_FALSE(ControlServices.PopupMenuForm);
   StopBuilder();
+}
+
+// Step 26 of the start-up: every list's view is built afresh, so no view
+// waits for a rebuild and every grid shows its view's rows (at least one
+// empty one).
+TEST_F(MainStartupTest, ListsStartWithFreshViews) {
+  // A view left dirty before the start-up's end, as a change under a
+  // filter leaves it.
+  TFormMain* F = MainFormTest::OpenMainForm([] {
+    MainWindowHost.SetNewProjectDefaults = [Real = MainWindowHost.SetNewProjectDefaults] {
+      if (Real) Real();
+      Info_Paths.Views[0].Filter.FilterDirty = true;
+    };
+  });
+  ASSERT_TRUE(F);
+  for (TMainStream_Info* T : CreatedItemTables()) {
+    if (!T->Stream) continue;
+    EXPECT_FALSE(T->Views[0].Filter.FilterDirty) << T->ItemNoun.View();
+    if (T->Grid) {
+      EXPECT_EQ(T->Grid->RowCount(), T->HeaderRows + std::max(GetViewRowCount(*T, 0), 1))
+          << T->ItemNoun.View();
+    }
+  }
+  MainFormTest::CloseMainForm(F);
 }
 
 TEST_F(MainStartupTest, IDEPlus64ShowsTheSevenPackageBars) {

@@ -41,8 +41,10 @@ struct THostInit {
   THostInit() { ResetAdditionalCabsHost(); }
 } HostInit;
 
-// The cabinets' id slot: the id that files carry in @FLD@CabinetId.
+// The cabinets' id slot: the id that files carry in @FLD@CabinetId; and
+// the slot of their default texts.
 constexpr int32_t CabinetIdSlot = 7;
+constexpr int32_t CabinetTextSlot = 6;
 
 bool ValidRow(const TMainStream_Info& T, int32_t Row) {
   return T.Stream && Row >= 0 && Row < T.Stream->RecordCount();
@@ -156,9 +158,81 @@ bool RemoveAdditionalCabinet(int32_t Row) {
 int32_t CurrentAdditionalCabinet() {
   TMainStream_Info& T = Info_AdditionalCabs;
   if (!T.Grid || !T.Stream || T.Stream->RecordCount() == 0) return -1;
-  const int32_t Row = ViewRowToDataRow(T, 0, GetTableCurrentRow(T));
+  const int32_t Row = GetGridCurrentDataRow(T.Grid);
   return ValidRow(T, Row) ? Row : -1;
 }
+
+namespace {
+
+// The tables whose rows name a cabinet by its id (slot 7, @FLD@CabinetId).
+TMainStream_Info* const CabinetDependents[] = {&Info_Groups, &Info_Files, &Info_TempFiles};
+
+// The view handler (listener 0): the view follows the cabinets, and a
+// cabinet about to go has its id and its default text's id marked. A list
+// emptied as a whole (New, a project read) marks nothing: its dependents go
+// with it or come with their own cabinets.
+void CabinetRowChanged(void*, TMMemStream*, uint32_t Flags, int32_t Field, int32_t Row, intptr_t) {
+  TMainStream_Info& T = Info_AdditionalCabs;
+  if (!T.Stream) return;
+  const uint32_t Own = Flags & ~scMerged;
+  if (Own == scDeleteQuery) {
+    if (!T.Stream->Clearing() && T.Stream->IsValidRow(Row)) {
+      MarkTableId(T, CabinetIdSlot, Row);
+      MarkTableId(T, CabinetTextSlot, Row);
+    }
+    return;
+  }
+  RebuildViewIfNeeded(T, 0, Own == scViewChanged ? 0 : Flags);
+  UpdateViewFieldFlag(T, 0, Flags, Field);
+}
+
+// The dependents' slots held and their listeners locked while the gone
+// cabinets are unlinked, released however the walk ends.
+class TDependentsScope {
+public:
+  TDependentsScope() {
+    for (TMainStream_Info* D : CabinetDependents) {
+      if (!D->Stream || !IsIdSlotActive(*D, CabinetIdSlot)) continue;
+      SuspendIdSlot(*D, CabinetIdSlot);
+      BeginTableUpdate(*D);
+      FHeld.push_back(D);
+    }
+  }
+  ~TDependentsScope() noexcept(false) {
+    for (TMainStream_Info* D : FHeld) ResumeIdSlot(*D, CabinetIdSlot);
+    for (TMainStream_Info* D : FHeld) EndTableUpdate(*D);
+  }
+  TDependentsScope(const TDependentsScope&) = delete;
+  TDependentsScope& operator=(const TDependentsScope&) = delete;
+  const std::vector<TMainStream_Info*>& Held() const { return FHeld; }
+
+private:
+  std::vector<TMainStream_Info*> FHeld;
+};
+
+// After cabinets were deleted: the groups, files and temporary files that
+// named one of them name no cabinet any more, and the cabinets' default
+// texts go.
+void UnlinkDeletedCabinets() {
+  TMainStream_Info& T = Info_AdditionalCabs;
+  if (HasMarkedIds(T, CabinetIdSlot)) {
+    TDependentsScope Scope;
+    ForEachMarkedId(
+        T, CabinetIdSlot,
+        [&Scope, &T](int32_t Id, void*) {
+          // A deletion refused elsewhere keeps its cabinet and the rows
+          // bound to it.
+          if (Id > 0 && FindRecordById(T, CabinetIdSlot, Id) < 0)
+            for (TMainStream_Info* D : Scope.Held()) ApplyToLinkedRows(*D, CabinetIdSlot, Id, 0);
+          return true;
+        },
+        0, nullptr);
+  }
+  DeleteMarkedIdTexts(T, CabinetTextSlot);
+  ClearTableIdMarks(T);
+}
+
+} // namespace
 
 // ---- The list on the main form ----
 
@@ -170,7 +244,8 @@ using F = TFormMain;
 
 TWeak<TFormMain> CabsForm;
 
-void CabsListChanged(void*, TMMemStream*, uint32_t, int32_t, int32_t, intptr_t) {
+void CabsListChanged(void*, TMMemStream*, uint32_t Flags, int32_t, int32_t, intptr_t) {
+  if (Flags & scDeleted) UnlinkDeletedCabinets();
   if (TFormMain* Fm = CabsForm.Get()) Fm->UpdateAdditionalCabCommands();
 }
 
@@ -254,7 +329,9 @@ void TFormMain::BindAdditionalCabs() {
     if (TFormMain* Fm = CabsForm.Get()) Fm->TB_EditAdditionalCabClick(nullptr);
   };
   // The states follow the list, whatever filled or emptied it (a read
-  // project, New, the commands).
+  // project, New, the commands); so do the rows bound to a cabinet that
+  // went.
+  SetItemTableViewHandler(Info_AdditionalCabs, CabinetRowChanged, nullptr);
   AddTableListener(Info_AdditionalCabs, TStreamMethod{CabsListChanged, nullptr});
   UpdateAdditionalCabCommands();
 }

@@ -187,6 +187,63 @@ TEST_F(AdditionalCabsTest, EditStoresNameAndAddressRemoveAsksFirst) {
   EXPECT_FALSE(RemoveOn());
 }
 
+// Removing a cabinet frees what named it: the groups, files and temporary
+// files of that cabinet name none any more, those of the other cabinet
+// keep theirs, and the removed cabinet's default text leaves the project
+// texts.
+TEST_F(AdditionalCabsTest, RemovedCabinetLeavesNoFileOrGroupInIt) {
+  Answers = {{true, "A.cab", "a"}, {true, "B.cab", "b"}};
+  AddAdditionalCabinet();
+  AddAdditionalCabinet();
+  const int32_t A = CabId(0), B = CabId(1);
+  const Str Cab("@FLD@CabinetId");
+  auto Bind = [&](TMainStream_Info& T, int32_t Id) {
+    T.Stream->SetIntegerByName(Cab, T.Stream->AppendRecord(nullptr), Id);
+  };
+  auto Named = [&](TMainStream_Info& T, int32_t Id) {
+    int32_t N = 0;
+    for (int32_t R = 0; R < T.Stream->RowCount(); ++R)
+      N += T.Stream->GetIntegerByName(Cab, R) == Id;
+    return N;
+  };
+  Bind(Info_Files, A);
+  Bind(Info_Files, B);
+  Bind(Info_Files, A);
+  Bind(Info_TempFiles, A);
+  ASSERT_GE(Info_Groups.Stream->RowCount(), 1); // the base group
+  Info_Groups.Stream->SetIntegerByName(Cab, 0, A);
+  // The cabinet's default text lives in the project texts (slot 6).
+  SetRowLinkedText(Info_AdditionalCabs, 6, 0, Str("default"), Str());
+  Str Key, Section;
+  GetRowTextKey(Info_AdditionalCabs, 6, 0, Key);
+  GetSlotSection(Info_AdditionalCabs, 6, Section);
+  ASSERT_FALSE(Key.Empty());
+  EXPECT_EQ(std::string(ReadIniKey(PrjInfoText, Section, Key).View()), "default");
+
+  // No keeps everything.
+  SelectTableRow(Info_AdditionalCabs, 0);
+  Pump();
+  Yes = false;
+  F->TB_RemoveAdditionalCab->Click();
+  EXPECT_EQ(Named(Info_Files, A), 2);
+  Yes = true;
+  F->TB_RemoveAdditionalCab->Click();
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(CabId(0), B);
+  EXPECT_EQ(Named(Info_Files, A), 0);
+  EXPECT_EQ(Named(Info_TempFiles, A), 0);
+  EXPECT_EQ(Named(Info_Groups, A), 0);
+  EXPECT_EQ(Named(Info_Files, B), 1);
+  EXPECT_EQ(Info_Files.Stream->RowCount(), 3); // unbound, not deleted
+  EXPECT_TRUE(ReadIniKey(PrjInfoText, Section, Key).Empty());
+  EXPECT_FALSE(HasMarkedIds(Info_AdditionalCabs, 7));
+  // The next removal starts from no marks: the other cabinet's files go
+  // free with it alone.
+  F->TB_RemoveAdditionalCab->Click();
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Named(Info_Files, B), 0);
+}
+
 // In the builder: the list fills the cabinets settings page, its popup holds
 // the three commands and a double click edits the current cabinet.
 TEST_F(AdditionalCabsTest, ListShowsOnItsPageWithPopupAndDoubleClick) {

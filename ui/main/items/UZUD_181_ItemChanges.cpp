@@ -1030,9 +1030,7 @@ int32_t CreateLinkedExecution() {
   SetLinkedPathForId(Execs, Path, Id, gridfields::kFileExecId());
   Str Groups;
   GetGroupColumns(&f, f.PositionOfRecord(FileRec), Groups);
-  const int32_t ef = FieldIndex(Execs, gridfields::kFileExecId());
-  for (int32_t i = 0; i < x.RowCount(); ++i)
-    if (x.GetInteger(ef, i) == Id) SetGroupColumns(&x, i, Groups);
+  SetLinkedGroupsForId(Execs, Groups, Id, gridfields::kFileExecId());
   if (ItemChangeHost.RefreshExecutionTimesTree) ItemChangeHost.RefreshExecutionTimesTree();
   return x.PositionOfRecord(ExecRec);
 }

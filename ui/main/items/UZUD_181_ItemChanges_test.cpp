@@ -706,8 +706,15 @@ TEST_F(ItemChangesTest, LinkedExecutionCommandsFromTheMenus) {
   EXPECT_EQ(Info_Executions.Stream->RowCount(), 1);
   EXPECT_EQ(Int(Info_Files, "@FLD@FileExecId", File), 0);
 
-  ItemChangeHost.AskNewExecution = [](const Str&) {
+  // The new execution takes the file's setup groups; the dialog's row
+  // stands in the base group.
+  int32_t First = -1, XFirst = -1;
+  ASSERT_GT(GroupColumnCount(*Info_Files.Stream, &First), 0);
+  ASSERT_GT(GroupColumnCount(*Info_Executions.Stream, &XFirst), 0);
+  Info_Files.Stream->SetBoolean(First, File, false);
+  ItemChangeHost.AskNewExecution = [XFirst](const Str&) {
     EditTable.Stream->SetStringByName(Str("@FLD@ExecArgs"), 0, Str("/setup"));
+    EditTable.Stream->SetBoolean(XFirst, 0, true);
     return true;
   };
   std::vector<std::pair<int32_t, int32_t>> Went;
@@ -722,6 +729,7 @@ TEST_F(ItemChangesTest, LinkedExecutionCommandsFromTheMenus) {
   EXPECT_EQ(Int(Info_Executions, "@FLD@FileExecId", 1), Id);
   EXPECT_EQ(Int(Info_Executions, "@FLD@3264", 1), 3);
   EXPECT_EQ(S(Info_Executions.Stream->GetStringByName(Str("@FLD@ExecArgs"), 1)), "/setup");
+  EXPECT_FALSE(Info_Executions.Stream->GetBoolean(XFirst, 1));
   EXPECT_EQ(S(Info_Executions.Stream->GetStringByName(Str("@FLD@LinkLinked"), 1)),
             "C:\\App\\b.exe");
   ASSERT_EQ(Went.size(), 1u);

@@ -552,7 +552,7 @@ void TFormMain::BindItemLists() {
         return List != nullptr;
       };
     }
-    SetListener0(*T, TStreamMethod{ViewHandler, T});
+    SetItemTableViewHandler(*T, ViewHandler, T);
     AddTableListener(*T, TStreamMethod{StatusListener, &St});
 
     // The popup and its commands.

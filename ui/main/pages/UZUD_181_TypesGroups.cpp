@@ -1037,11 +1037,11 @@ void SetBitnessListing(int32_t Mode) {
   if (Mode == 0) Mode = 1;
   PackageListingMode = Mode;
   if (OnPackageButtons) OnPackageButtons(PackageButtonLook(Mode), true, false);
+  // Each item list shows the rows of the package; a list whose current row
+  // now shows another record brings its grid (and panel) to it.
   for (TMainStream_Info* T : GroupColumnTables) {
     if (!T->Stream) continue;
-    const int32_t Before = T->Views[0].DataRow;
-    SetViewMaskFilter(*T, 0, Mode, Mode != 3);
-    if (T->Views[0].DataRow != Before && T->Grid) SyncTableCurrentRow(*T);
+    if (FilterTableView(*T, 0, Mode, Mode != 3) && T->Grid) SyncTableCurrentRow(*T);
   }
 }
 

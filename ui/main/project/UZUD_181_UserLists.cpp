@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "project/items/UZUD_181_GridFields_access.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_notify.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
@@ -264,7 +265,14 @@ bool RemoveUserListEntry(TUserListKind K, int32_t Row) {
 
 bool MoveUserListEntry(TUserListKind K, int32_t Row, int32_t Delta) {
   if (!ValidRow(K, Row) || !ValidRow(K, Row + Delta)) return false;
-  if (!Table(K)->MoveRow(Row, Row + Delta)) return false;
+  // Move down / Move up: the grid's current record moves and the grid
+  // follows it; a row the grid does not stand on moves in the table alone.
+  TMainStream_Info& Info = UserListTable(K);
+  TGridPort* Grid = Info.Grid;
+  const bool Moved = Grid && Grid->Row() - Info.HeaderRows == Row
+                         ? MoveGridCurrentRow(Grid, Delta)
+                         : Table(K)->MoveRow(Row, Row + Delta);
+  if (!Moved) return false;
   MarkProjectModified();
   Refresh(K);
   return true;

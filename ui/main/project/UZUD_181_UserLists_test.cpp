@@ -711,6 +711,12 @@ TEST_F(UserListsTest, FormListsRunOnTheCurrentRow) {
     EXPECT_EQ(CurrentUserListRow(C.K), 0);
     EXPECT_EQ(T(C.K).GetStringByName(Str("Name"), 0), Second);
     EXPECT_FALSE(Button(C.Up)->Enabled());
+    // Down moves it back, the grid's current row with it.
+    Press(C.Down);
+    EXPECT_EQ(CurrentUserListRow(C.K), 1);
+    EXPECT_EQ(T(C.K).GetStringByName(Str("Name"), 1), Second);
+    Press(C.Up);
+    EXPECT_EQ(CurrentUserListRow(C.K), 0);
     Sc.YesNo = {true};
     Press(C.Remove);
     EXPECT_EQ(T(C.K).RowCount(), 1);

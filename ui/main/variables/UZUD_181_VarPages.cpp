@@ -129,7 +129,7 @@ void TFormMain::BindVariableLists() {
       for (int32_t P = 0; P < NBPages->PageCount(); ++P)
         if (NBPages->Pages().Get(P) == Str(D.Page)) Page = NBPages->Page(P);
     Listeners[K] = {this, K};
-    SetListener0(T, TStreamMethod{VarViewHandler, &Listeners[K]});
+    SetItemTableViewHandler(T, VarViewHandler, &Listeners[K]);
     AddTableListener(T, TStreamMethod{VarChangeHandler, &Listeners[K]});
     if (!Page) continue;
 

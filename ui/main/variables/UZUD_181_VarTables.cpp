@@ -235,11 +235,12 @@ void BindTableWatchers(TFormMain& Form) {
   }
   AddOnce(Info_ProjectLangs, {LanguagesChanged, nullptr});
   if (Info_ExtensionCabs.Stream) {
-    SetListener0(Info_ExtensionCabs, {MarkingViewHandler<ExtensionTextSlot>, &Info_ExtensionCabs});
+    SetItemTableViewHandler(Info_ExtensionCabs, MarkingViewHandler<ExtensionTextSlot>,
+                            &Info_ExtensionCabs);
     AddOnce(Info_ExtensionCabs, {ExtensionCabsChanged, nullptr});
   }
   if (Info_ExVersions.Stream)
-    SetListener0(Info_ExVersions, {MarkingViewHandler<VersionTextSlot>, &Info_ExVersions});
+    SetItemTableViewHandler(Info_ExVersions, MarkingViewHandler<VersionTextSlot>, &Info_ExVersions);
   if (!RowMoveCursor) RowMoveCursor = TWeak<TRowMoveCursor>(new TRowMoveCursor(&Form));
   // A project read fills every table with its listeners held back; each
   // table gets one merged notification when the read is done.
