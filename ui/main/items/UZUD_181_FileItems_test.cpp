@@ -24,7 +24,6 @@
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
-#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/main/project/MainFormTestUtil.h"
@@ -84,12 +83,12 @@ protected:
       Mode = PathMode;
       return true;
     };
-    SetListFolderFilter(Info_Files, 0, Str("«@PF»"), 0, 0);
+    FilesCurrentFolder = Str("«@PF»");
   }
   void TearDown() override {
     CloseMainForm(F);
     ResetFileItemsHost();
-    SetListFolderFilter(Info_Files, 0, Str(), 0, 0);
+    FilesCurrentFolder = Str();
     SourceBaseFolder = Str();
     FilePathMode = 0;
   }

@@ -23,7 +23,6 @@
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
-#include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/items/UZUD_181_ItemRun.h"
 #include "ui/main/project/UZUD_181_InputChecks.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
@@ -94,7 +93,7 @@ Str CurrentFolderOf(TMainStream_Info& List) {
   if (Folder.Empty())
     if (TMainStream_Info* FT = GetFolderTableOf(&List);
         FT && FT->Stream && FT->Stream->RowCount() > 0)
-      Folder = FolderRowKey(*FT, 0);
+      Folder = FT->Stream->GetStringByName(Str("Value"), 0);
   return Folder;
 }
 

@@ -12,7 +12,6 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "sys/FilesUt.h"
-#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
@@ -23,6 +22,7 @@
 
 Str FolderVariablesContextText;
 Str FOLDERS_PU, FOLDERS_PM, FOLDERS_CM, GENERAL_CM;
+Str FilesCurrentFolder, TempFilesCurrentFolder;
 
 namespace {
 
@@ -261,12 +261,11 @@ bool FolderVariableDefinition(const Str& FileName, Str& Text) {
 
 // ---- Item tables ----
 
-// The folder chosen last in the list's folder tree.
 Str GetFilesCurrentFolder() {
-  return ListCurrentFolder(Info_Files, 0);
+  return FilesCurrentFolder;
 }
 Str GetTempFilesCurrentFolder() {
-  return ListCurrentFolder(Info_TempFiles, 0);
+  return TempFilesCurrentFolder;
 }
 
 void ShowMainFormByButton(TToolButton* Button) {

@@ -68,6 +68,7 @@ bool FolderVariableDefinition(const Str& FileName, Str& Text);
 // The file lists' current target folders.
 Str GetFilesCurrentFolder();
 Str GetTempFilesCurrentFolder();
+extern Str FilesCurrentFolder, TempFilesCurrentFolder;
 // The main form shown when the button is down (or without a button) and
 // brought to the top.
 void ShowMainFormByButton(TToolButton* Button);
