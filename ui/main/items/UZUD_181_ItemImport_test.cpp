@@ -473,7 +473,7 @@ TEST_F(ItemImportTest, CancelMidDropLeavesListAndFolderTableAsBefore) {
     if (++Calls == 4) {
       EXPECT_NE(WaitBoxCurrent(), nullptr);
       Screenshot(F, "waitbox_drop");
-      WaitBoxPressCancel();
+      WaitBoxCancel();
     }
     return R;
   };
