@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -51,9 +52,17 @@ TEST(MainTable, NamesUniqueParentsFirstFieldsBound) {
     EXPECT_NE(R.Bind, nullptr);
   }
   auto* F = new TFormMain(Application);
+  // A component the table makes through a factory may be owned by its
+  // parent panel rather than by the form.
+  std::function<TComponent*(TComponent*, const char*)> Find = [&](TComponent* O, const char* Name) {
+    if (TComponent* C = O->FindComponent(Str(Name))) return C;
+    for (int32_t I = 0; I < O->ComponentCount(); ++I)
+      if (TComponent* C = Find(O->Components(I), Name)) return C;
+    return static_cast<TComponent*>(nullptr);
+  };
   for (const TMainComponentRow& R : MainComponentTable()) {
     SCOPED_TRACE(R.Name);
-    TComponent* C = F->FindComponent(R.Name);
+    TComponent* C = Find(F, R.Name);
     ASSERT_NE(C, nullptr);
     EXPECT_EQ(C->Name, Str(R.Name));
   }
@@ -948,7 +957,7 @@ TEST(MainKeyboard, AltAndAMenuLetterOpenTheMenu) {
     int32_t MenuIndex; // -1: no menu of the bar has the letter
     int32_t Tab;       // the outlook tab afterwards
   };
-    // "&Forms" is tab 3, "Infos - &Repository" tab 4, "&Global" tab 1;
+  // "&Forms" is tab 3, "Infos - &Repository" tab 4, "&Global" tab 1;
   // "&File" is menu 0, "&Run" menu 2.
   const TCase Cases[] = {{'F', 0, 3}, {'R', 2, 3}, {'G', -1, 1}};
   for (const TCase& C : Cases) {
