@@ -151,14 +151,7 @@ TEST_F(TypesGroupsPageTest, TheGroupDialogShowsAndStoresTheDescription) {
   TTreeNTNode* Docs = NodeAt(F->Tree_GroupsLinks, "Typical/Docs");
   ASSERT_NE(Docs, nullptr);
   // The dialog's edit of a slot (1 the name, 4 the description).
-  auto Field = [](TFormNewEditItem* D, int32_t Slot) -> TCustomEdit* {
-    for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I) {
-      auto* E = dynamic_cast<TCustomEdit*>(D->GridNewEditItem->Controls(I));
-      TCellKeyBinding* B = E ? ControlKeyBinding(E) : nullptr;
-      if (B && static_cast<int32_t>(B->Options & 0xFF) == Slot) return E;
-    }
-    return nullptr;
-  };
+  const auto Field = ItemDialogSlotEdit;
   std::string Name, Desc;
   TIdleScript Script({[&] {
     TFormNewEditItem* D = ItemDialogAt(0);
