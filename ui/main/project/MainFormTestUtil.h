@@ -238,6 +238,21 @@ inline void CloseMainForm(TFormMain*& F) {
   DeleteSettingsKey();
 }
 
+// A test of the main window, opened through the start-up by Open and
+// closed after the test; the watchdog ends a test that waits forever.
+class TMainWindowTest : public ::testing::Test {
+protected:
+  explicit TMainWindowTest(int32_t WatchdogMs = 60000) : Dog(WatchdogMs) {}
+  void SetUp() override { VclTest::InitTests(); }
+  void TearDown() override { CloseMainForm(F); }
+  void Open(const std::function<void()>& Hosts = {}) {
+    F = OpenMainForm(Hosts);
+    ASSERT_NE(F, nullptr);
+  }
+  VclTest::TWatchdog Dog;
+  TFormMain* F = nullptr;
+};
+
 // While it lives, the user presses Ok in every progress window that has
 // finished (a build's window waits for it to be read).
 class TPressProgressOk {
