@@ -359,6 +359,9 @@ TEST_F(ItemBarsTest, AddedLibrariesTakeTheAutoStoreModes) {
     Info_Files.Stream->Clear();
     AddAll();
     ASSERT_EQ(Info_Files.Stream->RowCount(), 3);
+    // The files go to the folder the list's tree opens on.
+    for (int32_t R = 0; R < 3; ++R)
+      EXPECT_EQ(Shown(Info_Files.Stream->GetStringByName(Str("@FLD@FileDir"), R)), "<@T>");
     EXPECT_EQ(ModeOf("server.dll"), C.ServerDll);
     EXPECT_EQ(ModeOf("plain.dll"), C.PlainDll);
     EXPECT_EQ(ModeOf("one.txt"), 3);
@@ -423,8 +426,8 @@ TEST_F(ItemBarsTest, TheMenusAndPopupsInsertAndLoadFiles) {
   }
   EXPECT_EQ(Info_TempFiles.Stream->RowCount(), 4);
   EXPECT_FALSE(WaitBoxCurrent()) << "the scan window closed";
-  // Each file goes to its list's first folder (no other was chosen in the
-  // list's tree), the subfolders' files below it.
+  // Each file goes to the folder its list's tree opens on, the
+  // subfolders' files below it.
   const auto Folders = [](TMainStream_Info& List) {
     std::vector<std::string> R;
     for (int32_t Row = 0; Row < List.Stream->RowCount(); ++Row)
