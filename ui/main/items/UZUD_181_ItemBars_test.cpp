@@ -15,6 +15,7 @@
 #include "project/items/UZUD_181_GridFields.h"
 #include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_schema.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
@@ -358,6 +359,9 @@ TEST_F(ItemBarsTest, AddedLibrariesTakeTheAutoStoreModes) {
     Info_Files.Stream->Clear();
     AddAll();
     ASSERT_EQ(Info_Files.Stream->RowCount(), 3);
+    // The files go to the folder the list's tree opens on.
+    for (int32_t R = 0; R < 3; ++R)
+      EXPECT_EQ(Shown(Info_Files.Stream->GetStringByName(Str("@FLD@FileDir"), R)), "<@T>");
     EXPECT_EQ(ModeOf("server.dll"), C.ServerDll);
     EXPECT_EQ(ModeOf("plain.dll"), C.PlainDll);
     EXPECT_EQ(ModeOf("one.txt"), 3);
@@ -422,17 +426,42 @@ TEST_F(ItemBarsTest, TheMenusAndPopupsInsertAndLoadFiles) {
   }
   EXPECT_EQ(Info_TempFiles.Stream->RowCount(), 4);
   EXPECT_FALSE(WaitBoxCurrent()) << "the scan window closed";
+  // Each file goes to the folder its list's tree opens on, the
+  // subfolders' files below it.
+  const auto Folders = [](TMainStream_Info& List) {
+    std::vector<std::string> R;
+    for (int32_t Row = 0; Row < List.Stream->RowCount(); ++Row)
+      R.push_back(Shown(List.Stream->GetStringByName(Str("@FLD@FullOutPath"), Row)));
+    std::sort(R.begin(), R.end());
+    return R;
+  };
+  EXPECT_EQ(Folders(Info_TempFiles),
+            (std::vector<std::string>{"<@TEMP_PRG>\\a.txt", "<@TEMP_PRG>\\b.txt",
+                                      "<@TEMP_PRG>\\sub\\c.txt",
+                                      "<@TEMP_PRG>\\sub\\deeper\\d.txt"}));
+  // The application folder has no local image yet: the author is offered
+  // the loaded folder as its image, and takes it.
   {
+    TScriptService S;
+    S.ExpectMessageDialog("@T local image path", [&](const Str& Text, const std::vector<Str>&) {
+      EXPECT_NE(std::string(Text.View()).find(Load), std::string::npos) << Text.c_str();
+      return int32_t(mrYes);
+    });
     TPressScanDone Done(nullptr);
     F->PU_Files->Items()->Find(Str("Load files from folder"))->Click();
     EXPECT_EQ(Done.Pressed, 1);
   }
-  EXPECT_EQ(Info_Files.Stream->RowCount(), 4);
+  Str Local;
+  GetLocalSourceFolder(Local);
+  EXPECT_EQ(std::string(Local.View()), Load);
+  EXPECT_EQ(Folders(Info_Files),
+            (std::vector<std::string>{"<@T>\\a.txt", "<@T>\\b.txt", "<@T>\\sub\\c.txt",
+                                      "<@T>\\sub\\deeper\\d.txt"}));
   std::vector<std::string> Loaded = ListedNames();
   std::sort(Loaded.begin(), Loaded.end());
   EXPECT_EQ(Loaded, (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
-  // The files page's own button, once more: the same four again, each
-  // a duplicate the author adds anew.
+  // The files page's own button, once more: the same four again into the
+  // same folder the tree shows, each a duplicate the author adds anew.
   ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
   Pump();
   {
