@@ -626,6 +626,8 @@ TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name == "TGrid_ListBox_Reopen") return new TGrid_ListBox_Reopen(Owner);
   if (Name == "TGrid_InProcServerList") return new TGrid_InProcServerList(Owner);
   if (Name == "TGrid_SharedDLLList") return new TGrid_SharedDLLList(Owner);
+  if (Name == "TGrid_HeaderList_Cabinets_BuildList")
+    return new TGrid_HeaderList_Cabinets_BuildList(Owner);
   if (Name == "TGrid_ImageField") return new TGrid_ImageEdit(Owner);
   if (Name == "TGrid_ImageField_Simple") return new TGrid_ImageEdit_Simple(Owner);
   if (Name == "GridIconLoad") return new TGrid_IconLoad(Owner);
