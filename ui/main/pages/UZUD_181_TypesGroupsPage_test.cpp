@@ -260,4 +260,25 @@ TEST_F(TypesGroupsPageTest, TheCurrentGroupPanelsShowTheGroupAndHoldThePackageBa
   Screenshot(F, "current_group_panel");
 }
 
+// The page's two help buttons, on its tool bar: the setup types' help and
+// the groups' help; the page's help context (what F1 asks for) follows the
+// one pressed last.
+TEST_F(TypesGroupsPageTest, TheHelpButtonsOfThePageSetItsHelp) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Components;Setup types and groups")));
+  Pump();
+  const struct {
+    const char* Name;
+    int32_t Help;
+  } Cases[] = {{"TBHelpGroups", 104}, {"ToolButton62", 105}, {"TBHelpGroups", 104}};
+  for (const auto& C : Cases) {
+    auto* B = dynamic_cast<TToolButton*>(F->FindComponent(Str(C.Name)));
+    ASSERT_NE(B, nullptr) << C.Name;
+    EXPECT_EQ(B->Parent(), F->ToolBar_Types_Groups) << C.Name;
+    EXPECT_TRUE(B->Visible() && B->Enabled()) << C.Name;
+    B->Click();
+    EXPECT_EQ(F->NBPages->HelpContext, C.Help) << C.Name;
+    EXPECT_EQ(F->TreeMainMenu->HelpContext, C.Help) << C.Name;
+  }
+}
+
 } // namespace
