@@ -117,9 +117,6 @@ std::vector<TTreeNT*> ItemGroupTrees(TFormMain& Fm) {
           Fm.Tree_GroupsSpecialSystemChanges};
 }
 
-// The item properties panels that show a groups list.
-const int32_t GroupsListPages[] = {100, 101, 102, 103, 104, 105, 205, 206, 208, 501};
-
 struct TTreeFill {
   TTreeNTNodes* Items;
   std::vector<char> Reached;
@@ -575,12 +572,6 @@ void TFormMain::BindTypesGroupsPage() {
     if (TFormMain* Fm = PageForm.Get()) Fm->RefreshTypesGroupsTree();
   };
   TypesGroupsHost.GetTypeGroupNodeInfo = GroupTreeNodeInfo;
-  // Embedded panels load their groups list once; they follow every
-  // added, renamed and deleted group.
-  TypesGroupsHost.ReloadGroupsLists = [] {
-    for (int32_t Page : GroupsListPages)
-      if (auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(PanelForPage(Page))) P->ReloadGroupsList();
-  };
   for (TTreeNT* T : ItemGroupTrees(*this))
     if (T) {
       const TNotifyEvent Previous = T->OnDblClick;
