@@ -613,12 +613,17 @@ void RefreshFilterCaptions(TFormMain& F) {
     auto* L = Named<TLabel>(F, std::string("Lbl_GroupsFilter_") + P.Suffix);
     if (!L || P.GroupList < 0 || P.GroupList >= gfListCount) continue;
     const TGroupFilterState& G = F.GroupFilters[P.GroupList];
-    // The folder part stays as the folder filter wrote it.
+    // The folder part: the folder the list stands on (also one chosen
+    // before the label was made), else what the folder filter wrote.
+    const TMainStream_Info* T = ItemListTable(P.Kind);
+    const Str Folder = T ? ListCurrentFolder(*T, 0) : Str();
     const std::string_view Old = L->Caption().View();
     const size_t Split = Old.find('\x02');
-    const Str Text = Str(" Groups: ") + G.Display +
-                     Str(Split == std::string_view::npos ? std::string_view()
-                                                         : Old.substr(Split));
+    Str Text = Str(" Groups: ") + G.Display;
+    if (!Folder.Empty())
+      Text = Text + "\x02" + Folder;
+    else if (Split != std::string_view::npos)
+      Text = Text + Str(Old.substr(Split));
     if (!(L->Caption() == Text)) L->SetCaption(Text);
   }
 }

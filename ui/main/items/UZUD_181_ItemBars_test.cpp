@@ -225,7 +225,12 @@ TEST_F(ItemBarsTest, GroupFilterButtonsShowWhatTheyListAndTheEditPagesAreReached
   Pump();
   auto* Label = Named<TLabel>("Lbl_GroupsFilter_Files");
   ASSERT_TRUE(Label);
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: ALL");
+  // The caption's first part (the folder the list stands on follows it).
+  const auto Groups = [Label] {
+    const std::string C(Label->Caption().View());
+    return C.substr(0, C.find('\x02'));
+  };
+  EXPECT_EQ(Groups(), " Groups: ALL");
   {
     TScriptService S;
     S.ExpectPopup([&](TPopupMenu& M) {
@@ -235,10 +240,10 @@ TEST_F(ItemBarsTest, GroupFilterButtonsShowWhatTheyListAndTheEditPagesAreReached
     });
     Button("TB_GroupsFilter_Files_Select")->Click();
   }
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: NOT ASSIGNED");
+  EXPECT_EQ(Groups(), " Groups: NOT ASSIGNED");
   EXPECT_TRUE(Info_Files.Views[0].Filter.GroupFilterOn);
   Button("TB_GroupsFilter_Files_All")->Click();
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: ALL");
+  EXPECT_EQ(Groups(), " Groups: ALL");
   EXPECT_FALSE(Info_Files.Views[0].Filter.GroupFilterOn);
   // Every list's groups tree has its bar.
   for (const char* S : {"TempFiles", "Links", "Regs", "Execs", "Inis", "SpecialSysChgs"}) {
