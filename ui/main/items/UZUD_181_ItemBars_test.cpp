@@ -143,11 +143,25 @@ TEST_F(ItemBarsTest, TheFolderFilterButtonListsTheSelectedFolder) {
   EXPECT_TRUE(Filter->Down());
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"one.txt", "three.txt"}));
   EXPECT_EQ(F->Grid_Files->RowCount(), 3);
+  // The caption over the trees: the group filter, then the folder listed.
+  auto* Label = Named<TLabel>("Lbl_GroupsFilter_Files");
+  ASSERT_TRUE(Label);
+  const auto Caption = [&] { return std::string(Label->Caption().View()); };
+  EXPECT_EQ(Caption(), " Groups: ALL\x02" + std::string(P("<@PF>\\App").View()));
   Screenshot(F, "files_folder_filter");
-  // Another folder chosen: the list follows it.
+  // Another folder chosen: the list and the caption follow it.
   Tree->SetSelected(FolderNode(Tree, Info_FilesFolders, "<@PF>\\Other"));
   Pump();
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"two.txt"}));
+  EXPECT_EQ(Caption(), " Groups: ALL\x02" + std::string(P("<@PF>\\Other").View()));
+  // A group filter chosen keeps the folder in the caption.
+  {
+    TScriptService S;
+    S.ExpectPopupChoice("List records not assigned to any groups");
+    Button("TB_GroupsFilter_Files_Select")->Click();
+  }
+  EXPECT_EQ(Caption(), " Groups: NOT ASSIGNED\x02" + std::string(P("<@PF>\\Other").View()));
+  Button("TB_GroupsFilter_Files_All")->Click();
   Tree->SetSelected(App);
   Pump();
   {
@@ -212,7 +226,12 @@ TEST_F(ItemBarsTest, GroupFilterButtonsShowWhatTheyListAndTheEditPagesAreReached
   Pump();
   auto* Label = Named<TLabel>("Lbl_GroupsFilter_Files");
   ASSERT_TRUE(Label);
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: ALL");
+  // The caption's first part (the folder the list stands on follows it).
+  const auto Groups = [Label] {
+    const std::string C(Label->Caption().View());
+    return C.substr(0, C.find('\x02'));
+  };
+  EXPECT_EQ(Groups(), " Groups: ALL");
   {
     TScriptService S;
     S.ExpectPopup([&](TPopupMenu& M) {
@@ -222,10 +241,10 @@ TEST_F(ItemBarsTest, GroupFilterButtonsShowWhatTheyListAndTheEditPagesAreReached
     });
     Button("TB_GroupsFilter_Files_Select")->Click();
   }
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: NOT ASSIGNED");
+  EXPECT_EQ(Groups(), " Groups: NOT ASSIGNED");
   EXPECT_TRUE(Info_Files.Views[0].Filter.GroupFilterOn);
   Button("TB_GroupsFilter_Files_All")->Click();
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: ALL");
+  EXPECT_EQ(Groups(), " Groups: ALL");
   EXPECT_FALSE(Info_Files.Views[0].Filter.GroupFilterOn);
   // Every list's groups tree has its bar.
   for (const char* S : {"TempFiles", "Links", "Regs", "Execs", "Inis", "SpecialSysChgs"}) {
