@@ -227,9 +227,17 @@ void TFormMain::Tree_SpecialSystemChangesChange(TTreeNT*, TTreeNTNode* Node) {
 
 void TFormMain::Tree_FolderEditPageChange(TTreeNT* Tree, TTreeNTNode* Node) {
   const int32_t Kinds[4] = {100, 101, 102, 104};
+  TMainStream_Info* const Tables[4] = {&Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders,
+                                       &Info_TempFilesFolders};
+  TMainStream_Info* Folders = nullptr;
   for (int32_t I = 0; I < 4; ++I)
-    if (FolderEditPageTrees[I] && FolderEditPageTrees[I] == Tree) FileFolderTreeKind = Kinds[I];
-  TMainStream_Info* Folders = GetFolderContextTable();
+    if (FolderEditPageTrees[I] && FolderEditPageTrees[I] == Tree) {
+      Folders = Tables[I];
+      // A page's tree rebuilt behind another page (every folder edit
+      // rebuilds both trees of its table) leaves the folder commands on
+      // the tree the user works in.
+      if (Tree->Showing()) FileFolderTreeKind = Kinds[I];
+    }
   if (!Node || !Folders || !Folders->Stream) return;
   const int32_t Row = FolderNodeRow(Tree, Node);
   if (!Folders->Stream->IsValidRow(Row)) return;
