@@ -87,6 +87,16 @@ protected:
       return true;
     };
   }
+  // Run > Set languages; the user adds German in the list.
+  void AddGermanInSetLanguages() {
+    LanguagesHost.ChooseLanguages = [](TMFldStream& Edit, const Str&) {
+      const int32_t R = Edit.AppendRecord(nullptr);
+      Edit.SetString(Edit.FieldIndexByName(Str("Desc")), R, Str("German"));
+      Edit.SetString(Edit.FieldIndexByName(Str("Code")), R, Str("DE"));
+      return true;
+    };
+    F->MI_Languages->Click();
+  }
   // The single file's path into Dir, as the Output files page stores it:
   // the menu item follows it.
   std::string SetSingleFileOut(const std::string& Dir) {
@@ -153,14 +163,7 @@ TEST_F(StartupTest, TwoLanguagesGiveTheInstallerItsLanguageDialog) {
   Str Default;
   GetDefaultLanguageName(Default);
   ASSERT_FALSE(Default.Empty());
-  // Run > Set languages; the user adds German in the list.
-  LanguagesHost.ChooseLanguages = [](TMFldStream& Edit, const Str&) {
-    const int32_t R = Edit.AppendRecord(nullptr);
-    Edit.SetString(Edit.FieldIndexByName(Str("Desc")), R, Str("German"));
-    Edit.SetString(Edit.FieldIndexByName(Str("Code")), R, Str("DE"));
-    return true;
-  };
-  F->MI_Languages->Click();
+  AddGermanInSetLanguages();
   ASSERT_EQ(Info_ProjectLangs.Stream->RowCount(), 2);
   // Saved and read again, as a user would come back to it.
   const std::string Project = Dir + "\\two.zud";
@@ -187,13 +190,7 @@ TEST_F(StartupTest, TwoLanguagesGiveTheInstallerItsLanguageDialog) {
 // built as the installer's first language, beside the one the user adds.
 TEST_F(StartupTest, AnUnnamedDefaultLanguageStaysInTheInstallersList) {
   SetProjectSetting(Str("DefaultLanguage"), Str());
-  LanguagesHost.ChooseLanguages = [](TMFldStream& Edit, const Str&) {
-    const int32_t R = Edit.AppendRecord(nullptr);
-    Edit.SetString(Edit.FieldIndexByName(Str("Desc")), R, Str("German"));
-    Edit.SetString(Edit.FieldIndexByName(Str("Code")), R, Str("DE"));
-    return true;
-  };
-  F->MI_Languages->Click();
+  AddGermanInSetLanguages();
   ASSERT_GE(Info_ProjectLangs.Stream->RowCount(), 2);
   ASSERT_TRUE(GetProjectSetting(Str("DefaultLanguage")).Empty());
   const Str Script = BuildSingleFromMenu(TestDir("unnamed"));
