@@ -252,17 +252,27 @@ void WriteLanguageDialog() {
   }
   // The default language's texts are the neutral ones: its row names no
   // code, and the list names it by the project's default language.
+  // A default language the project gives no name keeps its record with an
+  // empty name (the installer then takes the neutral texts for it), listed
+  // under its description or, without one, as "Default".
   Str defaultName;
   GetDefaultLanguageName(defaultName);
   Str list;
   for (const Str& l : langs) {
     Str name = l.Empty() ? defaultName : l;
-    if (name.Empty()) continue;
-    TRecordText r;
-    r.Field("Name", name);
-    AppendRecord(list, r.Text());
+    if (name.Empty()) {
+      AppendRecord(list, Str("Name=\"\""));
+    } else {
+      TRecordText r;
+      r.Field("Name", name);
+      AppendRecord(list, r.Text());
+    }
     Str caption;
     if (BuildHost.LanguageCaption) caption = BuildHost.LanguageCaption(name);
+    if (caption.Empty() && name.Empty()) {
+      caption = GetProjectSetting(Str("DefaultLanguage"));
+      if (caption.Empty()) caption = Str("Default");
+    }
     WriteIniKey(SetupScript, sec, MakeCaptionKey(name), caption);
   }
   WriteScriptList(SetupScript, sec, list);

@@ -435,6 +435,14 @@ TEST_F(FixtureBuild, LanguagesAndShortcutOptions) {
   ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
   Judge(script, report);
   EXPECT_EQ(V(ReadScriptList(script, Str("DLG_TXTLNG"))), "Name=\"ENGLISH\"\r\n\"Name=\"GERMAN\"");
+  // A default language without a name (its row has no code and the project
+  // names no default language) stays in the list, first, under "Default".
+  BuildHost.ProjectLanguages = [] { return std::vector<Str>{Str(), Str("GERMAN")}; };
+  ASSERT_TRUE(GetProjectSetting(Str("DefaultLanguage")).Empty());
+  ASSERT_TRUE(BuildOutput(Out, Str(), 0x1));
+  Judge(script, report);
+  EXPECT_EQ(V(ReadScriptList(script, Str("DLG_TXTLNG"))), "Name=\"\"\r\n\"Name=\"GERMAN\"");
+  EXPECT_EQ(V(ReadIniKey(script, Str("DLG_TXTLNG"), MakeCaptionKey(Str()))), "Default");
 }
 
 TEST_F(FixtureBuild, OutputPathQuestions) {

@@ -4,17 +4,14 @@
 # The callback check: every callback of a services record (a struct or
 # class named ...Host, ...Services, ...Hooks or ...Callbacks) is bound by
 # code that a program reaches, or listed in scripts/callbacks_allowed.txt
-# with the reason its empty default is what the program wants.
-# scripts/callbacks_pending.txt lists the callbacks the builder does not
-# bind yet (work still open): a new unbound callback fails the check, and
-# so does a pending one that got bound, until it leaves the list.
+# with the reason its empty default is what the program wants; an
+# allowed callback that got bound fails the check until its line goes.
 #
 # The unreached check: every function of the programs' own folders is
 # reached from a program's entry (by name, through other reached
-# functions), or listed in scripts/unreached_allowed.txt with its reason.
-# scripts/unreached_pending.txt lists those still to be wired or removed
-# (work still open); a listed function that got reached or went away fails
-# the check until its line goes.
+# functions), or listed in scripts/unreached_allowed.txt with its reason;
+# a listed function that got reached or went away fails the check until
+# its line goes.
 #
 # The tool of the shared workspace is used when it is there, else the copy
 # in scripts/.
@@ -22,16 +19,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 TOOL=../shared/tools/unbound_hooks.py
 [[ -f $TOOL ]] || TOOL=scripts/unbound_hooks.py
-LIST=$(mktemp)
-trap 'rm -f "$LIST"' EXIT
-cat scripts/callbacks_allowed.txt scripts/callbacks_pending.txt >"$LIST"
 echo "== callback check ($TOOL)"
 status=0
-python3 "$TOOL" . --allow "$LIST" || status=1
+python3 "$TOOL" . --allow scripts/callbacks_allowed.txt || status=1
 FOLDERS=(project buildengine uninstaller runtime viewer retvue ui/main ui/panels ui/controls)
 UNDER=()
 for f in "${FOLDERS[@]}"; do UNDER+=(--under "$f"); done
-cat scripts/unreached_allowed.txt scripts/unreached_pending.txt >"$LIST"
 echo "== unreached check (${FOLDERS[*]})"
-python3 "$TOOL" . --unreached "${UNDER[@]}" --allow "$LIST" || status=1
+python3 "$TOOL" . --unreached "${UNDER[@]}" --allow scripts/unreached_allowed.txt || status=1
 exit $status

@@ -433,7 +433,6 @@ TMainStream_Info* GetEditSourceTable(TMainStream_Info* Table) {
 // ---- Groups, pages, images ----
 
 int32_t GroupCount = 0;
-std::function<void(int32_t, int32_t)> OnGroupCountChanged;
 bool FolderPageOn = false;
 std::function<void(const TRowObject&, int32_t, int32_t, Str&)> DescribeRowImage;
 
@@ -449,10 +448,11 @@ ZSTR_CONST(kMInfo, "MINFO")
 ZSTR_CONST(kImgInfo, "IMGINFO")
 } // namespace
 
+// The main window's groups tracker rebuilds its types-and-groups tree and
+// selects its node again after every change of the groups table, the first
+// group beside BASE included: nothing more to do here when the count grows.
 void UpdateGroupCount() {
-  const int32_t old = GroupCount;
   GroupCount = Info_Groups.Stream ? Info_Groups.Stream->RowCount() : 0;
-  if (OnGroupCountChanged && old <= 1 && GroupCount > 1) OnGroupCountChanged(old, GroupCount);
 }
 
 int32_t LayoutGroupColumns() {

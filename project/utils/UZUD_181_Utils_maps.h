@@ -111,8 +111,6 @@ TMainStream_Info* GetEditSourceTable(TMainStream_Info* Table);
 
 // ---- Groups, pages, images ----
 extern int32_t GroupCount; // records of Info_Groups after UpdateGroupCount
-// What the main window does when the count changes (headless: nothing).
-extern std::function<void(int32_t OldCount, int32_t NewCount)> OnGroupCountChanged;
 void UpdateGroupCount();
 // Widths and flags of the group columns of the item lists (by the visible
 // groups); the width chosen.

@@ -226,6 +226,9 @@ struct TControlServices {
   std::function<TFontNameCharsetInfo()> GlobalFontInfo;
   // The grid a language tab strip is bound to.
   std::function<TDrawGrid*(TControl* Tabs)> GridOfLanguageTabs;
+  // Names again, under Grid, the font of the cell last entered in it
+  // (null: nothing).
+  std::function<void(TDrawGrid* Grid)> RefreshFontIndicator;
   // The main window's current language tab list (tabs one a line): a tab
   // control showing exactly it is a language tab strip.
   Str LanguageTabsText;

@@ -1959,13 +1959,6 @@ void GetGridCurrentRowCaptions(TDrawGrid* Grid, Str& GroupCaption, Str& RowCapti
   if (I) GetGridRowCaptions(I->Model, Grid->Row(), GroupCaption, RowCaption);
 }
 
-void SetRowHiddenAndRebuild(TControl* Control, TObjsRow* Rows, int32_t Index, bool Hidden) {
-  if (!SetObjsRowHidden(Rows, Index, Hidden)) return;
-  TDrawGrid* G = FindOwnerGrid(Control);
-  TGrid_Info* I = GridInfoOf(G);
-  if (I && I->Model) RebuildGridRows(G, I->Model, false);
-}
-
 // ======================================================================
 // Fonts
 // ======================================================================

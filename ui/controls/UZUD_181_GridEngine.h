@@ -198,7 +198,6 @@ void SetGroupExpanded(TControl* Button, bool Down);
 void SetCellGroupExpanded(TControl* Control, bool Down);
 void SetAllGroupsExpanded(TControl* Control, bool Down);
 void GetGridCurrentRowCaptions(TDrawGrid* Grid, Str& GroupCaption, Str& RowCaption);
-void SetRowHiddenAndRebuild(TControl* Control, TObjsRow* Rows, int32_t Index, bool Hidden);
 
 // The group and index a group control (button or tab strip) was made for.
 bool GroupControlGroup(TControl* Control, TObjsRowGroup** Group, int32_t* Index);

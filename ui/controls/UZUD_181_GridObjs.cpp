@@ -941,19 +941,6 @@ THlpHeader_Memo* GetPageHelpHeader(TNotebook* Notebook) {
   return nullptr;
 }
 
-void CreateHelpMemo(THlpHeader_Memo*& Memo, TWinControl* Panel, TControl* Control,
-                    const std::string& Topic) {
-  Memo = new THlpHeader_Memo(Panel);
-  Memo->SetParent(Panel);
-  Memo->SetAlign(alTop);
-  Memo->SetHeight(86);
-  Memo->SetHistory(HelpMemoHost.SharedHistory);
-  Memo->LinkedControl = Control;
-  Memo->Options |= hoMirror | hoFloatOnDblClick;
-  Memo->SetSizeGrip(true);
-  Memo->ShowTopic(Topic);
-}
-
 TControl* CreateHelpGridCell(TComponent* Owner) {
   auto* M = new THlpHeader_Memo(Owner);
   M->FollowBuilderStore = true;

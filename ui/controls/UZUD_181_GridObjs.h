@@ -164,8 +164,6 @@ public:
   // Reads whatever store the builder's help is bound to at each load (the
   // settings grids make their cells before the help stores are bound).
   bool FollowBuilderStore = false;
-  // The control the memo explains (CreateHelpMemo).
-  TControl* LinkedControl = nullptr;
   // For tree links: the memo's help tree, its tabs and its slot.
   TTreeNT* HelpTree = nullptr;
   TTabControl* HelpTabs = nullptr;
@@ -292,10 +290,3 @@ THlpHeader_Memo* GetPageHelpHeader(TNotebook* Notebook);
 TControl* CreateHelpGridCell(TComponent* Owner);
 // Registers the help cells and the icon preview cell with the grid engine.
 void RegisterHelpGridCells();
-
-// A help memo for a page: owned and parented by Panel, at its top, 86
-// high, showing Topic, with its size grip, linked to Control and to the
-// shared history, mirroring into the floating window and floating on a
-// double click.
-void CreateHelpMemo(THlpHeader_Memo*& Memo, TWinControl* Panel, TControl* Control,
-                    const std::string& Topic);

@@ -176,7 +176,15 @@ void UpdateTabControlTag(TControl* TabControl) {
 
 void UpdateFontCaption(TControl* FontControl) {
   TCellLocation L;
-  if (!FontControl || !LocateControlCell(FontControl, L) || !L.Cell) return;
+  if (!FontControl) return;
+  if (!LocateControlCell(FontControl, L) || !L.Cell) {
+    // A language tab strip: its grid's font caption follows the fonts the
+    // tab's language gave the grid.
+    if (ControlServices.GridOfLanguageTabs && ControlServices.RefreshFontIndicator)
+      if (TDrawGrid* G = ControlServices.GridOfLanguageTabs(FontControl))
+        ControlServices.RefreshFontIndicator(G);
+    return;
+  }
   TFontNameCharsetInfo Info;
   GetControlFontInfo(FontControl, Info);
   Str Text;

@@ -124,6 +124,25 @@ void TGrid_ListBox::SetListMode(int32_t Flags) {
   }
 }
 
+int32_t TGrid_ListBox::WidestItemWidth() {
+  HDC DC = CreateCompatibleDC(nullptr);
+  if (!DC) return 0;
+  HGDIOBJ Old = SelectObject(DC, Font().Handle());
+  int32_t Widest = 0;
+  for (int32_t I = 0; I < Items().Count(); ++I) {
+    const Str Line = Items()[I];
+    TTextOutInfo Info;
+    DrawTextInRect(DC, dtVCenter | dtNoWrap, &Info, RECT{0, 0, 4000, 100}, 0, 0,
+                   Str(FieldView(Line.View(), 0, '\x02')));
+    Widest = std::max(Widest, Info.MaxWidth);
+  }
+  SelectObject(DC, Old);
+  DeleteDC(DC);
+  // The text starts TextIndent in, with or without a glyph (see
+  // DrawOptionItem); the focus frame reaches 4 past the item.
+  return Widest == 0 ? 0 : TextIndent + Widest + 4;
+}
+
 void TGrid_ListBox::WndProc(TMessage& M) {
   if (M.Msg == CN_DRAWITEM) {
     auto* D = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);

@@ -35,6 +35,9 @@ public:
   // Flag 8: flat boxes, several; flag 1 (without 4): check boxes, several;
   // flag 4: marks, one; else radio buttons, one.
   void SetListMode(int32_t Flags);
+  // The client width that shows the widest item's caption whole in the
+  // list's font: the glyph's room or indent, the text, the focus frame.
+  int32_t WidestItemWidth();
 
 protected:
   void WndProc(TMessage& Message) override;

@@ -6,6 +6,7 @@
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
+#include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
@@ -478,7 +479,14 @@ void RegisterRowCallbacks() {
         SetTreeText(Ctl(C), T);
       else
         SetCellText(Ctl(C), T);
-      if (P->EnableRows) SetEnabledTo(Ctl(C), MainItemGridHasRows(P->Grid));
+      if (P->EnableRows) {
+        const bool On = MainItemGridHasRows(P->Grid);
+        // A condition tree greys its tree and its tool bar.
+        if (TGrid_ConditionTree* T = P->Tree ? ConditionTreeOf(Ctl(C)) : nullptr)
+          T->SetConditionTreeEnabled(On);
+        else
+          SetEnabledTo(Ctl(C), On);
+      }
     });
     RegisterGridStoreRoutine(F.Store, [P](void* C, TCellKeyBinding&, int32_t) {
       StoreField(P->Grid, P->Name, P->Tree ? GetTreeText(Ctl(C)) : CellText(Ctl(C)));

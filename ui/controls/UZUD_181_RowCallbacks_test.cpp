@@ -17,6 +17,7 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "text/Strut.h"
 #include "text/TextTestUtil.h"
+#include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_GridTestUtil.h"
@@ -24,6 +25,7 @@
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
+#include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_Utils_grid.h"
 #include "ui/controls/UZUD_181_ProjectTestUtil.h"
 #include "ui/vcl/ComCtrls.h"
@@ -408,7 +410,13 @@ TEST_F(RowCallbacksTest, CurrentRecordFieldsRoundTrip) {
     if (C.Tree || !C.Field) {
       SetRows(C.Id, {});
       RefreshGridRows(Grid);
-      EXPECT_FALSE(Ctl->Enabled()) << "enabled only while the grid has rows";
+      // A condition tree greys its tree and its tool bar.
+      if (TGrid_ConditionTree* Tree = C.Tree ? ConditionTreeOf(Ctl) : nullptr) {
+        EXPECT_FALSE(Tree->Tree->Enabled()) << "enabled only while the grid has rows";
+        EXPECT_FALSE(Tree->ToolBar->Enabled());
+      } else {
+        EXPECT_FALSE(Ctl->Enabled()) << "enabled only while the grid has rows";
+      }
     }
   }
 }

@@ -620,10 +620,6 @@ void WaitBoxSetStatus(const Str* CountA, const Str* CountB, const Str* Path) {
   }
 }
 
-void WaitBoxSetMessage(const Str& Message) {
-  if (TForm_WaitProcess* B = WaitBoxCurrent()) B->FTitle = Message;
-}
-
 void WaitBoxSetProgress(int32_t Maximum, int32_t Position) {
   TForm_WaitProcess* B = WaitBoxCurrent();
   if (!B) return;

@@ -108,7 +108,6 @@ private:
                           const std::vector<TControl*>&);
   friend void WaitBoxSetTask(const Str&, const Str&, const Str&);
   friend void WaitBoxSetStatus(const Str*, const Str*, const Str*);
-  friend void WaitBoxSetMessage(const Str&);
   friend void WaitBoxFinish(int32_t);
   friend class TWaitBoxScope;
 
@@ -178,7 +177,6 @@ bool WaitBoxStartIfMany(HWND Owner, TWaitBoxScope& Scope, bool AutoClose, int32_
 void WaitBoxSetTask(const Str& Message, const Str& Folder, const Str& Mask);
 // Null for an absent value.
 void WaitBoxSetStatus(const Str* CountA, const Str* CountB, const Str* Path);
-void WaitBoxSetMessage(const Str& Message);
 void WaitBoxSetProgress(int32_t Maximum, int32_t Position);
 void WaitBoxCancel();
 void WaitBoxClose();

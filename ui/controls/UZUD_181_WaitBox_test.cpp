@@ -78,7 +78,6 @@ TEST_F(WaitBoxTest, EveryRoutineWithoutABoxReturnsAtOnce) {
   const Str A("1"), P("C:\\x");
   WaitBoxSetTask(Str("t"), Str("C:\\"), Str());
   WaitBoxSetStatus(&A, &A, &P);
-  WaitBoxSetMessage(Str("m"));
   WaitBoxSetProgress(10, 5);
   WaitBoxCancel();
   WaitBoxClose();
@@ -212,7 +211,7 @@ TEST_F(WaitBoxTest, FinishWaitsForTheUserWithoutAutoClose) {
     Open(Scope, false, wbkMessagePanel, 1000, 1000, {Buttons[0], Buttons[1]});
     TForm_WaitProcess* B = WaitBoxCurrent();
     ASSERT_NE(B, nullptr);
-    WaitBoxSetMessage(Str("Scanning"));
+    WaitBoxSetTask(Str("Scanning"), Str(), Str());
     EXPECT_FALSE(Buttons[0]->Enabled());
     bool SawWaiting = false;
     TIdleScript Script({[&] {

@@ -626,6 +626,8 @@ TControl* CreateDialogCellControl(std::string_view Name, TComponent* Owner) {
   if (Name == "TGrid_ListBox_Reopen") return new TGrid_ListBox_Reopen(Owner);
   if (Name == "TGrid_InProcServerList") return new TGrid_InProcServerList(Owner);
   if (Name == "TGrid_SharedDLLList") return new TGrid_SharedDLLList(Owner);
+  if (Name == "TGrid_HeaderList_Cabinets_BuildList")
+    return new TGrid_HeaderList_Cabinets_BuildList(Owner);
   if (Name == "TGrid_ImageField") return new TGrid_ImageEdit(Owner);
   if (Name == "TGrid_ImageField_Simple") return new TGrid_ImageEdit_Simple(Owner);
   if (Name == "GridIconLoad") return new TGrid_IconLoad(Owner);
@@ -849,12 +851,39 @@ TFormNewEditItem::TFormNewEditItem(TComponent* AOwner, uint32_t Code, int32_t AP
   // Cells that show texts the user types take the environment font.
   if (ControlServices.GlobalFontInfo)
     SetGridCellsFont(GridNewEditItem, ControlServices.GlobalFontInfo());
+  FitOptionLists();
   OnResize = [this](TObject* S) { FormResize(S); };
   InitItemDialogs();
   GList->Add(this);
   FInList = true;
   SetWindowTopMost(Handle(), true);
   DoCreate();
+}
+
+void TFormNewEditItem::FitOptionLists() {
+  // Measured in the lists' final fonts: after the form's and the cells'.
+  int32_t Lack = 0;
+  ForEachCell(RowModel, [&](TInObj& c) {
+    if (auto* L = dynamic_cast<TGrid_ListBox_Flag*>(LiveGridControl(c.Control)))
+      Lack = std::max(Lack, L->WidestItemWidth() - L->ClientWidth());
+  });
+  if (Lack <= 0) return;
+  // The size limits move first: the window keeps to them.
+  if (MaxWidth) MaxWidth += Lack;
+  if (MinWidth) MinWidth += Lack;
+  SetWidth(Width() + Lack);
+  // The message may need fewer lines in the wider form.
+  const int32_t H = MessageText.Empty() ? 0 : MeasureMessage(ClientWidth());
+  if (const int32_t Less = MessageHeight - H; Less > 0) {
+    if (MinHeight) MinHeight -= Less;
+    if (MaxHeight) MaxHeight -= Less;
+    MessageHeight = H;
+    PB_Message->SetHeight(H);
+    PnlGrid->SetHeight(PnlGrid->Height() - Less);
+    SetClientSize(ClientWidth(), ClientHeight() - Less);
+  }
+  FitLastColumn(GridNewEditItem);
+  PlaceButtons();
 }
 
 void TFormNewEditItem::BuildRows() {

@@ -238,6 +238,8 @@ private:
   void PlaceButtons();
   int32_t MeasureMessage(int32_t Width) const;
   void BuildRows();
+  // Widens the form until every option list shows its longest caption.
+  void FitOptionLists();
   bool FDestroyed = false;
   bool FInList = false;
   // Controls the form made for cells whose class is not available yet.

@@ -908,6 +908,11 @@ TEST_F(ItemDialogTest, ProductAndGroupDialogsScreens) {
   Pump();
   Screenshot(G.Get(), "itemdialog_group_selection");
   G->Hide();
+  TItemDialogHolder V(CreateItemDialog(0x00003C24, 0, Str(), Str(), 3));
+  V->Show();
+  Pump();
+  Screenshot(V.Get(), "itemdialog_version_comparisons");
+  V->Hide();
 }
 
 // The path-mode box of a drop (files only, folders dropped, path mode

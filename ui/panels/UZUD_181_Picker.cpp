@@ -296,13 +296,12 @@ void TFormTreeDialog::Construct() {
     PnlGridMain->SetVisible(false);
     TreeMain->SetAlign(alClient);
   } else {
-    Splitter = new TSplitter(this);
-    Splitter->SetParent(PnlMain);
-    Splitter->SetAlign(alLeft);
-    Splitter->SetLeft(TreeMain->Left() + TreeMain->Width());
+    // A flat white band with a grey line along its left edge.
+    Splitter = CreateMainSplitter(PnlMain, TreeMain);
     Splitter->SetWidth(6);
-    Splitter->Beveled = false;
     Splitter->SetColor(clWhite);
+    Splitter->SetLeftLine(true);
+    Splitter->SetFlatFill(true);
     ShowFunctionRows(FMode == 1 ? 1 : 0);
   }
   BuildTree();

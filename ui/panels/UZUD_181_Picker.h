@@ -19,6 +19,7 @@
 
 class TMFldStream;
 class TDrawGrid;
+class TSplitter_GlobalMain;
 struct TGrid_Info;
 struct TObjsRows;
 struct TSingleRowGroup;
@@ -94,7 +95,7 @@ public:
   THeaderControl* HC_List;
   TListBox* LBVariables;
   TScrollBar *SB_List_1, *SB_List_2;
-  TSplitter* Splitter = nullptr;
+  TSplitter_GlobalMain* Splitter = nullptr;
   // The function's argument rows: a property grid, one row group per
   // argument (caption, the "..." button when it has one, the edit).
   TDrawGrid* GridMain = nullptr;

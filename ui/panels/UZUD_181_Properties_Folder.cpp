@@ -163,6 +163,10 @@ void TPropertiesPanel_FOLDER::LanguageTabChanged() {
 
 void TPropertiesPanel_FOLDER::LoadValues() {
   const int32_t EditH = 18;
+  // An edit names its cell's binding only while its row is placed: a row
+  // the folder shown now does not offer keeps no binding of a grid built
+  // before, which this build frees.
+  for (TEdit* E : {InitialValueEdit, DefaultDirEdit, LocalImageEdit}) E->Tag = 0;
   BeginRows(ValueGrid);
   RowsBuilder.ColWidths[0] = 120;
   InitialBinding.LanguageTabs = LanguageTabs;

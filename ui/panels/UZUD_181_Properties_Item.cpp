@@ -579,9 +579,7 @@ void TPropertiesPanel_ITEM::CreateControls() {
   DialogsTree->SetAlign(alClient);
   DialogsTree->SetItemHeight(ScaleByScreenFactor(16));
   DialogsTreeTable = CreateTreeDefinitionTable();
-  DialogsSplitter = new TSplitter_DialogsTree(DialogsPanel);
-  DialogsSplitter->SetParent(DialogsPanel);
-  DialogsSplitter->SetLeft(DialogsLeftPanel->Width());
+  DialogsSplitter = CreateDialogsTreeSplitter(DialogsPanel, DialogsLeftPanel);
   DialogsSplitter->SetVisible(false);
   // The width the user gives the dialogs' tree is kept for every panel
   // that shows one.

@@ -62,6 +62,18 @@ void TSpinEdit::Change() {
   TCustomEdit::Change();
 }
 
+void TSpinEdit::WndProc(TMessage& M) {
+  if (M.Msg != WM_SETFOCUS) {
+    TCustomEdit::WndProc(M);
+    return;
+  }
+  TWeak<TControl> Self(this);
+  TCustomEdit::WndProc(M);
+  // A click places the caret where it points; any other focus selects.
+  if (Self && WindowHandle() && GetKeyState(VK_LBUTTON) >= 0)
+    SendMessageA(WindowHandle(), EM_SETSEL, 0, -1);
+}
+
 void TSpinEdit::KeyDown(WORD& Key, TShiftState Shift) {
   if (Key == VK_UP || Key == VK_DOWN) {
     const int64_t N = static_cast<int64_t>(FValue) + (Key == VK_UP ? Increment : -Increment);

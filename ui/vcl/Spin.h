@@ -1,7 +1,9 @@
 // The spin edit: an edit box holding a whole number within a range. The
 // Up and Down keys step it by the increment. A typed text that is not a
 // number or lies outside the range never becomes its value: Value() keeps
-// the last valid one.
+// the last valid one. Focused from the keyboard or by its form, it selects
+// its number: a typed number replaces it, and the caret stands after it
+// instead of on its first stroke.
 #pragma once
 
 #include "ui/vcl/StdCtrls.h"
@@ -22,6 +24,7 @@ public:
   bool TextIsValue() const { return FTextValid; }
 
 protected:
+  void WndProc(TMessage& Message) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Change() override;
 

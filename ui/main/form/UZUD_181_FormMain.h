@@ -771,7 +771,7 @@ public:
               *TB_TypesGroups_Delete = nullptr, *TB_Group_MoveUp = nullptr,
               *TB_Group_MoveDown = nullptr, *TB_Group_MarksDivider = nullptr,
               *TB_Group_MakeUnsel = nullptr, *TB_Group_MakeSelSel = nullptr,
-              *TB_Group_MakeSelUnsel = nullptr, *ToolButton62 = nullptr;
+              *TB_Group_MakeSelUnsel = nullptr, *ToolButton62 = nullptr, *TBHelpGroups = nullptr;
   TTreeNT* Tree_Types_Groups = nullptr;
   TDrawGrid *Grid_Types = nullptr, *Grid_Groups = nullptr;
   TPopupMenu* PUTreeTypesGroups = nullptr;

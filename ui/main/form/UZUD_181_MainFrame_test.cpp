@@ -65,19 +65,9 @@ std::string ShownPath(TFormMain* F) {
   return std::string(F->CurrentNodePath().View());
 }
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public MainFormTest::TMainWindowTest {
 public:
-  MainFrameTest() : Dog(60000) {}
-
-protected:
-  void SetUp() override { InitTests(); }
-  void TearDown() override { MainFormTest::CloseMainForm(F); }
-  void Open(const std::function<void()>& Hosts = {}) {
-    F = MainFormTest::OpenMainForm(Hosts);
-    ASSERT_NE(F, nullptr);
-  }
-  TWatchdog Dog;
-  TFormMain* F = nullptr;
+  MainFrameTest() : TMainWindowTest(60000) {}
 };
 
 } // namespace

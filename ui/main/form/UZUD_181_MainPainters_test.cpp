@@ -49,19 +49,9 @@ template <class T> T* Named(TFormMain* F, const char* Name) {
   return dynamic_cast<T*>(F->FindComponent(Str(Name)));
 }
 
-class MainPaintersTest : public ::testing::Test {
+class MainPaintersTest : public MainFormTest::TMainWindowTest {
 public:
-  MainPaintersTest() : Dog(90000) {}
-
-protected:
-  void SetUp() override { InitTests(); }
-  void TearDown() override { MainFormTest::CloseMainForm(F); }
-  void Open(const std::function<void()>& Hosts = {}) {
-    F = MainFormTest::OpenMainForm(Hosts);
-    ASSERT_NE(F, nullptr);
-  }
-  TWatchdog Dog;
-  TFormMain* F = nullptr;
+  MainPaintersTest() : TMainWindowTest(90000) {}
 };
 
 } // namespace

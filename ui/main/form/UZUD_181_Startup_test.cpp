@@ -183,6 +183,26 @@ TEST_F(StartupTest, TwoLanguagesGiveTheInstallerItsLanguageDialog) {
             GetProjectSetting(Str("DefaultLanguage")));
 }
 
+// A default language the project gives no name (the sample project's) is
+// built as the installer's first language, beside the one the user adds.
+TEST_F(StartupTest, AnUnnamedDefaultLanguageStaysInTheInstallersList) {
+  SetProjectSetting(Str("DefaultLanguage"), Str());
+  LanguagesHost.ChooseLanguages = [](TMFldStream& Edit, const Str&) {
+    const int32_t R = Edit.AppendRecord(nullptr);
+    Edit.SetString(Edit.FieldIndexByName(Str("Desc")), R, Str("German"));
+    Edit.SetString(Edit.FieldIndexByName(Str("Code")), R, Str("DE"));
+    return true;
+  };
+  F->MI_Languages->Click();
+  ASSERT_GE(Info_ProjectLangs.Stream->RowCount(), 2);
+  ASSERT_TRUE(GetProjectSetting(Str("DefaultLanguage")).Empty());
+  const Str Script = BuildSingleFromMenu(TestDir("unnamed"));
+  const std::string List = S(ReadScriptList(Script, Str("DLG_TXTLNG")));
+  EXPECT_EQ(List.rfind("Name=\"\"\r\n", 0), 0u) << List;
+  EXPECT_NE(List.find("\"Name=\"DE\""), std::string::npos) << List;
+  EXPECT_FALSE(ReadIniKey(Script, Str("DLG_TXTLNG"), MakeCaptionKey(Str())).Empty());
+}
+
 // A project whose dialog texts were removed gets them from the builder's
 // default project text when it is built, as the build says it does.
 TEST_F(StartupTest, MissingDialogTextsAreFilledFromTheDefaultText) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/main/help/HelpMemoTestUtil.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/VclTest.h"
@@ -62,7 +63,7 @@ protected:
     Panel->SetParent(Form);
     Panel->SetAlign(alClient);
     Form->Show();
-    CreateHelpMemo(Memo, Panel, nullptr, "C_Start");
+    Memo = MakeTestHelpMemo(Panel, "C_Start");
     Memo->SetHeight(160);
     Pump();
   }

@@ -1,5 +1,6 @@
 // On the real main form: the additional cabinets list's commands, from its
-// tool buttons, popup and grid, and the list placed into its settings page.
+// tool buttons, popup and grid, the list placed into its settings page, and
+// the cabinets listed in the build settings of a package with an extension.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +13,11 @@
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_AdditionalCabs.h"
 #include "ui/controls/UZUD_181_GridDecor.h"
+#include "ui/controls/UZUD_181_HeaderLists.h"
+#include "ui/controls/UZUD_181_Utils_lists.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_InstallerPages.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -290,6 +294,43 @@ TEST_F(AdditionalCabsTest, ListShowsOnItsPageWithPopupAndDoubleClick) {
   Answers = {{true, "After.cab", "x"}};
   F->TB_EditAdditionalCab->Click();
   EXPECT_EQ(Cell("@FLD@FileOut", 0), "After.cab");
+}
+
+
+// The build of a package with an extension asks its settings first: the
+// dialog lists the project's additional cabinets (without "Main cabinet")
+// for the user to edit.
+TEST_F(AdditionalCabsTest, TheBuildSettingsOfAnExtensionListTheCabinets) {
+  Answers = {{true, "Extra.cab", "http://example.test/extra.cab"},
+             {true, "More.cab", "http://example.test/more.cab"}};
+  F->TB_AddAdditionalCab->Click();
+  F->TB_AddAdditionalCab->Click();
+  ASSERT_EQ(Count(), 2);
+  SetExtensionsMode(0x11);
+  ASSERT_NE(F->TBBuild, nullptr);
+  std::vector<std::string> Listed;
+  bool EditOffered = false;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I)
+      if (auto* L = dynamic_cast<TGrid_HeaderList_Cabinets_BuildList*>(
+              D->GridNewEditItem->Controls(I))) {
+        TStrings& Items = L->ListBox->Items();
+        for (int32_t K = 0; K < Items.Count(); ++K)
+          Listed.push_back(std::string(FieldView(Items[K].View(), 0, '\x02')));
+        L->SelectCabinetById(CabId(1));
+        EditOffered = L->EditButton->Enabled() && L->EditButton->Visible();
+      }
+    Screenshot(D, "build_settings_cabinets");
+    D->BtnCancel->Click();
+    return true;
+  }});
+  F->TBBuild->Click();
+  Pump();
+  EXPECT_TRUE(Script.Finished());
+  EXPECT_EQ(Listed, (std::vector<std::string>{"Extra.cab", "More.cab"}));
+  EXPECT_TRUE(EditOffered);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_WaitBox.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
 #include "ui/main/project/MainFormTestUtil.h"
@@ -83,12 +84,12 @@ protected:
       Mode = PathMode;
       return true;
     };
-    FilesCurrentFolder = Str("«@PF»");
+    SetListFolderFilter(Info_Files, 0, Str("«@PF»"), 0, 0);
   }
   void TearDown() override {
     CloseMainForm(F);
     ResetFileItemsHost();
-    FilesCurrentFolder = Str();
+    SetListFolderFilter(Info_Files, 0, Str(), 0, 0);
     SourceBaseFolder = Str();
     FilePathMode = 0;
   }

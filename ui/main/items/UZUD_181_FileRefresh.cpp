@@ -231,13 +231,17 @@ int32_t FindOutdatedFileRow(TFormMain& Form, TMainStream_Info& List, int32_t& St
   TWaitBoxScope Box(Status);
   bool BoxOpen = false;
   if (!Gauge) {
-    if (IsManyItems(Count)) {
-      // Over the list while it shows; else where the author looks.
-      auto* Grid = dynamic_cast<TDrawGrid*>(List.Grid);
-      if (Grid && Grid->Showing())
-        WaitBoxStartForGrid(List, Box);
-      else
-        WaitBoxStartOverMain(GetMessageOwnerWindow(Form, Grid), Box, true);
+    // Only for many rows: over the list while it shows; else where the
+    // author looks.
+    auto* Grid = dynamic_cast<TDrawGrid*>(List.Grid);
+    bool Opened = false;
+    if (Grid && Grid->Showing()) {
+      Opened = IsManyItems(Count);
+      if (Opened) WaitBoxStartForGrid(List, Box);
+    } else {
+      Opened = WaitBoxStartIfMany(GetMessageOwnerWindow(Form, Grid), Box, true, Count);
+    }
+    if (Opened) {
       WaitBoxSetTask(Message, Str(), Str());
       BoxOpen = WaitBoxCurrent() != nullptr;
     }

@@ -14,6 +14,7 @@
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderRefs.h"
+#include "ui/main/items/UZUD_181_ItemBars.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/panels/UZUD_181_ItemDialogs.h"
@@ -187,7 +188,8 @@ void TFormMain::Tree_FileFolders_GridFilesChange(TTreeNT* Tree, TTreeNTNode* Nod
       F.FolderField = Str(FolderColumnOf(List));
       F.FolderFieldIndex = List->Stream->FieldIndexByName(F.FolderField);
     }
-    SetListFolderFilter(*List, 0, FolderRowKey(*Folders, Row), 0, 0);
+    SetListFolderFilter(*List, 0, FolderRowKey(*Folders, Row), 0, 0,
+                        FilterCaptionLabel(*this, List));
     if (IsViewListFiltered(List, 0)) SyncTableCurrentRow(*List);
   }
   SelectTableRows(*Folders, Row, Row, 0);
@@ -210,7 +212,8 @@ void TFormMain::Tree_ExecTimesChange(TTreeNT*, TTreeNTNode* Node) {
   const bool FileNode = Node->Parent() && NodeInteger(Node->Parent(), tcBGL) == Time;
   const int32_t FileId = FileNode ? std::max(NodeInteger(Node, tcFGR), 0) : 0;
   PrepareListFolderFilter(Info_Executions, FileId);
-  SetListFolderFilter(Info_Executions, 0, Node->Text(), Time, FileId);
+  SetListFolderFilter(Info_Executions, 0, Node->Text(), Time, FileId,
+                      FilterCaptionLabel(*this, &Info_Executions));
   if (IsViewListFiltered(&Info_Executions, 0)) SyncTableCurrentRow(Info_Executions);
 }
 
@@ -218,14 +221,23 @@ void TFormMain::Tree_SpecialSystemChangesChange(TTreeNT*, TTreeNTNode* Node) {
   FileFolderTreeKind = 7;
   if (!Node || Node->Text().Empty() || !Info_SpecialSystemChanges.Stream) return;
   PrepareListFolderFilter(Info_SpecialSystemChanges);
-  SetListFolderFilter(Info_SpecialSystemChanges, 0, Node->Text(), 0, 0);
+  SetListFolderFilter(Info_SpecialSystemChanges, 0, Node->Text(), 0, 0,
+                      FilterCaptionLabel(*this, &Info_SpecialSystemChanges));
 }
 
 void TFormMain::Tree_FolderEditPageChange(TTreeNT* Tree, TTreeNTNode* Node) {
   const int32_t Kinds[4] = {100, 101, 102, 104};
+  TMainStream_Info* const Tables[4] = {&Info_FilesFolders, &Info_LinksFolders, &Info_RegsFolders,
+                                       &Info_TempFilesFolders};
+  TMainStream_Info* Folders = nullptr;
   for (int32_t I = 0; I < 4; ++I)
-    if (FolderEditPageTrees[I] && FolderEditPageTrees[I] == Tree) FileFolderTreeKind = Kinds[I];
-  TMainStream_Info* Folders = GetFolderContextTable();
+    if (FolderEditPageTrees[I] && FolderEditPageTrees[I] == Tree) {
+      Folders = Tables[I];
+      // A page's tree rebuilt behind another page (every folder edit
+      // rebuilds both trees of its table) leaves the folder commands on
+      // the tree the user works in.
+      if (Tree->Showing()) FileFolderTreeKind = Kinds[I];
+    }
   if (!Node || !Folders || !Folders->Stream) return;
   const int32_t Row = FolderNodeRow(Tree, Node);
   if (!Folders->Stream->IsValidRow(Row)) return;

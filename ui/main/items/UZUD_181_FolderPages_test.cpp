@@ -2,17 +2,24 @@
 // act on the page's own tree, whatever tree the folder popup opened on last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
+#include "ui/main/navigation/UZUD_181_NavDraw.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/panels/UZUD_181_Properties_Folder.h"
+#include "ui/panels/UZUD_181_Properties_Item.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -129,6 +136,162 @@ TEST_F(FolderPagesTest, AddAsksUnderThePagesSelectedFolder) {
   Button("TB_Folders_Files_Add")->Click();
   EXPECT_GE(FindFolderRowByPath(Info_FilesFolders, P("<@PF>\\Old\\Tools")), 0);
   EXPECT_EQ(Info_RegsFolders.Stream->RowCount(), 2);
+}
+
+// Paints Tree as the screen shows it and draws Node's row with the
+// navigation trees' painter (its texts into Log): the number of pixels of
+// the row where the two differ.
+int32_t RowPixelsUnlikeThePainter(TTreeNT* Tree, TTreeNTNode* Node, TNavDrawLog& Log) {
+  const RECT C = Tree->ClientRect();
+  const RECT R = Node->DisplayRect(false);
+  if (R.bottom <= R.top) return -1;
+  TBitmap Shown(C.right, C.bottom), Drawn(C.right, C.bottom);
+  Tree->PaintTo(Shown.DC(), C);
+  uint32_t State = 0;
+  if (Node->Selected()) State |= tdsSelected;
+  if (Node->Expanded()) State |= tdsExpanded;
+  if (Node == Tree->Selected() && Tree->Focused()) State |= tdsFocused;
+  const RECT Row{-Tree->LeftPos(), R.top,
+                 std::max<int32_t>(C.right, Tree->RowsWidth() - Tree->LeftPos()), R.bottom};
+  bool Handled = false;
+  DrawNavigationNode(Tree, Node, Drawn.DC(), Handled, State, Row, &Log);
+  int32_t Unlike = 0;
+  for (int32_t Y = R.top; Y < R.bottom; ++Y)
+    for (int32_t X = 0; X < std::min<int32_t>(C.right, 500); ++X)
+      Unlike += GetPixel(Shown.DC(), X, Y) != GetPixel(Drawn.DC(), X, Y);
+  return Unlike;
+}
+
+bool DrewText(const TNavDrawLog& Log, const Str& Text, COLORREF Colour) {
+  for (const TNavDrawnText& T : Log.Texts)
+    if (T.Text == Text && T.Colour == Colour) return true;
+  return false;
+}
+
+// Each folder page, opened from the navigation tree, draws its folders as
+// the lists' trees do (a predefined folder by its caption, a named folder
+// with its name in maroon, no raw row texts); a folder the user clicks
+// shows in the page's folder properties with its own values. The builder
+// then closes cleanly (the fixture's tear-down).
+TEST_F(FolderPagesTest, EachPageDrawsItsFoldersAndShowsTheClickedOne) {
+  // The predefined folders of a new project, and one named folder each.
+  F->ResetProject();
+  Pump();
+  const int32_t Tools = AddRow(Info_FilesFolders, {{"Name", "Tools"}, {"Value", "<@PF>\\Tools"}});
+  const int32_t Scratch =
+      AddRow(Info_TempFilesFolders, {{"Name", "Scratch"}, {"Value", "<@TEMP>\\Scratch"}});
+  const int32_t Menu =
+      AddRow(Info_LinksFolders, {{"Name", "Menu"}, {"Value", "<@SMPROGRAMS>\\Menu"}});
+  const int32_t Vendor =
+      AddRow(Info_RegsFolders, {{"Name", "Vendor_Key"}, {"Value", "<@HKLMSW>\\Vendor"}});
+  for (auto [T, Row] : {std::pair{&Info_FilesFolders, Tools},
+                        {&Info_TempFilesFolders, Scratch},
+                        {&Info_LinksFolders, Menu},
+                        {&Info_RegsFolders, Vendor}}) {
+    ASSERT_GE(Row, 0);
+    T->Stream->SetIntegerByName(Str("@FLD@InstIx"), Row, 7);
+    T->Stream->SetStringByName(Str("@FLD@AltValue"), Row, Str("D:\\Alt"));
+  }
+  F->RefreshProjectTrees();
+  Pump();
+  const struct {
+    const char* Path;
+    int32_t Index, Slot, Page;
+    TMainStream_Info* Folders;
+    const char* Root;    // a predefined folder
+    const char* Caption; // its caption, drawn first
+    const char* Named;   // the named folder
+    int32_t Row;
+    bool AltPath; // the page offers the alternative path
+    const char* Screen;
+  } Pages[] = {
+      {"Items to install;Folders;Files", 0, 44, 205, &Info_FilesFolders, "<@T>",
+       "Application target", "<Tools>", Tools, true, "folder_page_files"},
+      {"Items to install;Folders;Temporary files", 3, 45, 208, &Info_TempFilesFolders,
+       "<@TEMP_PRG>", "Private temp", "<Scratch>", Scratch, true, "folder_page_temp_files"},
+      {"Items to install;Folders;Links", 1, 46, 206, &Info_LinksFolders, "<@SMFOLDER>",
+       "User selected start menu folder", "<Menu>", Menu, false, "folder_page_links"},
+      {"Items to install;Folders;Registry", 2, 47, 207, &Info_RegsFolders, "<@HKCU>",
+       "HKEY_CURRENT_USER", "<Vendor_Key>", Vendor, false, "folder_page_registry"},
+  };
+  for (const auto& Pg : Pages) {
+    SCOPED_TRACE(Pg.Path);
+    ASSERT_TRUE(F->NavigateToPath(Str(Pg.Path)));
+    Pump();
+    TTreeNT* Tree = F->FolderEditPageTrees[Pg.Index];
+    ASSERT_TRUE(Tree && Tree->Showing());
+    Tree->FullExpand();
+    Pump();
+    TTreeNTNode* Root = FindNodeByFolderKey(P(Pg.Root), TTreeRef(Pg.Slot));
+    TTreeNTNode* Named = FindNodeByFolderKey(P(Pg.Named), TTreeRef(Pg.Slot));
+    ASSERT_TRUE(Root && Named);
+    for (TTreeNTNode* N : {Root, Named}) {
+      TNavDrawLog Log;
+      EXPECT_EQ(RowPixelsUnlikeThePainter(Tree, N, Log), 0)
+          << Shown(N->Text()) << ": the row is not drawn as the folder trees draw it";
+      for (const TNavDrawnText& T : Log.Texts)
+        EXPECT_EQ(T.Text.View().find('\xA7'), std::string_view::npos) << Shown(T.Text);
+      if (N == Root) {
+        ASSERT_FALSE(Log.Texts.empty());
+        EXPECT_EQ(Log.Texts[0].Text, Pg.Caption);
+      } else {
+        EXPECT_TRUE(DrewText(Log, P(Pg.Named), NavTextMaroon)) << "the folder's name in maroon";
+      }
+    }
+    // The user clicks the named folder's text.
+    const RECT R = Named->DisplayRect(true);
+    ASSERT_LT(R.left, R.right);
+    Click(Tree, R.left + 20, (R.top + R.bottom) / 2);
+    EXPECT_EQ(Tree->Selected(), Named);
+    auto* Panel = dynamic_cast<TPropertiesPanel_FOLDER*>(PanelForPage(Pg.Page));
+    ASSERT_TRUE(Panel);
+    EXPECT_TRUE(Panel->Showing()) << "the folder properties under the tree";
+    EXPECT_EQ(Panel->Table, Pg.Folders);
+    EXPECT_EQ(Panel->CurrentRow, Pg.Row);
+    ASSERT_TRUE(Panel->PositiveSpin);
+    EXPECT_EQ(Panel->PositiveSpin->Value(), 7) << "the folder's installation order";
+    EXPECT_EQ(Panel->AltPathEdit->Showing(), Pg.AltPath);
+    if (Pg.AltPath) {
+      EXPECT_EQ(Panel->AltPathEdit->Text(), "D:\\Alt");
+    }
+    EXPECT_TRUE(Screenshot(F, Pg.Screen));
+  }
+}
+
+// A folder edit rebuilds both trees of its table, the page's too: on the
+// files list a double click on the folder chosen there still edits that
+// folder, not the one the hidden page's tree selected.
+TEST_F(FolderPagesTest, AHiddenPageTreeRebuiltLeavesTheListsFolderCommands) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
+  Pump();
+  TTreeNT* List = F->TreeFilesFoldersGridFiles;
+  TTreeNTNode* Old = FindNodeByFolderKey(P("<@PF>\\Old"), TTreeRef(32));
+  ASSERT_TRUE(List && List->Showing() && Old);
+  List->FullExpand();
+  List->SetTopRow(0);
+  Pump();
+  const RECT R = Old->DisplayRect(true);
+  ASSERT_LT(R.left, R.right);
+  Click(List, R.left + 8, (R.top + R.bottom) / 2);
+  ASSERT_EQ(List->Selected(), Old);
+  F->RefreshFilesFolderTrees();
+  Pump();
+  TTreeNTNode* Chosen = List->Selected();
+  ASSERT_TRUE(Chosen);
+  EXPECT_EQ(F->FolderNodeRow(List, Chosen),
+            FindFolderRowByPath(Info_FilesFolders, P("<@PF>\\Old")));
+  Str Prompt;
+  TIdleScript Script({[&] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D) return false;
+    Prompt = D->MessageText;
+    D->BtnCancel->Click();
+    return true;
+  }});
+  const RECT C = Chosen->DisplayRect(true);
+  ASSERT_LT(C.left, C.right);
+  DoubleClick(List, C.left + 8, (C.top + C.bottom) / 2);
+  EXPECT_NE(Shown(Prompt).find("<@PF>\\Old"), std::string::npos) << Shown(Prompt);
 }
 
 // A new project puts both link folder modes back to single-user folders; a

@@ -107,6 +107,39 @@ TMenuItem* AddItem(TFormMain& F, TPopupMenu* Menu, const std::string& Name, cons
   return I;
 }
 
+// The caption label over a list's trees holds two parts split by the byte
+// 2: what the group filter lists, and the folder the list stands on (its
+// folder tree's node, written by the folder filter). The folder follows the
+// first part, in maroon, shortened in its middle when room is short.
+class TFilterCaptionLabel : public TLabel {
+public:
+  using TLabel::TLabel;
+
+protected:
+  void Paint() override {
+    const std::string_view Text = Caption().View();
+    const size_t Split = Text.find('\x02');
+    const std::string First(Text.substr(0, Split));
+    const std::string Folder(Split == std::string_view::npos ? std::string_view()
+                                                             : Text.substr(Split + 1));
+    RECT R = ClientRect();
+    HDC DC = Canvas().Handle;
+    SetBkMode(DC, TRANSPARENT);
+    SelectObject(DC, Font().Handle());
+    SetTextColor(DC, ColorToRGB(Enabled() ? Font().Color() : clGrayText));
+    const UINT Flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    RECT M = R;
+    DrawTextA(DC, First.c_str(), static_cast<int>(First.size()), &M, Flags | DT_CALCRECT);
+    DrawTextA(DC, First.c_str(), static_cast<int>(First.size()), &R, Flags);
+    if (Folder.empty()) return;
+    R.left = M.right + 8;
+    if (R.left >= R.right) return;
+    SetTextColor(DC, Enabled() ? RGB(128, 0, 0) : ColorToRGB(clGrayText));
+    DrawTextA(DC, Folder.c_str(), static_cast<int>(Folder.size()), &R,
+              Flags | DT_PATH_ELLIPSIS);
+  }
+};
+
 // One item page's trees: their bars' names and what they act on.
 struct TPageTrees {
   int32_t Kind;            // the list (TItemListKind)
@@ -178,7 +211,7 @@ void MakeTreeBars(TFormMain& F, const TPageTrees& P) {
     AddButton(F, Bar, "TB_Groups_" + S + "_GoToEdit", "Edit", "Go to edit page",
               [&F](TObject*) { F.GoToEditPage(gePageGroups); });
     if (!Named<TLabel>(F, "Lbl_GroupsFilter_" + S)) {
-      auto* L = new TLabel(&F);
+      auto* L = new TFilterCaptionLabel(&F);
       L->Name = Str("Lbl_GroupsFilter_" + S);
       L->SetBounds(0, 24, Panel->Width(), 16);
       L->SetAlign(alTop);
@@ -580,9 +613,26 @@ void RefreshFilterCaptions(TFormMain& F) {
     auto* L = Named<TLabel>(F, std::string("Lbl_GroupsFilter_") + P.Suffix);
     if (!L || P.GroupList < 0 || P.GroupList >= gfListCount) continue;
     const TGroupFilterState& G = F.GroupFilters[P.GroupList];
-    const Str Text = Str(" Groups: ") + G.Display;
+    // The folder part: the folder the list stands on (also one chosen
+    // before the label was made), else what the folder filter wrote.
+    const TMainStream_Info* T = ItemListTable(P.Kind);
+    const Str Folder = T ? ListCurrentFolder(*T, 0) : Str();
+    const std::string_view Old = L->Caption().View();
+    const size_t Split = Old.find('\x02');
+    Str Text = Str(" Groups: ") + G.Display;
+    if (!Folder.Empty())
+      Text = Text + "\x02" + Folder;
+    else if (Split != std::string_view::npos)
+      Text = Text + Str(Old.substr(Split));
     if (!(L->Caption() == Text)) L->SetCaption(Text);
   }
+}
+
+TLabel* FilterCaptionLabel(TFormMain& F, const TMainStream_Info* Table) {
+  for (const TPageTrees& P : kPages)
+    if (Table && ItemListTable(P.Kind) == Table)
+      return Named<TLabel>(F, std::string("Lbl_GroupsFilter_") + P.Suffix);
+  return nullptr;
 }
 
 void EnableItemListButtons(TFormMain& F, bool On) {

@@ -10,6 +10,8 @@
 
 class TFormMain;
 class TWinControl;
+class TLabel;
+struct TMainStream_Info;
 
 // The seams of the item lists that need no window: the builder's own
 // dialogs, questions and routines (BindBuilderServices).
@@ -31,3 +33,6 @@ HWND GetMessageOwnerWindow(TFormMain& Form, TWinControl* Control);
 void RepaintAfterColourChange(TFormMain& Form);
 // The filter captions of the lists' group filters (what each filter shows).
 void RefreshFilterCaptions(TFormMain& Form);
+// The caption label over an item list's trees (none for other tables): what
+// its group filter lists, the byte 2, the folder its folder filter stands on.
+TLabel* FilterCaptionLabel(TFormMain& Form, const TMainStream_Info* Table);

@@ -15,6 +15,7 @@
 #include "project/items/UZUD_181_GridFields.h"
 #include "project/items/UZUD_181_GridFields_order.h"
 #include "project/items/UZUD_181_GridFields_schema.h"
+#include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/main/items/UZUD_181_FileItems.h"
 #include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/items/UZUD_181_ItemChanges.h"
@@ -142,11 +143,25 @@ TEST_F(ItemBarsTest, TheFolderFilterButtonListsTheSelectedFolder) {
   EXPECT_TRUE(Filter->Down());
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"one.txt", "three.txt"}));
   EXPECT_EQ(F->Grid_Files->RowCount(), 3);
+  // The caption over the trees: the group filter, then the folder listed.
+  auto* Label = Named<TLabel>("Lbl_GroupsFilter_Files");
+  ASSERT_TRUE(Label);
+  const auto Caption = [&] { return std::string(Label->Caption().View()); };
+  EXPECT_EQ(Caption(), " Groups: ALL\x02" + std::string(P("<@PF>\\App").View()));
   Screenshot(F, "files_folder_filter");
-  // Another folder chosen: the list follows it.
+  // Another folder chosen: the list and the caption follow it.
   Tree->SetSelected(FolderNode(Tree, Info_FilesFolders, "<@PF>\\Other"));
   Pump();
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"two.txt"}));
+  EXPECT_EQ(Caption(), " Groups: ALL\x02" + std::string(P("<@PF>\\Other").View()));
+  // A group filter chosen keeps the folder in the caption.
+  {
+    TScriptService S;
+    S.ExpectPopupChoice("List records not assigned to any groups");
+    Button("TB_GroupsFilter_Files_Select")->Click();
+  }
+  EXPECT_EQ(Caption(), " Groups: NOT ASSIGNED\x02" + std::string(P("<@PF>\\Other").View()));
+  Button("TB_GroupsFilter_Files_All")->Click();
   Tree->SetSelected(App);
   Pump();
   {
@@ -211,7 +226,12 @@ TEST_F(ItemBarsTest, GroupFilterButtonsShowWhatTheyListAndTheEditPagesAreReached
   Pump();
   auto* Label = Named<TLabel>("Lbl_GroupsFilter_Files");
   ASSERT_TRUE(Label);
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: ALL");
+  // The caption's first part (the folder the list stands on follows it).
+  const auto Groups = [Label] {
+    const std::string C(Label->Caption().View());
+    return C.substr(0, C.find('\x02'));
+  };
+  EXPECT_EQ(Groups(), " Groups: ALL");
   {
     TScriptService S;
     S.ExpectPopup([&](TPopupMenu& M) {
@@ -221,10 +241,10 @@ TEST_F(ItemBarsTest, GroupFilterButtonsShowWhatTheyListAndTheEditPagesAreReached
     });
     Button("TB_GroupsFilter_Files_Select")->Click();
   }
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: NOT ASSIGNED");
+  EXPECT_EQ(Groups(), " Groups: NOT ASSIGNED");
   EXPECT_TRUE(Info_Files.Views[0].Filter.GroupFilterOn);
   Button("TB_GroupsFilter_Files_All")->Click();
-  EXPECT_EQ(std::string(Label->Caption().View()), " Groups: ALL");
+  EXPECT_EQ(Groups(), " Groups: ALL");
   EXPECT_FALSE(Info_Files.Views[0].Filter.GroupFilterOn);
   // Every list's groups tree has its bar.
   for (const char* S : {"TempFiles", "Links", "Regs", "Execs", "Inis", "SpecialSysChgs"}) {
@@ -358,6 +378,9 @@ TEST_F(ItemBarsTest, AddedLibrariesTakeTheAutoStoreModes) {
     Info_Files.Stream->Clear();
     AddAll();
     ASSERT_EQ(Info_Files.Stream->RowCount(), 3);
+    // The files go to the folder the list's tree opens on.
+    for (int32_t R = 0; R < 3; ++R)
+      EXPECT_EQ(Shown(Info_Files.Stream->GetStringByName(Str("@FLD@FileDir"), R)), "<@T>");
     EXPECT_EQ(ModeOf("server.dll"), C.ServerDll);
     EXPECT_EQ(ModeOf("plain.dll"), C.PlainDll);
     EXPECT_EQ(ModeOf("one.txt"), 3);
@@ -422,17 +445,42 @@ TEST_F(ItemBarsTest, TheMenusAndPopupsInsertAndLoadFiles) {
   }
   EXPECT_EQ(Info_TempFiles.Stream->RowCount(), 4);
   EXPECT_FALSE(WaitBoxCurrent()) << "the scan window closed";
+  // Each file goes to the folder its list's tree opens on, the
+  // subfolders' files below it.
+  const auto Folders = [](TMainStream_Info& List) {
+    std::vector<std::string> R;
+    for (int32_t Row = 0; Row < List.Stream->RowCount(); ++Row)
+      R.push_back(Shown(List.Stream->GetStringByName(Str("@FLD@FullOutPath"), Row)));
+    std::sort(R.begin(), R.end());
+    return R;
+  };
+  EXPECT_EQ(Folders(Info_TempFiles),
+            (std::vector<std::string>{"<@TEMP_PRG>\\a.txt", "<@TEMP_PRG>\\b.txt",
+                                      "<@TEMP_PRG>\\sub\\c.txt",
+                                      "<@TEMP_PRG>\\sub\\deeper\\d.txt"}));
+  // The application folder has no local image yet: the author is offered
+  // the loaded folder as its image, and takes it.
   {
+    TScriptService S;
+    S.ExpectMessageDialog("@T local image path", [&](const Str& Text, const std::vector<Str>&) {
+      EXPECT_NE(std::string(Text.View()).find(Load), std::string::npos) << Text.c_str();
+      return int32_t(mrYes);
+    });
     TPressScanDone Done(nullptr);
     F->PU_Files->Items()->Find(Str("Load files from folder"))->Click();
     EXPECT_EQ(Done.Pressed, 1);
   }
-  EXPECT_EQ(Info_Files.Stream->RowCount(), 4);
+  Str Local;
+  GetLocalSourceFolder(Local);
+  EXPECT_EQ(std::string(Local.View()), Load);
+  EXPECT_EQ(Folders(Info_Files),
+            (std::vector<std::string>{"<@T>\\a.txt", "<@T>\\b.txt", "<@T>\\sub\\c.txt",
+                                      "<@T>\\sub\\deeper\\d.txt"}));
   std::vector<std::string> Loaded = ListedNames();
   std::sort(Loaded.begin(), Loaded.end());
   EXPECT_EQ(Loaded, (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
-  // The files page's own button, once more: the same four again, each
-  // a duplicate the author adds anew.
+  // The files page's own button, once more: the same four again into the
+  // same folder the tree shows, each a duplicate the author adds anew.
   ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Files;Files")));
   Pump();
   {

@@ -89,12 +89,7 @@ bool WildMatch(const char* M, const char* S) {
 }
 
 Str CurrentFolderOf(TMainStream_Info& List) {
-  Str Folder = &List == &Info_TempFiles ? GetTempFilesCurrentFolder() : GetFilesCurrentFolder();
-  if (Folder.Empty())
-    if (TMainStream_Info* FT = GetFolderTableOf(&List);
-        FT && FT->Stream && FT->Stream->RowCount() > 0)
-      Folder = FT->Stream->GetStringByName(Str("Value"), 0);
-  return Folder;
+  return &List == &Info_TempFiles ? GetTempFilesCurrentFolder() : GetFilesCurrentFolder();
 }
 
 // Why an outside path cannot be imported as named; empty when it can.

@@ -16,6 +16,8 @@
 #include "ui/controls/UZUD_181_WaitBox.h"
 #include "project/files/UZUD_181_ImportExport.h"
 #include "project/items/UZUD_181_GridFields_tables.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
+#include "ui/main/items/UZUD_181_FolderTree.h"
 #include "ui/main/items/UZUD_181_ItemImport.h"
 #include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "project/utils/UZUD_181_Utils_changes.h"
@@ -97,12 +99,13 @@ protected:
     Grid = F->Grid_Files;
     ASSERT_NE(Grid, nullptr);
     F->NBPages->SetActivePage(Str("Items_FILES"));
-    FilesCurrentFolder = Str("\xAB@T\xBB");
+    SetListFolderFilter(Info_Files, 0, Str("\xAB@T\xBB"), 0, 0);
     // The folder the drops land in is one of the list's folders, as the
     // tree's selected folder always is.
     {
       TMFldStream& Folders = *Info_FilesFolders.Stream;
-      Folders.SetStringByName(Str("Value"), Folders.AddRecord(nullptr), FilesCurrentFolder);
+      Folders.SetStringByName(Str("Value"), Folders.AddRecord(nullptr),
+                              ListCurrentFolder(Info_Files, 0));
     }
     // The local image of @T is known: no offer to store one.
     SetLocalSourceFolder(Str(Root.c_str()));
@@ -114,7 +117,7 @@ protected:
   void TearDown() override {
     CloseMainForm(F);
     ResetItemImportHost();
-    FilesCurrentFolder = Str();
+    SetListFolderFilter(Info_Files, 0, Str(), 0, 0);
     RemoveTree(Wide(Root));
   }
   // The drop options the dialog gives: Keep decides which of the bits the
@@ -661,3 +664,60 @@ TEST_F(ItemImportTest, ProjectWithGroupsAndABoundShortcutIsSaved) {
 }
 
 } // namespace
+
+namespace {
+// A path of the build machine as Wine sees it.
+std::string WinPathOf(const char* Path) {
+  std::string P = Path[0] == '/' ? std::string("Z:") + Path : std::string(Path);
+  for (char& C : P)
+    if (C == '/') C = '\\';
+  return P;
+}
+} // namespace
+
+// The sample project as a user opens it: files dropped on the Files list
+// go to the folder its tree shows as the current one, and to the folder a
+// click in the tree chooses.
+TEST_F(ItemImportTest, FilesDroppedOnAnOpenedProjectGoToTheFolderOfItsTree) {
+  const std::string Project = Root + "\\Sample.zud";
+  STARTUPINFOA Si{};
+  Si.cb = sizeof Si;
+  PROCESS_INFORMATION Pi{};
+  std::string Cmd = "\"" + WinPathOf(ZUD_SAMPLE_WRITER) + "\" \"" + Project + "\"";
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi));
+  WaitForSingleObject(Pi.hProcess, 60000);
+  CloseHandle(Pi.hThread);
+  CloseHandle(Pi.hProcess);
+  // Nothing of the fixture's own folder choice stays.
+  SetListFolderFilter(Info_Files, 0, Str(), 0, 0);
+  F->OpenProject(Str(Project.c_str()));
+  ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
+  F->NBPages->SetActivePage(Str("Items_FILES"));
+  Pump();
+  TTreeNT* Tree = F->TreeFilesFoldersGridFiles;
+  ASSERT_NE(Tree, nullptr);
+  ASSERT_NE(Tree->Selected(), nullptr);
+  Answer(0, 0);
+  const auto DirOfLastDrop = [&](const char* Name) {
+    const int32_t Before = Info_Files.Stream->RowCount();
+    Drop({Name});
+    EXPECT_EQ(Info_Files.Stream->RowCount(), Before + 1);
+    return std::string(Info_Files.Stream->GetStringByName(Str("@FLD@FileDir"), Before).View());
+  };
+  // The tree opens on the installation folder.
+  EXPECT_EQ(DirOfLastDrop("f.txt"), "\xAB@T\xBB");
+  // Another folder clicked in the tree.
+  TTreeNTNode* Other = nullptr;
+  std::string OtherKey;
+  for (TTreeNTNode* N = Tree->Items()->GetFirstNode(); N && !Other; N = N->GetNext()) {
+    const int32_t Row = F->FolderNodeRow(Tree, N);
+    const std::string Key(FolderRowKey(Info_FilesFolders, Row).View());
+    if (N != Tree->Selected() && !Key.empty() && N->IsVisible()) Other = N, OtherKey = Key;
+  }
+  ASSERT_NE(Other, nullptr);
+  Click(Tree, Other->DisplayRect(true).left + 4, Other->DisplayRect(true).top + 4);
+  Pump();
+  ASSERT_EQ(Tree->Selected(), Other);
+  EXPECT_EQ(DirOfLastDrop("B\\b1.txt"), OtherKey);
+}

@@ -282,12 +282,7 @@ void MakeList(TFormMain& Form, const TListControls& L, bool Help) {
   };
   G->OnDblClick = [P, G](TObject*) {
     // Only over a data cell, and only while Edit is offered.
-    POINT Pt;
-    GetCursorPos(&Pt);
-    Pt = G->ScreenToClient(Pt);
-    int32_t Col = -1, Row = -1;
-    G->MouseToCell(Pt.x, Pt.y, Col, Row);
-    if (Row < G->FixedRows() || Col < G->FixedCols()) return;
+    if (!IsMouseOnDataCell(G)) return;
     if (auto* Edit = Named<TToolButton>(P->Buttons[lcEdit]); Edit && Edit->Enabled())
       RunCommand(*P, lcEdit);
   };

@@ -141,9 +141,13 @@ TWeak<TFormMain> FirstPageForm;
 void TFormMain::SetupNavigation() {
   auto* N = new TMainNavigation(this);
   Navigation = N;
-  TTreeNT* const FolderTrees[6] = {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
-                                   TreeLinksFoldersGridLinks, TreeRegsFoldersGridRegs,
-                                   TreeTimesFoldersGridExecs, TreeFoldersGridSpecialSystemChanges};
+  // The folder editing pages show the lists' folders again: drawn and
+  // bound as the lists' trees are.
+  TTreeNT* const FolderTrees[10] = {TreeFilesFoldersGridFiles, TreeFilesFoldersGridTempFiles,
+                                    TreeLinksFoldersGridLinks, TreeRegsFoldersGridRegs,
+                                    TreeTimesFoldersGridExecs, TreeFoldersGridSpecialSystemChanges,
+                                    FolderEditPageTrees[0],    FolderEditPageTrees[1],
+                                    FolderEditPageTrees[2],    FolderEditPageTrees[3]};
   TTreeNT* const GroupTrees[7] = {Tree_GroupsFiles,
                                   Tree_GroupsTempFiles,
                                   Tree_GroupsLinks,
@@ -166,7 +170,7 @@ void TFormMain::SetupNavigation() {
     T->OnOwnerDraw = [](TTreeNT* Tree, TTreeNTNode* Node, HDC DC, bool& Handled, uint32_t State,
                         const RECT& R) { DrawNavigationNode(Tree, Node, DC, Handled, State, R); };
   }
-  for (int32_t I = 0; I < 6; ++I) {
+  for (int32_t I = 0; I < 10; ++I) {
     if (!FolderTrees[I]) continue;
     BindTree(FolderTrees[I], &N->Folders[I]);
     FolderTrees[I]->OnDrawBackground = Background;

@@ -13,7 +13,9 @@ public:
   ~TMainNavigation() override;
 
   TTreeBinding Main, HelpProc, HelpProcProject;
-  TTreeBinding Folders[6], Groups[7];
+  // The lists' folder, times and change-kind trees, then the four folder
+  // editing pages' trees.
+  TTreeBinding Folders[10], Groups[7];
   // What the main tree's page display delivers.
   Str TitleLeft, TitleRight;
   int32_t Band = 0, SecondBand = 0, LeftColour = 0, RightColour = 0;

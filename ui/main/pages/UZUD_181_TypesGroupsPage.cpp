@@ -117,9 +117,6 @@ std::vector<TTreeNT*> ItemGroupTrees(TFormMain& Fm) {
           Fm.Tree_GroupsSpecialSystemChanges};
 }
 
-// The item properties panels that show a groups list.
-const int32_t GroupsListPages[] = {100, 101, 102, 103, 104, 105, 205, 206, 208, 501};
-
 struct TTreeFill {
   TTreeNTNodes* Items;
   std::vector<char> Reached;
@@ -408,7 +405,8 @@ void TFormMain::BindTypesGroupsPage() {
         {"TB_Group_MoveUp", "Move up", &F::TB_Group_MoveUpClick, &TB_Group_MoveUp, 15, true},
         {"TB_Group_MoveDown", "Move down", &F::TB_Group_MoveDownClick, &TB_Group_MoveDown, 16,
          true},
-        {"ToolButton62", "Help", &F::TBHelpTypeClick, &ToolButton62, 8, true},
+        {"ToolButton62", "Help about setup types", &F::TBHelpTypeClick, &ToolButton62, 8, true},
+        {"TBHelpGroups", "Help about groups", &F::TBHelpGroupsClick, &TBHelpGroups, 8, true},
         {"TB_Group_MarksDivider", "", nullptr, &TB_Group_MarksDivider, -1, false},
         {"TB_Group_MakeUnsel", "Make group unselectable", &F::TB_Group_MakeUnselClick,
          &TB_Group_MakeUnsel, Menu, false},
@@ -574,12 +572,6 @@ void TFormMain::BindTypesGroupsPage() {
     if (TFormMain* Fm = PageForm.Get()) Fm->RefreshTypesGroupsTree();
   };
   TypesGroupsHost.GetTypeGroupNodeInfo = GroupTreeNodeInfo;
-  // Embedded panels load their groups list once; they follow every
-  // added, renamed and deleted group.
-  TypesGroupsHost.ReloadGroupsLists = [] {
-    for (int32_t Page : GroupsListPages)
-      if (auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(PanelForPage(Page))) P->ReloadGroupsList();
-  };
   for (TTreeNT* T : ItemGroupTrees(*this))
     if (T) {
       const TNotifyEvent Previous = T->OnDblClick;

@@ -151,14 +151,7 @@ TEST_F(TypesGroupsPageTest, TheGroupDialogShowsAndStoresTheDescription) {
   TTreeNTNode* Docs = NodeAt(F->Tree_GroupsLinks, "Typical/Docs");
   ASSERT_NE(Docs, nullptr);
   // The dialog's edit of a slot (1 the name, 4 the description).
-  auto Field = [](TFormNewEditItem* D, int32_t Slot) -> TCustomEdit* {
-    for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I) {
-      auto* E = dynamic_cast<TCustomEdit*>(D->GridNewEditItem->Controls(I));
-      TCellKeyBinding* B = E ? ControlKeyBinding(E) : nullptr;
-      if (B && static_cast<int32_t>(B->Options & 0xFF) == Slot) return E;
-    }
-    return nullptr;
-  };
+  const auto Field = ItemDialogSlotEdit;
   std::string Name, Desc;
   TIdleScript Script({[&] {
     TFormNewEditItem* D = ItemDialogAt(0);
@@ -258,6 +251,52 @@ TEST_F(TypesGroupsPageTest, TheCurrentGroupPanelsShowTheGroupAndHoldThePackageBa
   F->ApplyIDEPlus64(true);
   Pump();
   Screenshot(F, "current_group_panel");
+}
+
+// A new project has BASE alone; the first group added beside it shows at
+// once in the page's tree, selected, with the page showing that group.
+TEST_F(TypesGroupsPageTest, TheFirstGroupBesideBaseShowsSelectedOnThePage) {
+  ASSERT_EQ(Info_Groups.Stream->RowCount(), 1);
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Components;Setup types and groups")));
+  Pump();
+  F->Tree_Types_Groups->SetSelected(NodeAt(F->Tree_Types_Groups, "Always installed groups/BASE"));
+  Pump();
+  EXPECT_FALSE(F->TB_TypesGroups_Edit->Enabled());
+  TypesGroupsHost.AskItem = [](uint32_t, Str& Name, Str&, Str&) {
+    Name = Str("Tools");
+    return true;
+  };
+  F->TB_NewGroup->Click();
+  Pump();
+  ASSERT_EQ(Info_Groups.Stream->RowCount(), 2);
+  TTreeNTNode* Tools = NodeAt(F->Tree_Types_Groups, "Always installed groups/Tools");
+  ASSERT_NE(Tools, nullptr);
+  EXPECT_EQ(F->Tree_Types_Groups->Selected(), Tools);
+  EXPECT_EQ(std::string(F->Pnl_TypesGroupsHeader->Caption().View()), "'Tools' group properties");
+  EXPECT_TRUE(F->TB_TypesGroups_Edit->Enabled());
+  EXPECT_TRUE(F->Grid_Groups->Visible());
+  EXPECT_EQ(F->TypesGroupsPageKind, 0);
+}
+
+// The page's two help buttons, on its tool bar: the setup types' help and
+// the groups' help; the page's help context (what F1 asks for) follows the
+// one pressed last.
+TEST_F(TypesGroupsPageTest, TheHelpButtonsOfThePageSetItsHelp) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;Components;Setup types and groups")));
+  Pump();
+  const struct {
+    const char* Name;
+    int32_t Help;
+  } Cases[] = {{"TBHelpGroups", 104}, {"ToolButton62", 105}, {"TBHelpGroups", 104}};
+  for (const auto& C : Cases) {
+    auto* B = dynamic_cast<TToolButton*>(F->FindComponent(Str(C.Name)));
+    ASSERT_NE(B, nullptr) << C.Name;
+    EXPECT_EQ(B->Parent(), F->ToolBar_Types_Groups) << C.Name;
+    EXPECT_TRUE(B->Visible() && B->Enabled()) << C.Name;
+    B->Click();
+    EXPECT_EQ(F->NBPages->HelpContext, C.Help) << C.Name;
+    EXPECT_EQ(F->TreeMainMenu->HelpContext, C.Help) << C.Name;
+  }
 }
 
 } // namespace

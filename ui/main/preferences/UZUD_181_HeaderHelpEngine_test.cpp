@@ -21,6 +21,7 @@
 #include "ui/main/form/UZUD_181_FormLast.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
+#include "ui/main/help/HelpMemoTestUtil.h"
 #include "ui/main/help/UZUD_181_HelpPanels.h"
 #include "ui/main/help/UZUD_181_HelpStores.h"
 #include "ui/main/preferences/UZUD_181_Intro.h"
@@ -71,7 +72,7 @@ protected:
     Panel->SetParent(Form);
     Panel->SetAlign(alClient);
     Form->Show();
-    CreateHelpMemo(Memo, Panel, nullptr, "C_Start");
+    Memo = MakeTestHelpMemo(Panel, "C_Start");
     Memo->SetHeight(180);
     Memo->SetStore(&Store);
     Memo->RefreshContent();

@@ -19,6 +19,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
 #include "ui/main/preferences/PrefsFormTestUtil.h"
+#include "ui/main/project/MainFormTestUtil.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
@@ -107,14 +108,7 @@ TEST_F(PrefsCommandsTest, FilterAddAndEditAskInTheFilterDialog) {
   StartMain();
   SaveFolderImportFilters(Str("Only\x02*.*"));
   // The filter dialog's edit of a slot (4 the name, 1 the masks).
-  auto Field = [](TFormNewEditItem* D, int32_t Slot) -> TCustomEdit* {
-    for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I) {
-      auto* E = dynamic_cast<TCustomEdit*>(D->GridNewEditItem->Controls(I));
-      TCellKeyBinding* B = E ? ControlKeyBinding(E) : nullptr;
-      if (B && static_cast<int32_t>(B->Options & 0xFF) == Slot) return E;
-    }
-    return nullptr;
-  };
+  const auto Field = MainFormTest::ItemDialogSlotEdit;
   std::vector<std::string> Shown;
   auto Answer = [&](const char* Name, const char* Masks) {
     return [&, Name, Masks] {

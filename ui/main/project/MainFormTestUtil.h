@@ -36,6 +36,7 @@
 #include "ui/main/preferences/UZUD_181_Preferences.h"
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/main/trees/UZUD_181_TreeTables.h"
+#include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/Menus.h"
 #include "ui/vcl/VclTest.h"
 
@@ -156,6 +157,16 @@ inline TRowsInk RowsInkOf(TDrawGrid* G, const std::vector<std::vector<const char
 // The builder's settings key: the tests start and end without it.
 // The folder Base\Name of the main window's build folder, as a Windows
 // path (both made when missing).
+// The item dialog's edit of a value slot (its binding's low byte), or null.
+inline TCustomEdit* ItemDialogSlotEdit(TFormNewEditItem* D, int32_t Slot) {
+  for (int32_t I = 0; I < D->GridNewEditItem->ControlCount(); ++I) {
+    auto* E = dynamic_cast<TCustomEdit*>(D->GridNewEditItem->Controls(I));
+    TCellKeyBinding* B = E ? ControlKeyBinding(E) : nullptr;
+    if (B && static_cast<int32_t>(B->Options & 0xFF) == Slot) return E;
+  }
+  return nullptr;
+}
+
 inline std::string TestSubfolder(const char* Base, const char* Name) {
   char Full[MAX_PATH];
   const std::string Unix = std::string(ZUD_BINARY_DIR) + "\\ui\\main\\" + Base;
@@ -226,6 +237,21 @@ inline void CloseMainForm(TFormMain*& F) {
   StopBuilder();
   DeleteSettingsKey();
 }
+
+// A test of the main window, opened through the start-up by Open and
+// closed after the test; the watchdog ends a test that waits forever.
+class TMainWindowTest : public ::testing::Test {
+protected:
+  explicit TMainWindowTest(int32_t WatchdogMs = 60000) : Dog(WatchdogMs) {}
+  void SetUp() override { VclTest::InitTests(); }
+  void TearDown() override { CloseMainForm(F); }
+  void Open(const std::function<void()>& Hosts = {}) {
+    F = OpenMainForm(Hosts);
+    ASSERT_NE(F, nullptr);
+  }
+  VclTest::TWatchdog Dog;
+  TFormMain* F = nullptr;
+};
 
 // While it lives, the user presses Ok in every progress window that has
 // finished (a build's window waits for it to be read).

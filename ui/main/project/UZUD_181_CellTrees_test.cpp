@@ -1,12 +1,15 @@
 // The trees inside the settings grids are drawn and handled like the main
 // window's own trees: their nodes are painted by the main window from
 // their rows, what the user closed stays closed when the tree is built
-// again, and the condition tree's tool bar follows the selection.
+// again, the condition tree's tool bar follows the selection, and an
+// options page's condition trees are greyed while it lists no option.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "project/grids/UZUD_181_Grids_Global.h"
+#include "project/items/UZUD_181_GridFields_defs.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "ui/controls/UZUD_181_ConditionTree.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
@@ -15,7 +18,9 @@
 #include "ui/main/navigation/UZUD_181_NavDraw.h"
 #include "ui/main/navigation/UZUD_181_TreeBind.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/PageGroupTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
+#include "ui/vcl/ComCtrls.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/VclTest.h"
 
@@ -192,4 +197,50 @@ TEST_F(CellTreesTest, PageConditionTreeIsAStandardTreeWhoseBarFollowsTheSelectio
   EXPECT_FALSE(Or->Expanded());
   EXPECT_EQ(Drawn(Or).Text, "OR [...]");
   Screenshot(F, "celltree_condition");
+}
+
+// An options page's conditions cannot be edited while the page lists no
+// option: the trees and their tool bars are greyed, and usable on the page
+// once the user added an option.
+TEST_F(CellTreesTest, AnOptionsPagesConditionTreesAreGreyedWhileItListsNoOption) {
+  // The page's options group opens the options list with their conditions.
+  ASSERT_TRUE(OpenLinkedPageGroup(F, "Forms;Installer form;Pages;XX8. Generic options",
+                                  &Option1Grid));
+  auto Trees = [&] {
+    std::vector<TGrid_ConditionTree*> Shown;
+    for (int32_t I = 0; I < F->Grid_Pages->ControlCount(); ++I)
+      if (auto* C = dynamic_cast<TGrid_ConditionTree*>(F->Grid_Pages->Controls(I));
+          C && C->Visible())
+        Shown.push_back(C);
+    return Shown;
+  };
+  ASSERT_FALSE(Trees().empty());
+  ASSERT_EQ(Info_Opt1.Stream->RowCount(), 0);
+  for (TGrid_ConditionTree* C : Trees()) {
+    EXPECT_FALSE(C->Tree->Enabled());
+    EXPECT_FALSE(C->ToolBar->Enabled());
+  }
+  auto* Add = dynamic_cast<TToolButton*>(F->FindComponent(Str("TBAdd_Opt1")));
+  ASSERT_NE(Add, nullptr);
+  TIdleScript Script({[] {
+    TFormNewEditItem* D = ItemDialogAt(0);
+    if (!D || !D->Visible()) return false;
+    D->SetValues(Str("Opt"), Str("on"), Str("off"), Str());
+    D->UpdateOk();
+    D->BtnOk->Click();
+    return true;
+  }});
+  Add->Click();
+  Pump();
+  EXPECT_TRUE(Script.Finished());
+  ASSERT_EQ(Info_Opt1.Stream->RowCount(), 1);
+  // The page shown again loads the conditions of the option.
+  ASSERT_TRUE(OpenLinkedPageGroup(F, "Forms;Installer form;Pages;XX8. Generic options",
+                                  &Option1Grid));
+  ASSERT_FALSE(Trees().empty());
+  for (TGrid_ConditionTree* C : Trees()) {
+    EXPECT_TRUE(C->Tree->Enabled());
+    EXPECT_TRUE(C->ToolBar->Enabled());
+  }
+  Screenshot(F, "celltree_option_conditions");
 }

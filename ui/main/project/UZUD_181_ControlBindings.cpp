@@ -365,8 +365,8 @@ void BindControlServicesToForm(TFormMain& Main) {
       if (T) ApplyTabFontCharset(T, 0x1);
   };
 
-  // The item panels' groups lists follow the project's groups (the types
-  // and groups page set its host up before).
+  // Every item panel made so far reloads its groups list as the project's
+  // groups change.
   TypesGroupsHost.ReloadGroupsLists = ReloadPanelGroupsLists;
 
   AddTableListener(Info_AdditionalCabs, TStreamMethod{CabinetsChanged, nullptr});

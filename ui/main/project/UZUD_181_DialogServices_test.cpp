@@ -1,6 +1,7 @@
 // The main window's start-up puts the item dialogs, the picker and the
 // source choice into the services the popup-menu form calls, and takes
-// them back when the forms go; a menu item reaches the real dialog.
+// them back when the forms go; a menu item reaches the real dialog; the
+// picker's look.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -83,6 +84,17 @@ protected:
     BuildHost.AskBuildOptions = SavedAskBuild;
     BuildHost.AskProductName = SavedAskProduct;
   }
+  // An edit on a form of its own, shown: the target of the text popups.
+  TEdit* ShownEdit() {
+    auto* Host = new TForm(Owner);
+    Host->SetBounds(40, 40, 400, 120);
+    auto* Edit = new TEdit(Host);
+    Edit->SetParent(Host);
+    Edit->SetBounds(8, 8, 300, 22);
+    Host->Show();
+    Pump();
+    return Edit;
+  }
   void StartUp() {
     Owner = new TComponent(nullptr);
     Main = new TFormMain(Owner);
@@ -122,13 +134,7 @@ TEST_F(DialogServicesTest, StartupSetsEverySlotAndTheFormsGoingTakesThemBack) {
 // build-settings item dialog.
 TEST_F(DialogServicesTest, MenuItemsReachTheDialogAndThePicker) {
   StartUp();
-  auto* Host = new TForm(Owner);
-  Host->SetBounds(40, 40, 400, 120);
-  auto* Edit = new TEdit(Host);
-  Edit->SetParent(Host);
-  Edit->SetBounds(8, 8, 300, 22);
-  Host->Show();
-  Pump();
+  TEdit* Edit = ShownEdit();
   auto Answer = [](std::function<bool()> Step) { return std::vector<std::function<bool()>>{Step}; };
   const struct {
     const char* Menu;
@@ -209,6 +215,40 @@ TEST_F(DialogServicesTest, MenuItemsReachTheDialogAndThePicker) {
   EXPECT_TRUE(Shown);
   Pump();
   EXPECT_EQ(ItemDialogCount(), 0);
+}
+
+// The variables picker parts its tree from the list beside it with a flat
+// white band that has a grey line along its left edge.
+TEST_F(DialogServicesTest, ThePickersTreeIsPartedByAWhiteBandWithAGreyLine) {
+  StartUp();
+  TEdit* Edit = ShownEdit();
+  TPopupMenu* M = FindPopupMenu(Str("PU_F_TEXT"));
+  ASSERT_NE(M, nullptr);
+  TMenuItem* It = MenuItemOf(M->Items(), "Insert variable");
+  ASSERT_NE(It, nullptr);
+  M->SetPopupComponent(Edit);
+  ControlServices.PopupControl = Edit;
+  COLORREF Line = CLR_INVALID, Band = CLR_INVALID;
+  TIdleScript Idle({[&] {
+    TFormTreeDialog* P = CurrentPicker();
+    if (!P || !P->Visible()) return false;
+    TControl* S = P->Splitter;
+    if (!S || !S->Visible()) return true;
+    P->Update();
+    HDC DC = GetDC(P->PnlMain->Handle());
+    const int32_t Y = S->Top() + S->Height() / 2;
+    Line = GetPixel(DC, S->Left() + 2, Y);
+    Band = GetPixel(DC, S->Left() + 4, Y);
+    ReleaseDC(P->PnlMain->Handle(), DC);
+    Screenshot(P, "picker_splitter");
+    P->BtnCancel->Click();
+    return true;
+  }});
+  It->Click();
+  Pump();
+  EXPECT_TRUE(Idle.Finished());
+  EXPECT_EQ(Line, COLORREF(0xC0C0C0));
+  EXPECT_EQ(Band, COLORREF(0xFFFFFF));
 }
 
 // The picker lists the project's own records per source: named rows only,

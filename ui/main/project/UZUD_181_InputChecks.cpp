@@ -12,6 +12,9 @@
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "sys/FilesUt.h"
+#include "project/utils/UZUD_181_Utils_maps.h"
+#include "ui/main/items/UZUD_181_FolderRefs.h"
+#include "ui/main/items/UZUD_181_FolderTree.h"
 #include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_DialogMessage.h"
 #include "ui/main/variables/UZUD_181_VarNames.h"
@@ -22,7 +25,6 @@
 
 Str FolderVariablesContextText;
 Str FOLDERS_PU, FOLDERS_PM, FOLDERS_CM, GENERAL_CM;
-Str FilesCurrentFolder, TempFilesCurrentFolder;
 
 namespace {
 
@@ -261,11 +263,24 @@ bool FolderVariableDefinition(const Str& FileName, Str& Text) {
 
 // ---- Item tables ----
 
+namespace {
+// The folder chosen last in the list's folder tree; before any choice the
+// list's first folder, the one its tree opens on.
+Str CurrentFolderOfList(const TMainStream_Info& List) {
+  Str Folder = ListCurrentFolder(List, 0);
+  if (Folder.Empty())
+    if (const TMainStream_Info* Folders = GetFolderTableOf(&List);
+        Folders && Folders->Stream && Folders->Stream->RowCount() > 0)
+      Folder = FolderRowKey(*Folders, 0);
+  return Folder;
+}
+} // namespace
+
 Str GetFilesCurrentFolder() {
-  return FilesCurrentFolder;
+  return CurrentFolderOfList(Info_Files);
 }
 Str GetTempFilesCurrentFolder() {
-  return TempFilesCurrentFolder;
+  return CurrentFolderOfList(Info_TempFiles);
 }
 
 void ShowMainFormByButton(TToolButton* Button) {

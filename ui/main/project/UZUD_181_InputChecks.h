@@ -65,10 +65,10 @@ void LoadFolderVariableDefinitions(const Str& InitFolder);
 bool FolderVariableDefinition(const Str& FileName, Str& Text);
 
 // ---- Lists ----
-// The file lists' current target folders.
+// The file lists' current target folders: the folder chosen last in the
+// list's tree, before any choice the list's first folder.
 Str GetFilesCurrentFolder();
 Str GetTempFilesCurrentFolder();
-extern Str FilesCurrentFolder, TempFilesCurrentFolder;
 // The main form shown when the button is down (or without a button) and
 // brought to the top.
 void ShowMainFormByButton(TToolButton* Button);

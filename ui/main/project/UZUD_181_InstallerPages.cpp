@@ -87,6 +87,8 @@ namespace {
 // The one main form whose pages the plain-function services reach.
 TFormMain* PagesForm = nullptr;
 
+void RefreshFontIndicator(TFormMain& F, TDrawGrid* Grid);
+
 void RefreshUninstallerPageChecks() {
   if (PagesForm) PagesForm->UpdateUninstallPageChecks();
 }
@@ -95,6 +97,7 @@ void RefreshUninstallerPageChecks() {
 struct TSavedHosts {
   std::function<TDrawGrid*(TControl*)> GridOfLanguageTabs;
   std::function<void(TWinControl*)> GridCellEntered;
+  std::function<void(TDrawGrid*)> RefreshFontIndicator;
   void (*RefreshUninstallerPages)() = nullptr;
   decltype(TControlServices::RunGroupButton) RunGroupButton;
   decltype(TControlServices::ToggleRowGroup) ToggleRowGroup;
@@ -205,6 +208,10 @@ void TFormMain::BindInstallerPages() {
     ShowFontIndicator(C);
     if (Prev) Prev(C);
   };
+  // A language tab's change: the indicator under its grid names the font
+  // the entered cell has now.
+  Saved.RefreshFontIndicator = ControlServices.RefreshFontIndicator;
+  ControlServices.RefreshFontIndicator = [this](TDrawGrid* G) { RefreshFontIndicator(*this, G); };
   Saved.RefreshUninstallerPages = PerMachineServices.RefreshUninstallerPages;
   PerMachineServices.RefreshUninstallerPages = &RefreshUninstallerPageChecks;
   // The row-group buttons rebuild a grid's cells: the new cells take the
@@ -263,6 +270,7 @@ void TFormMain::UnbindInstallerPages() {
   if (!Saved.Bound) return;
   ControlServices.GridOfLanguageTabs = Saved.GridOfLanguageTabs;
   ControlServices.GridCellEntered = Saved.GridCellEntered;
+  ControlServices.RefreshFontIndicator = Saved.RefreshFontIndicator;
   PerMachineServices.RefreshUninstallerPages = Saved.RefreshUninstallerPages;
   ControlServices.RunGroupButton = Saved.RunGroupButton;
   ControlServices.ToggleRowGroup = Saved.ToggleRowGroup;
@@ -505,27 +513,47 @@ void TFormMain::BuildInstallerPagesList() {
 
 // ---- Font indicator ----
 
-void TFormMain::ShowFontIndicator(TControl* FontControl) {
-  TDrawGrid* G = FindOwnerGrid(FontControl);
-  if (!G || G == Grid_Basics) return;
+namespace {
+
+// The font indicator under G and the record that keeps its font.
+TCustomPanel* FontIndicatorOf(TFormMain& F, TDrawGrid* G, TFontNameCharsetInfo** Keep) {
+  if (Keep) *Keep = nullptr;
+  if (!G || G == F.Grid_Basics) return nullptr;
   TControl* Panel = nullptr;
-  TFontNameCharsetInfo* Keep = nullptr;
-  if (G == Grid_Pages) {
-    Panel = Pnl_SB_Pages;
-    Keep = &PagesIndicatorFont;
-  } else if (G == Grid_BasicsLng) {
-    Panel = Pnl_SB_BasicsLng;
-    Keep = &BasicsLngIndicatorFont;
+  if (G == F.Grid_Pages) {
+    Panel = F.Pnl_SB_Pages;
+    if (Keep) *Keep = &F.PagesIndicatorFont;
+  } else if (G == F.Grid_BasicsLng) {
+    Panel = F.Pnl_SB_BasicsLng;
+    if (Keep) *Keep = &F.BasicsLngIndicatorFont;
   } else if (InstallerPagesHost.PanelStatusOfGrid) {
     Panel = InstallerPagesHost.PanelStatusOfGrid(G);
   }
-  auto* P = dynamic_cast<TCustomPanel*>(Panel);
+  return dynamic_cast<TCustomPanel*>(Panel);
+}
+
+// Names again the font of the cell the indicator under Grid shows.
+void RefreshFontIndicator(TFormMain& F, TDrawGrid* Grid) {
+  TCustomPanel* P = FontIndicatorOf(F, Grid, nullptr);
+  if (!P || P->Tag == 0) return;
+  TControl* Cell = nullptr;
+  if (FindCellById(int32_t(P->Tag), Grid, &Cell) && Cell) F.ShowFontIndicator(Cell);
+}
+
+} // namespace
+
+void TFormMain::ShowFontIndicator(TControl* FontControl) {
+  TFontNameCharsetInfo* Keep = nullptr;
+  TCustomPanel* P = FontIndicatorOf(*this, FindOwnerGrid(FontControl), &Keep);
   if (!P) return;
   TCellLocation L;
-  const int32_t Source = LocateControlCell(FontControl, L) && L.Cell ? L.Cell->FontSource : 0;
+  const bool Located = LocateControlCell(FontControl, L) && L.Cell;
+  const int32_t Source = Located ? L.Cell->FontSource : 0;
   TFontNameCharsetInfo Info;
   GetControlFontInfo(FontControl, Info);
   P->SetCaption(FontIndicatorText(Source, Info.Charset, Info.Name));
+  // The cell shown, found again when the grid's fonts change.
+  P->Tag = Located ? L.Cell->CellId : 0;
   if (Keep) *Keep = Info;
 }
 

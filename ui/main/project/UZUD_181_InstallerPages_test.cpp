@@ -16,11 +16,13 @@
 #include "project/utils/UZUD_181_Utils_enums.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "sys/RegUt.h"
+#include "tables/MemObj.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
 #include "ui/controls/UZUD_181_GridCells.h"
 #include "ui/controls/UZUD_181_Utils_fontsvcl.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
 #include "ui/controls/UZUD_181_GridObjs.h"
+#include "ui/controls/UZUD_181_ImageFields.h"
 #include "ui/controls/UZUD_181_KeyObjs.h"
 #include "ui/controls/UZUD_181_RowCallbacks.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
@@ -76,6 +78,16 @@ protected:
       L.SetStringByName("Code", R, Str(Code));
     }
     F->FillLanguageTabs();
+  }
+  // English and Greek; the page texts' font in Greek: Tahoma, charset 161.
+  void EnglishAndGreekWithAGreekPageFont() {
+    SetLanguages({{"English", "__"}, {"Greek", "GR"}});
+    Str Code;
+    GetLanguageCodeAt(1, Code);
+    Str Spec;
+    WriteIniTopKey(Spec, Str("FNT"), Str("Tahoma"));
+    WriteIniTopKey(Spec, Str("FNTCHSET"), Str("161"));
+    SetInfoText(Str("DEFAULT"), Str("VPS_Text"), Code, Spec);
   }
   // The first visible cell control of Grid whose binding has Key.
   static TControl* CellOfKey(TDrawGrid* G, const char* Key) {
@@ -297,6 +309,53 @@ TEST_F(InstallerPagesTest, TheFontIndicatorNamesTheFocusedCellsFont) {
   EXPECT_EQ(Shown.back(), ']');
 }
 
+// A language tab's change gives the grid that language's fonts: the
+// indicator under the grid names the font the entered cell has now.
+TEST_F(InstallerPagesTest, TheFontIndicatorFollowsTheLanguageTab) {
+  EnglishAndGreekWithAGreekPageFont();
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX1. Introduction")));
+  auto* Memo = dynamic_cast<TWinControl*>(CellOfKey(F->Grid_Pages, "Text"));
+  ASSERT_NE(Memo, nullptr);
+  Memo->SetFocus();
+  Pump();
+  auto Shown = [&] { return std::string(F->Pnl_SB_Pages->Caption().View()); };
+  const std::string First = Shown();
+  ASSERT_NE(First.find(" ["), std::string::npos) << First;
+  EXPECT_EQ(First.find("GREEK"), std::string::npos) << First;
+  for (int32_t Tab : {1, 0}) {
+    F->TABWizardPages->SetTabIndex(Tab);
+    F->TABWizardPages->OnChange(F->TABWizardPages);
+    Pump();
+    EXPECT_EQ(Shown(), Tab == 1 ? "GREEK [Tahoma]" : First) << Tab;
+  }
+}
+
+// A new picture source (here a file variable) is offered at once by the
+// image cells of the page on show, which keep showing their choice.
+TEST_F(InstallerPagesTest, ThePagesImageCellsOfferANewSourceAtOnce) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer Backcloth;Backcloth")));
+  Pump();
+  TGrid_ImageSource* Cell = nullptr;
+  for (int32_t I = 0; I < F->Grid_Pages->ControlCount() && !Cell; ++I)
+    if (auto* C = dynamic_cast<TGrid_ImageSource*>(F->Grid_Pages->Controls(I)); C && C->Visible())
+      Cell = C;
+  ASSERT_NE(Cell, nullptr);
+  auto Offered = [&](const char* Line) {
+    TStrings& Items = Cell->Combo->Items();
+    for (int32_t I = 0; I < Items.Count(); ++I)
+      if (std::string(Items[I].View()).rfind(Line, 0) == 0) return true;
+    return false;
+  };
+  ASSERT_FALSE(Offered("FILE = Splash"));
+  const Str Before = Cell->GetSourceText();
+  TMainStream_Info& FileVars = UserVariablesPool.Tables[3];
+  AddTableRow(FileVars, {{"Name", "Splash"}});
+  FileVars.Stream->Notify(scInserted);
+  Pump();
+  EXPECT_TRUE(Offered("FILE = Splash"));
+  EXPECT_EQ(Cell->GetSourceText(), Before);
+}
+
 TEST_F(InstallerPagesTest, TheInstallerOptionsPageShowsItsValuesAndWholeCaptions) {
   // The page's help chapter, as the builder's help store holds it, shown
   // in the page panels mode.
@@ -515,13 +574,7 @@ TEST_F(InstallerPagesTest, ACellOfAPanelsGridShowsItsFontInThePanelsStatus) {
 // page text's new memo takes the font of the language tab shown, as the
 // one it replaces had.
 TEST_F(InstallerPagesTest, ARowGroupButtonKeepsTheTabLanguagesFont) {
-  SetLanguages({{"English", "__"}, {"Greek", "GR"}});
-  Str Code;
-  GetLanguageCodeAt(1, Code);
-  Str Spec;
-  WriteIniTopKey(Spec, Str("FNT"), Str("Tahoma"));
-  WriteIniTopKey(Spec, Str("FNTCHSET"), Str("161"));
-  SetInfoText(Str("DEFAULT"), Str("VPS_Text"), Code, Spec);
+  EnglishAndGreekWithAGreekPageFont();
   ASSERT_TRUE(F->NavigateToPath(Str("Forms;Installer form;Pages;XX1. Introduction")));
   F->TABWizardPages->SetTabIndex(1);
   F->TABWizardPages->OnChange(F->TABWizardPages);

@@ -153,36 +153,8 @@ void PrepareBuilderConversions(TFormMain& Form, TConversionContext& C) {
   };
 }
 
-// The item-list pages' tool bars, off while a project is read.
-void EnableItemListToolBars(TFormMain& Form, bool Enabled) {
-  static const char* const Pages[] = {"Items_FILES", "Items_FILESTEMP", "Items_LINKS",
-                                      "Items_REG",   "Items_EXEC",      "SpecialSystemChanges"};
-  if (!Form.NBPages) return;
-  for (int32_t I = 0; I < Form.NBPages->PageCount(); ++I) {
-    TPage* P = Form.NBPages->Page(I);
-    if (!P || std::find_if(std::begin(Pages), std::end(Pages),
-                           [&](const char* N) { return P->Name == Str(N); }) == std::end(Pages))
-      continue;
-    std::vector<TWinControl*> Stack{P};
-    while (!Stack.empty()) {
-      TWinControl* C = Stack.back();
-      Stack.pop_back();
-      for (int32_t K = 0; K < C->ControlCount(); ++K) {
-        TControl* Child = C->Controls(K);
-        if (auto* Bar = dynamic_cast<TToolBar*>(Child))
-          Bar->SetEnabled(Enabled);
-        else if (auto* W = dynamic_cast<TWinControl*>(Child))
-          Stack.push_back(W);
-      }
-    }
-  }
-}
-
 void BindModelHostsToForm(TFormMain& Form) {
   ReadingForm = &Form;
-  ImportExportHost.EnableItemToolButtons = [](bool Enabled) {
-    if (TFormMain* F = ReadingForm.Get()) EnableItemListToolBars(*F, Enabled);
-  };
   // The link lists' folder modes of a project being read, on their popups
   // and buttons.
   ImportExportHost.SetFolderCompareModes = [](const int32_t Modes[8]) {
@@ -203,7 +175,6 @@ void BindModelHostsToForm(TFormMain& Form) {
 void UnbindModelHostsFromForm() {
   ReadingForm = nullptr;
   ImportExportHost.PrepareConversions = nullptr;
-  ImportExportHost.EnableItemToolButtons = nullptr;
   ImportExportHost.SetFolderCompareModes = nullptr;
   BuildHost.RefreshProductInfo = nullptr;
 }

@@ -163,16 +163,11 @@ void TFormMain::BindPageSwitches() {
   // The properties panels follow the shown page.
   NavigationHost.GetPropertiesPanelForPage = GetPropertiesPanelForPage;
   NavigationHost.RefreshItemPanel = RefreshStalePanel;
-  // The option pages follow their lists; "Add languages" is the languages
-  // command.
-  SettingsListHost.RefreshOptionsPage = [this](int32_t Index) {
-    if (Index >= 1 && Index <= 3) RefreshUserListPage(*this, ulOpt1 + Index - 1);
-  };
+  // "Add languages" is the languages command.
   LanguageCommands.SetLanguages = [this] { Editsetuplanguages1Click(nullptr); };
 }
 
 void TFormMain::UnbindPageSwitches() {
-  SettingsListHost.RefreshOptionsPage = nullptr;
   LanguageCommands.SetLanguages = nullptr;
   NavigationHost.MainTreeClickFilter = nullptr;
   NavigationHost.GetPropertiesPanelForPage = nullptr;

@@ -1,6 +1,7 @@
 // The small dialogs a user opens from the builder's pages and menus show
 // every control whole: inside the dialog's client area, clear of each
-// other, and every row of their grids without scrolling.
+// other, every row of their grids without scrolling, and their texts
+// uncovered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,13 +10,16 @@
 
 #include "project/items/UZUD_181_GridFields_defs.h"
 #include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/controls/UZUD_181_ListBoxes.h"
 #include "ui/controls/UZUD_181_PanelTrees.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
+#include "ui/main/pages/UZUD_181_TypesGroups.h"
 #include "ui/main/preferences/UZUD_181_PrefsWindow.h"
 #include "ui/main/project/MainFormTestUtil.h"
 #include "ui/panels/UZUD_181_ItemDialog.h"
 #include "ui/vcl/ExtCtrls.h"
 #include "ui/vcl/Menus.h"
+#include "ui/vcl/Spin.h"
 #include "ui/vcl/VclTest.h"
 
 using namespace VclTest;
@@ -79,6 +83,27 @@ std::vector<std::string> LayoutFaultsOf(TForm* Form) {
   return Faults;
 }
 
+// The first control of class T in Parent, at any depth.
+template <class T> T* FindIn(TWinControl* Parent) {
+  for (int32_t I = 0; I < Parent->ControlCount(); ++I) {
+    if (auto* C = dynamic_cast<T*>(Parent->Controls(I))) return C;
+    if (auto* W = dynamic_cast<TWinControl*>(Parent->Controls(I)))
+      if (T* C = FindIn<T>(W)) return C;
+  }
+  return nullptr;
+}
+
+// The width of Text in the font of the window H.
+int32_t TextWidthIn(HWND H, const std::string& Text) {
+  HDC DC = GetDC(H);
+  HGDIOBJ Old = SelectObject(DC, reinterpret_cast<HFONT>(SendMessageA(H, WM_GETFONT, 0, 0)));
+  SIZE Ext{};
+  GetTextExtentPoint32A(DC, Text.c_str(), static_cast<int>(Text.size()), &Ext);
+  SelectObject(DC, Old);
+  ReleaseDC(H, DC);
+  return Ext.cx;
+}
+
 // The shown form with that caption.
 TForm* ShownForm(const char* Caption) {
   for (int32_t I = 0; I < Screen->FormCount(); ++I)
@@ -105,9 +130,10 @@ protected:
   template <class T> T* Named(const char* Name) {
     return dynamic_cast<T*>(F->FindComponent(Str(Name)));
   }
-  // Opens the dialog through Open, judges it as shown, screenshots it and
-  // closes it with Cancel (Esc).
-  void Judge(const char* Caption, const char* Shot, const std::function<void()>& Open) {
+  // Opens the dialog through Open, judges it as shown (and by Check),
+  // screenshots it and closes it with Cancel (Esc).
+  void Judge(const char* Caption, const char* Shot, const std::function<void()>& Open,
+             const std::function<void(TForm*)>& Check = {}) {
     SCOPED_TRACE(Caption);
     bool Seen = false;
     TIdleScript Script({[&] {
@@ -115,6 +141,7 @@ protected:
       if (!D) return false;
       Seen = true;
       EXPECT_EQ(LayoutFaultsOf(D), std::vector<std::string>{});
+      if (Check) Check(D);
       Screenshot(D, Shot);
       D->SetModalResult(mrCancel);
       return true;
@@ -184,4 +211,72 @@ TEST_F(SmallDialogsTest, PreferencesShowEveryPageWhole) {
   Item->Click();
   Pump();
   EXPECT_TRUE(Seen);
+}
+
+// Import > Import links from folder, on the links page: the option under
+// the folder tree shows its caption whole in the list's font.
+TEST_F(SmallDialogsTest, ImportLinksShowsItsOptionWhole) {
+  ASSERT_TRUE(F->NavigateToPath(Str("Items to install;System changes;Links")));
+  Pump();
+  auto* Item = Named<TMenuItem>("TBLinks_ImportFromFolder");
+  ASSERT_NE(Item, nullptr);
+  Judge(
+      "Import from folder", "dialog_import_links", [&] { Item->Click(); },
+      [](TForm* D) {
+        auto* L = FindIn<TGrid_ListBox_Flag>(D);
+        ASSERT_NE(L, nullptr);
+        ASSERT_EQ(L->Items().Count(), 1);
+        const std::string Line(L->Items()[0].View());
+        const std::string Caption = Line.substr(0, Line.find('\x02'));
+        EXPECT_EQ(Caption, "Import only the shortcuts linked to the listed files");
+        EXPECT_LE(L->TextIndent + TextWidthIn(L->Handle(), Caption), L->ClientWidth());
+      });
+}
+
+// A group's "Installation order" on the types and groups tree: the number
+// field opens with its number selected, so the caret stands after the
+// number instead of on its first stroke, and a typed number replaces it.
+TEST_F(SmallDialogsTest, InstallOrderOpensWithItsNumberSelected) {
+  TMFldStream& G = *Info_Groups.Stream;
+  const int32_t Row = G.AppendRecord(nullptr);
+  G.SetStringByName(Str("Name"), Row, Str("Core"));
+  G.SetIntegerByName(Str("@FLD@InstIx"), Row, 7);
+  SyncGroupColumns();
+  F->RefreshTypesGroupsTree();
+  Pump();
+  TTreeNTNode* Core = nullptr;
+  for (TTreeNTNode* N = F->Tree_Types_Groups->Items()->GetFirstNode(); N && !Core;
+       N = N->GetNext())
+    if (N->Text().View().substr(0, 4) == "Core") Core = N;
+  ASSERT_NE(Core, nullptr);
+  F->Tree_Types_Groups->SetSelected(Core);
+  Pump();
+  bool Seen = false;
+  TIdleScript Script({[&] {
+    auto* D = dynamic_cast<TFormNewEditItem*>(ShownForm("Change item installation order"));
+    if (!D) return false;
+    Seen = true;
+    EXPECT_EQ(LayoutFaultsOf(D), std::vector<std::string>{});
+    auto* Spin = FindIn<TSpinEdit>(D);
+    EXPECT_NE(Spin, nullptr);
+    if (Spin) {
+      HWND E = Spin->Handle();
+      EXPECT_EQ(GetFocus(), E);
+      EXPECT_EQ(std::string(Spin->Caption().View()), "7");
+      const int32_t Left = static_cast<int16_t>(LOWORD(SendMessageA(E, EM_POSFROMCHAR, 0, 0)));
+      const int32_t Right = Left + TextWidthIn(E, "7");
+      POINT Caret{};
+      GetCaretPos(&Caret);
+      EXPECT_TRUE(Caret.x < Left || Caret.x >= Right)
+          << "the caret at " << Caret.x << " covers the number at " << Left << ".." << Right;
+      Screenshot(D, "dialog_install_order");
+      Type("12", Spin);
+    }
+    D->BtnOk->Click();
+    return true;
+  }});
+  F->MI_Groups_InstallationOrder->Click();
+  Pump();
+  EXPECT_TRUE(Seen);
+  EXPECT_EQ(G.GetIntegerByName(Str("@FLD@InstIx"), Row), 12);
 }

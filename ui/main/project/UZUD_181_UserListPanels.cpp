@@ -302,12 +302,7 @@ void BindUserListPanels(TFormMain& Form) {
     };
     G->OnDblClick = [K, G](TObject*) {
       // Only over a data cell, and only while Edit is offered.
-      POINT P;
-      GetCursorPos(&P);
-      P = G->ScreenToClient(P);
-      int32_t Col = -1, Row = -1;
-      G->MouseToCell(P.x, P.y, Col, Row);
-      if (Row < G->FixedRows() || Col < G->FixedCols()) return;
+      if (!IsMouseOnDataCell(G)) return;
       if (UserListCommandState(K, CurrentUserListRow(K)).Edit) RunUserListCommand(K, 1);
     };
     UpdateUserListCommands(K);

@@ -16,6 +16,7 @@
 #include "ui/main/variables/UZUD_181_VarTables.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/project/MainFormTestUtil.h"
+#include "ui/main/project/PageGroupTestUtil.h"
 #include "ui/main/project/UZUD_181_SearchPathCommands.h"
 #include "ui/main/project/UZUD_181_UserLists.h"
 #include "project/grids/UZUD_181_Grids_Global.h"
@@ -901,6 +902,36 @@ TEST_F(UserListsTest, ListPagesShowTheirListWhole) {
     ExpectListStandsWhole(F, M, C.Panel, {C.Add});
   }
   Screenshot(F, "userlists_options_page");
+}
+
+// A double click edits the option under the mouse; on the list's header
+// it asks nothing.
+TEST_F(UserListsTest, ADoubleClickOnAnOptionEditsIt) {
+  ASSERT_TRUE(OpenLinkedPageGroup(F, "Global;Installer form;Pages;XX8. Generic options",
+                                  &Option1Grid));
+  Sc.Fields = {{Str("First"), Str("1"), Str("2"), Str("3")}};
+  ASSERT_EQ(AddUserListEntry(ulOpt1), 0);
+  TDrawGrid* G = UserListGrid(ulOpt1);
+  ASSERT_NE(G, nullptr);
+  ASSERT_TRUE(G->OnDblClick);
+  Pump();
+  auto DoubleClickAt = [&](int32_t Col, int32_t Row) {
+    const RECT R = G->CellRect(Col, Row);
+    POINT P{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+    ClientToScreen(G->Handle(), &P);
+    SetCursorPos(P.x, P.y);
+    G->OnDblClick(G);
+    Pump();
+  };
+  const size_t Asked = Sc.Codes.size();
+  const int32_t Col = G->FixedCols();
+  ASSERT_GT(G->FixedRows(), 0);
+  DoubleClickAt(Col, 0);
+  EXPECT_EQ(Sc.Codes.size(), Asked) << "the header edits nothing";
+  Sc.Fields = {{Str("Renamed"), Str("1"), Str("2"), Str("3")}};
+  DoubleClickAt(Col, G->FixedRows());
+  EXPECT_EQ(Sc.Codes.size(), Asked + 1);
+  EXPECT_EQ(S(T(ulOpt1).GetStringByName(Str("Name"), 0)), "Renamed");
 }
 
 // The setup types' and groups' rows of installer pages 5 and 6, opened by

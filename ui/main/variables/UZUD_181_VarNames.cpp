@@ -17,9 +17,15 @@
 #include "project/variables/UZUD_181_InstallerEngine.h"
 #include "buildengine/UZUD_181_Build.h"
 #include "ui/controls/UZUD_181_ControlServices.h"
+#include "ui/controls/UZUD_181_GridEngine.h"
+#include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/panels/UZUD_181_PanelFactory.h"
+#include "ui/vcl/Forms.h"
 
 namespace {
+
+// The link bit of the settings grids' image-source cells.
+constexpr int32_t ImageSourceCellBits = 0x1000000;
 
 struct TLists {
   std::unique_ptr<TMFldStream> System = CreateThreeFieldStream();
@@ -352,6 +358,13 @@ void RebuildImageSourceList() {
     }
   }
   ControlServices.ImageSourceList = list;
+  // The image-source cells the pages grid shows take the new list and
+  // show their value in it again.
+  if (auto* F = dynamic_cast<TFormMain*>(Application ? Application->MainForm : nullptr))
+    if (TDrawGrid* G = F->Grid_Pages) {
+      ReinitCellsByMask(G, ImageSourceCellBits);
+      RefreshGridRowsEx(G, ImageSourceCellBits, -1);
+    }
   RefreshPanelImageLists();
 }
 
