@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The builder's start-up under Wine, timed in one run by zud_start_timing:
 # Zud_181.exe started on the sample project beside a one-form program of
-# our class library (goal 2 s), its peak working set, USER and GDI objects,
-# and the main form built from its table and from the table padded to four
-# times its rows (goal within 4.5 times). Needs the win64 build:
+# our class library (goal within 3 times), its peak working set, USER and
+# GDI objects; started on the sample with 100,000 more file rows, its extra
+# time beside the model's own load of that file (goal within 1.2 times);
+# the main form built from its table and from the table padded to four
+# times its rows (goal within 4.5 times); the windows the start-up creates.
+# Needs the win64 build:
 #   bench/builder_start_wine.sh [win64 build folder] [runs]
 # Its Wine prefix (a copy of the tests' one when there is one) and the
 # sample project live in the build folder and are removed at the end.
@@ -21,4 +24,5 @@ win() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 "$WINE" "$BUILD/buildengine/ZudSampleProject.exe" "$(win "$WORK/Sample.zud")" >/dev/null 2>&1 </dev/null
 [[ -f $WORK/Sample.zud ]] || { echo "the sample project was not written" >&2; exit 1; }
 "$WINE" "$BUILD/bench/wine/zud_start_timing.exe" "$(win "$BUILD/bin/Zud_181.exe")" \
-  "$(win "$WORK/Sample.zud")" "$(win "$BUILD/bench/wine/ZudBareForm.exe")" "$RUNS" </dev/null
+  "$(win "$WORK/Sample.zud")" "$(win "$BUILD/bench/wine/ZudBareForm.exe")" "$RUNS" \
+  "$(win "$WORK/Big.zud")" </dev/null

@@ -30,6 +30,7 @@
 #include "ui/main/project/UZUD_181_ProjectRoad.h"
 #include "ui/vcl/Forms.h"
 #include "bench/BenchProject.h"
+#include "bench/wine/Headless.h"
 #include "bench/wine/WineClock.h"
 
 namespace {
@@ -51,20 +52,7 @@ void BuildProject() {
   WriteProjectSetting(Str("EnvironmentChSet"), Str("1"));
 }
 
-// The model's hosts as a tool without the main window has them, for the
-// time of one call.
-template <class F> double Headless(F Work) {
-  const TImportExportHost SavedIE = ImportExportHost;
-  const TProjectHost SavedP = ProjectHost;
-  ResetImportExportHost();
-  ResetProjectHost();
-  const double T0 = Now();
-  Work();
-  const double T = Now() - T0;
-  ImportExportHost = SavedIE;
-  ProjectHost = SavedP;
-  return T;
-}
+using WineClock::Headless;
 
 template <class F> double Timed(F Work) {
   const double T0 = Now();

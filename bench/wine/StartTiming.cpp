@@ -1,12 +1,18 @@
 // Start-up figures of the builder under Wine, in one run:
-//   zud_start_timing <Zud_181.exe> <project> <ZudBareForm.exe> [runs]
+//   zud_start_timing <Zud_181.exe> <project> <ZudBareForm.exe> [runs] [big]
 // 1. The builder started on the project ("AutoCloseOpenPrjWnd" on) until
 //    its caption names the project and it answers a sent message, beside
 //    the one-form program of our class library until its form answers
-//    (goal: the builder within 2 s). At that point: peak working set, USER
-//    and GDI objects (GetGuiResources) and the windows of the process.
+//    (goal: within 3 times the one-form program). At that point: peak
+//    working set, USER and GDI objects (GetGuiResources) and the windows
+//    of the process.
 // 2. The main form built from its component table and from that table
 //    padded to four times its rows (goal: within 4.5 times the time).
+// 3. With a path for big: the project with 100,000 more file rows written
+//    there; the builder's start-up in this process on the project and on
+//    the big one (questions answered "No"), and the big one's extra time
+//    beside the model's own load of the big file (goal: within 1.2 times);
+//    the windows each start-up creates (a CBT hook).
 // The first start of each program is the cold one (nothing of it cached
 // by the running Wine server yet); the median is over all runs.
 #include <windows.h>
@@ -21,9 +27,17 @@
 #include <string>
 #include <vector>
 
+#include "project/files/UZUD_181_ImportExport.h"
+#include "project/files/UZUD_181_ImportExport_host.h"
+#include "project/utils/ProjectHost.h"
 #include "project/utils/UZUD_181_Const.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
+#include "ui/main/form/UZUD_181_Startup.h"
+#include "ui/vcl/Dialogs.h"
+#include "ui/vcl/Forms.h"
+#include "bench/BenchProject.h"
+#include "bench/wine/Headless.h"
 #include "bench/wine/WineClock.h"
 
 namespace {
@@ -151,7 +165,11 @@ std::vector<TMainComponentRow> PaddedTable(int32_t Times, std::deque<std::string
         const std::string Suffix = "_" + std::to_string(K);
         Names.push_back(R.Name + Suffix);
         R.Name = Names.back().c_str();
-        if (R.Parent[0]) {
+        // A notebook page is made once, with the notebook: its rows' copies
+        // sit on the same page.
+        bool OnPage = false;
+        for (const char* P : MainNotebookPageNames()) OnPage = OnPage || std::strcmp(P, R.Parent) == 0;
+        if (R.Parent[0] && !OnPage) {
           Names.push_back(R.Parent + Suffix);
           R.Parent = Names.back().c_str();
         }
@@ -192,15 +210,88 @@ void TableScale(int32_t Runs) {
   DoneVcl();
 }
 
+constexpr int32_t BigRows = 100000;
+
+using WineClock::Headless;
+
+// The builder's services without forms, as the model's own load finds them.
+void StartServices() {
+  TBuilderStart Start;
+  Start.Forms = false;
+  StartBuilder(Start);
+}
+
+// Project with BigRows more file rows, saved as Big.
+bool WriteBigProject(const std::string& Project, const std::string& Big) {
+  StartServices();
+  bool Ok = false;
+  Headless([&] {
+    LoadProject(Str(Project.c_str()));
+    BenchProject::AddFileRows(BigRows, BenchProject::PlainSource, true);
+    Ok = SaveProject(Str(Big.c_str()), 0);
+  });
+  return Ok;
+}
+
+int32_t CreatedWindows = 0;
+
+LRESULT CALLBACK CountCreation(int Code, WPARAM W, LPARAM L) {
+  if (Code == HCBT_CREATEWND) ++CreatedWindows;
+  return CallNextHookEx(nullptr, Code, W, L);
+}
+
+// What a person answers to the builder's questions here: "No" (the file
+// list of the generated projects names files that do not exist, and its
+// update would be a different piece of work), otherwise the first button.
+class TNoAnswers : public TUiService {
+public:
+  bool AnswerMessageDialog(const Str&, const Str&, const std::vector<Str>& Buttons,
+                           int32_t& Result) override {
+    Result = 1;
+    for (const Str& B : Buttons)
+      if (B == "&No") Result = IDNO;
+    ++Questions;
+    return true;
+  }
+  int32_t Questions = 0;
+};
+
+struct TInProcess {
+  double Ms = -1;
+  int32_t Windows = 0;
+};
+
+// The builder's start-up on Project in this process, until the project is
+// read and its file list checked, with the windows it creates.
+TInProcess StartInProcess(const std::string& Project) {
+  TNoAnswers Answers;
+  TBuilderStart Start;
+  Start.Project = Str(Project.c_str());
+  Start.Answers = [&] { Application->SetUiService(&Answers); };
+  TInProcess R;
+  CreatedWindows = 0;
+  HHOOK Hook = SetWindowsHookExA(WH_CBT, CountCreation, nullptr, GetCurrentThreadId());
+  const double T0 = Now();
+  TFormMain* F = StartBuilder(Start);
+  const double T = Now() - T0;
+  UnhookWindowsHookEx(Hook);
+  R.Windows = CreatedWindows;
+  if (F && F->ProjectPath == Start.Project) R.Ms = T;
+  StopBuilder();
+  if (Application) Application->SetUiService(nullptr);
+  return R;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: zud_start_timing <Zud_181.exe> <project> <bare.exe> [runs]\n");
+    std::fprintf(stderr, "usage: zud_start_timing <Zud_181.exe> <project> <bare.exe> [runs] [big]\n");
     return 2;
   }
   const std::string Builder = argv[1], Project = argv[2], Bare = argv[3];
   const int32_t Runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+  const std::string Big = argc > 5 ? argv[5] : "";
   // The project reader closes its progress window by itself.
   HKEY Key = nullptr;
   const std::string Info = std::string(RegKeyZUD) + "\\Info";
@@ -224,14 +315,47 @@ int main(int argc, char** argv) {
     std::vector<double> Bm, Fm;
     for (const TStart& S : B) Bm.push_back(S.Ms);
     for (const TStart& S : F) Fm.push_back(S.Ms);
-    std::printf("builder / bare form: cold %.2fx, median %.2fx; builder cold start %s the 2 s "
-                "goal\n",
+    std::printf("builder / bare form: cold %.2fx, median %.2fx (goal within 3x: %s)\n",
                 B.front().Ms / F.front().Ms, Median(Bm) / Median(Fm),
-                B.front().Ms <= 2000 ? "within" : "OVER");
+                Median(Bm) <= 3 * Median(Fm) ? "met" : "MISSED");
   }
   if (B.back().User == 0 && B.back().Gdi == 0)
     std::printf("(GetGuiResources gives 0 under this Wine: USER and GDI counts not available; "
                 "windows counted instead)\n");
   TableScale(Runs);
+  const std::string BigName = Big.substr(Big.find_last_of("\\/") + 1);
+  const bool WithBig = !Big.empty() && WriteBigProject(Project, Big);
+  if (!Big.empty() && !WithBig) std::printf("!! the big project was not written\n");
+  if (WithBig) {
+    // In this process, so that the work after the reading is timed to its
+    // end: a message pumped on the way would answer the outside probe.
+    std::vector<double> Small, Large, Model;
+    TInProcess LastSmall, LastLarge;
+    for (int32_t I = 0; I < Runs; ++I) {
+      LastSmall = StartInProcess(Project);
+      LastLarge = StartInProcess(Big);
+      StartServices();
+      Model.push_back(Headless([&] { LoadProject(Str(Big.c_str())); }));
+      StopBuilder();
+      if (LastSmall.Ms < 0 || LastLarge.Ms < 0) {
+        std::printf("!! the builder did not open the projects in this process\n");
+        break;
+      }
+      Small.push_back(LastSmall.Ms);
+      Large.push_back(LastLarge.Ms);
+    }
+    if (!Small.empty()) {
+      const double Extra = Median(Large) - Median(Small), Own = Median(Model);
+      std::printf("start-up in this process (median of %zu): %s %.0f ms, %s %.0f ms\n",
+                  Small.size(), Name.c_str(), Median(Small), BigName.c_str(), Median(Large));
+      std::printf("%d more file rows: builder %.0f ms more, the model's own load %.0f ms: %.2fx "
+                  "(goal within 1.2x: %s)\n",
+                  BigRows, Extra, Own, Extra / Own, Extra <= 1.2 * Own ? "met" : "MISSED");
+      std::printf("windows created by the start-up: %d on %s, %d on %s\n", LastSmall.Windows,
+                  Name.c_str(), LastLarge.Windows, BigName.c_str());
+    }
+  }
+  EndBuilderUnits();
+  if (WithBig) DeleteFileA(Big.c_str());
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <mutex>
+#include <unordered_map>
 
 #include "gfx/WinTypes.h"
 #include "ui/vcl/Forms.h"
@@ -13,9 +15,33 @@
 namespace {
 
 constexpr char OwnClassName[] = "ZudVclWindow";
-constexpr char ObjectProp[] = "ZudVclObject";
 DWORD UiThreadId = 0;
 thread_local TControl* Creating = nullptr;
+
+// The object of each window of this library, kept in the process: a window
+// property costs a round trip to Wine's server on every look-up. Entries go
+// when the window does (WM_NCDESTROY) or leaves its object.
+std::mutex ObjectsLock;
+std::unordered_map<HWND, TControl*> Objects;
+// The system procedure of each subclassed window, for the messages that
+// come after its object has let go of it.
+std::unordered_map<HWND, WNDPROC> OldProcs;
+
+void PutObject(HWND Window, TControl* C) {
+  std::lock_guard<std::mutex> L(ObjectsLock);
+  Objects[Window] = C;
+}
+
+void DropObject(HWND Window) {
+  std::lock_guard<std::mutex> L(ObjectsLock);
+  Objects.erase(Window);
+}
+
+WNDPROC OldProcOf(HWND Window) {
+  std::lock_guard<std::mutex> L(ObjectsLock);
+  auto It = OldProcs.find(Window);
+  return It == OldProcs.end() ? nullptr : It->second;
+}
 
 } // namespace
 
@@ -104,7 +130,7 @@ LRESULT CALLBACK VclWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
     C = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTA*>(LParam)->lpCreateParams);
     if (C) {
       SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(C));
-      SetPropA(Window, ObjectProp, C);
+      PutObject(Window, C);
       C->FHandle = Window;
     }
   } else {
@@ -116,19 +142,63 @@ LRESULT CALLBACK VclWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
       C->FHandle = Window;
     }
   }
-  if (!C) return DefWindowProcA(Window, Msg, WParam, LParam);
-  return C->Dispatch(Msg, WParam, LParam);
+  const LRESULT R =
+      C ? C->Dispatch(Msg, WParam, LParam) : DefWindowProcA(Window, Msg, WParam, LParam);
+  if (Msg == WM_NCDESTROY) DropObject(Window);
+  return R;
 }
 
-LRESULT CALLBACK VclSubclassProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+// The object's part of a subclassed window's messages (RefData: the
+// object); anything not for a live object goes on to the system class.
+LRESULT CALLBACK VclSubclassProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR,
                                  DWORD_PTR RefData) {
-  (void)Id;
-  TControl* C = reinterpret_cast<TControl*>(RefData);
-  if (!C || C->FHandle != Window) return DefSubclassProc(Window, Msg, WParam, LParam);
-  return C->Dispatch(Msg, WParam, LParam);
+  auto* C = reinterpret_cast<TControl*>(RefData);
+  LRESULT R;
+  if (C && C->FHandle == Window) {
+    R = C->Dispatch(Msg, WParam, LParam);
+  } else {
+    const WNDPROC Old = OldProcOf(Window);
+    R = Old ? CallWindowProcW(Old, Window, Msg, WParam, LParam)
+            : DefWindowProcW(Window, Msg, WParam, LParam);
+  }
+  if (Msg == WM_NCDESTROY) {
+    std::lock_guard<std::mutex> L(ObjectsLock);
+    OldProcs.erase(Window);
+    Objects.erase(Window);
+  }
+  return R;
 }
 
 namespace {
+
+// The procedure put over a system class's window: a Unicode one, so that
+// the control gets its messages as it did under the common controls'
+// subclassing. The object comes from the process's own table, without a
+// round trip to the window server.
+LRESULT CALLBACK SubclassWndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  return VclSubclassProc(Window, Msg, WParam, LParam, 0,
+                         reinterpret_cast<DWORD_PTR>(TControl::FromHandle(Window)));
+}
+
+void Subclass(HWND Window) {
+  const auto Old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassWndProc)));
+  std::lock_guard<std::mutex> L(ObjectsLock);
+  OldProcs[Window] = Old;
+}
+
+// The object lets go of the window: the system's procedure comes back,
+// unless another was put over ours since; that one keeps calling ours,
+// which then passes everything on.
+void Unsubclass(HWND Window) {
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Window, GWLP_WNDPROC)) != SubclassWndProc)
+    return;
+  std::lock_guard<std::mutex> L(ObjectsLock);
+  auto It = OldProcs.find(Window);
+  if (It == OldProcs.end()) return;
+  SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(It->second));
+  OldProcs.erase(It);
+}
 
 void RegisterOwnClass() {
   static bool Done = false;
@@ -162,7 +232,10 @@ LRESULT TControl::Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 TControl* TControl::FromHandle(HWND Window) {
-  return Window ? static_cast<TControl*>(GetPropA(Window, ObjectProp)) : nullptr;
+  if (!Window) return nullptr;
+  std::lock_guard<std::mutex> L(ObjectsLock);
+  auto It = Objects.find(Window);
+  return It == Objects.end() ? nullptr : It->second;
 }
 
 TControl* FindControl(HWND Window) {
@@ -257,8 +330,8 @@ void TControl::CreateHandle() {
   FHandle = W;
   ++FHandleCreations;
   if (!FOwnClass) {
-    SetPropA(W, ObjectProp, this);
-    SetWindowSubclass(W, VclSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    PutObject(W, this);
+    Subclass(W);
   }
   CreateWnd();
   if (!FRegion.empty()) ApplyRegion();
@@ -298,9 +371,11 @@ void TControl::DestroyHandle() {
     for (TControl* C : W->FControls)
       if (C->FHandle) C->DestroyHandle();
   HWND H = FHandle;
-  if (!FOwnClass) RemoveWindowSubclass(H, VclSubclassProc, 1);
-  RemovePropA(H, ObjectProp);
-  SetWindowLongPtrA(H, GWLP_USERDATA, 0);
+  if (FOwnClass)
+    SetWindowLongPtrA(H, GWLP_USERDATA, 0);
+  else
+    Unsubclass(H);
+  DropObject(H);
   FHandle = nullptr;
   DestroyWindow(H);
 }
@@ -320,8 +395,13 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 void TControl::DefaultHandler(TMessage& M) {
   if (!FHandle) return;
   if (M.Msg >= CM_BASE && M.Msg < CN_BASE + 0x400) return; // ours: nothing to pass on
-  M.Result = FOwnClass ? DefWindowProcA(FHandle, M.Msg, M.WParam, M.LParam)
-                       : DefSubclassProc(FHandle, M.Msg, M.WParam, M.LParam);
+  if (FOwnClass) {
+    M.Result = DefWindowProcA(FHandle, M.Msg, M.WParam, M.LParam);
+    return;
+  }
+  const WNDPROC Old = OldProcOf(FHandle);
+  M.Result = Old ? CallWindowProcW(Old, FHandle, M.Msg, M.WParam, M.LParam)
+                 : DefWindowProcW(FHandle, M.Msg, M.WParam, M.LParam);
 }
 
 HBRUSH TControl::ColorBrush() {
@@ -505,7 +585,8 @@ void TControl::WndProc(TMessage& M) {
     return;
   case WM_NCDESTROY:
     DefaultHandler(M);
-    if (!FOwnClass) RemoveWindowSubclass(FHandle, VclSubclassProc, 1);
+    if (!FOwnClass) Unsubclass(FHandle);
+    DropObject(FHandle);
     FHandle = nullptr;
     return;
   case CN_CTLCOLOREDIT:
@@ -703,7 +784,9 @@ void TControl::SetPopupMenu(TPopupMenu* Menu) {
 }
 
 void TControl::Invalidate() {
-  if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
+  // A window out of sight is painted whole when it comes into view: marking
+  // it now would only cost a round trip to the window server.
+  if (FHandle && IsWindowVisible(FHandle)) InvalidateRect(FHandle, nullptr, TRUE);
 }
 
 void TControl::Repaint() {

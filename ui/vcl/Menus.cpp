@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "text/Strut.h"
 #include "ui/vcl/Dialogs.h"
@@ -117,6 +118,77 @@ TShortCut TextToShortCut(const Str& Text) {
   return 0;
 }
 
+// ---- Menu bar items ----
+
+namespace {
+
+// The text and MF_ state an item is built with.
+Str ItemText(const TMenuItem* Item) {
+  Str Text = Item->Caption();
+  const Str Key = ShortCutToText(Item->ShortCutKey());
+  if (!Key.Empty()) {
+    Text += "\t";
+    Text += Key;
+  }
+  return Text;
+}
+
+UINT ItemState(const TMenuItem* Item) {
+  UINT Flags = 0;
+  if (Item->Checked()) Flags |= MF_CHECKED;
+  if (!Item->Enabled()) Flags |= MF_GRAYED;
+  return Flags;
+}
+
+// Brings an item's caption, state and short cut into its form's menu bar
+// where it stands, instead of building and attaching the bar again (which
+// makes the system lay out the window's frame anew each time). False when
+// the bar must be built again.
+bool UpdateInPlace(const TMenuItem* Item) {
+  auto* Menu = dynamic_cast<TMainMenu*>(Item->GetParentMenu());
+  if (!Menu) return false;
+  TForm* Form = Menu->Form;
+  // Without a form or its window nothing is built yet.
+  if (!Form || !Form->HandleAllocated()) return true;
+  HMENU M = GetMenu(Form->WindowHandle());
+  if (!M) return false;
+  const HMENU Bar = M;
+  std::vector<const TMenuItem*> Path;
+  for (const TMenuItem* I = Item; I->Parent(); I = I->Parent()) Path.push_back(I);
+  if (Path.empty() || Path.back()->Parent() != Menu->Items()) return false;
+  // The item's position among the shown items of each level, from the bar
+  // down.
+  for (size_t K = Path.size(); K-- > 0;) {
+    const TMenuItem* I = Path[K];
+    // A hidden item, or one inside a hidden one, is not in the bar.
+    if (!I->Visible()) return true;
+    const TMenuItem* P = I->Parent();
+    int32_t Pos = 0;
+    for (int32_t J = 0; J < P->Count() && P->Items(J) != I; ++J)
+      if (P->Items(J)->Visible()) ++Pos;
+    const HMENU Sub = GetSubMenu(M, Pos);
+    if (K > 0) {
+      if (!Sub) return false;
+      M = Sub;
+      continue;
+    }
+    // A line, or an item that gained or lost its sub-items, is built anew.
+    if (I->IsLine() || (Sub != nullptr) != (I->Count() > 0)) return false;
+    const Str Text = ItemText(I);
+    MENUITEMINFOA Info{};
+    Info.cbSize = sizeof Info;
+    Info.fMask = MIIM_STRING | MIIM_STATE;
+    Info.dwTypeData = const_cast<char*>(Text.c_str());
+    Info.fState = ItemState(I);
+    if (!SetMenuItemInfoA(M, static_cast<UINT>(Pos), TRUE, &Info)) return false;
+    if (M == Bar) DrawMenuBar(Form->WindowHandle());
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
 // ---- TMenuItem ----
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
@@ -141,20 +213,22 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::SetCaption(const Str& Value) {
   if (FCaption == Value) return;
+  // A line and a text item are built differently.
+  const bool WasLine = IsLine();
   FCaption = Value;
-  Changed();
+  if (WasLine != IsLine() || !UpdateInPlace(this)) Changed();
 }
 
 void TMenuItem::SetChecked(bool Value) {
   if (FChecked == Value) return;
   FChecked = Value;
-  Changed();
+  if (!UpdateInPlace(this)) Changed();
 }
 
 void TMenuItem::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
-  Changed();
+  if (!UpdateInPlace(this)) Changed();
 }
 
 void TMenuItem::SetVisible(bool Value) {
@@ -166,7 +240,7 @@ void TMenuItem::SetVisible(bool Value) {
 void TMenuItem::SetShortCut(TShortCut Value) {
   if (FShortCut == Value) return;
   FShortCut = Value;
-  Changed();
+  if (!UpdateInPlace(this)) Changed();
 }
 
 void TMenuItem::Add(TMenuItem* Item) {
@@ -255,15 +329,8 @@ void AppendItems(HMENU Menu, const TMenuItem* Parent) {
       AppendMenuA(Menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    Str Text = Item->Caption();
-    const Str Key = ShortCutToText(Item->ShortCutKey());
-    if (!Key.Empty()) {
-      Text += "\t";
-      Text += Key;
-    }
-    UINT Flags = MF_STRING;
-    if (Item->Checked()) Flags |= MF_CHECKED;
-    if (!Item->Enabled()) Flags |= MF_GRAYED;
+    const Str Text = ItemText(Item);
+    const UINT Flags = MF_STRING | ItemState(Item);
     if (Item->Count() > 0) {
       HMENU Sub = CreatePopupMenu();
       AppendItems(Sub, Item);

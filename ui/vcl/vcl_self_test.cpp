@@ -2,6 +2,8 @@
 // each driven by posted messages and checked on object state.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -57,6 +59,18 @@ public:
     MainMenu->Items()->Add(MIFile);
     MIFile->Add(MISave);
     MIFile->Add(MIHidden);
+    // Tools: a hidden item, a plain one, and a sub-menu with one item.
+    MITools = NewItem(this, "&Tools", 0, nullptr, "MITools");
+    MIGone = NewItem(this, "Gone", 0, nullptr, "MIGone");
+    MIPlain = NewItem(this, "Plain", 0, nullptr, "MIPlain");
+    MIMore = NewItem(this, "More", 0, nullptr, "MIMore");
+    MIDeep = NewItem(this, "Deep", 0, nullptr, "MIDeep");
+    MainMenu->Items()->Add(MITools);
+    MITools->Add(MIGone);
+    MITools->Add(MIPlain);
+    MITools->Add(MIMore);
+    MIMore->Add(MIDeep);
+    MIGone->SetVisible(false);
     SetMenu(MainMenu);
 
     Popup = new TPopupMenu(this);
@@ -370,6 +384,7 @@ public:
   TImageList* Images;
   TMainMenu* MainMenu;
   TMenuItem *MIFile, *MISave, *MIHidden;
+  TMenuItem *MITools, *MIGone, *MIPlain, *MIMore, *MIDeep;
   TPopupMenu *Popup, *MemoPopup;
   TMenuItem *PIFirst, *PISecond;
   TToolBar* ToolBar;
@@ -718,6 +733,109 @@ TEST_F(VclSelfTest, MenuCommandAndShortCuts) {
   EXPECT_EQ(GetMenuItemCount(File), 2);
   Form->MIHidden->SetVisible(false);
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(Form->Handle()), 0)), 1);
+}
+
+TEST_F(VclSelfTest, MenuItemChangesReachTheBarWhereTheItemStands) {
+  TMenuItem *Tools = Form->MITools, *Gone = Form->MIGone, *Plain = Form->MIPlain,
+            *More = Form->MIMore, *Deep = Form->MIDeep;
+  const HMENU Bar = GetMenu(Form->Handle());
+  ASSERT_NE(Bar, nullptr);
+  HMENU ToolsMenu = GetSubMenu(Bar, 1);
+  ASSERT_NE(ToolsMenu, nullptr);
+  HMENU MoreMenu = GetSubMenu(ToolsMenu, 1);
+  ASSERT_NE(MoreMenu, nullptr);
+  struct TCase {
+    const char* What;
+    TMenuItem* Item;
+    HMENU Menu;
+    int Pos;
+  } const Cases[] = {{"a top-level item", Tools, Bar, 1},
+                     {"an item after a hidden one", Plain, ToolsMenu, 0},
+                     {"an item with sub-items", More, ToolsMenu, 1},
+                     {"an item of a sub-menu", Deep, MoreMenu, 0}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    C.Item->SetCaption("Changed");
+    C.Item->SetShortCut(ShortCut('K', ssCtrl));
+    C.Item->SetEnabled(false);
+    C.Item->SetChecked(true);
+    // The bar stays the one attached: nothing is built again.
+    EXPECT_EQ(GetMenu(Form->Handle()), Bar);
+    char Text[64] = {};
+    GetMenuStringA(C.Menu, static_cast<UINT>(C.Pos), Text, sizeof Text, MF_BYPOSITION);
+    EXPECT_STREQ(Text, "Changed\tCtrl+K");
+    const UINT State = GetMenuState(C.Menu, static_cast<UINT>(C.Pos), MF_BYPOSITION);
+    EXPECT_TRUE(State & MF_GRAYED);
+    EXPECT_TRUE(State & MF_CHECKED);
+    C.Item->SetEnabled(true);
+    C.Item->SetChecked(false);
+    EXPECT_FALSE(GetMenuState(C.Menu, static_cast<UINT>(C.Pos), MF_BYPOSITION) &
+                 (MF_GRAYED | MF_CHECKED));
+  }
+  EXPECT_EQ(GetSubMenu(ToolsMenu, 1), MoreMenu) << "the sub-menu kept its items";
+  // A hidden item changes nothing shown; a caption turning into a line
+  // and a shown item build the bar again, with everything in its place.
+  Gone->SetCaption("Still gone");
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(Form->Handle()), 1)), 2);
+  Plain->SetCaption("-");
+  Gone->SetVisible(true);
+  HMENU NewTools = GetSubMenu(GetMenu(Form->Handle()), 1);
+  ASSERT_EQ(GetMenuItemCount(NewTools), 3);
+  EXPECT_TRUE(GetMenuState(NewTools, 1, MF_BYPOSITION) & MF_SEPARATOR);
+  char Text[64] = {};
+  GetMenuStringA(NewTools, 0, Text, sizeof Text, MF_BYPOSITION);
+  EXPECT_STREQ(Text, "Still gone");
+}
+
+namespace {
+
+int32_t OuterKeyDowns = 0;
+
+LRESULT CALLBACK OuterSubclass(HWND H, UINT M, WPARAM WP, LPARAM LP, UINT_PTR, DWORD_PTR) {
+  if (M == WM_KEYDOWN) ++OuterKeyDowns;
+  return DefSubclassProc(H, M, WP, LP);
+}
+
+} // namespace
+
+TEST_F(VclSelfTest, SubclassedSystemControlsKeepTheirObjectsAndGoCleanly) {
+  // A system class's window reaches its object and its parent's
+  // notifications reach it, also under a subclass another module puts
+  // over ours.
+  auto* E = new TEdit(Form);
+  E->SetParent(Form);
+  const HWND W = E->Handle();
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(TControl::FromHandle(W), E);
+  int32_t Downs = 0, Changes = 0;
+  E->OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++Downs; };
+  E->OnChange = [&](TObject*) { ++Changes; };
+  OuterKeyDowns = 0;
+  ASSERT_TRUE(SetWindowSubclass(W, OuterSubclass, 7, 0));
+  SendMessageA(W, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(Downs, 1);
+  EXPECT_EQ(OuterKeyDowns, 1);
+  SetWindowTextA(W, "typed");
+  EXPECT_EQ(E->Text(), "typed");
+  EXPECT_GE(Changes, 1);
+  // The object goes first; the window goes with it, and its handle names
+  // no object any more.
+  FreeComponent(E);
+  EXPECT_FALSE(IsWindow(W));
+  EXPECT_EQ(TControl::FromHandle(W), nullptr);
+  // A window destroyed by the system with its parent leaves no object
+  // behind for a later window of the same handle.
+  auto* P = new TPanel(Form);
+  P->SetParent(Form);
+  auto* Inner = new TEdit(Form);
+  Inner->SetParent(P);
+  const HWND InnerWindow = Inner->Handle();
+  ASSERT_EQ(TControl::FromHandle(InnerWindow), Inner);
+  DestroyWindow(P->Handle());
+  EXPECT_EQ(TControl::FromHandle(InnerWindow), nullptr);
+  EXPECT_EQ(Inner->WindowHandle(), nullptr);
+  FreeComponent(Inner);
+  FreeComponent(P);
 }
 
 TEST_F(VclSelfTest, PopupChoiceThroughTheScriptedService) {
