@@ -94,6 +94,11 @@ it is magenta (255, 0, 255) at the pixel the loader reads it from.
                    32 groups structure, 48 text, 64 project.
   btn_color.bmp    "BTNCOLOR": the colour field's button, 2 x 8 x 8 (enabled,
                    disabled), three colour bars; transparent at (0, 0).
+  clrhor.bmp       "CLRHOR": a theme image, a horizontal colour bar 64 x 8 from
+                   the header band's blue to white; transparent at (0, 0).
+  btnprop.bmp      "BTNPROP": a theme image, the properties button, 2 x 10 x
+                   10 (enabled, disabled), a sheet with three lines;
+                   transparent at (0, 0).
   cbl_*.bmp        "CBLIST_*": the plain combo boxes' image strips, one cell per
                    item side by side, each cell its own colour with a mark of
                    its own, transparent at (0, 0): PCKGSCOPE and PCKGTYPE 3 x
@@ -1209,6 +1214,21 @@ def gallery_icons():
     return px
 
 
+def colour_bar():
+    px = canvas(64, 8)
+    for x in range(64):
+        c = mix((40, 90, 200), WHITE, x / 63)
+        for y in range(1, 7):
+            px[y][x] = c
+    px[0][0] = KEY
+    return px
+
+
+def mark_props(x, y, s):     # a sheet with three lines
+    edge = x in (1, s - 2) and 0 < y < s - 1 or y in (1, s - 2) and 0 < x < s - 1
+    return edge or (y in (3, 5, 7) and 3 <= x <= s - 4)
+
+
 def colour_button():
     px = canvas(16, 8)
     for f, colours in enumerate((((220, 40, 40), (40, 170, 60), (40, 90, 200)),
@@ -1496,6 +1516,8 @@ def main():
     pictures["eb_disabled.bmp"] = greyed(pictures["eb_enabled.bmp"])
     pictures["galleryicons.bmp"] = gallery_icons()
     pictures["btn_color.bmp"] = colour_button()
+    pictures["clrhor.bmp"] = colour_bar()
+    pictures["btnprop.bmp"] = button_image(10, mark_props)
     # The buttons the help chapters show in their text (markers #.NAME.#).
     pictures["hlpimg_btnext.bmp"] = help_button(mark_dots)
     pictures["hlpimg_btnexp.bmp"] = help_button(mark_set_v)

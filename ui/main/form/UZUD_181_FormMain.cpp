@@ -1080,6 +1080,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   BindHelpStores();
   TakeProjectHelp();
   BindHelpPanels(this);
+  // 12. The theme images.
+  LoadThemeImages();
   // 7. The pages' properties panels, once the lists they show are bound.
   CreatePropertiesPanels();
   // The setup types and groups page, its trackers and the listing hooks.

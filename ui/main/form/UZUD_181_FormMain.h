@@ -1245,6 +1245,7 @@ public:
   TFont* SharedFonts[11] = {};
   std::shared_ptr<struct TMainFramePictures> FramePictures;
   void CreateFramePictures();
+  void LoadThemeImages();
   // The frame's parts made at start-up: the pages' splitters, the
   // procedures title, the history's buttons and the item lists' row
   // cursor.

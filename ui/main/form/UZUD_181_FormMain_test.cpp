@@ -90,7 +90,9 @@ TEST(MainTable, EveryPictureNameIsInBothBuilders) {
                                     "ITEMBARIMAGES",
                                     "ITEMBARIMAGES_DISABLED",
                                     "GALLERYICONS",
-                                    "BTNCOLOR"};
+                                    "BTNCOLOR",
+                                    "CLRHOR",
+                                    "BTNPROP"};
   for (const TOutlookTableTab& T : MainOutlookTable())
     for (const TOutlookTableItem& I : T.Items) Names.push_back(I.Picture);
   const std::string W64 = ZUD_BUILDER;

@@ -108,8 +108,11 @@ struct TMainFramePictures {
   TImageList* BuildIcons = nullptr;
   TImageList* HelpIcons = nullptr;
   HCURSOR RowMove = nullptr;
+  // The theme images, loaded by the start-up (ThemeImageNames' order).
+  TBmpFrame Theme[4] = {};
   ~TMainFramePictures() {
     for (TBmpFrame& F : Frames) FreeBmpFrame(F);
+    for (TBmpFrame& F : Theme) FreeBmpFrame(F);
     if (RowMove) DestroyCursor(RowMove);
   }
 };
@@ -126,6 +129,24 @@ void TFormMain::CreateFramePictures() {
   P->HelpIcons = StripImageList(*this, "BMP_HELPICONS", "HelpIconList");
   P->RowMove = static_cast<HCURSOR>(LoadImageA(Self, "CUR_GRIDROWMOVE", IMAGE_CURSOR, 0, 0, 0));
   FramePictures = std::move(P);
+}
+
+void TFormMain::LoadThemeImages() {
+  if (!FramePictures) return;
+  HINSTANCE Self = GetModuleHandleA(nullptr);
+  for (size_t I = 0; I < std::size(ThemeImageNames); ++I) {
+    TBmpFrame& F = FramePictures->Theme[I];
+    if (F.Colour.DC || !FindResourceA(Self, ThemeImageNames[I], MAKEINTRESOURCEA(2))) continue;
+    // The background tile is opaque; the others are keyed on their
+    // top-left pixel.
+    LoadResourceFrame(Self, ThemeImageNames[I], I == 0 ? clNone : MakePixelRef(0, 0), F);
+  }
+}
+
+const TBmpFrame* FrameThemeImage(TFormMain& Form, size_t Index) {
+  if (!Form.FramePictures || Index >= std::size(ThemeImageNames)) return nullptr;
+  const TBmpFrame& F = Form.FramePictures->Theme[Index];
+  return F.Colour.DC ? &F : nullptr;
 }
 
 TImageList* FrameBuildIcons(TFormMain& Form) {

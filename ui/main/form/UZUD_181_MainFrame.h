@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/vcl/Graphics.h"
 
 class TFormMain;
+struct TBmpFrame;
 class TImageList;
 class TPanel;
 
@@ -51,6 +53,13 @@ TImageList* FrameBuildIcons(TFormMain& Form);
 TImageList* FrameHelpIcons(TFormMain& Form);
 // The item lists' row-move cursor ("CUR_GRIDROWMOVE"), null when missing.
 HCURSOR FrameRowMoveCursor(TFormMain& Form);
+// The theme images the start-up loads: the background tile (opaque) and
+// the colour bar, properties button and colour button (each transparent
+// where it has the colour of its top-left pixel).
+inline constexpr const char* ThemeImageNames[] = {"IMGBACK", "CLRHOR", "BTNPROP", "BTNCOLOR"};
+// Theme image Index of ThemeImageNames; null before the start-up loaded it
+// or when the program lacks it.
+const TBmpFrame* FrameThemeImage(TFormMain& Form, size_t Index);
 
 // ---- The "Procedures" title panel ----
 

@@ -270,6 +270,26 @@ TEST_F(MainFrameTest, SharedFontsAndPictures) {
   EXPECT_GE(FrameBuildIcons(*F)->Count(), 5);
   EXPECT_EQ(FrameHelpIcons(*F)->Count(), 2);
   EXPECT_NE(FrameRowMoveCursor(*F), nullptr);
+  // The start-up's theme images: the tile opaque, the others keyed on
+  // their top-left pixel and drawn elsewhere.
+  for (size_t I = 0; I < std::size(ThemeImageNames); ++I) {
+    SCOPED_TRACE(ThemeImageNames[I]);
+    const TBmpFrame* T = FrameThemeImage(*F, I);
+    ASSERT_NE(T, nullptr);
+    const int32_t W = T->Colour.Info.bmWidth, H = T->Colour.Info.bmHeight;
+    EXPECT_GE(W, 8);
+    if (I == 0) {
+      EXPECT_EQ(T->Mask.DC, nullptr);
+      continue;
+    }
+    ASSERT_NE(T->Mask.DC, nullptr);
+    EXPECT_NE(GetPixel(T->Mask.DC, 0, 0), 0u) << "the top-left pixel's colour is transparent";
+    int32_t Opaque = 0;
+    for (int32_t Y = 0; Y < H; ++Y)
+      for (int32_t X = 0; X < W; ++X) Opaque += GetPixel(T->Mask.DC, X, Y) == 0;
+    EXPECT_GT(Opaque, W * H / 5);
+    EXPECT_LT(Opaque, W * H);
+  }
   // The embedded panels' buttons have their faces.
   EXPECT_NE(ControlServices.ButtonBitmapRed, nullptr);
   EXPECT_NE(ControlServices.ButtonBitmapYellow, nullptr);
