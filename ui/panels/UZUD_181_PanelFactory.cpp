@@ -435,21 +435,10 @@ void CreateStartupPanels() {
   RegisterKindPanelKinds();
   RegisterVarsPanelKinds();
   RegisterLinkPanelKinds();
-  if (!PanelsLazyMode) {
-    CreateTypesGroupsPanel();
-    CreateFilePanel();
-    CreateTempFilePanel();
-    CreateLinkPanel();
-    CreateRegistryPanel();
-    CreateExecutionPanel();
-    CreateIniEntryPanel();
-    CreateFolderFilesPanel();
-    CreateFolderTempFilesPanel();
-    CreateFolderLinksPanel();
-    CreateFolderRegistryPanel();
-    for (int32_t Page : {300, 301, 302, 305, 304, 303, 307, 306, 308}) CreateVariablePanel(Page);
-    CreateSystemChangesPanel();
-  }
+  // A page's panel is made when its page first shows (see
+  // GetPropertiesPanelForPage): some seven hundred windows the start-up
+  // would make for pages the user may never open. The two output-cabinet
+  // panels sit on lists that other pages share, so they are made now.
   CreateExtensionPanel();
   CreateAdditionalCabPanel();
 }
@@ -606,16 +595,18 @@ void RefreshCabinetLists() {
 }
 
 void GetPropertiesPanelForPage(int32_t Page) {
-  if (!PanelsLazyMode) return;
-  for (auto& [SlotPage, Panel] : Slots()) {
-    if (SlotPage == PageExtensionCab || SlotPage == PageAdditionalCab) continue;
-    TPropertiesPanel* P = Panel.Get();
-    // Unapplied edits keep their panel alive across the page change.
-    if (!P || P->HasPendingChanges()) continue;
-    P->SetVisible(false);
-    FreeComponent(P);
-    Panel = nullptr;
-  }
+  // Lazy mode frees the panels of other pages; otherwise a panel, once
+  // made, stays for the whole run.
+  if (PanelsLazyMode)
+    for (auto& [SlotPage, Panel] : Slots()) {
+      if (SlotPage == PageExtensionCab || SlotPage == PageAdditionalCab) continue;
+      TPropertiesPanel* P = Panel.Get();
+      // Unapplied edits keep their panel alive across the page change.
+      if (!P || P->HasPendingChanges()) continue;
+      P->SetVisible(false);
+      FreeComponent(P);
+      Panel = nullptr;
+    }
   const TPageSlot* S = FindSlot(Page);
   if (!S || Page == PageExtensionCab || Page == PageAdditionalCab) return;
   if (PanelForPage(Page)) return;

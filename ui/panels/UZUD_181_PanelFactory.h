@@ -1,5 +1,6 @@
 // The properties panels of the main window's pages: one global panel per
-// kind, created at start-up (or, in lazy mode, when its page is shown),
+// kind, created when its page first shows (in lazy mode, freed again when
+// another page shows),
 // the routines that show a kind's panel for its table's selection, the
 // refresh of panels whose rows changed elsewhere, and the entry points that
 // show a kind embedded in a host or floating in its own modal form.
@@ -18,8 +19,8 @@ class TMFldStream;
 constexpr int32_t PageExtensionCab = -1;
 constexpr int32_t PageAdditionalCab = -2;
 
-// True when the panels are made per page and freed on a page change (set
-// by the main window's start-up: Windows outside the NT family).
+// True when the panels are freed on a page change (set by the main
+// window's start-up: Windows outside the NT family).
 extern bool PanelsLazyMode;
 // What the start-up sets it from.
 bool DetectLazyMode();
@@ -55,8 +56,8 @@ TPropertiesPanel* CreateExtensionPanel();
 TPropertiesPanel* CreateAdditionalCabPanel();
 // The page's panel (any page of the slot table).
 TPropertiesPanel* CreatePanelForPage(int32_t Page);
-// The start-up: every page panel unless lazy, then the two output-cabinet
-// panels.
+// The start-up: the kinds registered and the two output-cabinet panels;
+// the page panels come with their pages.
 void CreateStartupPanels();
 
 // ---- Page routines ----
@@ -99,7 +100,9 @@ void RefreshPanelImageLists();
 void ReloadPanelGroupsLists();
 void RefreshCabinetLists();
 
-// The main window calls it when the shown page number changes.
+// The main window calls it when the shown page number changes: the page's
+// panel is made (and shown for the selection) the first time; in lazy
+// mode the other pages' panels without pending edits are freed.
 void GetPropertiesPanelForPage(int32_t Page);
 
 // ---- Show entry points (embedded in Host, or floating and modal) ----

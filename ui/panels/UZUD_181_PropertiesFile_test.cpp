@@ -428,10 +428,13 @@ TEST_F(FilePanelTest, FloatingInvalidOutputNameKeepsTheFormOpen) {
   EndEditTable(false);
 }
 
-// The start-up makes both kinds in their hosts; the temporary files get
-// their own main rows and caption; the install-mode page.
+// Both kinds are made in their hosts when their pages first show; the
+// temporary files get their own main rows and caption; the install-mode
+// page.
 TEST_F(FilePanelTest, StartupMakesBothKindsAndTheirPages) {
   CreateStartupPanels();
+  GetPropertiesPanelForPage(100);
+  GetPropertiesPanelForPage(101);
   auto* P = dynamic_cast<TPropertiesPanel_FILE*>(PanelForPage(100));
   auto* Tp = dynamic_cast<TPropertiesPanel_FILETEMP*>(PanelForPage(101));
   ASSERT_TRUE(P && Tp);

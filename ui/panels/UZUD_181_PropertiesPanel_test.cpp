@@ -578,8 +578,9 @@ TEST_F(PropertiesPanelTest, PagesShowTheirTablesAndSets) {
   int32_t Realigned = 0;
   ControlServices.RealignFolderSplitter = [&](int32_t Page) { Realigned += Page; };
   CreateStartupPanels();
-  auto* P = static_cast<TTestKind*>(PanelForPage(100));
-  auto* P2 = static_cast<TTestKind*>(PanelForPage(101));
+  EXPECT_EQ(PanelForPage(100), nullptr) << "made with its page";
+  auto* P = static_cast<TTestKind*>(CreateFilePanel());
+  auto* P2 = static_cast<TTestKind*>(CreateTempFilePanel());
   ASSERT_TRUE(P && P2);
   EXPECT_EQ(P->Parent(), Host);
   EXPECT_FALSE(P->Visible()) << "created hidden";
@@ -637,6 +638,26 @@ TEST_F(PropertiesPanelTest, LazyModeKeepsPendingPanels) {
   EXPECT_EQ(Cell("@FLD@FileOut", 1), "both");
   GetPropertiesPanelForPage(101);
   EXPECT_EQ(PanelForPage(100), nullptr) << "applied: freed like the others";
+}
+
+// Outside lazy mode a page's panel is made when its page first shows,
+// shown for the selection, and stays while other pages show.
+TEST_F(PropertiesPanelTest, APagesPanelIsMadeOnItsFirstShowAndKept) {
+  RegisterPanelKind(100, CreatePanelOf<TTestKind>);
+  RegisterPanelKind(101, CreatePanelOf<TTestKind>);
+  ASSERT_FALSE(PanelsLazyMode);
+  EXPECT_EQ(PanelForPage(100), nullptr);
+  SelectTableRows(*T, 0, 1, 0);
+  GetPropertiesPanelForPage(100);
+  auto* P = static_cast<TTestKind*>(PanelForPage(100));
+  ASSERT_TRUE(P);
+  EXPECT_TRUE(P->Visible()) << "shown for the selection";
+  const int32_t Loads = P->Loads;
+  GetPropertiesPanelForPage(101);
+  EXPECT_TRUE(PanelForPage(101));
+  GetPropertiesPanelForPage(100);
+  EXPECT_EQ(PanelForPage(100), P) << "kept";
+  EXPECT_EQ(P->Loads, Loads) << "not made or shown again by the page change";
 }
 
 // Rows changed elsewhere make a shown panel stale; the refresh keeps the

@@ -921,8 +921,12 @@ TEST_F(LinkPanelsTest, MoreButtonsOpenTheirMenuForTheNextCell) {
 
 // ---- Start-up and modal forms ----
 
+// The three kinds are registered at start-up and made when their pages
+// first show.
 TEST_F(LinkPanelsTest, StartupMakesTheThreeKinds) {
   CreateStartupPanels();
+  EXPECT_EQ(PanelForPage(102), nullptr) << "made with its page";
+  for (int32_t Page : {102, 103, 104}) GetPropertiesPanelForPage(Page);
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_LINK*>(PanelForPage(102)));
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_REG*>(PanelForPage(103)));
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_EXEC*>(PanelForPage(104)));

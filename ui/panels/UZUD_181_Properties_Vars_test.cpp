@@ -577,8 +577,8 @@ TEST_F(VarsPanelTest, UrlDialogTreeIsSharedAndStores) {
 
 // ---- Start-up and the modal form ----
 
-// Every page of the variables and both download pages get their kind
-// embedded in their host panels.
+// The start-up embeds both download kinds in their host panels; every
+// page of the variables gets its kind when the page first shows.
 TEST_F(VarsPanelTest, StartupMakesEveryKind) {
   std::map<std::string, TPanel*> Hosts;
   ControlServices.MainFormPanel = [&](const char* Name) -> TWinControl* {
@@ -590,6 +590,8 @@ TEST_F(VarsPanelTest, StartupMakesEveryKind) {
     return H;
   };
   CreateStartupPanels();
+  EXPECT_EQ(PanelForPage(300), nullptr) << "made with its page";
+  for (int32_t Page = 300; Page <= 308; ++Page) GetPropertiesPanelForPage(Page);
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_VAR_GENERAL*>(PanelForPage(300)));
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_VAR_CONDITIONAL*>(PanelForPage(301)));
   EXPECT_TRUE(dynamic_cast<TPropertiesPanel_VAR_EXPRESSION*>(PanelForPage(302)));

@@ -357,8 +357,8 @@ TEST_F(MainFrameTest, OutputFilesTreeDrawsItsBuildIcons) {
 }
 
 // The environment character set (Cyrillic here) reaches the item lists'
-// texts, the grids, the trees and the properties panels at start-up, and
-// again when the project read asks for its set.
+// texts, the grids and the trees at start-up, the properties panels as
+// their pages show, and again when the project read asks for its set.
 TEST_F(MainFrameTest, EnvironmentCharsetReachesGridsTreesAndPanels) {
   Open([] {
     SetEnvironmentCharset(RUSSIAN_CHARSET);
@@ -369,8 +369,9 @@ TEST_F(MainFrameTest, EnvironmentCharsetReachesGridsTreesAndPanels) {
   EXPECT_EQ(F->Grid_Basics->Font().Charset(), RUSSIAN_CHARSET);
   EXPECT_EQ(F->TreeFilesFoldersGridFiles->Font().Charset(), RUSSIAN_CHARSET);
   EXPECT_EQ(F->Tree_GroupsFiles->Font().Charset(), RUSSIAN_CHARSET);
+  F->TBGridFilesClick(nullptr);
   TPropertiesPanel* P = PanelForPage(100);
-  ASSERT_NE(P, nullptr);
+  ASSERT_NE(P, nullptr) << "made as its page shows";
   EXPECT_EQ(P->Font().Charset(), RUSSIAN_CHARSET);
   // Cyrillic names in the list and in the folder tree.
   TMainStream_Info& T = Info_Files;
@@ -412,7 +413,7 @@ TCustomEdit* EditShowing(TControl* Root, const char* Text) {
 } // namespace
 
 // Every properties panel shows a Cyrillic name in the environment's
-// character set: the one made at start-up, one made on its page's first
+// character set: made on its page's first show, made again on a later
 // show (as on a system outside the NT family), and after a later change
 // of the set.
 TEST_F(MainFrameTest, PropertiesPanelsShowTheEnvironmentCharsetWheneverMade) {
@@ -456,12 +457,12 @@ TEST_F(MainFrameTest, PropertiesPanelsShowTheEnvironmentCharsetWheneverMade) {
   PanelsLazyMode = true;
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Page);
-    TPropertiesPanel* Before = PanelForPage(C.Page);
+    TWeak<TPropertiesPanel> Before = PanelForPage(C.Page);
     F->MI_GOTOVar_GEneralClick(nullptr);
     Pump();
+    EXPECT_FALSE(Before) << "freed on the page change";
     (F->*C.Show)(nullptr);
     Pump();
-    EXPECT_NE(PanelForPage(C.Page), Before) << "made anew";
     Judge(C, RUSSIAN_CHARSET);
   }
   // A later change of the set reaches the panel on show.

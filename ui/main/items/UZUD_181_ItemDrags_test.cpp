@@ -72,8 +72,7 @@ protected:
                                          P(I == 5 ? "<@PF>\\Old\\Deep" : "<@PF>\\App"));
     }
     EndTableUpdate(Info_Files);
-    NavigationState.CurrentPageNumber = 100;
-    F->NBPages->SetActivePage(Str("Items_FILES"));
+    F->TBGridFilesClick(nullptr);
     F->RefreshFilesFolderTrees();
     Pump();
   }
@@ -287,8 +286,7 @@ TEST_F(ItemDragsTest, AnExecutionTimeDropSetsTheTimeAndTheOrderWord) {
     E.Stream->SetIntegerByName("@FLD@ExecTimeI", R, 1);
   }
   EndTableUpdate(E);
-  NavigationState.CurrentPageNumber = 100;
-  F->NBPages->SetActivePage(Str("Items_EXEC"));
+  F->TBGridExecsClick(nullptr);
   F->RefreshExecutionTimesTree();
   Pump();
   TTreeNT* Tree = F->TreeTimesFoldersGridExecs;

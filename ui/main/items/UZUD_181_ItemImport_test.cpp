@@ -98,7 +98,7 @@ protected:
     // The files list's own grid, as the builder makes it.
     Grid = F->Grid_Files;
     ASSERT_NE(Grid, nullptr);
-    F->NBPages->SetActivePage(Str("Items_FILES"));
+    F->TBGridFilesClick(nullptr);
     SetListFolderFilter(Info_Files, 0, Str("\xAB@T\xBB"), 0, 0);
     // The folder the drops land in is one of the list's folders, as the
     // tree's selected folder always is.
@@ -425,7 +425,7 @@ TEST_F(ItemImportTest, TheBuildersFileGridsAcceptDropsIntoTheirOwnList) {
   auto* Temp = dynamic_cast<TDrawGrid*>(F->FindComponent(Str("Grid_TempFiles")));
   ASSERT_NE(Files, nullptr);
   ASSERT_NE(Temp, nullptr);
-  F->NBPages->SetActivePage(Str("Items_FILESTEMP"));
+  F->TBGridFilesTempClick(nullptr);
   Pump();
   EXPECT_TRUE(GetWindowLongA(Temp->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
   EXPECT_TRUE(Files->AcceptFiles());
@@ -693,7 +693,7 @@ TEST_F(ItemImportTest, FilesDroppedOnAnOpenedProjectGoToTheFolderOfItsTree) {
   SetListFolderFilter(Info_Files, 0, Str(), 0, 0);
   F->OpenProject(Str(Project.c_str()));
   ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
-  F->NBPages->SetActivePage(Str("Items_FILES"));
+  F->TBGridFilesClick(nullptr);
   Pump();
   TTreeNT* Tree = F->TreeFilesFoldersGridFiles;
   ASSERT_NE(Tree, nullptr);

@@ -343,7 +343,7 @@ TEST(ItemListMarks, PaintedByStateAndBoundItems) {
 TEST_F(ItemListsTest, BoundShortcutGroupCellsAreFixedAndGrey) {
   Fill(Info_Links, {{"bound", nullptr, 1, 3, 0}, {"free", nullptr, 1, 0, 0}}, "@FLD@Caption");
   TMainStream_Info& T = Info_Links;
-  F->NBPages->SetActivePage(Str("Items_LINKS"));
+  F->TBGridLinksClick(nullptr);
   Pump();
   auto* G = F->Grid_Links;
   const int32_t Col = FindFieldColumn(T, Str("BASE")); // the grid's column
@@ -383,7 +383,7 @@ TEST_F(ItemListsTest, BoundShortcutGroupCellsAreFixedAndGrey) {
 // silently: the warning comes and the rows stay.
 TEST_F(ItemListsTest, HeaderSortRefusedWhileAnItemCommandRuns) {
   Fill(Info_Files, {{"b", nullptr, 1, 0, 0}, {"a", nullptr, 1, 0, 0}}, "@FLD@FileOut");
-  F->NBPages->SetActivePage(Str("Items_FILES"));
+  F->TBGridFilesClick(nullptr);
   Pump();
   const int32_t Col = FindFieldColumn(Info_Files, Str("@FLD@FileOut"));
   const RECT H = F->Grid_Files->CellRect(Col, 0);

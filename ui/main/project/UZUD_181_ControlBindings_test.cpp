@@ -537,6 +537,10 @@ TEST_F(ControlBindingsTest, PanelsFollowTheProjectsImagesAndKeepTheirSizes) {
     }
     return All;
   };
+  // The panels, made when their pages first show, offer it too.
+  F->TBGridExecsClick(nullptr);
+  ASSERT_TRUE(F->NavigateToNavigationId(7)); // the setup types and groups page
+  Pump();
   ASSERT_NE(PanelForPage(104), nullptr);
   ASSERT_NE(PanelForPage(250), nullptr);
   EXPECT_NE(Offers(PanelForPage(104)).find("FILE = Splash"), std::string::npos);
@@ -553,6 +557,8 @@ TEST_F(ControlBindingsTest, PanelsFollowTheProjectsImagesAndKeepTheirSizes) {
   // The dialog tree of the URL kinds: the stored width, and the width the
   // user drags is kept.
   SetPanelSizeSetting(44, 150);
+  F->MI_GOTOVar_ReadingURLClick(nullptr);
+  Pump();
   auto* Url = dynamic_cast<TPropertiesPanel_VAR_URL*>(PanelForPage(307));
   ASSERT_NE(Url, nullptr);
   ASSERT_TRUE(ControlServices.DialogTreePanelWidth);

@@ -148,12 +148,17 @@ protected:
 
 } // namespace
 
-// After the start-up the built kind sits in its host panel, hidden until a
-// selection shows it; kinds not built leave their slots empty; the panels
-// reach the main window's panels and groups through the services record,
-// which forgets the form with it.
+// A page's kind is made in its host panel when the page first shows,
+// hidden until a selection shows it, and stays; kinds not built leave
+// their slots empty; the panels reach the main window's panels and groups
+// through the services record, which forgets the form with it.
 TEST_F(PanelHostsTest, StartupMakesTheBuiltKindsInTheirHosts) {
   EXPECT_FALSE(PanelsLazyMode) << "Wine reports an NT-family system";
+  EXPECT_EQ(FilePanel(), nullptr) << "made with its page";
+  EXPECT_EQ(PanelForPage(101), nullptr);
+  F->TBGridFilesClick(nullptr);
+  F->TBGridFilesTempClick(nullptr);
+  Pump();
   TOutKind* P = FilePanel();
   ASSERT_NE(P, nullptr);
   EXPECT_EQ(P->Parent(), Named("Pnl_Properties_File"));

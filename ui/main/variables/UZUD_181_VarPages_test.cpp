@@ -113,7 +113,7 @@ TEST_F(VarPagesTest, ScreenshotOfAVariablesPage) {
         Str("@FLD@URL"), r, Str(("http://example.com/file" + std::to_string(r) + ".zip").c_str()));
   }
   RefreshItemTable(T);
-  F->NBPages->SetActivePage(Str("VARS_URL"));
+  F->MI_GOTOVar_ReadingURLClick(nullptr);
   Pump();
   EXPECT_TRUE(Screenshot(F, "variables_page"));
   // The image sources follow the URL variables.

@@ -131,7 +131,7 @@ TEST_F(VarTablesTest, VariableRowsFitTheirTextAndThePanelFollowsTheRows) {
   for (int32_t R = 0; R < 3; ++R)
     T.Stream->SetStringByName(Str("Name"), R, Str(("Download" + std::to_string(R)).c_str()));
   RefreshItemTable(T);
-  F->NBPages->SetActivePage(Str("VARS_URL"));
+  F->MI_GOTOVar_ReadingURLClick(nullptr);
   Pump();
   auto* G = Find<TDrawGrid>("Grid_UserVars_URL");
   auto* Panel = PanelForPage(307);
