@@ -298,6 +298,12 @@ TPropertiesPanel* CreateEmbeddedPanel(const TPageSlot& Slot) {
   Panel->SetVisible(false);
   Panel->ReloadLanguageTabs();
   Panel->AfterShow();
+  // Its lists as the project has them now: a page's panel is made on the
+  // page's first show, after the sources they list may have changed.
+  if (!Panel->ListsFilled) {
+    Panel->ListsFilled = true;
+    Panel->FillLists();
+  }
   const int32_t Page = Slot.Page;
   Panel->ReshowStale = [Page](TPropertiesPanel*) { ShowPanelForPage(Page); };
   Slots()[Slot.Page] = Panel;

@@ -138,6 +138,17 @@ Str TRichEdit::StreamOut(uint32_t Format) {
 }
 
 bool TRichEdit::StreamIn(const void* Data, size_t Size, uint32_t Format) {
+  // A whole formatted text for an edit out of sight that has no window yet
+  // waits for its window: making one here would make the windows of every
+  // hidden control above it (a help panel of a page never opened). An
+  // edit that reacts to changes takes its text at once, as it always did.
+  if (Format == SF_RTF && !WindowHandle() && !Showing() && !OnChange && OnUiThread()) {
+    FTail.clear();
+    FSavedRtf = Str(std::string_view(static_cast<const char*>(Data), Data ? Size : 0));
+    KeepCaption(Str());
+    FLastStart = -1;
+    return true;
+  }
   HWND H = Handle();
   if (!H) return false;
   FTail.clear();
@@ -284,11 +295,14 @@ constexpr size_t MaxBatch = 256;
 
 void TRichEdit::SetCaption(const Str& Value) {
   FTail.clear();
+  FSavedRtf = Str(); // the newer text wins over one waiting for the window
   TCustomEdit::SetCaption(Value);
   FLastStart = -1;
 }
 
 Str TRichEdit::Caption() const {
+  // A text waiting for the window is read from the window.
+  if (!FSavedRtf.Empty() && !WindowHandle()) const_cast<TRichEdit*>(this)->Handle();
   const_cast<TRichEdit*>(this)->Flush();
   return TCustomEdit::Caption();
 }

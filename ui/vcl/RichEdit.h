@@ -58,7 +58,8 @@ public:
   Str Rtf() { return StreamOut(SF_RTF); }
   // Replaces the contents (or, with SFF_SELECTION in Format, the
   // selection) with the bytes; false without a window. The edit reads
-  // only the bytes given.
+  // only the bytes given. A whole RTF text for a hidden edit without a
+  // window and without OnChange is kept until the window is made.
   bool StreamIn(const void* Data, size_t Size, uint32_t Format = SF_RTF);
   bool SetRtf(const Str& Text) { return StreamIn(Text.Ptr(), size_t(Text.Length()), SF_RTF); }
 

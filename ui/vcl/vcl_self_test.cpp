@@ -2938,6 +2938,48 @@ TEST_F(VclSelfTest, RichEditFormatsEventsAndRtfRoundTrip) {
   EXPECT_EQ(Back.Style(), fsItalicStyle);
 }
 
+// A formatted text for a rich edit on a hidden panel makes no window: it
+// waits for the panel to show, and arrives formatted then; read before,
+// it is read from a window made for it; a later plain text wins over it.
+TEST_F(VclSelfTest, RichEditOutOfSightKeepsItsTextUntilItsWindowIsMade) {
+  auto* Panel = new TPanel(Form);
+  Panel->SetVisible(false);
+  Panel->SetParent(Form);
+  auto* R = new TRichEdit(Panel);
+  R->SetParent(Panel);
+  R->SetBounds(0, 0, 200, 60);
+  const Str Rtf("{\\rtf1\\ansi Plain {\\b bold}\\par}");
+  ASSERT_TRUE(R->SetRtf(Rtf));
+  EXPECT_FALSE(Panel->HandleAllocated()) << "no window for the hidden panel";
+  EXPECT_FALSE(R->HandleAllocated());
+  Panel->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(R->HandleAllocated());
+  EXPECT_EQ(std::string(R->StreamOut(SF_TEXT).View()).substr(0, 10), "Plain bold");
+  CHARFORMAT2A C;
+  R->SetSel(7, 3);
+  R->GetSelAttributes(C);
+  EXPECT_TRUE(C.dwEffects & CFE_BOLD);
+
+  // Read while still waiting: the window is made for the reader.
+  auto* Hidden = new TPanel(Form);
+  Hidden->SetVisible(false);
+  Hidden->SetParent(Form);
+  auto* Q = new TRichEdit(Hidden);
+  Q->SetParent(Hidden);
+  ASSERT_TRUE(Q->SetRtf(Rtf));
+  EXPECT_FALSE(Q->HandleAllocated());
+  EXPECT_EQ(std::string(Q->Caption().View()).substr(0, 10), "Plain bold");
+  // A plain text set later is what the window shows.
+  auto* W = new TRichEdit(Hidden);
+  W->SetParent(Hidden);
+  ASSERT_TRUE(W->SetRtf(Rtf));
+  W->SetCaption(Str("later"));
+  Hidden->SetVisible(true);
+  Pump();
+  EXPECT_EQ(std::string(W->StreamOut(SF_TEXT).View()).substr(0, 5), "later");
+}
+
 // The clipboard between an edit and a rich edit: the text test follows
 // what the clipboard holds, cut and copy take only the selection, paste
 // replaces the selection, and a paste without text changes nothing.

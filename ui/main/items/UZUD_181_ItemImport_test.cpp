@@ -702,6 +702,8 @@ TEST_F(ItemImportTest, FilesDroppedOnAnOpenedProjectGoToTheFolderOfItsTree) {
   const auto DirOfLastDrop = [&](const char* Name) {
     const int32_t Before = Info_Files.Stream->RowCount();
     Drop({Name});
+    // The drop's scan may still run on a busy machine.
+    WaitFor([&] { return Info_Files.Stream->RowCount() > Before; });
     EXPECT_EQ(Info_Files.Stream->RowCount(), Before + 1);
     return std::string(Info_Files.Stream->GetStringByName(Str("@FLD@FileDir"), Before).View());
   };
