@@ -12,7 +12,10 @@
 //    there; the builder's start-up in this process on the project and on
 //    the big one (questions answered "No"), and the big one's extra time
 //    beside the model's own load of the big file (goal: within 1.2 times);
-//    the windows each start-up creates (a CBT hook).
+//    the windows each start-up creates (a CBT hook); after each start, the
+//    first visit of each heavy page (goal: under 0.3 s on the big one) and
+//    the switch from the Links page to the Files page (goal: the big one
+//    within 1.2 times the project's).
 // The first start of each program is the cold one (nothing of it cached
 // by the running Wine server yet); the median is over all runs.
 #include <windows.h>
@@ -256,9 +259,40 @@ public:
   int32_t Questions = 0;
 };
 
+// The heavy pages a user opens from the menus and tool bars.
+struct TVisit {
+  const char* Name;
+  void (*Go)(TFormMain* F);
+};
+const TVisit Visits[] = {
+    {"Files", [](TFormMain* F) { F->TBGridFilesClick(nullptr); }},
+    {"Temporary files", [](TFormMain* F) { F->TBGridFilesTempClick(nullptr); }},
+    {"Links", [](TFormMain* F) { F->TBGridLinksClick(nullptr); }},
+    {"Registry", [](TFormMain* F) { F->TBGridRegsClick(nullptr); }},
+    {"Executions", [](TFormMain* F) { F->TBGridExecsClick(nullptr); }},
+    {"INI entries", [](TFormMain* F) { F->TBGridInisClick(nullptr); }},
+    {"Setup types and groups", [](TFormMain* F) { F->NavigateToNavigationId(7); }},
+    {"Special system changes", [](TFormMain* F) { F->MI_GOTOSpecialsystemchangesClick(nullptr); }},
+    {"General variables", [](TFormMain* F) { F->MI_GOTOVar_GEneralClick(nullptr); }},
+    {"URL variables", [](TFormMain* F) { F->MI_GOTOVar_ReadingURLClick(nullptr); }},
+};
+constexpr size_t VisitCount = std::size(Visits);
+
+// A page shown and painted: the command, its messages, the paint.
+double TimeVisit(TFormMain* F, void (*Go)(TFormMain*)) {
+  const double T0 = Now();
+  Go(F);
+  Application->ProcessMessages();
+  RedrawWindow(F->WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return Now() - T0;
+}
+
 struct TInProcess {
   double Ms = -1;
   int32_t Windows = 0;
+  // Each heavy page's first visit, then the switch from Links to Files.
+  double FirstVisit[VisitCount] = {};
+  double FilesSwitch = 0;
 };
 
 // The builder's start-up on Project in this process, until the project is
@@ -276,7 +310,16 @@ TInProcess StartInProcess(const std::string& Project) {
   const double T = Now() - T0;
   UnhookWindowsHookEx(Hook);
   R.Windows = CreatedWindows;
-  if (F && F->ProjectPath == Start.Project) R.Ms = T;
+  if (F && F->ProjectPath == Start.Project) {
+    R.Ms = T;
+    for (size_t I = 0; I < VisitCount; ++I) R.FirstVisit[I] = TimeVisit(F, Visits[I].Go);
+    std::vector<double> Switch;
+    for (int32_t I = 0; I < 3; ++I) {
+      TimeVisit(F, Visits[2].Go);
+      Switch.push_back(TimeVisit(F, Visits[0].Go));
+    }
+    R.FilesSwitch = Median(Switch);
+  }
   StopBuilder();
   if (Application) Application->SetUiService(nullptr);
   return R;
@@ -329,7 +372,8 @@ int main(int argc, char** argv) {
   if (WithBig) {
     // In this process, so that the work after the reading is timed to its
     // end: a message pumped on the way would answer the outside probe.
-    std::vector<double> Small, Large, Model;
+    std::vector<double> Small, Large, Model, SmallSwitch, LargeSwitch;
+    std::vector<double> First[VisitCount];
     TInProcess LastSmall, LastLarge;
     for (int32_t I = 0; I < Runs; ++I) {
       LastSmall = StartInProcess(Project);
@@ -343,6 +387,9 @@ int main(int argc, char** argv) {
       }
       Small.push_back(LastSmall.Ms);
       Large.push_back(LastLarge.Ms);
+      SmallSwitch.push_back(LastSmall.FilesSwitch);
+      LargeSwitch.push_back(LastLarge.FilesSwitch);
+      for (size_t V = 0; V < VisitCount; ++V) First[V].push_back(LastLarge.FirstVisit[V]);
     }
     if (!Small.empty()) {
       const double Extra = Median(Large) - Median(Small), Own = Median(Model);
@@ -353,6 +400,17 @@ int main(int argc, char** argv) {
                   BigRows, Extra, Own, Extra / Own, Extra <= 1.2 * Own ? "met" : "MISSED");
       std::printf("windows created by the start-up: %d on %s, %d on %s\n", LastSmall.Windows,
                   Name.c_str(), LastLarge.Windows, BigName.c_str());
+      const double Ss = Median(SmallSwitch), Ls = Median(LargeSwitch);
+      std::printf("switch from Links to Files, shown and painted: %s %.1f ms, %s %.1f ms: %.2fx "
+                  "(goal within 1.2x: %s)\n",
+                  Name.c_str(), Ss, BigName.c_str(), Ls, Ls / Ss, Ls <= 1.2 * Ss ? "met" : "MISSED");
+      std::printf("first visit of each heavy page after the start on %s (median; goal under "
+                  "300 ms):\n",
+                  BigName.c_str());
+      for (size_t V = 0; V < VisitCount; ++V) {
+        const double M = Median(First[V]);
+        std::printf("  %-24s %6.1f ms  %s\n", Visits[V].Name, M, M < 300 ? "met" : "MISSED");
+      }
     }
   }
   EndBuilderUnits();

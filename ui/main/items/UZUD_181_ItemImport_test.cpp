@@ -99,6 +99,9 @@ protected:
     Grid = F->Grid_Files;
     ASSERT_NE(Grid, nullptr);
     F->TBGridFilesClick(nullptr);
+    Pump();
+    // A check the page started has ended: a drop meanwhile is refused.
+    WaitFor([] { return !WaitBoxCurrent(); }, 15000);
     SetListFolderFilter(Info_Files, 0, Str("\xAB@T\xBB"), 0, 0);
     // The folder the drops land in is one of the list's folders, as the
     // tree's selected folder always is.
@@ -695,6 +698,9 @@ TEST_F(ItemImportTest, FilesDroppedOnAnOpenedProjectGoToTheFolderOfItsTree) {
   ASSERT_EQ(F->ProjectPath, Str(Project.c_str()));
   F->TBGridFilesClick(nullptr);
   Pump();
+  // The user drops once the open's file check has taken its box away: a
+  // drop meanwhile is refused (a slow machine keeps the box longer).
+  EXPECT_TRUE(WaitFor([] { return !WaitBoxCurrent(); }, 15000));
   TTreeNT* Tree = F->TreeFilesFoldersGridFiles;
   ASSERT_NE(Tree, nullptr);
   ASSERT_NE(Tree->Selected(), nullptr);
