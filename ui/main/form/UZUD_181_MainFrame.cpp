@@ -501,11 +501,17 @@ void TFormMain::BindMainFrame() {
   // The history's buttons on the main tool bar as the history stands.
   UpdatePageButtons();
 
-  // The item lists' row cursor over the first column of their data rows.
+  // The item lists' row cursor over the first column of their data rows,
+  // on each window of the grid (a page's windows are made when it shows).
   for (const char* Name : RowMoveGrids)
-    if (auto* G = dynamic_cast<TItemGrid*>(FindComponent(Str(Name))))
-      SetWindowSubclass(G->Handle(), RowMoveCursorProc, 1,
-                        reinterpret_cast<DWORD_PTR>(&FramePictures->RowMove));
+    if (auto* G = dynamic_cast<TItemGrid*>(FindComponent(Str(Name)))) {
+      auto Subclass = [Pictures = FramePictures](TItemGrid* Grid) {
+        SetWindowSubclass(Grid->WindowHandle(), RowMoveCursorProc, 1,
+                          reinterpret_cast<DWORD_PTR>(&Pictures->RowMove));
+      };
+      G->OnWindowMade = Subclass;
+      if (G->HandleAllocated()) Subclass(G);
+    }
 
   // The navigation trees' build icons and group-mode marks.
   NavDrawServices.BuildIcons = [Self = TWeak<TFormMain>(this)]() -> TImageList* {

@@ -498,9 +498,12 @@ TEST_F(MainFrameTest, WindowMessagesOfTheFrame) {
 }
 
 // Over the first column of an item list's data rows the cursor is the
-// row-move cursor; over other columns and without rows it is not.
+// row-move cursor; over other columns and without rows it is not. The
+// lists' windows are made when their pages first show, not at start-up.
 TEST_F(MainFrameTest, RowMoveCursorOverTheItemsFirstColumn) {
   Open();
+  for (TDrawGrid* G : {F->Grid_Files, F->Grid_TempFiles, F->Grid_Links, F->Grid_Regs})
+    EXPECT_FALSE(G->HandleAllocated()) << G->Name.c_str();
   MainFormTest::AddTableRow(Info_Files, {{"@FLD@FileIn", "a.txt"}, {"@FLD@FileOut", "a.txt"}});
   RefreshItemTable(Info_Files);
   F->TBGridFilesClick(nullptr);
