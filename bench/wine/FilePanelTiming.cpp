@@ -81,7 +81,7 @@ int main() {
     return std::string(Name) == "Pnl_Properties_File" ? Host : nullptr;
   };
   RegisterFilePanelKinds();
-  auto* P = static_cast<TPropertiesPanel_FILE*>(CreateFilePanel());
+  auto* P = static_cast<TPropertiesPanel_FILE*>(CreatePanelForPage(100));
   Form->Show();
   Pump();
 

@@ -77,7 +77,7 @@ int main() {
   ControlServices.MainFormPanel = [Host](const char*) -> TWinControl* { return Host; };
   ControlServices.PrefAlwaysUseApply = [] { return true; };
   RegisterKindPanelKinds();
-  CreateIniEntryPanel();
+  CreatePanelForPage(105);
   Form->Show();
   Pump();
 
@@ -103,7 +103,7 @@ int main() {
   // The type change (rows written at once, then the Main grid rebuilt for
   // the new type) on 2,000 and on 20,000 selected rows, beside a plain loop
   // writing the same columns of the 20,000 rows with one notification.
-  auto* P = static_cast<TPropertiesPanel_SpecialSysChgs*>(CreateSystemChangesPanel());
+  auto* P = static_cast<TPropertiesPanel_SpecialSysChgs*>(CreatePanelForPage(501));
   TMainStream_Info& T = Info_SpecialSystemChanges;
   double Change[2] = {1e9, 1e9};
   for (int S = 1; S < 5; ++S) {

@@ -95,7 +95,7 @@ int main() {
   };
   ControlServices.PrefAlwaysUseApply = [] { return true; };
   RegisterLinkPanelKinds();
-  auto* P = static_cast<TPropertiesPanel_REG*>(CreateRegistryPanel());
+  auto* P = static_cast<TPropertiesPanel_REG*>(CreatePanelForPage(103));
   Form->Show();
   Pump();
   Fill(20000);

@@ -68,7 +68,7 @@ protected:
 TEST_F(ConditionsPageTest, FreeConditionIsStoredOnApply) {
   const int32_t Row = AddRow("a.exe", "a AND b", "en,*de", ">=95");
   AddRow("b.exe", "z", "", "");
-  auto* P = dynamic_cast<TPropertiesPanel_FILE*>(CreateFilePanel());
+  auto* P = dynamic_cast<TPropertiesPanel_FILE*>(CreatePanelForPage(100));
   ASSERT_TRUE(P);
   SelectTableRows(*T, Row, Row, 0);
   ShowFileProperties(P, T, 0, Str(), 0, TPropertySet{0, 1, 2, 3, 14});

@@ -390,45 +390,6 @@ TPropertiesPanel* CreatePanelForPage(int32_t Page) {
   return CreateEmbeddedPanel(*S);
 }
 
-TPropertiesPanel* CreateFilePanel() {
-  return CreatePanelForPage(100);
-}
-TPropertiesPanel* CreateTempFilePanel() {
-  return CreatePanelForPage(101);
-}
-TPropertiesPanel* CreateLinkPanel() {
-  return CreatePanelForPage(102);
-}
-TPropertiesPanel* CreateRegistryPanel() {
-  return CreatePanelForPage(103);
-}
-TPropertiesPanel* CreateExecutionPanel() {
-  return CreatePanelForPage(104);
-}
-TPropertiesPanel* CreateIniEntryPanel() {
-  return CreatePanelForPage(105);
-}
-TPropertiesPanel* CreateFolderFilesPanel() {
-  return CreatePanelForPage(205);
-}
-TPropertiesPanel* CreateFolderLinksPanel() {
-  return CreatePanelForPage(206);
-}
-TPropertiesPanel* CreateFolderRegistryPanel() {
-  return CreatePanelForPage(207);
-}
-TPropertiesPanel* CreateFolderTempFilesPanel() {
-  return CreatePanelForPage(208);
-}
-TPropertiesPanel* CreateTypesGroupsPanel() {
-  return CreatePanelForPage(250);
-}
-TPropertiesPanel* CreateVariablePanel(int32_t Page) {
-  return Page >= 300 && Page <= 308 ? CreatePanelForPage(Page) : nullptr;
-}
-TPropertiesPanel* CreateSystemChangesPanel() {
-  return CreatePanelForPage(501);
-}
 TPropertiesPanel* CreateExtensionPanel() {
   return CreatePanelForPage(PageExtensionCab);
 }

@@ -38,23 +38,12 @@ void ResetPanelFactory();
 extern std::function<void(TPropertiesPanel* Panel)> RefreshPanelCabinetList;
 
 // ---- Factories ----
-TPropertiesPanel* CreateFilePanel();
-TPropertiesPanel* CreateTempFilePanel();
-TPropertiesPanel* CreateLinkPanel();
-TPropertiesPanel* CreateRegistryPanel();
-TPropertiesPanel* CreateExecutionPanel();
-TPropertiesPanel* CreateIniEntryPanel();
-TPropertiesPanel* CreateFolderFilesPanel();
-TPropertiesPanel* CreateFolderLinksPanel();
-TPropertiesPanel* CreateFolderRegistryPanel();
-TPropertiesPanel* CreateFolderTempFilesPanel();
-TPropertiesPanel* CreateTypesGroupsPanel();
-// Pages 300..308, in the order of the variable pool.
-TPropertiesPanel* CreateVariablePanel(int32_t Page);
-TPropertiesPanel* CreateSystemChangesPanel();
 TPropertiesPanel* CreateExtensionPanel();
 TPropertiesPanel* CreateAdditionalCabPanel();
-// The page's panel (any page of the slot table).
+// The page's panel (any page of the slot table: 100 files, 101 temporary
+// files, 102 links, 103 registry, 104 executions, 105 INI entries, 205-208
+// folder views, 250 setup types and groups, 300-308 variables, 501 special
+// system changes); the one there when it was made already.
 TPropertiesPanel* CreatePanelForPage(int32_t Page);
 // The start-up: the kinds registered and the two output-cabinet panels;
 // the page panels come with their pages.

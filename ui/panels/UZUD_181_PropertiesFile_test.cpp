@@ -115,7 +115,7 @@ protected:
     auto* P =
         Host->ControlCount() ? dynamic_cast<TPropertiesPanel_FILE*>(Host->Controls(0)) : nullptr;
     // Made as the start-up makes it: filling its host, language tabs set.
-    if (!P) P = dynamic_cast<TPropertiesPanel_FILE*>(CreateFilePanel());
+    if (!P) P = dynamic_cast<TPropertiesPanel_FILE*>(CreatePanelForPage(100));
     SelectTableRows(*T, From, To, 0);
     ShowFileProperties(P, T, 0, Str(), 0, Set);
     Pump();

@@ -569,7 +569,7 @@ TEST_F(PropertiesPanelTest, NestedFloatingShowsOwnTheirForms) {
 
 TEST_F(PropertiesPanelTest, PagesShowTheirTablesAndSets) {
   // No class registered: the slot stays empty and the routines do nothing.
-  EXPECT_EQ(CreateFilePanel(), nullptr);
+  EXPECT_EQ(CreatePanelForPage(100), nullptr);
   ShowFilePanel();
   RefreshFilePanelIfStale();
 
@@ -579,8 +579,8 @@ TEST_F(PropertiesPanelTest, PagesShowTheirTablesAndSets) {
   ControlServices.RealignFolderSplitter = [&](int32_t Page) { Realigned += Page; };
   CreateStartupPanels();
   EXPECT_EQ(PanelForPage(100), nullptr) << "made with its page";
-  auto* P = static_cast<TTestKind*>(CreateFilePanel());
-  auto* P2 = static_cast<TTestKind*>(CreateTempFilePanel());
+  auto* P = static_cast<TTestKind*>(CreatePanelForPage(100));
+  auto* P2 = static_cast<TTestKind*>(CreatePanelForPage(101));
   ASSERT_TRUE(P && P2);
   EXPECT_EQ(P->Parent(), Host);
   EXPECT_FALSE(P->Visible()) << "created hidden";
@@ -664,7 +664,7 @@ TEST_F(PropertiesPanelTest, APagesPanelIsMadeOnItsFirstShowAndKept) {
 // user's pending edits and shows the panel again once they are applied.
 TEST_F(PropertiesPanelTest, StaleRefreshKeepsPendingChanges) {
   RegisterPanelKind(100, CreatePanelOf<TTestKind>);
-  auto* P = static_cast<TTestKind*>(CreateFilePanel());
+  auto* P = static_cast<TTestKind*>(CreatePanelForPage(100));
   ASSERT_TRUE(P);
   SelectTableRows(*T, 0, 1, 0);
   ShowFilePanel();
@@ -701,7 +701,7 @@ TEST_F(PropertiesPanelTest, IniPageShowsItsOwnPanelThroughTheExecutionEntry) {
   ControlServices.MainFormPanel = [this](const char* Name) -> TWinControl* {
     return std::string(Name) == "Pnl_Properties_IniEntry" ? Host : nullptr;
   };
-  auto* P = CreateIniEntryPanel();
+  auto* P = CreatePanelForPage(105);
   ASSERT_TRUE(dynamic_cast<TIniKind*>(P));
   Info_IniEntries.Stream->AppendRecord(nullptr);
   SelectTableRows(Info_IniEntries, 0, 0, 0);

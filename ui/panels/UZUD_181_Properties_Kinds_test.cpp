@@ -103,7 +103,7 @@ protected:
 class IniPanelTest : public KindPanelTest {
 protected:
   TPropertiesPanel_FILEINI* ShowRows(int32_t From, int32_t To) {
-    auto* P = dynamic_cast<TPropertiesPanel_FILEINI*>(CreateIniEntryPanel());
+    auto* P = dynamic_cast<TPropertiesPanel_FILEINI*>(CreatePanelForPage(105));
     SelectTableRows(Info_IniEntries, From, To, 0);
     ShowIniEntryPanel();
     Pump();
@@ -401,7 +401,7 @@ TEST_F(FolderPanelTest, RegistryKeyAndTemporaryFileViews) {
 class TypeGroupPanelTest : public KindPanelTest {
 protected:
   TPropertiesPanel_TYPE_GROUP* ShowTypes(int32_t From, int32_t To) {
-    auto* P = dynamic_cast<TPropertiesPanel_TYPE_GROUP*>(CreateTypesGroupsPanel());
+    auto* P = dynamic_cast<TPropertiesPanel_TYPE_GROUP*>(CreatePanelForPage(250));
     SelectTableRows(Info_Types, From, To, 0);
     ShowTypesPanel();
     Pump();
@@ -497,7 +497,7 @@ protected:
     FileType(".xyz");
   }
   TPropertiesPanel_SpecialSysChgs* ShowEmbedded(int32_t From, int32_t To) {
-    auto* P = dynamic_cast<TPropertiesPanel_SpecialSysChgs*>(CreateSystemChangesPanel());
+    auto* P = dynamic_cast<TPropertiesPanel_SpecialSysChgs*>(CreatePanelForPage(501));
     SelectTableRows(Info_SpecialSystemChanges, From, To, 0);
     ShowSystemChangesPanel();
     Pump();
