@@ -934,10 +934,16 @@ TControl* GetCurrentPageObject(TNotebook* Notebook) {
 
 THlpHeader_Memo* GetPageHelpHeader(TNotebook* Notebook) {
   auto* Page = dynamic_cast<TWinControl*>(GetCurrentPageObject(Notebook));
-  if (!Page || !Page->HandleAllocated() || !FindHeaderHelpMessage) return nullptr;
-  for (HWND C = GetWindow(Page->Handle(), GW_CHILD); C; C = GetWindow(C, GW_HWNDNEXT))
-    if (SendMessageA(C, FindHeaderHelpMessage, 0, 0))
-      if (auto* M = dynamic_cast<THlpHeader_Memo*>(FindControl(C))) return M;
+  if (!Page || !FindHeaderHelpMessage) return nullptr;
+  if (Page->HandleAllocated())
+    for (HWND C = GetWindow(Page->Handle(), GW_CHILD); C; C = GetWindow(C, GW_HWNDNEXT))
+      if (SendMessageA(C, FindHeaderHelpMessage, 0, 0))
+        if (auto* M = dynamic_cast<THlpHeader_Memo*>(FindControl(C))) return M;
+  // A header that has no window (hidden since the page's windows were
+  // made, as in the floating help mode) is the page's header all the same.
+  for (int32_t I = 0; I < Page->ControlCount(); ++I)
+    if (auto* M = dynamic_cast<THlpHeader_Memo*>(Page->Controls(I)); M && !M->HandleAllocated())
+      return M;
   return nullptr;
 }
 
