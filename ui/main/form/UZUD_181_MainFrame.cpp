@@ -109,7 +109,7 @@ struct TMainFramePictures {
   TImageList* HelpIcons = nullptr;
   HCURSOR RowMove = nullptr;
   // The theme images, loaded by the start-up (ThemeImageNames' order).
-  TBmpFrame Theme[4] = {};
+  TBmpFrame Theme[std::size(ThemeImageNames)] = {};
   ~TMainFramePictures() {
     for (TBmpFrame& F : Frames) FreeBmpFrame(F);
     for (TBmpFrame& F : Theme) FreeBmpFrame(F);
@@ -132,15 +132,12 @@ void TFormMain::CreateFramePictures() {
 }
 
 void TFormMain::LoadThemeImages() {
-  if (!FramePictures) return;
-  HINSTANCE Self = GetModuleHandleA(nullptr);
-  for (size_t I = 0; I < std::size(ThemeImageNames); ++I) {
-    TBmpFrame& F = FramePictures->Theme[I];
-    if (F.Colour.DC || !FindResourceA(Self, ThemeImageNames[I], MAKEINTRESOURCEA(2))) continue;
-    // The background tile is opaque; the others are keyed on their
-    // top-left pixel.
-    LoadResourceFrame(Self, ThemeImageNames[I], I == 0 ? clNone : MakePixelRef(0, 0), F);
-  }
+  // "IMGBACK" is the painters' tile, there since the drawing services
+  // were bound; the others are keyed on their top-left pixel.
+  if (!FramePictures || !ControlServices.LoadPicture) return;
+  for (size_t I = 0; I < std::size(ThemeImageNames); ++I)
+    if (!FramePictures->Theme[I].Colour.DC)
+      ControlServices.LoadPicture(ThemeImageNames[I], FramePictures->Theme[I]);
 }
 
 const TBmpFrame* FrameThemeImage(TFormMain& Form, size_t Index) {

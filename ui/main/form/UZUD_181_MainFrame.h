@@ -53,10 +53,11 @@ TImageList* FrameBuildIcons(TFormMain& Form);
 TImageList* FrameHelpIcons(TFormMain& Form);
 // The item lists' row-move cursor ("CUR_GRIDROWMOVE"), null when missing.
 HCURSOR FrameRowMoveCursor(TFormMain& Form);
-// The theme images the start-up loads: the background tile (opaque) and
-// the colour bar, properties button and colour button (each transparent
-// where it has the colour of its top-left pixel).
-inline constexpr const char* ThemeImageNames[] = {"IMGBACK", "CLRHOR", "BTNPROP", "BTNCOLOR"};
+// The theme images the start-up loads besides the background tile
+// "IMGBACK" (the painters' tile, loaded with the drawing services): the
+// colour bar, the properties button and the colour button, each
+// transparent where it has the colour of its top-left pixel.
+inline constexpr const char* ThemeImageNames[] = {"CLRHOR", "BTNPROP", "BTNCOLOR"};
 // Theme image Index of ThemeImageNames; null before the start-up loaded it
 // or when the program lacks it.
 const TBmpFrame* FrameThemeImage(TFormMain& Form, size_t Index);

@@ -270,18 +270,16 @@ TEST_F(MainFrameTest, SharedFontsAndPictures) {
   EXPECT_GE(FrameBuildIcons(*F)->Count(), 5);
   EXPECT_EQ(FrameHelpIcons(*F)->Count(), 2);
   EXPECT_NE(FrameRowMoveCursor(*F), nullptr);
-  // The start-up's theme images: the tile opaque, the others keyed on
-  // their top-left pixel and drawn elsewhere.
+  // The start-up's theme images: the background tile the painters use,
+  // the others keyed on their top-left pixel.
+  ASSERT_NE(ControlServices.BackgroundTile, nullptr);
+  EXPECT_EQ(ControlServices.BackgroundTile->Info.bmWidth, 64);
   for (size_t I = 0; I < std::size(ThemeImageNames); ++I) {
     SCOPED_TRACE(ThemeImageNames[I]);
     const TBmpFrame* T = FrameThemeImage(*F, I);
     ASSERT_NE(T, nullptr);
     const int32_t W = T->Colour.Info.bmWidth, H = T->Colour.Info.bmHeight;
     EXPECT_GE(W, 8);
-    if (I == 0) {
-      EXPECT_EQ(T->Mask.DC, nullptr);
-      continue;
-    }
     ASSERT_NE(T->Mask.DC, nullptr);
     EXPECT_NE(GetPixel(T->Mask.DC, 0, 0), 0u) << "the top-left pixel's colour is transparent";
     int32_t Opaque = 0;
