@@ -362,6 +362,19 @@ void InitPropertyGrid(TDrawGrid* Grid, TGrid_Info* Info) {
     PaintWithHandler(DC, Area, G);
     return true;
   };
+  // Rows attached while the grid had no window (a page or tab not shown
+  // yet) are laid out when it gets one: its real client area, and the
+  // controls placed before they get their windows.
+  Grid->OnWindowMade = [](TDrawGrid* G) {
+    TGrid_Info* I = GridInfoOf(G);
+    // A build under way lays the grid out itself when it is done.
+    if (!I || !I->Model || GBuilding != 0) return;
+    SetLastColumnWidth(G);
+    FitRowsToHeight(G, G->Height());
+    GRaisedByLayout = 0;
+    LayoutGridColumns(G);
+    if (GRaisedByLayout > 0 && FitRowsToHeight(G, G->Height())) LayoutGridColumns(G);
+  };
   Grid->OnCanResizeRow = [](TDrawGrid* G, int32_t Row) {
     TGrid_Info* I = GridInfoOf(G);
     if (!I || Row < 0 || Row >= GridMaxGridRows) return false;

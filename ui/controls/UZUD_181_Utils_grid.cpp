@@ -174,11 +174,6 @@ void TItemGrid::InvalidateRows(int32_t From, int32_t To) {
   for (int32_t R = std::max(From, TopRow()); R <= Last; ++R) InvalidateRow(R);
 }
 
-void TItemGrid::CreateWnd() {
-  TDrawGrid::CreateWnd();
-  if (OnWindowMade) OnWindowMade(this);
-}
-
 void TItemGrid::WndProc(TMessage& M) {
   TMainStream_Info* T = GetDrawGridTable(this);
   const bool Drag = T && T->Dragging;

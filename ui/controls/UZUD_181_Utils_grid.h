@@ -84,12 +84,8 @@ public:
   void InvalidateCol(int32_t ACol) override;
   void InvalidateRows(int32_t From, int32_t To) override;
   void Click() override { TDrawGrid::Click(); }
-  // Runs each time the grid's window is made (the grids of pages not yet
-  // shown have none).
-  std::function<void(TItemGrid* Grid)> OnWindowMade;
 
 protected:
-  void CreateWnd() override;
   void WndProc(TMessage& Message) override;
   void Paint() override;
   // A cell paints the grid lines right of and below it itself (its frame).

@@ -253,9 +253,10 @@ void TPropertiesPanel_ITEM_STRINGS::PlaceAdditionalOptions(int32_t Page) {
 }
 
 int32_t TPropertiesPanel_ITEM_STRINGS::AttachPlacedRows() {
-  // A panel made on a hidden page has no grid window yet: the layout
-  // would leave the controls parked.
-  if (RowsGrid) RowsGrid->HandleNeeded();
+  // The main tab's grid shows with the panel, and the panel's height is
+  // measured on its window. A grid on another tab gets its window when the
+  // tab first shows and lays its rows out then (see InitPropertyGrid).
+  if (RowsGrid && RowsGrid == ValueGrid) RowsGrid->HandleNeeded();
   TGrid_Info* Info = RowsGrid ? GridInfoOf(RowsGrid) : nullptr;
   for (TSingleRowGroup* P : FPlaced) SetGroupHelp(*P, GroupHelpNumber(&P->Group));
   // Rows without captions of their own leave the row-caption column

@@ -73,6 +73,7 @@ void TDrawGrid::CreateWnd() {
   TWinControl::CreateWnd();
   FLastV = FLastH = TScrollState{-1, -1, -1};
   ApplyScrollBars();
+  if (OnWindowMade) OnWindowMade(this);
 }
 
 // ---- Sizes ----

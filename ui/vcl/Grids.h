@@ -114,6 +114,9 @@ public:
   // the last row, right of the last column), and says whether it did; where
   // it is unset or did not, the grid fills Area with its colour.
   std::function<bool(TDrawGrid* Grid, HDC DC, const RECT& Area)> OnPaintBackground;
+  // Runs each time the grid's window is made, before the windows of the
+  // controls in it (a grid on a page not yet shown has none).
+  std::function<void(TDrawGrid* Grid)> OnWindowMade;
   // Rows painted by the last paint (for the cost checks).
   int32_t LastPaintedRows() const { return FLastPaintedRows; }
   bool RowSizing() const { return FSizingRow >= 0; }

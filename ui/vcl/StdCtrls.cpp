@@ -254,6 +254,9 @@ bool KeepsEditText(UINT Msg) {
 } // namespace
 
 void TCustomEdit::WndProc(TMessage& M) {
+  // A text set while the edit has no window (on a page or tab not shown
+  // yet) changes it as one set through its window does.
+  if (M.Msg == CM_TEXTCHANGED && !WindowHandle()) Change();
   if (M.Msg == CN_COMMAND && HIWORD(M.WParam) == EN_CHANGE) {
     // The change handlers read the new text once for all its readers.
     FTextWnd = nullptr;
@@ -418,8 +421,9 @@ void TMemo::SetWordWrap(bool Value) {
 void TMemo::WndProc(TMessage& M) {
   if (M.Msg == CM_TEXTCHANGED) {
     // A multi-line edit sends no EN_CHANGE for a text set from outside;
-    // OnChange fires as it does for a one-line edit.
-    if (WindowHandle()) Change();
+    // OnChange fires as it does for a one-line edit, with a window or
+    // without one.
+    Change();
     return;
   }
   if (M.Msg == WM_GETDLGCODE) {

@@ -1355,6 +1355,46 @@ TEST_F(VclSelfTest, MemoLinesBehaveAsAStringList) {
   EXPECT_EQ(M->Text(), Typed);
 }
 
+// A text set from code changes an edit once, whether the edit has its
+// window yet or not (an edit on a tab not opened yet has none): the
+// handlers that mark a change see it either way, and the text reaches the
+// window made later without another change.
+TEST_F(VclSelfTest, TextSetFromCodeChangesAnEditOnceWithOrWithoutItsWindow) {
+  struct TCase {
+    const char* Name;
+    bool Memo;
+    bool Window;
+  } const Cases[] = {
+      {"edit with a window", false, true},
+      {"edit without a window", false, false},
+      {"memo with a window", true, true},
+      {"memo without a window", true, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto* Host = new TPanel(Form);
+    Host->SetVisible(C.Window);
+    Host->SetParent(Form->LeftPanel);
+    TCustomEdit* E = C.Memo ? static_cast<TCustomEdit*>(new TMemo(Form)) : new TEdit(Form);
+    E->SetParent(Host);
+    EXPECT_EQ(E->HandleAllocated(), C.Window);
+    int32_t Changes = 0;
+    E->OnChange = [&](TObject*) { ++Changes; };
+    E->SetText(Str("from code"));
+    Pump();
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(E->Text(), "from code");
+    Host->SetVisible(true);
+    Pump();
+    ASSERT_TRUE(E->HandleAllocated());
+    char Text[32] = {};
+    GetWindowTextA(E->WindowHandle(), Text, sizeof Text);
+    EXPECT_STREQ(Text, "from code");
+    EXPECT_EQ(Changes, 1) << "the window made later changes nothing";
+    FreeComponent(Host);
+  }
+}
+
 TEST_F(VclSelfTest, StringLists) {
   TStringList L;
   int32_t Changes = 0;

@@ -502,7 +502,7 @@ void TFormMain::BindMainFrame() {
   // on each window of the grid (a page's windows are made when it shows).
   for (const char* Name : RowMoveGrids)
     if (auto* G = dynamic_cast<TItemGrid*>(FindComponent(Str(Name)))) {
-      auto Subclass = [Pictures = FramePictures](TItemGrid* Grid) {
+      auto Subclass = [Pictures = FramePictures](TDrawGrid* Grid) {
         SetWindowSubclass(Grid->WindowHandle(), RowMoveCursorProc, 1,
                           reinterpret_cast<DWORD_PTR>(&Pictures->RowMove));
       };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -618,6 +619,63 @@ TEST_F(ControlBindingsTest, TheLinkPanelTakesVariablesInItsCaptionAndTarget) {
   EXPECT_NE(Refused[0].find("linked file path is not valid"), std::string::npos) << Refused[0];
   EXPECT_EQ(S(Info_Links.Stream->GetStringByName(Str("@FLD@LinkLinked"), Row)),
             "\xAB@PF\xBB\\App\\help.exe");
+}
+
+// The file panel's tabs other than the one shown get their windows when the
+// user first opens them, not with the page: their grids then lay their rows
+// out on the real window, each control inside the grid and none over
+// another.
+TEST_F(ControlBindingsTest, TheFilePanelsOtherTabsGetTheirWindowsWhenFirstOpened) {
+  SelectFileRow(AddFileRow("C:\\data\\a.txt", "a.txt"));
+  auto* P = dynamic_cast<TPropertiesPanel_ITEM*>(PanelForPage(100));
+  ASSERT_NE(P, nullptr);
+  ASSERT_TRUE(P->Showing());
+  // The property grids of the panel, at any depth.
+  std::vector<TDrawGrid*> Grids;
+  std::function<void(TWinControl*)> Collect = [&](TWinControl* W) {
+    for (int32_t I = 0; I < W->ControlCount(); ++I) {
+      if (auto* G = dynamic_cast<TDrawGrid*>(W->Controls(I)); G && GridInfoOf(G))
+        Grids.push_back(G);
+      if (auto* C = dynamic_cast<TWinControl*>(W->Controls(I))) Collect(C);
+    }
+  };
+  Collect(P);
+  int32_t Hidden = 0;
+  for (TDrawGrid* G : Grids)
+    if (!G->Showing()) {
+      ++Hidden;
+      EXPECT_FALSE(G->HandleAllocated()) << "a grid of a tab not opened yet has a window";
+    }
+  EXPECT_GE(Hidden, 2);
+  const int32_t Tabs = P->PageTabs->Tabs().Count();
+  ASSERT_GE(Tabs, 3);
+  for (int32_t T = 0; T < Tabs; ++T) {
+    SCOPED_TRACE(S(P->PageTabs->Tabs()[T]));
+    P->PageTabs->SetTabIndex(T);
+    P->PageTabChange(P->PageTabs);
+    Pump();
+    for (TDrawGrid* G : Grids) {
+      if (!G->Showing()) continue;
+      ASSERT_TRUE(G->HandleAllocated());
+      const RECT Client = G->ClientRect();
+      std::vector<RECT> Placed;
+      for (int32_t I = 0; I < G->ControlCount(); ++I) {
+        TControl* C = G->Controls(I);
+        if (!C->Visible() || C->Width() <= 0 || C->Height() <= 0) continue;
+        const RECT R = C->BoundsRect();
+        // Rows below the client area scroll into view; across, every
+        // control fits.
+        EXPECT_TRUE(R.left >= 0 && R.right <= Client.right)
+            << typeid(*C).name() << " at " << R.left << "," << R.top << " outside "
+            << Client.right << "x" << Client.bottom;
+        for (const RECT& O : Placed)
+          EXPECT_FALSE(R.left < O.right && O.left < R.right && R.top < O.bottom &&
+                       O.top < R.bottom)
+              << typeid(*C).name() << " over another control at " << R.left << "," << R.top;
+        Placed.push_back(R);
+      }
+    }
+  }
 }
 
 // The Cabinet page of a file's properties lists the open project's
