@@ -312,6 +312,14 @@ TInProcess StartInProcess(const std::string& Project) {
   R.Windows = CreatedWindows;
   if (F && F->ProjectPath == Start.Project) {
     R.Ms = T;
+    // The pointer rests on the tool bar's Files button, as after a press
+    // of it (the display's own pointer would stand over the page's lists
+    // and time their hover handling with the visits).
+    if (auto* B = dynamic_cast<TControl*>(F->FindComponent(Str("TBGridFiles")))) {
+      const POINT P = B->ClientToScreen(POINT{B->Width() / 2, B->Height() / 2});
+      SetCursorPos(P.x, P.y);
+      Application->ProcessMessages();
+    }
     for (size_t I = 0; I < VisitCount; ++I) R.FirstVisit[I] = TimeVisit(F, Visits[I].Go);
     std::vector<double> Switch;
     for (int32_t I = 0; I < 3; ++I) {
