@@ -21,6 +21,8 @@
 #include "project/utils/UZUD_181_Const.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "tables/MemObj.h"
+#include "buildengine/UZUD_181_Compress.h"
+#include "buildengine/ui/UZUD_181_CompressWnd.h"
 #include "ui/main/form/UZUD_181_Startup.h"
 #include "ui/main/form/UZUD_181_FormMain.h"
 #include "ui/main/form/UZUD_181_WndPosition.h"
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
   }
   const std::string Program = argv[1], Work = argv[2];
   const int32_t Rows = argc > 3 ? std::atoi(argv[3]) : 100000;
+  // Each line as it comes: a run that stops midway still shows how far it got.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   CreateDirectoryA(Work.c_str(), nullptr);
   CreateDirectoryA((Work + "\\src").c_str(), nullptr);
   InitVcl();
@@ -133,20 +137,39 @@ int main(int argc, char** argv) {
   double HeadlessMs = 1e30, MenuMs = 1e30;
   int64_t HeadlessSize = -1, MenuSize = -1;
   bool Headless = true;
+  // The engine's own build shows no window (as in a headless run); the
+  // menu's opens the progress window, which the user closes with its Ok
+  // once the build is done: the menu's time ends when the Ok can be pressed.
+  const auto Windowed = ProgressViewFactory;
+  double OkAt = 0;
+  Application->OnIdle = [&OkAt] {
+    TFormInOutProgressWnd* W = ProgressWindowForm();
+    if (W && W->Visible() && W->Btn_Main->Enabled() && W->Btn_Main->Caption() == "Ok") {
+      OkAt = Now();
+      W->Btn_Main->Click();
+      // Work done: the loop looks again at once instead of waiting for a
+      // message that may be seconds away.
+      return true;
+    }
+    return false;
+  };
   auto RunHeadless = [&] {
     DeleteFileA(Output.c_str());
+    ProgressViewFactory = nullptr;
     const double S = Now();
     Headless = BuildSingleFile() && Headless;
     const double Ms = Now() - S;
+    ProgressViewFactory = Windowed;
     HeadlessMs = std::min(HeadlessMs, Ms);
     HeadlessSize = FileSize(Output);
     return Ms;
   };
   auto RunMenu = [&] {
     DeleteFileA(Output.c_str());
+    OkAt = 0;
     const double S = Now();
     F->MI_BuildOutputSingle->Click();
-    const double Ms = Now() - S;
+    const double Ms = (OkAt > 0 ? OkAt : Now()) - S;
     MenuMs = std::min(MenuMs, Ms);
     MenuSize = FileSize(Output);
     return Ms;
@@ -161,6 +184,7 @@ int main(int argc, char** argv) {
               MenuSize > 0 ? "built" : "FAILED", MenuMs, (long long)MenuSize);
   const double Ratio = HeadlessMs > 0 ? MenuMs / HeadlessMs : 0;
   std::printf("menu / headless: %.3f (goal within 1.1)\n", Ratio);
+  Application->OnIdle = nullptr;
   BuildSystem = nullptr;
   EndBuilderUnits();
   return Headless && MenuSize > 0 && MenuSize == HeadlessSize ? 0 : 1;

@@ -361,10 +361,19 @@ public:
     TFormInOutProgressWnd* F = Form();
     if (!F || !F->WindowHandle()) return;
     HWND H = F->WindowHandle();
+    // Each look is a round trip to the system, and a build asks after every
+    // file: after a look that found nothing for the window the next comes
+    // only a few milliseconds later (a click still takes effect at once to
+    // the eye); after one that found something, at once (a click is two
+    // messages, one per call).
+    const DWORD Now = GetTickCount();
+    if (!FOwnMessageSeen && Now - FLastLook < LookInterval) return;
+    FLastLook = Now;
+    FOwnMessageSeen = false;
     MSG Msg;
-    // Nothing waits: done (each look is a round trip to the system).
     if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE)) return;
     if (Msg.hwnd == H || IsChild(H, Msg.hwnd)) {
+      FOwnMessageSeen = true;
       Application->ProcessMessage();
       return;
     }
@@ -377,6 +386,7 @@ public:
     for (UINT Filter : {static_cast<UINT>(PM_QS_INPUT), static_cast<UINT>(PM_QS_POSTMESSAGE)}) {
       if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE | Filter)) continue;
       if (Msg.hwnd != H && !IsChild(H, Msg.hwnd)) continue;
+      FOwnMessageSeen = true;
       PeekMessageA(&Msg, Msg.hwnd, Msg.message, Msg.message, PM_REMOVE);
       TranslateMessage(&Msg);
       DispatchMessageA(&Msg);
@@ -426,6 +436,10 @@ private:
   std::vector<std::pair<int32_t, int32_t>> FExtraLines;
   static constexpr DWORD RepaintInterval = 30;
   DWORD FLastRepaint = 0;
+  // The last look for the window's own messages, and whether it found one.
+  static constexpr DWORD LookInterval = 10;
+  DWORD FLastLook = 0;
+  bool FOwnMessageSeen = true;
   TGauge* Gauge(TProgressGauge G) {
     TFormInOutProgressWnd* F = Form();
     if (!F) return nullptr;

@@ -8,7 +8,13 @@ TGauge::TGauge(TComponent* AOwner) : TControl(AOwner) {
 }
 
 void TGauge::Changed() {
-  if (WindowHandle()) Invalidate();
+  // A build moves its gauges after every file. Once marked for a repaint
+  // the gauge draws what it holds when the paint comes: marking it again
+  // before then would only cost a round trip to the window server.
+  HWND H = WindowHandle();
+  if (!H || FPaintPending || !IsWindowVisible(H)) return;
+  InvalidateRect(H, nullptr, TRUE);
+  FPaintPending = true;
 }
 
 void TGauge::SetMinValue(int32_t Value) {
@@ -70,6 +76,7 @@ bool TGauge::EraseBackground(HDC) {
 }
 
 void TGauge::Paint() {
+  FPaintPending = false;
   TCanvas& C = Canvas();
   const RECT R = ClientRect();
   const int64_t Range = int64_t(FMaxValue) - FMinValue;

@@ -37,4 +37,6 @@ private:
   int32_t FMinValue = 0, FMaxValue = 100, FProgress = 0;
   TColor FForeColor = clBlack, FBackColor = clWhite;
   bool FShowText = true;
+  // Marked for a repaint that has not come yet.
+  bool FPaintPending = false;
 };

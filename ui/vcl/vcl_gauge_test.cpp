@@ -94,6 +94,35 @@ TEST_F(GaugeLogTest, GaugePaintsItsDoneShareInTheForeColour) {
   EXPECT_EQ(B.Canvas().Pixel(60, 2), ColorToRGB(clSilver));
 }
 
+// Positions set one after another between two paints: the window shows
+// the last one, and a later change still reaches it.
+TEST_F(GaugeLogTest, GaugeWindowShowsTheLastOfManyChanges) {
+  Gauge->SetForeColor(clNavy);
+  Gauge->SetBackColor(clSilver);
+  Gauge->SetMinValue(0);
+  Gauge->SetMaxValue(100);
+  auto PixelAt = [this](int32_t Percent) {
+    HWND H = Gauge->Handle();
+    UpdateWindow(H);
+    Pump();
+    HDC DC = GetDC(H);
+    const COLORREF C = GetPixel(DC, Gauge->Width() * Percent / 100, 2);
+    ReleaseDC(H, DC);
+    return C;
+  };
+  const COLORREF Fore = ColorToRGB(clNavy), Back = ColorToRGB(clSilver);
+  Gauge->SetProgress(30);
+  EXPECT_EQ(PixelAt(50), Back);
+  for (int32_t P = 31; P <= 90; ++P) Gauge->SetProgress(P);
+  EXPECT_EQ(PixelAt(80), Fore) << "the last position of many";
+  Gauge->SetProgress(10);
+  EXPECT_EQ(PixelAt(50), Back) << "a change after the paint";
+  Gauge->SetMaxValue(20);
+  EXPECT_EQ(PixelAt(45), Fore) << "a new maximum";
+  Gauge->SetForeColor(clMaroon);
+  EXPECT_EQ(PixelAt(45), ColorToRGB(clMaroon)) << "a new colour";
+}
+
 TEST_F(GaugeLogTest, RichEditAddsAndReplacesLines) {
   HWND H = Log->Handle();
   ASSERT_TRUE(H);

@@ -102,8 +102,12 @@ int BuildProjectHeadless(const char* Project, const char* Kind, const char* Fold
   // closed, as the user does with its Ok.
   Application->OnIdle = [] {
     TFormInOutProgressWnd* W = ProgressWindowForm();
-    if (W && W->Visible() && W->Btn_Main->Enabled() && W->Btn_Main->Caption() == "Ok")
+    if (W && W->Visible() && W->Btn_Main->Enabled() && W->Btn_Main->Caption() == "Ok") {
       W->Btn_Main->Click();
+      // Work done: the loop goes on at once instead of waiting for a
+      // message that may be seconds away.
+      return true;
+    }
     return false;
   };
   TBuilderStart Start;
