@@ -8,12 +8,20 @@ TImageList::~TImageList() {
   ReleaseHandle();
 }
 
+void TImageList::Fill() {
+  if (!OnFill) return;
+  auto Filler = std::move(OnFill);
+  OnFill = nullptr;
+  Filler(*this);
+}
+
 void TImageList::ReleaseHandle() {
   if (FHandle && !FShareImages) ImageList_Destroy(FHandle);
   FHandle = nullptr;
 }
 
 void TImageList::SetSize(int32_t AWidth, int32_t AHeight) {
+  OnFill = nullptr;
   ReleaseHandle();
   FWidth = AWidth;
   FHeight = AHeight;
@@ -26,6 +34,7 @@ void TImageList::SetShareImages(bool Value) {
 }
 
 void TImageList::SetHandle(HIMAGELIST Value) {
+  OnFill = nullptr;
   if (Value == FHandle) return;
   ReleaseHandle();
   FHandle = Value;
@@ -37,6 +46,7 @@ void TImageList::SetHandle(HIMAGELIST Value) {
 }
 
 HIMAGELIST TImageList::Handle() {
+  Fill();
   // A list meant to share another's makes none of its own: it would never be freed.
   if (!FHandle && !FShareImages)
     FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
@@ -44,6 +54,7 @@ HIMAGELIST TImageList::Handle() {
 }
 
 int32_t TImageList::Count() {
+  Fill();
   return FHandle ? ImageList_GetImageCount(FHandle) : 0;
 }
 
@@ -73,6 +84,7 @@ int32_t TImageList::AddPicture(TPicture& Picture) {
 }
 
 bool TImageList::GetPicture(int32_t Index, TPicture& Picture) {
+  Fill();
   if (!FHandle || Index < 0 || Index >= Count()) return false;
   // Magenta stands for the mask: the one colour the builder's pictures
   // keep for transparency.
@@ -93,12 +105,14 @@ bool TImageList::GetPicture(int32_t Index, TPicture& Picture) {
 }
 
 void TImageList::Clear() {
+  OnFill = nullptr;
   // A shared list belongs to its maker: clearing it would empty every
   // user's icons (the system list is the whole process's).
   if (FHandle && !FShareImages) ImageList_RemoveAll(FHandle);
 }
 
 void TImageList::Draw(HDC DC, int32_t X, int32_t Y, int32_t Index, bool Enabled) {
+  Fill();
   if (!FHandle || Index < 0 || Index >= Count()) return;
   if (Enabled)
     ImageList_Draw(FHandle, Index, DC, X, Y, ILD_NORMAL);
@@ -136,6 +150,7 @@ bool TImageList::LoadFromStr(const Str& Data) {
   HIMAGELIST L = ImageList_Read(S);
   S->Release();
   if (!L) return false;
+  OnFill = nullptr;
   ReleaseHandle();
   FShareImages = false; // the list read is our own
   FHandle = L;

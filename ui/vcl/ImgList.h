@@ -40,8 +40,14 @@ public:
   // The list in the common controls' stream format, and back.
   bool SaveToStr(Str& Data);
   bool LoadFromStr(const Str& Data);
+  // The images its maker puts in when the list is first used (they may
+  // take look-ups that would cost the start-up its time): run once, before
+  // the list gives its handle, count or pictures. A list given other
+  // images first (a size, a handle, a read, a clear) drops it.
+  std::function<void(TImageList&)> OnFill;
 
 private:
+  void Fill();
   void ReleaseHandle();
   HIMAGELIST FHandle = nullptr;
   int32_t FWidth = 16, FHeight = 16;

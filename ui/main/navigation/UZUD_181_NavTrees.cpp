@@ -245,22 +245,25 @@ void TFormMain::RefreshProjectTrees() {
 
 void TFormMain::BindNavigationTrees() {
   NavTrees = std::make_shared<TNavTreesState>();
+  // The lists take their icons from the shell when a tree first draws
+  // with them: the shell's first look-up is slow, and no folder tree shows
+  // at start.
   auto* Folder = new TImageList(this);
   Folder->Name = "IL_FolderIcons";
-  FillWithFolderIcon(Folder, 20);
+  Folder->OnFill = [](TImageList& L) { FillWithFolderIcon(&L, 20); };
   auto* Groups = new TImageList(this);
   Groups->Name = "IL_GroupsIcons";
-  FillWithFolderIcon(Groups, 14);
+  Groups->OnFill = [](TImageList& L) { FillWithFolderIcon(&L, 14); };
   auto* System = new TImageList(this);
   System->Name = "IL_SystemIcons";
-  {
+  System->SetShareImages(true);
+  System->OnFill = [](TImageList& L) {
     SHFILEINFOA Info{};
     const auto H = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA("C:\\", FILE_ATTRIBUTE_DIRECTORY, &Info, sizeof Info,
                        SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
-    System->SetShareImages(true);
-    if (H) System->SetHandle(H);
-  }
+    if (H) L.SetHandle(H);
+  };
   NavTrees->FolderIcons = Folder;
   NavTrees->GroupsIcons = Groups;
   NavTrees->SystemIcons = System;
