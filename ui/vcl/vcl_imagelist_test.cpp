@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <functional>
+
 #include "ui/vcl/Forms.h"
 #include "ui/vcl/ImgList.h"
 #include "ui/vcl/VclTest.h"
@@ -85,3 +87,42 @@ TEST(VclImageListTest, ListsSharingTheSystemIconsNeverDestroyOrChangeThem) {
 }
 
 } // namespace
+
+// A list filled when first used: once, before it gives its count, handle
+// or pictures; a list given other images first never runs the fill.
+TEST(VclImageListTest, AListFilledOnFirstUseFillsOnceAndOnlyWhenUsed) {
+  InitTests();
+  TWatchdog Watchdog;
+  TBitmap Picture(16, 16);
+  int32_t Fills = 0;
+  auto Filler = [&](TImageList& L) {
+    ++Fills;
+    L.AddMasked(Picture.Bitmap().Bitmap, clWhite);
+    L.AddMasked(Picture.Bitmap().Bitmap, clWhite);
+  };
+  const struct {
+    const char* FirstUse;
+    std::function<void(TImageList&)> Use;
+    int32_t Count, Fills;
+  } Cases[] = {
+      {"count", [](TImageList&) {}, 2, 1},
+      {"handle", [](TImageList& L) { EXPECT_EQ(ImageList_GetImageCount(L.Handle()), 2); }, 2, 1},
+      {"picture", [](TImageList& L) { TPicture P; EXPECT_TRUE(L.GetPicture(1, P)); }, 2, 1},
+      {"an image added", [&](TImageList& L) {
+         EXPECT_EQ(L.AddMasked(Picture.Bitmap().Bitmap, clWhite), 2);
+       }, 3, 1},
+      {"a new size", [](TImageList& L) { L.SetSize(20, 20); }, 0, 0},
+      {"a clear", [](TImageList& L) { L.Clear(); }, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.FirstUse);
+    Fills = 0;
+    TImageList List(nullptr);
+    List.OnFill = Filler;
+    EXPECT_EQ(Fills, 0) << "made, not used";
+    C.Use(List);
+    EXPECT_EQ(List.Count(), C.Count);
+    EXPECT_EQ(List.Count(), C.Count);
+    EXPECT_EQ(Fills, C.Fills);
+  }
+}
