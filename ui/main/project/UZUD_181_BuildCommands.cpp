@@ -291,8 +291,10 @@ void TFormMain::CreateTestLanguageCombo() {
   PnlCBTestLng->SetWidth(ScaleByScreenFactor(132));
   CBTestLng = new TComboBox(this);
   CBTestLng->Name = "CBTestLng";
-  CBTestLng->SetParent(PnlCBTestLng);
+  // Drawn by its owner from the start: a style set after its window is
+  // made would make it again.
   CBTestLng->SetStyle(csOwnerDrawFixed);
+  CBTestLng->SetParent(PnlCBTestLng);
   CBTestLng->SetItemHeight(ScaleByScreenFactor(14));
   CBTestLng->SetBounds(0, 0, ScaleByScreenFactor(130), PnlCBTestLng->Height());
   CBTestLng->Hint = "Test language";
