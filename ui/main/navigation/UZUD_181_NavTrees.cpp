@@ -75,7 +75,20 @@ void FillWithFolderIcon(TImageList* List, int32_t Count) {
                       SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES) ||
       !Info.hIcon)
     return;
-  for (int32_t I = 0; I < Count; ++I) ImageList_AddIcon(List->Handle(), Info.hIcon);
+  HIMAGELIST L = List->Handle();
+  // The icon is turned into the list's pixels once and copied inside the
+  // list for the other images (each turning takes about a millisecond).
+  const int32_t First = ImageList_AddIcon(L, Info.hIcon);
+  const bool Slots =
+      First >= 0 && Count > 1 && ImageList_SetImageCount(L, static_cast<UINT>(First + Count));
+  for (int32_t I = First >= 0 ? 1 : 0; I < Count; ++I) {
+    if (Slots && ImageList_Copy(L, First + I, L, First, ILCF_MOVE)) continue;
+    // What a copy could not give, the icon gives.
+    if (Slots)
+      ImageList_ReplaceIcon(L, First + I, Info.hIcon);
+    else
+      ImageList_AddIcon(L, Info.hIcon);
+  }
   DestroyIcon(Info.hIcon);
 }
 

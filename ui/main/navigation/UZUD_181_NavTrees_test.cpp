@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/items/UZUD_181_GridFields_defs.h"
@@ -160,6 +162,33 @@ TEST_F(NavTreesTest, RowsNameTheirImageListsByComponentId) {
   // The caption reserves room for the icon after the texts.
   EXPECT_EQ(T->GetInteger(tcBGL, 0), 1);
   EXPECT_EQ(Shown(T->GetString(tcTreeS, 0)), "<@T>          ");
+}
+
+// The folder lists hold the shell's folder icon in every image, each drawn
+// as the first (the first made from the icon, the others copied from it).
+TEST_F(NavTreesTest, FolderListsHoldTheFolderIconInEveryImage) {
+  for (const auto& [Name, Count] : {std::pair<const char*, int32_t>{"IL_FolderIcons", 20},
+                                    {"IL_GroupsIcons", 14}}) {
+    SCOPED_TRACE(Name);
+    auto* L = dynamic_cast<TImageList*>(F->FindComponent(Str(Name)));
+    ASSERT_NE(L, nullptr);
+    ASSERT_EQ(L->Count(), Count);
+    auto Pixels = [L](int32_t Index) {
+      TBitmap B(16, 16);
+      RECT R{0, 0, 16, 16};
+      FillRect(B.DC(), &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      L->Draw(B.DC(), 0, 0, Index);
+      std::vector<COLORREF> P;
+      for (int32_t Y = 0; Y < 16; ++Y)
+        for (int32_t X = 0; X < 16; ++X) P.push_back(GetPixel(B.DC(), X, Y));
+      return P;
+    };
+    const std::vector<COLORREF> First = Pixels(0);
+    EXPECT_GT(std::count_if(First.begin(), First.end(), [](COLORREF C) { return C != 0xFFFFFF; }),
+              20)
+        << "the icon is drawn";
+    for (int32_t I : {1, Count / 2, Count - 1}) EXPECT_EQ(Pixels(I), First) << "image " << I;
+  }
 }
 
 TEST_F(NavTreesTest, RebuildsKeepExpandedNodesAndFollowFolderEdits) {
