@@ -532,7 +532,9 @@ void TFormMain::BindItemLists() {
       auto* G = dynamic_cast<TDrawGrid*>(Tb->Grid);
       if (!G) return 0;
       const RECT R = G->CellRect(Col, Row);
-      const bool Plus = GetIDEPlus64Setting();
+      // The preference only marks the first column of a record: read
+      // there alone (each read is a look in the registry).
+      const bool Plus = Col == 0 && DataRow >= 0 && GetIDEPlus64Setting();
       if (Marks)
         return DrawItemCellMarks(*Tb, A, Name, static_cast<HDC>(DC), R, DataRow, Col, Plus);
       return DrawPackageMark(*Tb, static_cast<HDC>(DC), R, DataRow, Col, Plus);
@@ -544,7 +546,7 @@ void TFormMain::BindItemLists() {
             !(Tb->Stream->FieldName(Field) == Str(Lists[K].DisplayField)))
           return false;
         const int32_t State = IntField(*Tb, "@FLD@State", DataRow);
-        if (!GetShowFileIconsSetting() && !(State & 5)) return false;
+        if (!(State & 5) && !GetShowFileIconsSetting()) return false;
         if (ItemListsHost.UpdateFileItemIcon) ItemListsHost.UpdateFileItemIcon(Tb, DataRow);
         const int32_t Id = RunTimeId(*Tb, "@FLD@DspIconList", DataRow);
         List = ItemListsHost.ImageListOfId ? ItemListsHost.ImageListOfId(Id) : nullptr;
@@ -634,7 +636,7 @@ void TFormMain::BindItemLists() {
       auto* G = dynamic_cast<TDrawGrid*>(Tb->Grid);
       if (!G) return 0;
       return DrawPackageMark(*Tb, static_cast<HDC>(DC), G->CellRect(Col, Row), DataRow, Col,
-                             GetIDEPlus64Setting());
+                             Col == 0 && DataRow >= 0 && GetIDEPlus64Setting());
     };
   ItemListHost.RefreshList = [Self = TWeak<TFormMain>(this)](int32_t Kind) {
     if (TFormMain* F = Self.Get(); F && Kind >= 0 && Kind < ListCount) F->ItemListRowChanged(Kind);
