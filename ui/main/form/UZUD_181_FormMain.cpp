@@ -8,6 +8,7 @@
 #include "ui/main/form/UZUD_181_MainFrame.h"
 #include "ui/main/form/UZUD_181_MainTableRows.h"
 #include "ui/main/languages/UZUD_181_IconPreviews.h"
+#include "ui/main/navigation/UZUD_181_FolderTrees.h"
 #include "ui/main/languages/UZUD_181_LanguageRows.h"
 #include "ui/main/preferences/UZUD_181_HelpAuthoringCommands.h"
 #include "ui/main/languages/UZUD_181_ImagesPage.h"
@@ -1133,6 +1134,8 @@ void TFormMain::MainWindowStartup(const Str& CommandLineProject) {
   // 28.
   if (MainWindowHost.CloseSplash) MainWindowHost.CloseSplash();
   if (GetShowIntroSetting() && MainWindowHost.ShowIntroduction) MainWindowHost.ShowIntroduction();
+  // The folder trees' icons, once the window waits for the user.
+  FillFolderTreeIconsWhenIdle();
 }
 
 void TFormMain::MainWindowShutdown() {

@@ -38,6 +38,11 @@ struct TFolderTreeIcons {
 };
 extern TFolderTreeIcons FolderTreeIcons;
 
+// The lists above take their icons from the shell once the program waits
+// for the user (a timer of its message loop), so that neither the start-up
+// nor the first tree shown waits for the shell's first look-up.
+void FillFolderTreeIconsWhenIdle();
+
 // The new definition table of a folder tree (rows in the folder table's
 // order, then the intermediate folders it lacked, which are also appended
 // to the folder table without notifications). Schema gives the columns

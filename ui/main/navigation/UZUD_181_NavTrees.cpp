@@ -92,6 +92,14 @@ void FillWithFolderIcon(TImageList* List, int32_t Count) {
   DestroyIcon(Info.hIcon);
 }
 
+void CALLBACK FillFolderTreeIconsNow(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  for (int32_t List : {FolderTreeIcons.FolderIcons, FolderTreeIcons.GroupsIcons,
+                       FolderTreeIcons.SystemIcons})
+    if (auto* L = List > 0 ? dynamic_cast<TImageList*>(FindComponentById(uint32_t(List))) : nullptr)
+      L->Count(); // runs its fill
+}
+
 // A popup menu's name when the menu is there (on the popup-menu form or
 // this form), else empty: rows name no menu that does not exist.
 Str PopupIfPresent(TComponent* Form, const char* Name) {
@@ -101,6 +109,10 @@ Str PopupIfPresent(TComponent* Form, const char* Name) {
 }
 
 } // namespace
+
+void FillFolderTreeIconsWhenIdle() {
+  SetTimer(nullptr, 0, 0, FillFolderTreeIconsNow);
+}
 
 TTreeNT* TFormMain::TypesGroupsTreeOfSlot(int32_t Slot) {
   switch (Slot) {
@@ -259,8 +271,9 @@ void TFormMain::RefreshProjectTrees() {
 void TFormMain::BindNavigationTrees() {
   NavTrees = std::make_shared<TNavTreesState>();
   // The lists take their icons from the shell when a tree first draws
-  // with them: the shell's first look-up is slow, and no folder tree shows
-  // at start.
+  // with them or the program first waits for the user, whichever comes
+  // first: the shell's first look-up is slow, and no folder tree shows at
+  // start.
   auto* Folder = new TImageList(this);
   Folder->Name = "IL_FolderIcons";
   Folder->OnFill = [](TImageList& L) { FillWithFolderIcon(&L, 20); };

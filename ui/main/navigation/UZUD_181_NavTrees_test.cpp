@@ -191,6 +191,30 @@ TEST_F(NavTreesTest, FolderListsHoldTheFolderIconInEveryImage) {
   }
 }
 
+// The start-up leaves the folder lists' icons to the first wait for the
+// user: then they come without any tree drawing them.
+TEST_F(NavTreesTest, FolderListsTakeTheirIconsWhenTheProgramFirstWaits) {
+  CloseMainForm(F);
+  // Started as OpenMainForm starts it, looked at before any message is
+  // pumped.
+  TBuilderStart Start;
+  Start.DataFolder = Str(ZUD_BINARY_DIR "/bin");
+  F = StartBuilder(Start);
+  ASSERT_NE(F, nullptr);
+  std::vector<TImageList*> Lists;
+  for (const char* Name : {"IL_FolderIcons", "IL_GroupsIcons", "IL_SystemIcons"}) {
+    auto* L = dynamic_cast<TImageList*>(F->FindComponent(Str(Name)));
+    ASSERT_NE(L, nullptr) << Name;
+    EXPECT_TRUE(static_cast<bool>(L->OnFill)) << Name << ": filled by the start-up";
+    Lists.push_back(L);
+  }
+  VclTest::Pump();
+  for (TImageList* L : Lists) {
+    EXPECT_FALSE(static_cast<bool>(L->OnFill)) << L->Name.c_str() << ": not filled when idle";
+    EXPECT_GT(ImageList_GetImageCount(L->Handle()), 0) << L->Name.c_str();
+  }
+}
+
 TEST_F(NavTreesTest, RebuildsKeepExpandedNodesAndFollowFolderEdits) {
   for (const char* V : {"<@PF>", "<@PF>\\A", "<@PF>\\A\\B", "<@PF>\\C"})
     AddRow(Info_FilesFolders, {{"Value", V}});
