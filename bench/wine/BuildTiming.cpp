@@ -143,15 +143,12 @@ int main(int argc, char** argv) {
   const auto Windowed = ProgressViewFactory;
   double OkAt = 0;
   Application->OnIdle = [&OkAt] {
-    TFormInOutProgressWnd* W = ProgressWindowForm();
-    if (W && W->Visible() && W->Btn_Main->Enabled() && W->Btn_Main->Caption() == "Ok") {
-      OkAt = Now();
-      W->Btn_Main->Click();
-      // Work done: the loop looks again at once instead of waiting for a
-      // message that may be seconds away.
-      return true;
-    }
-    return false;
+    const double At = Now();
+    if (!PressFinishedProgressOk()) return false;
+    OkAt = At;
+    // Work done: the loop looks again at once instead of waiting for a
+    // message that may be seconds away.
+    return true;
   };
   auto RunHeadless = [&] {
     DeleteFileA(Output.c_str());

@@ -456,6 +456,14 @@ TFormInOutProgressWnd* ProgressWindowForm() {
   return NewestForm.Get();
 }
 
+bool PressFinishedProgressOk() {
+  TFormInOutProgressWnd* W = ProgressWindowForm();
+  if (!W || !W->Visible() || !W->Btn_Main->Enabled() || !(W->Btn_Main->Caption() == "Ok"))
+    return false;
+  W->Btn_Main->Click();
+  return true;
+}
+
 std::unique_ptr<TProgressView> MakeProgressWindowView() {
   return std::make_unique<TProgressWindowView>();
 }

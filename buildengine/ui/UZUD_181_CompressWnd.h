@@ -57,6 +57,11 @@ extern TForm* ProgressMainWindow;
 // The form of the newest window while it lives (tests look at it).
 TFormInOutProgressWnd* ProgressWindowForm();
 
+// Presses the Ok of the newest window once it is done (shown, its button
+// "Ok" and enabled), as the user does; true when it pressed it. For the
+// programs that run the builder without a user.
+bool PressFinishedProgressOk();
+
 // A new window as the unit's view (what ProgressViewFactory gives).
 std::unique_ptr<TProgressView> MakeProgressWindowView();
 

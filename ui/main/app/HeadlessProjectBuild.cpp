@@ -100,16 +100,9 @@ int BuildProjectHeadless(const char* Project, const char* Kind, const char* Fold
   Application->SetUiService(&Answers);
   // A finished progress window (the read's or the build's) is read and
   // closed, as the user does with its Ok.
-  Application->OnIdle = [] {
-    TFormInOutProgressWnd* W = ProgressWindowForm();
-    if (W && W->Visible() && W->Btn_Main->Enabled() && W->Btn_Main->Caption() == "Ok") {
-      W->Btn_Main->Click();
-      // Work done: the loop goes on at once instead of waiting for a
-      // message that may be seconds away.
-      return true;
-    }
-    return false;
-  };
+  // Work done when pressed: the loop goes on at once instead of waiting
+  // for a message that may be seconds away.
+  Application->OnIdle = [] { return PressFinishedProgressOk(); };
   TBuilderStart Start;
   Start.Project = Str(WinPath(Project).c_str());
   Start.DataFolder = Str(DataFolder().c_str());
