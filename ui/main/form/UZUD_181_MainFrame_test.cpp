@@ -243,6 +243,42 @@ TEST_F(MainFrameTest, ListShortcutsAndHistoryButtons) {
   EXPECT_FALSE(F->TBPageNext->Enabled());
 }
 
+// The main tool bar shows its buttons left to right in the order of the
+// commands (project, exchange, build, tests, help, history), and putting
+// them in order again keeps each button's window.
+TEST_F(MainFrameTest, TheMainToolBarKeepsItsButtonsInCommandOrder) {
+  Open();
+  const std::vector<TToolButton*> Order = {
+      F->ToolButton1,    F->TBOpen,          F->TBSave,      F->TBExportText,
+      F->TBImportText,   F->TB_ImportExportGroups, F->TBBuild, F->TBTest,
+      F->TBTestCompleteSkipInstall, F->TBTestComplete, F->TBTestUninstaller,
+      F->TBAddDebug,     F->TBHelpHeader,    F->TB_ShowHelpProcedures,
+      F->TBPagePrev,     F->TBPageNext};
+  const auto Check = [&] {
+    std::vector<TToolButton*> Shown;
+    for (TToolButton* B : Order)
+      if (B && B->Parent() == F->ToolBarMain && B->Visible()) Shown.push_back(B);
+    ASSERT_GE(Shown.size(), 10u);
+    for (size_t I = 1; I < Shown.size(); ++I) {
+      SCOPED_TRACE(Shown[I]->Name.c_str());
+      EXPECT_EQ(Shown[I]->Left(), Shown[I - 1]->Left() + Shown[I - 1]->Width());
+    }
+    // The test language's box follows the last button.
+    ASSERT_TRUE(F->PnlCBTestLng);
+    EXPECT_GT(F->PnlCBTestLng->Left(), Shown.back()->Left());
+  };
+  Check();
+  std::vector<HWND> Windows;
+  for (TToolButton* B : Order) Windows.push_back(B ? B->WindowHandle() : nullptr);
+  F->ArrangeMainToolBar();
+  Check();
+  for (size_t I = 0; I < Order.size(); ++I) {
+    if (Order[I]) {
+      EXPECT_EQ(Order[I]->WindowHandle(), Windows[I]) << Order[I]->Name.c_str();
+    }
+  }
+}
+
 // The shared fonts as described, plain on a palette display; the
 // program's pictures are there for the form to take.
 TEST_F(MainFrameTest, SharedFontsAndPictures) {

@@ -235,17 +235,15 @@ void TFormMain::TB_ImportExportGroupsClick(TObject*) {
 void TFormMain::ArrangeMainToolBar() {
   if (!ToolBarMain) return;
   // The buttons in the order of the commands: project, exchange, build,
-  // tests and help; re-parenting puts each at the end of the bar.
+  // tests and help; each is moved to the end of the bar's controls, its
+  // window kept.
   TToolButton* const Order[] = {ToolButton1,    TBOpen,           TBSave,
                                 TBExportText,   TBImportText,     TB_ImportExportGroups,
                                 TBBuild,        TBTest,           TBTestCompleteSkipInstall,
                                 TBTestComplete, TBTestUninstaller, TBAddDebug, TBHelpHeader,
                                 TB_ShowHelpProcedures, TBPagePrev, TBPageNext};
   for (TToolButton* B : Order)
-    if (B && B->Parent() == ToolBarMain) {
-      B->SetParent(nullptr);
-      B->SetParent(ToolBarMain);
-    }
+    if (B && B->Parent() == ToolBarMain) B->BringToFront();
   ToolBarMain->RepositionButtons();
   SyncTestButtons();
   // The test language's panel follows the buttons, the lists' bar follows
