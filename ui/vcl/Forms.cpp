@@ -160,6 +160,19 @@ RECT TForm::ClientRect() {
           std::max<LONG>(Height() - (F.bottom - F.top), 0)};
 }
 
+POINT TForm::ClientOrigin() {
+  POINT P{0, 0};
+  if (HandleAllocated()) {
+    ::ClientToScreen(WindowHandle(), &P);
+    return P;
+  }
+  TCreateParams Params;
+  CreateParams(Params);
+  RECT F{0, 0, 0, 0};
+  AdjustWindowRectEx(&F, Params.Style, FMenu != nullptr, Params.ExStyle);
+  return {Left() - F.left, Top() - F.top};
+}
+
 void TForm::SetClientSize(int32_t AWidth, int32_t AHeight) {
   TCreateParams P;
   CreateParams(P);

@@ -73,6 +73,10 @@ public:
   void SetActiveControl(TControl* Control);
   void SetClientSize(int32_t AWidth, int32_t AHeight) override;
   RECT ClientRect() override;
+  // The screen position of the client area's top-left corner; a form
+  // without a window works it out from its bounds and frame, and gets no
+  // window for it.
+  POINT ClientOrigin();
   // Rebuilds and attaches the menu bar after the main menu changed.
   void MenuChanged();
   // Runs OnCreate; a form class calls it at the end of its constructor.

@@ -3108,6 +3108,37 @@ TEST_F(VclSelfTest, PageControlHidesAndShowsPagesWithoutFreeingThem) {
   EXPECT_NE(Pages->ActivePage(), nullptr);
 }
 
+// A form without a window knows where its client area will lie, for each
+// frame and with a menu bar, without getting a window for it.
+TEST_F(VclSelfTest, FormClientOriginWithoutAWindowIsWhereTheWindowPutsIt) {
+  const struct {
+    TBorderStyle Border;
+    bool Menu;
+  } Cases[] = {{bsSizeable, false}, {bsSizeable, true}, {bsDialog, false},
+               {bsSingle, true},    {bsToolWindow, false}, {bsNone, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(int(C.Border) * 2 + C.Menu);
+    auto* F = new TForm(Application);
+    F->SetBorderStyle(C.Border);
+    if (C.Menu) {
+      auto* M = new TMainMenu(F);
+      M->Items()->Add(NewItem(M, "&File", 0, nullptr));
+      F->SetMenu(M);
+    }
+    F->SetBounds(40, 50, 300, 200);
+    const POINT Worked = F->ClientOrigin();
+    EXPECT_FALSE(F->HandleAllocated());
+    POINT Real{0, 0};
+    ClientToScreen(F->Handle(), &Real);
+    EXPECT_EQ(Worked.x, Real.x);
+    EXPECT_EQ(Worked.y, Real.y);
+    const POINT WithWindow = F->ClientOrigin();
+    EXPECT_EQ(WithWindow.x, Real.x);
+    EXPECT_EQ(WithWindow.y, Real.y);
+    FreeComponent(F);
+  }
+}
+
 TEST_F(VclSelfTest, FormHelpHookGetsTheNearestHelpContext) {
   std::vector<int32_t> Asked;
   Form->OnHelp = [&](int32_t Context) {

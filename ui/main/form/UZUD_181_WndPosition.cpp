@@ -140,7 +140,8 @@ void RestoreFormPosition(TForm* Form) {
   AlignRectInRectEx(Form->BoundsRect(), DefaultPlacementAnchor, PlacementScreenRect, 0, 0, 0x8080,
                     Dest);
   Form->SetBoundsRect(Dest);
-  const POINT Client = Form->ClientToScreen({0, 0});
+  // Where its client area will be: a hidden form gets no window for it.
+  const POINT Client = Form->ClientOrigin();
   DefaultPlacementAnchor.left = Client.x;
   DefaultPlacementAnchor.top = Client.y;
 }

@@ -179,6 +179,11 @@ TEST_F(PlacementTest, WithoutValuesTheIntroStaysHiddenAtTheAnchor) {
   EXPECT_EQ(Intro->Width(), 300);
   EXPECT_NE(DefaultPlacementAnchor.left + DefaultPlacementAnchor.top, Anchor.left + Anchor.top)
       << "each default placement moves the anchor";
+  // To where its client area lies, worked out without making its window.
+  EXPECT_FALSE(Intro->HandleAllocated());
+  const POINT Client = Intro->ClientToScreen({0, 0});
+  EXPECT_EQ(DefaultPlacementAnchor.left, Client.x);
+  EXPECT_EQ(DefaultPlacementAnchor.top, Client.y);
   // Stored visible: shown.
   const DWORD One = 1;
   WriteRaw("VISIBLE_FormIntro", &One, 4, REG_DWORD);
