@@ -218,6 +218,8 @@ TPage* TNotebook::InsertPage(int32_t Index, const Str& Name) {
   P->SetVisible(false);
   P->SetAlign(alClient);
   P->SetParent(this);
+  P->DisableAlign();
+  P->FAlignHeld = true;
   FPages.insert(FPages.begin() + Index, P);
   if (FPageIndex >= Index) ++FPageIndex;
   if (FPageIndex < 0) SetPageIndex(Index);
@@ -248,6 +250,15 @@ void TNotebook::SetPageIndex(int32_t Value) {
   TPage* Old = Page(FPageIndex);
   TPage* New = Page(Value);
   FPageIndex = Value;
+  if (New->FAlignHeld) {
+    // Its size first, then its controls laid out once in it, before any
+    // of them gets its window.
+    New->FAlignHeld = false;
+    RECT Area = ClientRect();
+    AdjustClientRect(Area);
+    New->SetBoundsRect(Area);
+    New->EnableAlign();
+  }
   New->SetVisible(true);
   if (Old) Old->SetVisible(false);
   if (OnPageChanged) {

@@ -88,6 +88,9 @@ protected:
 private:
   friend class TNotebook;
   bool FPageOption = false;
+  // A page not shown yet lays out what it holds when it is first shown:
+  // until then it has no size of its own to lay it out in.
+  bool FAlignHeld = false;
 };
 
 class TNotebookPages;

@@ -2165,6 +2165,44 @@ public:
 
 } // namespace
 
+// What a page not shown yet holds is laid out once, when the page first
+// shows, in the page's real size and before its windows are made; a page
+// shown before keeps laying out at once.
+TEST_F(VclSelfTest, NotebookPageLaysOutItsControlsWhenFirstShown) {
+  auto* NB = new TNotebook(Form);
+  NB->SetParent(Form->Inner);
+  NB->SetBounds(10, 10, 240, 160);
+  for (const char* N : {"Shown", "Later"}) NB->Pages().Add(N);
+  TPage* Page = NB->Page(1);
+  auto* Top = new TPanel(Form);
+  Top->SetParent(Page);
+  Top->SetAlign(alTop);
+  auto* Body = new TPanel(Form);
+  Body->SetParent(Page);
+  Body->SetAlign(alClient);
+  int32_t Resizes = 0;
+  RECT AtWindow{};
+  Body->OnResize = [&](TObject*) { ++Resizes; };
+  for (int32_t H : {20, 30, 40, 25}) Top->SetHeight(H);
+  EXPECT_EQ(Resizes, 0) << "nothing laid out on a page not shown yet";
+  NB->SetPageIndex(1);
+  EXPECT_EQ(Resizes, 1);
+  ASSERT_TRUE(Body->HandleAllocated());
+  GetWindowRect(Body->WindowHandle(), &AtWindow);
+  const RECT Area = NB->ClientRect();
+  EXPECT_EQ(Top->Height(), 25);
+  EXPECT_EQ(Body->Top(), 25);
+  EXPECT_EQ(Body->Width(), Area.right);
+  EXPECT_EQ(Body->Height(), Area.bottom - 25);
+  EXPECT_EQ(AtWindow.bottom - AtWindow.top, Area.bottom - 25) << "its window made in its size";
+  // Shown once: hidden again, it lays out at once.
+  NB->SetPageIndex(0);
+  Top->SetHeight(50);
+  EXPECT_EQ(Body->Top(), 50);
+  EXPECT_EQ(Body->Height(), Area.bottom - 50);
+  FreeComponent(NB);
+}
+
 TEST_F(VclSelfTest, NotebookNamedPagesShownOneAtATimeWindowsOnFirstShow) {
   auto* NB = new TNotebook(Form);
   NB->SetParent(Form->Inner);
