@@ -217,7 +217,12 @@ void CheckProgressMessages() {
   if (!Current) return;
   const TCheckClock::time_point Now = TCheckClock::now();
   if (Now - LastCheck < std::chrono::milliseconds(ProgressCheckInterval)) return;
-  Current->View().ProcessMessages();
+  // A project being read changes what the main window shows from one
+  // step to the next: it is drawn when the reading is done.
+  if (Current->Mode & pwmLoading)
+    Current->View().ProcessMessagesPaintingOnlyThis();
+  else
+    Current->View().ProcessMessages();
   // Measured from the end: a slow round of messages does not make the next
   // one come at once.
   LastCheck = TCheckClock::now();

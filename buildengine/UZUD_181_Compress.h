@@ -87,6 +87,9 @@ public:
   // Message pumping: every pending message; at most one of the window's
   // own; waiting for the next message (the loop of WaitProgressClosed).
   virtual void ProcessMessages() = 0;
+  // Every pending message, but of the other windows' paints only this
+  // window's: what the work behind it rebuilds is drawn once, after it.
+  virtual void ProcessMessagesPaintingOnlyThis() { ProcessMessages(); }
   virtual void DispatchOwnMessage() = 0;
   virtual void WaitForMessage() = 0;
   // The main window: enabled or disabled, focused when enabled.

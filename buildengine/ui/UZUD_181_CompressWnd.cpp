@@ -357,6 +357,12 @@ public:
     return true;
   }
   void ProcessMessages() override { Application->ProcessMessages(); }
+  void ProcessMessagesPaintingOnlyThis() override {
+    Application->ProcessMessagesButPaints();
+    TFormInOutProgressWnd* F = Form();
+    if (F && F->WindowHandle())
+      RedrawWindow(F->WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
   void DispatchOwnMessage() override {
     TFormInOutProgressWnd* F = Form();
     if (!F || !F->WindowHandle()) return;

@@ -53,6 +53,7 @@ public:
   void SetLogLine(int32_t I, const Str& T) override { FInner->SetLogLine(I, T); }
   bool MeasureLog(TLogMeasure& M) override { return FInner->MeasureLog(M); }
   void ProcessMessages() override { FInner->ProcessMessages(); }
+  void ProcessMessagesPaintingOnlyThis() override { FInner->ProcessMessagesPaintingOnlyThis(); }
   void DispatchOwnMessage() override { FInner->DispatchOwnMessage(); }
   void WaitForMessage() override { FInner->WaitForMessage(); }
   void EnableMainWindow(bool E) override { FInner->EnableMainWindow(E); }
@@ -297,6 +298,46 @@ TEST_F(ProgressWindowTest, CancelWhileRefreshingKeepsTheProgressGoing) {
   bool Stopped = false;
   for (int I = 1; I <= 4 && !Stopped; ++I) Stopped = !SetTotalProgress(I);
   EXPECT_TRUE(Stopped);
+}
+
+// While a project is read the main window behind the window is not drawn
+// (what it shows changes from step to step): it is drawn once after the
+// reading; the window itself, and every other message, go on meanwhile.
+// A build leaves the main window's drawing alone.
+TEST_F(ProgressWindowTest, AProjectBeingReadDrawsTheMainWindowOnceItIsDone) {
+  int32_t MainPaints = 0;
+  Main->OnPaint = [&](TObject*) { ++MainPaints; };
+  const UINT Nudge = WM_APP + 7;
+  int32_t Nudged = 0;
+  Application->OnMessage = [&](MSG& M) {
+    if (M.message == Nudge) ++Nudged;
+  };
+  for (uint32_t Mode : {pwmLoading, pwmBuilding}) {
+    SCOPED_TRACE(Mode);
+    ShowProgressWindow(Mode);
+    Pump();
+    MainPaints = 0;
+    Nudged = 0;
+    for (int I = 0; I < 3; ++I) {
+      InvalidateRect(Main->Handle(), nullptr, TRUE);
+      PostMessageA(Main->Handle(), Nudge, 0, 0);
+      Sleep(ProgressCheckInterval + 10);
+      ProgressLogLine(Str(("Step " + std::to_string(I)).c_str()));
+    }
+    EXPECT_EQ(Nudged, 3) << "posted messages are handled meanwhile";
+    RECT Pending{};
+    EXPECT_FALSE(GetUpdateRect(Form()->Handle(), &Pending, FALSE)) << "the window is drawn";
+    if (Mode == pwmLoading) {
+      EXPECT_EQ(MainPaints, 0);
+      EXPECT_TRUE(GetUpdateRect(Main->Handle(), &Pending, FALSE));
+    } else {
+      EXPECT_GE(MainPaints, 1);
+    }
+    ReleaseProgressWindow();
+    Pump();
+    EXPECT_GE(MainPaints, 1) << "drawn once the window is gone";
+  }
+  Application->OnMessage = nullptr;
 }
 
 TEST_F(ProgressWindowTest, TheLogReplacesLinesOfOneTitleAndPlacesErrors) {

@@ -604,9 +604,9 @@ void TApplication::Terminate() {
   PostQuitMessage(0);
 }
 
-bool TApplication::ProcessMessage() {
+bool TApplication::ProcessMessage(UINT Kinds) {
   MSG Msg;
-  if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE | Kinds)) return false;
   if (Msg.message == WM_QUIT) {
     // Remembered, not lost: every loop sees Terminated and ends.
     FTerminated = true;
@@ -640,6 +640,12 @@ bool TApplication::ProcessMessage() {
 void TApplication::ProcessMessages() {
   if (!OnUiThread()) return;
   while (ProcessMessage()) {
+  }
+}
+
+void TApplication::ProcessMessagesButPaints() {
+  if (!OnUiThread()) return;
+  while (ProcessMessage(PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
   }
 }
 

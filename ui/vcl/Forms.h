@@ -149,8 +149,13 @@ public:
   void ProcessMessages();
   // Handles one message, or runs the idle work and waits for one.
   void HandleMessage();
-  // Handles one pending message; false when none was pending.
-  bool ProcessMessage();
+  // Handles one pending message; false when none was pending. Kinds (the
+  // system's PM_QS_ flags) limits it to those kinds of messages; 0 takes
+  // any.
+  bool ProcessMessage(UINT Kinds = 0);
+  // Every pending message but the paints: the windows waiting for one are
+  // drawn when messages are next handled whole.
+  void ProcessMessagesButPaints();
   // Waits up to Milliseconds for a message (or less when one arrives).
   void WaitForMessage(uint32_t Milliseconds);
   void Terminate();
