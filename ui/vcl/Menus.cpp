@@ -140,11 +140,30 @@ UINT ItemState(const TMenuItem* Item) {
   return Flags;
 }
 
-// Brings an item's caption, state and short cut into its form's menu bar
-// where it stands, instead of building and attaching the bar again (which
-// makes the system lay out the window's frame anew each time). False when
-// the bar must be built again.
-bool UpdateInPlace(const TMenuItem* Item) {
+void AppendItems(HMENU Menu, const TMenuItem* Parent);
+
+// Puts Item (with its sub-items) into Menu at Pos, built as the whole bar
+// would build it.
+bool InsertItem(HMENU Menu, int32_t Pos, const TMenuItem* Item) {
+  const UINT At = static_cast<UINT>(Pos);
+  if (Item->IsLine()) return InsertMenuA(Menu, At, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  const Str Text = ItemText(Item);
+  const UINT Flags = MF_BYPOSITION | MF_STRING | ItemState(Item);
+  if (Item->Count() == 0) return InsertMenuA(Menu, At, Flags, Item->Command(), Text.c_str());
+  HMENU Sub = CreatePopupMenu();
+  AppendItems(Sub, Item);
+  if (InsertMenuA(Menu, At, Flags | MF_POPUP, reinterpret_cast<UINT_PTR>(Sub), Text.c_str()))
+    return true;
+  DestroyMenu(Sub);
+  return false;
+}
+
+// Brings an item's caption, state and short cut, or its being shown or
+// hidden (Shown), into its form's menu bar where it stands, instead of
+// building and attaching the bar again (which makes the system lay out
+// the window's frame anew each time). False when the bar must be built
+// again.
+bool UpdateInPlace(const TMenuItem* Item, bool Shown = false) {
   auto* Menu = dynamic_cast<TMainMenu*>(Item->GetParentMenu());
   if (!Menu) return false;
   TForm* Form = Menu->Form;
@@ -160,12 +179,20 @@ bool UpdateInPlace(const TMenuItem* Item) {
   // down.
   for (size_t K = Path.size(); K-- > 0;) {
     const TMenuItem* I = Path[K];
-    // A hidden item, or one inside a hidden one, is not in the bar.
-    if (!I->Visible()) return true;
+    // A hidden item, or one inside a hidden one, is not in the bar (the
+    // item shown or hidden itself is, or was).
+    if (!I->Visible() && !(K == 0 && Shown)) return true;
     const TMenuItem* P = I->Parent();
     int32_t Pos = 0;
     for (int32_t J = 0; J < P->Count() && P->Items(J) != I; ++J)
       if (P->Items(J)->Visible()) ++Pos;
+    if (K == 0 && Shown) {
+      // Out of its menu (with its sub-menu), or into it where it stands.
+      if (I->Visible() ? !InsertItem(M, Pos, I) : !DeleteMenu(M, static_cast<UINT>(Pos), MF_BYPOSITION))
+        return false;
+      if (M == Bar) DrawMenuBar(Form->WindowHandle());
+      return true;
+    }
     const HMENU Sub = GetSubMenu(M, Pos);
     if (K > 0) {
       if (!Sub) return false;
@@ -234,7 +261,7 @@ void TMenuItem::SetEnabled(bool Value) {
 void TMenuItem::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
-  Changed();
+  if (!UpdateInPlace(this, true)) Changed();
 }
 
 void TMenuItem::SetShortCut(TShortCut Value) {

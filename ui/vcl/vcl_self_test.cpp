@@ -787,6 +787,47 @@ TEST_F(VclSelfTest, MenuItemChangesReachTheBarWhereTheItemStands) {
   EXPECT_STREQ(Text, "Still gone");
 }
 
+// Shown or hidden, an item goes into or out of the bar where it stands,
+// with its sub-items, and the bar stays the one attached: it holds what the
+// bar built afresh would hold.
+TEST_F(VclSelfTest, MenuItemsShownOrHiddenGoInAndOutOfTheBarWhereTheyStand) {
+  const HMENU Bar = GetMenu(Form->Handle());
+  ASSERT_NE(Bar, nullptr);
+  std::function<std::string(HMENU)> Dump = [&](HMENU M) {
+    std::string S;
+    for (int I = 0; I < GetMenuItemCount(M); ++I) {
+      char Text[64] = {};
+      GetMenuStringA(M, static_cast<UINT>(I), Text, sizeof Text, MF_BYPOSITION);
+      const UINT State = GetMenuState(M, static_cast<UINT>(I), MF_BYPOSITION);
+      S += (State & MF_SEPARATOR) ? std::string("-") : std::string(Text);
+      if (State & MF_GRAYED) S += "~";
+      if (HMENU Sub = GetSubMenu(M, I)) S += "(" + Dump(Sub) + ")";
+      S += ";";
+    }
+    return S;
+  };
+  const auto Fresh = [&] {
+    HMENU M = Form->Menu()->BuildHandle(false);
+    const std::string S = Dump(M);
+    DestroyMenu(M);
+    return S;
+  };
+  Form->MIPlain->SetEnabled(false);
+  const struct {
+    TMenuItem* Item;
+    bool Visible;
+  } Steps[] = {{Form->MIGone, true},  {Form->MIMore, false}, {Form->MITools, false},
+               {Form->MIMore, true},  {Form->MITools, true}, {Form->MIDeep, false},
+               {Form->MIPlain, false}, {Form->MIPlain, true}, {Form->MIGone, false}};
+  for (const auto& Step : Steps) {
+    SCOPED_TRACE(std::string(Step.Item->Name.View()) + (Step.Visible ? " shown" : " hidden"));
+    Step.Item->SetVisible(Step.Visible);
+    EXPECT_EQ(GetMenu(Form->Handle()), Bar);
+    EXPECT_EQ(Dump(Bar), Fresh());
+  }
+  EXPECT_EQ(Dump(GetSubMenu(Bar, 1)), "Plain~;More();") << "all but the hidden ones, in order";
+}
+
 namespace {
 
 int32_t OuterKeyDowns = 0;
