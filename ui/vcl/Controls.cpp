@@ -122,6 +122,32 @@ HCURSOR CursorHandle(TCursor Cursor) {
   return LoadCursorA(nullptr, Id);
 }
 
+namespace {
+
+// The styles that give a window a frame around its client area.
+constexpr DWORD FrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME;
+constexpr DWORD FrameExStyles =
+    WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+
+struct TFrameSize {
+  DWORD Style, ExStyle;
+  RECT Frame;
+};
+// The frames asked for so far; the system's settings changing drops them.
+std::vector<TFrameSize> KnownFrames;
+
+// The frame a window of these styles gets around an empty client area.
+RECT FrameOf(DWORD Style, DWORD ExStyle) {
+  for (const TFrameSize& K : KnownFrames)
+    if (K.Style == Style && K.ExStyle == ExStyle) return K.Frame;
+  RECT F{0, 0, 0, 0};
+  AdjustWindowRectEx(&F, Style, FALSE, ExStyle);
+  KnownFrames.push_back({Style, ExStyle, F});
+  return F;
+}
+
+} // namespace
+
 // ---- Window procedures ----
 
 LRESULT CALLBACK VclWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -452,6 +478,11 @@ void TControl::WndProc(TMessage& M) {
       return;
     }
     break;
+  case WM_SETTINGCHANGE:
+  case WM_THEMECHANGED:
+    // Frames may have changed their sizes.
+    KnownFrames.clear();
+    break;
   case WM_SETCURSOR:
     if (reinterpret_cast<HWND>(M.WParam) == FHandle && LOWORD(M.LParam) == HTCLIENT) {
       TCursor C = Screen && Screen->Cursor() != crDefault ? Screen->Cursor() : Cursor;
@@ -658,8 +689,10 @@ RECT TControl::ClientRect() {
   }
   TCreateParams P;
   CreateParams(P);
-  RECT F{0, 0, 0, 0};
-  AdjustWindowRectEx(&F, P.Style, FALSE, P.ExStyle);
+  // Without a frame the client area is the whole control: no trip to the
+  // system for it (a layout asks this of many controls).
+  if (!(P.Style & FrameStyles) && !(P.ExStyle & FrameExStyles)) return R;
+  const RECT F = FrameOf(P.Style, P.ExStyle);
   R.right = std::max<LONG>(FWidth - (F.right - F.left), 0);
   R.bottom = std::max<LONG>(FHeight - (F.bottom - F.top), 0);
   return R;

@@ -3189,6 +3189,32 @@ TEST_F(VclSelfTest, PageControlHidesAndShowsPagesWithoutFreeingThem) {
 
 // A form without a window knows where its client area will lie, for each
 // frame and with a menu bar, without getting a window for it.
+// A control without a window tells the client area its window will have:
+// with no frame, a sunken one, a line, and each again (asked before).
+TEST_F(VclSelfTest, ClientAreaWithoutAWindowIsTheOneTheWindowGets) {
+  const struct {
+    TBorderStyle Border;
+    bool Ctl3D;
+  } Cases[] = {{bsNone, true}, {bsSingle, true}, {bsSingle, false}, {bsSingle, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(int(C.Border) * 2 + C.Ctl3D);
+    auto* P = new TPanel(Form);
+    P->SetBorderStyle(C.Border);
+    P->ParentCtl3D = false;
+    P->Ctl3D = C.Ctl3D;
+    P->SetVisible(false);
+    P->SetParent(Form->Inner);
+    P->SetBounds(5, 5, 120, 70);
+    const RECT Worked = P->ClientRect();
+    ASSERT_FALSE(P->HandleAllocated());
+    RECT Real{};
+    GetClientRect(P->Handle(), &Real);
+    EXPECT_EQ(Worked.right, Real.right);
+    EXPECT_EQ(Worked.bottom, Real.bottom);
+    FreeComponent(P);
+  }
+}
+
 TEST_F(VclSelfTest, FormClientOriginWithoutAWindowIsWhereTheWindowPutsIt) {
   const struct {
     TBorderStyle Border;
