@@ -249,6 +249,9 @@ TFormMain* StartBuilder(const TBuilderStart& Start) {
     ShowStartupSplash();
   }
   InitUZUD_181_Preferences();
+  // The start-up reads many settings; of a section this machine does not
+  // have, it asks once.
+  TPreferenceReadPass ReadPass;
   InitUZUD_181_WndPosition();
   InitUZUD_181_Const();
   DataFolderSet = !Start.DataFolder.Empty();

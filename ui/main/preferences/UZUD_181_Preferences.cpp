@@ -162,10 +162,15 @@ public:
     FKeys.clear();
     FMissingInPass.clear();
   }
-  void BeginPass() { ++FPassDepth; }
+  void BeginPass() {
+    if (FPassDepth++ == 0) ++FPassSerial;
+  }
   void EndPass() {
     if (--FPassDepth == 0) FMissingInPass.clear();
   }
+  bool InPass() const { return FPassDepth > 0; }
+  // Tells one pass from the next.
+  uint32_t PassSerial() const { return FPassSerial; }
 
 private:
   static REGSAM ViewBits() {
@@ -181,6 +186,7 @@ private:
   std::map<std::string, TKey> FKeys;
   std::set<std::string> FMissingInPass;
   int32_t FPassDepth = 0;
+  uint32_t FPassSerial = 0;
 };
 
 TSectionKeys& SectionKeys() {
@@ -229,11 +235,47 @@ TQuery QueryValue(const Str& Section, const Str& Name, bool Create, uint32_t& Ty
   return TQuery::Failed;
 }
 
+// Within a pass a value read is kept until this process writes a setting:
+// the start-up asks for many settings more than once.
+struct TKeptValues {
+  struct TValue {
+    TQuery Query;
+    uint32_t Type;
+    std::vector<uint8_t> Bytes;
+  };
+  std::map<std::string, TValue> Values;
+  uint32_t Pass = 0, Writes = 0;
+};
+
+TKeptValues& KeptValues() {
+  static TKeptValues K;
+  return K;
+}
+
 // A stored value of a type compatible with Wanted, or false.
 bool ReadValue(const Str& Section, const Str& Name, uint32_t Wanted, uint32_t& Type,
                std::vector<uint8_t>& Bytes) {
-  return QueryValue(Section, Name, false, Type, Bytes) == TQuery::Found &&
-         RegTypesCompatible(Type, Wanted);
+  std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+  TKeptValues& K = KeptValues();
+  const bool Keep = SectionKeys().InPass();
+  std::string Key;
+  if (Keep) {
+    if (K.Pass != SectionKeys().PassSerial() || K.Writes != WriteCount) {
+      K.Values.clear();
+      K.Pass = SectionKeys().PassSerial();
+      K.Writes = WriteCount;
+    }
+    Key = std::string(Section.View()) + '\\' + std::string(Name.View());
+    const auto It = K.Values.find(Key);
+    if (It != K.Values.end()) {
+      Type = It->second.Type;
+      Bytes = It->second.Bytes;
+      return It->second.Query == TQuery::Found && RegTypesCompatible(Type, Wanted);
+    }
+  }
+  const TQuery Q = QueryValue(Section, Name, false, Type, Bytes);
+  if (Keep && Q != TQuery::Failed) K.Values[Key] = {Q, Type, Bytes};
+  return Q == TQuery::Found && RegTypesCompatible(Type, Wanted);
 }
 
 // Writes Type and the Size bytes at Data; a value stored with the same type
@@ -333,6 +375,16 @@ struct TPass {
 
 uint32_t PreferenceWriteCount() {
   return WriteCount;
+}
+
+TPreferenceReadPass::TPreferenceReadPass() {
+  std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+  SectionKeys().BeginPass();
+}
+
+TPreferenceReadPass::~TPreferenceReadPass() {
+  std::lock_guard<std::recursive_mutex> Lock(KeysLock());
+  SectionKeys().EndPass();
 }
 
 void ReadPrefString(const Str& Section, const Str& Name, Str& Value) {
@@ -639,6 +691,9 @@ int32_t GetPanelSizeSetting(int32_t Index, int32_t Default) {
 void SetPanelSizeSetting(int32_t Index, int32_t Value) {
   if (Index < 0 || Index >= PanelSizeSlots) return;
   std::vector<int32_t> V = ReadPanelSizes();
+  // A size stored already is not written again (a write re-applies the
+  // display settings).
+  if (static_cast<size_t>(Index) < V.size() && V[static_cast<size_t>(Index)] == Value) return;
   if (V.size() <= static_cast<size_t>(Index)) V.resize(static_cast<size_t>(Index) + 1, 0);
   V[static_cast<size_t>(Index)] = Value;
   static const char Hex[] = "0123456789ABCDEF";

@@ -29,6 +29,16 @@ void WritePrefInt(const Str& Section, const Str& Name, int32_t Value);
 // How many preference writes this process made: a reader that kept what it
 // read can tell that nothing was written since.
 uint32_t PreferenceWriteCount();
+// While one lives, a section found missing is not asked for again (its
+// settings read their defaults) until this process writes into it: a
+// start-up reads many settings of sections a fresh machine does not have.
+class TPreferenceReadPass {
+public:
+  TPreferenceReadPass();
+  ~TPreferenceReadPass();
+  TPreferenceReadPass(const TPreferenceReadPass&) = delete;
+  TPreferenceReadPass& operator=(const TPreferenceReadPass&) = delete;
+};
 
 // ---- Settings (section, value name, default) ----
 // Info

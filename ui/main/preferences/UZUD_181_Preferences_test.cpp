@@ -333,6 +333,35 @@ TEST_F(PreferencesTest, PanelSizesKeepTheirSlots) {
   Str Raw;
   ReadPrefString(Str("Info"), Str("PropWndH"), Raw);
   EXPECT_EQ(Raw.Length(), 6 * 8);
+  // A size stored already is not written again.
+  const uint32_t Writes = PreferenceWriteCount();
+  SetPanelSizeSetting(5, 200);
+  EXPECT_EQ(PreferenceWriteCount(), Writes);
+  SetPanelSizeSetting(5, 210);
+  EXPECT_EQ(PreferenceWriteCount(), Writes + 1);
+  EXPECT_EQ(GetPanelSizeSetting(5, 120), 210);
+}
+
+// While a read pass lives, what was read (and what was missing) is kept:
+// another program's change shows after the pass, this program's own writes
+// at once.
+TEST_F(PreferencesTest, AReadPassKeepsWhatItReadUntilThisProgramWrites) {
+  WriteDword("Grids", "HlpPanelsMinH", 100);
+  {
+    TPreferenceReadPass Pass;
+    EXPECT_EQ(GetHlpPanelsMinHSetting(), 100);
+    EXPECT_FALSE(ReadPrefBool(Str("Edit"), Str("Flag"), false)) << "a section not there";
+    WriteDword("Grids", "HlpPanelsMinH", 150);
+    WriteDword("Edit", "Flag", 1);
+    EXPECT_EQ(GetHlpPanelsMinHSetting(), 100) << "kept for the pass";
+    EXPECT_FALSE(ReadPrefBool(Str("Edit"), Str("Flag"), false)) << "still missing for the pass";
+    WritePrefInt(Str("Other"), Str("Value"), 5);
+    EXPECT_EQ(GetHlpPanelsMinHSetting(), 150) << "this program wrote: read afresh";
+    EXPECT_EQ(ReadPrefInt(Str("Other"), Str("Value"), 0), 5);
+  }
+  WriteDword("Grids", "HlpPanelsMinH", 170);
+  EXPECT_EQ(GetHlpPanelsMinHSetting(), 170) << "no pass: every read asks";
+  EXPECT_TRUE(ReadPrefBool(Str("Edit"), Str("Flag"), false));
 }
 
 } // namespace
