@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "gfx/Dcout.h"
 #include "lib/tables/MemObj.h"
@@ -254,15 +257,22 @@ namespace {
 // 0 when the font or the screen cannot tell.
 int32_t GridFontHeight(TTxt_Font* const& Font) {
   if (!Font) InitGridFonts();
+  if (!Font || !Font->Handle) return 0;
+  // Measured once for each font described: every table's grid asks.
+  LOGFONTA Described{};
+  if (!GetObjectA(Font->Handle, sizeof Described, &Described)) return 0;
+  static std::vector<std::pair<LOGFONTA, int32_t>> Measured;
+  for (const auto& [L, H] : Measured)
+    if (!std::memcmp(&L, &Described, sizeof L)) return H;
   int32_t Height = 0;
-  if (Font && Font->Handle)
-    if (HDC DC = GetDC(nullptr)) {
-      const HGDIOBJ Old = SelectObject(DC, Font->Handle);
-      TEXTMETRICA M{};
-      if (GetTextMetricsA(DC, &M)) Height = M.tmHeight;
-      SelectObject(DC, Old);
-      ReleaseDC(nullptr, DC);
-    }
+  if (HDC DC = GetDC(nullptr)) {
+    const HGDIOBJ Old = SelectObject(DC, Font->Handle);
+    TEXTMETRICA M{};
+    if (GetTextMetricsA(DC, &M)) Height = M.tmHeight;
+    SelectObject(DC, Old);
+    ReleaseDC(nullptr, DC);
+  }
+  if (Height > 0) Measured.emplace_back(Described, Height);
   return Height;
 }
 
