@@ -197,6 +197,9 @@ void TTabControl::WndProc(TMessage& M) {
 // ---- TToolButton ----
 
 TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner) {
+  // The bar draws its buttons and hands them the mouse: a bar of twenty
+  // buttons is one window.
+  FWindowless = true;
   SetBounds(0, 0, 23, 22);
 }
 
@@ -278,13 +281,6 @@ void TToolButton::Paint() {
     }
     DrawTextA(DC, Caption().c_str(), Caption().Length(), &R, Format);
   }
-}
-
-bool TToolButton::EraseBackground(HDC DC) {
-  TToolBar* B = ToolBar();
-  if (!B || !B->BackgroundPainter) return TControl::EraseBackground(DC);
-  B->BackgroundPainter(DC, ClientRect(), this);
-  return true;
 }
 
 void TToolButton::WndProc(TMessage& M) {

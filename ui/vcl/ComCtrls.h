@@ -58,7 +58,8 @@ enum TToolButtonStyle : uint8_t { tbsButton, tbsCheck, tbsDropDown, tbsSeparator
 
 class TToolBar;
 
-// A button of a tool bar: a plain window of ours placed by the bar.
+// A button of a tool bar, placed and drawn by the bar (no window of its
+// own); the bar's background shows behind it.
 class TToolButton : public TControl {
 public:
   explicit TToolButton(TComponent* AOwner);
@@ -77,7 +78,6 @@ public:
 protected:
   void WndProc(TMessage& Message) override;
   void Paint() override;
-  bool EraseBackground(HDC DC) override;
 
 private:
   TToolButtonStyle FStyle = tbsButton;
@@ -102,8 +102,8 @@ public:
   bool Flat = true;
   bool Wrapable = true;
   bool ShowCaptions = false;
-  // Paints the background of the bar and of its buttons (Control is the
-  // bar or a button; Rect its client area); null: the bar's colour.
+  // Paints the background of the bar, behind its buttons too (Control is
+  // the bar; Rect its client area); null: the bar's colour.
   std::function<void(HDC DC, const RECT& Rect, TControl* Control)> BackgroundPainter;
 
 protected:

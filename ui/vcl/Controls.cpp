@@ -287,7 +287,10 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 TControl::~TControl() {
   if (FHandle) DestroyHandle();
   if (FBrush) DeleteObject(FBrush);
-  if (FParent) FParent->RemoveControl(this);
+  if (FParent) {
+    if (FWindowless && FVisible && !FParent->Destroying()) InvalidateInParent();
+    FParent->RemoveControl(this);
+  }
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -295,6 +298,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (AParent == this) return;
   if (FHandle) DestroyHandle();
   if (FParent) {
+    if (FWindowless && FVisible) InvalidateInParent();
     TWinControl* Old = FParent;
     Old->RemoveControl(this);
     if (FAlign != alNone) Old->Realign();
@@ -306,6 +310,7 @@ void TControl::SetParent(TWinControl* AParent) {
     // A visible control parented to a control that has a window gets one
     // at once; a hidden one when it is shown or asked for.
     if (AParent->HandleAllocated() && FVisible) CreateHandle();
+    if (FWindowless && FVisible) InvalidateInParent();
     if (FAlign != alNone) AParent->Realign();
   }
 }
@@ -328,7 +333,7 @@ HWND TControl::Handle() {
 }
 
 void TControl::CreateHandle() {
-  if (FHandle || !OnUiThread() || Destroying()) return;
+  if (FHandle || FWindowless || !OnUiThread() || Destroying()) return;
   if (!FIsForm && !FParent) return; // a child without a parent has no window
   if (FParent && !FParent->FHandle) return;
   TCreateParams P;
@@ -440,8 +445,7 @@ HBRUSH TControl::ColorBrush() {
 }
 
 bool TControl::EraseBackground(HDC DC) {
-  RECT R;
-  GetClientRect(FHandle, &R);
+  RECT R = ClientRect();
   FillRect(DC, &R, ColorBrush());
   return true;
 }
@@ -456,6 +460,7 @@ void TControl::WndProc(TMessage& M) {
       FCanvas.Font.Assign(FFont);
       Paint();
       FCanvas.Handle = nullptr;
+      if (auto* W = dynamic_cast<TWinControl*>(this)) W->PaintWindowlessChildren(DC);
       EndPaint(FHandle, &PS);
       return;
     }
@@ -469,6 +474,8 @@ void TControl::WndProc(TMessage& M) {
       if (M.LParam & PRF_ERASEBKGND) EraseBackground(FCanvas.Handle);
       Paint();
       FCanvas.Handle = Saved;
+      if (auto* W = dynamic_cast<TWinControl*>(this))
+        W->PaintWindowlessChildren(reinterpret_cast<HDC>(M.WParam));
       return;
     }
     break;
@@ -507,8 +514,8 @@ void TControl::WndProc(TMessage& M) {
         M.Msg == WM_LBUTTONDBLCLK || M.Msg == WM_RBUTTONDBLCLK || M.Msg == WM_MBUTTONDBLCLK;
     TWeak<TControl> Self(this);
     if (FOwnClass && B == mbLeft) {
-      if (TabStop && CanFocus()) ::SetFocus(FHandle);
-      SetCapture(FHandle);
+      if (TabStop && FHandle && CanFocus()) ::SetFocus(FHandle);
+      if (HWND Capture = MouseWindow()) SetCapture(Capture);
       FPressed = true;
     }
     MouseDown(B, MouseShiftState(M.WParam) | (Dbl ? ssDouble : 0),
@@ -534,7 +541,7 @@ void TControl::WndProc(TMessage& M) {
     const bool WasPressed = FPressed && B == mbLeft;
     if (B == mbLeft) {
       FPressed = false;
-      if (FOwnClass && GetCapture() == FHandle) ReleaseCapture();
+      if (FOwnClass && MouseWindow() && GetCapture() == MouseWindow()) ReleaseCapture();
     }
     MouseUp(B, MouseShiftState(M.WParam), X, Y);
     if (!Self) return;
@@ -664,10 +671,17 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   const bool Sized = AWidth != FWidth || AHeight != FHeight;
   const bool Moved = ALeft != FLeft || ATop != FTop;
   if (!Sized && !Moved) return;
+  const RECT Was = BoundsRect();
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  if (FWindowless && FVisible) {
+    // Where it stood and where it stands now.
+    if (FParent && FParent->FHandle && IsWindowVisible(FParent->FHandle))
+      InvalidateRect(FParent->FHandle, &Was, TRUE);
+    InvalidateInParent();
+  }
   if (FHandle) {
     FInBoundsUpdate = true;
     SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, WindowHeight(),
@@ -704,11 +718,17 @@ void TControl::SetClientSize(int32_t AWidth, int32_t AHeight) {
 }
 
 POINT TControl::ClientToScreen(POINT P) {
+  if (FWindowless) return FParent ? FParent->ClientToScreen({P.x + FLeft, P.y + FTop}) : P;
   if (HWND H = Handle()) ::ClientToScreen(H, &P);
   return P;
 }
 
 POINT TControl::ScreenToClient(POINT P) {
+  if (FWindowless) {
+    if (!FParent) return P;
+    const POINT Q = FParent->ScreenToClient(P);
+    return {Q.x - FLeft, Q.y - FTop};
+  }
   if (HWND H = Handle()) ::ScreenToClient(H, &P);
   return P;
 }
@@ -729,6 +749,7 @@ void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   VisibleChanging();
   FVisible = Value;
+  if (FWindowless) InvalidateInParent();
   if (!FHandle && Value && !FIsForm && FParent && FParent->FHandle)
     CreateHandle(); // made visible
   else if (FHandle)
@@ -819,10 +840,32 @@ void TControl::SetPopupMenu(TPopupMenu* Menu) {
 void TControl::Invalidate() {
   // A window out of sight is painted whole when it comes into view: marking
   // it now would only cost a round trip to the window server.
+  if (FWindowless) {
+    if (FVisible) InvalidateInParent();
+    return;
+  }
   if (FHandle && IsWindowVisible(FHandle)) InvalidateRect(FHandle, nullptr, TRUE);
 }
 
+void TControl::InvalidateInParent() {
+  if (!FParent || !FParent->FHandle || !IsWindowVisible(FParent->FHandle)) return;
+  const RECT R = BoundsRect();
+  InvalidateRect(FParent->FHandle, &R, TRUE);
+}
+
+HWND TControl::MouseWindow() {
+  if (!FWindowless) return FHandle;
+  for (TWinControl* P = FParent; P; P = P->FParent)
+    if (P->FHandle) return P->FHandle;
+  return nullptr;
+}
+
 void TControl::Repaint() {
+  if (FWindowless) {
+    Invalidate();
+    Update();
+    return;
+  }
   if (FHandle) {
     InvalidateRect(FHandle, nullptr, TRUE);
     UpdateWindow(FHandle);
@@ -830,6 +873,7 @@ void TControl::Repaint() {
 }
 
 void TControl::Update() {
+  if (FWindowless && FParent) FParent->Update();
   if (FHandle) UpdateWindow(FHandle);
 }
 
@@ -839,6 +883,7 @@ void TControl::BringToFront() {
     L.erase(std::find(L.begin(), L.end(), this));
     L.push_back(this);
   }
+  if (FWindowless) Invalidate();
   if (FHandle)
     SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -849,6 +894,7 @@ void TControl::SendToBack() {
     L.erase(std::find(L.begin(), L.end(), this));
     L.insert(L.begin(), this);
   }
+  if (FWindowless) Invalidate();
   if (FHandle)
     SetWindowPos(FHandle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -962,6 +1008,7 @@ bool TWinControl::ContainsControl(const TControl* Control) const {
 }
 
 void TWinControl::InsertControl(TControl* C) {
+  if (C->FWindowless) ++FWindowlessChildren;
   C->FParent = this;
   FControls.push_back(C);
 }
@@ -996,8 +1043,130 @@ void TWinControl::SetTabOrder(int32_t Value) {
 
 void TWinControl::RemoveControl(TControl* C) {
   auto It = std::find(FControls.begin(), FControls.end(), C);
-  if (It != FControls.end()) FControls.erase(It);
+  if (It != FControls.end()) {
+    FControls.erase(It);
+    if (C->FWindowless) --FWindowlessChildren;
+  }
+  if (FMouseChild.Get() == C) FMouseChild = nullptr;
+  if (FPressedChild.Get() == C) FPressedChild = nullptr;
   C->FParent = nullptr;
+}
+
+TControl* TWinControl::WindowlessChildAt(int32_t X, int32_t Y) const {
+  if (FWindowlessChildren == 0) return nullptr;
+  // The last in the list is drawn last: it is on top.
+  for (auto It = FControls.rbegin(); It != FControls.rend(); ++It) {
+    TControl* C = *It;
+    if (C->FWindowless && C->FVisible && X >= C->FLeft && X < C->FLeft + C->FWidth &&
+        Y >= C->FTop && Y < C->FTop + C->FHeight)
+      return C;
+  }
+  return nullptr;
+}
+
+void TWinControl::PaintWindowlessChildren(HDC DC) {
+  if (FWindowlessChildren == 0 || !DC) return;
+  RECT Clip;
+  if (GetClipBox(DC, &Clip) == ERROR) return;
+  std::vector<TControl*> List = FControls; // a painter may change the list
+  for (TControl* C : List) {
+    if (!C->FWindowless || !C->FVisible) continue;
+    const RECT R = C->BoundsRect();
+    RECT Meet;
+    if (!IntersectRect(&Meet, &R, &Clip)) continue;
+    // The child draws in its own coordinates, clipped to its place.
+    struct TSaved {
+      HDC DC;
+      int Id;
+      ~TSaved() { RestoreDC(DC, Id); }
+    } Saved{DC, SaveDC(DC)};
+    POINT Org;
+    GetViewportOrgEx(DC, &Org);
+    SetViewportOrgEx(DC, Org.x + C->FLeft, Org.y + C->FTop, nullptr);
+    IntersectClipRect(DC, 0, 0, C->FWidth, C->FHeight);
+    const HDC Before = C->FCanvas.Handle;
+    C->FCanvas.Handle = DC;
+    C->FCanvas.Font.Assign(C->FFont);
+    C->Paint();
+    C->FCanvas.Handle = Before;
+  }
+}
+
+bool TWinControl::RouteMouseToChild(TMessage& M) {
+  const int32_t X = static_cast<int16_t>(LOWORD(M.LParam)),
+                Y = static_cast<int16_t>(HIWORD(M.LParam));
+  // The mouse enters and leaves the children drawn here as it would their
+  // windows.
+  auto SetMouseChild = [this](TControl* C) {
+    TControl* Old = FMouseChild.Get();
+    if (Old == C) return;
+    FMouseChild = C;
+    if (Old) Old->Perform(CM_MOUSELEAVE);
+    if (C && FMouseChild.Get() == C) C->Perform(CM_MOUSEENTER);
+  };
+  // A press outside every such child is the parent's own; a disabled child
+  // takes none.
+  auto EnabledAt = [this](int32_t AX, int32_t AY) {
+    TControl* C = WindowlessChildAt(AX, AY);
+    return C && C->FEnabled ? C : nullptr;
+  };
+  auto Forward = [&](TControl* C) {
+    C->Perform(M.Msg, M.WParam, MAKELPARAM(X - C->FLeft, Y - C->FTop));
+    M.Result = 0;
+    return true;
+  };
+  switch (M.Msg) {
+  case WM_MOUSEMOVE: {
+    if (FWindowlessChildren == 0) return false;
+    TControl* Pressed = FPressedChild.Get();
+    TControl* Over = WindowlessChildAt(X, Y);
+    // While a child is held down only it lights up.
+    SetMouseChild(Pressed && Over != Pressed ? nullptr : Over);
+    if (TControl* C = Pressed ? Pressed : Over) {
+      TWeak<TControl> Self(this);
+      C->MouseMove(MouseShiftState(M.WParam), X - C->FLeft, Y - C->FTop);
+      if (!Self) return true;
+    }
+    return false; // the move is this control's too (hints)
+  }
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK: {
+    TControl* C = EnabledAt(X, Y);
+    if (!C) return false;
+    FPressedChild = C;
+    SetMouseChild(C);
+    return Forward(C);
+  }
+  case WM_RBUTTONDOWN:
+  case WM_RBUTTONDBLCLK:
+  case WM_MBUTTONDOWN:
+  case WM_MBUTTONDBLCLK:
+  case WM_RBUTTONUP:
+  case WM_MBUTTONUP: {
+    TControl* C = EnabledAt(X, Y);
+    return C ? Forward(C) : false;
+  }
+  case WM_LBUTTONUP: {
+    TControl* C = FPressedChild.Get();
+    if (!C) return false;
+    FPressedChild = nullptr;
+    Forward(C);
+    return true;
+  }
+  case WM_CAPTURECHANGED:
+    // The press ends without a release here (another window took the
+    // mouse): the child comes up without a click.
+    if (TControl* C = FPressedChild.Get(); C && reinterpret_cast<HWND>(M.LParam) != WindowHandle()) {
+      FPressedChild = nullptr;
+      C->FPressed = false;
+      C->Invalidate();
+    }
+    return false;
+  case CM_MOUSELEAVE:
+    SetMouseChild(nullptr);
+    return false;
+  default: return false;
+  }
 }
 
 void TWinControl::CreateChildHandles() {
@@ -1104,6 +1273,7 @@ void TWinControl::SetAcceptFiles(bool Value) {
 }
 
 void TWinControl::WndProc(TMessage& M) {
+  if (RouteMouseToChild(M)) return;
   switch (M.Msg) {
   case WM_DROPFILES: {
     // Any program can post this message: the handle is released here

@@ -157,7 +157,8 @@ public:
 
   // ---- Window ----
   // The window, made now when the top-level ancestor has one or is a form
-  // being shown; never made off the user-interface thread (null there).
+  // being shown; never made off the user-interface thread (null there). A
+  // control drawn by its parent has none (null).
   HWND Handle();
   HWND WindowHandle() const { return FHandle; } // no creation
   bool HandleAllocated() const { return FHandle != nullptr; }
@@ -168,6 +169,9 @@ public:
   virtual void WndProc(TMessage& Message);
   // Counts windows made for this control (tests of recreation).
   int32_t HandleCreations() const { return FHandleCreations; }
+  // Drawn by its parent in the parent's window, which also hands it the
+  // mouse: a control that needs no window of its own (a tool button).
+  bool Windowless() const { return FWindowless; }
 
   // ---- Bounds (parent client coordinates; screen for top-level) ----
   int32_t Left() const { return FLeft; }
@@ -325,6 +329,12 @@ protected:
   // Sets the fields from the window after a move or resize from outside.
   void UpdateBoundsFromWindow();
   HBRUSH ColorBrush();
+  // The window that takes this control's mouse capture: its own, or for a
+  // control drawn by its parent the nearest window up the parents.
+  HWND MouseWindow();
+  // Marks the control's place in its parent's window for a repaint (a
+  // control drawn by its parent), also while hidden.
+  void InvalidateInParent();
   // The height the window is made with (a drop-down combo adds its list).
   virtual int32_t WindowHeight() const { return FHeight; }
 
@@ -333,6 +343,9 @@ protected:
   // double click on an item), not from every second press.
   bool FDblClickByNotify = false;
   bool FIsForm = false;
+  // Set by a control class drawn by its parent (see Windowless), before
+  // the control gets a parent.
+  bool FWindowless = false;
   bool FMouseInside = false;
   bool FPressed = false;
 
@@ -393,6 +406,9 @@ public:
   void EnableAlign();
   // The next focusable control after (or before) Current in tab order.
   TControl* FindNextControl(TControl* Current, bool Forward);
+  // The visible child drawn by this control at client point (X, Y), the
+  // topmost one, or null.
+  TControl* WindowlessChildAt(int32_t X, int32_t Y) const;
 
   // Whether the shell may drop files on the window (WS_EX_ACCEPTFILES,
   // kept when the window is made again).
@@ -414,6 +430,14 @@ private:
   void InsertControl(TControl* C);
   void RemoveControl(TControl* C);
   void ChildChanged(TControl* C); // bounds, visibility or align of an aligned child
+  // Draws the children drawn by this control (after its own Paint).
+  void PaintWindowlessChildren(HDC DC);
+  // Hands a mouse message to the child drawn here under it (or to the one
+  // pressed); true when a child took it.
+  bool RouteMouseToChild(TMessage& Message);
+  TWeak<TControl> FMouseChild;   // the child the mouse is over
+  TWeak<TControl> FPressedChild; // the child pressed, holding the capture
+  int32_t FWindowlessChildren = 0;
   std::vector<TControl*> FControls;
   int32_t FBorderWidth = 0;
   int32_t FAlignLock = 0;

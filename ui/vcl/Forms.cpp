@@ -817,8 +817,14 @@ void TApplication::CancelHint() {
 
 void TApplication::ShowHintNow() {
   TControl* C = FHintControl.Get();
-  if (!C || !ShowHint || !C->EffectiveShowHint() || !C->WindowHandle()) return;
-  Str Text = C->GetHintAt(FHintX, FHintY);
+  if (!C || !ShowHint || !C->WindowHandle()) return;
+  // Over a control drawn by this one, that control's setting decides.
+  TControl* Shown = C;
+  if (auto* W = dynamic_cast<TWinControl*>(C))
+    if (TControl* Child = W->WindowlessChildAt(FHintX, FHintY)) Shown = Child;
+  if (!Shown->EffectiveShowHint()) return;
+  Str Text = Shown == C ? C->GetHintAt(FHintX, FHintY)
+                        : Shown->GetHintAt(FHintX - Shown->Left(), FHintY - Shown->Top());
   if (Text.Empty()) return;
   if (!FHintWindow) {
     WNDCLASSEXA W{};

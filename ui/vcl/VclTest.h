@@ -137,7 +137,36 @@ inline LPARAM Point(int32_t X, int32_t Y) {
   return MAKELPARAM(static_cast<uint16_t>(X), static_cast<uint16_t>(Y));
 }
 
+// Where a control stands on the screen (one drawn by its parent too).
+inline RECT ScreenRectOf(TControl* C) {
+  const POINT P = C->ClientToScreen({0, 0});
+  if (!C->Windowless()) {
+    RECT R;
+    GetWindowRect(C->Handle(), &R);
+    return R;
+  }
+  return RECT{P.x, P.y, P.x + C->Width(), P.y + C->Height()};
+}
+
+// The control a click at screen point P reaches through window At: the
+// window's control, or the one it draws there.
+inline TControl* ControlReachedAt(HWND At, POINT P) {
+  TControl* C = FindControl(At);
+  if (auto* W = dynamic_cast<TWinControl*>(C)) {
+    const POINT L = W->ScreenToClient(P);
+    if (TControl* Child = W->WindowlessChildAt(L.x, L.y)) return Child;
+  }
+  return C;
+}
+
+// A control drawn by its parent gets the message through the parent's
+// window, as from a real mouse.
 inline void PostMouse(TControl* C, UINT Msg, int32_t X, int32_t Y, WPARAM Keys = 0) {
+  while (C->Windowless() && C->Parent()) {
+    X += C->Left();
+    Y += C->Top();
+    C = C->Parent();
+  }
   PostMessageA(C->Handle(), Msg, Keys, Point(X, Y));
 }
 
@@ -235,8 +264,7 @@ inline void Drag(TControl* C, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1) {
 // Puts the real cursor over the control (hover tracking reads it) and
 // tells the control the mouse moved there.
 inline void Hover(TControl* C, int32_t X, int32_t Y) {
-  POINT P{X, Y};
-  ClientToScreen(C->Handle(), &P);
+  const POINT P = C->ClientToScreen({X, Y});
   SetCursorPos(P.x, P.y);
   PostMouse(C, WM_MOUSEMOVE, X, Y);
   Pump();

@@ -714,6 +714,73 @@ TEST_F(VclSelfTest, ToolButtonCheckAndHintAfterARest) {
   EXPECT_FALSE(Application->HintShowing());
 }
 
+// The colour the screen shows at a control's client point.
+COLORREF ScreenPixelOf(TControl* C, int32_t X, int32_t Y) {
+  const POINT P = C->ClientToScreen({X, Y});
+  HDC Screen = GetDC(nullptr);
+  const COLORREF Colour = GetPixel(Screen, P.x, P.y);
+  ReleaseDC(nullptr, Screen);
+  return Colour;
+}
+
+TEST_F(VclSelfTest, ToolButtonsAreDrawnAndPressedThroughTheirBar) {
+  TToolBar* Bar = Form->ToolBar;
+  TToolButton *Open = Form->TBOpen, *Check = Form->TBCheck;
+  ASSERT_TRUE(Bar->Handle());
+  EXPECT_EQ(Open->WindowHandle(), nullptr);
+  EXPECT_EQ(GetWindow(Bar->Handle(), GW_CHILD), nullptr) << "the bar is one window";
+  // The bar draws each button's image where the button stands, and what
+  // the button leaves behind when it moves or hides.
+  auto Settle = [&] {
+    Pump();
+    UpdateWindow(Bar->Handle());
+  };
+  Settle();
+  const int32_t Mid = Open->Height() / 2;
+  EXPECT_EQ(ScreenPixelOf(Open, Open->Width() / 2, Mid), RGB(255, 0, 0));
+  const int32_t OldLeft = Open->Left();
+  Open->SetLeft(Check->Left() + Check->Width() + 40);
+  Settle();
+  EXPECT_EQ(ScreenPixelOf(Open, Open->Width() / 2, Mid), RGB(255, 0, 0)) << "drawn where it went";
+  EXPECT_NE(ScreenPixelOf(Bar, OldLeft + Open->Width() / 2, Mid), RGB(255, 0, 0))
+      << "gone from where it stood";
+  Open->Hide();
+  Settle();
+  EXPECT_NE(ScreenPixelOf(Bar, Open->Left() + Open->Width() / 2, Mid), RGB(255, 0, 0));
+  Open->Show();
+  Bar->RepositionButtons();
+  Settle();
+  EXPECT_EQ(ScreenPixelOf(Open, Open->Width() / 2, Mid), RGB(255, 0, 0));
+
+  // A press counts as a click only when it is released over the button.
+  int32_t Clicks = 0;
+  Open->OnClick = [&](TObject*) { ++Clicks; };
+  Click(Open, 5, 5);
+  EXPECT_EQ(Clicks, 1);
+  PostMouse(Open, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+  PostMouse(Open, WM_MOUSEMOVE, 5, 60, MK_LBUTTON);
+  PostMouse(Open, WM_LBUTTONUP, 5, 60);
+  Pump();
+  EXPECT_EQ(Clicks, 1) << "released elsewhere";
+  EXPECT_EQ(GetCapture(), nullptr) << "the bar let the mouse go";
+  Click(Check, 5, 5);
+  EXPECT_TRUE(Check->Down()) << "the next press reaches its button";
+  Check->SetDown(false);
+  // A disabled button takes no press.
+  Open->SetEnabled(false);
+  Click(Open, 5, 5);
+  EXPECT_EQ(Clicks, 1);
+  Open->SetEnabled(true);
+  // The mouse lights the button it is over, one at a time.
+  Hover(Open, 6, 6);
+  EXPECT_TRUE(Open->MouseInside());
+  Hover(Check, 6, 6);
+  EXPECT_FALSE(Open->MouseInside());
+  EXPECT_TRUE(Check->MouseInside());
+  Hover(Bar, Bar->ButtonsWidth() + 100, 6);
+  EXPECT_FALSE(Check->MouseInside());
+}
+
 TEST_F(VclSelfTest, MenuCommandAndShortCuts) {
   PostMessageA(Form->Handle(), WM_COMMAND, Form->MISave->Command(), 0);
   Pump();

@@ -244,8 +244,8 @@ TEST_F(MainFrameTest, ListShortcutsAndHistoryButtons) {
 }
 
 // The main tool bar shows its buttons left to right in the order of the
-// commands (project, exchange, build, tests, help, history), and putting
-// them in order again keeps each button's window.
+// commands (project, exchange, build, tests, help, history), also when
+// put in order again; the bar draws them (no button has a window).
 TEST_F(MainFrameTest, TheMainToolBarKeepsItsButtonsInCommandOrder) {
   Open();
   const std::vector<TToolButton*> Order = {
@@ -268,15 +268,10 @@ TEST_F(MainFrameTest, TheMainToolBarKeepsItsButtonsInCommandOrder) {
     EXPECT_GT(F->PnlCBTestLng->Left(), Shown.back()->Left());
   };
   Check();
-  std::vector<HWND> Windows;
-  for (TToolButton* B : Order) Windows.push_back(B ? B->WindowHandle() : nullptr);
   F->ArrangeMainToolBar();
   Check();
-  for (size_t I = 0; I < Order.size(); ++I) {
-    if (Order[I]) {
-      EXPECT_EQ(Order[I]->WindowHandle(), Windows[I]) << Order[I]->Name.c_str();
-    }
-  }
+  for (TToolButton* B : Order)
+    if (B) EXPECT_EQ(B->WindowHandle(), nullptr) << B->Name.c_str();
 }
 
 // The shared fonts as described, plain on a palette display; the

@@ -122,8 +122,7 @@ TEST_F(MainPaintersTest, TheMainToolBarsShowTheMainBackground) {
     EXPECT_EQ(Px(*P, Bar->Width() - 2, Bar->Height() / 2), 0x4080C0u);
     TToolButton* B = Bar->ButtonCount() ? Bar->Buttons(0) : nullptr;
     if (B) {
-      auto BP = Painted(B);
-      EXPECT_EQ(Px(*BP, 0, 0), 0x4080C0u) << "a button's corner";
+      EXPECT_EQ(Px(*P, B->Left(), B->Top()), 0x4080C0u) << "a button's corner";
     }
   }
   EXPECT_TRUE(Screenshot(F, "main_painters_tool_bars"));

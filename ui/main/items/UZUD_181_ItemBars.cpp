@@ -87,8 +87,7 @@ void DropDown(TFormMain& F, TObject* Sender, const std::string& PopupName) {
   auto* B = dynamic_cast<TToolButton*>(Sender);
   auto* Menu = Named<TPopupMenu>(F, PopupName);
   if (!B || !Menu) return;
-  POINT P{0, B->Height()};
-  ClientToScreen(B->Handle(), &P);
+  const POINT P = B->ClientToScreen({0, B->Height()});
   Menu->SetPopupComponent(B);
   Menu->Popup(P.x, P.y);
 }

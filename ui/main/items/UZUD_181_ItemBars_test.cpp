@@ -801,8 +801,7 @@ HWND WindowAt(TFormMain* F, POINT At, UINT Skip = 0) {
 }
 
 POINT CentreOf(TControl* C) {
-  RECT R;
-  GetWindowRect(C->Handle(), &R);
+  const RECT R = ScreenRectOf(C);
   return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
 }
 
@@ -825,11 +824,10 @@ TEST_F(ItemBarsTest, EachToolBarButtonGetsTheClicksWhereItIsSeen) {
   for (TControl* C : Seen) {
     SCOPED_TRACE(C->Name.c_str());
     const HWND At = WindowAt(F, CentreOf(C));
-    EXPECT_TRUE(At == C->Handle() || IsChild(C->Handle(), At))
-        << "reached instead: " << (FindControl(At) ? FindControl(At)->Name.c_str() : "?");
-    RECT R;
-    GetWindowRect(C->Handle(), &R);
-    EXPECT_LE(R.right, Client.right) << "within the window";
+    TControl* Reached = ControlReachedAt(At, CentreOf(C));
+    EXPECT_TRUE(Reached == C || (!C->Windowless() && IsChild(C->Handle(), At)))
+        << "reached instead: " << (Reached ? Reached->Name.c_str() : "?");
+    EXPECT_LE(ScreenRectOf(C).right, Client.right) << "within the window";
   }
   // Save is greyed without changes: a click on it changes no page.
   ASSERT_TRUE(F->TBSave && F->TBSave->Showing());
@@ -857,10 +855,10 @@ TEST_F(ItemBarsTest, EachToolBarButtonGetsTheClicksWhereItIsSeen) {
 
 // Near-black pixels of a control as the screen shows it.
 int32_t DarkPixelsOf(TControl* C) {
-  RedrawWindow(C->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RedrawWindow(C->Windowless() ? C->Parent()->Handle() : C->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   Pump();
-  RECT R;
-  GetWindowRect(C->Handle(), &R);
+  const RECT R = ScreenRectOf(C);
   const int32_t W = R.right - R.left, H = R.bottom - R.top;
   TBitmap B(W, H);
   HDC Screen = GetDC(nullptr);

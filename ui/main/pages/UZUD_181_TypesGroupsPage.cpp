@@ -530,8 +530,7 @@ void TFormMain::BindTypesGroupsPage() {
       B->ImageIndex = 53;
       B->Hint = Str("32bit listing");
       B->OnClick = [this, B](TObject*) {
-        POINT P{0, B->Height()};
-        ::ClientToScreen(B->Handle(), &P);
+        const POINT P = B->ClientToScreen({0, B->Height()});
         PU_32_64_DropDown->Popup(P.x, P.y);
       };
       TB_3264[I] = B;
