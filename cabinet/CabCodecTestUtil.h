@@ -12,8 +12,12 @@
 
 namespace cabtest {
 
+// New blocks hold no zeros, as blocks of a real heap may not: a codec that
+// read memory it never wrote would give other bytes than it should.
 inline void* TestAlloc(uint32_t Size) {
-  return std::malloc(Size ? Size : 1);
+  void* Block = std::malloc(Size ? Size : 1);
+  if (Block) std::memset(Block, 0xA5, Size ? Size : 1);
+  return Block;
 }
 inline void TestFree(void* Block) {
   std::free(Block);

@@ -424,7 +424,9 @@ int32_t TLzxDecompressor::Create(int32_t& BlockSize, uint32_t WindowSize, const 
     CabDelete(Memory, d);
     return CabCodecNoMemory;
   }
-  std::memset(s->window, 0, WindowSize + 16);
+  // The window is not cleared (up to 2 MB, touched page by page): a match
+  // reaches only bytes decoded since the reset and a frame is handed out
+  // only once all of it is decoded, so no byte is read before it is written.
   s->blockSize = static_cast<uint32_t>(BlockSize);
   s->windowSize = WindowSize;
   s->windowMask = WindowSize - 1;
