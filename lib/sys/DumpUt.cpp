@@ -344,6 +344,25 @@ bool IsPE64Image(const TImageHeaders& Headers) {
          U16(h.OptionalHeader) == 0x20B;
 }
 
+uint32_t ImageDataEnd(const TImageHeaders& Headers) {
+  const TImageHeaders& h = Headers;
+  if (h.Kind != ImagePE || !h.FileHeader || !h.SectionTable) return 0;
+  uint64_t end = OffsetOf(h, h.SectionTable) + uint64_t(h.NumberOfSections) * SectionHeaderSize;
+  for (int32_t i = 0; i < h.NumberOfSections; ++i) {
+    const uint8_t* s = h.SectionTable + uint64_t(i) * SectionHeaderSize;
+    const uint64_t length = U32(s + 16);
+    if (length > 0 && U32(s + 20) + length > end) end = U32(s + 20) + length;
+  }
+  const uint64_t symbols = U32(h.FileHeader + 8);
+  if (symbols > 0) {
+    // The string table follows the 18-byte symbols; its size counts itself.
+    const uint64_t strings = symbols + uint64_t(U32(h.FileHeader + 12)) * 18;
+    if (!Avail(h, strings, 4)) return 0;
+    if (strings + U32(h.Base + strings) > end) end = strings + U32(h.Base + strings);
+  }
+  return end <= h.Size ? static_cast<uint32_t>(end) : 0;
+}
+
 namespace {
 
 // The optional header's position and declared size, when it holds the

@@ -76,6 +76,11 @@ int32_t OpenImageHeaders(const void* Base, uint32_t Size, TImageHeaders& Headers
 const uint8_t* RvaToPointer(const TImageHeaders& Headers, uint32_t Rva);
 // True when the optional header's magic is 0x20B.
 bool IsPE64Image(const TImageHeaders& Headers);
+// Where a PE image's own bytes end in its file: past the raw data of its
+// sections and its symbol table with the table's strings. What lies behind
+// was appended to the file. 0 for anything else, and when a section or the
+// symbol table would reach past the bytes given.
+uint32_t ImageDataEnd(const TImageHeaders& Headers);
 
 // Image checksum of a written executable: the standard CRC-32 of the whole
 // file with the optional header counted as zeros over its declared size

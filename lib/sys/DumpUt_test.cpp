@@ -221,6 +221,22 @@ TEST_P(DumpUtFixture, ImageChecksumLeavesTheOptionalHeaderOut) {
   EXPECT_FALSE(StoreImageChecksum(zeroed.data() + 1, Len(zeroed) - 1));
 }
 
+// The image's own bytes end where the linker's output ends; what is
+// appended lies behind that end; a file cut inside them has no end.
+TEST_P(DumpUtFixture, ImageDataEndIsWhereAppendedBytesBegin) {
+  const std::string img = ReadAll(FixturePath(GetParam()));
+  TImageHeaders h;
+  ASSERT_EQ(OpenImageHeaders(img.data(), Len(img), h), ImageOk);
+  EXPECT_EQ(ImageDataEnd(h), Len(img));
+  const std::string longer = img + std::string(100, 'x');
+  ASSERT_EQ(OpenImageHeaders(longer.data(), Len(longer), h), ImageOk);
+  EXPECT_EQ(ImageDataEnd(h), Len(img));
+  ASSERT_EQ(OpenImageHeaders(img.data(), Len(img) - 100, h), ImageOk);
+  EXPECT_EQ(ImageDataEnd(h), 0u);
+  ASSERT_EQ(OpenImageHeaders("MZ plain text, no image", 23, h), ImageBadHeader);
+  EXPECT_EQ(ImageDataEnd(h), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Arch, DumpUtFixture, ::testing::Values("x86_64", "i686"));
 
 // ---- Damaged images ----

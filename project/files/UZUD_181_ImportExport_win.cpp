@@ -12,6 +12,7 @@
 #include "project/utils/UZUD_181_Utils_infotexts.h"
 #include "project/utils/UZUD_181_Utils_texts.h"
 #include "runtime/DataFileLayout.h"
+#include "sys/DumpUt.h"
 #include "sys/FilesUt.h"
 #include "sys/SysUt.h"
 #include "tables/UTail.h"
@@ -317,11 +318,19 @@ void OpenProgramTail() {
   GetModulePath(nullptr, exe);
   if (ProgramDataFolder.Empty()) GetFolderPart(exe, ProgramDataFolder);
   if (!MapFileForRead(exe, t.File) || !t.File.View) return;
+  const auto* file = static_cast<const uint8_t*>(t.File.View);
   const int32_t size = int32_t(t.File.ViewSize);
+  // The list was appended to the program: it lies behind the image's own
+  // bytes (megabytes of code and symbols not worth reading at each start).
+  // Markers stand at multiples of 4 from the file's start.
+  TImageHeaders image;
+  int32_t from = 0;
+  if (OpenImageHeaders(file, uint32_t(size), image) == ImageOk)
+    from = int32_t(ImageDataEnd(image) & ~3u);
   // Only a file with a tail marker has a list.
-  if (TailDataOffset(t.File.View, size) < 0) return;
-  t.List = static_cast<const uint8_t*>(t.File.View);
-  t.Size = size;
+  if (TailDataOffset(file + from, size - from) < 0) return;
+  t.List = file + from;
+  t.Size = size - from;
 }
 
 bool ReadProgramTailBlock(const Str& Name, TMemBufInfo& Block) {
