@@ -1,12 +1,14 @@
 #include "sys/WebUt.h"
 
 #include <cstring>
-
-bool WebFunctionsAvailable = false;
+#include <mutex>
 
 namespace {
 
 int WebUtInitCount = 0;
+bool Available = false;
+bool Looked = false; // the library was looked for since the unit started
+std::mutex LookLock;  // any thread may be the first to need it
 HMODULE WinInet = nullptr;
 
 using TInternetCrackUrlA = BOOL(WINAPI*)(const char*, DWORD, DWORD, URL_COMPONENTSA*);
@@ -39,24 +41,34 @@ constexpr DWORD PartSize = 1024;
 
 void InitWebUt() {
   if (WebUtInitCount++ > 0) return;
-  WebFunctionsAvailable = false;
+  Available = false;
+  Looked = false;
+}
+
+bool WebFunctionsAvailable() {
+  std::lock_guard<std::mutex> Lock(LookLock);
+  if (WebUtInitCount <= 0 || Looked) return Available;
+  Looked = true;
   WinInet = LoadLibraryA("WININET.DLL");
-  if (!WinInet) return;
+  if (!WinInet) return false;
   for (const char* name : WinInetNames) {
     if (!GetProcAddress(WinInet, name)) {
       FreeLibrary(WinInet);
       WinInet = nullptr;
-      return;
+      return false;
     }
   }
   FnInternetCrackUrlA = reinterpret_cast<TInternetCrackUrlA>(
       reinterpret_cast<void*>(GetProcAddress(WinInet, "InternetCrackUrlA")));
-  WebFunctionsAvailable = true;
+  Available = true;
+  return true;
 }
 
 void DoneWebUt() {
   if (WebUtInitCount <= 0 || --WebUtInitCount > 0) return;
-  WebFunctionsAvailable = false;
+  std::lock_guard<std::mutex> Lock(LookLock);
+  Available = false;
+  Looked = false;
   FnInternetCrackUrlA = nullptr;
   if (WinInet) FreeLibrary(WinInet);
   WinInet = nullptr;
@@ -84,7 +96,7 @@ void CrackUrl(const Str& Address, uint32_t Flags, TURLComponents& Url) {
     p.Buffer = p.Text.Unique();
     p.Length = PartSize;
   }
-  if (WebFunctionsAvailable && !FnInternetCrackUrlA(Address.c_str(), 0, Flags, &Url.Parts))
+  if (WebFunctionsAvailable() && !FnInternetCrackUrlA(Address.c_str(), 0, Flags, &Url.Parts))
     Url.ErrorCode = GetLastError();
   for (TPart& p : parts) {
     // A part that was not found keeps its length 1024 but no text.

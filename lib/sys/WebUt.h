@@ -1,4 +1,5 @@
-// Internet functions: the Windows Internet library bound by name at start-up,
+// Internet functions: the Windows Internet library bound by name when first
+// needed,
 // and URL splitting that adds a missing scheme when an address begins like a
 // known host name. Scheme names and prefixes are in WebUtCore.h.
 #pragma once
@@ -11,11 +12,14 @@
 #include "sys/WebUtCore.h"
 #include "text/strings.h"
 
-// Loads WININET.DLL and looks up its sixteen functions; they count as
-// available only when all were found. Counted like the other units.
+// Counted like the other units. The first call of WebFunctionsAvailable
+// (or of the routines below) while the unit is started loads WININET.DLL and
+// looks up its sixteen functions: the library with the network libraries it
+// pulls in costs a program's start that makes no use of it.
 void InitWebUt();
 void DoneWebUt();
-extern bool WebFunctionsAvailable;
+// The functions count as available only when all were found.
+bool WebFunctionsAvailable();
 
 // One split URL: the six text parts and the error of the last attempt
 // (0 = success). The parts are cut to their lengths after cracking.

@@ -11,7 +11,7 @@ protected:
 } // namespace
 
 TEST_F(WebUtTest, CracksAddresses) {
-  ASSERT_TRUE(WebFunctionsAvailable);
+  ASSERT_TRUE(WebFunctionsAvailable());
   TURLComponents url{};
   CrackUrl(Str("http://user:pw@www.example.com:8080/dir/page.htm?q=1"), 0, url);
   EXPECT_EQ(url.ErrorCode, 0u);
@@ -54,11 +54,23 @@ TEST_F(WebUtTest, AddsAMissingScheme) {
 
 TEST_F(WebUtTest, WithoutTheLibraryEveryAddressIsValid) {
   DoneWebUt();
-  EXPECT_FALSE(WebFunctionsAvailable);
+  EXPECT_FALSE(WebFunctionsAvailable());
   EXPECT_TRUE(IsValidUrl(Str("")));
   TURLComponents url{};
   CrackUrl(Str("http://www.example.com/"), 0, url);
   EXPECT_EQ(url.ErrorCode, 0u);
   EXPECT_TRUE(url.HostName.Empty());
   InitWebUt();
+}
+
+// Starting the unit loads nothing; the first need loads the library.
+TEST(WebUtLoad, TheLibraryComesWithItsFirstUse) {
+  if (GetModuleHandleA("WININET.DLL")) GTEST_SKIP() << "loaded by the test program itself";
+  InitWebUt();
+  EXPECT_EQ(GetModuleHandleA("WININET.DLL"), nullptr);
+  EXPECT_TRUE(IsValidUrl(Str("http://www.example.com/")));
+  EXPECT_NE(GetModuleHandleA("WININET.DLL"), nullptr);
+  EXPECT_TRUE(WebFunctionsAvailable());
+  DoneWebUt();
+  EXPECT_FALSE(WebFunctionsAvailable());
 }
