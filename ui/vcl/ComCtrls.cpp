@@ -94,6 +94,12 @@ int32_t TTabControl::TabIndex() const {
 
 void TTabControl::SetTabIndex(int32_t Value) {
   if (Value < -1 || Value >= FTabs->Count()) return;
+  // The tab chosen already: nothing to draw again (a whole tab control with
+  // what it holds is a large repaint).
+  if (Value == TabIndex()) {
+    FTabIndex = Value;
+    return;
+  }
   FTabIndex = Value;
   if (HWND H = WindowHandle()) SendMessageA(H, TCM_SETCURSEL, static_cast<WPARAM>(Value), 0);
   Invalidate();

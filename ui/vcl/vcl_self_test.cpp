@@ -687,6 +687,19 @@ TEST_F(VclSelfTest, TabSwitchFiresOnChange) {
   EXPECT_GE(Form->Inner->Top(), R.bottom - 2);
 }
 
+// Choosing the tab shown already draws nothing again; another tab is drawn.
+TEST_F(VclSelfTest, TabChosenAgainIsNotRedrawn) {
+  TTabControl* T = Form->Tabs;
+  HWND H = T->Handle();
+  T->SetTabIndex(1);
+  UpdateWindow(H);
+  T->SetTabIndex(1);
+  EXPECT_FALSE(GetUpdateRect(H, nullptr, FALSE));
+  T->SetTabIndex(0);
+  EXPECT_TRUE(GetUpdateRect(H, nullptr, FALSE));
+  EXPECT_EQ(T->TabIndex(), 0);
+}
+
 TEST_F(VclSelfTest, SplitterDragResizesItsNeighbourInAlignOrder) {
   ASSERT_EQ(Form->Splitter->FindControl(), Form->LeftPanel);
   const int32_t TabsLeft = Form->Tabs->Left();
