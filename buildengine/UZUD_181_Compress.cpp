@@ -145,6 +145,7 @@ void WaitProgressClosed() {
 
 void FinishProgressWindow() {
   if (!Current) return;
+  Current->View().ShowWholeLog();
   SetProgressOkButton(true);
   // The button's repaint runs messages: a command among them may already
   // have released the window (it enabled the main window then).

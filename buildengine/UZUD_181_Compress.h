@@ -82,6 +82,9 @@ public:
   virtual void EndLogUpdate() = 0;
   virtual void AddLogLine(const Str& Text) = 0;
   virtual void SetLogLine(int32_t Index, const Str& Text) = 0;
+  // Every line given so far shown now (a view may gather lines between
+  // redraws): the finished window waits for its Ok with the whole log.
+  virtual void ShowWholeLog() {}
   // False without a device context.
   virtual bool MeasureLog(TLogMeasure& Measure) = 0;
   // Message pumping: every pending message; at most one of the window's

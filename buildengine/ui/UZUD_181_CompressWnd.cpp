@@ -324,6 +324,9 @@ public:
     F->RE_Results->SetLine(Line, Text);
     if (Index >= FEntries) FEntries = Index + 1;
   }
+  void ShowWholeLog() override {
+    if (TFormInOutProgressWnd* F = Form()) F->RE_Results->Flush();
+  }
   bool MeasureLog(TLogMeasure& M) override {
     TFormInOutProgressWnd* F = Form();
     if (!F) return false;

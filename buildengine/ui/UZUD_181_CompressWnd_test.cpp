@@ -51,6 +51,7 @@ public:
     if (FOnLine) FOnLine(T);
   }
   void SetLogLine(int32_t I, const Str& T) override { FInner->SetLogLine(I, T); }
+  void ShowWholeLog() override { FInner->ShowWholeLog(); }
   bool MeasureLog(TLogMeasure& M) override { return FInner->MeasureLog(M); }
   void ProcessMessages() override { FInner->ProcessMessages(); }
   void ProcessMessagesPaintingOnlyThis() override { FInner->ProcessMessagesPaintingOnlyThis(); }
@@ -359,6 +360,26 @@ TEST_F(ProgressWindowTest, TheLogReplacesLinesOfOneTitleAndPlacesErrors) {
   EXPECT_STREQ(Log->Line(3).c_str(), "Error: bad");
   EXPECT_STREQ(Log->Line(4).c_str(), "Writing cabinet: completed");
   EXPECT_EQ(ProgressLogText.View().substr(0, 2), "\r\n");
+}
+
+// Lines given in quick succession gather between redraws; the finished
+// window waits for its Ok with every one of them shown.
+TEST_F(ProgressWindowTest, TheFinishedWindowShowsItsWholeLog) {
+  ShowProgressWindow(pwmLoading);
+  Pump();
+  HWND Log = Form()->RE_Results->Handle();
+  for (int32_t I = 0; I < 40; ++I) ProgressLogLine(Str("Step " + std::to_string(I)));
+  LRESULT Shown = -1;
+  TIdleScript Script({[&] {
+    TFormInOutProgressWnd* W = Form();
+    if (!W || !W->Btn_Main->Enabled()) return false;
+    Shown = SendMessageA(Log, EM_GETLINECOUNT, 0, 0);
+    PostClick(W->Btn_Main);
+    return true;
+  }});
+  CloseProgressWindow(false);
+  EXPECT_EQ(Shown, 40);
+  EXPECT_FALSE(CurrentProgressWindow());
 }
 
 TEST_F(ProgressWindowTest, ATextWithLineBreaksTakesLinesOfItsOwnAndLaterLinesStillMeetTheirPlace) {
