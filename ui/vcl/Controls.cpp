@@ -678,8 +678,7 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   FHeight = AHeight;
   if (FWindowless && FVisible) {
     // Where it stood and where it stands now.
-    if (FParent && FParent->FHandle && IsWindowVisible(FParent->FHandle))
-      InvalidateRect(FParent->FHandle, &Was, TRUE);
+    InvalidateInParent(Was);
     InvalidateInParent();
   }
   if (FHandle) {
@@ -847,10 +846,9 @@ void TControl::Invalidate() {
   if (FHandle && IsWindowVisible(FHandle)) InvalidateRect(FHandle, nullptr, TRUE);
 }
 
-void TControl::InvalidateInParent() {
+void TControl::InvalidateInParent(const RECT& Rect) {
   if (!FParent || !FParent->FHandle || !IsWindowVisible(FParent->FHandle)) return;
-  const RECT R = BoundsRect();
-  InvalidateRect(FParent->FHandle, &R, TRUE);
+  InvalidateRect(FParent->FHandle, &Rect, TRUE);
 }
 
 HWND TControl::MouseWindow() {

@@ -332,9 +332,11 @@ protected:
   // The window that takes this control's mouse capture: its own, or for a
   // control drawn by its parent the nearest window up the parents.
   HWND MouseWindow();
-  // Marks the control's place in its parent's window for a repaint (a
-  // control drawn by its parent), also while hidden.
-  void InvalidateInParent();
+  // Marks the control's place (or Rect, in the parent's coordinates) in
+  // its parent's window for a repaint (a control drawn by its parent),
+  // also while hidden.
+  void InvalidateInParent() { InvalidateInParent(BoundsRect()); }
+  void InvalidateInParent(const RECT& Rect);
   // The height the window is made with (a drop-down combo adds its list).
   virtual int32_t WindowHeight() const { return FHeight; }
 

@@ -146,16 +146,21 @@ void TForm::CreateWnd() {
   if (FMenu) MenuChanged();
 }
 
+RECT TForm::Frame() {
+  TCreateParams P;
+  CreateParams(P);
+  RECT F{0, 0, 0, 0};
+  AdjustWindowRectEx(&F, P.Style, FMenu != nullptr, P.ExStyle);
+  return F;
+}
+
 RECT TForm::ClientRect() {
   if (HandleAllocated()) {
     RECT R;
     GetClientRect(WindowHandle(), &R);
     return R;
   }
-  TCreateParams P;
-  CreateParams(P);
-  RECT F{0, 0, 0, 0};
-  AdjustWindowRectEx(&F, P.Style, FMenu != nullptr, P.ExStyle);
+  const RECT F = Frame();
   return {0, 0, std::max<LONG>(Width() - (F.right - F.left), 0),
           std::max<LONG>(Height() - (F.bottom - F.top), 0)};
 }
@@ -166,19 +171,13 @@ POINT TForm::ClientOrigin() {
     ::ClientToScreen(WindowHandle(), &P);
     return P;
   }
-  TCreateParams Params;
-  CreateParams(Params);
-  RECT F{0, 0, 0, 0};
-  AdjustWindowRectEx(&F, Params.Style, FMenu != nullptr, Params.ExStyle);
+  const RECT F = Frame();
   return {Left() - F.left, Top() - F.top};
 }
 
 void TForm::SetClientSize(int32_t AWidth, int32_t AHeight) {
-  TCreateParams P;
-  CreateParams(P);
-  RECT F{0, 0, AWidth, AHeight};
-  AdjustWindowRectEx(&F, P.Style, FMenu != nullptr, P.ExStyle);
-  SetBounds(Left(), Top(), F.right - F.left, F.bottom - F.top);
+  const RECT F = Frame();
+  SetBounds(Left(), Top(), AWidth + F.right - F.left, AHeight + F.bottom - F.top);
   // A wrapped menu bar can take more room than one line: correct once.
   if (HandleAllocated()) {
     RECT C = ClientRect();

@@ -116,6 +116,9 @@ protected:
 private:
   bool DoClose(TCloseAction& Action);
   void PlaceOnShow();
+  // What the window's frame (with the menu bar's line) adds around the
+  // client area: left and top negative, right and bottom positive.
+  RECT Frame();
   bool FModal = false;
   bool FCreated = false;
   bool FPlaced = false;

@@ -142,8 +142,8 @@ UINT ItemState(const TMenuItem* Item) {
 
 void AppendItems(HMENU Menu, const TMenuItem* Parent);
 
-// Puts Item (with its sub-items) into Menu at Pos, built as the whole bar
-// would build it.
+// Puts Item (with its sub-items) into Menu at Pos (-1: at the end); the
+// one way every menu item is built.
 bool InsertItem(HMENU Menu, int32_t Pos, const TMenuItem* Item) {
   const UINT At = static_cast<UINT>(Pos);
   if (Item->IsLine()) return InsertMenuA(Menu, At, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
@@ -349,23 +349,9 @@ TMenu::~TMenu() {
 namespace {
 
 void AppendItems(HMENU Menu, const TMenuItem* Parent) {
-  for (int32_t I = 0; I < Parent->Count(); ++I) {
-    const TMenuItem* Item = Parent->Items(I);
-    if (!Item->Visible()) continue;
-    if (Item->IsLine()) {
-      AppendMenuA(Menu, MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    const Str Text = ItemText(Item);
-    const UINT Flags = MF_STRING | ItemState(Item);
-    if (Item->Count() > 0) {
-      HMENU Sub = CreatePopupMenu();
-      AppendItems(Sub, Item);
-      AppendMenuA(Menu, Flags | MF_POPUP, reinterpret_cast<UINT_PTR>(Sub), Text.c_str());
-    } else {
-      AppendMenuA(Menu, Flags, Item->Command(), Text.c_str());
-    }
-  }
+  // Position -1: each after the last.
+  for (int32_t I = 0; I < Parent->Count(); ++I)
+    if (Parent->Items(I)->Visible()) InsertItem(Menu, -1, Parent->Items(I));
 }
 
 bool FindShortCut(TMenuItem* Parent, TShortCut Key) {
